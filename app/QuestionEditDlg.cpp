@@ -65,6 +65,13 @@ void CQuestionEditDlg::OnTypeScale() {
 }
 
 void CQuestionEditDlg::OnBiasKillFocus() {
+    // Only the user moving to another control of this dialog checks the field.
+    // The focus also leaves it for the OK check's own message box (a second box
+    // would open over the first), for another program, and when the dialog
+    // closes; none of these is the user leaving the field.
+    HWND hFocus = ::GetFocus();
+    if (hFocus == nullptr || !::IsChild(m_hWnd, hFocus))
+        return;
     UpdateData(TRUE);
 }
 

@@ -240,6 +240,54 @@ TEST_F(QuestionEditDlgTest, TheBiasFieldLosingTheFocusChecksTheRangeFocus) {
     EXPECT_EQ(60.0, question.GetBias());
 }
 
+// OK pressed while the refused value still has the focus: the check's message
+// box takes the focus from the field, which must not check it a second time
+// and open a second box over the first.
+TEST_F(QuestionEditDlgTest, OkFromARefusedBiasFieldShowsOneMessageFocus) {
+    CQuestion question = MakeQuestion(CQuestion::TYPE_SCALE, 40.0, "kept");
+    CQuestionEditDlg dlg(&m_host);
+    dlg.SetQuestion(&question);
+    HWND hDlg = nullptr;
+    int nBoxes = 0;
+    int nQuietTicks = 0;
+    CUiScript script(
+        [&] {
+            if (HWND hBox = FindThreadDialog(hDlg, true))
+                ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+            if (hDlg != nullptr)
+                ::PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+        },
+        {[&] {
+             hDlg = FindDialogWith(IDC_QUESTION_BIAS);
+             if (hDlg == nullptr)
+                 return false;
+             ::SetFocus(::GetDlgItem(hDlg, IDC_QUESTION_BIAS));
+             ::SetDlgItemTextA(hDlg, IDC_QUESTION_BIAS, "101");
+             ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+             return true;
+         },
+         [&] {
+             // Every box that opens is counted and closed, until none has come
+             // for a quarter of a second.
+             if (HWND hBox = FindThreadDialog(hDlg, true)) {
+                 ++nBoxes;
+                 ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+                 nQuietTicks = 0;
+                 return false;
+             }
+             return nBoxes > 0 && ++nQuietTicks >= 25;
+         },
+         [&] {
+             ::SetDlgItemTextA(hDlg, IDC_QUESTION_BIAS, "60");
+             ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+             return true;
+         }});
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(1, nBoxes);
+    EXPECT_EQ(60.0, question.GetBias());
+}
+
 TEST_F(QuestionEditDlgTest, SpinArrowsStepByOneAndStopAtTheEnds) {
     const struct {
         const char* pszStart;
