@@ -20,6 +20,9 @@ PACKAGES=(
   # real archivers the ZIP tests check our archives with and read archives of:
   # Info-ZIP zip/unzip/zipinfo, 7-Zip, bsdtar, Python's zipfile
   zip unzip p7zip-full libarchive-tools python3
+  # readers the ISO tests check our images with (isoinfo, osirrox, pycdlib; 7-Zip
+  # and bsdtar above) and the image writers the ISO benchmark runs beside ours
+  genisoimage xorriso python3-pycdlib
 )
 
 missing=()

@@ -1,0 +1,209 @@
+// Our ISO image writer against genisoimage and xorriso on the same generated
+// recordings, in the same run: about 650 MB of .zel-sized files (1 to 7 MB of
+// noise shaped like coded audio) in agent and month folders, flushed to disk
+// and read once before the runs so that every writer finds them in the page
+// cache. Each writer makes an image with Rock Ridge and Joliet: IsoAddFromDisk
+// + IsoWriteImage with flags 7, `genisoimage -J -R -o` and `xorriso -as mkisofs
+// -J -R -o`; our image is compared with the sources by xorriso (untimed), and
+// each image is deleted after its run. The program ends with the time ratios
+// (ours / theirs; the medians with --benchmark_repetitions). Run through
+// scripts/bench.sh; ZM_BENCH_ISO_MB sets the size (50 for a quick run).
+#include "native/benchmark.h"
+
+#include "IsoAdd.h"
+#include "IsoErrors.h"
+#include "IsoWriter.h"
+#include "tests/iso/support/IsoTestTools.h"
+#include "tests/iso/support/IsoTestTrees.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const ULONGLONG kWantedBytes = 650ull * 1000 * 1000;
+const int kAgents = 4;
+
+std::string g_folder; // Windows path with its closing backslash
+ULONGLONG g_sourceBytes = 0;
+
+std::string Source() {
+    return g_folder + "src";
+}
+std::string Image() {
+    return g_folder + "image.iso";
+}
+
+ULONGLONG ImageLength() {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(Image().c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    return (ULONGLONG(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// Writes the recordings, then reads them all once; false when the disk cannot take them.
+bool MakeRecordings() {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    char name[MAX_PATH];
+    wsprintfA(name, "%szmbench-iso-%lx-%lx\\", temp, GetCurrentProcessId(), GetTickCount());
+    g_folder = name;
+    if (!CreateDirectoryA(g_folder.c_str(), nullptr))
+        return false;
+    // The sources and one image at a time, with room to spare.
+    ULARGE_INTEGER freeBytes;
+    ULONGLONG wanted = kWantedBytes;
+    if (const char* mb = std::getenv("ZM_BENCH_ISO_MB"))
+        wanted = ULONGLONG(std::atoll(mb)) * 1000 * 1000;
+    if (GetDiskFreeSpaceExA(g_folder.c_str(), &freeBytes, nullptr, nullptr) &&
+        freeBytes.QuadPart / 3 < wanted)
+        wanted = freeBytes.QuadPart / 3;
+    std::printf("bench_Iso: %llu MB of recordings in %s\n", (unsigned long long)(wanted / 1000000),
+                g_folder.c_str());
+    std::vector<IsoTrees::STreeFile> files;
+    for (int n = 0; g_sourceBytes < wanted; ++n) {
+        const int agent = 1 + n % kAgents, index = n / kAgents;
+        const std::string recording = IsoTrees::RecordingName(agent, index);
+        // agentNN\YYYY-MM\ as the archiver lays recordings out.
+        const std::string path =
+            recording.substr(0, 7) + "\\" + recording.substr(8, 7) + "\\" + recording;
+        const uint64_t size = 1000000 + (uint64_t(n) * 2654435761u) % 6000000u;
+        files.emplace_back(path, size);
+        g_sourceBytes += size;
+    }
+    if (!IsoTrees::MakeTree(Source(), files))
+        return false;
+    std::printf("bench_Iso: %zu recordings, %llu bytes\n", files.size(),
+                (unsigned long long)g_sourceBytes);
+    // Written back to disk first, so that no writer pays for flushing them.
+    return IsoTools::RunHost("sync && find " + IsoTools::HostQuoted(Source()) +
+                             " -type f -exec cat {} + >/dev/null")
+        .ok;
+}
+
+void RemoveImage() {
+    IsoTools::RunHost("rm -f " + IsoTools::HostQuoted(Image()));
+}
+
+// What xorriso finds different between our image and the sources, apart from
+// dates and owners: files missing on either side, sizes, modes, bytes. Empty when the image
+// holds them all.
+std::string DifferencesFromSource() {
+    return IsoTools::RunHost("xorriso -indev " + IsoTools::HostQuoted(Image()) + " -compare_r " +
+                             IsoTools::HostQuoted(Source()) +
+                             " / 2>&1 | grep \"^[-d?] '\" | grep -vE ' : "
+                             "(st_[amc]time|st_uid|st_gid|st_nlink|st_dev|st_ino) ' | head -n 5")
+        .output;
+}
+
+void Report(benchmark::State& state, ULONGLONG imageBytes) {
+    state.counters["MB/s"] = benchmark::Counter(double(g_sourceBytes) / 1e6,
+                                                benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["image/source"] = double(imageBytes) / double(g_sourceBytes);
+}
+
+void BM_WriteOurs(benchmark::State& state) {
+    ULONGLONG imageBytes = 0;
+    for (auto _ : state) {
+        IsoVolume volume;
+        int result = IsoInitVolume(&volume, false);
+        for (int agent = 1; result == kIsoOk && agent <= kAgents; ++agent) {
+            char folder[16];
+            std::snprintf(folder, sizeof folder, "\\agent%02d", agent);
+            result = IsoAddFromDisk(&volume, (Source() + folder).c_str(), "/", nullptr);
+        }
+        if (result == kIsoOk)
+            result = IsoWriteImage(Image().c_str(), &volume, 1552000000, 7, nullptr);
+        if (result != kIsoOk)
+            state.SkipWithError(IsoErrorText(result));
+        state.PauseTiming();
+        imageBytes = ImageLength();
+        const std::string differences = result == kIsoOk ? DifferencesFromSource() : std::string();
+        if (!differences.empty())
+            state.SkipWithError(("the image differs from the sources: " + differences).c_str());
+        RemoveImage();
+        state.ResumeTiming();
+    }
+    Report(state, imageBytes);
+}
+BENCHMARK(BM_WriteOurs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void WriteWithTool(benchmark::State& state, const std::string& tool) {
+    ULONGLONG imageBytes = 0;
+    for (auto _ : state) {
+        const IsoTools::SToolRun run =
+            IsoTools::RunHost(tool + " -quiet -J -R -o " + IsoTools::HostQuoted(Image()) + " " +
+                              IsoTools::HostQuoted(Source()));
+        if (!run.ok)
+            state.SkipWithError(run.output.c_str());
+        state.PauseTiming();
+        imageBytes = ImageLength();
+        RemoveImage();
+        state.ResumeTiming();
+    }
+    Report(state, imageBytes);
+}
+
+void BM_WriteGenisoimage(benchmark::State& state) {
+    WriteWithTool(state, "genisoimage");
+}
+BENCHMARK(BM_WriteGenisoimage)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_WriteXorriso(benchmark::State& state) {
+    WriteWithTool(state, "xorriso -as mkisofs");
+}
+BENCHMARK(BM_WriteXorriso)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Prints as usual and keeps every run's real time for the comparison at the end.
+class CRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            // With --benchmark_repetitions the ratios take the medians.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
+            if (!run.error_occurred)
+                m_seconds[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] =
+                    run.GetAdjustedRealTime() / 1000.0;
+        }
+    }
+    void PrintRatios() {
+        Ratio("image writing time, ours / genisoimage", "BM_WriteOurs", "BM_WriteGenisoimage");
+        Ratio("image writing time, ours / xorriso", "BM_WriteOurs", "BM_WriteXorriso");
+    }
+
+private:
+    void Ratio(const char* what, const char* ours, const char* theirs) {
+        if (m_seconds.count(ours) && m_seconds.count(theirs) && m_seconds[theirs] > 0)
+            std::printf("%s: %.3f / %.3f = %.3f\n", what, m_seconds[ours], m_seconds[theirs],
+                        m_seconds[ours] / m_seconds[theirs]);
+    }
+
+    std::map<std::string, double> m_seconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    int result = 0;
+    if (MakeRecordings()) {
+        CRatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        reporter.PrintRatios();
+    } else {
+        std::fprintf(stderr, "bench_Iso: the recordings could not be made in %s\n",
+                     g_folder.c_str());
+        result = 1;
+    }
+    IsoTools::RunHost("rm -rf " + IsoTools::HostQuoted(g_folder));
+    return result;
+}

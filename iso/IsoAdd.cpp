@@ -1,0 +1,287 @@
+// IsoAdd.cpp: adding files and folders from disk to a volume's tree: the
+// destination lookup, one item with its progress report, a folder's contents
+// with the warning callback, and the duplicate scan (head, then whole content).
+#include "IsoAdd.h"
+
+#include "IsoErrors.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+namespace {
+
+// ISO 9660 keeps a file's size in 32 bits.
+constexpr uint64_t kIsoFileSizeLimit = 0x100000000ULL;
+
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+// The directory of a destination path: components are the non-empty runs
+// between slashes, each naming a child directory.
+int FindDestination(IsoVolume* volume, const char* path, IsoDirectory** found) {
+    if (path == nullptr || path[0] != '/')
+        return kIsoErrMisformedPath;
+    IsoDirectory* current = &volume->root;
+    const char* cursor = path;
+    while (*cursor != '\0') {
+        while (*cursor == '/')
+            ++cursor;
+        const char* end = cursor;
+        while (*end != '\0' && *end != '/')
+            ++end;
+        const size_t length = static_cast<size_t>(end - cursor);
+        if (length == 0)
+            break;
+        IsoDirectory* match = nullptr;
+        for (IsoNode* child = current->firstChild; child != nullptr; child = child->next) {
+            if (child->IsDirectory() && child->name.size() == length &&
+                std::memcmp(child->name.data(), cursor, length) == 0) {
+                match = static_cast<IsoDirectory*>(child);
+                break;
+            }
+        }
+        if (match == nullptr)
+            return kIsoErrDirectoryNotFound;
+        current = match;
+        cursor = end;
+    }
+    *found = current;
+    return kIsoOk;
+}
+
+// The last run of characters other than separators; trailing separators are
+// ignored.
+int LastComponent(const char* diskPath, std::string& name) {
+    if (diskPath == nullptr)
+        return kIsoErrMisformedPath;
+    size_t end = std::strlen(diskPath);
+    while (end > 0 && IsSeparator(diskPath[end - 1]))
+        --end;
+    size_t begin = end;
+    while (begin > 0 && !IsSeparator(diskPath[begin - 1]))
+        --begin;
+    if (begin == end)
+        return kIsoErrMisformedPath;
+    if (end - begin > 255)
+        return kIsoErrNameTooLong;
+    name.assign(diskPath + begin, end - begin);
+    return kIsoOk;
+}
+
+// Drops the duplicate records made since keep was the newest, when the files
+// that use them are dropped.
+void DropRecordsSince(IsoVolume* volume, IsoDuplicateRecord* keep) {
+    while (volume->duplicates != nullptr && volume->duplicates != keep) {
+        IsoDuplicateRecord* record = volume->duplicates;
+        volume->duplicates = record->next;
+        delete record;
+    }
+}
+
+// Reads exactly count bytes: kIsoOk, or kIsoErrShortRead.
+int ReadExactly(IsoInputFile& file, unsigned char* buffer, size_t count) {
+    return file.Read(buffer, count) == static_cast<long long>(count) ? kIsoOk : kIsoErrShortRead;
+}
+
+// 1 when the two files of the given size hold the same bytes, 0 when not,
+// or a read error.
+int SameContent(IsoVolume* volume, const std::string& first, const std::string& second,
+                uint64_t size) {
+    IsoInputFile a;
+    IsoInputFile b;
+    if (!a.Open(first.c_str()) || !b.Open(second.c_str()))
+        return kIsoErrOpenForReading;
+    unsigned char* bufferA = volume->copyBuffer.data();
+    unsigned char* bufferB = volume->compareBuffer.data();
+    for (uint64_t left = size; left > 0;) {
+        const size_t block =
+            left < kIsoCopyBufferSize ? static_cast<size_t>(left) : kIsoCopyBufferSize;
+        int result = ReadExactly(a, bufferA, block);
+        if (result == kIsoOk)
+            result = ReadExactly(b, bufferB, block);
+        if (result != kIsoOk)
+            return result;
+        if (std::memcmp(bufferA, bufferB, block) != 0)
+            return 0;
+        left -= block;
+    }
+    return 1;
+}
+
+// Finds the record of a file with the same content, or makes a new one.
+int AttachDuplicateRecord(IsoVolume* volume, IsoFile* file) {
+    if (volume->copyBuffer.size() < kIsoCopyBufferSize)
+        volume->copyBuffer.assign(kIsoCopyBufferSize, 0);
+    if (volume->compareBuffer.size() < kIsoCopyBufferSize)
+        volume->compareBuffer.assign(kIsoCopyBufferSize, 0);
+    auto record = std::make_unique<IsoDuplicateRecord>();
+    record->size = file->size;
+    record->headLength = file->size < sizeof record->head ? static_cast<int>(file->size)
+                                                          : static_cast<int>(sizeof record->head);
+    {
+        IsoInputFile input;
+        if (!input.Open(file->sourcePath.c_str()))
+            return kIsoErrOpenForReading;
+        const int result =
+            ReadExactly(input, record->head, static_cast<size_t>(record->headLength));
+        if (result != kIsoOk)
+            return result;
+    }
+    for (IsoDuplicateRecord* known = volume->duplicates; known != nullptr; known = known->next) {
+        if (known->size != record->size || known->headLength != record->headLength ||
+            std::memcmp(known->head, record->head, static_cast<size_t>(record->headLength)) != 0)
+            continue;
+        const int same = SameContent(volume, known->path, file->sourcePath, file->size);
+        if (same < 0)
+            return same;
+        if (same == 1) {
+            file->duplicate = known;
+            return kIsoOk;
+        }
+    }
+    record->path = file->sourcePath;
+    record->next = volume->duplicates;
+    volume->duplicates = record.get();
+    file->duplicate = record.release();
+    return kIsoOk;
+}
+
+void ReportProgress(IsoVolume* volume) {
+    if (volume->addProgress == nullptr)
+        return;
+    const IsoClock now = IsoNow();
+    if (!IsoProgressDue(volume->lastProgress, now))
+        return;
+    volume->addProgress(volume);
+    volume->lastProgress = now;
+}
+
+int AddItem(IsoVolume* volume, const std::string& diskPath, const std::string& name,
+            IsoDirectory* destination);
+
+// Adds every entry of a folder below directory. A failed entry asks the warning
+// callback whether to go on; the result then is kIsoErrPartial.
+int AddFolderContents(IsoVolume* volume, const std::string& folderPath, IsoDirectory* directory) {
+    std::string prefix = folderPath;
+    if (prefix.empty() || !IsSeparator(prefix.back()))
+        prefix += '\\';
+    IsoListing listing;
+    if (!listing.Open(prefix.c_str()))
+        return kIsoErrOpenListing;
+    int outcome = kIsoOk;
+    std::string entry;
+    while (listing.Next(entry)) {
+        if (entry == "." || entry == "..")
+            continue;
+        if (entry.size() > 255)
+            return kIsoErrNameTooLong;
+        const std::string entryPath = prefix + entry;
+        const int result = AddItem(volume, entryPath, entry, directory);
+        if (result == kIsoErrPartial) {
+            outcome = kIsoErrPartial;
+            continue;
+        }
+        if (result >= 0)
+            continue;
+        if (volume->warning != nullptr && !volume->stop) {
+            std::snprintf(volume->warningText, sizeof volume->warningText, "%s: %s",
+                          entryPath.c_str(), IsoErrorText(result));
+            if (volume->warning(volume->warningText)) {
+                outcome = kIsoErrPartial;
+                continue;
+            }
+        }
+        volume->stop = true;
+        return result;
+    }
+    if (!listing.Close())
+        return kIsoErrCloseListing;
+    return outcome;
+}
+
+// Adds one file or folder under name, first in destination's list.
+int AddItem(IsoVolume* volume, const std::string& diskPath, const std::string& name,
+            IsoDirectory* destination) {
+    if (volume->stop)
+        return kIsoErrCanceled;
+    ReportProgress(volume);
+    int result = IsoCheckName(name.c_str());
+    if (result != kIsoOk)
+        return result;
+    IsoPathStatus status;
+    if (!IsoStatPath(diskPath.c_str(), &status))
+        return kIsoErrStat;
+    std::unique_ptr<IsoNode> node;
+    if ((status.mode & kIsoModeTypeMask) == kIsoModeDirectory) {
+        auto directory = std::make_unique<IsoDirectory>();
+        directory->name = name;
+        directory->mode = status.mode;
+        IsoDuplicateRecord* newestRecord = volume->duplicates;
+        result = AddFolderContents(volume, diskPath, directory.get());
+        if (result < 0 && result != kIsoErrPartial) {
+            DropRecordsSince(volume, newestRecord);
+            return result;
+        }
+        node = std::move(directory);
+    } else {
+        if ((status.mode & kIsoModeTypeMask) != kIsoModeRegular)
+            return kIsoErrSpecialFile;
+        if (status.size >= kIsoFileSizeLimit)
+            return kIsoErrFileTooLarge;
+        auto file = std::make_unique<IsoFile>();
+        file->name = name;
+        file->mode = status.mode;
+        file->size = status.size;
+        file->sourcePath = diskPath;
+        if (volume->scanDuplicates) {
+            result = AttachDuplicateRecord(volume, file.get());
+            if (result != kIsoOk)
+                return result;
+        }
+        result = kIsoOk;
+        node = std::move(file);
+    }
+    node->next = destination->firstChild;
+    destination->firstChild = node.release();
+    return result;
+}
+
+} // namespace
+
+int IsoAddFromDisk(IsoVolume* volume, const char* diskPath, const char* destPath,
+                   IsoAddProgressFn progress) {
+    return IsoAddFromDiskAs(volume, diskPath, destPath, nullptr, progress);
+}
+
+int IsoAddFromDiskAs(IsoVolume* volume, const char* diskPath, const char* destPath,
+                     const char* name, IsoAddProgressFn progress) {
+    IsoDuplicateRecord* newestRecord = volume->duplicates;
+    try {
+        volume->addProgress = progress;
+        if (diskPath == nullptr || destPath == nullptr || destPath[0] != '/')
+            return kIsoErrMisformedPath;
+        std::string itemName;
+        if (name != nullptr) {
+            if (std::strlen(name) > 255)
+                return kIsoErrNameTooLong;
+            itemName = name;
+        } else {
+            const int result = LastComponent(diskPath, itemName);
+            if (result != kIsoOk)
+                return result;
+        }
+        IsoDirectory* destination = nullptr;
+        const int result = FindDestination(volume, destPath, &destination);
+        if (result != kIsoOk)
+            return result;
+        volume->stop = false;
+        return AddItem(volume, diskPath, itemName, destination);
+    } catch (const std::bad_alloc&) {
+        DropRecordsSince(volume, newestRecord);
+        return kIsoErrOutOfMemory;
+    }
+}

@@ -1,0 +1,242 @@
+// IsoNames.cpp: the names an item gets in an image: the hash of a name and its
+// base-36 code, the 9660 short and hashed forms, the Joliet forms in UCS-2 and
+// the conversions from the ANSI code page to UCS-2 and UTF-8.
+//
+// A renamed name is reported on standard output ("remangled ...", "joliet
+// mangle ..."), or added to a report that the caller writes out later: a
+// folder of thousands of colliding names renames thousands of them, and one
+// write per line would cost more than the renaming.
+#include "IsoNames.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+namespace {
+
+const char kHashDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr size_t k9660BaseMax = 8;
+constexpr size_t k9660ExtensionMax = 3;
+constexpr size_t k9660HashedPrefix = 3;
+constexpr size_t kJolietExtensionMax = 5;
+constexpr size_t kJolietSuffixBase = 53;
+
+bool Is9660Safe(unsigned int c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
+           c == '_' || c == '-' || c == '$' || c == '~';
+}
+
+char Upper9660(char c) {
+    if (!Is9660Safe(static_cast<unsigned char>(c)))
+        return '_';
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Only the ASCII codes Joliet forbids: the rest of UCS-2 is allowed.
+bool IsJolietForbidden(char16_t c) {
+    return c < 32 || c == 127 || c == u'*' || c == u'/' || c == u':' || c == u';' || c == u'?' ||
+           c == u'\\';
+}
+
+bool IsHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+// The position of the dot of the name's accepted extension, or npos: the last
+// dot, not the first character, followed by 1 to 'limit' characters that are
+// all of the class.
+template <typename String, typename Allowed>
+size_t AcceptedExtensionDot(const String& name, size_t limit, Allowed allowed) {
+    const size_t dot = name.rfind(static_cast<typename String::value_type>('.'));
+    if (dot == String::npos || dot == 0)
+        return String::npos;
+    const size_t length = name.size() - dot - 1;
+    if (length == 0 || length > limit)
+        return String::npos;
+    for (size_t i = dot + 1; i < name.size(); ++i)
+        if (!allowed(name[i]))
+            return String::npos;
+    return dot;
+}
+
+size_t ExtensionDot9660(const std::string& name) {
+    return AcceptedExtensionDot(name, k9660ExtensionMax,
+                                [](char c) { return Is9660Safe(static_cast<unsigned char>(c)); });
+}
+
+size_t ExtensionDotJoliet(const std::u16string& name) {
+    return AcceptedExtensionDot(name, kJolietExtensionMax,
+                                [](char16_t c) { return !IsJolietForbidden(c); });
+}
+
+// A count of UCS-2 units that does not end inside a surrogate pair.
+size_t WholeUnits(const std::u16string& text, size_t count) {
+    if (count >= text.size())
+        return text.size();
+    if (count > 0 && IsHighSurrogate(text[count - 1]))
+        return count - 1;
+    return count;
+}
+
+// The Joliet base and extension of a name: the first 64 units with the
+// forbidden ones replaced, the base ending before the accepted extension's dot
+// when that lies within them.
+void SplitJoliet(const std::u16string& name, std::u16string* base, std::u16string* extension) {
+    const size_t copied = WholeUnits(name, kIsoJolietNameMax);
+    const size_t dot = ExtensionDotJoliet(name);
+    *base = name.substr(0, dot < copied ? dot : copied);
+    for (char16_t& c : *base)
+        if (IsJolietForbidden(c))
+            c = u'_';
+    extension->clear();
+    if (dot != std::u16string::npos)
+        *extension = name.substr(dot + 1);
+}
+
+std::u16string Ucs2FromAnsi(const std::string& ansi) {
+    std::u16string wide;
+    if (ansi.empty())
+        return wide;
+    const int length = static_cast<int>(ansi.size());
+    const int units = MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, nullptr, 0);
+    if (units <= 0)
+        return wide;
+    wide.resize(units);
+    MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, reinterpret_cast<WCHAR*>(&wide[0]), units);
+    return wide;
+}
+
+std::u16string JoinJoliet(const std::u16string& base, const std::u16string& extension) {
+    if (extension.empty())
+        return base;
+    return base + u'.' + extension;
+}
+
+} // namespace
+
+void IsoReportRename(const char* what, const std::string& from, const std::string& to,
+                     std::string* report) {
+    std::string line = std::string(what) + " '" + from + "' -> '" + to + "'\n";
+    if (report) {
+        *report += line;
+        return;
+    }
+    std::fputs(line.c_str(), stdout);
+    std::fflush(stdout);
+}
+
+uint32_t IsoNameHash(const char* text, size_t length) {
+    uint32_t h = 0xA6B93095u;
+    for (size_t i = 0; i < length; ++i)
+        h = (h * 16777619u) ^
+            static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(text[i])));
+    return h & 0x7FFFFFFFu;
+}
+
+uint32_t IsoNameHash(const std::u16string& text) {
+    uint32_t h = 0xA6B93095u;
+    for (char16_t c : text)
+        h = (h * 16777619u) ^ static_cast<uint32_t>(c);
+    return h & 0x7FFFFFFFu;
+}
+
+std::string IsoHashCode(uint32_t hash) {
+    std::string code(4, '0');
+    for (int i = 3; i >= 0; --i) {
+        code[i] = kHashDigits[hash % 36];
+        hash /= 36;
+    }
+    return code;
+}
+
+std::string IsoShortName9660(const std::string& name) {
+    const size_t copied = name.size() < k9660BaseMax ? name.size() : k9660BaseMax;
+    const size_t dot = ExtensionDot9660(name);
+    std::string result;
+    for (size_t i = 0; i < (dot < copied ? dot : copied); ++i)
+        result += Upper9660(name[i]);
+    if (dot != std::string::npos) {
+        result += '.';
+        for (size_t i = dot + 1; i < name.size(); ++i)
+            result += Upper9660(name[i]);
+    }
+    return result;
+}
+
+std::string IsoCodedName9660(const std::string& name, bool noExtension, const std::string& code) {
+    const size_t dot = ExtensionDot9660(name);
+    std::string result;
+    for (size_t i = 0; i < k9660HashedPrefix && i < name.size() && i < dot; ++i)
+        result += Upper9660(name[i]);
+    result.resize(k9660HashedPrefix, '_');
+    result += '~';
+    result += code;
+    if (!noExtension && dot != std::string::npos) {
+        result += '.';
+        for (size_t i = dot + 1; i < name.size(); ++i)
+            result += Upper9660(name[i]);
+    }
+    return result;
+}
+
+std::string IsoHashedName9660(const std::string& name, bool noExtension, std::string* report) {
+    std::string result =
+        IsoCodedName9660(name, noExtension, IsoHashCode(IsoNameHash(name.data(), name.size())));
+    IsoReportRename("remangled", name, result, report);
+    return result;
+}
+
+std::u16string IsoJolietFromAnsi(const std::string& name) {
+    std::u16string result = Ucs2FromAnsi(name);
+    for (char16_t& c : result)
+        if (IsJolietForbidden(c))
+            c = u'_';
+    return result;
+}
+
+// Without the suffix, a base and extension longer than 64 units together are
+// cut as the suffix form cuts them: the base to its first 53 units, so that
+// the name keeps its extension and two such names that collide are told apart
+// by the suffix form later.
+std::u16string IsoShortNameJoliet(const std::u16string& name, bool withSuffix,
+                                  std::string* report) {
+    std::u16string base;
+    std::u16string extension;
+    SplitJoliet(name, &base, &extension);
+    if (!withSuffix) {
+        std::u16string whole = JoinJoliet(base, extension);
+        if (whole.size() <= kIsoJolietNameMax)
+            return whole;
+        return JoinJoliet(base.substr(0, WholeUnits(base, kJolietSuffixBase)), extension);
+    }
+    std::u16string result = IsoCodedNameJoliet(name, IsoHashCode(IsoNameHash(name)));
+    IsoReportRename("joliet mangle", IsoUtf8FromUcs2(name), IsoUtf8FromUcs2(result), report);
+    return result;
+}
+
+std::u16string IsoCodedNameJoliet(const std::u16string& name, const std::string& code) {
+    std::u16string base;
+    std::u16string extension;
+    SplitJoliet(name, &base, &extension);
+    base.resize(WholeUnits(base, kJolietSuffixBase));
+    base += u'~';
+    base.append(code.begin(), code.end());
+    return JoinJoliet(base, extension);
+}
+
+std::string IsoUtf8FromUcs2(const std::u16string& text) {
+    if (text.empty())
+        return std::string();
+    const WCHAR* wide = reinterpret_cast<const WCHAR*>(text.data());
+    const int length = static_cast<int>(text.size());
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, length, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0)
+        return std::string();
+    std::string result(bytes, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, length, &result[0], bytes, nullptr, nullptr);
+    return result;
+}
+
+std::string IsoUtf8FromAnsi(const std::string& ansi) {
+    return IsoUtf8FromUcs2(Ucs2FromAnsi(ansi));
+}

@@ -1,0 +1,288 @@
+// IsoPlatform.cpp: the writer's file functions over CFile and Win32: path
+// status, the clock and its progress throttle, IsoInputFile, IsoOutputFile,
+// rename/delete/exists, and IsoListing.
+#include "IsoPlatform.h"
+
+#include "framework/Exception.h"
+#include "framework/File.h"
+
+#include <climits>
+#include <cstring>
+#include <new>
+
+namespace {
+
+// Leaves the system's error code of a failed file call for the trace, and frees
+// the exception.
+void KeepError(CException* error) {
+    if (auto* fileError = dynamic_cast<CFileException*>(error))
+        ::SetLastError(static_cast<DWORD>(fileError->m_lOsError));
+    error->Delete();
+}
+
+} // namespace
+
+bool IsoStatPath(const char* path, IsoPathStatus* status) {
+    if (path == nullptr || path[0] == '\0')
+        return false;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExA(path, GetFileExInfoStandard, &data)) {
+        // Wine answers ERROR_INVALID_PARAMETER for what is neither a file nor a
+        // folder (pipes, sockets, devices), while a search still finds it.
+        if (::GetLastError() != ERROR_INVALID_PARAMETER || std::strpbrk(path, "*?") != nullptr)
+            return false;
+        WIN32_FIND_DATAA found;
+        HANDLE search = ::FindFirstFileA(path, &found);
+        if (search == INVALID_HANDLE_VALUE)
+            return false;
+        ::FindClose(search);
+        status->mode = 0;
+        status->size = 0;
+        return true;
+    }
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        status->mode = kIsoModeDefaultDirectory;
+        status->size = 0;
+        return true;
+    }
+    status->mode = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? kIsoModeReadOnlyFile
+                                                                     : kIsoModeDefaultFile;
+    status->size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    return true;
+}
+
+IsoClock IsoNow() {
+    FILETIME now;
+    ::GetSystemTimeAsFileTime(&now);
+    const uint64_t ticks = (static_cast<uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    IsoClock clock;
+    clock.seconds = static_cast<int64_t>(ticks / 10000000);
+    clock.milliseconds = static_cast<int>(ticks % 10000000 / 10000);
+    return clock;
+}
+
+bool IsoProgressDue(const IsoClock& last, const IsoClock& now) {
+    // A report at .95 s and another at 1.01 s would be two within 100 ms: the
+    // time between them counts, not the change of second. A clock set back
+    // must not silence the reports.
+    const int64_t elapsed =
+        (now.seconds - last.seconds) * 1000 + (now.milliseconds - last.milliseconds);
+    return elapsed >= 100 || elapsed < 0;
+}
+
+// ---------------------------------------------------------------------------
+// IsoInputFile
+
+IsoInputFile::IsoInputFile() = default;
+IsoInputFile::~IsoInputFile() {
+    Close();
+}
+
+bool IsoInputFile::Open(const char* path) {
+    Close();
+    try {
+        auto file = std::make_unique<CFile>();
+        if (!file->Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::osSequentialScan))
+            return false;
+        m_file = std::move(file);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+long long IsoInputFile::Read(void* buffer, size_t count) {
+    if (!m_file)
+        return -1;
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    long long total = 0;
+    try {
+        while (count > 0) {
+            const UINT chunk = count > UINT_MAX ? UINT_MAX : static_cast<UINT>(count);
+            const UINT got = m_file->Read(bytes + total, chunk);
+            if (got == 0)
+                break;
+            total += got;
+            count -= got;
+        }
+    } catch (CException* error) {
+        KeepError(error);
+        return -1;
+    }
+    return total;
+}
+
+void IsoInputFile::Close() {
+    if (m_file)
+        m_file->Abort();
+    m_file.reset();
+}
+
+// ---------------------------------------------------------------------------
+// IsoOutputFile
+
+IsoOutputFile::IsoOutputFile() = default;
+
+IsoOutputFile::~IsoOutputFile() {
+    if (m_file)
+        m_file->Abort();
+}
+
+bool IsoOutputFile::CreateNew(const char* path) {
+    if (m_file)
+        return false;
+    // CFile has no "create only when new": CREATE_NEW makes the file atomically
+    // (with the permission bits of any new file of the user), and CFile then
+    // opens what we made, for plain system-call writes.
+    HANDLE made =
+        ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (made == INVALID_HANDLE_VALUE)
+        return false;
+    ::CloseHandle(made);
+    try {
+        auto file = std::make_unique<CFile>();
+        if (!file->Open(path, CFile::modeReadWrite | CFile::shareExclusive)) {
+            ::DeleteFileA(path);
+            return false;
+        }
+        m_file = std::move(file);
+        m_path = path;
+        return true;
+    } catch (const std::bad_alloc&) {
+        ::DeleteFileA(path);
+        return false;
+    }
+}
+
+bool IsoOutputFile::Write(const void* data, size_t count) {
+    if (!m_file)
+        return false;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    try {
+        while (count > 0) {
+            const UINT chunk = count > 0x40000000 ? 0x40000000 : static_cast<UINT>(count);
+            m_file->Write(bytes, chunk);
+            bytes += chunk;
+            count -= chunk;
+        }
+    } catch (CException* error) {
+        KeepError(error);
+        return false;
+    }
+    return true;
+}
+
+bool IsoOutputFile::Seek(uint64_t position) {
+    if (!m_file || position > static_cast<uint64_t>(LLONG_MAX))
+        return false;
+    try {
+        m_file->Seek(static_cast<LONGLONG>(position), CFile::begin);
+    } catch (CException* error) {
+        KeepError(error);
+        return false;
+    }
+    return true;
+}
+
+uint64_t IsoOutputFile::Position() const {
+    if (!m_file)
+        return 0;
+    try {
+        return m_file->GetPosition();
+    } catch (CException* error) {
+        KeepError(error);
+        return 0;
+    }
+}
+
+uint64_t IsoOutputFile::Length() const {
+    if (!m_file)
+        return 0;
+    try {
+        return m_file->GetLength();
+    } catch (CException* error) {
+        KeepError(error);
+        return 0;
+    }
+}
+
+bool IsoOutputFile::Close() {
+    if (!m_file)
+        return true;
+    bool closed = true;
+    try {
+        m_file->Close();
+    } catch (CException* error) {
+        KeepError(error);
+        closed = false;
+    }
+    m_file.reset();
+    return closed;
+}
+
+// ---------------------------------------------------------------------------
+// Files by name
+
+bool IsoRenameOver(const char* from, const char* to, bool replace) {
+    return ::MoveFileExA(from, to, replace ? MOVEFILE_REPLACE_EXISTING : 0) != FALSE;
+}
+
+bool IsoDeleteFile(const char* path) {
+    return ::DeleteFileA(path) != FALSE;
+}
+
+bool IsoPathExists(const char* path) {
+    IsoPathStatus status;
+    return IsoStatPath(path, &status);
+}
+
+// ---------------------------------------------------------------------------
+// IsoListing
+
+IsoListing::IsoListing() : m_search(INVALID_HANDLE_VALUE), m_pending(false), m_found() {}
+
+IsoListing::~IsoListing() {
+    Close();
+}
+
+bool IsoListing::Open(const char* folder) {
+    Close();
+    if (folder == nullptr || folder[0] == '\0') {
+        ::SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    try {
+        std::string pattern = folder;
+        const char last = pattern.back();
+        pattern += (last == '/' || last == '\\') ? "*" : "/*";
+        m_search = ::FindFirstFileA(pattern.c_str(), &m_found);
+    } catch (const std::bad_alloc&) {
+        ::SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return false;
+    }
+    if (m_search == INVALID_HANDLE_VALUE)
+        return false;
+    m_pending = true;
+    return true;
+}
+
+bool IsoListing::Next(std::string& name) {
+    if (m_search == INVALID_HANDLE_VALUE) {
+        ::SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    if (!m_pending && !::FindNextFileA(m_search, &m_found))
+        return false;
+    m_pending = false;
+    name = m_found.cFileName;
+    return true;
+}
+
+bool IsoListing::Close() {
+    if (m_search == INVALID_HANDLE_VALUE)
+        return true;
+    const bool closed = ::FindClose(m_search) != FALSE;
+    m_search = INVALID_HANDLE_VALUE;
+    m_pending = false;
+    return closed;
+}

@@ -1,0 +1,128 @@
+// IsoVolume.h: the in-memory volume of an ISO image: a tree of directories and
+// of files that still lie on disk, with the settings and state of one image.
+//
+// Holds: IsoNode, IsoDirectory, IsoFile, IsoLink (the tree), IsoDuplicateRecord,
+// IsoVolume, and the operations that build the tree. Adding from disk is in
+// IsoAdd.h, the size estimate in IsoEstimate.h, writing in IsoWriter.h.
+//
+// Paths inside the image use '/' as separator; directory paths begin and end
+// with '/', the root is "/". Names are in the ANSI code page, as the Windows file
+// functions give them.
+#pragma once
+
+#include "IsoPlatform.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct IsoVolume;
+class IsoOutputFile;
+
+// A file known by size and content, shared by the files of identical content
+// when the duplicate scan is on. The list owns its records.
+struct IsoDuplicateRecord {
+    std::string path;
+    uint64_t size = 0;
+    IsoDuplicateRecord* next = nullptr;
+    int headLength = 0;           // min(size, 32)
+    unsigned char head[32] = {};  // the first headLength bytes
+    uint32_t writtenSector = 0;   // while writing: where the data went; 0 until written
+    bool counted = false;         // while estimating
+};
+
+// The common part of the tree's items. A parent owns its children.
+struct IsoNode {
+    virtual ~IsoNode() = default;
+    std::string name9660; // preset 9660 name (up to 14); empty: derived from name
+    std::string name;     // the item's own name, 1 to 255 characters
+    uint32_t mode = 0;    // POSIX type and permission bits (IsoPlatform.h)
+    IsoNode* next = nullptr;
+
+    bool IsDirectory() const { return (mode & kIsoModeTypeMask) == kIsoModeDirectory; }
+    bool IsRegularFile() const { return (mode & kIsoModeTypeMask) == kIsoModeRegular; }
+    bool IsSymlink() const { return (mode & kIsoModeTypeMask) == kIsoModeSymlink; }
+};
+
+struct IsoDirectory : IsoNode {
+    ~IsoDirectory() override; // deletes every child
+    IsoNode* firstChild = nullptr; // newest first
+};
+
+struct IsoFile : IsoNode {
+    uint64_t size = 0; // bytes when added; always below 4 GiB
+    IsoDuplicateRecord* duplicate = nullptr; // borrowed from the volume's list
+    std::string sourcePath;                  // the file on disk
+};
+
+// A symbolic link; adding from disk never makes one.
+struct IsoLink : IsoNode {
+    std::string target;
+};
+
+using IsoAddProgressFn = void (*)(IsoVolume* volume);
+using IsoWriteProgressFn = void (*)(IsoVolume* volume, double percent);
+using IsoWarningFn = bool (*)(const char* text); // true: go on
+
+// Boot media types of an El Torito boot record.
+enum IsoBootMedia : uint8_t {
+    kIsoBootNone = 0,
+    kIsoBootNoEmulation = 1,
+    kIsoBoot12Floppy = 2,
+    kIsoBoot144Floppy = 3,
+    kIsoBoot288Floppy = 4,
+    kIsoBootHardDisk = 5,
+};
+
+constexpr size_t kIsoCopyBufferSize = 102400;
+
+struct IsoVolume {
+    IsoVolume() = default;
+    ~IsoVolume(); // releases the tree and the records (IsoReleaseVolume)
+    IsoVolume(const IsoVolume&) = delete;
+    IsoVolume& operator=(const IsoVolume&) = delete;
+
+    uint64_t bootSectorFieldPos = 0;  // while writing: where the boot image's sector goes
+    IsoFile* bootFile = nullptr;      // the boot image when it is a file of the tree
+    char warningText[512] = {};       // handed to the warning callback
+    volatile bool stop = false;       // abandons adding or writing
+    IsoOutputFile* output = nullptr;  // the image while it is written (not owned)
+    IsoAddProgressFn addProgress = nullptr;
+    IsoWriteProgressFn writeProgress = nullptr;
+    IsoClock lastProgress;            // throttles both callbacks
+    uint64_t estimatedSize = 0;       // bytes, set at the start of writing
+    IsoDuplicateRecord* duplicates = nullptr; // owned list, newest first
+    std::vector<unsigned char> copyBuffer;    // kIsoCopyBufferSize once initialised
+    std::vector<unsigned char> compareBuffer; // kIsoCopyBufferSize once initialised
+    IsoDirectory root;
+    uint8_t bootMediaType = kIsoBootNone;
+    uint32_t bootImageSize = 0;
+    std::string bootImagePath;
+    bool bootImageVisible = false;
+    bool scanDuplicates = false;
+    std::string volumeId;  // up to 32 characters
+    std::string publisher; // up to 128 characters
+    uint32_t defaultFileMode = kIsoModeDefaultFile;
+    uint32_t defaultDirectoryMode = kIsoModeDefaultDirectory;
+    IsoWarningFn warning = nullptr;
+};
+
+// Resets the whole volume (releasing what it held): root mode 0x41ED, default
+// modes, the duplicate-scan flag. Returns 1 (kIsoErrOutOfMemory when the buffers
+// cannot be had).
+int IsoInitVolume(IsoVolume* volume, bool scanDuplicates);
+// Deletes every node of the tree, the boot image path and the duplicate records.
+void IsoReleaseVolume(IsoVolume* volume);
+
+// Checks a name for the tree: 1, or kIsoErrNameTooLong, kIsoErrBlankName,
+// kIsoErrInvalidName ("." or ".."), kIsoErrInvalidCharacter (below 32, 127, '/').
+int IsoCheckName(const char* name);
+
+// Finds the directory of a path inside the image ("/" is the root; otherwise at
+// least 3 characters, '/' first, not "//" first, '/' last, else
+// kIsoErrMisformedPath; a missing component kIsoErrDirectoryNotFound).
+int IsoFindDirectory(IsoVolume* volume, const char* path, IsoDirectory** found);
+
+// Makes a directory with the default directory mode first in the parent's list.
+// kIsoErrDirectoryExists when a child of the parent already has that name.
+int IsoCreateDirectory(IsoVolume* volume, const char* parentPath, const char* name);
