@@ -25,10 +25,10 @@ struct IsoDuplicateRecord {
     std::string path;
     uint64_t size = 0;
     IsoDuplicateRecord* next = nullptr;
-    int headLength = 0;           // min(size, 32)
-    unsigned char head[32] = {};  // the first headLength bytes
-    uint32_t writtenSector = 0;   // while writing: where the data went; 0 until written
-    bool counted = false;         // while estimating
+    int headLength = 0;          // min(size, 32)
+    unsigned char head[32] = {}; // the first headLength bytes
+    uint32_t writtenSector = 0;  // while writing: where the data went; 0 until written
+    bool counted = false;        // while estimating
 };
 
 // The common part of the tree's items. A parent owns its children.
@@ -45,12 +45,12 @@ struct IsoNode {
 };
 
 struct IsoDirectory : IsoNode {
-    ~IsoDirectory() override; // deletes every child
+    ~IsoDirectory() override;      // deletes every child
     IsoNode* firstChild = nullptr; // newest first
 };
 
 struct IsoFile : IsoNode {
-    uint64_t size = 0; // bytes when added; always below 4 GiB
+    uint64_t size = 0;                       // bytes when added; always below 4 GiB
     IsoDuplicateRecord* duplicate = nullptr; // borrowed from the volume's list
     std::string sourcePath;                  // the file on disk
 };
@@ -82,15 +82,15 @@ struct IsoVolume {
     IsoVolume(const IsoVolume&) = delete;
     IsoVolume& operator=(const IsoVolume&) = delete;
 
-    uint64_t bootSectorFieldPos = 0;  // while writing: where the boot image's sector goes
-    IsoFile* bootFile = nullptr;      // the boot image when it is a file of the tree
-    char warningText[512] = {};       // handed to the warning callback
-    volatile bool stop = false;       // abandons adding or writing
-    IsoOutputFile* output = nullptr;  // the image while it is written (not owned)
+    uint64_t bootSectorFieldPos = 0; // while writing: where the boot image's sector goes
+    IsoFile* bootFile = nullptr;     // the boot image when it is a file of the tree
+    char warningText[512] = {};      // handed to the warning callback
+    volatile bool stop = false;      // abandons adding or writing
+    IsoOutputFile* output = nullptr; // the image while it is written (not owned)
     IsoAddProgressFn addProgress = nullptr;
     IsoWriteProgressFn writeProgress = nullptr;
-    IsoClock lastProgress;            // throttles both callbacks
-    uint64_t estimatedSize = 0;       // bytes, set at the start of writing
+    IsoClock lastProgress;                    // throttles both callbacks
+    uint64_t estimatedSize = 0;               // bytes, set at the start of writing
     IsoDuplicateRecord* duplicates = nullptr; // owned list, newest first
     std::vector<unsigned char> copyBuffer;    // kIsoCopyBufferSize once initialised
     std::vector<unsigned char> compareBuffer; // kIsoCopyBufferSize once initialised

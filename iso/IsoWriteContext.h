@@ -18,8 +18,8 @@ struct IsoWriteContext {
     IsoVolume* volume = nullptr;
     IsoOutputFile* out = nullptr; // owned by IsoWriteImage
     int formatFlags = 0;
-    struct tm created = {};       // the creation time, UTC
-    IsoWriteDirectory root;       // the write tree
+    struct tm created = {}; // the creation time, UTC
+    IsoWriteDirectory root; // the write tree
 
     // Filled in while writing, for the volume descriptors.
     uint32_t rootLength9660 = 0, rootLengthJoliet = 0;

@@ -24,11 +24,11 @@ struct IsoWriteNode {
     std::string nameRockRidge; // the item's own name in UTF-8
     std::u16string nameJoliet; // at most 64 UCS-2 units, unique in the directory
     uint32_t mode = 0;
-    uint32_t serial = 0;           // Rock Ridge file serial number, unique in the image
-    uint64_t extentPos9660 = 0;    // where this node's record in the primary tree keeps its extent
-    uint32_t extent = 0;           // sector of the node's data (primary tree for directories)
-    uint64_t extentPosJoliet = 0;  // the same in the Joliet tree
-    uint64_t continuationPos = 0;  // where its Rock Ridge CE entry goes; 0 when none
+    uint32_t serial = 0;          // Rock Ridge file serial number, unique in the image
+    uint64_t extentPos9660 = 0;   // where this node's record in the primary tree keeps its extent
+    uint32_t extent = 0;          // sector of the node's data (primary tree for directories)
+    uint64_t extentPosJoliet = 0; // the same in the Joliet tree
+    uint64_t continuationPos = 0; // where its Rock Ridge CE entry goes; 0 when none
     IsoWriteNode* next = nullptr;
 
     bool IsDirectory() const { return (mode & kIsoModeTypeMask) == kIsoModeDirectory; }
@@ -48,7 +48,7 @@ struct IsoWriteFile : IsoWriteNode {
     uint32_t size = 0;
     IsoDuplicateRecord* duplicate = nullptr; // borrowed from the volume
     std::string sourcePath;
-    const IsoFile* volumeNode = nullptr;     // to recognise the boot file
+    const IsoFile* volumeNode = nullptr; // to recognise the boot file
 };
 
 struct IsoWriteLink : IsoWriteNode {

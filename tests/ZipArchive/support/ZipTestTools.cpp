@@ -52,18 +52,6 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-std::string Convert(const std::string& text, UINT from, UINT to) {
-    if (text.empty())
-        return text;
-    const int wide = MultiByteToWideChar(from, 0, text.data(), int(text.size()), nullptr, 0);
-    std::wstring utf16(size_t(wide), L'\0');
-    MultiByteToWideChar(from, 0, text.data(), int(text.size()), &utf16[0], wide);
-    const int narrow = WideCharToMultiByte(to, 0, utf16.data(), wide, nullptr, 0, nullptr, nullptr);
-    std::string result(size_t(narrow), '\0');
-    WideCharToMultiByte(to, 0, utf16.data(), wide, &result[0], narrow, nullptr, nullptr);
-    return result;
-}
-
 // The listing script: one tab-separated line per fact, texts in hex so that
 // no name or comment can break a line.
 const char kListingScript[] = R"PY(
@@ -110,27 +98,6 @@ with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as z:
 )PY";
 
 } // namespace
-
-std::string ShellQuote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-SToolRun RunHost(const std::string& command) {
-    SToolRun run;
-    run.ok = RunNativeCommand("{ " + command + "\n} 2>&1", &run.output);
-    return run;
-}
-
-std::string AnsiFromUtf8(const std::string& utf8) {
-    return Convert(utf8, CP_UTF8, CP_ACP);
-}
-
-std::string Utf8FromAnsi(const std::string& ansi) {
-    return Convert(ansi, CP_ACP, CP_UTF8);
-}
 
 SToolRun UnzipTest(const std::string& archive, const std::string& password) {
     const std::string pass = password.empty() ? std::string() : " -P " + ShellQuote(password);

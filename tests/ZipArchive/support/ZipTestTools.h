@@ -8,6 +8,8 @@
 // or returned by the tools are the host's UTF-8 bytes.
 #pragma once
 
+#include "tests/support/HostTools.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -15,20 +17,11 @@
 
 namespace ZipTools {
 
-// What a host command printed (standard output and error) and whether it exited with 0.
-struct SToolRun {
-    bool ok = false;
-    std::string output;
-};
-
-// A text as one word of the host shell.
-std::string ShellQuote(const std::string& text);
-SToolRun RunHost(const std::string& command);
-
-// UTF-8 <-> the program's ANSI code page, for names that cross between the
-// tools and our classes.
-std::string AnsiFromUtf8(const std::string& utf8);
-std::string Utf8FromAnsi(const std::string& ansi);
+using HostTools::AnsiFromUtf8;
+using HostTools::RunHost;
+using HostTools::ShellQuote;
+using HostTools::SToolRun;
+using HostTools::Utf8FromAnsi;
 
 // ---- Checks of an archive -------------------------------------------------
 

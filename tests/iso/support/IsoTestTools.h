@@ -11,6 +11,8 @@
 // directory's path ending with '/'.
 #pragma once
 
+#include "tests/support/HostTools.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -18,22 +20,14 @@
 
 namespace IsoTools {
 
-// What a host command printed (standard output and error) and whether it exited with 0.
-struct SToolRun {
-    bool ok = false;
-    std::string output;
-};
+using HostTools::AnsiFromUtf8;
+using HostTools::RunHost;
+using HostTools::ShellQuote;
+using HostTools::SToolRun;
+using HostTools::Utf8FromAnsi;
 
-// A text as one word of the host shell.
-std::string ShellQuote(const std::string& text);
-SToolRun RunHost(const std::string& command);
 // The host path of a Windows path, quoted for the shell.
 std::string HostQuoted(const std::string& windowsPath);
-
-// UTF-8 <-> the program's ANSI code page, for names that cross between the
-// tools and the writer.
-std::string AnsiFromUtf8(const std::string& utf8);
-std::string Utf8FromAnsi(const std::string& ansi);
 
 // Items of a tree: path -> size in bytes; a directory (path ending with '/') has size 0.
 using TreeItems = std::map<std::string, uint64_t>;

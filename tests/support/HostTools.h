@@ -1,0 +1,23 @@
+// HostTools.h: the host's own commands run from a test (the real archivers and
+// image readers our files are checked with), and the conversions of names that
+// cross between those tools (UTF-8) and the program (the ANSI code page).
+#pragma once
+
+#include <string>
+
+namespace HostTools {
+
+// What a host command printed (standard output and error) and whether it exited with 0.
+struct SToolRun {
+    bool ok = false;
+    std::string output;
+};
+
+// A text as one word of the host shell.
+std::string ShellQuote(const std::string& text);
+SToolRun RunHost(const std::string& command);
+
+std::string AnsiFromUtf8(const std::string& utf8);
+std::string Utf8FromAnsi(const std::string& ansi);
+
+} // namespace HostTools
