@@ -15,6 +15,7 @@
 #include "IsoWriter.h"
 #include "tests/iso/support/IsoTestTools.h"
 #include "tests/iso/support/IsoTestTrees.h"
+#include "tests/support/BenchFolder.h"
 
 #include <windows.h>
 
@@ -48,23 +49,11 @@ ULONGLONG ImageLength() {
 
 // Writes the recordings, then reads them all once; false when the disk cannot take them.
 bool MakeRecordings() {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    char name[MAX_PATH];
-    wsprintfA(name, "%szmbench-iso-%lx-%lx\\", temp, GetCurrentProcessId(), GetTickCount());
-    g_folder = name;
-    if (!CreateDirectoryA(g_folder.c_str(), nullptr))
+    if (!MakeBenchFolder("iso", &g_folder))
         return false;
     // The sources and one image at a time, with room to spare.
-    ULARGE_INTEGER freeBytes;
-    ULONGLONG wanted = kWantedBytes;
-    if (const char* mb = std::getenv("ZM_BENCH_ISO_MB"))
-        wanted = ULONGLONG(std::atoll(mb)) * 1000 * 1000;
-    if (GetDiskFreeSpaceExA(g_folder.c_str(), &freeBytes, nullptr, nullptr) &&
-        freeBytes.QuadPart / 3 < wanted)
-        wanted = freeBytes.QuadPart / 3;
-    std::printf("bench_Iso: %llu MB of recordings in %s\n", (unsigned long long)(wanted / 1000000),
-                g_folder.c_str());
+    const ULONGLONG wanted =
+        BenchSourceBytes("bench_Iso", g_folder, kWantedBytes, "ZM_BENCH_ISO_MB", 3);
     std::vector<IsoTrees::STreeFile> files;
     for (int n = 0; g_sourceBytes < wanted; ++n) {
         const int agent = 1 + n % kAgents, index = n / kAgents;

@@ -9,6 +9,7 @@
 
 #include "ZipArchive.h"
 #include "ZipException.h"
+#include "tests/support/BenchFolder.h"
 #include "tests/support/RecordFileHelpers.h"
 #include "tests/support/RecordingFixtures.h"
 
@@ -99,24 +100,12 @@ bool WriteWholeFileRaw(const std::string& path, const std::string& bytes) {
 
 // Writes the recordings; false when the disk cannot take them.
 bool MakeRecordings() {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    char name[MAX_PATH];
-    wsprintfA(name, "%szmbench-zip-%lx-%lx\\", temp, GetCurrentProcessId(), GetTickCount());
-    g_folder = name;
-    if (!CreateDirectoryA(g_folder.c_str(), nullptr) ||
+    if (!MakeBenchFolder("zip", &g_folder) ||
         !CreateDirectoryA((g_folder + "src").c_str(), nullptr))
         return false;
     // Sources, two archives and one extraction at a time, with room to spare.
-    ULARGE_INTEGER freeBytes;
-    ULONGLONG wanted = kWantedBytes;
-    if (const char* mb = std::getenv("ZM_BENCH_ZIP_MB"))
-        wanted = ULONGLONG(std::atoll(mb)) * 1000 * 1000;
-    if (GetDiskFreeSpaceExA(g_folder.c_str(), &freeBytes, nullptr, nullptr) &&
-        freeBytes.QuadPart / 6 < wanted)
-        wanted = freeBytes.QuadPart / 6;
-    std::printf("bench_Zip: %llu MB of recordings in %s\n", (unsigned long long)(wanted / 1000000),
-                g_folder.c_str());
+    const ULONGLONG wanted =
+        BenchSourceBytes("bench_Zip", g_folder, kWantedBytes, "ZM_BENCH_ZIP_MB", 6);
     for (uint32_t n = 0; g_sourceBytes < wanted; ++n) {
         RecordingFields fields;
         fields.format = 1;

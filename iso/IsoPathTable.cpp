@@ -21,21 +21,6 @@ struct SPathEntry {
     uint32_t parentNumber;
 };
 
-// 9660 names compare as signed 8-bit characters, a prefix before the longer name.
-bool Before9660(const IsoWriteDirectory* a, const IsoWriteDirectory* b) {
-    const std::string& x = a->name9660;
-    const std::string& y = b->name9660;
-    const size_t common = std::min(x.size(), y.size());
-    for (size_t i = 0; i < common; ++i)
-        if (x[i] != y[i])
-            return static_cast<signed char>(x[i]) < static_cast<signed char>(y[i]);
-    return x.size() < y.size();
-}
-
-bool BeforeJoliet(const IsoWriteDirectory* a, const IsoWriteDirectory* b) {
-    return a->nameJoliet.compare(b->nameJoliet) < 0;
-}
-
 // Every directory in path table order with its parent's number.
 std::vector<SPathEntry> PathOrder(const IsoWriteDirectory* root, IsoNameKind kind) {
     std::vector<SPathEntry> entries{{root, 1}};
@@ -47,7 +32,9 @@ std::vector<SPathEntry> PathOrder(const IsoWriteDirectory* root, IsoNameKind kin
             if (child->IsDirectory())
                 children.push_back(static_cast<const IsoWriteDirectory*>(child));
         std::sort(children.begin(), children.end(),
-                  kind == kIsoNameJoliet ? BeforeJoliet : Before9660);
+                  [kind](const IsoWriteDirectory* a, const IsoWriteDirectory* b) {
+                      return IsoNameBefore(a, b, kind);
+                  });
         for (const IsoWriteDirectory* child : children)
             entries.push_back({child, static_cast<uint32_t>(i + 1)});
     }

@@ -248,22 +248,6 @@ void NumberChildren(IsoWriteDirectory* directory, uint32_t* serial) {
     }
 }
 
-// 9660 names compare as signed 8-bit characters, a prefix before the longer name.
-bool Before9660(const IsoWriteNode* a, const IsoWriteNode* b) {
-    const std::string& x = a->name9660;
-    const std::string& y = b->name9660;
-    const size_t common = std::min(x.size(), y.size());
-    for (size_t i = 0; i < common; ++i)
-        if (x[i] != y[i])
-            return static_cast<signed char>(x[i]) < static_cast<signed char>(y[i]);
-    return x.size() < y.size();
-}
-
-// Joliet names compare by UCS-2 unit values, a prefix before the longer name.
-bool BeforeJoliet(const IsoWriteNode* a, const IsoWriteNode* b) {
-    return a->nameJoliet.compare(b->nameJoliet) < 0;
-}
-
 } // namespace
 
 IsoWriteDirectory::~IsoWriteDirectory() {
@@ -288,6 +272,19 @@ void IsoNumberWriteTree(IsoWriteDirectory* root) {
     NumberChildren(root, &serial);
 }
 
+bool IsoNameBefore(const IsoWriteNode* a, const IsoWriteNode* b, IsoNameKind kind) {
+    if (kind == kIsoNameJoliet)
+        return a->nameJoliet.compare(b->nameJoliet) < 0;
+    // Signed 8-bit characters, as the names have always been compared.
+    const std::string& x = a->name9660;
+    const std::string& y = b->name9660;
+    const size_t common = std::min(x.size(), y.size());
+    for (size_t i = 0; i < common; ++i)
+        if (x[i] != y[i])
+            return static_cast<signed char>(x[i]) < static_cast<signed char>(y[i]);
+    return x.size() < y.size();
+}
+
 void IsoSortTree(IsoWriteDirectory* directory, IsoNameKind kind) {
     std::vector<IsoWriteNode*> children;
     for (IsoWriteNode* child = directory->firstChild; child; child = child->next) {
@@ -295,8 +292,9 @@ void IsoSortTree(IsoWriteDirectory* directory, IsoNameKind kind) {
             IsoSortTree(static_cast<IsoWriteDirectory*>(child), kind);
         children.push_back(child);
     }
-    std::stable_sort(children.begin(), children.end(),
-                     kind == kIsoNameJoliet ? BeforeJoliet : Before9660);
+    std::stable_sort(
+        children.begin(), children.end(),
+        [kind](const IsoWriteNode* a, const IsoWriteNode* b) { return IsoNameBefore(a, b, kind); });
     IsoWriteNode** tail = &directory->firstChild;
     for (IsoWriteNode* child : children) {
         *tail = child;

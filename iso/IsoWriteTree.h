@@ -61,6 +61,10 @@ struct IsoWriteLink : IsoWriteNode {
 int IsoBuildWriteTree(const IsoDirectory* from, IsoWriteDirectory* to, int formatFlags);
 // Gives every node a serial number: the root 1, the others from 2 in pre-order.
 void IsoNumberWriteTree(IsoWriteDirectory* root);
+// Whether a's name of the kind sorts before b's: 9660 names character by
+// character as signed 8-bit values, Joliet names by UCS-2 unit values, a name
+// before the longer names it begins.
+bool IsoNameBefore(const IsoWriteNode* a, const IsoWriteNode* b, IsoNameKind kind);
 // Sorts every directory's list by the names of the kind, recursively.
 void IsoSortTree(IsoWriteDirectory* directory, IsoNameKind kind);
 // Deletes every node below the directory.

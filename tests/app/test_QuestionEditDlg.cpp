@@ -155,6 +155,14 @@ TEST_F(QuestionEditDlgTest, OkWritesTypeBiasAndPromptIntoTheSameQuestion) {
     EXPECT_TRUE(theApp.m_prompts.empty());
 }
 
+// A stalled script closes the message box it waited for and the dialog.
+void CloseBoxAndCancel(HWND hDlg) {
+    if (HWND hBox = FindThreadDialog(hDlg, true))
+        ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+    if (hDlg != nullptr)
+        ::PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+}
+
 // The framework's range message is a real message box: the script reads it
 // and closes it, then puts a valid bias and presses OK.
 std::string RefusedBias(CWnd* pHost, CQuestion& question, const char* pszBias, bool bKillFocus,
@@ -163,49 +171,43 @@ std::string RefusedBias(CWnd* pHost, CQuestion& question, const char* pszBias, b
     dlg.SetQuestion(&question);
     std::string message;
     HWND hDlg = nullptr;
-    CUiScript script(
-        [&] {
-            if (HWND hBox = FindThreadDialog(hDlg, true))
-                ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
-            if (hDlg != nullptr)
-                ::PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
-        },
-        {[&] {
-             hDlg = FindDialogWith(IDC_QUESTION_BIAS);
-             if (hDlg == nullptr)
-                 return false;
-             ::SetDlgItemTextA(hDlg, IDC_QUESTION_PROMPT, "changed");
-             if (bKillFocus) {
-                 ::SetFocus(::GetDlgItem(hDlg, IDC_QUESTION_BIAS));
-                 ::SetDlgItemTextA(hDlg, IDC_QUESTION_BIAS, pszBias);
-                 ::PostMessageA(hDlg, WM_NEXTDLGCTL,
-                                (WPARAM)::GetDlgItem(hDlg, IDC_QUESTION_PROMPT), TRUE);
-             } else {
-                 ::SetDlgItemTextA(hDlg, IDC_QUESTION_BIAS, pszBias);
-                 ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
-             }
-             return true;
-         },
-         [&] {
-             HWND hBox = FindThreadDialog(hDlg, true);
-             if (hBox == nullptr)
-                 return false;
-             char szText[256] = "";
-             ::GetDlgItemTextA(hBox, 0xFFFF, szText, sizeof szText);
-             message = szText;
-             ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
-             return true;
-         },
-         [&] {
-             if (FindThreadDialog(hDlg, true) != nullptr)
-                 return false;
-             bStillOpen = ::IsWindowVisible(hDlg) != FALSE;
-             // Nothing was written while the bias was refused.
-             EXPECT_STREQ("kept", question.GetPrompt()) << pszBias;
-             ::SetDlgItemTextA(hDlg, IDC_QUESTION_BIAS, "60");
-             ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
-             return true;
-         }});
+    CUiScript script([&] { CloseBoxAndCancel(hDlg); },
+                     {[&] {
+                          hDlg = FindDialogWith(IDC_QUESTION_BIAS);
+                          if (hDlg == nullptr)
+                              return false;
+                          ::SetDlgItemTextA(hDlg, IDC_QUESTION_PROMPT, "changed");
+                          if (bKillFocus) {
+                              ::SetFocus(::GetDlgItem(hDlg, IDC_QUESTION_BIAS));
+                              ::SetDlgItemTextA(hDlg, IDC_QUESTION_BIAS, pszBias);
+                              ::PostMessageA(hDlg, WM_NEXTDLGCTL,
+                                             (WPARAM)::GetDlgItem(hDlg, IDC_QUESTION_PROMPT), TRUE);
+                          } else {
+                              ::SetDlgItemTextA(hDlg, IDC_QUESTION_BIAS, pszBias);
+                              ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+                          }
+                          return true;
+                      },
+                      [&] {
+                          HWND hBox = FindThreadDialog(hDlg, true);
+                          if (hBox == nullptr)
+                              return false;
+                          char szText[256] = "";
+                          ::GetDlgItemTextA(hBox, 0xFFFF, szText, sizeof szText);
+                          message = szText;
+                          ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+                          return true;
+                      },
+                      [&] {
+                          if (FindThreadDialog(hDlg, true) != nullptr)
+                              return false;
+                          bStillOpen = ::IsWindowVisible(hDlg) != FALSE;
+                          // Nothing was written while the bias was refused.
+                          EXPECT_STREQ("kept", question.GetPrompt()) << pszBias;
+                          ::SetDlgItemTextA(hDlg, IDC_QUESTION_BIAS, "60");
+                          ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+                          return true;
+                      }});
     EXPECT_EQ(IDOK, dlg.DoModal()) << pszBias;
     EXPECT_TRUE(script.Finished()) << pszBias;
     return message;
@@ -250,38 +252,32 @@ TEST_F(QuestionEditDlgTest, OkFromARefusedBiasFieldShowsOneMessageFocus) {
     HWND hDlg = nullptr;
     int nBoxes = 0;
     int nQuietTicks = 0;
-    CUiScript script(
-        [&] {
-            if (HWND hBox = FindThreadDialog(hDlg, true))
-                ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
-            if (hDlg != nullptr)
-                ::PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
-        },
-        {[&] {
-             hDlg = FindDialogWith(IDC_QUESTION_BIAS);
-             if (hDlg == nullptr)
-                 return false;
-             ::SetFocus(::GetDlgItem(hDlg, IDC_QUESTION_BIAS));
-             ::SetDlgItemTextA(hDlg, IDC_QUESTION_BIAS, "101");
-             ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
-             return true;
-         },
-         [&] {
-             // Every box that opens is counted and closed, until none has come
-             // for a quarter of a second.
-             if (HWND hBox = FindThreadDialog(hDlg, true)) {
-                 ++nBoxes;
-                 ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
-                 nQuietTicks = 0;
-                 return false;
-             }
-             return nBoxes > 0 && ++nQuietTicks >= 25;
-         },
-         [&] {
-             ::SetDlgItemTextA(hDlg, IDC_QUESTION_BIAS, "60");
-             ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
-             return true;
-         }});
+    CUiScript script([&] { CloseBoxAndCancel(hDlg); },
+                     {[&] {
+                          hDlg = FindDialogWith(IDC_QUESTION_BIAS);
+                          if (hDlg == nullptr)
+                              return false;
+                          ::SetFocus(::GetDlgItem(hDlg, IDC_QUESTION_BIAS));
+                          ::SetDlgItemTextA(hDlg, IDC_QUESTION_BIAS, "101");
+                          ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+                          return true;
+                      },
+                      [&] {
+                          // Every box that opens is counted and closed, until none has come
+                          // for a quarter of a second.
+                          if (HWND hBox = FindThreadDialog(hDlg, true)) {
+                              ++nBoxes;
+                              ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+                              nQuietTicks = 0;
+                              return false;
+                          }
+                          return nBoxes > 0 && ++nQuietTicks >= 25;
+                      },
+                      [&] {
+                          ::SetDlgItemTextA(hDlg, IDC_QUESTION_BIAS, "60");
+                          ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+                          return true;
+                      }});
     EXPECT_EQ(IDOK, dlg.DoModal());
     EXPECT_TRUE(script.Finished());
     EXPECT_EQ(1, nBoxes);

@@ -5,6 +5,9 @@
 
 #include "tests/support/RecordFileHelpers.h"
 
+#include <cstdlib>
+#include <sstream>
+
 namespace HostTools {
 
 namespace {
@@ -42,6 +45,24 @@ std::string AnsiFromUtf8(const std::string& utf8) {
 
 std::string Utf8FromAnsi(const std::string& ansi) {
     return Convert(ansi, CP_ACP, CP_UTF8);
+}
+
+std::string FromHex(const std::string& hex) {
+    std::string bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += char(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16));
+    return bytes;
+}
+
+std::vector<std::string> Split(const std::string& line, char separator) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(line);
+    while (std::getline(in, part, separator))
+        parts.push_back(part);
+    if (!line.empty() && line.back() == separator)
+        parts.push_back(std::string());
+    return parts;
 }
 
 } // namespace HostTools

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace HostTools {
 
@@ -19,5 +20,10 @@ SToolRun RunHost(const std::string& command);
 
 std::string AnsiFromUtf8(const std::string& utf8);
 std::string Utf8FromAnsi(const std::string& ansi);
+
+// Reading what the tools print: bytes from hexadecimal digits, and the fields
+// of a line (a separator at the end makes an empty last field).
+std::string FromHex(const std::string& hex);
+std::vector<std::string> Split(const std::string& line, char separator);
 
 } // namespace HostTools

@@ -12,6 +12,9 @@ namespace ZipTools {
 
 namespace {
 
+using HostTools::FromHex;
+using HostTools::Split;
+
 // Python 3 is the Debian one the set-up script installs, not whatever a
 // user's PATH finds first.
 const char kPython[] = "LC_ALL=C.UTF-8 /usr/bin/python3";
@@ -25,24 +28,6 @@ std::string FileList(const std::vector<std::string>& files) {
     for (const std::string& file : files)
         list += " " + ShellQuote(file);
     return list;
-}
-
-std::string FromHex(const std::string& hex) {
-    std::string bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes += char(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16));
-    return bytes;
-}
-
-std::vector<std::string> Split(const std::string& line, char separator) {
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(line);
-    while (std::getline(in, part, separator))
-        parts.push_back(part);
-    if (!line.empty() && line.back() == separator)
-        parts.push_back(std::string());
-    return parts;
 }
 
 std::string Trimmed(const std::string& text) {

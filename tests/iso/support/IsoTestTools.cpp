@@ -15,6 +15,9 @@ namespace IsoTools {
 
 namespace {
 
+using HostTools::FromHex;
+using HostTools::Split;
+
 // Python 3 is the Debian one the set-up script installs (it has pycdlib), not
 // whatever a user's PATH finds first.
 const char kPython[] = "LC_ALL=C.UTF-8 /usr/bin/python3";
@@ -23,24 +26,6 @@ const char kPython[] = "LC_ALL=C.UTF-8 /usr/bin/python3";
 // writer's 8.3 form for 9660 (no version suffix).
 const size_t kJolietLongest = 64;
 const size_t k9660Longest = 12;
-
-std::string FromHex(const std::string& hex) {
-    std::string bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes += char(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16));
-    return bytes;
-}
-
-std::vector<std::string> Split(const std::string& line, char separator) {
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(line);
-    while (std::getline(in, part, separator))
-        parts.push_back(part);
-    if (!line.empty() && line.back() == separator)
-        parts.push_back(std::string());
-    return parts;
-}
 
 // isoinfo prints Joliet names in the charset asked for; Latin-1 holds the
 // accented letters the tests use.
