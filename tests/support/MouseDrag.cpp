@@ -13,10 +13,15 @@ CUiScript::Step Wait(int nTicks) {
     return [pCount, nTicks] { return ++*pCount >= nTicks; };
 }
 
+// Longer than Wine keeps its own record of the pointer's place before asking
+// the X server again.
+const DWORD kCursorQueryAge = 150;
+
 } // namespace
 
 bool RunMouseDrag(CPoint ptStart, const std::vector<DragWaypoint>& waypoints, bool bCtrl,
                   std::function<void()> atDrop) {
+    auto pLastMove = std::make_shared<DWORD>(::GetTickCount());
     std::vector<CUiScript::Step> steps = {
         [=] {
             SendMouseMove(ptStart);
@@ -50,16 +55,37 @@ bool RunMouseDrag(CPoint ptStart, const std::vector<DragWaypoint>& waypoints, bo
         auto pTicks = std::make_shared<int>(0);
         steps.push_back([=] {
             SendMouseMove(pt + CPoint(++*pTicks % 2, 0));
+            *pLastMove = ::GetTickCount();
             return ready();
         });
     }
     steps.push_back([=] {
         if (atDrop)
             atDrop();
-        if (bCtrl)
-            SendKey(VK_CONTROL, false);
         return true;
     });
+    if (bCtrl) {
+        // Each move warps the X pointer, and the X server answers a warp with
+        // an EnterNotify and a KeymapNotify. Wine's X11 driver makes its key
+        // state agree with the KeymapNotify, in which Ctrl is never held (X
+        // never sees the Ctrl that SendInput presses), so a Ctrl pressed before
+        // the X events of the last warp are handled is taken back by them, and
+        // on a loaded machine they come back that late. Wine asks the X server
+        // where the pointer is once its own record of it is older than 100 ms:
+        // that round trip brings the events of every earlier warp in, and the
+        // thread handles them before the few timer messages that follow.
+        steps.push_back([=] { return ::GetTickCount() - *pLastMove > kCursorQueryAge; });
+        steps.push_back([] {
+            POINT ptCursor = {};
+            ::GetCursorPos(&ptCursor);
+            return true;
+        });
+        steps.push_back(Wait(3));
+        steps.push_back([] {
+            SendKey(VK_CONTROL, false);
+            return true;
+        });
+    }
     steps.push_back(Wait(20));
     steps.push_back([] {
         SendMouseButton(MOUSEEVENTF_LEFTUP);
