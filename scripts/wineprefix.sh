@@ -2,7 +2,8 @@
 # Makes the Wine prefix given as $1 ready for the program and its tests, once:
 # the prefix itself, Wine's own TrueType fonts in C:\windows\Fonts (without them
 # "Marlett" and "Tahoma" resolve to another face), and frames drawn by Wine itself
-# (X11 driver "Managed" = "N"), which Xvfb needs since it has no window manager.
+# (X11 driver "Managed" = "N"), which Xvfb needs since it has no window manager,
+# and the identifiers of the ALSA devices that the tests play on.
 # Safe to call from several processes at once: the first one builds, the others wait.
 set -euo pipefail
 prefix=${1:?usage: wineprefix.sh PREFIX}
@@ -20,5 +21,13 @@ fonts="$prefix/drive_c/windows/Fonts"
 mkdir -p "$fonts"
 cp -f /usr/share/wine/fonts/*.ttf "$fonts/"
 "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+# Wine's ALSA driver gives each device an identifier the first time a process
+# looks for it and stores it here, unless one is stored: test programs that
+# first play at once in a new prefix each store their own, and one whose
+# identifier another has overwritten fails to open the device. Stored now,
+# they are the same for every program.
+alsa_devices='HKCU\Software\Wine\Drivers\winealsa.drv\devices'
+"$WINE" reg add "$alsa_devices\0,default" /v guid /t REG_BINARY /d 7a3e1c905b2d4f6e8a91c4d2e6f0b318 /f >/dev/null 2>&1
+"$WINE" reg add "$alsa_devices\1,default" /v guid /t REG_BINARY /d 7a3e1c905b2d4f6e8a91c4d2e6f0b319 /f >/dev/null 2>&1
 "$WINESERVER" -w
 touch "$prefix/.ready"

@@ -3,6 +3,8 @@
 // PreTranslateMessage as the application's loop does, and window finders.
 #pragma once
 
+#include "native/gtest.h"
+
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
 
@@ -115,23 +117,54 @@ inline std::string SelectedTreeText(HWND hWndBrowser) {
     return szText;
 }
 
-// A folder for the folder browser to choose, below a parent that no test
-// changes: Wine's browser refreshes its tree when folders come and go on its
-// way (as the tests' temporary folders do all the time in Temp), and a
-// selection made then stops short. The folders are made once and kept.
-inline std::string QuietFolder(const std::string& strPath) {
-    std::string strFolder = "C:\\ZelMoxel folder browser tests";
-    ::CreateDirectoryA(strFolder.c_str(), nullptr);
-    size_t nStart = 0;
-    while (nStart < strPath.size()) {
-        size_t nEnd = strPath.find('\\', nStart);
-        if (nEnd == std::string::npos)
-            nEnd = strPath.size();
-        strFolder += "\\" + strPath.substr(nStart, nEnd - nStart);
-        ::CreateDirectoryA(strFolder.c_str(), nullptr);
-        nStart = nEnd + 1;
+// The folders below "C:\ZelMoxel folder browser tests" that the tests let
+// the folder browser choose, parents before their children.
+//
+// Wine's browser finds a folder in its tree by comparing the bytes of the
+// shell's item identifiers, which hold the folder's times (written and last
+// read, to two seconds). Once a folder on the way changes after the browser
+// has filled that part of its tree, selecting the folder fails for the rest
+// of the browser's life. Making a folder changes its parent, and the first
+// listing after a change moves the folder's last-read time (a "relatime"
+// mount moves it then and not again for a day); in a new Wine prefix the
+// tests, running at once, make these folders while others browse. So each
+// test makes all of them, not only its own, and lists each once before it
+// browses: after that nothing changes them.
+inline const char* const kQuietFolders[] = {
+    "Calls of Monday",
+    "Rooted",
+    "Rooted\\Sub",
+    "Score location",
+    "Recordings of the sales department for the whole of November",
+};
+
+inline const char kQuietParent[] = "C:\\ZelMoxel folder browser tests";
+
+// Reads the whole listing of a folder.
+inline void ListFolder(const std::string& strFolder) {
+    WIN32_FIND_DATAA data;
+    HANDLE hFind = ::FindFirstFileA((strFolder + "\\*").c_str(), &data);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return;
+    while (::FindNextFileA(hFind, &data)) {
     }
-    return strFolder;
+    ::FindClose(hFind);
+}
+
+// The full path of strPath, one of kQuietFolders, with all of them made and
+// settled.
+inline std::string QuietFolder(const std::string& strPath) {
+    bool bKnown = false;
+    ::CreateDirectoryA(kQuietParent, nullptr);
+    for (const char* pszFolder : kQuietFolders) {
+        ::CreateDirectoryA((std::string(kQuietParent) + "\\" + pszFolder).c_str(), nullptr);
+        bKnown = bKnown || strPath == pszFolder;
+    }
+    EXPECT_TRUE(bKnown) << "\"" << strPath << "\" is not one of the quiet folders";
+    ListFolder(kQuietParent);
+    for (const char* pszFolder : kQuietFolders)
+        ListFolder(std::string(kQuietParent) + "\\" + pszFolder);
+    return std::string(kQuietParent) + "\\" + strPath;
 }
 
 // Whether the folder browser shows the folder as its choice: selected in its

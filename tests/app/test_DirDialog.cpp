@@ -24,12 +24,6 @@ CAnsweringApp theApp;
 
 using smalldlg::FindChildWithText;
 
-// Script ticks (10 ms each, longer on a busy machine) that the browser's
-// choice must hold before OK.
-const int kSteadyTicks = 30;
-// Script ticks after which a selection not reached is asked for again.
-const int kReselectTicks = 100;
-
 // A window that keeps the messages of the browser's callback.
 class CRecordingWnd : public CWnd {
 public:
@@ -62,7 +56,6 @@ protected:
     int BrowseWith(CDirDialog& dlg, const std::function<void(HWND)>& inBrowser,
                    const char* pszSelected = nullptr) {
         HWND hWndBrowser = nullptr;
-        int nSteadyTicks = 0, nWaitTicks = 0;
         CUiScript script(
             [&] {
                 if (hWndBrowser == nullptr)
@@ -74,21 +67,10 @@ protected:
                 ::PostMessageA(hWndBrowser, WM_COMMAND, IDCANCEL, 0);
             },
             {[&] { return (hWndBrowser = FindThreadDialog()) != nullptr; },
-             // Wine's browser fills its tree in the background: on a busy
-             // machine the selection that the callback asks for at the start
-             // may stop at an ancestor, and moves on its way for a while. The
-             // script asks again (as the callback did) after about a second,
-             // and waits until the choice holds still.
+             // The callback selects the folder while the browser starts, so
+             // it is chosen by the time the browser shows: nothing asks again.
              [&] {
-                 if (pszSelected == nullptr)
-                     return true;
-                 if (smalldlg::BrowserShows(hWndBrowser, pszSelected))
-                     return ++nSteadyTicks >= kSteadyTicks;
-                 nSteadyTicks = 0;
-                 if (++nWaitTicks % kReselectTicks == 0)
-                     ::SendMessageA(hWndBrowser, BFFM_SETSELECTIONA, TRUE,
-                                    reinterpret_cast<LPARAM>(dlg.m_strInitDir.GetString()));
-                 return false;
+                 return pszSelected == nullptr || smalldlg::BrowserShows(hWndBrowser, pszSelected);
              },
              [&] {
                  inBrowser(hWndBrowser);
