@@ -16,6 +16,7 @@
 #include "tests/iso/support/IsoTestTools.h"
 #include "tests/iso/support/IsoTestTrees.h"
 #include "tests/support/BenchFolder.h"
+#include "tests/support/BenchRatio.h"
 
 #include <windows.h>
 
@@ -163,17 +164,13 @@ public:
         }
     }
     void PrintRatios() {
-        Ratio("image writing time, ours / genisoimage", "BM_WriteOurs", "BM_WriteGenisoimage");
-        Ratio("image writing time, ours / xorriso", "BM_WriteOurs", "BM_WriteXorriso");
+        PrintBenchRatio("image writing time, ours / genisoimage", m_seconds, "BM_WriteOurs",
+                        "BM_WriteGenisoimage");
+        PrintBenchRatio("image writing time, ours / xorriso", m_seconds, "BM_WriteOurs",
+                        "BM_WriteXorriso");
     }
 
 private:
-    void Ratio(const char* what, const char* ours, const char* theirs) {
-        if (m_seconds.count(ours) && m_seconds.count(theirs) && m_seconds[theirs] > 0)
-            std::printf("%s: %.3f / %.3f = %.3f\n", what, m_seconds[ours], m_seconds[theirs],
-                        m_seconds[ours] / m_seconds[theirs]);
-    }
-
     std::map<std::string, double> m_seconds;
 };
 

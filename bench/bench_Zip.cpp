@@ -10,6 +10,7 @@
 #include "ZipArchive.h"
 #include "ZipException.h"
 #include "tests/support/BenchFolder.h"
+#include "tests/support/BenchRatio.h"
 #include "tests/support/RecordFileHelpers.h"
 #include "tests/support/RecordingFixtures.h"
 
@@ -250,23 +251,17 @@ public:
         }
     }
     void PrintRatios() {
-        Ratio("compression time, ours / zip -6", m_seconds, "BM_CompressOurs",
-              "BM_CompressInfoZip");
-        Ratio("archive size, ours / zip -6", m_sizes, "BM_CompressOurs", "BM_CompressInfoZip");
-        Ratio("extraction time of our archive, ours / unzip", m_seconds, "BM_ExtractOursByOurs",
-              "BM_ExtractOursByUnzip");
-        Ratio("extraction time of zip's archive, ours / unzip", m_seconds,
-              "BM_ExtractInfoZipByOurs", "BM_ExtractInfoZipByUnzip");
+        PrintBenchRatio("compression time, ours / zip -6", m_seconds, "BM_CompressOurs",
+                        "BM_CompressInfoZip");
+        PrintBenchRatio("archive size, ours / zip -6", m_sizes, "BM_CompressOurs",
+                        "BM_CompressInfoZip");
+        PrintBenchRatio("extraction time of our archive, ours / unzip", m_seconds,
+                        "BM_ExtractOursByOurs", "BM_ExtractOursByUnzip");
+        PrintBenchRatio("extraction time of zip's archive, ours / unzip", m_seconds,
+                        "BM_ExtractInfoZipByOurs", "BM_ExtractInfoZipByUnzip");
     }
 
 private:
-    static void Ratio(const char* what, std::map<std::string, double>& values, const char* ours,
-                      const char* theirs) {
-        if (values.count(ours) && values.count(theirs) && values[theirs] > 0)
-            std::printf("%s: %.3f / %.3f = %.3f\n", what, values[ours], values[theirs],
-                        values[ours] / values[theirs]);
-    }
-
     std::map<std::string, double> m_seconds;
     std::map<std::string, double> m_sizes;
 };

@@ -252,10 +252,8 @@ int CDirectoryWriter::AddChild(IsoWriteNode* child, std::vector<SChildDirectory>
         child->extentPosJoliet = extentPos;
     else
         child->extentPos9660 = extentPos;
-    if (!area.empty()) {
-        child->continuationPos = m_start + offset + ceOffset;
+    if (!area.empty())
         m_pending.push_back({offset + ceOffset, std::move(area)});
-    }
     if (child->IsDirectory())
         children->push_back({static_cast<IsoWriteDirectory*>(child), extentPos});
     return kIsoOk;

@@ -45,7 +45,6 @@ void IsoReleaseVolume(IsoVolume* volume) {
 
 int IsoInitVolume(IsoVolume* volume, bool scanDuplicates) {
     IsoReleaseVolume(volume);
-    volume->bootSectorFieldPos = 0;
     std::memset(volume->warningText, 0, sizeof volume->warningText);
     volume->stop = false;
     volume->output = nullptr;

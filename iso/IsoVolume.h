@@ -82,7 +82,6 @@ struct IsoVolume {
     IsoVolume(const IsoVolume&) = delete;
     IsoVolume& operator=(const IsoVolume&) = delete;
 
-    uint64_t bootSectorFieldPos = 0; // while writing: where the boot image's sector goes
     IsoFile* bootFile = nullptr;     // the boot image when it is a file of the tree
     char warningText[512] = {};      // handed to the warning callback
     volatile bool stop = false;      // abandons adding or writing

@@ -28,7 +28,6 @@ struct IsoWriteNode {
     uint64_t extentPos9660 = 0;   // where this node's record in the primary tree keeps its extent
     uint32_t extent = 0;          // sector of the node's data (primary tree for directories)
     uint64_t extentPosJoliet = 0; // the same in the Joliet tree
-    uint64_t continuationPos = 0; // where its Rock Ridge CE entry goes; 0 when none
     IsoWriteNode* next = nullptr;
 
     bool IsDirectory() const { return (mode & kIsoModeTypeMask) == kIsoModeDirectory; }
