@@ -23,6 +23,12 @@ PACKAGES=(
   # readers the ISO tests check our images with (isoinfo, osirrox, pycdlib; 7-Zip
   # and bsdtar above) and the image writers the ISO benchmark runs beside ours
   genisoimage xorriso python3-pycdlib
+  # the chart library's drawing and fonts, and the fonts the PDF export embeds
+  libcairo2-dev libfreetype-dev libfontconfig-dev fonts-liberation2
+  # readers the report tests check our exports with: poppler and qpdf for PDF,
+  # tidy for HTML, LibreOffice for RTF and XLS (and Calc beside our exports in
+  # the report benchmark)
+  poppler-utils qpdf tidy libreoffice-calc-nogui libreoffice-writer-nogui
 )
 
 missing=()

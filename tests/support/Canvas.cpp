@@ -67,13 +67,15 @@ void PutChunk(std::string& out, const char* type, const std::string& data) {
 
 } // namespace
 
-bool SaveScreenPng(const RECT& rect, const char* pszPath) {
-    const int w = rect.right - rect.left, h = rect.bottom - rect.top;
-    CCanvas canvas(w, h);
-    CaptureScreen(canvas, rect);
-    canvas.Release();
+namespace {
+
+// Writes a 32-bit top-down DIB section as an opaque PNG file.
+bool SaveDibPng(HBITMAP bitmap, const char* pszPath) {
     DIBSECTION section = {};
-    if (w <= 0 || h <= 0 || ::GetObjectA(canvas.bitmap, sizeof section, &section) != sizeof section)
+    if (::GetObjectA(bitmap, sizeof section, &section) != sizeof section)
+        return false;
+    const int w = section.dsBm.bmWidth, h = section.dsBm.bmHeight;
+    if (w <= 0 || h <= 0)
         return false;
     // Rows of 8-bit RGB, each after its filter byte (0: none); the DIB holds
     // top-down BGRX.
@@ -115,4 +117,21 @@ bool SaveScreenPng(const RECT& rect, const char* pszPath) {
         nWritten == file.size();
     ::CloseHandle(hFile);
     return bWritten;
+}
+
+} // namespace
+
+bool SaveScreenPng(const RECT& rect, const char* pszPath) {
+    const int w = rect.right - rect.left, h = rect.bottom - rect.top;
+    if (w <= 0 || h <= 0)
+        return false;
+    CCanvas canvas(w, h);
+    CaptureScreen(canvas, rect);
+    canvas.Release();
+    return SaveDibPng(canvas.bitmap, pszPath);
+}
+
+bool SaveCanvasPng(CCanvas& canvas, const char* pszPath) {
+    ::GdiFlush();
+    return SaveDibPng(canvas.bitmap, pszPath);
 }

@@ -35,3 +35,5 @@ void CaptureScreen(CCanvas& canvas, const RECT& rect);
 // Keeps the screen's pixels of rect as an opaque PNG file at pszPath, a test
 // artefact to look at; false when the file cannot be written.
 bool SaveScreenPng(const RECT& rect, const char* pszPath);
+// Keeps what was drawn on the canvas as an opaque PNG file at pszPath.
+bool SaveCanvasPng(CCanvas& canvas, const char* pszPath);

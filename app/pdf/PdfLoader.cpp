@@ -1,0 +1,346 @@
+// PdfLoader.cpp: the PDF document of an export, drawn with PoDoFo's painter
+// onto A4 pages, with an outline entry for every page started.
+#include "app/pdf/PdfLoader.h"
+
+#include "app/pdf/PdfFontFiles.h"
+#include "app/reports/FileUrl.h"
+#include "app/reports/RPTTable.h"
+
+#include "framework/Exception.h"
+#include "framework/File.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace PoDoFo;
+
+namespace {
+
+// Report units per point in both directions for texts and lines.
+const double kTextScale = 1.2;
+// Cell borders are drawn a tenth of a millimetre wide.
+const double kCellStrokeWidth = 0.2834645669291339;
+// Report font heights are cell heights; the glyphs are this much smaller.
+const double kFontHeightLoss = 6.0;
+
+double Red(COLORREF color) {
+    return GetRValue(color) / 255.0;
+}
+double Green(COLORREF color) {
+    return GetGValue(color) / 255.0;
+}
+double Blue(COLORREF color) {
+    return GetBValue(color) / 255.0;
+}
+
+// Report texts are in the ANSI code page; the painter turns Unicode into the
+// font's WinAnsi encoding, which keeps the quotes, dashes and euro sign that a
+// byte string read as PDFDocEncoding would change.
+PdfString PdfText(const std::string& ansi) {
+    // ASCII reads the same in every encoding: most texts need no conversion.
+    if (std::all_of(ansi.begin(), ansi.end(), [](char c) { return (c & 0x80) == 0; }))
+        return PdfString(ansi.c_str());
+    const int wideLength =
+        MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
+    // A vector: std::wstring's library code is built for 4-byte characters.
+    std::vector<WCHAR> wide(static_cast<size_t>(wideLength) + 1, 0);
+    MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(),
+                        wideLength);
+    const int utf8Length =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(utf8Length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, &utf8[0], utf8Length, nullptr,
+                        nullptr);
+    return PdfString(reinterpret_cast<const pdf_utf8*>(utf8.c_str()));
+}
+
+// Line breaks and tabs have no glyph in the fonts: they become blanks.
+std::string Blanked(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n' || c == '\t')
+            c = ' ';
+    return text;
+}
+
+} // namespace
+
+CPdfLoader::CPdfLoader() : m_fontLibrary(m_document.GetFontLibrary()) {}
+
+CPdfLoader::~CPdfLoader() {
+    try {
+        if (PageOpen())
+            m_painter.FinishPage();
+    } catch (const PdfError&) {
+        // The document is being thrown away; an unfinished page changes nothing.
+    }
+}
+
+void CPdfLoader::NewPage(bool landscape) {
+    if (PageOpen())
+        m_painter.FinishPage();
+    m_currentPage =
+        m_document.CreatePage(PdfPage::CreateStandardPageSize(ePdfPageSize_A4, landscape));
+    m_painter.SetPage(m_currentPage);
+}
+
+void CPdfLoader::RootStep() {
+    m_outlines = m_document.GetOutlines(ePdfCreateObject);
+    m_currentRoot = m_outlines->CreateRoot(PdfString("Document"));
+    m_currentRoot->SetDestination(PdfDestination(m_currentPage, ePdfDestinationFit_Fit));
+}
+
+void CPdfLoader::AddOutlineItem(const char* title, bool newRoot) {
+    const PdfDestination destination(m_currentPage, ePdfDestinationFit_Fit);
+    PdfOutlineItem* last = m_currentRoot != nullptr ? m_currentRoot->Last() : nullptr;
+    if (newRoot || last == nullptr) {
+        if (newRoot || m_currentRoot == nullptr)
+            RootStep();
+        m_currentRoot->CreateChild(PdfString(title), destination);
+    } else {
+        last->CreateNext(PdfString(title), destination);
+    }
+}
+
+void CPdfLoader::StartPage(bool landscape, const char* title, bool newRoot) {
+    NewPage(landscape);
+    AddOutlineItem(title, newRoot);
+}
+
+PdfFont* CPdfLoader::FontFor(const std::string& face, double size) {
+    // Table cells ask for one face again and again.
+    if (m_lastFont != nullptr && face == m_lastFace) {
+        m_lastFont->SetFontSize(static_cast<float>(std::max(size, 1.0)));
+        return m_lastFont;
+    }
+    const std::string file = PdfFontFileForFace(face);
+    if (file.empty())
+        throw CPdfExportError("No font file was found for the font \"" + face + "\" (" +
+                              PdfFontFamilyForFace(face) + ").");
+    auto found = m_fonts.find(file);
+    if (found == m_fonts.end()) {
+        std::string bytes;
+        if (!ReadInputFile(file, bytes))
+            throw CPdfExportError("The font file " + file + " could not be read.");
+        // The metrics copy the bytes; the font object owns the metrics.
+        PdfFontMetrics* metrics = new PdfFontMetricsFreetype(
+            &m_fontLibrary, bytes.data(), static_cast<unsigned int>(bytes.size()), false);
+        PdfFont* font = PdfFontFactory::CreateFontObject(
+            metrics, ePdfFont_Embedded, PdfEncodingFactory::GlobalWinAnsiEncodingInstance(),
+            &m_document.GetObjects());
+        if (font == nullptr)
+            throw CPdfExportError("The font file " + file + " is not a usable font.");
+        found = m_fonts.emplace(file, std::unique_ptr<PdfFont>(font)).first;
+    }
+    m_lastFace = face;
+    m_lastFont = found->second.get();
+    // A font of no size would draw nothing at all; the smallest shows something.
+    m_lastFont->SetFontSize(static_cast<float>(std::max(size, 1.0)));
+    return m_lastFont;
+}
+
+void CPdfLoader::AddText(const std::string& text, const std::string& face, unsigned fontHeight,
+                         const CRect& rect, bool newPage, const CRect& margins) {
+    if (newPage || (!PageOpen() && m_textPage == nullptr)) {
+        StartPage(false, "Line Test", true);
+        m_textPage = m_currentPage;
+    } else if (!PageOpen() || m_painter.GetPage() != m_textPage) {
+        // A chart or table was drawn since: back to the page of the texts.
+        if (PageOpen())
+            m_painter.FinishPage();
+        m_painter.SetPage(m_textPage);
+    }
+    const PdfRect page = m_textPage->GetPageSize();
+    const double width = page.GetWidth();
+    const double height = page.GetHeight();
+    m_painter.SetFont(FontFor(face, fontHeight - kFontHeightLoss));
+    m_painter.SetColor(0.0, 0.0, 0.0);
+    const double left = rect.left / kTextScale;
+    const double right = rect.right / kTextScale;
+    double x = std::trunc(left);
+    if (margins.right > width - right)
+        x = std::trunc(width - margins.right - (right - left));
+    if (x < margins.left)
+        x = margins.left;
+    const double y = height - margins.top - rect.bottom / kTextScale;
+    // One line is drawn: a line break in the text becomes a blank.
+    m_painter.DrawText(x, y, PdfText(Blanked(text)));
+}
+
+void CPdfLoader::AddLine(unsigned short width, COLORREF color, const CRect& rect, bool newPage,
+                         const CRect& margins) {
+    if (newPage || (!PageOpen() && m_textPage == nullptr)) {
+        StartPage(false, "Line Test", true);
+        m_textPage = m_currentPage;
+    } else if (!PageOpen() || m_painter.GetPage() != m_textPage) {
+        if (PageOpen())
+            m_painter.FinishPage();
+        m_painter.SetPage(m_textPage);
+    }
+    const PdfRect page = m_textPage->GetPageSize();
+    const double pageWidth = page.GetWidth();
+    const double pageHeight = page.GetHeight();
+    // The same mapping as texts, kept between the margins as texts are.
+    auto mapX = [&](int x) {
+        return std::min(std::max(x / kTextScale, static_cast<double>(margins.left)),
+                        pageWidth - margins.right);
+    };
+    auto mapY = [&](int y) { return pageHeight - margins.top - y / kTextScale; };
+    m_painter.SetStrokingColor(Red(color), Green(color), Blue(color));
+    m_painter.SetStrokeWidth(width);
+    m_painter.DrawLine(mapX(rect.left), mapY(rect.top), mapX(rect.right), mapY(rect.bottom));
+}
+
+void CPdfLoader::AddChartImage(const std::string& jpeg, bool newPage, const CRect& rect,
+                               const CRect& margins, int pageWidth, bool keepPageOpen, bool grid) {
+    // An image the library cannot read leaves the document as it was.
+    PdfImage image(&m_document);
+    image.LoadFromJpegData(reinterpret_cast<const unsigned char*>(jpeg.data()),
+                           static_cast<pdf_long>(jpeg.size()));
+    if (newPage || !PageOpen()) {
+        const bool pagesExist = m_document.GetPageCount() > 0;
+        StartPage(IsLandscape(pageWidth), "Image", !pagesExist);
+    }
+    const PdfRect page = m_currentPage->GetPageSize();
+    const double W = page.GetWidth();
+    const double H = page.GetHeight();
+    const double w = std::max(rect.Width(), 1);
+    const double h = std::max(rect.Height(), 1);
+    const double sy = H / h;
+    const double sx = W / w;
+    const double ky = (H - margins.top * sy - margins.bottom * sy) / h;
+    const double kx = (W - margins.left * sx - margins.right * sx) / w;
+    const double x = margins.left * kx;
+    const double y = H - margins.top * ky - h * ky;
+    if (!grid) {
+        m_painter.DrawImage(x, y, &image, kx, ky);
+    } else {
+        m_gridSlot = m_gridSlot % 4 + 1;
+        const double scaleX = 1.0 / (1.12 * kx);
+        const double leftX = x - 30;
+        const double rightX = x - 35 + w - 50;
+        switch (m_gridSlot) {
+        case 1:
+            m_painter.DrawImage(leftX, 2 * h + 20, &image, scaleX, 1.0);
+            break;
+        case 2:
+            m_painter.DrawImage(rightX, 2 * h + 20, &image, scaleX, 1.0);
+            break;
+        case 3:
+            m_painter.DrawImage(leftX, h, &image, scaleX, 1.0);
+            break;
+        default:
+            m_painter.DrawImage(rightX, h, &image, scaleX, 1.0);
+            m_gridSlot = 0;
+            break;
+        }
+    }
+    if (!keepPageOpen)
+        m_painter.FinishPage();
+}
+
+void CPdfLoader::AddTableCell(int rowTop, int rowOffset, const SCellFormat& cell, bool samePage,
+                              bool firstCall, const CRect& margins, int pageWidth, int pageHeight,
+                              bool link) {
+    if (firstCall) {
+        StartPage(IsLandscape(pageWidth), "Table", true);
+    } else if (!samePage || !PageOpen()) {
+        const bool pagesExist = m_document.GetPageCount() > 0;
+        StartPage(IsLandscape(pageWidth), "Table", !pagesExist);
+    }
+    const PdfRect page = m_currentPage->GetPageSize();
+    const double W = page.GetWidth();
+    const double H = page.GetHeight();
+    const double cw = std::max(pageWidth, 1);
+    const double ch = std::max(pageHeight, 1);
+    const double sx = W / cw;
+    const double sy = H / ch;
+    const double ky = (H - margins.top * sy - margins.bottom * sy) / ch;
+    const double kx = (W - margins.left * sx - margins.right * sx) / cw;
+    const double k = kx + 0.08;
+    const double inset = 3.0;
+    const CRect& r = cell.rect;
+    const double y0 = std::trunc(std::trunc(H) - rowOffset * ky - (r.top - rowTop) * ky -
+                                 (r.bottom - r.top) * ky);
+    const double x0 = std::trunc(page.GetLeft() + r.left * k + inset);
+    const double wc = std::trunc(r.right * k + inset - r.left * k + inset);
+    const double hc = std::trunc((r.bottom - r.top) * ky);
+    const PdfRect box(x0 + margins.left * k, y0 - margins.top * k, wc, hc);
+
+    m_painter.SetStrokingColor(Red(cell.borderColor), Green(cell.borderColor),
+                               Blue(cell.borderColor));
+    m_painter.SetStrokeWidth(kCellStrokeWidth);
+    m_painter.SetColor(Red(cell.backgroundColor), Green(cell.backgroundColor),
+                       Blue(cell.backgroundColor));
+    m_painter.Rectangle(box);
+    m_painter.Fill();
+    m_painter.Rectangle(box);
+    m_painter.Stroke();
+
+    PdfFont* font = FontFor(cell.fontFace, cell.fontHeight - kFontHeightLoss);
+    const double lineSpacing = std::trunc(font->GetFontMetrics()->GetLineSpacing());
+    m_painter.SetFont(font);
+    m_painter.SetColor(Red(cell.textColor), Green(cell.textColor), Blue(cell.textColor));
+    if (link) {
+        m_painter.SetColor(0.0, 0.0, 1.0);
+        const PdfRect area(box.GetLeft(), box.GetBottom(), std::max(box.GetWidth() - 6, 0.0),
+                           box.GetHeight());
+        PdfAnnotation* annotation = m_currentPage->CreateAnnotation(ePdfAnnotation_Link, area);
+        PdfAction action(ePdfAction_URI, &m_document);
+        action.SetURI(PdfString(FileUrlFromPath(cell.text).c_str()));
+        annotation->SetAction(action);
+        // Printed and shown: the Hidden flag would hide the link from every viewer.
+        annotation->SetFlags(ePdfAnnotationFlags_Print);
+        annotation->SetBorderStyle(0.0, 0.0, 0.0);
+    }
+    const EPdfAlignment alignment = cell.alignment == 1   ? ePdfAlignment_Left
+                                    : cell.alignment == 2 ? ePdfAlignment_Center
+                                                          : ePdfAlignment_Right;
+    std::vector<unsigned short> lengths = cell.lineLengths;
+    if (lengths.empty() && !cell.text.empty())
+        lengths.push_back(static_cast<unsigned short>(std::min<size_t>(cell.text.size(), 0xFFFF)));
+    double offset = cell.fontHeight - kFontHeightLoss;
+    size_t position = 0;
+    for (unsigned short length : lengths) {
+        if (position >= cell.text.size())
+            break;
+        // A line break that ended the wrapped line has no glyph.
+        const std::string line = Blanked(cell.text.substr(position, length));
+        position += length;
+        m_painter.DrawTextAligned(box.GetLeft(), box.GetBottom() + box.GetHeight() - offset, wc,
+                                  PdfText(line), alignment);
+        offset += std::trunc(cell.fontHeight * kx + lineSpacing * kx * kx);
+    }
+}
+
+void CPdfLoader::FinishPage() {
+    if (PageOpen())
+        m_painter.FinishPage();
+}
+
+std::string CPdfLoader::Write() {
+    FinishPage();
+    PdfRefCountedBuffer buffer;
+    PdfOutputDevice device(&buffer);
+    m_document.Write(&device);
+    return std::string(buffer.GetBuffer(), device.GetLength());
+}
+
+bool CPdfLoader::ReadInputFile(const std::string& path, std::string& bytes) {
+    CFile file;
+    if (!file.Open(path.c_str(), CFile::modeRead | CFile::shareDenyWrite))
+        return false;
+    try {
+        bytes.resize(static_cast<size_t>(file.GetLength()));
+        const UINT read = bytes.empty() ? 0 : file.Read(&bytes[0], static_cast<UINT>(bytes.size()));
+        bytes.resize(read);
+        file.Close();
+    } catch (CException* error) {
+        error->Delete();
+        return false;
+    }
+    return !bytes.empty();
+}
+
+int CPdfLoader::GetPageCount() {
+    return m_document.GetPageCount();
+}

@@ -1,0 +1,90 @@
+// PdfLoader.h: CPdfLoader, the PDF document of one export, built in memory
+// from report components (texts, lines, chart images, table cells) and
+// written out as bytes; and CPdfExportError, a failure of ours while building
+// it (the PDF library raises PoDoFo::PdfError for its own).
+#pragma once
+
+#include "native/podofo.h"
+
+#include "Geometry.h"
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct SCellFormat;
+
+class CPdfExportError : public std::runtime_error {
+public:
+    explicit CPdfExportError(const std::string& what) : std::runtime_error(what) {}
+};
+
+// Report rectangles and margins are in report-page units (a page is 814 x 1054,
+// landscape 1054 x 814); PDF pages are A4 in points, origin at the bottom left.
+class CPdfLoader {
+public:
+    CPdfLoader();
+    ~CPdfLoader();
+    CPdfLoader(const CPdfLoader&) = delete;
+    CPdfLoader& operator=(const CPdfLoader&) = delete;
+
+    // One line of text in black, not wrapped; texts and lines share a portrait
+    // page, started when newPage is set (or when none is open).
+    void AddText(const std::string& text, const std::string& face, unsigned fontHeight,
+                 const CRect& rect, bool newPage, const CRect& margins);
+    // The line from (left, top) to (right, bottom) of the rectangle.
+    void AddLine(unsigned short width, COLORREF color, const CRect& rect, bool newPage,
+                 const CRect& margins);
+    // The JPEG image (the file's bytes) of a chart in the rectangle: stretched
+    // over the page inside the margins, or with grid set in the next of four
+    // slots of a two-by-two grid. Unless keepPageOpen is set the page is
+    // finished after it.
+    void AddChartImage(const std::string& jpeg, bool newPage, const CRect& rect,
+                       const CRect& margins, int pageWidth, bool keepPageOpen, bool grid);
+    // One cell of a table row: border, background, wrapped text, and with link
+    // set a link to the file named by the cell text. rowOffset is the summed
+    // height of the rows already drawn on this page.
+    void AddTableCell(int rowTop, int rowOffset, const SCellFormat& cell, bool samePage,
+                      bool firstCall, const CRect& margins, int pageWidth, int pageHeight,
+                      bool link);
+    void FinishPage();
+    // True exactly for the landscape report page width 1054.
+    static bool IsLandscape(int pageWidth) { return pageWidth == 1054; }
+
+    // Finishes the open page and returns the whole document as bytes.
+    std::string Write();
+    int GetPageCount();
+
+    // The whole content of a file the document takes in (a font, an image);
+    // false when it cannot be read or is empty.
+    static bool ReadInputFile(const std::string& path, std::string& bytes);
+
+private:
+    void NewPage(bool landscape);
+    void RootStep();
+    // An outline item for the current page: a child of a new root, or the next
+    // sibling of the current root's last child.
+    void AddOutlineItem(const char* title, bool newRoot);
+    void StartPage(bool landscape, const char* title, bool newRoot);
+    PoDoFo::PdfFont* FontFor(const std::string& face, double size);
+    bool PageOpen() const { return m_painter.GetPage() != nullptr; }
+
+    PoDoFo::PdfMemDocument m_document;
+    PoDoFo::PdfPainter m_painter;
+    PoDoFo::PdfPage* m_currentPage = nullptr;
+    PoDoFo::PdfOutlines* m_outlines = nullptr;
+    PoDoFo::PdfOutlineItem* m_currentRoot = nullptr;
+    // The page of the last text or line, which later ones on the same report
+    // page go on even after a chart or table was drawn in between.
+    PoDoFo::PdfPage* m_textPage = nullptr;
+    // The grid slot of the last gridded chart: 0 to 3, counted per document.
+    int m_gridSlot = 0;
+    // The FreeType library handle the font metrics keep a pointer to.
+    FT_Library m_fontLibrary = nullptr;
+    // One embedded font per font file; deleted before the document.
+    std::map<std::string, std::unique_ptr<PoDoFo::PdfFont>> m_fonts;
+    std::string m_lastFace;
+    PoDoFo::PdfFont* m_lastFont = nullptr;
+};

@@ -1,0 +1,34 @@
+// Component.cpp: CComponent, the converter dispatch and the default (empty)
+// search and mouse handling shared by the report's parts.
+#include "Component.h"
+
+CComponent::~CComponent() = default;
+
+int CComponent::Command(std::string /*text*/, int /*matchCase*/, int /*wholeWord*/, int /*mode*/,
+                        const SReportDrawContext& /*placement*/) {
+    return 0;
+}
+
+int CComponent::Convert(int format, CConvertDescriptor* descriptor,
+                        const SConvertContext& context) {
+    auto it = m_converters.find(format);
+    if (it == m_converters.end())
+        return 0;
+    return it->second->Convert(this, descriptor, context);
+}
+
+void CComponent::OnMouseMove(UINT /*flags*/, int /*x*/, int /*y*/,
+                             const SReportDrawContext& /*context*/) {}
+
+void CComponent::OnClick(UINT /*flags*/, int /*x*/, int /*y*/,
+                         const SReportDrawContext& /*context*/) {}
+
+void CComponent::OnLButtonUp(UINT /*flags*/, int /*x*/, int /*y*/,
+                             const SReportDrawContext& /*context*/) {}
+
+bool CComponent::AddConverter(int format, CConverter* converter) {
+    if (converter == nullptr || m_converters.count(format) != 0)
+        return false;
+    m_converters[format].reset(converter);
+    return true;
+}

@@ -1,0 +1,61 @@
+// Component.h: CComponent, the base of the report's parts (text, table, line,
+// chart), driven by the report's pages, and SReportDrawContext, the record by
+// which a page draws a component part.
+#pragma once
+
+#include "Geometry.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "Converter.h"
+
+class CDC;
+
+struct SReportDrawContext {
+    // Area of the part on the page, and the area really painted; at the zoom.
+    CRect clip{0, 0, 0, 0};
+    CRect visible{0, 0, 0, 0};
+    // What Measure returned for this part.
+    CSize size{0, 0};
+    int part = 0;
+    // 0 for a component's first part, 1 for every later part.
+    int continued = 0;
+    double zoom = 1.0;
+};
+
+class CComponent {
+public:
+    CComponent() = default;
+    virtual ~CComponent();
+    CComponent(const CComponent&) = delete;
+    CComponent& operator=(const CComponent&) = delete;
+
+    // Paints one part; a null device context paints nothing.
+    virtual void Draw(CDC* pDC, const SReportDrawContext& context) = 0;
+    // Size of the part in the available rectangle (page units at zoom 1.0);
+    // 2 when the component continues on a further part, otherwise 0.
+    virtual int Measure(int part, const CRect& available, CSize& size) = 0;
+    // The part number the next placement gets; texts and lines write nothing.
+    virtual void GetCurrentPart(int& part) = 0;
+    // Fetches the content from the report data store; once per pagination.
+    virtual void Prepare() = 0;
+    // Search: mode 0 resets, 1 finds next, 2 finds previous; 1 when found.
+    virtual int Command(std::string text, int matchCase, int wholeWord, int mode,
+                        const SReportDrawContext& placement);
+    // Exports one part through the converter attached for the format; 0 when
+    // none is attached, otherwise the converter's result.
+    virtual int Convert(int format, CConvertDescriptor* descriptor, const SConvertContext& context);
+    virtual void OnMouseMove(UINT flags, int x, int y, const SReportDrawContext& context);
+    virtual void OnClick(UINT flags, int x, int y, const SReportDrawContext& context);
+    virtual void OnLButtonUp(UINT flags, int x, int y, const SReportDrawContext& context);
+
+    // Takes the converter over for the format and returns true. A null converter,
+    // or a format that already has one, is not taken over (false): the first
+    // converter stays and the caller keeps the one it passed.
+    bool AddConverter(int format, CConverter* converter);
+
+private:
+    std::map<int, std::unique_ptr<CConverter>> m_converters;
+};

@@ -1,0 +1,90 @@
+// CsvExport.h: the CSV export: its descriptor (the output file of one report
+// window) and the converters of texts and tables, which write the report's
+// texts and table rows as lines of delimited fields.
+#pragma once
+
+#include "Converter.h"
+#include "ExportFile.h"
+
+#include <string>
+
+class CCsvConvertDescriptor {
+public:
+    CCsvConvertDescriptor() = default;
+    virtual ~CCsvConvertDescriptor();
+    CCsvConvertDescriptor(const CCsvConvertDescriptor&) = delete;
+    CCsvConvertDescriptor& operator=(const CCsvConvertDescriptor&) = delete;
+
+    // Starts a run into the file at the path (text mode, replacing a file there
+    // once the run ends well) and clears the CSV run state; false with the
+    // error text kept when the file cannot be created.
+    bool Open(const std::string& path);
+    bool IsOpen() const { return m_file.IsOpen(); }
+    // Appends the text; dropped while no file is open.
+    void Write(const std::string& text);
+    // True once this run has written anything.
+    bool HasContent() const { return m_written; }
+    // Ends the run: the file takes its name when every write reached it.
+    void Close();
+
+    // Ends a run no converter ended; the result of the run either way.
+    bool FinishRun();
+    std::string GetError() const { return m_error; }
+
+private:
+    CExportFile m_file;
+    bool m_written = false;
+    bool m_ended = false;
+    bool m_result = false;
+    std::string m_error;
+};
+
+// The field separator for a monetary decimal point: ";" where money is
+// written as "1,50" (the spreadsheets of such a locale expect it), else ",".
+std::string CsvSeparatorForDecimalPoint(const std::string& decimalPoint);
+
+// Both converters take the separator of the user's locale when constructed,
+// or the one given.
+class CConvertText2Csv : public CConverter {
+public:
+    CConvertText2Csv();
+    explicit CConvertText2Csv(const std::string& separator);
+    int Convert(CComponent* component, CConvertDescriptor* descriptor,
+                const SConvertContext& context) override;
+
+private:
+    std::string m_separator;
+    std::string m_lineEnd = "\n";
+};
+
+class CRPTTable;
+struct SCellFormat;
+
+class CConvertTable2Csv : public CConverter {
+public:
+    CConvertTable2Csv();
+    explicit CConvertTable2Csv(const std::string& separator);
+    int Convert(CComponent* component, CConvertDescriptor* descriptor,
+                const SConvertContext& context) override;
+
+    // A copy of the text with every double quote doubled.
+    static std::string EscapeQuotes(const std::string& text);
+
+private:
+    void WriteHeader(const CRPTTable& table, CCsvConvertDescriptor& output);
+    // One body or footer cell; a new line unless it continues the line of
+    // the cell before it.
+    void WriteCell(const SCellFormat& cell, bool continuesLine, int tableLeft,
+                   CCsvConvertDescriptor& output);
+    std::string Quoted(const std::string& text) const;
+
+    bool m_headerWritten = false;
+    bool m_takeHeaderTop = true;
+    bool m_takeBodyTop = true;
+    int m_lastHeaderTop = 0;
+    int m_lastTop = 0;
+    int m_lastPage = -1;
+    std::string m_separator;
+    std::string m_lineEnd = "\n";
+    std::string m_quote = "\"";
+};

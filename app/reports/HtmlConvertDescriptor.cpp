@@ -1,0 +1,325 @@
+// HtmlConvertDescriptor.cpp: the HTML page of an export run, its run state and
+// the tag writers (the style sheets and the script are in HtmlStyleSheets.cpp).
+#include "HtmlConvertDescriptor.h"
+
+#include <windows.h>
+
+#include "FileUrl.h"
+#include "HtmlConvertText.h"
+
+namespace {
+
+// Longest title part of an image file name, in bytes.
+const size_t kImageNameLength = 80;
+
+std::string Utf8FromAnsi(const std::string& ansi) {
+    if (ansi.empty())
+        return std::string();
+    const int wide = MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), nullptr, 0);
+    std::wstring utf16(size_t(wide), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), &utf16[0], wide);
+    const int bytes =
+        WideCharToMultiByte(CP_UTF8, 0, utf16.data(), wide, nullptr, 0, nullptr, nullptr);
+    std::string utf8(size_t(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, utf16.data(), wide, &utf8[0], bytes, nullptr, nullptr);
+    return utf8;
+}
+
+bool IsUrlSafe(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '_' || c == '~' || c == '-';
+}
+
+// Characters kept from a chart title in its image's file name; the rest become
+// '_' so that no title can name another folder or an invalid file.
+bool IsFileNameSafe(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
+           c == '-' || c == '_' || c == '(' || c == ')' || c == ',';
+}
+
+// File names differ on Windows only when they differ beyond case; image names
+// hold ASCII alone.
+std::string UpperCase(std::string name) {
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return name;
+}
+
+std::string Quoted(const char* attribute, int value) {
+    return std::string(" ") + attribute + "=\"" + std::to_string(value) + "\"";
+}
+
+std::string Quoted(const char* attribute, const std::string& value) {
+    return std::string(" ") + attribute + "=\"" + value + "\"";
+}
+
+} // namespace
+
+CHtmlConvertDescriptor::CHtmlConvertDescriptor() {
+    m_statisticsClasses.push_back("csE62A248D");
+    m_statisticsClasses.insert(m_statisticsClasses.end(), 11, "csE626248C");
+    m_shadedClasses = {"cs63A923F8", "cs632D23F1", "cs632123F1", "cs632123F1", "cs632123F1",
+                       "cs632123F1", "cs63B123F2", "cs632D23F3", "cs632123F3", "cs632163F3"};
+    m_plainClasses = {"csE6B42687", "csE628268E", "csE624268E", "csE624268E", "csE624268E",
+                      "csE624268E", "csE6B4268D", "csE628268C", "csE624268C", "cs662466F3"};
+}
+
+CHtmlConvertDescriptor::~CHtmlConvertDescriptor() = default;
+
+void CHtmlConvertDescriptor::ResetRunState() {
+    m_textRowLimit = 20;
+    m_notesSeen = false;
+    m_shadeRows = false;
+    m_shadeCountdown = 2;
+    ClearHeaderFlags();
+    m_imageNames.clear();
+    m_result = false;
+    m_error.clear();
+    ResetHtmlTextState();
+}
+
+bool CHtmlConvertDescriptor::Open(const std::string& path, const std::string& name) {
+    ResetRunState();
+    m_name = name;
+    const size_t slash = path.find_last_of("\\/");
+    m_pageFolder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    if (!m_file.Open(path, CExportFile::kText)) {
+        m_error = m_file.GetError();
+        m_run = kEnded;
+        return false;
+    }
+    m_run = kRunning;
+    WriteLine("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">");
+    WriteLine("<html>");
+    WriteLine("<head>");
+    WriteLine("<title>");
+    WriteText(path, false);
+    Write("\n");
+    WriteLine("</title>");
+    Write("<meta HTTP-EQUIV='Content-Type' CONTENT='text/html; charset=utf-8'>");
+    WriteLine("</head>");
+    WriteLine("<body leftMargin=10 topMargin=10 rightMargin=10 bottomMargin=10 bgcolor=#FFFFFF>");
+    return true;
+}
+
+std::string CHtmlConvertDescriptor::GetFolder() const {
+    return m_folder.empty() ? m_pageFolder : m_folder;
+}
+
+void CHtmlConvertDescriptor::Close() {
+    if (m_run != kRunning)
+        return;
+    EndHtmlTextFrame(*this);
+    m_run = kEnded;
+    WriteLine("</body>");
+    WriteLine("</html>");
+    if (!m_error.empty()) {
+        m_file.Abandon();
+        m_result = false;
+        return;
+    }
+    m_result = m_file.Commit();
+    if (!m_result)
+        m_error = m_file.GetError();
+}
+
+bool CHtmlConvertDescriptor::FinishRun() {
+    if (m_run == kNoRun) {
+        m_error = "The HTML page was not opened.";
+        return false;
+    }
+    Close();
+    return m_result;
+}
+
+void CHtmlConvertDescriptor::ReportFailure(const std::string& error) {
+    if (m_error.empty())
+        m_error = error;
+}
+
+void CHtmlConvertDescriptor::ClearHeaderFlags() {
+    salesHeaderDone = false;
+    serviceHeaderDone = false;
+    trendHeaderDone = false;
+}
+
+std::string CHtmlConvertDescriptor::GetStatisticsClass(size_t index) const {
+    return index < m_statisticsClasses.size() ? m_statisticsClasses[index] : std::string();
+}
+
+std::string CHtmlConvertDescriptor::GetShadedClass(size_t index) const {
+    return index < m_shadedClasses.size() ? m_shadedClasses[index] : std::string();
+}
+
+std::string CHtmlConvertDescriptor::GetPlainClass(size_t index) const {
+    return index < m_plainClasses.size() ? m_plainClasses[index] : std::string();
+}
+
+std::string CHtmlConvertDescriptor::MakeImageName(const std::string& title) {
+    std::string base;
+    for (unsigned char c : title)
+        base += IsFileNameSafe(c) ? char(c) : '_';
+    if (base.size() > kImageNameLength)
+        base.resize(kImageNameLength);
+    // Windows drops trailing blanks from a name, which would merge two names.
+    while (!base.empty() && base.back() == ' ')
+        base.pop_back();
+    if (base.empty())
+        base = "chart";
+    std::string name = base + ".jpeg";
+    for (int serial = 2; m_imageNames.count(UpperCase(name)) != 0; ++serial)
+        name = base + " (" + std::to_string(serial) + ").jpeg";
+    m_imageNames.insert(UpperCase(name));
+    return name;
+}
+
+std::string CHtmlConvertDescriptor::Escape(const std::string& ansiText) {
+    std::string out;
+    for (char c : Utf8FromAnsi(ansiText)) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        // Line breaks of a text stay what they are whatever the file's line ends.
+        case '\n':
+            out += "&#10;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string CHtmlConvertDescriptor::UrlFromRelativePath(const std::string& ansiPath) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string url;
+    for (unsigned char c : Utf8FromAnsi(ansiPath)) {
+        if (c == '\\' || c == '/') {
+            url += '/';
+        } else if (IsUrlSafe(c)) {
+            url += char(c);
+        } else {
+            url += '%';
+            url += kHex[c >> 4];
+            url += kHex[c & 15];
+        }
+    }
+    return url;
+}
+
+void CHtmlConvertDescriptor::Write(const std::string& markup) {
+    m_file.Write(markup);
+}
+
+void CHtmlConvertDescriptor::WriteLine(const std::string& markup) {
+    m_file.Write(markup);
+    m_file.Write("\n", 1);
+}
+
+void CHtmlConvertDescriptor::WriteText(const std::string& ansiText, bool blankWhenEmpty) {
+    Write(ansiText.empty() && blankWhenEmpty ? std::string("&nbsp;") : Escape(ansiText));
+}
+
+void CHtmlConvertDescriptor::WriteTable(int height, int width, int border, int spacing, int padding,
+                                        const std::string& cls) {
+    std::string tag = "<table" + Quoted("border", border) + Quoted("cellspacing", spacing) +
+                      Quoted("cellpadding", padding);
+    if (height != -1)
+        tag += Quoted("height", height);
+    if (width != -1)
+        tag += Quoted("width", width);
+    if (!cls.empty())
+        tag += Quoted("class", cls);
+    WriteLine(tag + ">");
+}
+
+void CHtmlConvertDescriptor::WriteRow(const std::string& valign, int height) {
+    std::string tag = "<tr ";
+    if (!valign.empty())
+        tag += "valign=\"" + valign + "\"";
+    if (height != -1)
+        tag += "height=\"" + std::to_string(height) + "\"";
+    WriteLine(tag + ">");
+}
+
+void CHtmlConvertDescriptor::WriteCell(int span, const std::string& align,
+                                       const std::string& valign, int width, const std::string& cls,
+                                       const std::string& linkPath) {
+    std::string tag = "<td ";
+    if (width != -1)
+        tag += Quoted("width", width);
+    if (!cls.empty())
+        tag += Quoted("class", cls);
+    if (!align.empty())
+        tag += Quoted("align", align);
+    if (!valign.empty())
+        tag += Quoted("valign", valign);
+    if (span != -1)
+        tag += Quoted("colspan", span);
+    if (!linkPath.empty()) {
+        // The address is percent-encoded, so no quote or apostrophe of the
+        // path can end the script's string or the attribute.
+        tag += " style=\"cursor:hand;\" onmousedown=\"xr_NavigateUrl('" +
+               FileUrlFromPath(linkPath) + "', '')\"";
+    }
+    WriteLine(tag + " >");
+}
+
+void CHtmlConvertDescriptor::WriteSpacerCell(int height) {
+    std::string tag = "<td width=\"0\"";
+    if (height > 0)
+        tag += Quoted("height", height);
+    Write(tag + "></td>");
+}
+
+void CHtmlConvertDescriptor::WriteSpanCell(int span) {
+    WriteLine("<td colspan=\"" + std::to_string(span) + "\">");
+}
+
+void CHtmlConvertDescriptor::WriteImage(const std::string& source, int width, int height) {
+    Write("<img src=\"" + source + "\"" + Quoted("width", width) + Quoted("height", height) +
+          " />");
+}
+
+void CHtmlConvertDescriptor::EndCell() {
+    WriteLine("</td>");
+}
+
+void CHtmlConvertDescriptor::EndRow() {
+    WriteLine("</tr>");
+}
+
+void CHtmlConvertDescriptor::EndTable() {
+    WriteLine("</table>");
+}
+
+void CHtmlConvertDescriptor::WriteGapRow(int height) {
+    Write("<tr><table><tr><td height=\"" + std::to_string(height) + "\"></td></tr></table></tr>");
+}
+
+void CHtmlConvertDescriptor::WriteSideGap(int width) {
+    Write("<td height=\"1\" width=\"30\"><table width=\"" + std::to_string(width) +
+          "\"><tr><td></td></tr></table></td>");
+}
+
+void CHtmlConvertDescriptor::WriteImageTableStart(int width) {
+    const std::string w = std::to_string(width);
+    Write("\n<table width=\"" + w +
+          "\" height=\"\" cellpadding=\"0\"  cellspacing=\"0\" border=\"0\"><tr><td width=\"0\" "
+          "height=\"0\"></td><td height=\"0\" width=\"" +
+          w + "\"></td></tr>");
+}

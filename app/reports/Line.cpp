@@ -1,0 +1,27 @@
+// Line.cpp: CLine, one straight line on a report page.
+#include "Line.h"
+
+#include "Dc.h"
+#include "Gdi.h"
+
+void CLine::Draw(CDC* pDC, const SReportDrawContext& context) {
+    if (pDC == nullptr)
+        return;
+    const double zoom = context.zoom;
+    CPen pen;
+    pen.CreatePen(PS_SOLID, static_cast<int>(m_width * zoom), m_color);
+    CPen* oldPen = pen.GetSafeHandle() != nullptr ? pDC->SelectObject(&pen) : nullptr;
+    pDC->MoveTo(static_cast<int>(m_points.left * zoom), static_cast<int>(m_points.top * zoom));
+    pDC->LineTo(static_cast<int>(m_points.right * zoom), static_cast<int>(m_points.bottom * zoom));
+    if (oldPen != nullptr)
+        pDC->SelectObject(oldPen);
+}
+
+int CLine::Measure(int /*part*/, const CRect& /*available*/, CSize& size) {
+    size = CSize(m_points.right - m_points.left, m_points.bottom - m_points.top);
+    return 0;
+}
+
+void CLine::GetCurrentPart(int& /*part*/) {}
+
+void CLine::Prepare() {}

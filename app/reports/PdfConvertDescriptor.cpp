@@ -1,0 +1,87 @@
+// PdfConvertDescriptor.cpp: opening and ending a PDF export run. The document
+// is built in memory and reaches the disk only whole, through CExportFile; a
+// failure of the PDF library or of the disk leaves the old file at the path.
+#include "app/reports/PdfConvertDescriptor.h"
+
+#include "app/pdf/PdfLoader.h"
+
+CPdfConvertDescriptor::CPdfConvertDescriptor() = default;
+
+CPdfConvertDescriptor::~CPdfConvertDescriptor() = default;
+
+bool CPdfConvertDescriptor::Open(const std::string& path) {
+    m_document.reset();
+    m_file.Abandon();
+    m_path = path;
+    m_error.clear();
+    m_opened = false;
+    m_ended = false;
+    m_succeeded = false;
+    ++m_runNumber;
+    RaiseRestartFlags();
+    if (!m_file.Open(path, CExportFile::kBinary)) {
+        m_error = m_file.GetError();
+        return false;
+    }
+    try {
+        m_document.reset(new CPdfLoader());
+    } catch (const PoDoFo::PdfError& error) {
+        m_file.Abandon();
+        m_error = "The PDF document for " + path + " could not be started (" +
+                  PoDoFo::PdfError::ErrorMessage(error.GetError()) + ").";
+        return false;
+    }
+    m_opened = true;
+    return true;
+}
+
+void CPdfConvertDescriptor::Fail(const std::string& why) {
+    if (m_error.empty())
+        m_error = why;
+}
+
+void CPdfConvertDescriptor::Close() {
+    if (!m_document)
+        return;
+    std::string bytes;
+    if (m_error.empty()) {
+        try {
+            bytes = m_document->Write();
+        } catch (const PoDoFo::PdfError& error) {
+            Fail(std::string("The PDF document could not be made: ") +
+                 PoDoFo::PdfError::ErrorMessage(error.GetError()));
+        } catch (const std::exception& error) {
+            Fail(std::string("The PDF document could not be made: ") + error.what());
+        }
+    }
+    m_document.reset();
+    if (m_error.empty()) {
+        m_file.Write(bytes);
+        if (!m_file.Commit())
+            m_error = m_file.GetError();
+    } else {
+        m_file.Abandon();
+        m_error = "The report could not be saved as " + m_path + ". " + m_error;
+    }
+    m_ended = true;
+    m_succeeded = m_error.empty();
+}
+
+bool CPdfConvertDescriptor::FinishRun() {
+    if (!m_ended) {
+        if (!m_opened) {
+            if (m_error.empty())
+                m_error = "No PDF export was started.";
+            return false;
+        }
+        Close();
+    }
+    return m_succeeded;
+}
+
+void CPdfConvertDescriptor::RaiseRestartFlags() {
+    m_restartChart = 1;
+    m_restartTable = 1;
+    m_restartText = 1;
+    m_restartLine = 1;
+}

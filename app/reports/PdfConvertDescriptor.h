@@ -1,0 +1,75 @@
+// PdfConvertDescriptor.h: CPdfConvertDescriptor, the PDF output of one report:
+// the target file, the document being drawn, the flags by which each kind of
+// converter forgets the page it drew on in an earlier export, and how the
+// export run ended.
+#pragma once
+
+#include "ExportFile.h"
+
+#include <memory>
+#include <string>
+
+class CPdfLoader;
+
+class CPdfConvertDescriptor {
+public:
+    CPdfConvertDescriptor();
+    // An export still open is abandoned: the file saved at the path stays.
+    virtual ~CPdfConvertDescriptor();
+    CPdfConvertDescriptor(const CPdfConvertDescriptor&) = delete;
+    CPdfConvertDescriptor& operator=(const CPdfConvertDescriptor&) = delete;
+
+    // The folder in which the chart converter keeps its temporary images.
+    void SetImageFolder(const std::string& folder) { m_imageFolder = folder; }
+    std::string GetImageFolder() const { return m_imageFolder; }
+    const std::string& GetPath() const { return m_path; }
+
+    // Starts an export to the path: a new document, the restart flags raised,
+    // the outcome of an earlier run forgotten (a run that broke off is
+    // abandoned). False, with GetError saying why, when the file cannot be
+    // created.
+    bool Open(const std::string& path);
+    // Ends the run: the document is written to the file and closed. Nothing
+    // happens when no document is open.
+    void Close();
+    // Ends a run that no converter ended; after a run a converter ended, that
+    // run's outcome. True when the whole document reached its file.
+    bool FinishRun();
+    std::string GetError() const { return m_error; }
+
+    // Called by the converters when drawing failed: the run will end without
+    // a file, with the reason as its error (the first failure counts).
+    void Fail(const std::string& why);
+    bool HasFailed() const { return !m_error.empty(); }
+
+    // The open document; none outside a run.
+    CPdfLoader* GetDocument() const { return m_document.get(); }
+    // Counts the runs opened, so that a converter knows its first call of a run.
+    unsigned GetRunNumber() const { return m_runNumber; }
+
+    void RaiseRestartFlags();
+    int GetRestartChart() const { return m_restartChart; }
+    int GetRestartTable() const { return m_restartTable; }
+    int GetRestartText() const { return m_restartText; }
+    int GetRestartLine() const { return m_restartLine; }
+    void ClearRestartChart() { m_restartChart = 0; }
+    void ClearRestartTable() { m_restartTable = 0; }
+    void ClearRestartText() { m_restartText = 0; }
+    void ClearRestartLine() { m_restartLine = 0; }
+
+private:
+    std::string m_path;
+    std::string m_imageFolder;
+    int m_restartChart = 1;
+    int m_restartTable = 1;
+    int m_restartText = 1;
+    int m_restartLine = 1;
+    std::unique_ptr<CPdfLoader> m_document;
+    CExportFile m_file;
+    unsigned m_runNumber = 0;
+    // Set when a run was opened and not yet ended, and when it ended.
+    bool m_opened = false;
+    bool m_ended = false;
+    bool m_succeeded = false;
+    std::string m_error;
+};

@@ -1,0 +1,200 @@
+// PdfConverters.cpp: texts, tables, lines and charts drawn into the PDF
+// document of the export, each kind deciding when it starts a PDF page; the
+// converter of the report's last placement ends the run.
+#include "app/reports/PdfConverters.h"
+
+#include "app/pdf/PdfLoader.h"
+#include "app/reports/Histogram.h"
+#include "app/reports/Line.h"
+#include "app/reports/PdfConvertDescriptor.h"
+#include "app/reports/RPTTable.h"
+#include "app/reports/RPTText.h"
+
+#include "framework/Exception.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// The run state of the PDF format, one set for the process: the report page
+// that the texts and lines, and that the charts, last drew on (-1: none in
+// this run). Texts and lines share their page, so that a cover of texts and
+// rules stays on one PDF page.
+int s_lastTextPage = -1;
+int s_lastChartPage = -1;
+
+CRect Margins(const SConvertContext& context) {
+    return CRect(context.marginLeft, context.marginTop, context.marginRight, context.marginBottom);
+}
+
+// Draws through the document of the run, turning every failure of the PDF
+// library, of a file or of ours into the run's error instead of an exception
+// out of the export; a run that failed draws nothing more. The report's last
+// placement ends the run.
+template <class Draw>
+void DrawAndEnd(CPdfConvertDescriptor& pdf, const SConvertContext& context, Draw draw) {
+    if (!pdf.HasFailed()) {
+        try {
+            draw(*pdf.GetDocument());
+        } catch (const PoDoFo::PdfError& error) {
+            pdf.Fail(std::string("The PDF library failed: ") +
+                     PoDoFo::PdfError::ErrorMessage(error.GetError()));
+        } catch (const std::exception& error) {
+            pdf.Fail(error.what());
+        } catch (CException* error) {
+            char text[512] = "";
+            error->GetErrorMessage(text, sizeof(text));
+            error->Delete();
+            pdf.Fail(text);
+        }
+    }
+    if (context.last == 1) {
+        pdf.RaiseRestartFlags();
+        pdf.Close();
+    }
+}
+
+// Texts and lines forget the page of an earlier export when either flag is up.
+bool TextPageStarts(CPdfConvertDescriptor& pdf, const SConvertContext& context) {
+    if (pdf.GetRestartText() || pdf.GetRestartLine()) {
+        pdf.ClearRestartText();
+        pdf.ClearRestartLine();
+        s_lastTextPage = -1;
+    }
+    return context.pageNumber != s_lastTextPage;
+}
+
+CPdfConvertDescriptor* OpenPdf(CConvertDescriptor* descriptor) {
+    CPdfConvertDescriptor* pdf = GetFormatDescriptor<CPdfConvertDescriptor>(descriptor);
+    return pdf != nullptr && pdf->GetDocument() != nullptr ? pdf : nullptr;
+}
+
+// The file the chart's JPEG passes through: a new name in the image folder,
+// so that no file of the user's is overwritten; the temporary folder when no
+// image folder was set. Empty when no such file can be made.
+std::string NewImageFile(std::string folder) {
+    if (folder.empty()) {
+        char temp[MAX_PATH + 1] = "";
+        if (GetTempPathA(sizeof(temp), temp) == 0)
+            return std::string();
+        folder = temp;
+    }
+    char path[MAX_PATH + 16] = "";
+    return GetTempFileNameA(folder.c_str(), "zmc", 0, path) != 0 ? path : std::string();
+}
+
+} // namespace
+
+CConvertText2Pdf::CConvertText2Pdf() {
+    s_lastTextPage = -1;
+}
+
+int CConvertText2Pdf::Convert(CComponent* component, CConvertDescriptor* descriptor,
+                              const SConvertContext& context) {
+    CPdfConvertDescriptor* pdf = OpenPdf(descriptor);
+    auto* text = dynamic_cast<CRPTText*>(component);
+    if (pdf == nullptr || text == nullptr)
+        return 0;
+    const bool newPage = TextPageStarts(*pdf, context);
+    DrawAndEnd(*pdf, context, [&](CPdfLoader& document) {
+        document.AddText(text->GetText(), text->GetFontFace(),
+                         static_cast<unsigned>(std::abs(text->GetFontHeight())), text->GetRect(),
+                         newPage, Margins(context));
+        s_lastTextPage = context.pageNumber;
+    });
+    return 1;
+}
+
+int CConvertLine2Pdf::Convert(CComponent* component, CConvertDescriptor* descriptor,
+                              const SConvertContext& context) {
+    CPdfConvertDescriptor* pdf = OpenPdf(descriptor);
+    auto* line = dynamic_cast<CLine*>(component);
+    if (pdf == nullptr || line == nullptr)
+        return 0;
+    const bool newPage = TextPageStarts(*pdf, context);
+    DrawAndEnd(*pdf, context, [&](CPdfLoader& document) {
+        document.AddLine(line->GetWidth(), line->GetColor(), line->GetPoints(), newPage,
+                         Margins(context));
+        s_lastTextPage = context.pageNumber;
+    });
+    return 1;
+}
+
+int CConvertHistogram2Pdf::Convert(CComponent* component, CConvertDescriptor* descriptor,
+                                   const SConvertContext& context) {
+    CPdfConvertDescriptor* pdf = OpenPdf(descriptor);
+    auto* chart = dynamic_cast<CHistogram*>(component);
+    if (pdf == nullptr || chart == nullptr)
+        return 0;
+    if (pdf->GetRestartChart()) {
+        pdf->ClearRestartChart();
+        s_lastChartPage = -1;
+    }
+    const bool newPage = context.pageNumber != s_lastChartPage;
+    DrawAndEnd(*pdf, context, [&](CPdfLoader& document) {
+        // A chart without that bitmap page (no data) has nothing to show.
+        if (context.part < 0 || context.part >= chart->GetPageCount())
+            return;
+        const std::string imagePath = NewImageFile(pdf->GetImageFolder());
+        std::string jpeg;
+        const bool saved = !imagePath.empty() && chart->SaveChartImage(imagePath, context.part) &&
+                           CPdfLoader::ReadInputFile(imagePath, jpeg);
+        if (!imagePath.empty())
+            DeleteFileA(imagePath.c_str());
+        if (!saved)
+            throw CPdfExportError("The image of the chart \"" + chart->GetTitle() +
+                                  "\" could not be written in " +
+                                  (imagePath.empty() ? pdf->GetImageFolder() : imagePath) + ".");
+        const std::string title = chart->GetTitle();
+        const bool shared = title == "Disk Usage" || title == "Call Volume" ||
+                            title == "Call Volume by Unique Caller ID";
+        const bool grid = shared || title == "Average Call Length";
+        document.AddChartImage(jpeg, newPage, chart->GetRect(), Margins(context), context.pageWidth,
+                               shared, grid);
+        s_lastChartPage = context.pageNumber;
+    });
+    return 1;
+}
+
+int CConverTable2Pdf::Convert(CComponent* component, CConvertDescriptor* descriptor,
+                              const SConvertContext& context) {
+    CPdfConvertDescriptor* pdf = OpenPdf(descriptor);
+    auto* table = dynamic_cast<CRPTTable*>(component);
+    if (pdf == nullptr || table == nullptr)
+        return 0;
+    if (pdf->GetRestartTable())
+        pdf->ClearRestartTable();
+    bool firstCall = !m_drawnInRun || m_lastRun != pdf->GetRunNumber();
+    m_lastRun = pdf->GetRunNumber();
+    m_drawnInRun = true;
+    DrawAndEnd(*pdf, context, [&](CPdfLoader& document) {
+        const CRect margins = Margins(context);
+        bool samePage = false;
+        int offset = 0;
+        auto drawRow = [&](const STableRow& row, bool links) {
+            for (size_t column = 0; column < row.cells.size(); ++column) {
+                const SCellFormat& cell = row.cells[column];
+                document.AddTableCell(row.rect.top, offset, cell, samePage, firstCall, margins,
+                                      context.pageWidth, context.pageHeight,
+                                      links && column == 1 && cell.link != 0);
+                // Every cell after the first of the part goes on its page, in a
+                // table with or without header rows.
+                firstCall = false;
+                samePage = true;
+            }
+            offset += row.rect.Height();
+        };
+        auto drawRows = [&](const std::vector<STableRow>& rows, int first, int count, bool links) {
+            const int end = std::min(first + std::max(count, 0), static_cast<int>(rows.size()));
+            for (int index = std::max(first, 0); index < end; ++index)
+                drawRow(rows[static_cast<size_t>(index)], links);
+        };
+        const STablePartRows part = table->GetPartRows(context.part, context.cy);
+        drawRows(table->GetHeaderRows(), 0, static_cast<int>(table->GetHeaderRows().size()), false);
+        drawRows(table->GetBodyRows(), part.firstBody, part.bodyCount, true);
+        drawRows(table->GetFooterRows(), part.firstFooter, part.footerCount, true);
+        document.FinishPage();
+    });
+    return 1;
+}

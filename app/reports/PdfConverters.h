@@ -1,0 +1,37 @@
+// PdfConverters.h: the converters that draw report components into the PDF
+// export: texts, tables, lines and charts.
+#pragma once
+
+#include "Converter.h"
+
+class CConvertText2Pdf : public CConverter {
+public:
+    // Texts of a new export start afresh.
+    CConvertText2Pdf();
+    int Convert(CComponent* component, CConvertDescriptor* descriptor,
+                const SConvertContext& context) override;
+};
+
+class CConverTable2Pdf : public CConverter {
+public:
+    int Convert(CComponent* component, CConvertDescriptor* descriptor,
+                const SConvertContext& context) override;
+
+private:
+    // The run in which this table last drew a part: its first part in a run
+    // opens a new outline root.
+    unsigned m_lastRun = 0;
+    bool m_drawnInRun = false;
+};
+
+class CConvertLine2Pdf : public CConverter {
+public:
+    int Convert(CComponent* component, CConvertDescriptor* descriptor,
+                const SConvertContext& context) override;
+};
+
+class CConvertHistogram2Pdf : public CConverter {
+public:
+    int Convert(CComponent* component, CConvertDescriptor* descriptor,
+                const SConvertContext& context) override;
+};

@@ -1,0 +1,141 @@
+// RPTTable.h: CRPTTable, the report component that shows a table of the
+// report data store, laid out from a CTableLayout of cell formats, wrapped,
+// grown to fit and split over page parts with its header repeated; and the
+// records it is made of.
+#pragma once
+
+#include "Component.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CFont;
+class CTableFonts;
+
+// One cell: a layout entry, and also a built cell (a copy of its format with the
+// cell's own rectangle, text and line lengths).
+struct SCellFormat {
+    CRect rect{0, 0, 10, 10};
+    // Pen widths in device pixels: left, top, right, bottom.
+    unsigned short borderWidths[4] = {1, 1, 1, 1};
+    COLORREF borderColor = 0;
+    COLORREF backgroundColor = 0xFFFFFF;
+    std::string fontFace = "Arial";
+    COLORREF textColor = 0;
+    int fontHeight = 14;
+    int italic = 0;
+    int bold = 0;
+    int underline = 0;
+    // 1: the text comes from the store column columnId.
+    int dataCell = 0;
+    std::string text;
+    int columnId = 0;
+    // 0 right, 1 left, 2 centre; other values left.
+    int alignment = 1;
+    // Characters per wrapped line of the text.
+    std::vector<unsigned short> lineLengths;
+    // 1: the text is a file path, shown as a link and opened on click.
+    int link = 0;
+};
+
+enum ETableCellKind { kTableHeader = 0, kTableBody = 1, kTableFooter = 2 };
+
+class CTableLayout {
+public:
+    void AddCell(int kind, const SCellFormat& format);
+    const SCellFormat* GetCell(int kind, int index) const;
+    int GetCount(int kind) const;
+    // Smallest left and smallest top of the kind's cells; (0, 0) when it has none.
+    CPoint GetOrigin(int kind) const;
+
+private:
+    std::vector<SCellFormat> m_cells[3];
+};
+
+// The rows one part of a table holds, from the part number and the row count
+// (header rows included) that Measure gave the part: body rows firstBody to
+// firstBody + bodyCount - 1 and footer rows firstFooter to firstFooter +
+// footerCount - 1. A part number at or past the body row count continues the
+// footer rows that an earlier part had no room for (footer row part - body rows).
+struct STablePartRows {
+    int firstBody = 0;
+    int bodyCount = 0;
+    int firstFooter = 0;
+    int footerCount = 0;
+};
+
+struct STableRow {
+    std::vector<SCellFormat> cells;
+    // Smallest left and top, largest right and bottom of the cells.
+    CRect rect{0, 0, 0, 0};
+};
+
+class CRPTTable : public CComponent {
+public:
+    CRPTTable() = default;
+    ~CRPTTable() override;
+
+    // Takes the layout over, deleting the one held before.
+    void SetLayout(CTableLayout* layout);
+    void SetTableId(int id) { m_tableId = id; }
+    int GetTableId() const { return m_tableId; }
+
+    const std::vector<STableRow>& GetHeaderRows() const { return m_headerRows; }
+    const std::vector<STableRow>& GetBodyRows() const { return m_bodyRows; }
+    const std::vector<STableRow>& GetFooterRows() const { return m_footerRows; }
+    // Which body and footer rows the part holds; every converter and Draw use it.
+    STablePartRows GetPartRows(int part, int rowCount) const;
+
+    void Draw(CDC* pDC, const SReportDrawContext& context) override;
+    // The size's cy counts the part's rows, header rows included; cx is the
+    // larger of the layout's header and body cell counts. The first part
+    // starts at the table's layout top, later ones at the top of the page.
+    int Measure(int part, const CRect& available, CSize& size) override;
+    void GetCurrentPart(int& part) override;
+    void Prepare() override;
+    int Command(std::string text, int matchCase, int wholeWord, int mode,
+                const SReportDrawContext& placement) override;
+    void OnMouseMove(UINT flags, int x, int y, const SReportDrawContext& context) override;
+    void OnClick(UINT flags, int x, int y, const SReportDrawContext& context) override;
+
+    // 1 when the search text occurs in the cell text (the first occurrence
+    // only, as a whole word when asked).
+    static int MatchText(std::string search, std::string text, int matchCase, int wholeWord);
+
+    // Wraps the text by character into the cell size with the font selected in
+    // the device context: the characters per line go to lineLengths, and the
+    // result is the height the lines need (the cell height for an empty text).
+    static int WrapText(CDC& dc, const std::string& text, const CSize& cell,
+                        std::vector<unsigned short>& lineLengths);
+
+private:
+    // A drawn cell: where it lies on the device, where it comes from (kind,
+    // row index within the kind, cell index within the row).
+    typedef std::function<void(const SCellFormat& cell, const CRect& rect, int kind, int row,
+                               int index)>
+        CellVisitor;
+
+    void BuildRow(int kind, CDC& dc, CTableFonts& fonts, std::vector<STableRow>& rows);
+    // Top of the table on its first part: the layout top of its header cells,
+    // or of its body cells when it has no header.
+    int GetFirstPartTop() const;
+    // Walks the cells of one part as Draw lays them out.
+    void VisitPartCells(const SReportDrawContext& context, const CellVisitor& visit) const;
+    const SCellFormat* HitTest(const CPoint& point, const SReportDrawContext& context) const;
+    int Find(const std::string& text, int matchCase, int wholeWord,
+             const SReportDrawContext& placement);
+    // Opens the file a link cell names, or the Open With dialog for it.
+    static void OpenLink(const std::string& path);
+
+private:
+    std::unique_ptr<CTableLayout> m_layout;
+    std::vector<STableRow> m_headerRows;
+    std::vector<STableRow> m_bodyRows;
+    std::vector<STableRow> m_footerRows;
+    int m_nextBodyRow = 0;
+    int m_tableId = 0;
+    int m_searchInHeader = 1;
+    int m_foundRow = -1;
+    int m_foundColumn = -1;
+};

@@ -1,0 +1,80 @@
+// ReportModel.cpp: CReportModel, the pagination of a report's components into
+// pages and the export walk that hands every placed part to its converters.
+#include "ReportModel.h"
+
+CReportModel::~CReportModel() = default;
+
+void CReportModel::AddComponent(int section, CComponent* component) {
+    if (component != nullptr)
+        m_sections[section].emplace_back(component);
+}
+
+bool CReportModel::SetConvertDescriptor(int format, CConvertDescriptor* descriptor) {
+    if (descriptor == nullptr || m_descriptors.count(format) != 0)
+        return false;
+    m_descriptors[format].reset(descriptor);
+    return true;
+}
+
+CConvertDescriptor* CReportModel::GetConvertDescriptor(int format) const {
+    const auto found = m_descriptors.find(format);
+    return found != m_descriptors.end() ? found->second.get() : nullptr;
+}
+
+CReportPage* CReportModel::GetPage(int index) const {
+    return index >= 0 && index < GetPageCount() ? m_pages[size_t(index)].get() : nullptr;
+}
+
+void CReportModel::Paginate() {
+    // The components' part counters run on and are never reset, so a second
+    // pagination would place parts that no longer exist.
+    if (!m_pages.empty())
+        return;
+    for (auto& section : m_sections) {
+        const size_t first = m_pages.size();
+        m_pages.push_back(std::make_unique<CReportPage>(m_landscape));
+        for (const std::unique_ptr<CComponent>& component : section.second) {
+            component->Prepare();
+            int previousPart = 0;
+            for (size_t k = 0;; ++k) {
+                if (first + k == m_pages.size())
+                    m_pages.push_back(std::make_unique<CReportPage>(m_landscape));
+                CReportPage& page = *m_pages[first + k];
+                SPagePlacement placement;
+                placement.component = component.get();
+                placement.continued = k > 0 ? 1 : 0;
+                component->GetCurrentPart(placement.part);
+                const CSize printable = page.GetPrintableSize(1.0);
+                const int more = component->Measure(
+                    placement.part, CRect(0, 0, printable.cx, printable.cy), placement.size);
+                page.AddPlacement(placement);
+                // A component that asks for another part without having moved
+                // on would be offered the same part on page after page forever.
+                const bool stuck = k > 0 && placement.part == previousPart;
+                previousPart = placement.part;
+                if (more != 2 || stuck)
+                    break;
+            }
+        }
+    }
+}
+
+int CReportModel::Export(int format) {
+    CConvertDescriptor* descriptor = GetConvertDescriptor(format);
+    if (descriptor == nullptr)
+        return 0;
+    const int count = GetPageCount();
+    for (int i = 1; i <= count; ++i) {
+        const CReportPage* page = GetPage(i - 1);
+        if (page == nullptr)
+            continue;
+        SConvertContext context;
+        context.pageNumber = i;
+        context.pageCount = count;
+        context.last = i == count ? 1 : 0;
+        page->Export(format, descriptor, context);
+    }
+    // The last placement may have had no converter of this format (a chart in
+    // CSV, an empty last page): the descriptor then still owes its trailer.
+    return descriptor->FinishRun() ? 1 : 0;
+}

@@ -1,0 +1,51 @@
+// ReportModel.h: CReportModel, a report without its window: the components in
+// sections, the pages the pagination makes of them, and the export descriptors
+// by format. The report window shows one; tests and the export drive it alone.
+#pragma once
+
+#include "ReportPage.h"
+
+#include <list>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CReportModel {
+public:
+    CReportModel() = default;
+    // Deletes every component, page and descriptor.
+    ~CReportModel();
+    CReportModel(const CReportModel&) = delete;
+    CReportModel& operator=(const CReportModel&) = delete;
+
+    // Appends the component to the section (owned from now on); null is ignored.
+    void AddComponent(int section, CComponent* component);
+    // Registers the descriptor (owned); null, or an index already present, is
+    // ignored and the descriptor stays the caller's.
+    bool SetConvertDescriptor(int format, CConvertDescriptor* descriptor);
+    CConvertDescriptor* GetConvertDescriptor(int format) const;
+    void SetLandscape(int landscape) { m_landscape = landscape; }
+    int IsLandscape() const { return m_landscape; }
+
+    // Every section starts a page; every part of a component goes to the page
+    // after its previous part. Once per report: a later call changes nothing.
+    // A component that asks for a further part without its part number having
+    // moved on is not offered the same part again.
+    void Paginate();
+
+    int GetPageCount() const { return static_cast<int>(m_pages.size()); }
+    // 0-based; none when out of range.
+    CReportPage* GetPage(int index) const;
+
+    // The export walk: every placement of every page goes to its component's
+    // converter for the format, then the descriptor ends the run. 1 when the
+    // export reached its file; 0 when no descriptor is registered for the
+    // format or when the descriptor reports a failure (GetError says why).
+    int Export(int format);
+
+private:
+    std::map<int, std::list<std::unique_ptr<CComponent>>> m_sections;
+    std::vector<std::unique_ptr<CReportPage>> m_pages;
+    std::map<int, std::unique_ptr<CConvertDescriptor>> m_descriptors;
+    int m_landscape = 0;
+};

@@ -1,0 +1,52 @@
+// RtfConvertDescriptor.h: CRtfConvertDescriptor, the RTF export's output for
+// one report window: the file being written, the folder for chart images, and
+// the report kind and options that choose the document's layout.
+#pragma once
+
+#include "ExportFile.h"
+#include "ReportParams.h"
+
+#include <memory>
+#include <string>
+
+class CRtfConvertDescriptor {
+public:
+    // Keeps a copy of the options; none leaves the descriptor without them.
+    CRtfConvertDescriptor(int reportKind, const SReportParams* params);
+    ~CRtfConvertDescriptor();
+    CRtfConvertDescriptor(const CRtfConvertDescriptor&) = delete;
+    CRtfConvertDescriptor& operator=(const CRtfConvertDescriptor&) = delete;
+
+    // Starts a run into the path (text mode, the file at the path replaced only
+    // when the run ends well). A non-empty folder becomes the chart image
+    // folder; an empty one keeps the previous folder. 1 when the file was
+    // created; 0 with the error text kept otherwise.
+    int Open(const std::string& path, const std::string& folder);
+    // Ends the file: gives it its name when every write succeeded, otherwise
+    // deletes it and keeps the error. Nothing when no file is open.
+    void Close();
+    bool IsOpen() const { return m_file.IsOpen(); }
+    // Appends to the open file (line feeds become CR LF); nothing when closed.
+    void Write(const std::string& text) { m_file.Write(text); }
+
+    std::string GetFolder() const { return m_folder; }
+    // Where chart images are put to be read back: the folder, or the user's
+    // temporary folder while no folder has been given.
+    std::string GetImageFolder() const;
+    const SReportParams* GetReportParams() const { return m_params.get(); }
+    int GetReportKind() const { return m_reportKind; }
+
+    // Ends a run that no converter ended (writes what the document still owes
+    // and closes it); true when the run's file is complete at its path.
+    bool FinishRun();
+    std::string GetError() const { return m_error; }
+
+private:
+    CExportFile m_file;
+    std::string m_folder;
+    int m_reportKind;
+    std::unique_ptr<SReportParams> m_params;
+    // Outcome of the last run that ended.
+    bool m_result = false;
+    std::string m_error = "No RTF file has been opened.";
+};

@@ -1,0 +1,49 @@
+// RtfRun.h: what the three RTF converters share within one export run: the
+// frame of every call (document start, the writer of the report kind, the end
+// of the run at the report's last placement) and the report kinds' layouts.
+#pragma once
+
+#include "RtfTemplates.h"
+
+#include <functional>
+#include <string>
+
+class CRtfConvertDescriptor;
+struct SConvertContext;
+
+// Report kinds the RTF export knows.
+enum ERtfReportKind {
+    kRtfCustom = 0,
+    kRtfStatistics = 1,
+    kRtfCharts = 2,
+    kRtfScoresByUser = 3,
+    kRtfScoresByCaller = 4,
+    kRtfAgentSummary = 5,
+    kRtfAssessmentsByUser = 6,
+    kRtfAssessmentsByCaller = 7,
+    kRtfTeam = 8,
+};
+
+// The document header of the kind; the custom report's depends on whether its
+// first component is its calls table.
+ERtfHeader RtfHeaderOfKind(int kind, bool table);
+
+// Runs one converter call that was accepted: starts the document when this
+// run has not (with the header right after "{\rtf1"), completes a cover row
+// left open unless the call continues it, writes what the writer produces (it
+// is told whether the document had been started), and ends the run at the
+// report's last placement. Always 1.
+int RunRtfCall(CRtfConvertDescriptor& descriptor, ERtfHeader header, const SConvertContext& context,
+               bool continuesRow, const std::function<std::string(bool started)>& writer);
+
+// A row that one call opens and a later call completes (the cover's title and
+// statistic rows, the summary charts' rows of two pictures).
+enum ERtfOpenRow { kRtfNoOpenRow, kRtfTitleRowOpen, kRtfLabelRowOpen, kRtfChartRowOpen };
+ERtfOpenRow OpenRtfRow();
+void SetOpenRtfRow(ERtfOpenRow row, const std::string& end);
+// The text that completes the open row (empty when none is open); the row is
+// no longer open afterwards.
+std::string CloseOpenRtfRow();
+
+// Counts the runs of the process; changes when a document starts.
+unsigned CurrentRtfRun();

@@ -1,0 +1,450 @@
+// RtfTableConverter.cpp: tables in the RTF document, in the layout of the
+// report kind: the custom report's calls list, the statistics table, the score
+// tables built from their geometry, the assessment tables with their trend
+// table and the team's agent list.
+#include "FileUrl.h"
+#include "RPTTable.h"
+#include "RtfConvertDescriptor.h"
+#include "RtfConverters.h"
+#include "RtfRun.h"
+
+#include <algorithm>
+
+namespace {
+
+// Table ids that choose a layout of their own in the assessment reports.
+const int kTrendTableId = 106;
+const int kMembersTableId = 107;
+
+std::vector<SRtfCell> Bordered(std::initializer_list<int> rights, int border, int background) {
+    std::vector<SRtfCell> cells;
+    for (int right : rights) {
+        SRtfCell cell{right};
+        cell.border = border;
+        cell.background = background;
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+std::string Repeat(const char* piece, size_t count) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i)
+        text += piece;
+    return text;
+}
+
+// The body and footer rows of the part, as every converter must count them.
+struct SPartRows {
+    std::vector<const STableRow*> body;
+    std::vector<const STableRow*> footer;
+};
+
+SPartRows RowsOfPart(const CRPTTable& table, const SConvertContext& context) {
+    const STablePartRows part = table.GetPartRows(context.part, context.cy);
+    SPartRows rows;
+    const auto& body = table.GetBodyRows();
+    for (int i = part.firstBody; i < part.firstBody + part.bodyCount; ++i) {
+        if (i >= 0 && i < static_cast<int>(body.size()))
+            rows.body.push_back(&body[i]);
+    }
+    const auto& footer = table.GetFooterRows();
+    for (int i = part.firstFooter; i < part.firstFooter + part.footerCount; ++i) {
+        if (i >= 0 && i < static_cast<int>(footer.size()))
+            rows.footer.push_back(&footer[i]);
+    }
+    return rows;
+}
+
+// The escaped text of the cell at the position, empty when the row has none.
+std::string CellText(const STableRow& row, size_t position) {
+    return position < row.cells.size() ? RtfEscape(row.cells[position].text) : std::string();
+}
+
+// Fills the placeholders by cell position; a position the row lacks gives an
+// empty text rather than leaving a placeholder for the reader to see.
+std::string FillByPosition(const std::string& pattern, const STableRow& row,
+                           std::initializer_list<const char*> placeholders) {
+    RtfValues values;
+    size_t position = 0;
+    for (const char* placeholder : placeholders)
+        values[placeholder] = CellText(row, position++);
+    return FillRtfTemplate(pattern, values);
+}
+
+// --- Custom report: the calls list ---
+
+std::string CallsColumnHeader() {
+    const char* titles[] = {"#", "File Name", "User ID", "Date and Time", "Caller ID", "Length"};
+    std::string text = RtfRowStart(300, Bordered({10800}, 2, 1)) +
+                       RtfCellText(3, true, 0, 20, 'c', "CALLS") + kRtfRowEnd;
+    text += RtfRowStart(300, Bordered({885, 3645, 5250, 7740, 9630, 10800}, 2, 1));
+    for (const char* title : titles)
+        text += RtfCellText(3, true, 0, 18, 'c', title);
+    return text + kRtfRowEnd;
+}
+
+std::string CallTemplate() {
+    std::vector<SRtfCell> first = Bordered({885, 3645, 5250, 7740, 9630, 10800}, 2, -1);
+    first[0].verticalMerge = 1;
+    std::string text = RtfRowStart(0, first) +
+                       RtfCellText(4, false, 0, 20, 'c', "[IDF_NUMBER_REC]") +
+                       "{\\cf[HYPER_LINK_COLOR] \\f0\\fs18 \\ql [IDF_FILE_NAME]\\cell}" +
+                       RtfCellText(4, false, 0, 18, 'c', "[IDF_USER_ID]") +
+                       RtfCellText(4, false, 0, 18, 'c', "[IDF_DATE_AND_TIME]") +
+                       RtfCellText(4, false, 0, 18, 'c', "[IDF_CALLER_ID]") +
+                       RtfCellText(4, false, 0, 18, 'c', "[IDF_LENGTH]") + kRtfRowEnd;
+    std::vector<SRtfCell> second = Bordered({885, 7740, 9630, 10800}, 2, -1);
+    second[0].verticalMerge = 2;
+    second[3].background = 3;
+    return text + RtfRowStart(0, second) + kRtfEmptyCell +
+           RtfCellText(4, false, 0, 18, 'l', "[IDF_COMMENT]") +
+           RtfCellText(4, false, 0, 18, 'c', "[IDF_SIZE]") +
+           RtfCellText(4, true, 0, 18, 'c', "[IDF_IMP]") + kRtfRowEnd;
+}
+
+// The path as a link to the file, showing the path itself.
+std::string FileLinkField(const std::string& path) {
+    return "{\\field{\\*\\fldinst{HYPERLINK \"" + FileUrlFromPath(path) + "\" }}{\\fldrslt{" +
+           RtfEscape(path) + "}}}";
+}
+
+std::string CallsList(const CRPTTable& table, const SReportParams* params, bool firstPart,
+                      const SConvertContext& context) {
+    const bool link = params != nullptr && params->addPathAndLink != 0;
+    std::string text = firstPart ? CallsColumnHeader() : std::string();
+    const std::string pattern = CallTemplate();
+    const char* placeholders[] = {"[IDF_NUMBER_REC]",    "[IDF_FILE_NAME]", "[IDF_USER_ID]",
+                                  "[IDF_DATE_AND_TIME]", "[IDF_CALLER_ID]", "[IDF_LENGTH]",
+                                  "[IDF_COMMENT]",       "[IDF_SIZE]",      "[IDF_IMP]"};
+    for (const STableRow* row : RowsOfPart(table, context).body) {
+        RtfValues values;
+        for (size_t i = 0; i < 9; ++i)
+            values[placeholders[i]] = CellText(*row, i);
+        if (link && row->cells.size() > 1)
+            values["[IDF_FILE_NAME]"] = FileLinkField(row->cells[1].text);
+        values["[HYPER_LINK_COLOR]"] = link ? "6" : "0";
+        text += FillRtfTemplate(pattern, values);
+    }
+    return text;
+}
+
+// --- Statistics ---
+
+const int kStatisticsColumns[] = {1695, 2805, 3900,  5250,  6060,  7575,
+                                  8640, 9585, 11085, 11895, 13230, 14400};
+
+std::string StatisticsHeader() {
+    std::string text = RtfRowStart(435, Bordered({14400}, 1, 0)) +
+                       RtfCellText(2, true, 0, 22, 'c', "STATISTICS") + kRtfRowEnd;
+    const char* groups[] = {"User ID",
+                            "Call Volume",
+                            "Disk Usage",
+                            "Average Call Length",
+                            "Caller ID",
+                            "Caller ID Most Called",
+                            "Caller ID Most Call Length"};
+    text += RtfRowStart(435, Bordered({1695, 3900, 6060, 8640, 9585, 11895, 14400}, 1, 0));
+    for (const char* group : groups)
+        text += RtfCellText(2, true, 0, 18, 'c', group);
+    text += kRtfRowEnd;
+    const char* titles[] = {"User ID Count", "Count",      "%",     "Volume (mb)", "%",
+                            "Length",        "% +/- Avg",  "Count", "Caller ID",   "Count",
+                            "Caller ID",     "Call Length"};
+    std::vector<SRtfCell> cells;
+    for (int right : kStatisticsColumns)
+        cells.push_back(Bordered({right}, 1, 0)[0]);
+    text += RtfRowStart(435, cells);
+    for (const char* title : titles)
+        text += RtfCellText(2, true, 0, 18, 'c', title);
+    return text + kRtfRowEnd;
+}
+
+std::string StatisticsBodyTemplate() {
+    std::vector<SRtfCell> cells;
+    for (int right : kStatisticsColumns)
+        cells.push_back(Bordered({right}, 3, -1)[0]);
+    std::string text = RtfRowStart(0, cells) + RtfCellText(4, false, 0, 18, 'l', "[IDF_USER_ID]");
+    const char* placeholders[] = {"[IDF_COUNT]",
+                                  "[IDF_COUNT_PROCENT]",
+                                  "[IDF_COUNT_VOLUME_MB]",
+                                  "[IDF_COUNT_VOLUME_PROCENT]",
+                                  "[IDF_LENGTH]",
+                                  "[IDF_LENGTH_PROCENT]",
+                                  "[IDF_CALLER_ID_COUNT]",
+                                  "[IDF_CALLER_ID]",
+                                  "[IDF_CALLER_ID_COUNT_MOST]",
+                                  "[IDF_CALLER_ID_COUNT_CL]",
+                                  "[IDF_LENGTH_CL]"};
+    for (const char* placeholder : placeholders)
+        text += RtfCellText(4, false, 0, 18, 'c', placeholder);
+    return text + kRtfRowEnd;
+}
+
+// A footer row of the table: its first three cells on three lines.
+std::string StatisticsFooter(const STableRow& row) {
+    const int heights[] = {300, 285, 300};
+    const char* placeholders[] = {"[IDF_REPORT_GENERATED]", "[IDF_SOURCE]", "[IDF_DATA_RANGE]"};
+    std::string pattern;
+    for (int line = 0; line < 3; ++line) {
+        pattern += RtfRowStart(heights[line], Bordered({14400}, 3, 5)) +
+                   RtfCellText(2, false, 0, 18, 'l', std::string(placeholders[line]) + ":") +
+                   kRtfRowEnd;
+    }
+    return FillByPosition(pattern, row, {placeholders[0], placeholders[1], placeholders[2]});
+}
+
+std::string Statistics(const CRPTTable& table, bool firstPart, const SConvertContext& context) {
+    std::string text = firstPart ? StatisticsHeader() : std::string();
+    const SPartRows rows = RowsOfPart(table, context);
+    const std::string body = StatisticsBodyTemplate();
+    for (const STableRow* row : rows.body) {
+        text += FillByPosition(body, *row,
+                               {"[IDF_USER_ID]", "[IDF_COUNT]", "[IDF_COUNT_PROCENT]",
+                                "[IDF_COUNT_VOLUME_MB]", "[IDF_COUNT_VOLUME_PROCENT]",
+                                "[IDF_LENGTH]", "[IDF_LENGTH_PROCENT]", "[IDF_CALLER_ID_COUNT]",
+                                "[IDF_CALLER_ID]", "[IDF_CALLER_ID_COUNT_MOST]",
+                                "[IDF_CALLER_ID_COUNT_CL]", "[IDF_LENGTH_CL]"});
+    }
+    for (const STableRow* row : rows.footer)
+        text += StatisticsFooter(*row);
+    return text;
+}
+
+// --- Rows built from the table's geometry ---
+
+enum EGeometryStyle { kScoreHeader, kScoreBody, kTrendHeader, kTrendBody };
+
+std::string GeometryCellDefinition(EGeometryStyle style, int right) {
+    const std::string x = std::to_string(right);
+    auto borders = [](int colour, bool all) {
+        const std::string line = "\\brdrs\\brdrw15\\brdrcf" + std::to_string(colour);
+        return "\\clbrdrl" + line + (all ? "\\clbrdrr" + line + "\\clbrdrt" + line : "") +
+               "\\clbrdrb" + line;
+    };
+    switch (style) {
+    case kScoreHeader:
+        return "\\clcbpat1" + borders(2, true) + "\\clvertalc \\clmgf\\cellx" + x + "\n";
+    case kScoreBody:
+        return borders(4, false) + "\\clvertalc\\cellx" + x + "\n";
+    case kTrendHeader:
+        return "\\clcbpat0" + borders(1, true) + "\\clvertalc \\clmgf\\cellx" + x + "\n";
+    case kTrendBody:
+        return borders(3, false) + "\\clvertalc\\cellx" + x + "\n";
+    }
+    return std::string();
+}
+
+std::string GeometryCellContent(EGeometryStyle style, const SCellFormat& cell) {
+    const std::string text = RtfEscape(cell.text);
+    switch (style) {
+    case kScoreHeader:
+        return "{\\cf3 \\f1\\fs" + std::to_string(cell.fontHeight) + " \\qc " + text + "\\cell}";
+    case kScoreBody:
+        return "{\\cf0 \\f1\\fs" + std::to_string(cell.fontHeight) + " \\qc " + text + "\\cell}";
+    case kTrendHeader:
+        return "{\\cf2 \\f0\\fs20 \\qc " + text + "\\cell}\n";
+    case kTrendBody:
+        return "{\\cf4 \\f0\\fs18 \\qc " + text + "\\cell}\n";
+    }
+    return std::string();
+}
+
+// One RTF row per run of cells with the same top. Score rows place each cell
+// at its own right edge and take the height of their first cell; trend rows
+// lay their cells side by side from the left edge at a fixed height.
+std::string GeometryRows(const std::vector<SCellFormat>& cells, EGeometryStyle style) {
+    const bool trend = style == kTrendHeader || style == kTrendBody;
+    std::string text;
+    std::string definitions;
+    std::string contents;
+    int height = 0;
+    int right = 0;
+    auto flush = [&]() {
+        if (definitions.empty())
+            return;
+        text += "\\trowd\\trrh-" + std::to_string(height) + "\n" + definitions + "\\intbl\n" +
+                contents + kRtfRowEnd;
+        definitions.clear();
+        contents.clear();
+        right = 0;
+    };
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const SCellFormat& cell = cells[i];
+        if (i == 0 || cell.rect.top != cells[i - 1].rect.top) {
+            flush();
+            height = style == kTrendHeader ? 765
+                     : style == kTrendBody ? 360
+                                           : (cell.rect.bottom - cell.rect.top) * 15;
+        }
+        right = trend ? right + (cell.rect.right - cell.rect.left) * 15 : cell.rect.right * 15;
+        definitions += GeometryCellDefinition(style, right);
+        contents += GeometryCellContent(style, cell);
+    }
+    flush();
+    return text;
+}
+
+std::vector<SCellFormat> CellsOf(const std::vector<STableRow>& rows) {
+    std::vector<SCellFormat> cells;
+    for (const STableRow& row : rows)
+        cells.insert(cells.end(), row.cells.begin(), row.cells.end());
+    return cells;
+}
+
+// The header cells at the table's top, and those below them.
+void SplitHeader(const CRPTTable& table, STableRow& top, STableRow& below) {
+    const std::vector<SCellFormat> cells = CellsOf(table.GetHeaderRows());
+    int first = 0;
+    for (size_t i = 0; i < cells.size(); ++i)
+        first = i == 0 ? cells[i].rect.top : std::min(first, cells[i].rect.top);
+    for (const SCellFormat& cell : cells)
+        (cell.rect.top == first ? top : below).cells.push_back(cell);
+}
+
+std::string Scores(const CRPTTable& table, bool firstPart, const SConvertContext& context) {
+    std::string text;
+    if (firstPart) {
+        for (const STableRow& row : table.GetHeaderRows())
+            text += GeometryRows(row.cells, kScoreHeader);
+    }
+    for (const STableRow* row : RowsOfPart(table, context).body)
+        text += GeometryRows(row->cells, kScoreBody);
+    return text;
+}
+
+// The trend header's first row holds the cells at the top, its second the rest.
+std::string Trend(const CRPTTable& table, bool firstPart, const SConvertContext& context) {
+    std::string text;
+    if (firstPart) {
+        STableRow first;
+        STableRow second;
+        SplitHeader(table, first, second);
+        text += GeometryRows(first.cells, kTrendHeader) + GeometryRows(second.cells, kTrendHeader);
+    }
+    for (const STableRow* row : RowsOfPart(table, context).body)
+        text += GeometryRows(row->cells, kTrendBody);
+    return text;
+}
+
+// --- Assessment reports ---
+
+// The title and date range from the header's top row; the column titles but
+// the first ("Questions") from the row below.
+std::string AssessmentHeader(const CRPTTable& table) {
+    STableRow title;
+    STableRow columns;
+    SplitHeader(table, title, columns);
+    std::string text = RtfRowStart(510, Bordered({6480, 10800}, 1, 0)) +
+                       RtfCellText(2, true, 0, 24, 'c', CellText(title, 0)) +
+                       RtfCellText(2, false, 0, 20, 'r', CellText(title, 1)) + kRtfRowEnd;
+    text += RtfRowStart(495, Bordered({6480, 7920, 9360, 10800}, 1, 0)) +
+            RtfCellText(2, false, 0, 20, 'c', "Questions");
+    for (size_t i = 1; i <= 3; ++i)
+        text += RtfCellText(2, false, 0, 20, 'c', CellText(columns, i));
+    return text + kRtfRowEnd;
+}
+
+std::string AssessmentBody(const STableRow& row) {
+    return RtfRowStart(0, Bordered({6480, 7920, 9360, 10800}, 3, -1)) +
+           RtfCellText(4, false, 0, 18, 'l', CellText(row, 0)) +
+           RtfCellText(4, false, 0, 18, 'r', CellText(row, 1)) +
+           RtfCellText(4, false, 0, 20, 'r', CellText(row, 2)) +
+           RtfCellText(4, false, 0, 18, 'r', CellText(row, 3)) + kRtfRowEnd;
+}
+
+std::string Assessment(const CRPTTable& table, bool firstPart, const SConvertContext& context) {
+    std::string text = firstPart ? AssessmentHeader(table) : std::string();
+    for (const STableRow* row : RowsOfPart(table, context).body)
+        text += AssessmentBody(*row);
+    return text;
+}
+
+// The team's agent list, with the notes beside it when the table has them.
+std::string AgentList(const CRPTTable& table, bool firstPart, const SConvertContext& context) {
+    STableRow top;
+    STableRow below;
+    SplitHeader(table, top, below);
+    const bool notes = top.cells.size() > 1;
+    const char* agents = "This group report is comprised of the following Agent(s)";
+    std::string text;
+    if (firstPart) {
+        if (notes) {
+            text += RtfRowStart(400, Bordered({5340, 10800}, 1, 0)) +
+                    RtfCellText(2, false, 0, 20, 'l', agents) +
+                    RtfCellText(2, false, 0, 20, 'l', "Admin Notes");
+        } else {
+            text += RtfRowStart(400, Bordered({10800}, 1, 0)) +
+                    RtfCellText(2, false, 0, 20, 'l', agents);
+        }
+        text += kRtfRowEnd;
+    }
+    for (const STableRow* row : RowsOfPart(table, context).body) {
+        if (notes) {
+            text += RtfRowStart(0, Bordered({5340, 10680}, 3, -1)) +
+                    RtfCellText(4, false, 0, 18, 'l', CellText(*row, 0)) +
+                    RtfCellText(4, false, 0, 18, 'l', CellText(*row, 1));
+        } else {
+            text += RtfRowStart(0, Bordered({10680}, 3, -1)) +
+                    RtfCellText(4, false, 0, 18, 'l', CellText(*row, 0));
+        }
+        text += kRtfRowEnd;
+    }
+    return text;
+}
+
+std::string AssessmentOrTeam(const CRPTTable& table, bool firstPart,
+                             const SConvertContext& context) {
+    if (table.GetTableId() == kMembersTableId)
+        return AgentList(table, firstPart, context);
+    if (table.GetTableId() == kTrendTableId)
+        return Trend(table, firstPart, context);
+    return Assessment(table, firstPart, context);
+}
+
+// Kind 7 keeps its tables apart with a tall empty row.
+std::string AssessmentSpacer(const SConvertContext& context) {
+    const int height = context.pageNumber == context.pageCount ? 5460 : 4320;
+    return RtfRowStart(
+               height,
+               std::vector<SRtfCell>{{3840}, {4560}, {5640}, {6480}, {7920}, {9360}, {10800}}) +
+           Repeat(kRtfEmptyCell, 7) + kRtfRowEnd;
+}
+
+} // namespace
+
+int CConvertTable2Rtf::Convert(CComponent* component, CConvertDescriptor* descriptor,
+                               const SConvertContext& context) {
+    auto* rtf = GetFormatDescriptor<CRtfConvertDescriptor>(descriptor);
+    auto* table = dynamic_cast<CRPTTable*>(component);
+    if (rtf == nullptr || !rtf->IsOpen() || table == nullptr)
+        return 0;
+    const int kind = rtf->GetReportKind();
+    if (kind < kRtfCustom || kind > kRtfTeam)
+        return 0;
+    return RunRtfCall(*rtf, RtfHeaderOfKind(kind, true), context, false, [&](bool) {
+        if (m_run != CurrentRtfRun()) {
+            m_run = CurrentRtfRun();
+            m_firstPart = true;
+        }
+        const bool firstPart = m_firstPart;
+        switch (kind) {
+        case kRtfCustom:
+            m_firstPart = false;
+            return CallsList(*table, rtf->GetReportParams(), firstPart, context);
+        case kRtfStatistics:
+            return Statistics(*table, firstPart, context);
+        case kRtfScoresByUser:
+        case kRtfScoresByCaller:
+            m_firstPart = false;
+            return Scores(*table, firstPart, context);
+        case kRtfAssessmentsByUser:
+        case kRtfTeam:
+            return AssessmentOrTeam(*table, firstPart, context);
+        case kRtfAssessmentsByCaller:
+            return Assessment(*table, true, context) + AssessmentSpacer(context);
+        default:
+            return std::string();
+        }
+    });
+}

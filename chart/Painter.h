@@ -1,0 +1,73 @@
+// Painter.h: the chart library's drawing surface: a cairo image of the chart's
+// size with the chart's colours resolved, FreeType fonts found through
+// fontconfig, and the encoders that turn the image into PNG or BMP bytes.
+// Internal to the chart library.
+#pragma once
+
+#include "Chart.h"
+
+#include <string>
+#include <vector>
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace chart {
+
+struct Point {
+    double x;
+    double y;
+};
+
+struct TextSize {
+    double width;
+    double height;
+};
+
+class Painter {
+public:
+    explicit Painter(const BaseChart& chart);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    bool IsValid() const;
+    cairo_t* Context() const { return m_cr; }
+
+    // Sets the source to the colour; false for a transparent one (draw nothing).
+    // A dash colour also sets its dash pattern, any other clears it.
+    bool SetColor(int color);
+    // The 0xRRGGBB value a colour stands for; false when transparent.
+    bool ResolveColor(int color, int& rgb) const;
+
+    void FillRect(double x, double y, double width, double height, int color);
+    // One-pixel frame on the pixel rows and columns of the rectangle's edges.
+    void FrameRect(int x, int y, int width, int height, int color);
+    // A one-pixel line along a pixel row or column, from (x1, y1) to (x2, y2)
+    // inclusive, dashed when the colour is a dash colour.
+    void PixelLine(int x1, int y1, int x2, int y2, int color);
+    void FillPolygon(const std::vector<Point>& points, int color);
+
+    TextSize MeasureText(const TextBox& style, const std::string& text);
+    // Draws the text so that the keypad position anchor of its (unrotated) box
+    // lies at (x, y), then turned about that point by the style's angle.
+    void ShowText(const TextBox& style, const std::string& text, double x, double y, int anchor);
+    // The extent of a text box turned by the style's angle.
+    TextSize RotatedSize(const TextBox& style, const std::string& text);
+
+    // The whole image as a PNG or BMP file; empty for an unknown format.
+    std::string Encode(int format);
+
+private:
+    bool SelectFont(const TextBox& style);
+    std::string EncodeBmp();
+
+    const BaseChart& m_chart;
+    cairo_surface_t* m_surface;
+    cairo_t* m_cr;
+};
+
+// Mixes the colour with white (amount > 0) or black (amount < 0); amount in [-1, 1].
+int ShadeColor(int rgb, double amount);
+
+} // namespace chart

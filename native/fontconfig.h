@@ -1,0 +1,8 @@
+// fontconfig, included with the Win32 platform macros hidden: the Debian build
+// is the native Linux library and its header must see the platform it was
+// built for. The PDF writer asks it where the font files are.
+#pragma once
+
+#include "native/hide_win32.h"
+#include <fontconfig/fontconfig.h>
+#include "native/restore_win32.h"

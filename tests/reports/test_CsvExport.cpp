@@ -1,0 +1,287 @@
+// test_CsvExport.cpp: the CSV export of texts and tables, written through the
+// descriptor and read back byte by byte and with Python's csv module.
+#include "native/gtest.h"
+
+#include "XlsCsvFixtures.h"
+#include "app/reports/CsvExport.h"
+#include "app/reports/Line.h"
+#include "app/reports/ReportModel.h"
+#include "app/reports/XlsExport.h"
+#include "tests/reports/support/ReportReaders.h"
+#include "tests/support/TempFolder.h"
+
+#include <algorithm>
+#include <functional>
+
+using namespace XlsCsvFixtures;
+
+namespace {
+
+typedef std::vector<std::vector<std::string>> Rows;
+
+// The tests expect the user locale of the test prefix, which writes money
+// with a '.'. The locale is never changed here: that would reach every
+// process of the prefix, the other tests running beside these included.
+class CsvExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(".", DecimalPoint()) << "the monetary decimal point of the user locale";
+    }
+    void TearDown() override { GetReportDataStore().Clear(); }
+    static std::string DecimalPoint() {
+        char point[8] = "";
+        GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SMONDECIMALSEP, point, sizeof(point));
+        return point;
+    }
+
+    static CComponent* Attach(CComponent* component, CConverter* converter) {
+        component->AddConverter(kExportCsv, converter);
+        return component;
+    }
+    // A component with the CSV converter of its class.
+    static CComponent* Csv(CComponent* component) {
+        if (dynamic_cast<CRPTTable*>(component) != nullptr)
+            component->AddConverter(kExportCsv, new CConvertTable2Csv);
+        else if (dynamic_cast<CRPTText*>(component) != nullptr)
+            component->AddConverter(kExportCsv, new CConvertText2Csv);
+        return component;
+    }
+
+    // Exports the report to a new file; its bytes, or "" when the run failed.
+    std::string Export(CSmallReport& report, const std::string& name) {
+        CSpecConvertDscr<CCsvConvertDescriptor> descriptor(new CCsvConvertDescriptor);
+        const std::string path = m_folder.File(name);
+        EXPECT_TRUE(descriptor.GetDescriptor()->Open(path));
+        const bool ok = report.Export(kExportCsv, &descriptor);
+        EXPECT_TRUE(ok) << descriptor.GetError();
+        EXPECT_FALSE(FileExists(path + ".partial"));
+        return ok ? ReadWholeFile(path) : std::string();
+    }
+
+    CTempFolder m_folder;
+    bool m_changed = false;
+};
+
+TEST_F(CsvExportTest, TextsAndATableBecomeTheLinesASpreadsheetReads) {
+    CSmallReport report;
+    report.Add(Csv(MakeText("ZEL Moxel Calls Report", 0, 0)), 1);
+    report.Add(Csv(MakeText("Calls", 0, 40)), 1);
+    report.Add(Csv(MakeText("12", 200, 40)), 1);
+    report.Add(Csv(MakeText("Report generated on 12/12/2026 00:30", 0, 60)), 1);
+    report.Add(Csv(MakeText("Source: C:\\calls, \"night\"", 300, 60)), 1);
+    report.Add(Csv(MakeText("Agent Jos\xe9\nline two", 0, 80)), 1);
+    STableSpec spec;
+    spec.header = {"Name", "Count"};
+    spec.rows = {{"Bob", "3"}, {"Ann", "5\" tall"}};
+    CRPTTable* table = MakeTable(spec);
+    report.Add(Csv(table), 1);
+
+    const std::string bytes = Export(report, "report.csv");
+    EXPECT_EQ("ZEL Moxel Calls Report\r\n"
+              "Calls,12\r\n"
+              "Report generated on 12/12/2026 00:30\r\n"
+              ",\"Source: C:\\calls, \"\"night\"\"\"\r\n"
+              "\"Agent Jos\xe9\r\nline two\"\r\n"
+              "\r\n"
+              "\"Name\",\"Count\",\r\n"
+              "\"Bob\",\"3\",\r\n"
+              "\"Ann\",\"5\"\" tall\",",
+              bytes);
+    EXPECT_EQ("5\" tall", table->GetBodyRows()[1].cells[1].text) << "the cell keeps its text";
+
+    Rows rows = ReportReaders::ReadCsvFile(m_folder.File("report.csv"));
+    for (auto& row : rows)
+        for (auto& cell : row)
+            cell.erase(std::remove(cell.begin(), cell.end(), '\r'), cell.end());
+    const Rows expected = {
+        {"ZEL Moxel Calls Report"},
+        {"Calls", "12"},
+        {"Report generated on 12/12/2026 00:30"},
+        {"", "Source: C:\\calls, \"night\""},
+        {"Agent Jos\xe9\nline two"},
+        {},
+        {"Name", "Count", ""},
+        {"Bob", "3", ""},
+        {"Ann", "5\" tall", ""},
+    };
+    EXPECT_EQ(expected, rows);
+
+    EXPECT_EQ(bytes, Export(report, "again.csv")) << "a second run writes the same file";
+}
+
+TEST_F(CsvExportTest, ATableOverSeveralPagesWritesItsHeaderOnceAndEveryRowOnItsOwnLines) {
+    CSmallReport report;
+    report.Add(Csv(MakeText("Calls of the week", 0, 0)), 1);
+    STableSpec spec;
+    spec.left = 50;
+    spec.top = 0;
+    spec.header = {"Name", "Count", "Path"};
+    spec.secondLine = 1;
+    spec.rows = {{"Bob", "3", "C:\\a.zel"},
+                 {"Ann", "5", "C:\\b.zel"},
+                 {"Cy", "1", "C:\\c.zel"},
+                 {"Di", "2", "C:\\d.zel"},
+                 {"Ed", "4", "C:\\e.zel"}};
+    spec.footer = {"Total", "15"};
+    // A page holds the header and two rows of two lines each.
+    CRPTTable* table = MakeTable(spec);
+    const int pageHeight =
+        table->GetHeaderRows()[0].rect.Height() + 2 * table->GetBodyRows()[0].rect.Height();
+    report.Add(Csv(table), 1, pageHeight);
+    ASSERT_EQ(4u, report.Steps().size());
+    // The next page's heading stands where the first page's did.
+    report.Add(Csv(MakeText("Printed by the night shift", 0, 0)), 3);
+
+    EXPECT_EQ("Calls of the week\r\n"
+              "\r\n"
+              "\"Name\",\"Count\",\"Path\",\r\n"
+              "\"Bob\",\"3\",\r\n"
+              ",,\"C:\\a.zel\",\r\n"
+              "\"Ann\",\"5\",\r\n"
+              ",,\"C:\\b.zel\",\r\n"
+              "\"Cy\",\"1\",\r\n"
+              ",,\"C:\\c.zel\",\r\n"
+              "\"Di\",\"2\",\r\n"
+              ",,\"C:\\d.zel\",\r\n"
+              "\"Ed\",\"4\",\r\n"
+              ",,\"C:\\e.zel\",\r\n"
+              "\"Total\",\"15\",\r\n"
+              "Printed by the night shift",
+              Export(report, "split.csv"));
+}
+
+TEST_F(CsvExportTest, ALocaleThatWritesMoneyWithACommaSeparatesFieldsWithSemicolons) {
+    EXPECT_EQ(",", CsvSeparatorForDecimalPoint("."));
+    EXPECT_EQ(";", CsvSeparatorForDecimalPoint(","));
+    EXPECT_EQ(";", CsvSeparatorForDecimalPoint("'"));
+
+    const std::string separator = CsvSeparatorForDecimalPoint(",");
+    CSmallReport report;
+    report.Add(Attach(MakeText("Average", 0, 0), new CConvertText2Csv(separator)), 1);
+    report.Add(Attach(MakeText("1,50", 100, 0), new CConvertText2Csv(separator)), 1);
+    report.Add(Attach(MakeText("a;b", 200, 0), new CConvertText2Csv(separator)), 1);
+    STableSpec spec;
+    spec.header = {"Name", "Cost"};
+    spec.rows = {{"Bob", "2,75"}};
+    report.Add(Attach(MakeTable(spec), new CConvertTable2Csv(separator)), 1);
+
+    EXPECT_EQ("Average;1,50;\"a;b\"\r\n\r\n\"Name\";\"Cost\";\r\n\"Bob\";\"2,75\";",
+              Export(report, "semicolons.csv"));
+    const Rows expected = {
+        {"Average", "1,50", "a;b"}, {}, {"Name", "Cost", ""}, {"Bob", "2,75", ""}};
+    EXPECT_EQ(expected, ReportReaders::ReadCsvFile(m_folder.File("semicolons.csv"), ';'));
+}
+
+TEST_F(CsvExportTest, ARunEndsWhateverItsLastComponentAndFailuresAreReported) {
+    // The last placement is a line, which has no CSV converter: the run is
+    // still ended and the file complete.
+    {
+        CSmallReport report;
+        report.Add(Csv(MakeText("Calls", 0, 0)), 1);
+        report.Add(new CLine, 2);
+        EXPECT_EQ("Calls", Export(report, "line last.csv"));
+    }
+
+    // Converters take only a CSV descriptor with an open file and their own class.
+    const std::string xlsPath = m_folder.File("other.xls");
+    CSpecConvertDscr<CXlsConvertDescriptor> xls(new CXlsConvertDescriptor);
+    ASSERT_TRUE(xls.GetDescriptor()->Open(xlsPath));
+    CSpecConvertDscr<CCsvConvertDescriptor> unopened(new CCsvConvertDescriptor);
+    const std::string csvPath = m_folder.File("wrong class.csv");
+    CSpecConvertDscr<CCsvConvertDescriptor> csv(new CCsvConvertDescriptor);
+    ASSERT_TRUE(csv.GetDescriptor()->Open(csvPath));
+    CSpecConvertDscr<CCsvConvertDescriptor> empty(nullptr);
+    std::unique_ptr<CRPTText> text(MakeText("Calls", 0, 0));
+    CLine line;
+    SConvertContext context;
+    context.last = 1;
+    CConvertText2Csv textConverter;
+    CConvertTable2Csv tableConverter;
+    struct {
+        CConverter* converter;
+        CComponent* component;
+        CConvertDescriptor* descriptor;
+    } const refused[] = {
+        {&textConverter, text.get(), &xls},   {&textConverter, text.get(), &unopened},
+        {&textConverter, text.get(), &empty}, {&textConverter, text.get(), nullptr},
+        {&textConverter, &line, &csv},        {&tableConverter, text.get(), &csv},
+        {&tableConverter, &line, &xls},
+    };
+    for (const auto& call : refused)
+        EXPECT_EQ(0, call.converter->Convert(call.component, call.descriptor, context));
+    EXPECT_TRUE(xls.FinishRun()) << xls.GetError();
+    EXPECT_EQ(16u, ReadWholeFile(xlsPath).size()) << "the XLS file holds no cell";
+    EXPECT_TRUE(csv.FinishRun());
+    EXPECT_EQ("", ReadWholeFile(csvPath));
+
+    EXPECT_FALSE(unopened.FinishRun()) << "a descriptor never opened has written nothing";
+    EXPECT_NE("", unopened.GetError());
+    EXPECT_FALSE(empty.FinishRun());
+    EXPECT_NE("", empty.GetError());
+
+    // A file that cannot be created: Open and the run's end say so, naming the
+    // file, and the converters write nothing.
+    const std::string missing = m_folder.File("no such folder\\report.csv");
+    CSpecConvertDscr<CCsvConvertDescriptor> broken(new CCsvConvertDescriptor);
+    EXPECT_FALSE(broken.GetDescriptor()->Open(missing));
+    const std::string error = broken.GetError();
+    EXPECT_NE(std::string::npos, error.find(missing)) << error;
+    EXPECT_EQ(0, textConverter.Convert(text.get(), &broken, context));
+    EXPECT_FALSE(broken.FinishRun());
+    EXPECT_EQ(error, broken.GetError());
+    EXPECT_FALSE(FileExists(missing));
+
+    // The run's end is reported once more, unchanged, when asked again, and a
+    // new run starts clean.
+    CSmallReport report;
+    report.Add(Csv(MakeText("Calls", 0, 0)), 1);
+    const std::string path = m_folder.File("twice.csv");
+    CSpecConvertDscr<CCsvConvertDescriptor> descriptor(new CCsvConvertDescriptor);
+    ASSERT_TRUE(descriptor.GetDescriptor()->Open(path));
+    EXPECT_TRUE(report.Export(kExportCsv, &descriptor));
+    EXPECT_TRUE(descriptor.FinishRun());
+    EXPECT_EQ("", descriptor.GetError());
+    ASSERT_TRUE(WriteWholeFile(path, "kept"));
+    ASSERT_TRUE(descriptor.GetDescriptor()->Open(path));
+    EXPECT_EQ(1, textConverter.Convert(text.get(), &descriptor, SConvertContext()));
+    EXPECT_EQ("kept", ReadWholeFile(path)) << "an unfinished run leaves the old file";
+    EXPECT_TRUE(descriptor.FinishRun());
+    EXPECT_EQ("Calls", ReadWholeFile(path));
+}
+
+TEST_F(CsvExportTest, AReportExportedThroughItsPagesHoldsEveryRowOnceAndEndsAfterAChart) {
+    CReportModel model;
+    model.AddComponent(0, Csv(MakeText("ZEL Moxel Calls Report", 0, 0)));
+    model.AddComponent(0, Csv(MakeText("Total Calls:", 0, 40)));
+    model.AddComponent(0, Csv(MakeText("60", 200, 40)));
+    STableSpec spec;
+    spec.header = {"Name", "Count"};
+    for (int i = 0; i < 60; ++i)
+        spec.rows.push_back({"agent " + std::to_string(i), std::to_string(i)});
+    model.AddComponent(1, Csv(MakeTable(spec)));
+    // Last comes a component without a CSV converter, as a chart is.
+    model.AddComponent(2, new CLine);
+    const std::string path = m_folder.File("model.csv");
+    auto* descriptor = new CCsvConvertDescriptor;
+    ASSERT_TRUE(model.SetConvertDescriptor(
+        kExportCsv, new CSpecConvertDscr<CCsvConvertDescriptor>(descriptor)));
+    model.Paginate();
+    ASSERT_GE(model.GetPageCount(), 4) << "the table spans two pages or more";
+
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(descriptor->Open(path));
+        ASSERT_EQ(1, model.Export(kExportCsv)) << descriptor->GetError();
+        Rows expected = {
+            {"ZEL Moxel Calls Report"}, {"Total Calls:", "60"}, {}, {"Name", "Count", ""}};
+        for (int i = 0; i < 60; ++i)
+            expected.push_back({"agent " + std::to_string(i), std::to_string(i), ""});
+        EXPECT_EQ(expected, ReportReaders::ReadCsvFile(path)) << "run " << run;
+    }
+
+    // A file that cannot be created fails the export.
+    ASSERT_FALSE(descriptor->Open(m_folder.File("no such folder\\model.csv")));
+    EXPECT_EQ(0, model.Export(kExportCsv));
+    EXPECT_NE("", descriptor->GetError());
+}
+
+} // namespace

@@ -1,0 +1,120 @@
+// test_ExportFile.cpp: the file an export writes (temporary name, replacement
+// only when complete, text mode) and the file URLs of recording links.
+#include "native/gtest.h"
+
+#include "app/reports/ExportFile.h"
+#include "app/reports/FileUrl.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/HostTools.h"
+#include "tests/support/RecordFileHelpers.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+TEST(ExportFileTest, ACommittedFileTakesTheTargetNameAndTextModeWritesCrLf) {
+    CTempFolder folder;
+    const std::string target = folder.File("report.csv");
+    CExportFile file;
+    ASSERT_TRUE(file.Open(target, CExportFile::kText));
+    file.Write("a,b\nc\n");
+    EXPECT_FALSE(FileExists(target)) << "the target appears only when the file is complete";
+    EXPECT_TRUE(FileExists(target + ".partial"));
+    ASSERT_TRUE(file.Commit()) << file.GetError();
+    EXPECT_EQ("a,b\r\nc\r\n", ReadWholeFile(target));
+    EXPECT_FALSE(FileExists(target + ".partial"));
+
+    CExportFile binary;
+    ASSERT_TRUE(binary.Open(target, CExportFile::kBinary));
+    // More than one buffer's worth, so that the file is written in several blocks.
+    const std::string big(200000, '\n');
+    binary.Write(big);
+    ASSERT_TRUE(binary.Commit());
+    EXPECT_EQ(big, ReadWholeFile(target))
+        << "binary mode keeps every byte and replaces the old file";
+}
+
+TEST(ExportFileTest, AnAbandonedOrDestroyedExportKeepsTheFileSavedBefore) {
+    CTempFolder folder;
+    const std::string target = folder.File("report.rtf");
+    ASSERT_TRUE(WriteWholeFile(target, "the report saved yesterday"));
+    {
+        CExportFile file;
+        ASSERT_TRUE(file.Open(target, CExportFile::kBinary));
+        file.Write("half a rep");
+        file.Abandon();
+        EXPECT_FALSE(file.Failed());
+    }
+    {
+        CExportFile file;
+        ASSERT_TRUE(file.Open(target, CExportFile::kBinary));
+        file.Write("half a rep");
+    }
+    EXPECT_EQ("the report saved yesterday", ReadWholeFile(target));
+    EXPECT_FALSE(FileExists(target + ".partial"));
+}
+
+TEST(ExportFileTest, AFileThatCannotBeCreatedIsReportedWithItsPath) {
+    CTempFolder folder;
+    const std::string target = folder.File("no such folder\\report.xls");
+    CExportFile file;
+    EXPECT_FALSE(file.Open(target, CExportFile::kBinary));
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_NE(std::string::npos, file.GetError().find(target)) << file.GetError();
+    file.Write("lost");
+    EXPECT_FALSE(file.Commit()) << "nothing was written, so nothing may be called saved";
+    EXPECT_FALSE(FileExists(target));
+}
+
+// Run only as the child of AFullDiskIsReportedAndKeepsTheOldFile, under a
+// file-size limit: every write past the limit really fails.
+TEST(ExportFileChild, DISABLED_WriteUnderFileSizeLimit) {
+    char target[MAX_PATH] = "";
+    ASSERT_NE(0u, GetEnvironmentVariableA("ZM_EXPORT_LIMIT_TARGET", target, MAX_PATH));
+    CExportFile file;
+    ASSERT_TRUE(file.Open(target, CExportFile::kBinary));
+    file.Write(std::string(300000, 'x'));
+    EXPECT_FALSE(file.Commit());
+    EXPECT_NE(std::string::npos, file.GetError().find(target)) << file.GetError();
+    EXPECT_EQ("the report saved yesterday", ReadWholeFile(target));
+    EXPECT_FALSE(FileExists(std::string(target) + ".partial"));
+}
+
+// A disk that fills up while a report is saved: the failure is reported and
+// the report saved there before is still whole. The child runs under a
+// file-size limit of 96 KiB.
+TEST(ExportFileTest, AFullDiskIsReportedAndKeepsTheOldFile) {
+    CTempFolder temp;
+    const std::string target = temp.File("report.pdf");
+    ASSERT_TRUE(WriteWholeFile(target, "the report saved yesterday"));
+    const std::string report = temp.File("child.json");
+    char program[MAX_PATH] = "";
+    ASSERT_NE(0u, GetModuleFileNameA(nullptr, program, MAX_PATH));
+    const std::string child = "ulimit -f 96; trap '' XFSZ; exec /usr/lib/wine/wine64 " +
+                              HostTools::ShellQuote(HostPath(program) + ".so") +
+                              " --gtest_also_run_disabled_tests"
+                              " --gtest_filter=ExportFileChild.DISABLED_WriteUnderFileSizeLimit"
+                              " --gtest_output=json:" +
+                              HostTools::ShellQuote(HostPath(report));
+    const HostTools::SToolRun run =
+        HostTools::RunHost("ZM_EXPORT_LIMIT_TARGET=" + HostTools::ShellQuote(target) + " bash -c " +
+                           HostTools::ShellQuote(child));
+    EXPECT_TRUE(run.ok) << run.output;
+    EXPECT_TRUE(ChildTestsPassed(report, 1)) << run.output;
+}
+
+TEST(FileUrlTest, PathsBecomeAddressesThatKeepEveryCharacterOfTheName) {
+    const struct {
+        const char* path;
+        const char* url;
+    } cases[] = {
+        {"C:\\calls\\a.zel", "file:///C:/calls/a.zel"},
+        {"C:\\rec\\a#b?c%d'e f.zel", "file:///C:/rec/a%23b%3Fc%25d%27e%20f.zel"},
+        {"D:\\Jos\xE9\\caf\xE8.zel", "file:///D:/Jos%C3%A9/caf%C3%A8.zel"},
+        {"\\\\server\\share\\x&y.zel", "file://server/share/x%26y.zel"},
+        {"", "file:///"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.url, FileUrlFromPath(c.path)) << c.path;
+}
+
+} // namespace

@@ -1,0 +1,318 @@
+// test_Histogram.cpp: the chart component: the chart built from a store
+// series into bitmap pages, the legend boxes continuing on new pages, free
+// texts on the first or the last page, the parts measured from the pages, and
+// a part drawn at a zoom. Pages are read back pixel by pixel and kept as PNG
+// files beside the test program.
+#include "native/gtest.h"
+
+#include "app/reports/Histogram.h"
+#include "app/reports/ReportDataStore.h"
+#include "chart/Chart.h"
+#include "framework/Dc.h"
+#include "native/zlib.h"
+#include "tests/support/Canvas.h"
+#include "tests/support/TempFolder.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+const uint32_t kChartBackground = 0xF0F8FF; // RGB, as read back
+const uint32_t kBlack = 0x000000;
+const uint32_t kWhite = 0xFFFFFF;
+
+// A page's pixels as 0xRRGGBB, top-down.
+struct SPage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t At(int x, int y) const {
+        return pixels[static_cast<size_t>(y) * width + x] & 0xFFFFFF;
+    }
+    int Count(uint32_t color, int x1, int y1, int x2, int y2) const {
+        int n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x)
+                n += At(x, y) == color;
+        return n;
+    }
+    // Pixels that are neither white nor the chart's background.
+    int Marks(int x1, int y1, int x2, int y2) const {
+        return (x2 - x1) * (y2 - y1) - Count(kWhite, x1, y1, x2, y2) -
+               Count(kChartBackground, x1, y1, x2, y2);
+    }
+};
+
+SPage ReadPage(HBITMAP bitmap) {
+    SPage page;
+    BITMAP bm = {};
+    if (bitmap == nullptr || ::GetObjectA(bitmap, sizeof bm, &bm) != sizeof bm)
+        return page;
+    page.width = bm.bmWidth;
+    page.height = bm.bmHeight;
+    page.pixels.resize(static_cast<size_t>(bm.bmWidth) * bm.bmHeight);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = bm.bmWidth;
+    info.bmiHeader.biHeight = -bm.bmHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    HDC screen = ::GetDC(nullptr);
+    ::GetDIBits(screen, bitmap, 0, static_cast<UINT>(bm.bmHeight), page.pixels.data(), &info,
+                DIB_RGB_COLORS);
+    ::ReleaseDC(nullptr, screen);
+    return page;
+}
+
+// Keeps a page as a PNG file beside the test program, to look at.
+void KeepPng(const SPage& page, const std::string& name) {
+    std::string raw;
+    for (int y = 0; y < page.height; ++y) {
+        raw += '\0';
+        for (int x = 0; x < page.width; ++x) {
+            const uint32_t p = page.At(x, y);
+            raw += static_cast<char>(p >> 16);
+            raw += static_cast<char>(p >> 8);
+            raw += static_cast<char>(p);
+        }
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packedSize, '\0');
+    compress(reinterpret_cast<Bytef*>(&packed[0]), &packedSize,
+             reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()));
+    packed.resize(packedSize);
+    const auto chunk = [](const std::string& type, const std::string& data) {
+        std::string out;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out += static_cast<char>(data.size() >> shift);
+        const std::string body = type + data;
+        const uLong crc =
+            crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+        out += body;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out += static_cast<char>(crc >> shift);
+        return out;
+    };
+    std::string header;
+    for (uint32_t v : {static_cast<uint32_t>(page.width), static_cast<uint32_t>(page.height)})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header += static_cast<char>(v >> shift);
+    header += std::string("\x08\x02\x00\x00\x00", 5);
+    WriteWholeFile(name, std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
+                             chunk("IDAT", packed) + chunk("IEND", ""));
+}
+
+void StoreSeries(int key, int points) {
+    CSeries series;
+    for (int i = 0; i < points; ++i) {
+        SSeriesPoint point;
+        point.value = 3 * i + 0.7;
+        point.label = "Agent " + std::to_string(i + 1);
+        series.push_back(point);
+    }
+    GetReportDataStore().SetSeries(key, series);
+}
+
+TEST(HistogramTest, TwelveLegendBoxesContinueOnANewPageAfterTheHeading) {
+    StoreSeries(2001, 12);
+    CHistogram chart;
+    chart.SetDataKey(2001);
+    chart.SetTitle("Calls by Agent");
+    chart.SetRect(CRect(0, 0, 695, 900));
+    chart.SetPlotArea(CRect(90, 50, 610, 680));
+    chart.SetLegend(1, "Agents");
+    chart.AddText(20, 860, "first page note", 14, "Arial", 0);
+    chart.AddText(30, 10, "after the legend", 14, "Arial", 1);
+    chart.AddText(30, 10, "", 14, "Arial", 1); // not added
+    chart.Prepare();
+    ASSERT_EQ(2, chart.GetPageCount());
+    ASSERT_NE(nullptr, chart.GetChartObject());
+
+    // The pages are the parts: the first continues, the last ends with no size.
+    int part = -1;
+    CSize size;
+    chart.GetCurrentPart(part);
+    EXPECT_EQ(0, part);
+    EXPECT_EQ(2, chart.Measure(0, CRect(0, 0, 714, 954), size));
+    EXPECT_EQ(CSize(695, 900), size);
+    chart.GetCurrentPart(part);
+    EXPECT_EQ(1, part);
+    EXPECT_EQ(0, chart.Measure(1, CRect(0, 0, 714, 954), size));
+    EXPECT_EQ(CSize(0, 0), size);
+
+    const SPage first = ReadPage(chart.GetPage(0)), second = ReadPage(chart.GetPage(1));
+    KeepPng(first, "histogram_legend_page1.png");
+    KeepPng(second, "histogram_legend_page2.png");
+    ASSERT_EQ(695, first.width);
+    ASSERT_EQ(900, second.height);
+
+    // Page 1: the heading box from y = 780 spans three cells (90..607), then
+    // three rows of three boxes 173 wide at y = 800, 820, 840; the fourth row
+    // (y = 860) would leave fewer than 22 pixels above 870.
+    EXPECT_EQ(kBlack, first.At(90, 780)) << "heading box corner";
+    EXPECT_EQ(kBlack, first.At(606, 790)) << "heading box right edge";
+    EXPECT_EQ(kWhite, first.At(92, 790)) << "heading box inside";
+    EXPECT_GT(first.Marks(300, 782, 400, 800), 10) << "heading text";
+    for (int row = 0; row < 3; ++row)
+        for (int x : {90, 262, 434}) {
+            const int y = 800 + 20 * row;
+            EXPECT_EQ(kBlack, first.At(x, y + 10)) << "box left edge " << x << "," << y;
+            EXPECT_EQ(kWhite, first.At(x + 2, y + 10));
+            EXPECT_GT(first.Marks(x + 20, y + 2, x + 150, y + 20), 10) << "box text";
+        }
+    EXPECT_EQ(kBlack, first.At(606, 830)) << "the third box's right edge";
+    EXPECT_EQ(kChartBackground, first.At(620, 830)) << "no fourth box in a row";
+    EXPECT_EQ(0, first.Count(kWhite, 90, 862, 600, 880)) << "no row below the limit";
+    EXPECT_GT(first.Marks(20, 860, 120, 875), 10) << "the non-flowing text on the first page";
+
+    // Page 2: the chart rectangle framed on the chart's background, the heading
+    // again at y = 30, and the last three points in one full row at y = 50.
+    EXPECT_EQ(kBlack, second.At(0, 0));
+    EXPECT_EQ(kBlack, second.At(694, 899));
+    EXPECT_EQ(kChartBackground, second.At(300, 400));
+    EXPECT_EQ(kBlack, second.At(90, 30)) << "heading on the new page";
+    for (int x : {90, 262, 434})
+        EXPECT_EQ(kBlack, second.At(x, 60)) << "box at " << x;
+    EXPECT_EQ(0, second.Count(kWhite, 90, 72, 600, 90)) << "no further row";
+    // The flowing text lies below the legend: the row ended at y = 70, the
+    // text line is 70 + 21 and the text's top 10 pixels below it.
+    EXPECT_EQ(0, second.Marks(30, 75, 300, 100));
+    EXPECT_GT(second.Marks(30, 101, 160, 116), 10) << "the flowing text";
+    EXPECT_EQ(0, second.Marks(30, 120, 300, 200));
+}
+
+TEST(HistogramTest, TheSeriesDecidesThePagesOfEachKindOfChart) {
+    struct SCase {
+        int type;
+        int points;
+        int legend;
+        int pages;
+        bool xyObject;
+    };
+    const SCase cases[] = {
+        {0, 0, 0, 0, true},  // an empty bar chart shows nothing
+        {1, 0, 1, 0, true},  // nor does an empty line chart, legend or not
+        {2, 0, 0, 1, false}, // an empty pie still has its picture
+        {2, 5, 1, 1, false}, // five legend boxes fit below the plot
+        {1, 4, 0, 1, true},  // a line chart
+        {0, 3, 0, 1, true},
+    };
+    int key = 2100; // the store keeps the first series under a key
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", " << c.points << " points");
+        StoreSeries(++key, c.points);
+        CHistogram chart;
+        chart.SetDataKey(key);
+        chart.SetType(c.type);
+        chart.SetRect(CRect(0, 0, 695, 900));
+        chart.SetPlotArea(CRect(90, 50, 610, 680));
+        chart.SetLegend(c.legend, "Agents");
+        chart.AddText(10, 10, "note", 12, "Arial", 1);
+        chart.Prepare();
+        EXPECT_EQ(c.pages, chart.GetPageCount());
+        EXPECT_EQ(c.xyObject, chart.GetChartObject() != nullptr);
+        CSize size(-1, -1);
+        EXPECT_EQ(0, chart.Measure(0, CRect(0, 0, 714, 954), size)) << "a single part";
+        EXPECT_EQ(CSize(0, 0), size);
+        EXPECT_EQ(c.pages == 0, chart.GetPage(0) == nullptr);
+    }
+
+    // A plot two pixels wide leaves the legend cells no width: the legend ends
+    // all the same, with every box on the one page.
+    StoreSeries(2005, 4);
+    CHistogram narrow;
+    narrow.SetDataKey(2005);
+    narrow.SetType(2);
+    narrow.SetRect(CRect(0, 0, 300, 400));
+    narrow.SetPlotArea(CRect(0, 10, 2, 100));
+    narrow.SetLegend(1, "Agents");
+    narrow.Prepare();
+    EXPECT_EQ(1, narrow.GetPageCount());
+
+    // A second pagination builds the chart afresh instead of adding pages.
+    StoreSeries(2003, 12);
+    CHistogram chart;
+    chart.SetDataKey(2003);
+    chart.SetRect(CRect(0, 0, 695, 900));
+    chart.SetPlotArea(CRect(90, 50, 610, 680));
+    chart.SetLegend(1, "Agents");
+    for (int run = 0; run < 2; ++run) {
+        chart.Prepare();
+        EXPECT_EQ(2, chart.GetPageCount()) << "run " << run;
+        int part = -1;
+        chart.GetCurrentPart(part);
+        EXPECT_EQ(0, part) << "run " << run;
+        CSize size;
+        chart.Measure(0, CRect(0, 0, 714, 954), size);
+    }
+}
+
+TEST(HistogramTest, ThePageShowsTheBarsAndAPartIsDrawnAtTheZoom) {
+    // Two bars of 0.7 and 3.7 on a plot (40, 40, 240, 240): the value axis runs
+    // 0..4, the second bar fills x 155..225 up to y = 240 - 3.7 * 50 = 55.
+    StoreSeries(2004, 2);
+    CHistogram chart;
+    chart.SetDataKey(2004);
+    chart.SetTitle("Two Agents");
+    chart.SetRect(CRect(10, 20, 310, 320));
+    chart.SetPlotArea(CRect(40, 40, 240, 240));
+    chart.SetLabelAngle(45);
+    chart.SetAxisTitles("Agent", "Calls");
+    chart.Prepare();
+    ASSERT_EQ(1, chart.GetPageCount());
+    const SPage page = ReadPage(chart.GetPage(0));
+    KeepPng(page, "histogram_bars.png");
+    const uint32_t second = static_cast<uint32_t>(chart::paletteColor(1));
+    EXPECT_EQ(second, page.At(190, 150));
+    EXPECT_EQ(static_cast<uint32_t>(chart::paletteColor(0)), page.At(90, 235));
+    EXPECT_EQ(kWhite, page.At(90, 150)) << "above the short bar";
+    EXPECT_EQ(kChartBackground, page.At(280, 150)) << "right of the plot";
+
+    for (double zoom : {1.0, 2.0}) {
+        SCOPED_TRACE(zoom);
+        CCanvas canvas(700, 700);
+        SReportDrawContext context;
+        context.zoom = zoom;
+        chart.Draw(&canvas.dc, context);
+        // The page lands at the chart rectangle's place, times the zoom.
+        const auto at = [&](int x, int y) {
+            return canvas.dc.GetPixel(static_cast<int>((10 + x) * zoom),
+                                      static_cast<int>((20 + y) * zoom));
+        };
+        EXPECT_EQ(RGB(0xF0, 0xF8, 0xFF), at(280, 150));
+        EXPECT_EQ(RGB(second >> 16, (second >> 8) & 0xFF, second & 0xFF), at(190, 150));
+        EXPECT_EQ(RGB(255, 255, 255), canvas.dc.GetPixel(static_cast<int>(5 * zoom), 300))
+            << "left of the chart rectangle";
+        EXPECT_EQ(RGB(255, 255, 255),
+                  canvas.dc.GetPixel(static_cast<int>(312 * zoom), static_cast<int>(150 * zoom)))
+            << "right of it";
+    }
+
+    // Labels at 45 degrees hang further below the plot than flat ones.
+    int labelDepth[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        CHistogram angled;
+        angled.SetDataKey(2004);
+        angled.SetRect(CRect(0, 0, 300, 400));
+        angled.SetPlotArea(CRect(40, 40, 240, 240));
+        angled.SetLabelAngle(k == 0 ? 0 : 45);
+        angled.Prepare();
+        const SPage labels = ReadPage(angled.GetPage(0));
+        for (int y = 242; y < 398; ++y)
+            if (labels.Marks(40, y, 240, y + 1) > 0)
+                labelDepth[k] = y - 240;
+    }
+    EXPECT_GT(labelDepth[0], 5);
+    EXPECT_GT(labelDepth[1], labelDepth[0] + 10);
+
+    // A part past the pages and a missing device context draw nothing.
+    CCanvas canvas(400, 400);
+    SReportDrawContext context;
+    context.part = 1;
+    chart.Draw(&canvas.dc, context);
+    chart.Draw(nullptr, SReportDrawContext());
+    EXPECT_EQ(400 * 400, canvas.Count(RGB(255, 255, 255), CRect(0, 0, 400, 400)));
+}
+
+} // namespace

@@ -1,0 +1,396 @@
+// test_PdfExport.cpp: reports exported to PDF through their converters and
+// read back as users see them: a cover of texts and rules, a calls table with
+// file links over several pages, a chart; the pages, texts, fonts, links and
+// outline; the same report exported twice; converters that refuse what is not
+// theirs; and failures that are reported without leaving a cut file.
+#include "native/gtest.h"
+
+#include "app/reports/Histogram.h"
+#include "app/reports/Line.h"
+#include "app/reports/PdfConvertDescriptor.h"
+#include "app/reports/PdfConverters.h"
+#include "app/reports/RPTTable.h"
+#include "app/reports/RPTText.h"
+#include "app/reports/ReportDataStore.h"
+#include "app/reports/ReportModel.h"
+#include "tests/reports/support/PdfReadBack.h"
+#include "tests/reports/support/ReportReaders.h"
+#include "tests/support/TempFolder.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace {
+
+const int kCallsTable = 100;
+const int kDateColumn = 1004;
+const int kPathColumn = 1005;
+const int kCallerColumn = 1006;
+const int kChartKey = 2001;
+
+// A text of the store, shown in the rectangle.
+CRPTText* StoreText(int id, const std::string& text, const CRect& rect, int fontHeight = 18) {
+    GetReportDataStore().SetText(id, text);
+    auto* component = new CRPTText();
+    component->SetTextId(id);
+    component->SetRect(rect);
+    component->SetFontHeight(fontHeight);
+    component->AddConverter(kExportPdf, new CConvertText2Pdf());
+    return component;
+}
+
+CLine* Rule(int y, COLORREF color) {
+    auto* line = new CLine();
+    line->SetPoints(0, y, 714, y);
+    line->SetWidth(2);
+    line->SetColor(color);
+    line->AddConverter(kExportPdf, new CConvertLine2Pdf());
+    return line;
+}
+
+std::string CallPath(int row) {
+    return "C:\\calls\\agent #" + std::to_string(row) + "\\call ?%'\xe9 " + std::to_string(row) +
+           ".zel";
+}
+
+std::string Caller(int row) {
+    return "Caller-" + std::to_string(1000 + row);
+}
+
+// The calls table: a header, one body row per call (the file path a link in
+// the second column) and a footer, 20 units a row.
+CRPTTable* CallsTable(int rows) {
+    CReportDataStore& store = GetReportDataStore();
+    store.AddTable(kCallsTable);
+    for (int column : {kDateColumn, kPathColumn, kCallerColumn})
+        store.AddColumn(kCallsTable, column);
+    for (int row = 0; row < rows; ++row) {
+        store.SetCell(kCallsTable, kDateColumn, "2026-12-" + std::to_string(row % 28 + 1));
+        store.SetCell(kCallsTable, kPathColumn, CallPath(row));
+        store.SetCell(kCallsTable, kCallerColumn, Caller(row));
+        store.AddRow(kCallsTable);
+    }
+    auto* layout = new CTableLayout();
+    auto cell = [](int left, int top, int right, const std::string& text, int column) {
+        SCellFormat format;
+        format.rect = CRect(left, top, right, top + 20);
+        format.text = text;
+        format.dataCell = column != 0 ? 1 : 0;
+        format.columnId = column;
+        format.fontHeight = 14;
+        return format;
+    };
+    const int lefts[] = {0, 120, 520, 714};
+    const char* titles[] = {"Date", "Recording", "Caller ID"};
+    const int columns[] = {kDateColumn, kPathColumn, kCallerColumn};
+    for (int i = 0; i < 3; ++i) {
+        SCellFormat header = cell(lefts[i], 0, lefts[i + 1], titles[i], 0);
+        header.backgroundColor = RGB(200, 220, 255);
+        layout->AddCell(kTableHeader, header);
+        SCellFormat body = cell(lefts[i], 20, lefts[i + 1], "", columns[i]);
+        body.link = i == 1 ? 1 : 0;
+        layout->AddCell(kTableBody, body);
+    }
+    layout->AddCell(kTableFooter, cell(0, 40, 520, "Total Calls:", 0));
+    layout->AddCell(kTableFooter, cell(520, 40, 714, std::to_string(rows), 0));
+    auto* table = new CRPTTable();
+    table->SetTableId(kCallsTable);
+    table->SetLayout(layout);
+    table->AddConverter(kExportPdf, new CConverTable2Pdf());
+    return table;
+}
+
+CHistogram* Chart(const std::string& title) {
+    CSeries series;
+    for (int hour = 8; hour < 18; ++hour)
+        series.push_back({double(hour * 3 % 11 + 1), std::to_string(hour) + ":00"});
+    GetReportDataStore().SetSeries(kChartKey, series);
+    auto* chart = new CHistogram();
+    chart->SetDataKey(kChartKey);
+    chart->SetTitle(title);
+    chart->SetType(0);
+    chart->SetRect(CRect(0, 0, 714, 400));
+    chart->SetPlotArea(CRect(60, 50, 680, 330));
+    chart->SetAxisTitles("Hour", "Calls");
+    chart->AddConverter(kExportPdf, new CConvertHistogram2Pdf());
+    return chart;
+}
+
+const char* const kCoverTexts[] = {
+    "ZEL Moxel Calls Report",
+    "Total Calls: 100",
+    "Total Call Length: 02:03:04",
+    "Agent: Zo\xeb M\xfcller \x96 \x93quoted\x94 \x80\x35",
+    "Note: a & b < c > d {braces} \\back\\slash\\ ; , \"double\" 'single'",
+};
+
+// Cover (texts and two rules), the calls table over several pages, a chart.
+struct SCallsReport {
+    CReportModel model;
+    CPdfConvertDescriptor* pdf = new CPdfConvertDescriptor();
+
+    explicit SCallsReport(int rows = 100) {
+        int id = 3001;
+        int y = 40;
+        for (const char* text : kCoverTexts) {
+            model.AddComponent(1, StoreText(id++, text, CRect(0, y, 700, y + 24)));
+            y += 40;
+        }
+        model.AddComponent(1, Rule(30, RGB(0, 0, 160)));
+        model.AddComponent(1, Rule(y, RGB(160, 0, 0)));
+        model.AddComponent(2, CallsTable(rows));
+        model.AddComponent(3, Chart("Calls by Hour"));
+        model.SetConvertDescriptor(kExportPdf, new CSpecConvertDscr<CPdfConvertDescriptor>(pdf));
+        model.Paginate();
+    }
+
+    bool Export(const CTempFolder& folder, const std::string& path) {
+        pdf->SetImageFolder(folder.Path());
+        return pdf->Open(path) && model.Export(kExportPdf) == 1;
+    }
+};
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(PdfExportTest, ACoverACallsTableAndAChartReadBackAsWrittenAndAgainTheSame) {
+    CTempFolder folder;
+    SCallsReport report;
+    // 100 rows of 20 units, 954 units a page: the table takes three pages.
+    ASSERT_EQ(5, report.model.GetPageCount());
+    const std::string pdf = folder.File("calls report.pdf");
+    ASSERT_TRUE(report.Export(folder, pdf)) << report.pdf->GetError();
+    EXPECT_EQ("", report.pdf->GetError());
+    EXPECT_TRUE(ReportReaders::QpdfCheck(pdf).ok) << ReportReaders::QpdfCheck(pdf).output;
+
+    // One PDF page per report page: the cover's texts and rules stay together.
+    const std::vector<std::string> pages = PdfReadBack::PageTexts(pdf);
+    ASSERT_EQ(5u, pages.size());
+    for (const char* text : kCoverTexts)
+        EXPECT_NE(std::string::npos, pages[0].find(text)) << text << "\n" << pages[0];
+    int lastRowPage = 0;
+    for (int row = 0; row < 100; ++row) {
+        int found = 0;
+        for (int page = 1; page <= 3; ++page) {
+            if (pages[page].find(Caller(row) + "\n") != std::string::npos ||
+                pages[page].find(Caller(row) + " ") != std::string::npos) {
+                ++found;
+                EXPECT_GE(page, lastRowPage) << "rows stay in order";
+                lastRowPage = page;
+            }
+        }
+        EXPECT_EQ(1, found) << Caller(row) << " is on exactly one page";
+    }
+    for (int page = 1; page <= 3; ++page) {
+        EXPECT_EQ(1u, Count(pages[page], "Recording")) << "the header on every table page";
+        EXPECT_EQ(page == 3 ? 1u : 0u, Count(pages[page], "Total Calls:")) << page;
+    }
+
+    // Every recording is a visible link to its URL-encoded file address.
+    const std::vector<std::string> links = PdfReadBack::Links(pdf);
+    ASSERT_EQ(100u, links.size());
+    EXPECT_EQ("2 4 file:///C:/calls/agent%20%230/call%20%3F%25%27%C3%A9%200.zel", links[0]);
+    for (int row = 0; row < 100; ++row) {
+        const std::string number = std::to_string(row);
+        EXPECT_EQ("4 file:///C:/calls/agent%20%23" + number + "/call%20%3F%25%27%C3%A9%20" +
+                      number + ".zel",
+                  links[row].substr(2))
+            << links[row];
+    }
+
+    const auto fonts = ReportReaders::PdfFonts(pdf);
+    EXPECT_NE(std::string::npos, fonts.output.find("LiberationSans")) << fonts.output;
+    EXPECT_EQ(std::string::npos, fonts.output.find("Symbol")) << fonts.output;
+    const std::vector<std::string> outline = {"Document @1", "  Line Test @1", "Document @2",
+                                              "  Table @2",  "  Table @3",     "  Table @4",
+                                              "  Image @5"};
+    EXPECT_EQ(outline, PdfReadBack::Outline(pdf));
+
+    for (int page : {1, 2, 4, 5}) {
+        const std::string png = "PdfExport-calls-page" + std::to_string(page) + ".png";
+        EXPECT_TRUE(ReportReaders::RenderPdfPage(pdf, page, png, 72)) << png;
+    }
+    // The chart page shows the chart's image: not a white page.
+    const PdfReadBack::SPixels chart = PdfReadBack::RenderRegion(pdf, 5, 72, 0, 0, 595, 842);
+    EXPECT_GT(
+        std::count_if(chart.rgb.begin(), chart.rgb.end(), [](long rgb) { return rgb != 0xFFFFFF; }),
+        50000);
+
+    // The same report exported again gives the same document.
+    const std::string again = folder.File("again.pdf");
+    ASSERT_TRUE(report.Export(folder, again)) << report.pdf->GetError();
+    EXPECT_EQ(pages, PdfReadBack::PageTexts(again));
+    EXPECT_EQ(outline, PdfReadBack::Outline(again));
+    EXPECT_EQ(links, PdfReadBack::Links(again));
+    // The chart's passing JPEG files are gone.
+    const std::vector<std::string> files = {"again.pdf", "calls report.pdf"};
+    EXPECT_EQ(files, FilesIn(folder.Path()));
+}
+
+// Another format's descriptor object, for the converters to refuse.
+struct SOtherFormat {
+    bool FinishRun() { return true; }
+    std::string GetError() const { return std::string(); }
+};
+
+TEST(PdfExportTest, ConvertersRefuseOtherFormatsMissingOutputsAndOtherComponents) {
+    CTempFolder folder;
+    CConvertText2Pdf text;
+    CConverTable2Pdf table;
+    CConvertLine2Pdf line;
+    CConvertHistogram2Pdf chart;
+    CRPTText textComponent;
+    textComponent.SetText("Refused");
+    CLine lineComponent;
+    CRPTTable tableComponent;
+    CHistogram chartComponent;
+    CSpecConvertDscr<SOtherFormat> other(new SOtherFormat());
+    CSpecConvertDscr<CPdfConvertDescriptor> empty(nullptr);
+    CSpecConvertDscr<CPdfConvertDescriptor> notOpened(new CPdfConvertDescriptor());
+    auto* pdf = new CPdfConvertDescriptor();
+    CSpecConvertDscr<CPdfConvertDescriptor> open(pdf);
+    const std::string path = folder.File("refused.pdf");
+    ASSERT_TRUE(pdf->Open(path));
+
+    SConvertContext context;
+    context.last = 1;
+    const struct {
+        const char* what;
+        CConverter& converter;
+        CComponent& component;
+        CConvertDescriptor& descriptor;
+    } cases[] = {
+        {"text, another format", text, textComponent, other},
+        {"table, another format", table, tableComponent, other},
+        {"line, another format", line, lineComponent, other},
+        {"chart, another format", chart, chartComponent, other},
+        {"text, no descriptor object", text, textComponent, empty},
+        {"chart, no descriptor object", chart, chartComponent, empty},
+        {"text, not opened", text, textComponent, notOpened},
+        {"table, not opened", table, tableComponent, notOpened},
+        {"text given a line", text, lineComponent, open},
+        {"table given a text", table, textComponent, open},
+        {"line given a chart", line, chartComponent, open},
+        {"chart given a table", chart, tableComponent, open},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(0, c.converter.Convert(&c.component, &c.descriptor, context)) << c.what;
+    EXPECT_FALSE(FileExists(path)) << "a refused last placement ends nothing";
+
+    // The open document took nothing from the refused calls: the one text that
+    // is the converter's own makes the whole document.
+    EXPECT_EQ(1, text.Convert(&textComponent, &open, context));
+    EXPECT_TRUE(pdf->FinishRun()) << pdf->GetError();
+    EXPECT_EQ(1, ReportReaders::PdfPageCount(path));
+    EXPECT_EQ(std::vector<std::string>({"Refused\n"}), PdfReadBack::PageTexts(path));
+    EXPECT_EQ(0, text.Convert(&textComponent, &open, context)) << "the run has ended";
+}
+
+// A report of one text with a PDF converter and, on a later page, one without.
+struct STwoTexts {
+    CReportModel model;
+    CPdfConvertDescriptor* pdf = new CPdfConvertDescriptor();
+
+    STwoTexts() {
+        model.AddComponent(1, StoreText(3101, "Converted", CRect(0, 40, 400, 64)));
+        auto* plain = new CRPTText();
+        plain->SetText("No PDF converter");
+        model.AddComponent(2, plain);
+        model.SetConvertDescriptor(kExportPdf, new CSpecConvertDscr<CPdfConvertDescriptor>(pdf));
+        model.Paginate();
+    }
+};
+
+TEST(PdfExportTest, ARunEndsWhateverItsLastPlacementAndABrokenOffRunLeavesNothing) {
+    CTempFolder folder;
+    STwoTexts report;
+    ASSERT_EQ(2, report.model.GetPageCount());
+
+    // A run broken off after its first text: the next run starts afresh and the
+    // broken one leaves no file behind.
+    const std::string broken = folder.File("broken.pdf");
+    ASSERT_TRUE(report.pdf->Open(broken));
+    CConvertText2Pdf converter;
+    CRPTText stray;
+    stray.SetText("Stray");
+    SConvertContext context;
+    context.pageNumber = 1;
+    EXPECT_EQ(1, converter.Convert(&stray, report.model.GetConvertDescriptor(kExportPdf), context));
+
+    const std::string path = folder.File("two texts.pdf");
+    ASSERT_TRUE(report.pdf->Open(path));
+    EXPECT_EQ(1, report.model.Export(kExportPdf)) << report.pdf->GetError();
+    EXPECT_TRUE(report.pdf->FinishRun()) << "a finished run keeps its result";
+    EXPECT_EQ(std::vector<std::string>({"Converted\n"}), PdfReadBack::PageTexts(path));
+    EXPECT_EQ(std::vector<std::string>({"Document @1", "  Line Test @1"}),
+              PdfReadBack::Outline(path));
+    EXPECT_EQ(std::vector<std::string>({"two texts.pdf"}), FilesIn(folder.Path()));
+}
+
+TEST(PdfExportTest, FailuresAreReportedNamingTheFileAndKeepTheFileSavedBefore) {
+    CTempFolder folder;
+    {
+        // Nothing opened: no run to finish.
+        CPdfConvertDescriptor pdf;
+        EXPECT_FALSE(pdf.FinishRun());
+        EXPECT_FALSE(pdf.GetError().empty());
+    }
+    {
+        // A file that cannot be created.
+        STwoTexts report;
+        const std::string path = folder.File("no such folder\\report.pdf");
+        EXPECT_FALSE(report.pdf->Open(path));
+        EXPECT_NE(std::string::npos, report.pdf->GetError().find(path)) << report.pdf->GetError();
+        EXPECT_EQ(0, report.model.Export(kExportPdf));
+        EXPECT_NE(std::string::npos, report.pdf->GetError().find(path)) << report.pdf->GetError();
+    }
+    {
+        // A chart whose image cannot be written in the image folder: the export
+        // fails as a whole, and yesterday's report stays where it was.
+        const std::string path = folder.File("calls.pdf");
+        ASSERT_TRUE(WriteWholeFile(path, "the report saved yesterday"));
+        SCallsReport report(10);
+        report.pdf->SetImageFolder(folder.File("missing folder\\"));
+        ASSERT_TRUE(report.pdf->Open(path));
+        EXPECT_EQ(0, report.model.Export(kExportPdf));
+        const std::string error = report.pdf->GetError();
+        EXPECT_NE(std::string::npos, error.find(path)) << error;
+        EXPECT_NE(std::string::npos, error.find("Calls by Hour")) << error;
+        EXPECT_EQ("the report saved yesterday", ReadWholeFile(path));
+        EXPECT_FALSE(report.pdf->FinishRun()) << "the failed run keeps its result";
+    }
+    {
+        // A descriptor destroyed in the middle of a run leaves the old file too.
+        const std::string path = folder.File("calls.pdf");
+        auto* pdf = new CPdfConvertDescriptor();
+        ASSERT_TRUE(pdf->Open(path));
+        CSpecConvertDscr<CPdfConvertDescriptor> descriptor(pdf);
+        CRPTText text;
+        text.SetText("Half");
+        CConvertText2Pdf converter;
+        EXPECT_EQ(1, converter.Convert(&text, &descriptor, SConvertContext()));
+    }
+    EXPECT_EQ("the report saved yesterday", ReadWholeFile(folder.File("calls.pdf")));
+    EXPECT_EQ(std::vector<std::string>({"calls.pdf"}), FilesIn(folder.Path()));
+}
+
+} // namespace

@@ -1,0 +1,347 @@
+// test_PdfLoader.cpp: the PDF document of an export drawn item by item (texts,
+// lines, chart images, table cells) and read back by poppler and qpdf: words
+// where they were placed in real embedded fonts, rules in their colour, chart
+// images in their places, cells with borders, alignment and links.
+#include "native/gtest.h"
+
+#include "app/pdf/PdfFontFiles.h"
+#include "app/pdf/PdfLoader.h"
+#include "app/reports/ChartImage.h"
+#include "app/reports/RPTTable.h"
+#include "framework/UnixPath.h"
+#include "tests/reports/support/PdfReadBack.h"
+#include "tests/reports/support/ReportReaders.h"
+#include "tests/support/Canvas.h"
+#include "tests/support/HostTools.h"
+#include "tests/support/TempFolder.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+const CRect kMargins(50, 50, 50, 50);
+
+bool WritePdf(CPdfLoader& loader, const std::string& path) {
+    return WriteWholeFile(path, loader.Write());
+}
+
+const PdfReadBack::SWord* FindWord(const std::vector<PdfReadBack::SWord>& words,
+                                   const std::string& text, int page = 0) {
+    for (const PdfReadBack::SWord& word : words)
+        if (word.text == text && (page == 0 || word.page == page))
+            return &word;
+    return nullptr;
+}
+
+// The bytes of a JPEG image of w by h pixels in one colour.
+std::string SolidJpeg(const CTempFolder& folder, int w, int h, COLORREF color) {
+    CCanvas canvas(w, h, color);
+    canvas.Release();
+    const std::string path = folder.File("solid.jpg");
+    if (!SaveBitmapAsJpeg(static_cast<HBITMAP>(canvas.bitmap), path))
+        return std::string();
+    return ReadWholeFile(path);
+}
+
+bool Near(long rgb, int red, int green, int blue, int tolerance = 40) {
+    return rgb >= 0 && std::abs(int((rgb >> 16) & 0xFF) - red) <= tolerance &&
+           std::abs(int((rgb >> 8) & 0xFF) - green) <= tolerance &&
+           std::abs(int(rgb & 0xFF) - blue) <= tolerance;
+}
+
+std::string Hex(long rgb) {
+    char text[16];
+    snprintf(text, sizeof(text), "%06lX", rgb);
+    return text;
+}
+
+TEST(PdfLoaderTest, TextsStandWherePlacedInEmbeddedLiberationFontsWithTheirAccents) {
+    CTempFolder folder;
+    CPdfLoader loader;
+    struct STextCase {
+        const char* text;
+        const char* face;
+        CRect rect;
+        bool newPage;
+        // Expected left edge and baseline, points from the page's top left.
+        double x;
+        double baseline;
+        int page;
+    };
+    const STextCase cases[] = {
+        // x = left / 1.2, baseline = top margin + bottom / 1.2.
+        {"Placed", "Arial", CRect(240, 100, 480, 120), true, 200, 150, 1},
+        // Left of the left margin: moved to the margin.
+        {"Clamped", "Arial", CRect(12, 130, 200, 150), false, 50, 175, 1},
+        // Reaching into the right margin: moved left to end at the margin.
+        {"Pushed", "Arial", CRect(600, 160, 714, 180), false, 595 - 50 - 95, 200, 1},
+        {"Serif", "Times New Roman", CRect(240, 220, 480, 240), false, 200, 250, 1},
+        {"Mono", "Courier New", CRect(240, 280, 480, 300), false, 200, 300, 1},
+        // Windows-1252 letters outside Latin-1's range survive as well.
+        {"\x80\x35 \x96 \x93Zo\xeb\x94 M\xfcller", "Arial", CRect(240, 340, 600, 360), false, 200,
+         350, 1},
+        // A line break in the text: one line, the break a blank.
+        {"Two\r\nlines", "Arial", CRect(240, 400, 480, 420), false, 200, 400, 1},
+        {"Next", "Tahoma", CRect(240, 100, 480, 120), true, 200, 150, 2},
+    };
+    for (const STextCase& c : cases)
+        loader.AddText(c.text, c.face, 18, c.rect, c.newPage, kMargins);
+    const std::string pdf = folder.File("texts.pdf");
+    ASSERT_TRUE(WritePdf(loader, pdf));
+
+    const auto words = PdfReadBack::Words(pdf);
+    for (const STextCase& c : cases) {
+        const std::string text = c.text;
+        const std::string first = text.substr(0, text.find_first_of(" \r\n"));
+        const PdfReadBack::SWord* word = FindWord(words, first, c.page);
+        ASSERT_NE(nullptr, word) << first;
+        EXPECT_NEAR(c.x, word->xMin, 1.0) << first;
+        EXPECT_LT(word->yMin, c.baseline) << first;
+        EXPECT_GT(word->yMax, c.baseline) << first;
+        // 18 units of font height make 12-point letters.
+        EXPECT_NEAR(12.0, word->yMax - word->yMin, 3.0) << first;
+    }
+    const auto pages = PdfReadBack::PageTexts(pdf);
+    ASSERT_EQ(2u, pages.size());
+    EXPECT_NE(std::string::npos, pages[0].find("\x80\x35 \x96 \x93Zo\xeb\x94 M\xfcller"))
+        << pages[0];
+    const PdfReadBack::SWord* two = FindWord(words, "Two", 1);
+    const PdfReadBack::SWord* lines = FindWord(words, "lines", 1);
+    ASSERT_TRUE(two != nullptr && lines != nullptr) << pages[0];
+    EXPECT_EQ(two->yMin, lines->yMin) << "on one line";
+    EXPECT_GT(lines->xMin, two->xMax + 4) << "after blanks";
+
+    const auto fonts = ReportReaders::PdfFonts(pdf);
+    ASSERT_TRUE(fonts.ok) << fonts.output;
+    for (const char* name : {"LiberationSans", "LiberationSerif", "LiberationMono"})
+        EXPECT_NE(std::string::npos, fonts.output.find(name)) << fonts.output;
+    EXPECT_EQ(std::string::npos, fonts.output.find("Symbol")) << fonts.output;
+    // Every font is a WinAnsi TrueType font and embedded (the "emb" column).
+    int fontCount = 0;
+    for (const std::string& line : HostTools::Split(fonts.output, '\n')) {
+        if (line.find("Liberation") != 0)
+            continue;
+        ++fontCount;
+        std::istringstream columns(line);
+        std::string name, type, encoding, embedded;
+        columns >> name >> type >> encoding >> embedded;
+        EXPECT_EQ("TrueType WinAnsi yes", type + " " + encoding + " " + embedded) << line;
+    }
+    EXPECT_EQ(3, fontCount) << "one font per file: " << fonts.output;
+    EXPECT_TRUE(ReportReaders::QpdfCheck(pdf).ok);
+    const std::vector<std::string> outline = {"Document @1", "  Line Test @1", "Document @2",
+                                              "  Line Test @2"};
+    EXPECT_EQ(outline, PdfReadBack::Outline(pdf));
+}
+
+TEST(PdfLoaderTest, FontFacesMapToTheirLiberationFamily) {
+    const struct {
+        const char* face;
+        const char* family;
+    } cases[] = {{"Arial", "Liberation Sans"},
+                 {"arial", "Liberation Sans"},
+                 {"Tahoma", "Liberation Sans"},
+                 {"", "Liberation Sans"},
+                 {"Times New Roman", "Liberation Serif"},
+                 {"Courier New", "Liberation Mono"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.family, PdfFontFamilyForFace(c.face)) << c.face;
+        const std::string file = PdfFontFileForFace(c.face);
+        EXPECT_TRUE(FileExists(file)) << c.face << " -> " << file;
+        const std::string expected =
+            std::string(c.family).substr(std::string("Liberation ").size());
+        EXPECT_NE(std::string::npos, file.find("Liberation" + expected + "-Regular.ttf")) << file;
+    }
+}
+
+TEST(PdfLoaderTest, LinesAreStrokedInTheirColourWhereTextsWouldStand) {
+    CTempFolder folder;
+    CPdfLoader loader;
+    loader.AddText("Heading", "Arial", 18, CRect(0, 260, 300, 280), true, kMargins);
+    // A red rule across the page at report y 300 and a blue upright at x 360.
+    loader.AddLine(3, RGB(255, 0, 0), CRect(0, 300, 714, 300), false, kMargins);
+    loader.AddLine(2, RGB(0, 0, 255), CRect(360, 400, 360, 600), false, kMargins);
+    const std::string pdf = folder.File("lines.pdf");
+    ASSERT_TRUE(WritePdf(loader, pdf));
+    EXPECT_EQ(1, ReportReaders::PdfPageCount(pdf)) << "texts and lines share their page";
+    const std::string png = "PdfLoader-lines.png";
+    // 72 dpi: one pixel per point.
+    ASSERT_TRUE(ReportReaders::RenderPdfPage(pdf, 1, png, 72));
+    // The rule lies at 50 + 300 / 1.2 = 300 from the top, between the margins.
+    EXPECT_TRUE(Near(ReportReaders::ImagePixel(png, 300, 300), 255, 0, 0))
+        << Hex(ReportReaders::ImagePixel(png, 300, 300));
+    EXPECT_TRUE(Near(ReportReaders::ImagePixel(png, 52, 300), 255, 0, 0));
+    EXPECT_TRUE(Near(ReportReaders::ImagePixel(png, 25, 300), 255, 255, 255))
+        << "the left margin stays clear";
+    EXPECT_TRUE(Near(ReportReaders::ImagePixel(png, 570, 300), 255, 255, 255))
+        << "the right margin stays clear";
+    EXPECT_TRUE(Near(ReportReaders::ImagePixel(png, 200, 842 - 300), 255, 255, 255))
+        << "not at the mirrored height";
+    // The upright: x 360 / 1.2 = 300, from 50 + 400 / 1.2 to 50 + 600 / 1.2.
+    EXPECT_TRUE(Near(ReportReaders::ImagePixel(png, 300, 450), 0, 0, 255))
+        << Hex(ReportReaders::ImagePixel(png, 300, 450));
+    EXPECT_TRUE(Near(ReportReaders::ImagePixel(png, 300, 570), 255, 255, 255));
+}
+
+TEST(PdfLoaderTest, ChartImagesFillThePageOrTakeTheGridSlotsInTurn) {
+    CTempFolder folder;
+    const COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 160, 0), RGB(0, 0, 255), RGB(255, 160, 0),
+                                RGB(128, 0, 128)};
+    CPdfLoader loader;
+    // Four gridded charts of 350 x 250 share a page; the fourth finishes it and
+    // the fifth starts the grid again on a page of its own.
+    for (int i = 0; i < 5; ++i) {
+        const std::string jpeg = SolidJpeg(folder, 350, 250, colours[i]);
+        ASSERT_FALSE(jpeg.empty());
+        loader.AddChartImage(jpeg, i == 0, CRect(0, 0, 350, 250), kMargins, 814, i % 4 != 3, true);
+    }
+    // A chart of its own page, stretched inside the margins.
+    loader.AddChartImage(SolidJpeg(folder, 714, 400, RGB(0, 128, 128)), true, CRect(0, 0, 714, 400),
+                         kMargins, 814, false, false);
+    // Landscape report pages give landscape PDF pages.
+    loader.AddChartImage(SolidJpeg(folder, 954, 400, RGB(0, 128, 128)), true, CRect(0, 0, 954, 400),
+                         kMargins, 1054, false, false);
+    for (const char* junk : {"", "not a JPEG at all"}) {
+        EXPECT_THROW(
+            loader.AddChartImage(junk, true, CRect(0, 0, 350, 250), kMargins, 814, false, false),
+            PoDoFo::PdfError)
+            << "the library's failures reach the converters as exceptions";
+    }
+    const std::string pdf = folder.File("charts.pdf");
+    ASSERT_TRUE(WritePdf(loader, pdf));
+    EXPECT_TRUE(ReportReaders::QpdfCheck(pdf).ok);
+    std::string unixPdf;
+    ASSERT_TRUE(UnixPathFromWindows(pdf.c_str(), unixPdf));
+    const auto sizes = HostTools::RunHost("pdfinfo -f 1 -l 4 " + HostTools::ShellQuote(unixPdf));
+    for (const char* size :
+         {"Page    1 size:  595 x 842 pts (A4)", "Page    3 size:  595 x 842 pts (A4)",
+          "Page    4 size:  842 x 595 pts (A4)"})
+        EXPECT_NE(std::string::npos, sizes.output.find(size)) << sizes.output;
+
+    const std::string grid = "PdfLoader-grid.png";
+    ASSERT_TRUE(ReportReaders::RenderPdfPage(pdf, 1, grid, 72));
+    // Slot centres, from the top left: x - 30 and x - 35 + w - 50 across (x =
+    // 60.7), 2h + 20 and h up from the bottom; each 257 points wide, 250 high.
+    const CPoint centres[] = {{159, 197}, {454, 197}, {159, 467}, {454, 467}};
+    for (int slot = 0; slot < 4; ++slot) {
+        const long rgb = ReportReaders::ImagePixel(grid, centres[slot].x, centres[slot].y);
+        EXPECT_TRUE(
+            Near(rgb, GetRValue(colours[slot]), GetGValue(colours[slot]), GetBValue(colours[slot])))
+            << "slot " << slot + 1 << ": " << Hex(rgb);
+    }
+    EXPECT_TRUE(Near(ReportReaders::ImagePixel(grid, 300, 820), 255, 255, 255));
+    const std::string again = "PdfLoader-grid-again.png";
+    ASSERT_TRUE(ReportReaders::RenderPdfPage(pdf, 2, again, 72));
+    EXPECT_TRUE(Near(ReportReaders::ImagePixel(again, 159, 197), 128, 0, 128));
+    EXPECT_TRUE(Near(ReportReaders::ImagePixel(again, 159, 467), 255, 255, 255));
+
+    const std::string page = "PdfLoader-chart.png";
+    ASSERT_TRUE(ReportReaders::RenderPdfPage(pdf, 3, page, 72));
+    // 714 x 400 stretched to x 35.8 to 547.5 and y 79 to 710.5 from the top.
+    EXPECT_TRUE(Near(ReportReaders::ImagePixel(page, 40, 85), 0, 128, 128));
+    EXPECT_TRUE(Near(ReportReaders::ImagePixel(page, 540, 700), 0, 128, 128));
+    EXPECT_TRUE(Near(ReportReaders::ImagePixel(page, 30, 85), 255, 255, 255));
+    EXPECT_TRUE(Near(ReportReaders::ImagePixel(page, 300, 72), 255, 255, 255));
+    EXPECT_TRUE(Near(ReportReaders::ImagePixel(page, 300, 718), 255, 255, 255));
+
+    const std::vector<std::string> outline = {"Document @1", "  Image @1", "  Image @2",
+                                              "  Image @3", "  Image @4"};
+    EXPECT_EQ(outline, PdfReadBack::Outline(pdf));
+}
+
+SCellFormat TableCell(const CRect& rect, const std::string& text, int alignment,
+                      std::vector<unsigned short> lengths = {}) {
+    SCellFormat cell;
+    cell.rect = rect;
+    cell.text = text;
+    cell.alignment = alignment;
+    cell.fontHeight = 14;
+    cell.lineLengths = lengths.empty()
+                           ? std::vector<unsigned short>{static_cast<unsigned short>(text.size())}
+                           : lengths;
+    return cell;
+}
+
+TEST(PdfLoaderTest, TableCellsShowBackgroundsAlignedWrappedTextsAndVisibleFileLinks) {
+    CTempFolder folder;
+    CPdfLoader loader;
+    SCellFormat left = TableCell(CRect(0, 0, 200, 30), "Left", 1);
+    left.backgroundColor = RGB(255, 255, 160);
+    const SCellFormat centre = TableCell(CRect(200, 0, 400, 30), "Centre", 2);
+    const SCellFormat right = TableCell(CRect(400, 0, 600, 30), "Right", 0);
+    const SCellFormat wrapped = TableCell(CRect(0, 30, 200, 70), "Hello World!", 1, {6, 6});
+    const std::string path = "C:\\calls\\a#b ?%'\xe9.zel";
+    const SCellFormat link = TableCell(CRect(200, 30, 400, 70), path, 1);
+    // A first row (the part's first call starts the page), then a second row
+    // below it on the same page, 30 units down.
+    loader.AddTableCell(0, 0, left, false, true, kMargins, 814, 1054, false);
+    loader.AddTableCell(0, 0, centre, true, false, kMargins, 814, 1054, false);
+    loader.AddTableCell(0, 0, right, true, false, kMargins, 814, 1054, false);
+    loader.AddTableCell(30, 30, wrapped, true, false, kMargins, 814, 1054, false);
+    loader.AddTableCell(30, 30, link, true, false, kMargins, 814, 1054, true);
+    loader.FinishPage();
+    // The next part of the table: a page of its own under the same outline root.
+    loader.AddTableCell(0, 0, left, false, false, kMargins, 814, 1054, false);
+    const std::string pdf = folder.File("cells.pdf");
+    ASSERT_TRUE(WritePdf(loader, pdf));
+    EXPECT_TRUE(ReportReaders::QpdfCheck(pdf).ok);
+
+    // Cell boxes in points from the top left (scale 0.7212 across from the left
+    // margin, 0.7231 down): left edges 39.06, 183.06 and 327.06, each 150 wide;
+    // the first row's baseline at 45.06, the second's at 67.06 and the wrapped
+    // line 12 points lower.
+    const struct {
+        const char* word;
+        double left, right, baseline;
+    } placed[] = {{"Left", 39.06, -1, 45.06},
+                  {"Centre", -1, -1, 45.06},
+                  {"Right", -1, 477.06, 45.06},
+                  {"Hello", 39.06, -1, 67.06},
+                  {"World!", 39.06, -1, 79.06}};
+    const auto words = PdfReadBack::Words(pdf);
+    for (const auto& p : placed) {
+        const PdfReadBack::SWord* word = FindWord(words, p.word, 1);
+        ASSERT_NE(nullptr, word) << p.word;
+        if (p.left >= 0) {
+            EXPECT_NEAR(p.left, word->xMin, 1.0) << p.word;
+        }
+        if (p.right >= 0) {
+            EXPECT_NEAR(p.right, word->xMax, 1.0) << p.word;
+        }
+        EXPECT_LT(word->yMin, p.baseline) << p.word;
+        EXPECT_GT(word->yMax, p.baseline) << p.word;
+    }
+    const PdfReadBack::SWord* centred = FindWord(words, "Centre", 1);
+    ASSERT_NE(nullptr, centred);
+    EXPECT_NEAR(258.06, (centred->xMin + centred->xMax) / 2, 1.0);
+
+    // The link: shown and printed (flag 4, not Hidden 2), to the URL-encoded file.
+    const std::vector<std::string> links = {"1 4 file:///C:/calls/a%23b%20%3F%25%27%C3%A9.zel"};
+    EXPECT_EQ(links, PdfReadBack::Links(pdf));
+    const auto urls = HostTools::RunHost("pdfinfo -url " + HostTools::ShellQuote([&] {
+                                             std::string unixPdf;
+                                             UnixPathFromWindows(pdf.c_str(), unixPdf);
+                                             return unixPdf;
+                                         }()));
+    EXPECT_NE(std::string::npos, urls.output.find("file:///C:/calls/a%23b%20%3F%25%27%C3%A9.zel"))
+        << urls.output;
+
+    const std::string png = "PdfLoader-cells.png";
+    ASSERT_TRUE(ReportReaders::RenderPdfPage(pdf, 1, png, 144));
+    EXPECT_TRUE(Near(ReportReaders::ImagePixel(png, 2 * 150, 2 * 52), 255, 255, 160))
+        << "the first cell's background";
+    EXPECT_TRUE(Near(ReportReaders::ImagePixel(png, 2 * 150, 2 * 80), 255, 255, 255));
+    // The link cell, 183 to 333 across and 59 to 87 down, at 144 dpi.
+    const PdfReadBack::SPixels cell = PdfReadBack::RenderRegion(pdf, 1, 144, 366, 118, 300, 56);
+    ASSERT_EQ(300u * 56u, cell.rgb.size());
+    int blue = 0;
+    for (long rgb : cell.rgb)
+        blue += Near(rgb, 0, 0, 255, 90) ? 1 : 0;
+    EXPECT_GT(blue, 20) << "the link's text is blue";
+
+    const std::vector<std::string> outline = {"Document @1", "  Table @1", "  Table @2"};
+    EXPECT_EQ(outline, PdfReadBack::Outline(pdf));
+}
+
+} // namespace
