@@ -372,8 +372,20 @@ TEST_F(DockbarSkinTest, ClassicGripperMarksAreTwoRaisedBarsAfterTheText) {
         if (*pszText == 0) {
             EXPECT_EQ(light, h.At(7, 8));
         } else {
+            // The marks start 3 pixels after the text, which starts 6 pixels into
+            // the band: measured, since the text's width is the font's.
+            CFont font;
+            ASSERT_TRUE(font.CreatePointFont(100, "Arial"));
+            CRect measured(0, 0, 1000, 100);
+            {
+                CScopedSelect selectFont(h.canvas.dc, &font);
+                h.canvas.dc.DrawText(CString(pszText), &measured, DT_SINGLELINE | DT_CALCRECT);
+            }
+            const int nMarksLeft = 7 + 6 + measured.Width() + 3;
+            ASSERT_LT(nMarksLeft, 150);
             EXPECT_NE(light, h.At(7, 8));
-            EXPECT_NE(light, h.At(20, 7));
+            EXPECT_EQ(dark, h.At(nMarksLeft, 9));
+            EXPECT_NE(dark, h.At(nMarksLeft - 1, 9));
         }
 
         // Vertical: the band (5,31)-(16,145), deflated by 2: bars at x 7..9 and 11..13.

@@ -681,7 +681,9 @@ TEST_F(ShortcutBarSkinTest, Office2003HeaderTextIsBoldAtTheTopSixPixelsAfterTheI
     EXPECT_EQ(nInk, CountColor(actual, text, textArea));
     EXPECT_EQ(FirstColumnOf(bold, text, textArea), FirstColumnOf(actual, text, textArea));
     EXPECT_EQ(FirstRowOf(bold, text, textArea), FirstRowOf(actual, text, textArea));
-    EXPECT_LT(CountColor(normal, text, textArea), nInk);
+    // Different, not necessarily less: the face Wine finds for a bold "MS Sans
+    // Serif" can be a smoothed outline font where the normal one is a bitmap.
+    EXPECT_NE(CountColor(normal, text, textArea), nInk);
     EXPECT_GE(FirstColumnOf(actual, text, textArea), 28);
     // Not centred: a centred line would start lower.
     EXPECT_LT(FirstRowOf(actual, text, textArea), FirstRowOf(centred, text, textArea));
@@ -736,7 +738,9 @@ TEST_F(ShortcutBarSkinTest, HeaderTextBoldForTheExpandedGroupWithTheStyleAndSkip
     const int nNormal = ink(FALSE);
     const int nBold = ink(TRUE);
     ASSERT_GT(nNormal, 10);
-    EXPECT_GT(nBold, nNormal);
+    ASSERT_GT(nBold, 10);
+    // Different, not necessarily more ink: see above.
+    EXPECT_NE(nBold, nNormal);
     ASSERT_TRUE(m_pBar->SetBarStyle(SHBS_BOLDEXPANDEDGROUP));
     EXPECT_EQ(nBold, ink(FALSE));
     m_pBar->SetExpanded(m_groups[0]);
