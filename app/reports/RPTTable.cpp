@@ -48,6 +48,17 @@ CTableFonts::~CTableFonts() {
         m_dc.SelectObject(m_oldFont);
 }
 
+void CRPTTable::MakeFont(CFont& font, const SCellFormat& cell, double zoom, bool forceBold,
+                         bool forceUnderline) {
+    font.DeleteObject();
+    font.CreateFont(static_cast<int>(cell.fontHeight * zoom), 0, 0, 0,
+                    (forceBold || cell.bold) ? FW_BOLD : FW_NORMAL,
+                    static_cast<BYTE>(cell.italic ? 1 : 0),
+                    static_cast<BYTE>((forceUnderline || cell.underline) ? 1 : 0), 0,
+                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                    DEFAULT_PITCH | FF_SWISS, cell.fontFace.c_str());
+}
+
 const TEXTMETRIC& CTableFonts::Select(const SCellFormat& cell, double zoom, bool forceBold,
                                       bool forceUnderline) {
     const int height = static_cast<int>(cell.fontHeight * zoom);
@@ -57,10 +68,7 @@ const TEXTMETRIC& CTableFonts::Select(const SCellFormat& cell, double zoom, bool
     std::unique_ptr<SEntry>& entry = m_fonts[Key(cell.fontFace, height, weight, italic, underline)];
     if (!entry) {
         entry.reset(new SEntry);
-        entry->font.CreateFont(height, 0, 0, 0, weight, static_cast<BYTE>(italic),
-                               static_cast<BYTE>(underline), 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                               cell.fontFace.c_str());
+        CRPTTable::MakeFont(entry->font, cell, zoom, forceBold, forceUnderline);
         if (entry->font.GetSafeHandle() != nullptr) {
             CFont* previous = m_dc.SelectObject(&entry->font);
             m_dc.GetTextMetrics(&entry->metrics);
@@ -82,11 +90,10 @@ const TEXTMETRIC& CTableFonts::Select(const SCellFormat& cell, double zoom, bool
 // ---------------------------------------------------------------------------
 // Building the rows
 
-namespace {
-
 // One cell while its row is built: where it ends up, and what it shows.
 struct SMeasuredCell {
     CRect rect;
+    // Borrowed from the table's layout.
     const SCellFormat* format = nullptr;
     std::string text;
     std::vector<unsigned short> lineLengths;
@@ -95,7 +102,7 @@ struct SMeasuredCell {
 // Grows the rows of cells that were wrapped below their format: the cells
 // under a grown cell move down with it, then every cell that shares its
 // format bottom reaches as low, so that a layout line keeps one height.
-void EqualiseRows(std::vector<SMeasuredCell>& cells) {
+void CRPTTable::EqualiseRows(std::vector<SMeasuredCell>& cells) {
     for (const SMeasuredCell& grown : cells) {
         if (grown.rect.bottom <= grown.format->rect.bottom)
             continue;
@@ -118,8 +125,6 @@ void EqualiseRows(std::vector<SMeasuredCell>& cells) {
         }
     }
 }
-
-} // namespace
 
 int CRPTTable::WrapText(CDC& dc, const std::string& text, const CSize& cell,
                         std::vector<unsigned short>& lineLengths) {

@@ -12,6 +12,7 @@
 
 class CFont;
 class CTableFonts;
+struct SMeasuredCell;
 
 // One cell: a layout entry, and also a built cell (a copy of its format with the
 // cell's own rectangle, text and line lengths).
@@ -109,6 +110,12 @@ public:
     static int WrapText(CDC& dc, const std::string& text, const CSize& cell,
                         std::vector<unsigned short>& lineLengths);
 
+    // Makes the cell's font at the zoom into the font object: bold when the
+    // cell is bold or forceBold, underlined when it is underlined or
+    // forceUnderline.
+    static void MakeFont(CFont& font, const SCellFormat& cell, double zoom, bool forceBold,
+                         bool forceUnderline);
+
 private:
     // A drawn cell: where it lies on the device, where it comes from (kind,
     // row index within the kind, cell index within the row).
@@ -117,6 +124,9 @@ private:
         CellVisitor;
 
     void BuildRow(int kind, CDC& dc, CTableFonts& fonts, std::vector<STableRow>& rows);
+    static void EqualiseRows(std::vector<SMeasuredCell>& cells);
+    static void DrawCell(CDC& dc, const SCellFormat& cell, const CRect& rect, bool highlighted,
+                         const TEXTMETRIC& metrics);
     // Top of the table on its first part: the layout top of its header cells,
     // or of its body cells when it has no header.
     int GetFirstPartTop() const;

@@ -24,8 +24,19 @@ void DrawBorder(CDC& dc, int width, COLORREF color, int x1, int y1, int x2, int 
     dc.SelectObject(old);
 }
 
-void DrawCell(CDC& dc, const SCellFormat& cell, const CRect& rect, bool highlighted,
-              const TEXTMETRIC& metrics) {
+bool IsWordDelimiter(char c) {
+    return c == ' ' || c == ',' || c == '.' || c == ':' || c == ';' || c == '\n' || c == '\t';
+}
+
+void LowerCase(std::string& text) {
+    if (!text.empty())
+        ::CharLowerBuffA(&text[0], static_cast<DWORD>(text.size()));
+}
+
+} // namespace
+
+void CRPTTable::DrawCell(CDC& dc, const SCellFormat& cell, const CRect& rect, bool highlighted,
+                         const TEXTMETRIC& metrics) {
     const COLORREF fill = highlighted ? kHighlightFill : cell.backgroundColor;
     dc.FillSolidRect(&rect, fill);
     DrawBorder(dc, cell.borderWidths[0], cell.borderColor, rect.left, rect.bottom, rect.left,
@@ -56,17 +67,6 @@ void DrawCell(CDC& dc, const SCellFormat& cell, const CRect& rect, bool highligh
         line.bottom = line.top + metrics.tmHeight + leading;
     }
 }
-
-bool IsWordDelimiter(char c) {
-    return c == ' ' || c == ',' || c == '.' || c == ':' || c == ';' || c == '\n' || c == '\t';
-}
-
-void LowerCase(std::string& text) {
-    if (!text.empty())
-        ::CharLowerBuffA(&text[0], static_cast<DWORD>(text.size()));
-}
-
-} // namespace
 
 void CRPTTable::VisitPartCells(const SReportDrawContext& context, const CellVisitor& visit) const {
     const STablePartRows part = GetPartRows(context.part, context.size.cy);
@@ -174,10 +174,10 @@ int CRPTTable::Command(std::string text, int matchCase, int wholeWord, int mode,
 
 int CRPTTable::Find(const std::string& text, int matchCase, int wholeWord,
                     const SReportDrawContext& placement) {
-    const int bodyCount = static_cast<int>(m_bodyRows.size());
+    // A part that holds no body row (the footer continued on a part of its
+    // own, or a part past the rows) has nothing to search.
     const STablePartRows part = GetPartRows(placement.part, placement.size.cy);
-    if (placement.part < 0 || placement.part >= bodyCount + static_cast<int>(m_footerRows.size()) ||
-        (part.bodyCount == 0 && part.footerCount == 0)) {
+    if (part.bodyCount == 0) {
         m_searchInHeader = 1;
         m_foundRow = -1;
         m_foundColumn = -1;

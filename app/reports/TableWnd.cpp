@@ -61,9 +61,9 @@ BOOL CTableWnd::Show(CWnd* parent, CPoint screenPoint) {
     m_selectedRows = 0;
     m_captured = false;
     m_hWndNotify = parent != nullptr ? parent->GetSafeHwnd() : nullptr;
-    if (!CreateEx(0, kClassName, "", WS_POPUP | WS_VISIBLE, screenPoint.x, screenPoint.y,
-                  kCell * m_columns + 2 * kFrame, kCell * m_rows + kFrame + 2 + kLabelStrip,
-                  m_hWndNotify, nullptr))
+    if (!CreateEx(0, kClassName, "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, screenPoint.x,
+                  screenPoint.y, kCell * m_columns + 2 * kFrame,
+                  kCell * m_rows + kFrame + 2 + kLabelStrip, m_hWndNotify, nullptr))
         return FALSE;
     if (!m_label.Create("Cancel", WS_CHILD | WS_VISIBLE | SS_CENTER, GetLabelRect(), this,
                         kLabelId)) {
@@ -75,7 +75,12 @@ BOOL CTableWnd::Show(CWnd* parent, CPoint screenPoint) {
 }
 
 CRect CTableWnd::GetGridRect() const {
-    return CRect(kFrame, kFrame, kFrame + kCell * m_columns, kFrame + kCell * m_rows);
+    // The label strip belongs to the grid area: over it the row under the point
+    // is capped at the last row, so that only the frame and the outside cancel.
+    CRect client;
+    GetClientRect(&client);
+    client.DeflateRect(kFrame, kFrame);
+    return client;
 }
 
 CRect CTableWnd::GetLabelRect() const {
@@ -93,8 +98,8 @@ void CTableWnd::SetSelection(int columns, int rows) {
     if (columns > 0 && rows > 0)
         std::snprintf(text, sizeof text, "  %d x %d ", columns, rows);
     m_label.SetWindowText(text);
-    CRect grid = GetGridRect();
-    InvalidateRect(&grid, FALSE);
+    CRect cells(kFrame, kFrame, kFrame + kCell * m_columns, kFrame + kCell * m_rows);
+    InvalidateRect(&cells, FALSE);
 }
 
 void CTableWnd::FitToGrid() {

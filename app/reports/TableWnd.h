@@ -33,7 +33,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The cells: the client area less its 2-pixel frame and the label strip.
+    // Where the mouse picks: the client area less its 2-pixel frame.
     CRect GetGridRect() const;
     CRect GetLabelRect() const;
     void SetSelection(int columns, int rows);

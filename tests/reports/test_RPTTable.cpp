@@ -4,11 +4,10 @@
 
 #include "app/reports/RPTTable.h"
 #include "app/reports/ReportDataStore.h"
-#include "native/zlib.h"
 #include "tests/support/Canvas.h"
 #include "tests/support/TempFolder.h"
 
-#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,49 +79,6 @@ std::vector<SPart> Paginate(CRPTTable& table, int height) {
     }
     ADD_FAILURE() << "pagination does not end";
     return parts;
-}
-
-// Keeps a canvas as a PNG file to look at.
-bool SaveCanvasPng(CCanvas& canvas, int w, int h, const char* path) {
-    std::string raw;
-    for (int y = 0; y < h; ++y) {
-        raw += '\0';
-        for (int x = 0; x < w; ++x) {
-            const COLORREF color = canvas.dc.GetPixel(x, y);
-            raw += static_cast<char>(GetRValue(color));
-            raw += static_cast<char>(GetGValue(color));
-            raw += static_cast<char>(GetBValue(color));
-        }
-    }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::string packed(packedSize, '\0');
-    if (compress(reinterpret_cast<Bytef*>(&packed[0]), &packedSize,
-                 reinterpret_cast<const Bytef*>(raw.data()),
-                 static_cast<uLong>(raw.size())) != Z_OK)
-        return false;
-    packed.resize(packedSize);
-    auto bigEndian = [](std::string& out, uint32_t value) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            out += static_cast<char>((value >> shift) & 0xFF);
-    };
-    auto chunk = [&](std::string& out, const char* type, const std::string& data) {
-        bigEndian(out, static_cast<uint32_t>(data.size()));
-        const size_t start = out.size();
-        out.append(type, 4);
-        out += data;
-        bigEndian(out,
-                  static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(out.data() + start),
-                                              static_cast<uInt>(out.size() - start))));
-    };
-    std::string header;
-    bigEndian(header, static_cast<uint32_t>(w));
-    bigEndian(header, static_cast<uint32_t>(h));
-    header += std::string("\x08\x02\x00\x00\x00", 5);
-    std::string file("\x89PNG\r\n\x1a\n", 8);
-    chunk(file, "IHDR", header);
-    chunk(file, "IDAT", packed);
-    chunk(file, "IEND", std::string());
-    return WriteWholeFile(path, file);
 }
 
 } // namespace
@@ -307,6 +263,7 @@ TEST(RPTTable, MeasureSplitsRowsOverPartsAndAlwaysEnds) {
         int pageHeight;
         int tallRow; // index of a body row with a long wrapped text, or -1
         std::vector<SPart> expected;
+        bool header = true;
     } cases[] = {
         {"100 rows of 20 units", 100, false, 0, 954, -1, {{0, 47, 2}, {46, 47, 2}, {92, 9, 0}}},
         {"footer fits after the last row", 10, true, 0, 954, -1, {{0, 12, 0}}},
@@ -320,6 +277,14 @@ TEST(RPTTable, MeasureSplitsRowsOverPartsAndAlwaysEnds) {
          {{0, 42, 2}, {41, 47, 2}, {87, 14, 0}}},
         {"a row taller than the page", 3, true, 0, 300, 1, {{0, 2, 2}, {1, 2, 2}, {2, 3, 0}}},
         {"header alone fills the page", 3, false, 0, 15, -1, {{0, 2, 2}, {1, 2, 2}, {2, 2, 0}}},
+        {"no header, first part starts at the body top",
+         100,
+         false,
+         100,
+         954,
+         -1,
+         {{0, 41, 2}, {41, 47, 2}, {88, 12, 0}},
+         false},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,7 +297,8 @@ TEST(RPTTable, MeasureSplitsRowsOverPartsAndAlwaysEnds) {
         // Cells 20 - leading high with one line of text make rows of 20.
         auto* layout = new CTableLayout;
         const int top = c.headerTop;
-        layout->AddCell(kTableHeader, Cell(0, top, 300, top + 20 - leading, "Caller ID"));
+        if (c.header)
+            layout->AddCell(kTableHeader, Cell(0, top, 300, top + 20 - leading, "Caller ID"));
         layout->AddCell(kTableBody, DataCell(0, top + 20, 300, top + 40 - leading, 1));
         if (c.footer)
             layout->AddCell(kTableFooter, Cell(0, top + 40, 300, top + 60 - leading, "Total"));
@@ -341,7 +307,11 @@ TEST(RPTTable, MeasureSplitsRowsOverPartsAndAlwaysEnds) {
         table.SetTableId(tableId);
         table.Prepare();
         ASSERT_EQ(static_cast<size_t>(c.bodyRows), table.GetBodyRows().size());
-        EXPECT_EQ(20, table.GetHeaderRows()[0].rect.Height());
+        const int headers = c.header ? 1 : 0;
+        ASSERT_EQ(static_cast<size_t>(headers), table.GetHeaderRows().size());
+        if (c.header) {
+            EXPECT_EQ(20, table.GetHeaderRows()[0].rect.Height());
+        }
         if (c.tallRow < 0) {
             EXPECT_EQ(20, table.GetBodyRows()[0].rect.Height());
         } else {
@@ -361,7 +331,7 @@ TEST(RPTTable, MeasureSplitsRowsOverPartsAndAlwaysEnds) {
         const int footers = static_cast<int>(table.GetFooterRows().size());
         for (const SPart& part : parts) {
             const STablePartRows held = table.GetPartRows(part.part, part.rows);
-            EXPECT_EQ(part.rows - 1, held.bodyCount + held.footerCount);
+            EXPECT_EQ(part.rows - headers, held.bodyCount + held.footerCount);
             if (held.bodyCount > 0) {
                 EXPECT_EQ(nextBody, held.firstBody);
             }
@@ -503,7 +473,7 @@ TEST(RPTTable, DrawPaintsHeaderRowsFooterLinksAndTheSearchHit) {
     CCanvas canvas(420, 260);
     table->Draw(&canvas.dc, whole);
     table->Draw(nullptr, whole);
-    EXPECT_TRUE(SaveCanvasPng(canvas, 420, 260, "RPTTable-part.png"));
+    EXPECT_TRUE(SaveCanvasPng(canvas, "RPTTable-part.png"));
 
     const int top = 30;
     const int body0 = top + hh, body1 = body0 + bh, body2 = body1 + bh, foot = body2 + bh;
@@ -557,12 +527,136 @@ TEST(RPTTable, DrawPaintsHeaderRowsFooterLinksAndTheSearchHit) {
     // At zoom 2 every rectangle doubles.
     CCanvas zoomed(840, 520);
     table->Draw(&zoomed.dc, DrawContext(0, 5, 0, 2.0, 840, 520));
-    EXPECT_TRUE(SaveCanvasPng(zoomed, 840, 520, "RPTTable-zoom2.png"));
+    EXPECT_TRUE(SaveCanvasPng(zoomed, "RPTTable-zoom2.png"));
     EXPECT_EQ(RGB(255, 255, 255), zoomed.dc.GetPixel(400, 2 * top - 3));
     EXPECT_EQ(kHeaderFill, zoomed.dc.GetPixel(290, 2 * top + 6));
     EXPECT_EQ(kHeaderFill, zoomed.dc.GetPixel(2 * 400 - 4, 2 * top + 6));
     EXPECT_EQ(RGB(255, 255, 255), zoomed.dc.GetPixel(2 * 400 + 6, 2 * top + 6));
     EXPECT_EQ(kFooterFill, zoomed.dc.GetPixel(20, 2 * foot + 6));
+}
+
+// A note wrapped over several lines in a narrow cell: each line is drawn
+// below the one before inside the grown cell, the cell beside it is as tall,
+// and the row under it is drawn below it.
+TEST(RPTTable, DrawShowsEveryWrappedLineInsideTheGrownCell) {
+    // No descenders, so that the lines show as separate bands of ink.
+    const std::string note = "CALL 1234 TRANSFERRED TO BILLING, THEN BACK TO THE AGENT AT 10:45";
+    FillTable(9351, {1, 2}, {{"101", note}, {"102", "OK"}});
+    auto* layout = new CTableLayout;
+    layout->AddCell(kTableHeader, Cell(10, 10, 70, 34, "Caller"));
+    layout->AddCell(kTableHeader, Cell(70, 10, 230, 34, "Notes"));
+    layout->AddCell(kTableBody, DataCell(10, 34, 70, 58, 1));
+    layout->AddCell(kTableBody, DataCell(70, 34, 230, 58, 2));
+    CRPTTable table;
+    table.SetLayout(layout);
+    table.SetTableId(9351);
+    table.Prepare();
+    ASSERT_EQ(2u, table.GetBodyRows().size());
+    const STableRow& wrapped = table.GetBodyRows()[0];
+    const SCellFormat& cell = wrapped.cells[1];
+    ASSERT_GE(cell.lineLengths.size(), 3u);
+
+    CCanvas canvas(260, 260);
+    table.Draw(&canvas.dc, DrawContext(0, 3, 0, 1.0, 260, 260));
+    EXPECT_TRUE(SaveCanvasPng(canvas, "RPTTable-wrapped.png"));
+
+    const int hh = table.GetHeaderRows()[0].rect.Height();
+    const int top = 10 + hh;
+    const int bottom = top + wrapped.rect.Height();
+    // The grown cells' frames: the caller cell reaches as low as the note.
+    EXPECT_EQ(RGB(0, 0, 0), canvas.dc.GetPixel(10, bottom - 2));
+    EXPECT_EQ(RGB(0, 0, 0), canvas.dc.GetPixel(40, bottom));
+    EXPECT_EQ(RGB(0, 0, 0), canvas.dc.GetPixel(150, bottom));
+    // Bands of ink down the note cell, one per wrapped line, all inside it.
+    int bands = 0;
+    bool inBand = false;
+    for (int y = top + 1; y < bottom; ++y) {
+        const bool ink = DarkPixels(canvas, CRect(72, y, 229, y + 1)) > 0;
+        bands += ink && !inBand;
+        inBand = ink;
+    }
+    EXPECT_EQ(static_cast<int>(cell.lineLengths.size()), bands);
+    // The second row starts below the grown one.
+    EXPECT_GT(DarkPixels(canvas, CRect(72, bottom + 1, 229, bottom + 24)), 5);
+    EXPECT_GT(DarkPixels(canvas, CRect(12, bottom + 1, 69, bottom + 24)), 5);
+}
+
+// Without a header the first part starts at the layout top of the body cells,
+// as Measure counted it, and not at the top of the page.
+TEST(RPTTable, DrawPlacesAHeaderlessTableAtItsBodyTop) {
+    FillTable(9361, {1}, {{"101"}, {"102"}});
+    auto* layout = new CTableLayout;
+    layout->AddCell(kTableBody, DataCell(20, 60, 120, 84, 1));
+    CRPTTable table;
+    table.SetLayout(layout);
+    table.SetTableId(9361);
+    table.Prepare();
+    const int bh = table.GetBodyRows()[0].rect.Height();
+
+    CCanvas canvas(200, 200);
+    table.Draw(&canvas.dc, DrawContext(0, 2, 0, 1.0, 200, 200));
+    EXPECT_EQ(0, DarkPixels(canvas, CRect(0, 0, 200, 60)));
+    EXPECT_EQ(RGB(0, 0, 0), canvas.dc.GetPixel(70, 60));
+    EXPECT_GT(DarkPixels(canvas, CRect(22, 62, 119, 60 + bh - 1)), 5);
+    EXPECT_GT(DarkPixels(canvas, CRect(22, 62 + bh, 119, 60 + 2 * bh - 1)), 5);
+    // A later part starts at the top of its page.
+    CCanvas later(200, 200);
+    table.Draw(&later.dc, DrawContext(1, 1, 1, 1.0, 200, 200));
+    EXPECT_EQ(RGB(0, 0, 0), later.dc.GetPixel(70, 0));
+    EXPECT_GT(DarkPixels(later, CRect(22, 2, 119, bh - 1)), 5);
+}
+
+// A note taller than the page gets a part of its own, drawn under the
+// repeated header and cut at the page bottom; the rows around it keep theirs.
+TEST(RPTTable, DrawGivesARowTallerThanThePageAPartOfItsOwn) {
+    std::string note;
+    for (int i = 0; i < 300; ++i)
+        note += "CALLED BACK ";
+    FillTable(9371, {1, 2}, {{"101", "FIRST"}, {"102", note}, {"103", "LAST"}});
+    auto* layout = new CTableLayout;
+    SCellFormat header = Cell(0, 0, 80, 24, "Caller ID");
+    header.backgroundColor = kHeaderFill;
+    layout->AddCell(kTableHeader, header);
+    header.rect = CRect(80, 0, 300, 24);
+    header.text = "Notes";
+    layout->AddCell(kTableHeader, header);
+    layout->AddCell(kTableBody, DataCell(0, 24, 80, 48, 1));
+    layout->AddCell(kTableBody, DataCell(80, 24, 300, 48, 2));
+    SCellFormat footer = Cell(0, 48, 300, 72, "Total: 3 calls");
+    footer.backgroundColor = kFooterFill;
+    layout->AddCell(kTableFooter, footer);
+    CRPTTable table;
+    table.SetLayout(layout);
+    table.SetTableId(9371);
+    table.Prepare();
+    const int page = 300;
+    ASSERT_GT(table.GetBodyRows()[1].rect.Height(), page);
+
+    const std::vector<SPart> parts = Paginate(table, page);
+    ASSERT_EQ(3u, parts.size());
+    const int hh = table.GetHeaderRows()[0].rect.Height();
+    const int bh = table.GetBodyRows()[0].rect.Height();
+    CCanvas sheet(3 * 320, page, RGB(128, 128, 128));
+    for (size_t p = 0; p < parts.size(); ++p) {
+        SCOPED_TRACE(p);
+        CCanvas canvas(310, page);
+        table.Draw(&canvas.dc, DrawContext(parts[p].part, parts[p].rows, p > 0, 1.0, 310, page));
+        sheet.dc.BitBlt(static_cast<int>(p) * 320, 0, 310, page, &canvas.dc, 0, 0, SRCCOPY);
+        EXPECT_EQ(kHeaderFill, canvas.dc.GetPixel(40, 4)) << "the header on every part";
+        if (p == 0) {
+            EXPECT_GT(DarkPixels(canvas, CRect(82, hh + 2, 299, hh + bh - 2)), 5);
+            EXPECT_EQ(0, DarkPixels(canvas, CRect(0, hh + bh + 1, 310, page)));
+        } else if (p == 1) {
+            // The note runs to the bottom of the page and is cut there.
+            EXPECT_GT(DarkPixels(canvas, CRect(82, page - 20, 299, page)), 5);
+            EXPECT_GT(DarkPixels(canvas, CRect(2, hh + 2, 79, hh + bh - 2)), 5);
+        } else {
+            EXPECT_GT(DarkPixels(canvas, CRect(82, hh + 2, 299, hh + bh - 2)), 5);
+            EXPECT_EQ(kFooterFill, canvas.dc.GetPixel(200, hh + bh + 4));
+            EXPECT_EQ(0, DarkPixels(canvas, CRect(0, hh + bh + 30, 310, page)));
+        }
+    }
+    EXPECT_TRUE(SaveCanvasPng(sheet, "RPTTable-tall-row-parts.png"));
 }
 
 TEST(RPTTable, MatchTextFindsTheFirstOccurrenceAsWordOrPart) {
@@ -635,7 +729,11 @@ TEST(RPTTable, SearchWalksThePartHeaderFirstAndSkipsTheFooter) {
     EXPECT_EQ(0, find("anna", 1, second));
     EXPECT_EQ(0, find("total", 0, second));
     EXPECT_EQ(0, find("bob", 0, second));
-    // A part past the table's rows finds nothing.
+    // A part past the table's rows finds nothing, nor does the footer's own
+    // part, although it shows the header again.
+    EXPECT_EQ(0, table.Command("", 0, 0, 0, second));
+    EXPECT_EQ(0, find("caller", 0, DrawContext(3, 2, 1, 1.0, 714, 954)));
+    EXPECT_EQ(1, find("caller", 0, first)) << "the part past the rows reset the search";
     EXPECT_EQ(0, find("anna", 0, DrawContext(40, 3, 1, 1.0, 714, 954)));
 }
 

@@ -110,11 +110,23 @@ TEST(TableWnd, PaintsGridAndSelectionScreen) {
         EXPECT_EQ(p.color, at(p.x, p.y)) << p.x << ", " << p.y;
     EXPECT_TRUE(SaveScreenPng(WindowRect(picker), "TableWnd.png"));
 
-    // Over the label, and with the button flag but no press in the grid, the
-    // selection is off.
-    picker.SendMessage(WM_MOUSEMOVE, 0, ClientPoint(30, 80));
-    EXPECT_EQ(0, picker.GetSelectedColumns());
-    EXPECT_EQ("Cancel", LabelText(picker));
+    // The label strip is part of the grid area: over it every row is picked.
+    // Over the 2-pixel frame, and with the button flag but no press in the
+    // grid, the selection is off.
+    struct SMove {
+        int x, y;
+        int columns, rows;
+        const char* label;
+    } moves[] = {
+        {30, 80, 2, 3, "  2 x 3 "}, {67, 87, 3, 3, "  3 x 3 "}, {1, 40, 0, 0, "Cancel"},
+        {2, 2, 1, 1, "  1 x 1 "},   {68, 40, 0, 0, "Cancel"},   {30, 88, 0, 0, "Cancel"},
+    };
+    for (const SMove& move : moves) {
+        picker.SendMessage(WM_MOUSEMOVE, 0, ClientPoint(move.x, move.y));
+        EXPECT_EQ(move.columns, picker.GetSelectedColumns()) << move.x << ", " << move.y;
+        EXPECT_EQ(move.rows, picker.GetSelectedRows()) << move.x << ", " << move.y;
+        EXPECT_EQ(move.label, LabelText(picker)) << move.x << ", " << move.y;
+    }
     picker.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, ClientPoint(90, 30));
     EXPECT_EQ(0, picker.GetSelectedColumns());
     EXPECT_EQ(3, picker.GetGridColumns());
@@ -183,14 +195,28 @@ TEST(TableWnd, InputDragGrowsTheGridAndPostsTheChoice) {
     SendMouseButton(MOUSEEVENTF_LEFTUP);
     ASSERT_TRUE(PumpUntil([&] { return !IsOpen(picker); }));
 
-    // A press on the label closes the popup at once.
+    // A click on the label picks every row of the column above it; the grid
+    // keeps the size it grew to.
     ASSERT_TRUE(picker.Show(&host, CPoint(300, 150)));
     Settle(200);
-    const CRect rect = WindowRect(picker);
+    CRect rect = WindowRect(picker);
+    EXPECT_EQ(CSize(22 * 16 + 4, 22 * 16 + 24), rect.Size());
     SendMouseMove(CPoint(rect.left + 30, rect.bottom - 8));
-    PumpPending();
+    ASSERT_TRUE(PumpUntil([&] { return picker.GetSelectedRows() == 16; }));
+    EXPECT_EQ(2, picker.GetSelectedColumns());
+    SendLeftClick();
+    ASSERT_TRUE(PumpUntil([&] { return host.picks.size() == 2; }));
+    EXPECT_FALSE(IsOpen(picker));
+    EXPECT_EQ(MAKEWPARAM(2, 16), host.picks[1]);
+
+    // A press on the frame closes the popup at once and posts nothing.
+    ASSERT_TRUE(picker.Show(&host, CPoint(300, 150)));
+    Settle(200);
+    rect = WindowRect(picker);
+    SendMouseMove(CPoint(rect.left + 1, rect.top + 30));
+    ASSERT_TRUE(PumpUntil([&] { return LabelText(picker) == "Cancel"; }));
     SendLeftClick();
     ASSERT_TRUE(PumpUntil([&] { return !IsOpen(picker); }));
     Settle(200);
-    EXPECT_EQ(1u, host.picks.size());
+    EXPECT_EQ(2u, host.picks.size());
 }
