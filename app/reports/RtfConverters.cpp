@@ -66,9 +66,10 @@ std::string SummaryTemplate() {
 
 // A statistic's label opens a row that its value completes. The label takes
 // the empty columns up to the value's too, so that the longer captions are
-// not cut.
+// not cut, and the row grows with a value of several lines (the notes, a long
+// source path) rather than clip it to its first.
 std::string LabelTemplate(const std::string& placeholder) {
-    return RtfRowStart(255, Cells({1320, 4800, 9120, 10800})) + kRtfEmptyCell +
+    return RtfRowStart(255, Cells({1320, 4800, 9120, 10800}), true) + kRtfEmptyCell +
            RtfCellText(0, false, 0, 20, 'l', placeholder);
 }
 std::string ValueTemplate(const std::string& placeholder) {

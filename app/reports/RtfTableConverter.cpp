@@ -34,24 +34,15 @@ std::string Repeat(const char* piece, size_t count) {
     return text;
 }
 
-// The body and footer rows of the part, as every converter must count them.
-struct SPartRows {
-    std::vector<const STableRow*> body;
-    std::vector<const STableRow*> footer;
-};
-
-SPartRows RowsOfPart(const CRPTTable& table, const SConvertContext& context) {
+// The body rows of the part, as every converter must count them.
+std::vector<const STableRow*> BodyRowsOfPart(const CRPTTable& table,
+                                             const SConvertContext& context) {
     const STablePartRows part = table.GetPartRows(context.part, context.cy);
-    SPartRows rows;
+    std::vector<const STableRow*> rows;
     const auto& body = table.GetBodyRows();
     for (int i = part.firstBody; i < part.firstBody + part.bodyCount; ++i) {
         if (i >= 0 && i < static_cast<int>(body.size()))
-            rows.body.push_back(&body[i]);
-    }
-    const auto& footer = table.GetFooterRows();
-    for (int i = part.firstFooter; i < part.firstFooter + part.footerCount; ++i) {
-        if (i >= 0 && i < static_cast<int>(footer.size()))
-            rows.footer.push_back(&footer[i]);
+            rows.push_back(&body[i]);
     }
     return rows;
 }
@@ -117,7 +108,7 @@ std::string CallsList(const CRPTTable& table, const SReportParams* params, bool 
     const char* placeholders[] = {"[IDF_NUMBER_REC]",    "[IDF_FILE_NAME]", "[IDF_USER_ID]",
                                   "[IDF_DATE_AND_TIME]", "[IDF_CALLER_ID]", "[IDF_LENGTH]",
                                   "[IDF_COMMENT]",       "[IDF_SIZE]",      "[IDF_IMP]"};
-    for (const STableRow* row : RowsOfPart(table, context).body) {
+    for (const STableRow* row : BodyRowsOfPart(table, context)) {
         RtfValues values;
         for (size_t i = 0; i < 9; ++i)
             values[placeholders[i]] = CellText(*row, i);
@@ -196,9 +187,8 @@ std::string StatisticsFooter(const STableRow& row) {
 
 std::string Statistics(const CRPTTable& table, bool firstPart, const SConvertContext& context) {
     std::string text = firstPart ? StatisticsHeader() : std::string();
-    const SPartRows rows = RowsOfPart(table, context);
     const std::string body = StatisticsBodyTemplate();
-    for (const STableRow* row : rows.body) {
+    for (const STableRow* row : BodyRowsOfPart(table, context)) {
         text += FillByPosition(body, *row,
                                {"[IDF_USER_ID]", "[IDF_COUNT]", "[IDF_COUNT_PROCENT]",
                                 "[IDF_COUNT_VOLUME_MB]", "[IDF_COUNT_VOLUME_PROCENT]",
@@ -206,8 +196,10 @@ std::string Statistics(const CRPTTable& table, bool firstPart, const SConvertCon
                                 "[IDF_CALLER_ID]", "[IDF_CALLER_ID_COUNT_MOST]",
                                 "[IDF_CALLER_ID_COUNT_CL]", "[IDF_LENGTH_CL]"});
     }
-    for (const STableRow* row : rows.footer)
-        text += StatisticsFooter(*row);
+    // Every part closes with the whole footer, as every part opens with the
+    // header rows.
+    for (const STableRow& row : table.GetFooterRows())
+        text += StatisticsFooter(row);
     return text;
 }
 
@@ -308,7 +300,7 @@ std::string Scores(const CRPTTable& table, bool firstPart, const SConvertContext
         for (const STableRow& row : table.GetHeaderRows())
             text += GeometryRows(row.cells, kScoreHeader);
     }
-    for (const STableRow* row : RowsOfPart(table, context).body)
+    for (const STableRow* row : BodyRowsOfPart(table, context))
         text += GeometryRows(row->cells, kScoreBody);
     return text;
 }
@@ -322,7 +314,7 @@ std::string Trend(const CRPTTable& table, bool firstPart, const SConvertContext&
         SplitHeader(table, first, second);
         text += GeometryRows(first.cells, kTrendHeader) + GeometryRows(second.cells, kTrendHeader);
     }
-    for (const STableRow* row : RowsOfPart(table, context).body)
+    for (const STableRow* row : BodyRowsOfPart(table, context))
         text += GeometryRows(row->cells, kTrendBody);
     return text;
 }
@@ -355,7 +347,7 @@ std::string AssessmentBody(const STableRow& row) {
 
 std::string Assessment(const CRPTTable& table, bool firstPart, const SConvertContext& context) {
     std::string text = firstPart ? AssessmentHeader(table) : std::string();
-    for (const STableRow* row : RowsOfPart(table, context).body)
+    for (const STableRow* row : BodyRowsOfPart(table, context))
         text += AssessmentBody(*row);
     return text;
 }
@@ -379,7 +371,7 @@ std::string AgentList(const CRPTTable& table, bool firstPart, const SConvertCont
         }
         text += kRtfRowEnd;
     }
-    for (const STableRow* row : RowsOfPart(table, context).body) {
+    for (const STableRow* row : BodyRowsOfPart(table, context)) {
         if (notes) {
             text += RtfRowStart(0, Bordered({5340, 10680}, 3, -1)) +
                     RtfCellText(4, false, 0, 18, 'l', CellText(*row, 0)) +

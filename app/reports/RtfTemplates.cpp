@@ -201,8 +201,9 @@ std::string FillRtfTemplate(const std::string& pattern, const RtfValues& values)
     return out;
 }
 
-std::string RtfRowStart(int heightTwips, const std::vector<SRtfCell>& cells) {
-    std::string row = "\\trowd\\trrh-" + std::to_string(heightTwips) + "\n";
+std::string RtfRowStart(int heightTwips, const std::vector<SRtfCell>& cells, bool atLeast) {
+    std::string row =
+        (atLeast ? "\\trowd\\trrh" : "\\trowd\\trrh-") + std::to_string(heightTwips) + "\n";
     for (const SRtfCell& cell : cells) {
         if (cell.background >= 0)
             row += "\\clcbpat" + std::to_string(cell.background);

@@ -47,8 +47,9 @@ struct SRtfCell {
     int verticalMerge = 0;
 };
 
-// "\trowd\trrh-<height>" and the cell definitions, then "\intbl".
-std::string RtfRowStart(int heightTwips, const std::vector<SRtfCell>& cells);
+// "\trowd\trrh-<height>" (exactly that high, or "\trrh<height>": at least
+// that high, growing with its texts) and the cell definitions, then "\intbl".
+std::string RtfRowStart(int heightTwips, const std::vector<SRtfCell>& cells, bool atLeast = false);
 // "{\cf<colour> [\b]\f<font>\fs<size> \q<align> <text>\cell}" with the text as
 // it is given (already escaped or a placeholder). align is 'l', 'c' or 'r'.
 std::string RtfCellText(int colour, bool bold, int font, int size, char align,

@@ -163,6 +163,30 @@ CHistogram* Chart(int key, const std::string& title, int bars) {
     return chart;
 }
 
+// A statistics table of 40 users over two landscape pages, with its footer.
+void AddStatistics(CReportModel& model) {
+    model.SetLandscape(1);
+    auto* layout = new CTableLayout;
+    layout->AddCell(kTableHeader, Cell(0, 0, 950, 20, "STATISTICS"));
+    layout->AddCell(kTableHeader, Cell(0, 20, 100, 40, "User ID Count"));
+    std::vector<int> columns;
+    for (int i = 0; i < 12; ++i) {
+        columns.push_back(2000 + i);
+        layout->AddCell(kTableBody, Cell(i * 79, 40, i * 79 + 79, 60, "", 2000 + i));
+    }
+    const char* footers[] = {"Report Generated: today", "Source: list", "Date Range: all"};
+    for (int i = 0; i < 3; ++i)
+        layout->AddCell(kTableFooter, Cell(0, 60 + 20 * i, 950, 80 + 20 * i, footers[i]));
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < 40; ++i) {
+        rows.push_back({i == 7 ? kAccented : "user" + std::to_string(i), "1", "2", "3", "4", "5",
+                        "6", "7", i == 3 ? "555-{3}\\x" : "8", "9", "10",
+                        "last" + std::to_string(i)});
+    }
+    FillTable(101, columns, rows);
+    model.AddComponent(1, Table(101, layout));
+}
+
 // A report exported to RTF: the model, its descriptor and the file's bytes.
 struct SRtfExport {
     std::unique_ptr<CReportModel> model = std::make_unique<CReportModel>();
@@ -236,6 +260,8 @@ TEST(RtfExportTest, ACustomReportIsOneWholeDocumentWithItsHeaderFirst) {
         EXPECT_EQ(1u, Count(rtf, "\\qc CALLS\\cell}")) << "column header once, before part one";
         EXPECT_EQ(70u, Count(rtf, "ends here\\cell}") + 2) << "every call once over the parts";
         EXPECT_NE(std::string::npos, rtf.find("\\ql Report Summary:\\cell}"));
+        // The nine statistic and notes rows grow with their texts.
+        EXPECT_EQ(9u, Count(rtf, "\\trowd\\trrh255\r\n"));
         EXPECT_EQ(0u, Count(rtf, "[ID_TEXT") + Count(rtf, "[IDF_") + Count(rtf, "[HYPER"));
 
         // The first call's path: a link to its URL-encoded address when asked.
@@ -253,36 +279,21 @@ TEST(RtfExportTest, ACustomReportIsOneWholeDocumentWithItsHeaderFirst) {
 TEST(RtfExportTest, TablesTakeTheLayoutOfTheReportKind) {
     CTempFolder folder;
 
-    // Statistics over two landscape pages: header rows on each part, the
-    // footer once after the last row.
-    SRtfExport statistics(1, false, [](CReportModel& model) {
-        model.SetLandscape(1);
-        auto* layout = new CTableLayout;
-        layout->AddCell(kTableHeader, Cell(0, 0, 950, 20, "STATISTICS"));
-        layout->AddCell(kTableHeader, Cell(0, 20, 100, 40, "User ID Count"));
-        std::vector<int> columns;
-        for (int i = 0; i < 12; ++i) {
-            columns.push_back(2000 + i);
-            layout->AddCell(kTableBody, Cell(i * 79, 40, i * 79 + 79, 60, "", 2000 + i));
-        }
-        const char* footers[] = {"Report Generated: today", "Source: list", "Date Range: all"};
-        for (int i = 0; i < 3; ++i)
-            layout->AddCell(kTableFooter, Cell(0, 60 + 20 * i, 950, 80 + 20 * i, footers[i]));
-        std::vector<std::vector<std::string>> rows;
-        for (int i = 0; i < 40; ++i)
-            rows.push_back({"user" + std::to_string(i), "1", "2", "3", "4", "5", "6", "7", "8", "9",
-                            "10", "last" + std::to_string(i)});
-        FillTable(101, columns, rows);
-        model.AddComponent(1, Table(101, layout));
-    });
+    // Statistics over two landscape pages: header rows and footer rows
+    // around each part.
+    SRtfExport statistics(1, false, AddStatistics);
     ASSERT_GE(statistics.model->GetPageCount(), 2);
     std::string rtf = statistics.Run(folder.File("statistics.rtf"), folder.Path());
     EXPECT_EQ(0u, rtf.find("{\\rtf1\\ansi\\ansicpg1252\\deff0\r\n\\paperw15840\\paperh12240"));
-    EXPECT_EQ(size_t(statistics.model->GetPageCount()), Count(rtf, "\\qc STATISTICS\\cell}"));
+    const size_t parts = size_t(statistics.model->GetPageCount());
+    EXPECT_EQ(parts, Count(rtf, "\\qc STATISTICS\\cell}"));
+    // The column's caption, not a count that would be wrong for most lists.
+    EXPECT_EQ(parts, Count(rtf, "\\qc User ID Count\\cell}"));
     EXPECT_EQ(40u, Count(rtf, "\\qc last"));
-    EXPECT_EQ(1u, Count(rtf, "\\ql Report Generated: today:\\cell}"));
-    EXPECT_EQ(1u, Count(rtf, "\\trowd\\trrh-285"));
-    EXPECT_EQ(1u, Count(rtf, "\\ql Date Range: all:\\cell}"));
+    EXPECT_EQ(parts, Count(rtf, "\\ql Report Generated: today:\\cell}"));
+    EXPECT_EQ(parts, Count(rtf, "\\trowd\\trrh-285"));
+    EXPECT_EQ(parts, Count(rtf, "\\ql Date Range: all:\\cell}"));
+    EXPECT_LT(rtf.find("\\qc last0\\cell}"), rtf.find("\\ql Report Generated: today:"));
     EXPECT_TRUE(GroupsBalanced(rtf));
 
     // Assessments by Caller ID: the spacer after each table, the taller one on
@@ -314,6 +325,69 @@ TEST(RtfExportTest, TablesTakeTheLayoutOfTheReportKind) {
                          "{\\cf2 \\f0\\fs20 \\qc N/A Count\\cell}{\\cf2 \\f0\\fs20 \\qc Ratio"));
     EXPECT_EQ(2u, Count(rtf, "\\ql Greeting \\{polite\\}?\\cell}"));
     EXPECT_TRUE(GroupsBalanced(rtf));
+}
+
+// A table over several pages: its header rows go out once or with every part
+// as its kind's layout has it, and every body row once; texts belong only to
+// the custom report's cover.
+TEST(RtfExportTest, EveryKindWritesItsTableHeaderOnceOrPerPartAndEveryRowOnce) {
+    CTempFolder folder;
+    const struct {
+        int kind;
+        const char* header;
+        bool everyPart;
+        // What the text converter returns for the kind.
+        int text;
+    } cases[] = {
+        {0, "\\qc CALLS\\cell}", false, 1},
+        {1, "\\qc STATISTICS\\cell}", true, 1},
+        {3, "\\qc Questions\\cell}", false, 1},
+        {4, "\\qc Questions\\cell}", false, 1},
+        {6, "\\qc Questions\\cell}", true, 1},
+        {7, "\\qc Questions\\cell}", true, 1},
+        {8, "\\qc Questions\\cell}", true, 1},
+        {2, "", false, 0},
+        {5, "", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        SRtfExport report(c.kind, false, [](CReportModel& model) {
+            auto* layout = new CTableLayout;
+            layout->AddCell(kTableHeader, Cell(0, 0, 400, 20, "Form A"));
+            layout->AddCell(kTableHeader, Cell(400, 0, 712, 20, "Date Range: a - b"));
+            const char* titles[] = {"Questions", "Score", "N/A Count", "Ratio"};
+            const int lefts[] = {0, 400, 500, 600, 712};
+            for (int i = 0; i < 4; ++i)
+                layout->AddCell(kTableHeader, Cell(lefts[i], 20, lefts[i + 1], 40, titles[i]));
+            for (int i = 0; i < 4; ++i)
+                layout->AddCell(kTableBody, Cell(lefts[i], 40, lefts[i + 1], 60, "", 1027 + i));
+            std::vector<std::vector<std::string>> rows;
+            for (int i = 0; i < 90; ++i)
+                rows.push_back({"row-" + std::to_string(i) + "-", "7", "0", "70%"});
+            FillTable(20000, {1027, 1028, 1029, 1030}, rows);
+            model.AddComponent(1, Table(20000, layout));
+        });
+        const int pages = report.model->GetPageCount();
+        ASSERT_GE(pages, 2);
+        const std::string rtf = report.Run(folder.File("kind.rtf"), folder.Path());
+        EXPECT_EQ(1, report.result) << report.rtf->GetError();
+        EXPECT_TRUE(GroupsBalanced(rtf));
+        if (c.header[0] != '\0') {
+            EXPECT_EQ(c.everyPart ? size_t(pages) : 1u, Count(rtf, c.header));
+        }
+        const bool rows = c.kind != 2 && c.kind != 5;
+        for (int i = 0; i < 90; ++i)
+            EXPECT_EQ(rows ? 1u : 0u, Count(rtf, " row-" + std::to_string(i) + "-\\cell}")) << i;
+
+        CRPTText text;
+        SConvertContext context;
+        context.pageCount = 2;
+        ASSERT_EQ(1, report.rtf->Open(folder.File("text.rtf"), ""));
+        EXPECT_EQ(c.text, CConvertText2Rtf().Convert(
+                              &text, report.model->GetConvertDescriptor(kExportRtf), context));
+        EXPECT_TRUE(report.rtf->FinishRun());
+        EXPECT_EQ(0u, Count(ReadWholeFile(folder.File("text.rtf")), "\\q")) << "no text";
+    }
 }
 
 // --- Runs that end without a converter, runs that fail ---
@@ -434,16 +508,23 @@ std::string ImageNames(const std::string& folder) {
 TEST(RtfExportTest, ChartsArePicturesOfTheirFormatAtTheirSize) {
     CTempFolder folder;
     const std::string images = folder.Path().substr(0, folder.Path().size() - 1);
+    const char* const jpeg = "{\\pict\\jpegblip\\picw700\\pich450\\picwgoal10500\\pichgoal6750\r\n";
+    const char* const png = "{\\pict\\pngblip\\picw700\\pich450\\picwgoal10500\\pichgoal6750\r\n";
     const struct {
         int kind;
         const char* blip;
+        size_t pictures;
         // The image file left in the folder after the run.
         const char* left;
     } cases[] = {
-        {2, "{\\pict\\jpegblip\\picw700\\pich450\\picwgoal10500\\pichgoal6750\r\n", ""},
-        {0, "{\\pict\\jpegblip\\picw700\\pich450\\picwgoal10500\\pichgoal6750\r\n", "tmp.jpeg;"},
-        {3, "{\\pict\\pngblip\\picw700\\pich450\\picwgoal10500\\pichgoal6750\r\n", ""},
-        {6, "{\\pict\\pngblip\\picw700\\pich450\\picwgoal10500\\pichgoal6750\r\n", ""},
+        {2, jpeg, 2, ""},
+        {0, jpeg, 2, "tmp.jpeg;"},
+        {8, jpeg, 2, "tmp.jpeg;"},
+        {3, png, 2, ""},
+        {6, png, 2, ""},
+        // Kinds whose charts have no place in their document.
+        {1, "{\\pict", 0, ""},
+        {7, "{\\pict", 0, ""},
     };
     for (const auto& c : cases) {
         SRtfExport report(c.kind, false, [](CReportModel& model) {
@@ -453,7 +534,7 @@ TEST(RtfExportTest, ChartsArePicturesOfTheirFormatAtTheirSize) {
         DeleteFileA((images + "\\tmp.jpeg").c_str());
         const std::string rtf = report.Run(folder.File("chart.rtf"), images);
         EXPECT_EQ(1, report.result) << report.rtf->GetError();
-        EXPECT_EQ(2u, Count(rtf, c.blip)) << "kind " << c.kind;
+        EXPECT_EQ(c.pictures, Count(rtf, c.blip)) << "kind " << c.kind;
         EXPECT_EQ(0u, Count(rtf, "\\picscalex") + Count(rtf, "blip\\picw15000"));
         EXPECT_EQ(1u, Count(rtf, "\\fonttbl"));
         EXPECT_LT(rtf.find("\\fonttbl"), rtf.find("{\\pict")) << "the header before the chart";
@@ -615,6 +696,11 @@ TEST(RtfExportTest, LibreOfficeReadsEveryTextAndShowsThePages) {
     ASSERT_EQ(1, team.result) << team.rtf->GetError();
     files.push_back(folder.File("team.rtf"));
 
+    SRtfExport statistics(1, false, AddStatistics);
+    statistics.Run(folder.File("statistics.rtf"), images);
+    ASSERT_EQ(1, statistics.result) << statistics.rtf->GetError();
+    files.push_back(folder.File("statistics.rtf"));
+
     SRtfExport summary(5, false, [](CReportModel& model) {
         const char* titles[] = {"Call Volume", "Disk Usage", "Call Volume by Unique Caller ID",
                                 "Average Call Length"};
@@ -631,8 +717,9 @@ TEST(RtfExportTest, LibreOfficeReadsEveryTextAndShowsThePages) {
     const std::vector<std::string> texts =
         ReportReaders::LibreOfficeConvert(files, "txt:Text", "txt", folder.Path());
     const std::vector<std::string> pdfs = ReportReaders::LibreOfficeConvert(
-        {folder.File("custom.rtf"), folder.File("charts.rtf"), folder.File("summary.rtf")}, "pdf",
-        "pdf", folder.Path());
+        {folder.File("custom.rtf"), folder.File("charts.rtf"), folder.File("summary.rtf"),
+         folder.File("scores.rtf"), folder.File("team.rtf"), folder.File("statistics.rtf")},
+        "pdf", "pdf", folder.Path());
     ASSERT_EQ(files.size(), texts.size());
     for (size_t i = 0; i < files.size(); ++i)
         ASSERT_FALSE(texts[i].empty()) << files[i] << " was not read";
@@ -668,6 +755,11 @@ TEST(RtfExportTest, LibreOfficeReadsEveryTextAndShowsThePages) {
     for (const char* text :
          {"Scores by User ID", "Form {A}", "Total Avg", kAccented, "agent\\2", "81.5"})
         EXPECT_NE(std::string::npos, scoresText.find(text)) << text;
+    const std::string statisticsText = ReadText(texts[5]);
+    for (const char* text :
+         {"STATISTICS", "Caller ID Most Call Length", "User ID Count", "user39", "last39",
+          kAccented, "555-{3}\\x", "Report Generated: today:", "Date Range: all:"})
+        EXPECT_NE(std::string::npos, statisticsText.find(text)) << text;
     const std::string teamText = ReadText(texts[4]);
     for (const char* text : {"Trend Report", "Form <B>", "09.03.2026", "90",
                              "This group report is comprised of the following Agent(s)",
@@ -675,17 +767,36 @@ TEST(RtfExportTest, LibreOfficeReadsEveryTextAndShowsThePages) {
         EXPECT_NE(std::string::npos, teamText.find(text)) << text;
 
     // The pages users see, kept beside the test program to look at.
-    ASSERT_EQ(3u, pdfs.size());
+    ASSERT_EQ(6u, pdfs.size());
     for (const std::string& pdf : pdfs)
         ASSERT_FALSE(pdf.empty());
+    // The whole note is on the pages, not only the lines its row first had room for.
+    const ReportReaders::SReaderRun printed = ReportReaders::PdfToText(pdfs[0]);
+    ASSERT_TRUE(printed.ok);
+    std::string words = printed.output;
+    std::replace(words.begin(), words.end(), '\n', ' ');
+    int last = 0;
+    while (note.find("note" + std::to_string(last + 1) + " {x}") != std::string::npos)
+        ++last;
+    for (const int word : {1, last / 2, last}) {
+        const std::string shownWord = " note" + std::to_string(word) + " {x}";
+        EXPECT_NE(std::string::npos, words.find(shownWord)) << shownWord;
+    }
     char here[MAX_PATH];
     GetCurrentDirectoryA(MAX_PATH, here);
     EXPECT_TRUE(
-        ReportReaders::RenderPdfPage(pdfs[0], 1, std::string(here) + "\\RtfCustomReport.png"));
+        ReportReaders::RenderPdfPage(pdfs[0], 1, std::string(here) + "\\RtfCustomReport.png", 90));
     EXPECT_TRUE(ReportReaders::RenderPdfPage(pdfs[1], 1, std::string(here) + "\\RtfCharts.png"));
     EXPECT_TRUE(
         ReportReaders::RenderPdfPage(pdfs[2], 1, std::string(here) + "\\RtfAgentSummary.png"));
-    EXPECT_GE(ReportReaders::PdfPageCount(pdfs[0]), 3) << "cover and calls over pages";
+    const int customPages = ReportReaders::PdfPageCount(pdfs[0]);
+    EXPECT_GE(customPages, 3) << "cover and calls over pages";
+    EXPECT_TRUE(ReportReaders::RenderPdfPage(pdfs[0], customPages,
+                                             std::string(here) + "\\RtfCallsList.png", 90));
+    EXPECT_TRUE(ReportReaders::RenderPdfPage(pdfs[3], 1, std::string(here) + "\\RtfScores.png"));
+    EXPECT_TRUE(ReportReaders::RenderPdfPage(pdfs[4], 1, std::string(here) + "\\RtfTeam.png"));
+    EXPECT_TRUE(
+        ReportReaders::RenderPdfPage(pdfs[5], 1, std::string(here) + "\\RtfStatistics.png", 90));
     EXPECT_GE(ReportReaders::PdfPageCount(pdfs[1]), 2) << "a chart a page";
 
     // The chart is shown at its size: 700 pixels at 15 twips each are 7.3

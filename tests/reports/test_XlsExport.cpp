@@ -161,6 +161,61 @@ std::vector<SCase> MakeCases() {
              report.Add(Xls(MakeText("Page 3", 640, 940)), 3);
          },
          {}});
+    // The custom report's cover where its builder puts it: the statistics
+    // 17 units apart, so that two of them fall into one row by position.
+    cases.push_back({"cover",
+                     [](CSmallReport& report) {
+                         const struct {
+                             const char* text;
+                             int left;
+                             int top;
+                         } cover[] = {
+                             {"ZEL Moxel Calls Report", 0, 0},
+                             {"Report generated on 12/12/2026", 450, 0},
+                             {"Notes:", 80, 150},
+                             {"call back", 80, 170},
+                             {"Report Summary:", 95, 310},
+                             {"Call Source:", 95, 351},
+                             {"C:\\lists", 300, 351},
+                             {"Date Range:", 95, 368},
+                             {"all", 300, 368},
+                             {"User ID Count:", 95, 385},
+                             {"7", 300, 385},
+                             {"Total Calls:", 95, 402},
+                             {"42", 300, 402},
+                             {"Total Call Length:", 95, 419},
+                             {"01:02:03", 300, 419},
+                             {"Average Call Length/User ID:", 95, 436},
+                             {"00:01:29", 300, 436},
+                             {"Total Disk Space:", 95, 455},
+                             {"1234 KB", 300, 455},
+                             {"Average Disk Space User ID:", 95, 474},
+                             {"176 KB", 300, 474},
+                         };
+                         for (const auto& text : cover)
+                             report.Add(Xls(MakeText(text.text, text.left, text.top)), 1);
+                     },
+                     {{{1, 1}, "ZEL Moxel Calls Report"},
+                      {{1, 8}, "Report generated on 12/12/2026"},
+                      {{8, 2}, "Notes:"},
+                      {{9, 2}, "call back"},
+                      {{16, 2}, "Report Summary:"},
+                      {{18, 2}, "Call Source:"},
+                      {{18, 5}, "C:\\lists"},
+                      {{19, 2}, "Date Range:"},
+                      {{19, 5}, "all"},
+                      {{20, 2}, "User ID Count:"},
+                      {{20, 5}, "7"},
+                      {{21, 2}, "Total Calls:"},
+                      {{21, 5}, "42"},
+                      {{22, 2}, "Total Call Length:"},
+                      {{22, 5}, "01:02:03"},
+                      {{23, 2}, "Average Call Length/User ID:"},
+                      {{23, 5}, "00:01:29"},
+                      {{24, 2}, "Total Disk Space:"},
+                      {{24, 5}, "1234 KB"},
+                      {{25, 2}, "Average Disk Space User ID:"},
+                      {{25, 5}, "176 KB"}}});
     // One table alone: it starts in row 3 and the file ends with it.
     cases.push_back({"one table",
                      [](CSmallReport& report) {
