@@ -46,6 +46,15 @@ std::string UpperCase(std::string name) {
     return name;
 }
 
+bool IsDeviceName(const std::string& upperName) {
+    for (const char* device : {"CON", "PRN", "AUX", "NUL"})
+        if (upperName == device)
+            return true;
+    return upperName.size() == 4 &&
+           (upperName.compare(0, 3, "COM") == 0 || upperName.compare(0, 3, "LPT") == 0) &&
+           upperName[3] >= '1' && upperName[3] <= '9';
+}
+
 std::string Quoted(const char* attribute, int value) {
     return std::string(" ") + attribute + "=\"" + std::to_string(value) + "\"";
 }
@@ -167,6 +176,9 @@ std::string CHtmlConvertDescriptor::MakeImageName(const std::string& title) {
         base.pop_back();
     if (base.empty())
         base = "chart";
+    // "CON.jpeg", "LPT1.jpeg" and the like name devices, not files.
+    if (IsDeviceName(UpperCase(base)))
+        base += "_";
     std::string name = base + ".jpeg";
     for (int serial = 2; m_imageNames.count(UpperCase(name)) != 0; ++serial)
         name = base + " (" + std::to_string(serial) + ").jpeg";

@@ -63,7 +63,9 @@ int ConvertHistogram2Html::Convert(CComponent* component, CConvertDescriptor* de
     const std::string imageName = page->MakeImageName(title);
     std::string imagePath;
     std::string source;
-    if (page->GetMailMode()) {
+    // A page without a name (saved as ".html") has no image folder of its
+    // own; its images go beside it, as they do for mail.
+    if (page->GetMailMode() || page->GetName().empty()) {
         imagePath = JoinPath(page->GetFolder(), imageName);
         source = CHtmlConvertDescriptor::UrlFromRelativePath(imageName);
     } else {

@@ -29,12 +29,15 @@ struct STextState {
 
 STextState g_state;
 
+// The text's cell repeats its table's class: the text classes have no
+// borders, and readers that do not pass a table's font on to its cells
+// (LibreOffice, mail programs) show the text in its class too.
 void WriteSpanTextCell(CHtmlConvertDescriptor& page, int fontHeight, int width, int span,
                        const std::string& text, const std::string& cls) {
     page.WriteCell(span, "", "", -1, "", "");
     page.WriteTable(fontHeight, width, 0, 0, 0, cls);
     page.WriteRow("", -1);
-    page.WriteCell(-1, "Left", "Middle", -1, "", "");
+    page.WriteCell(-1, "Left", "Middle", -1, cls, "");
     page.WriteText(text, true);
     page.EndCell();
     page.EndRow();
@@ -47,7 +50,7 @@ void WriteTextCell(CHtmlConvertDescriptor& page, int fontHeight, int width, cons
     page.WriteCell(-1, "", "", -1, "", "");
     page.WriteTable(fontHeight, width, 0, 0, 0, cls);
     page.WriteRow("", -1);
-    page.WriteCell(-1, "Left", "Top", -1, "", "");
+    page.WriteCell(-1, "Left", "Top", -1, cls, "");
     page.WriteText(text, true);
     page.EndCell();
     page.EndRow();

@@ -278,11 +278,22 @@ std::string ClassRule(const std::string& name, bool underlineTitle) {
     return css + "}";
 }
 
+// A sheet on one line has a blank between its rules: LibreOffice reads only
+// the first rule of "}.name {", and browsers read both forms alike.
 std::string StyleSheet(std::initializer_list<const char*> classes, bool underlineTitle,
-                       const char* separator) {
-    std::string sheet = std::string("<style type=\"text/css\">") + separator;
-    for (const char* name : classes)
-        sheet += ClassRule(name, underlineTitle) + separator;
+                       bool lineEnds) {
+    std::string sheet = "<style type=\"text/css\">";
+    if (lineEnds)
+        sheet += "\n";
+    bool first = true;
+    for (const char* name : classes) {
+        if (!first && !lineEnds)
+            sheet += " ";
+        sheet += ClassRule(name, underlineTitle);
+        if (lineEnds)
+            sheet += "\n";
+        first = false;
+    }
     return sheet + "</style>";
 }
 
@@ -295,7 +306,7 @@ void CHtmlConvertDescriptor::WriteTextStyles() {
                       "csE63C2680", "csE66D6480", "csE6B42687", "csE6B4268D", "csE6C56180",
                       "csE7283D80", "csEE082F88", "csEE1C2F88", "csEE242E88", "csEE302E88",
                       "csFD3C27E7"},
-                     true, ""));
+                     true, false));
 }
 
 void CHtmlConvertDescriptor::WriteCallsStyles() {
@@ -304,21 +315,21 @@ void CHtmlConvertDescriptor::WriteCallsStyles() {
                           "csE624268E", "csE628268C", "csE628268E", "csE62BD689", "csE633D68F",
                           "csE6346680", "csE63C2680", "csE6B42687", "csE6B4268D", "csE6C56180",
                           "csE7283D80", "csEE082F88", "csEE1C2F88", "csEE242E88", "csEE302E88"},
-                         false, "\n"));
+                         false, true));
 }
 
 void CHtmlConvertDescriptor::WriteStatisticsStyles() {
     Write(StyleSheet({"csD227270F", "csD2936201", "csD2936204", "csD2936209", "csD293620C",
                       "csD29F620E", "csE626248C", "csE62A248D", "csE62BD68C", "csE62BD68D",
                       "csE66BD48F"},
-                     false, ""));
+                     false, false));
 }
 
 void CHtmlConvertDescriptor::WriteScoreStyles() {
     Write(StyleSheet({"cs7A27F735", "cs7A33F735", "cs7A3FF735", "csC62775CA", "csC62B75CA",
                       "csC63F75CA", "csE62B968F", "csE6339689", "csE633968F", "csE72B8D8F",
                       "csEE242E88", "csEE302E88", "csC62B75C3"},
-                     false, ""));
+                     false, false));
 }
 
 void CHtmlConvertDescriptor::WriteOtherTableStyles() {
@@ -326,11 +337,11 @@ void CHtmlConvertDescriptor::WriteOtherTableStyles() {
                       "csC63F75CA", "csC63F75CE", "csE62B968F", "csE6339689", "csE633968F",
                       "csE6346680", "csE68BD38F", "csEE242E88", "csEE302E88", "csC62B75C3",
                       "csE687D38F"},
-                     false, ""));
+                     false, false));
 }
 
 void CHtmlConvertDescriptor::WriteChartStyles() {
-    Write("\n" + StyleSheet({"csE6346680"}, false, ""));
+    Write("\n" + StyleSheet({"csE6346680"}, false, false));
 }
 
 void CHtmlConvertDescriptor::WriteNavigationScript() {

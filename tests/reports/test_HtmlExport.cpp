@@ -8,16 +8,20 @@
 #include <regex>
 #include <set>
 
+#include "app/reports/CsvExport.h"
 #include "app/reports/FileUrl.h"
 #include "app/reports/Histogram.h"
 #include "app/reports/HtmlConvertDescriptor.h"
 #include "app/reports/HtmlConvertHistogram.h"
 #include "app/reports/HtmlConvertTable.h"
 #include "app/reports/HtmlConvertText.h"
+#include "app/reports/Line.h"
 #include "app/reports/RPTTable.h"
 #include "app/reports/RPTText.h"
 #include "app/reports/ReportDataStore.h"
 #include "app/reports/ReportModel.h"
+#include "framework/UnixPath.h"
+#include "tests/reports/support/PdfReadBack.h"
 #include "tests/reports/support/ReportReaders.h"
 #include "tests/support/HostTools.h"
 #include "tests/support/TempFolder.h"
@@ -81,6 +85,56 @@ CRPTTable* MakeTable(int id, CTableLayout* layout) {
     table->SetLayout(layout);
     table->AddConverter(kExportHtml, new CConvertTable2Html);
     return table;
+}
+
+// The header of the statistics table.
+const Texts kStatisticsHeader = {"STATISTICS",
+                                 "User ID",
+                                 "Call Volume",
+                                 "Disk Usage",
+                                 "Average Call Length",
+                                 "Caller ID",
+                                 "Caller ID Most Called",
+                                 "Caller ID Most Call Length",
+                                 "User ID Count",
+                                 "Count",
+                                 "%",
+                                 "Volume (mb)",
+                                 "%",
+                                 "Length",
+                                 "% +/- Avg",
+                                 "Count",
+                                 "Caller ID",
+                                 "Count",
+                                 "Caller ID",
+                                 "Call Length"};
+
+// A table of one of the report kinds: header cells 100 wide, nine to a line;
+// body cells 60 wide; every footer text on a line of its own.
+CRPTTable* MakeKindTable(int id, const Texts& header, size_t bodyColumns,
+                         const std::vector<Texts>& rows, const Texts& footer) {
+    auto* layout = new CTableLayout;
+    const int width = 100;
+    for (size_t k = 0; k < header.size(); ++k) {
+        const int left = int(k) * width % 900;
+        layout->AddCell(kTableHeader, Cell(CRect(left, 0, left + width, 20), header[k]));
+    }
+    for (size_t j = 0; j < bodyColumns; ++j)
+        layout->AddCell(kTableBody,
+                        Cell(CRect(int(j) * 60, 20, int(j) * 60 + 60, 40), "", int(j) + 1, 1));
+    for (size_t k = 0; k < footer.size(); ++k)
+        layout->AddCell(kTableFooter,
+                        Cell(CRect(0, 40 + int(k) * 20, 900, 60 + int(k) * 20), footer[k], 0, 1));
+    CReportDataStore& store = GetReportDataStore();
+    store.AddTable(id);
+    for (size_t j = 0; j < bodyColumns; ++j)
+        store.AddColumn(id, int(j) + 1);
+    for (const Texts& row : rows) {
+        for (size_t j = 0; j < bodyColumns; ++j)
+            store.SetCell(id, int(j) + 1, row[j]);
+        store.AddRow(id);
+    }
+    return MakeTable(id, layout);
 }
 
 // The calls list of a custom report: a call is two lines of cells.
@@ -274,6 +328,48 @@ std::string Comment(int call) {
     return "";
 }
 
+// A converter handles only its own component class and the HTML page: any
+// other call returns 0 and leaves the page as it was, even on the report's
+// last placement.
+TEST_F(HtmlExport, ConvertersRefuseOtherFormatsAndComponents) {
+    CConvertText2Html text;
+    CConvertTable2Html table;
+    ConvertHistogram2Html chart;
+    CConverter* converters[] = {&text, &table, &chart};
+    CRPTText textComponent;
+    textComponent.SetText("Title");
+    CRPTTable tableComponent;
+    CHistogram chartComponent;
+    CLine line;
+    CComponent* components[] = {&textComponent, &tableComponent, &chartComponent, &line};
+    SConvertContext context;
+    context.last = 1;
+
+    CTempFolder folder;
+    CSpecConvertDscr<CHtmlConvertDescriptor> html(new CHtmlConvertDescriptor);
+    CSpecConvertDscr<CCsvConvertDescriptor> csv(new CCsvConvertDescriptor);
+    CSpecConvertDscr<CHtmlConvertDescriptor> unopened(new CHtmlConvertDescriptor);
+    ASSERT_TRUE(html.GetDescriptor()->Open(folder.File("page.html"), "page"));
+    for (size_t c = 0; c < 3; ++c) {
+        for (size_t k = 0; k < 4; ++k) {
+            EXPECT_EQ(converters[c]->Convert(components[k], &csv, context), 0) << c << " " << k;
+            EXPECT_EQ(converters[c]->Convert(components[k], &unopened, context), 0)
+                << c << " " << k;
+            if (k != c) {
+                EXPECT_EQ(converters[c]->Convert(components[k], &html, context), 0)
+                    << c << " " << k;
+            }
+        }
+    }
+    EXPECT_TRUE(html.GetDescriptor()->IsOpen());
+    EXPECT_FALSE(unopened.FinishRun());
+    ASSERT_TRUE(html.FinishRun()) << html.GetError();
+    const std::string page = ReadWholeFile(folder.File("page.html"));
+    EXPECT_EQ(page.substr(page.find("<body")),
+              "<body leftMargin=10 topMargin=10 rightMargin=10 bottomMargin=10 "
+              "bgcolor=#FFFFFF>\r\n</body>\r\n</html>\r\n");
+}
+
 TEST_F(HtmlExport, CoverAndCallsListOverSeveralPages) {
     CTempFolder folder;
     const Texts labels = {"Source:",      "Date Range:",        "User ID Count:",
@@ -290,7 +386,7 @@ TEST_F(HtmlExport, CoverAndCallsListOverSeveralPages) {
     CReportModel model;
     AddCover(model, labels, values, true);
     std::vector<Texts> calls;
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 61; ++i) {
         const std::string n = std::to_string(i + 1);
         const std::string path = i % 3 == 0   ? "C:\\calls\\R&D #" + n + "? 100% 'x'.zel"
                                  : i % 3 == 1 ? "C:\\Anrufe\\M\xFCller\\" + n + ".zel"
@@ -339,7 +435,7 @@ TEST_F(HtmlExport, CoverAndCallsListOverSeveralPages) {
     EXPECT_EQ(Count(page, "<script language=\"javascript\">"), partStarts.size());
 
     // One call is shaded grey, the next white, across the page breaks.
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 61; ++i)
         EXPECT_EQ(ClassOfCell(page, "N" + std::to_string(i + 1)),
                   i % 2 ? "cs63A923F8" : "csE6B42687")
             << i;
@@ -355,6 +451,16 @@ TEST_F(HtmlExport, CoverAndCallsListOverSeveralPages) {
 
     const ReportReaders::SReaderRun tidy = ReportReaders::TidyCheck(run.page);
     EXPECT_TRUE(tidy.ok) << tidy.output;
+
+    // The same report exported again through the same descriptor gives the
+    // same page: nothing of the first run's layout carries over, not even the
+    // shading, which an odd number of calls leaves due to switch.
+    CHtmlConvertDescriptor* html =
+        GetFormatDescriptor<CHtmlConvertDescriptor>(model.GetConvertDescriptor(kExportHtml));
+    ASSERT_NE(html, nullptr);
+    ASSERT_TRUE(html->Open(run.page, "Calls report"));
+    ASSERT_EQ(model.Export(kExportHtml), 1) << html->GetError();
+    EXPECT_EQ(ReadWholeFile(run.page), page);
 }
 
 TEST_F(HtmlExport, TextFramesAcrossRunsAndRowLimits) {
@@ -469,8 +575,8 @@ TEST_F(HtmlExport, TextFramesAcrossRunsAndRowLimits) {
         EXPECT_EQ(ShownTexts(facts), expected) << c.what;
         // The summary heading stands in its underlined 14-point class.
         EXPECT_NE(
-            page.find("class=\"csE6C56180\">\r\n<tr >\r\n<td  align=\"Left\" valign=\"Middle\" "
-                      ">\r\nReport Summary:</td>"),
+            page.find("class=\"csE6C56180\">\r\n<tr >\r\n<td  class=\"csE6C56180\" align=\"Left\" "
+                      "valign=\"Middle\" >\r\nReport Summary:</td>"),
             std::string::npos)
             << c.what;
         const ReportReaders::SReaderRun tidy = ReportReaders::TidyCheck(run.page);
@@ -500,30 +606,10 @@ TEST_F(HtmlExport, EveryTableKindKeepsItsTexts) {
         // page, under the header repeated.
         bool footerOnNextPage = false;
     };
-    const Texts statistics = {"STATISTICS",
-                              "User ID",
-                              "Call Volume",
-                              "Disk Usage",
-                              "Average Call Length",
-                              "Caller ID",
-                              "Caller ID Most Called",
-                              "Caller ID Most Call Length",
-                              "User ID Count",
-                              "Count",
-                              "%",
-                              "Volume (mb)",
-                              "%",
-                              "Length",
-                              "% +/- Avg",
-                              "Count",
-                              "Caller ID",
-                              "Count",
-                              "Caller ID",
-                              "Call Length"};
     const SCase cases[] = {
         {"statistics",
          101,
-         statistics,
+         kStatisticsHeader,
          12,
          {"Report Generated: 12 December 2026", "Source: a & b", "Date Range: x"},
          "csE66BD48F",
@@ -582,7 +668,7 @@ TEST_F(HtmlExport, EveryTableKindKeepsItsTexts) {
         {"unknown title", 0, {"R&D <b>"}, 7, {}, "csE68BD38F", false, false, false},
         {"statistics with its footer on the next page",
          101,
-         statistics,
+         kStatisticsHeader,
          12,
          {"Generated", "Source", "Range"},
          "csE66BD48F",
@@ -594,22 +680,6 @@ TEST_F(HtmlExport, EveryTableKindKeepsItsTexts) {
     };
     for (const SCase& c : cases) {
         GetReportDataStore().Clear();
-        auto* layout = new CTableLayout;
-        const int width = 100;
-        for (size_t k = 0; k < c.header.size(); ++k) {
-            const int left = int(k) * width % 900;
-            layout->AddCell(kTableHeader, Cell(CRect(left, 0, left + width, 20), c.header[k]));
-        }
-        for (size_t j = 0; j < c.bodyColumns; ++j)
-            layout->AddCell(kTableBody,
-                            Cell(CRect(int(j) * 60, 20, int(j) * 60 + 60, 40), "", int(j) + 1, 1));
-        for (size_t k = 0; k < c.footer.size(); ++k)
-            layout->AddCell(kTableFooter, Cell(CRect(0, 40 + int(k) * 20, 900, 60 + int(k) * 20),
-                                               c.footer[k], 0, 1));
-        CReportDataStore& store = GetReportDataStore();
-        store.AddTable(c.id);
-        for (size_t j = 0; j < c.bodyColumns; ++j)
-            store.AddColumn(c.id, int(j) + 1);
         std::vector<Texts> rows;
         for (int r = 0; r < c.rows; ++r) {
             Texts row;
@@ -618,15 +688,13 @@ TEST_F(HtmlExport, EveryTableKindKeepsItsTexts) {
                 row.push_back(r == 1 && j == c.bodyColumns - 1 ? ""
                               : r == 2 && j == 0               ? "O'Brien <&> \"Ren\xE9\""
                                                  : std::to_string(r) + "." + std::to_string(j));
-                store.SetCell(c.id, int(j) + 1, row.back());
             }
-            store.AddRow(c.id);
             rows.push_back(row);
         }
         CTempFolder folder;
         CReportModel model;
         model.SetLandscape(1);
-        model.AddComponent(1, MakeTable(c.id, layout));
+        model.AddComponent(1, MakeKindTable(c.id, c.header, c.bodyColumns, rows, c.footer));
         const SExport run = ExportHtml(model, folder.Path(), "table");
         ASSERT_EQ(run.result, 1) << c.what << ": " << run.error;
         ASSERT_EQ(model.GetPageCount(), c.footerOnNextPage ? 2 : 1) << c.what;
@@ -650,6 +718,13 @@ TEST_F(HtmlExport, EveryTableKindKeepsItsTexts) {
         EXPECT_EQ(ShownTexts(facts), expected) << c.what;
         EXPECT_EQ(ClassOfCell(page, CHtmlConvertDescriptor::Escape(c.header[0])), c.titleClass)
             << c.what;
+        // Every body text stands in a cell of its own, in a class of the layout.
+        for (const Texts& row : rows)
+            for (const std::string& text : row)
+                if (!text.empty()) {
+                    EXPECT_NE(ClassOfCell(page, CHtmlConvertDescriptor::Escape(text)), "<none>")
+                        << c.what << ": " << text;
+                }
         EXPECT_EQ(page.find("<script") != std::string::npos, c.script) << c.what;
         EXPECT_EQ(page.find("&nbsp;</td>") != std::string::npos, c.blankEmptyCells) << c.what;
         const ReportReaders::SReaderRun tidy = ReportReaders::TidyCheck(run.page);
@@ -755,6 +830,18 @@ TEST_F(HtmlExport, MailedChartsAndFailedImages) {
         EXPECT_EQ(ReportReaders::ReadImage(folder.File("page\\Call Volume.jpeg")).height, 250);
     }
     {
+        // A page saved as ".html" has no name for an image folder: its images
+        // go beside it, not to the root of the drive.
+        CTempFolder folder;
+        CReportModel model;
+        model.AddComponent(1, MakeChart(2001, "Call Volume", 5));
+        const SExport run = ExportHtml(model, folder.Path(), "");
+        ASSERT_EQ(run.result, 1) << run.error;
+        EXPECT_EQ(ReportReaders::ReadHtml(run.page).images, Texts{"Call%20Volume.jpeg"});
+        EXPECT_EQ(ReportReaders::ReadImage(folder.File("Call Volume.jpeg")).height, 250);
+        EXPECT_TRUE(run.attachments.empty());
+    }
+    {
         // The image folder's name is taken by a file: the chart cannot be
         // written, the export fails and leaves no page.
         CTempFolder folder;
@@ -783,5 +870,114 @@ TEST_F(HtmlExport, MailedChartsAndFailedImages) {
         const std::string page = ReadWholeFile(run.page);
         EXPECT_EQ(page.substr(page.size() < 18 ? 0 : page.size() - 18), "</body>\r\n</html>\r\n");
         EXPECT_EQ(ShownTexts(ReportReaders::ReadHtml(run.page)), Texts{"Before"});
+    }
+}
+
+// The page as LibreOffice opens and prints it, as a reader without a browser
+// would: every text comes back as written, so the declared character set is
+// the one the page holds; every chart image is found beside the page; the
+// style sheets take effect (the title in its large class, the statistics
+// title white on navy). The printed pages are kept as pictures to look at.
+TEST_F(HtmlExport, PagePrintedByLibreOffice) {
+    CTempFolder folder;
+    CReportModel model;
+    AddCover(model, {"Source:", "Total Calls:"}, {"R&D <east>", "3"}, true);
+    const char* titles[] = {"Call Volume", "Disk Usage", "Call Volume by Unique Caller ID",
+                            "Average Call Length"};
+    for (int i = 0; i < 4; ++i) {
+        CHistogram* chart = MakeChart(2001 + i, titles[i], 5, i == 1 ? 2 : 0);
+        if (i == 1)
+            chart->SetPlotArea(CRect(20, 30, 320, 250));
+        model.AddComponent(2, chart);
+    }
+    // A chart of its own, with its legend continued on further images.
+    CHistogram* byHour = MakeChart(2005, "Calls by Hour", 40, 0, true);
+    model.AddComponent(2, byHour);
+    std::vector<Texts> statistics;
+    for (const char* user : {"Ren\xE9", "O'Brien & Co"})
+        statistics.push_back({user, "3", "50%", "12", "40%", "00:10:00", "+5%", "2", "+49 <1>", "1",
+                              "+49 <2>", "00:03:00"});
+    model.AddComponent(3, MakeKindTable(101, kStatisticsHeader, 12, statistics,
+                                        {"Report Generated: 12 December 2026", "Source: a & b",
+                                         "Date Range: 01.12.2026 - 11.12.2026"}));
+    model.AddComponent(4,
+                       MakeKindTable(102,
+                                     {"Call Score Results by Agent", "Date Range: 1 - 2", "#",
+                                      "User ID", "Calls", "Average", "Form <A> & \"B\"", "Form 2"},
+                                     6,
+                                     {{"1", "Ren\xE9", "3", "80%", "75%", "85%"},
+                                      {"2", "O'Brien & Co", "2", "", "60%", "70%"}},
+                                     {}));
+    model.AddComponent(5, MakeKindTable(106,
+                                        {"Trend Report", "Date Range: 1 - 2", "Rec Count", "Time",
+                                         "Form <A>", "Form 2", "Form 3"},
+                                        6,
+                                        {{"1", "10:00", "Ren\xE9", "80%", "75%", "85%"},
+                                         {"2", "11:00", "O'Brien & Co", "", "60%", "70%"}},
+                                        {}));
+    std::vector<Texts> calls;
+    for (int i = 0; i < 4; ++i) {
+        const std::string n = std::to_string(i + 1);
+        calls.push_back({"N" + n, "C:\\calls\\R&D #" + n + " M\xFCller.zel",
+                         i % 2 ? "Ren\xE9" : "O'Brien & Co", "11.12.2026 10:0" + n,
+                         "+49 <" + n + ">", "00:01:0" + n, i == 1 ? kNote : "", "1 KB",
+                         i % 2 ? "" : "Yes"});
+    }
+    model.AddComponent(8, MakeCallsTable(calls));
+
+    const SExport run = ExportHtml(model, folder.Path(), "Printed \xE9t\xE9 #1");
+    ASSERT_EQ(run.result, 1) << run.error;
+    const std::vector<std::string> converted =
+        ReportReaders::LibreOfficeConvert({run.page}, "pdf", "pdf", folder.Path());
+    ASSERT_EQ(converted.size(), 1u);
+    const std::string& pdf = converted[0];
+    ASSERT_FALSE(pdf.empty()) << "LibreOffice could not open the page";
+
+    const ReportReaders::SReaderRun text = ReportReaders::PdfToText(pdf);
+    ASSERT_TRUE(text.ok) << text.output;
+    const std::string shown = Shown(text.output);
+    // The summary's values are left out: LibreOffice gives a spanned title's
+    // width to the first of its columns, which pushes the values past the
+    // printed page's edge (browsers keep the declared column widths).
+    for (const std::string& expected :
+         {std::string("ZEL Moxel Calls Report"), Shown(kNote), std::string("STATISTICS"),
+          std::string("O'Brien & Co"), std::string("Source: a & b"), std::string("+49 <2>"),
+          std::string("CALLS"), std::string("C:\\calls\\R&D #3 M\xFCller.zel")})
+        EXPECT_NE(shown.find(expected), std::string::npos) << expected << "\n" << text.output;
+
+    std::string unixPdf;
+    ASSERT_TRUE(UnixPathFromWindows(pdf.c_str(), unixPdf));
+    const HostTools::SToolRun images =
+        HostTools::RunHost("pdfimages -list " + HostTools::ShellQuote(unixPdf) + " | tail -n +3");
+    ASSERT_TRUE(images.ok) << images.output;
+    ASSERT_GE(byHour->GetPageCount(), 2);
+    EXPECT_EQ(Count(images.output, "\n"), 4u + size_t(byHour->GetPageCount())) << images.output;
+
+    const std::vector<PdfReadBack::SWord> words = PdfReadBack::Words(pdf);
+    auto find = [&words](const std::string& word) {
+        for (const PdfReadBack::SWord& w : words)
+            if (w.text == word)
+                return w;
+        return PdfReadBack::SWord();
+    };
+    // 18 points against 9.
+    const PdfReadBack::SWord title = find("ZEL");
+    const PdfReadBack::SWord label = find("Source:");
+    ASSERT_GT(label.yMax - label.yMin, 0.0);
+    EXPECT_GT(title.yMax - title.yMin, 1.6 * (label.yMax - label.yMin));
+    const PdfReadBack::SWord heading = find("STATISTICS");
+    ASSERT_GT(heading.page, 0);
+    const PdfReadBack::SPixels cell = PdfReadBack::RenderRegion(
+        pdf, heading.page, 72, int(heading.xMin), int(heading.yMin),
+        int(heading.xMax - heading.xMin), int(heading.yMax - heading.yMin));
+    ASSERT_FALSE(cell.rgb.empty());
+    const auto navy = std::count(cell.rgb.begin(), cell.rgb.end(), 0x000080L);
+    EXPECT_GT(navy, long(cell.rgb.size()) / 3) << navy << " of " << cell.rgb.size();
+
+    const int pages = ReportReaders::PdfPageCount(pdf);
+    ASSERT_GE(pages, 1);
+    for (int p = 1; p <= std::min(pages, 5); ++p) {
+        const std::string png = "HtmlExport-printed-page" + std::to_string(p) + ".png";
+        EXPECT_TRUE(ReportReaders::RenderPdfPage(pdf, p, png, 72)) << png;
     }
 }

@@ -171,6 +171,8 @@ TEST(HtmlWriter, StyleSheetsAndScript) {
         EXPECT_EQ(Count(body, " {color:#"), b.classes) << b.block;
         EXPECT_EQ(Count(body, "}"), b.classes) << b.block;
         EXPECT_EQ(body.find("script"), std::string::npos) << b.block;
+        // Rules are apart: some readers take only the first of "}.name {".
+        EXPECT_EQ(body.find("}."), std::string::npos) << b.block;
         sheets += body;
     }
     // One rule written out: borders in the order left, top, right, bottom.
@@ -225,6 +227,11 @@ TEST(HtmlWriter, ImageNamesAreSafeAndUnique) {
         {"", "chart.jpeg"},
         {"   ", "chart (2).jpeg"},
         {"trailing  ", "trailing.jpeg"},
+        {"con", "con_.jpeg"},
+        {"LPT1", "LPT1_.jpeg"},
+        {"Nul ", "Nul_.jpeg"},
+        {"COM10", "COM10.jpeg"},
+        {"CONSOLE", "CONSOLE.jpeg"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(page.MakeImageName(c.title), c.name) << c.title;
