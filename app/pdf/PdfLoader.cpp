@@ -64,6 +64,15 @@ std::string Blanked(std::string text) {
 
 } // namespace
 
+std::string PdfLibraryErrorText(const PdfError& error) {
+    const char* message = PdfError::ErrorMessage(error.GetError());
+    if (message == nullptr || *message == '\0')
+        message = PdfError::ErrorName(error.GetError());
+    return message != nullptr && *message != '\0'
+               ? std::string(message)
+               : "error " + std::to_string(static_cast<int>(error.GetError()));
+}
+
 CPdfLoader::CPdfLoader() : m_fontLibrary(m_document.GetFontLibrary()) {}
 
 CPdfLoader::~CPdfLoader() {
@@ -80,7 +89,24 @@ void CPdfLoader::NewPage(bool landscape) {
         m_painter.FinishPage();
     m_currentPage =
         m_document.CreatePage(PdfPage::CreateStandardPageSize(ePdfPageSize_A4, landscape));
+    m_currentPageIndex = m_document.GetPageCount() - 1;
     m_painter.SetPage(m_currentPage);
+}
+
+void CPdfLoader::ToTextPage(bool newPage) {
+    if (newPage || m_textPageIndex < 0) {
+        StartPage(false, "Line Test", true);
+        m_textPageIndex = m_currentPageIndex;
+    } else if (!PageOpen() || m_currentPageIndex != m_textPageIndex) {
+        // A chart or table was drawn since: back to the page of the texts. The
+        // page is fetched again by its number, as the document may have
+        // dropped the page object it handed out when it made a later page.
+        if (PageOpen())
+            m_painter.FinishPage();
+        m_currentPage = m_document.GetPage(m_textPageIndex);
+        m_currentPageIndex = m_textPageIndex;
+        m_painter.SetPage(m_currentPage);
+    }
 }
 
 void CPdfLoader::RootStep() {
@@ -140,43 +166,37 @@ PdfFont* CPdfLoader::FontFor(const std::string& face, double size) {
 
 void CPdfLoader::AddText(const std::string& text, const std::string& face, unsigned fontHeight,
                          const CRect& rect, bool newPage, const CRect& margins) {
-    if (newPage || (!PageOpen() && m_textPage == nullptr)) {
-        StartPage(false, "Line Test", true);
-        m_textPage = m_currentPage;
-    } else if (!PageOpen() || m_painter.GetPage() != m_textPage) {
-        // A chart or table was drawn since: back to the page of the texts.
-        if (PageOpen())
-            m_painter.FinishPage();
-        m_painter.SetPage(m_textPage);
-    }
-    const PdfRect page = m_textPage->GetPageSize();
+    ToTextPage(newPage);
+    const PdfRect page = m_currentPage->GetPageSize();
     const double width = page.GetWidth();
     const double height = page.GetHeight();
-    m_painter.SetFont(FontFor(face, fontHeight - kFontHeightLoss));
+    PdfFont* font = FontFor(face, fontHeight - kFontHeightLoss);
+    m_painter.SetFont(font);
     m_painter.SetColor(0.0, 0.0, 0.0);
-    const double left = rect.left / kTextScale;
-    const double right = rect.right / kTextScale;
-    double x = std::trunc(left);
-    if (margins.right > width - right)
-        x = std::trunc(width - margins.right - (right - left));
+    // One line is drawn: a line break in the text becomes a blank.
+    const PdfString line = PdfText(Blanked(text));
+    // A text is moved left only as far as its own letters would reach into the
+    // right margin: rectangles run far wider than their texts, and moving by the
+    // rectangle would pull a column of values onto its captions.
+    const double textWidth = font->GetFontMetrics()->StringWidth(line);
+    double x = std::trunc(rect.left / kTextScale);
+    if (x + textWidth > width - margins.right)
+        x = std::trunc(width - margins.right - textWidth);
     if (x < margins.left)
         x = margins.left;
     const double y = height - margins.top - rect.bottom / kTextScale;
-    // One line is drawn: a line break in the text becomes a blank.
-    m_painter.DrawText(x, y, PdfText(Blanked(text)));
+    // What is still too long is cut at the right margin, as the report page
+    // cuts a text at its rectangle, rather than run off the paper.
+    m_painter.Save();
+    m_painter.SetClipRect(0.0, 0.0, width - margins.right, height);
+    m_painter.DrawText(x, y, line);
+    m_painter.Restore();
 }
 
 void CPdfLoader::AddLine(unsigned short width, COLORREF color, const CRect& rect, bool newPage,
                          const CRect& margins) {
-    if (newPage || (!PageOpen() && m_textPage == nullptr)) {
-        StartPage(false, "Line Test", true);
-        m_textPage = m_currentPage;
-    } else if (!PageOpen() || m_painter.GetPage() != m_textPage) {
-        if (PageOpen())
-            m_painter.FinishPage();
-        m_painter.SetPage(m_textPage);
-    }
-    const PdfRect page = m_textPage->GetPageSize();
+    ToTextPage(newPage);
+    const PdfRect page = m_currentPage->GetPageSize();
     const double pageWidth = page.GetWidth();
     const double pageHeight = page.GetHeight();
     // The same mapping as texts, kept between the margins as texts are.
@@ -196,7 +216,9 @@ void CPdfLoader::AddChartImage(const std::string& jpeg, bool newPage, const CRec
     PdfImage image(&m_document);
     image.LoadFromJpegData(reinterpret_cast<const unsigned char*>(jpeg.data()),
                            static_cast<pdf_long>(jpeg.size()));
-    if (newPage || !PageOpen()) {
+    // Never on the page of the texts, even when a text was drawn after the
+    // chart before it on the same report page.
+    if (newPage || !PageOpen() || m_currentPageIndex == m_textPageIndex) {
         const bool pagesExist = m_document.GetPageCount() > 0;
         StartPage(IsLandscape(pageWidth), "Image", !pagesExist);
     }
@@ -209,30 +231,21 @@ void CPdfLoader::AddChartImage(const std::string& jpeg, bool newPage, const CRec
     const double sx = W / w;
     const double ky = (H - margins.top * sy - margins.bottom * sy) / h;
     const double kx = (W - margins.left * sx - margins.right * sx) / w;
-    const double x = margins.left * kx;
-    const double y = H - margins.top * ky - h * ky;
     if (!grid) {
-        m_painter.DrawImage(x, y, &image, kx, ky);
+        // One factor both ways, the smaller, so that the chart keeps its
+        // proportions (round pies, upright letters) and stays inside the margins.
+        const double k = std::min(kx, ky);
+        m_painter.DrawImage(margins.left * k, H - margins.top * k - h * k, &image, k, k);
     } else {
+        const double x = margins.left * kx;
+        // The slot's width fixes the factor; the height follows it.
+        const double scale = 1.0 / (1.12 * kx);
         m_gridSlot = m_gridSlot % 4 + 1;
-        const double scaleX = 1.0 / (1.12 * kx);
-        const double leftX = x - 30;
-        const double rightX = x - 35 + w - 50;
-        switch (m_gridSlot) {
-        case 1:
-            m_painter.DrawImage(leftX, 2 * h + 20, &image, scaleX, 1.0);
-            break;
-        case 2:
-            m_painter.DrawImage(rightX, 2 * h + 20, &image, scaleX, 1.0);
-            break;
-        case 3:
-            m_painter.DrawImage(leftX, h, &image, scaleX, 1.0);
-            break;
-        default:
-            m_painter.DrawImage(rightX, h, &image, scaleX, 1.0);
+        const double slotX = m_gridSlot % 2 == 1 ? x - 30 : x - 35 + w - 50;
+        const double slotY = m_gridSlot <= 2 ? 2 * h + 20 : h;
+        m_painter.DrawImage(slotX, slotY, &image, scale, scale);
+        if (m_gridSlot == 4)
             m_gridSlot = 0;
-            break;
-        }
     }
     if (!keepPageOpen)
         m_painter.FinishPage();
@@ -298,6 +311,11 @@ void CPdfLoader::AddTableCell(int rowTop, int rowOffset, const SCellFormat& cell
     std::vector<unsigned short> lengths = cell.lineLengths;
     if (lengths.empty() && !cell.text.empty())
         lengths.push_back(static_cast<unsigned short>(std::min<size_t>(cell.text.size(), 0xFFFF)));
+    // The box runs two insets into the next cell, whose background covers that
+    // strip: the text keeps one inset clear of each border that shows, so that
+    // letters neither touch the left border nor hide under the next cell.
+    const double textLeft = box.GetLeft() + inset;
+    const double textWidth = std::max(wc - 4 * inset, 1.0);
     double offset = cell.fontHeight - kFontHeightLoss;
     size_t position = 0;
     for (unsigned short length : lengths) {
@@ -306,7 +324,7 @@ void CPdfLoader::AddTableCell(int rowTop, int rowOffset, const SCellFormat& cell
         // A line break that ended the wrapped line has no glyph.
         const std::string line = Blanked(cell.text.substr(position, length));
         position += length;
-        m_painter.DrawTextAligned(box.GetLeft(), box.GetBottom() + box.GetHeight() - offset, wc,
+        m_painter.DrawTextAligned(textLeft, box.GetBottom() + box.GetHeight() - offset, textWidth,
                                   PdfText(line), alignment);
         offset += std::trunc(cell.fontHeight * kx + lineSpacing * kx * kx);
     }

@@ -21,6 +21,9 @@ public:
     explicit CPdfExportError(const std::string& what) : std::runtime_error(what) {}
 };
 
+// The PDF library's error in words; the library has no message for some codes.
+std::string PdfLibraryErrorText(const PoDoFo::PdfError& error);
+
 // Report rectangles and margins are in report-page units (a page is 814 x 1054,
 // landscape 1054 x 814); PDF pages are A4 in points, origin at the bottom left.
 class CPdfLoader {
@@ -30,17 +33,20 @@ public:
     CPdfLoader(const CPdfLoader&) = delete;
     CPdfLoader& operator=(const CPdfLoader&) = delete;
 
-    // One line of text in black, not wrapped; texts and lines share a portrait
-    // page, started when newPage is set (or when none is open).
+    // One line of text in black, not wrapped, at the rectangle's left edge and
+    // on its bottom, both scaled alike; moved left when it would reach into the
+    // right margin, never left of the left margin, and cut there when longer
+    // than the space between the margins. Texts and lines share a
+    // portrait page, started when newPage is set (or when none is open).
     void AddText(const std::string& text, const std::string& face, unsigned fontHeight,
                  const CRect& rect, bool newPage, const CRect& margins);
     // The line from (left, top) to (right, bottom) of the rectangle.
     void AddLine(unsigned short width, COLORREF color, const CRect& rect, bool newPage,
                  const CRect& margins);
-    // The JPEG image (the file's bytes) of a chart in the rectangle: stretched
-    // over the page inside the margins, or with grid set in the next of four
-    // slots of a two-by-two grid. Unless keepPageOpen is set the page is
-    // finished after it.
+    // The JPEG image (the file's bytes) of a chart in the rectangle: as large
+    // as the page inside the margins allows at its own proportions, or with
+    // grid set in the next of four slots of a two-by-two grid. Unless
+    // keepPageOpen is set the page is finished after it.
     void AddChartImage(const std::string& jpeg, bool newPage, const CRect& rect,
                        const CRect& margins, int pageWidth, bool keepPageOpen, bool grid);
     // One cell of a table row: border, background, wrapped text, and with link
@@ -63,6 +69,9 @@ public:
 
 private:
     void NewPage(bool landscape);
+    // Makes the page of the texts and lines current: a new one when newPage is
+    // set or there is none yet.
+    void ToTextPage(bool newPage);
     void RootStep();
     // An outline item for the current page: a child of a new root, or the next
     // sibling of the current root's last child.
@@ -73,12 +82,15 @@ private:
 
     PoDoFo::PdfMemDocument m_document;
     PoDoFo::PdfPainter m_painter;
+    // The page most recently made current, and its number from 0; the page
+    // object is valid only until the next page is made.
     PoDoFo::PdfPage* m_currentPage = nullptr;
+    int m_currentPageIndex = -1;
     PoDoFo::PdfOutlines* m_outlines = nullptr;
     PoDoFo::PdfOutlineItem* m_currentRoot = nullptr;
-    // The page of the last text or line, which later ones on the same report
-    // page go on even after a chart or table was drawn in between.
-    PoDoFo::PdfPage* m_textPage = nullptr;
+    // The number of the page of the last text or line, which later ones on the
+    // same report page go on even after a chart or table was drawn in between.
+    int m_textPageIndex = -1;
     // The grid slot of the last gridded chart: 0 to 3, counted per document.
     int m_gridSlot = 0;
     // The FreeType library handle the font metrics keep a pointer to.

@@ -28,7 +28,7 @@ bool CPdfConvertDescriptor::Open(const std::string& path) {
     } catch (const PoDoFo::PdfError& error) {
         m_file.Abandon();
         m_error = "The PDF document for " + path + " could not be started (" +
-                  PoDoFo::PdfError::ErrorMessage(error.GetError()) + ").";
+                  PdfLibraryErrorText(error) + ").";
         return false;
     }
     m_opened = true;
@@ -48,8 +48,7 @@ void CPdfConvertDescriptor::Close() {
         try {
             bytes = m_document->Write();
         } catch (const PoDoFo::PdfError& error) {
-            Fail(std::string("The PDF document could not be made: ") +
-                 PoDoFo::PdfError::ErrorMessage(error.GetError()));
+            Fail(std::string("The PDF document could not be made: ") + PdfLibraryErrorText(error));
         } catch (const std::exception& error) {
             Fail(std::string("The PDF document could not be made: ") + error.what());
         }

@@ -38,8 +38,7 @@ void DrawAndEnd(CPdfConvertDescriptor& pdf, const SConvertContext& context, Draw
         try {
             draw(*pdf.GetDocument());
         } catch (const PoDoFo::PdfError& error) {
-            pdf.Fail(std::string("The PDF library failed: ") +
-                     PoDoFo::PdfError::ErrorMessage(error.GetError()));
+            pdf.Fail(std::string("The PDF library failed: ") + PdfLibraryErrorText(error));
         } catch (const std::exception& error) {
             pdf.Fail(error.what());
         } catch (CException* error) {
@@ -132,8 +131,10 @@ int CConvertHistogram2Pdf::Convert(CComponent* component, CConvertDescriptor* de
         s_lastChartPage = -1;
     }
     const bool newPage = context.pageNumber != s_lastChartPage;
+    bool drawn = false;
     DrawAndEnd(*pdf, context, [&](CPdfLoader& document) {
-        // A chart without that bitmap page (no data) has nothing to show.
+        // A chart without that bitmap page (no data) has nothing to show; the
+        // run still ends when it is the report's last placement.
         if (context.part < 0 || context.part >= chart->GetPageCount())
             return;
         const std::string imagePath = NewImageFile(pdf->GetImageFolder());
@@ -153,8 +154,9 @@ int CConvertHistogram2Pdf::Convert(CComponent* component, CConvertDescriptor* de
         document.AddChartImage(jpeg, newPage, chart->GetRect(), Margins(context), context.pageWidth,
                                shared, grid);
         s_lastChartPage = context.pageNumber;
+        drawn = true;
     });
-    return 1;
+    return drawn ? 1 : 0;
 }
 
 int CConverTable2Pdf::Convert(CComponent* component, CConvertDescriptor* descriptor,

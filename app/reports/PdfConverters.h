@@ -32,6 +32,8 @@ public:
 
 class CConvertHistogram2Pdf : public CConverter {
 public:
+    // 0 also when the chart has no image for the part (no data) or its image
+    // could not be made; as the report's last placement it still ends the run.
     int Convert(CComponent* component, CConvertDescriptor* descriptor,
                 const SConvertContext& context) override;
 };

@@ -41,7 +41,7 @@ CRPTText* StoreText(int id, const std::string& text, const CRect& rect, int font
 
 CLine* Rule(int y, COLORREF color) {
     auto* line = new CLine();
-    line->SetPoints(0, y, 714, y);
+    line->SetPoints(80, y, 640, y);
     line->SetWidth(2);
     line->SetColor(color);
     line->AddConverter(kExportPdf, new CConvertLine2Pdf());
@@ -116,12 +116,28 @@ CHistogram* Chart(const std::string& title) {
     return chart;
 }
 
-const char* const kCoverTexts[] = {
-    "ZEL Moxel Calls Report",
-    "Total Calls: 100",
-    "Total Call Length: 02:03:04",
-    "Agent: Zo\xeb M\xfcller \x96 \x93quoted\x94 \x80\x35",
-    "Note: a & b < c > d {braces} \\back\\slash\\ ; , \"double\" 'single'",
+// The custom report's cover: texts where its builder puts them, caption and
+// value side by side, between two rules.
+const struct {
+    int id;
+    const char* text;
+    CRect rect;
+    int height;
+} kCover[] = {
+    {3001, "ZEL Moxel Calls Report", CRect(0, 0, 300, 30), 23},
+    {3019, "12/12/2026 01:15", CRect(450, 0, 700, 17), 15},
+    {3020, "Report Notes", CRect(80, 150, 300, 170), 15},
+    {3021, "Note: a & b < c > d {braces} \\back\\slash\\ ; , \"double\" 'single'",
+     CRect(80, 170, 700, 190), 15},
+    {3002, "Statistics", CRect(95, 310, 500, 336), 20},
+    {3003, "Total Calls:", CRect(95, 351, 300, 368), 15},
+    {3004, "100", CRect(300, 351, 700, 368), 15},
+    {3005, "Total Call Length:", CRect(95, 368, 300, 385), 15},
+    {3006, "02:03:04", CRect(300, 368, 700, 385), 15},
+    {3007, "Agent:", CRect(95, 385, 300, 402), 15},
+    {3008, "Zo\xeb M\xfcller \x96 \x93quoted\x94 \x80\x35", CRect(300, 385, 700, 402), 15},
+    {3013, "Average Call Length/User ID:", CRect(95, 436, 300, 455), 15},
+    {3014, "00:01:14", CRect(300, 436, 700, 455), 15},
 };
 
 // Cover (texts and two rules), the calls table over several pages, a chart.
@@ -130,14 +146,10 @@ struct SCallsReport {
     CPdfConvertDescriptor* pdf = new CPdfConvertDescriptor();
 
     explicit SCallsReport(int rows = 100) {
-        int id = 3001;
-        int y = 40;
-        for (const char* text : kCoverTexts) {
-            model.AddComponent(1, StoreText(id++, text, CRect(0, y, 700, y + 24)));
-            y += 40;
-        }
-        model.AddComponent(1, Rule(30, RGB(0, 0, 160)));
-        model.AddComponent(1, Rule(y, RGB(160, 0, 0)));
+        for (const auto& text : kCover)
+            model.AddComponent(1, StoreText(text.id, text.text, text.rect, text.height));
+        model.AddComponent(1, Rule(300, RGB(0, 0, 160)));
+        model.AddComponent(1, Rule(510, RGB(160, 0, 0)));
         model.AddComponent(2, CallsTable(rows));
         model.AddComponent(3, Chart("Calls by Hour"));
         model.SetConvertDescriptor(kExportPdf, new CSpecConvertDscr<CPdfConvertDescriptor>(pdf));
@@ -177,6 +189,9 @@ TEST(PdfExportTest, ACoverACallsTableAndAChartReadBackAsWrittenAndAgainTheSame) 
     SCallsReport report;
     // 100 rows of 20 units, 954 units a page: the table takes three pages.
     ASSERT_EQ(5, report.model.GetPageCount());
+    // A file of the user's in the folder, named as a chart's passing image
+    // might be: it is neither overwritten nor deleted.
+    ASSERT_TRUE(WriteWholeFile(folder.File("tmp.jpg"), "the user's own picture"));
     const std::string pdf = folder.File("calls report.pdf");
     ASSERT_TRUE(report.Export(folder, pdf)) << report.pdf->GetError();
     EXPECT_EQ("", report.pdf->GetError());
@@ -185,8 +200,34 @@ TEST(PdfExportTest, ACoverACallsTableAndAChartReadBackAsWrittenAndAgainTheSame) 
     // One PDF page per report page: the cover's texts and rules stay together.
     const std::vector<std::string> pages = PdfReadBack::PageTexts(pdf);
     ASSERT_EQ(5u, pages.size());
-    for (const char* text : kCoverTexts)
-        EXPECT_NE(std::string::npos, pages[0].find(text)) << text << "\n" << pages[0];
+    for (const auto& text : kCover)
+        EXPECT_NE(std::string::npos, pages[0].find(text.text)) << text.text << "\n" << pages[0];
+    // The cover as on the report page, at 1 / 1.2: every text at its left edge
+    // and on its baseline; values beside their captions, not pulled onto them.
+    const std::vector<PdfReadBack::SWord> words = PdfReadBack::Words(pdf);
+    const PdfReadBack::SWord* caption = nullptr;
+    for (const auto& text : kCover) {
+        const std::string first =
+            std::string(text.text).substr(0, std::string(text.text).find(' '));
+        // The word of that text: on its baseline.
+        const double baseline = 50 + text.rect.bottom / 1.2;
+        const auto word =
+            std::find_if(words.begin(), words.end(), [&](const PdfReadBack::SWord& w) {
+                return w.page == 1 && w.text == first && w.yMin < baseline && w.yMax > baseline;
+            });
+        ASSERT_NE(words.end(), word) << first << " on its baseline";
+        EXPECT_NEAR(std::max(text.rect.left / 1.2, 50.0), word->xMin, 1.0) << first;
+        if (text.rect.left == 300) {
+            ASSERT_NE(nullptr, caption);
+            EXPECT_NEAR(caption->yMax, word->yMax, 1.0) << first << " on its caption's line";
+        }
+        caption = &*word;
+    }
+    for (const PdfReadBack::SWord& word : words)
+        if (word.page == 1) {
+            EXPECT_TRUE(word.xMin >= 49.5 && word.xMax <= 545.5)
+                << word.text << " between the margins";
+        }
     int lastRowPage = 0;
     for (int row = 0; row < 100; ++row) {
         int found = 0;
@@ -242,8 +283,122 @@ TEST(PdfExportTest, ACoverACallsTableAndAChartReadBackAsWrittenAndAgainTheSame) 
     EXPECT_EQ(outline, PdfReadBack::Outline(again));
     EXPECT_EQ(links, PdfReadBack::Links(again));
     // The chart's passing JPEG files are gone.
-    const std::vector<std::string> files = {"again.pdf", "calls report.pdf"};
+    const std::vector<std::string> files = {"again.pdf", "calls report.pdf", "tmp.jpg"};
     EXPECT_EQ(files, FilesIn(folder.Path()));
+    EXPECT_EQ("the user's own picture", ReadWholeFile(folder.File("tmp.jpg")));
+}
+
+TEST(PdfExportTest, TextsOfAReportPageShareOnePdfPageAndItsChartHasAnotherFollowingIt) {
+    CTempFolder folder;
+    CReportModel model;
+    auto* pdf = new CPdfConvertDescriptor();
+    // One report page: a title, a chart below it, a note below the chart; then
+    // a page of one text.
+    model.AddComponent(1, StoreText(3201, "Title", CRect(0, 0, 300, 30)));
+    CHistogram* chart = Chart("Calls by Hour");
+    chart->SetRect(CRect(0, 60, 714, 460));
+    model.AddComponent(1, chart);
+    model.AddComponent(1, StoreText(3202, "Under the chart", CRect(0, 480, 300, 504)));
+    model.AddComponent(2, StoreText(3203, "Second page", CRect(0, 0, 300, 30)));
+    model.SetConvertDescriptor(kExportPdf, new CSpecConvertDscr<CPdfConvertDescriptor>(pdf));
+    model.Paginate();
+    ASSERT_EQ(2, model.GetPageCount());
+
+    const std::string path = folder.File("title and chart.pdf");
+    pdf->SetImageFolder(folder.Path());
+    ASSERT_TRUE(pdf->Open(path));
+    EXPECT_EQ(1, model.Export(kExportPdf)) << pdf->GetError();
+    EXPECT_TRUE(ReportReaders::QpdfCheck(path).ok);
+    const std::vector<std::string> pages = PdfReadBack::PageTexts(path);
+    ASSERT_EQ(3u, pages.size());
+    EXPECT_NE(std::string::npos, pages[0].find("Title")) << pages[0];
+    EXPECT_NE(std::string::npos, pages[0].find("Under the chart")) << pages[0];
+    EXPECT_EQ(std::string::npos, pages[1].find("Under the chart")) << pages[1];
+    EXPECT_NE(std::string::npos, pages[2].find("Second page")) << pages[2];
+    const std::vector<std::string> outline = {"Document @1", "  Line Test @1", "  Image @2",
+                                              "Document @3", "  Line Test @3"};
+    EXPECT_EQ(outline, PdfReadBack::Outline(path));
+    const PdfReadBack::SPixels chartPage = PdfReadBack::RenderRegion(path, 2, 72, 0, 0, 595, 842);
+    EXPECT_GT(std::count_if(chartPage.rgb.begin(), chartPage.rgb.end(),
+                            [](long rgb) { return rgb != 0xFFFFFF; }),
+              50000);
+}
+
+// A chart of the agent summary's grid, placed as its builder places it.
+CHistogram* GridChart(int key, const std::string& title, const CRect& rect, int type,
+                      const CSeries& series) {
+    GetReportDataStore().SetSeries(key, series);
+    auto* chart = new CHistogram();
+    chart->SetDataKey(key);
+    chart->SetTitle(title);
+    chart->SetType(type);
+    chart->SetRect(rect);
+    chart->SetPlotArea(type == 2 ? CRect(0, 34, 340, 294) : CRect(110, 34, 330, 234));
+    chart->SetSwapXY(type == 2 ? 0 : 1);
+    chart->Set3D(1, 0.0);
+    chart->AddConverter(kExportPdf, new CConvertHistogram2Pdf());
+    return chart;
+}
+
+TEST(PdfExportTest, TheFourSummaryChartsShareAPageAndAChartWithoutDataStillEndsTheRun) {
+    CTempFolder folder;
+    CReportModel model;
+    auto* pdf = new CPdfConvertDescriptor();
+    const CSeries share = {{12, "Agent"}, {30, "Others"}};
+    const CSeries bars = {{5, "Agent"}, {9, "Average"}};
+    model.AddComponent(1, GridChart(2009, "Call Volume", CRect(0, 34, 340, 294), 2, share));
+    model.AddComponent(1, GridChart(2010, "Disk Usage", CRect(374, 34, 714, 294), 2, share));
+    model.AddComponent(
+        1, GridChart(2003, "Call Volume by Unique Caller ID", CRect(0, 311, 340, 571), 0, bars));
+    model.AddComponent(1,
+                       GridChart(2002, "Average Call Length", CRect(374, 311, 714, 571), 0, bars));
+    // The last placement: a chart whose list had no calls, so no image.
+    CHistogram* empty = GridChart(2005, "Calls by Hour", CRect(0, 0, 714, 400), 0, CSeries());
+    model.AddComponent(2, empty);
+    model.SetConvertDescriptor(kExportPdf, new CSpecConvertDscr<CPdfConvertDescriptor>(pdf));
+    model.Paginate();
+    ASSERT_EQ(2, model.GetPageCount());
+    ASSERT_EQ(0, empty->GetPageCount());
+
+    const std::string path = folder.File("summary.pdf");
+    pdf->SetImageFolder(folder.Path());
+    ASSERT_TRUE(pdf->Open(path));
+    EXPECT_EQ(1, model.Export(kExportPdf)) << pdf->GetError();
+    EXPECT_TRUE(ReportReaders::QpdfCheck(path).ok);
+    EXPECT_EQ(std::vector<std::string>({"Document @1", "  Image @1"}), PdfReadBack::Outline(path));
+    EXPECT_EQ(1, ReportReaders::PdfPageCount(path));
+    const std::string png = "PdfExport-summary-grid.png";
+    ASSERT_TRUE(ReportReaders::RenderPdfPage(path, 1, png, 72));
+    // Each chart in its quadrant, none running off the page.
+    const PdfReadBack::SPixels page = PdfReadBack::RenderRegion(path, 1, 72, 0, 0, 595, 842);
+    ASSERT_EQ(595u * 842u, page.rgb.size());
+    const CRect quadrants[] = {CRect(30, 110, 280, 300), CRect(320, 110, 570, 300),
+                               CRect(30, 390, 280, 580), CRect(320, 390, 570, 580)};
+    for (const CRect& quadrant : quadrants) {
+        int coloured = 0;
+        for (int y = quadrant.top; y < quadrant.bottom; ++y)
+            for (int x = quadrant.left; x < quadrant.right; ++x)
+                coloured += page.rgb[static_cast<size_t>(y * 595 + x)] != 0xFFFFFF ? 1 : 0;
+        EXPECT_GT(coloured, 20000) << quadrant.left << "," << quadrant.top;
+    }
+    for (int y = 0; y < 842; ++y)
+        for (int x : {0, 594})
+            ASSERT_EQ(0xFFFFFF, page.rgb[static_cast<size_t>(y * 595 + x)]) << x << "," << y;
+
+    // Called alone, the chart without an image is not drawn: 0, yet as the last
+    // placement it ends the run.
+    const std::string alone = folder.File("alone.pdf");
+    ASSERT_TRUE(pdf->Open(alone));
+    CRPTText text;
+    text.SetText("Before the chart");
+    CConvertText2Pdf textConverter;
+    SConvertContext context;
+    EXPECT_EQ(1, textConverter.Convert(&text, model.GetConvertDescriptor(kExportPdf), context));
+    context.last = 1;
+    CConvertHistogram2Pdf chartConverter;
+    EXPECT_EQ(0, chartConverter.Convert(empty, model.GetConvertDescriptor(kExportPdf), context));
+    EXPECT_EQ(std::vector<std::string>({"Before the chart\n"}), PdfReadBack::PageTexts(alone));
+    EXPECT_TRUE(pdf->FinishRun()) << pdf->GetError();
 }
 
 // Another format's descriptor object, for the converters to refuse.

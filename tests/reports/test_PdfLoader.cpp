@@ -15,6 +15,7 @@
 #include "tests/support/HostTools.h"
 #include "tests/support/TempFolder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -60,30 +61,38 @@ TEST(PdfLoaderTest, TextsStandWherePlacedInEmbeddedLiberationFontsWithTheirAccen
     CTempFolder folder;
     CPdfLoader loader;
     struct STextCase {
-        const char* text;
+        std::string text;
         const char* face;
         CRect rect;
         bool newPage;
-        // Expected left edge and baseline, points from the page's top left.
+        // Expected left edge of the first word (or its right edge of the last,
+        // when left is -1) and baseline, points from the page's top left.
         double x;
+        double right;
         double baseline;
         int page;
     };
     const STextCase cases[] = {
         // x = left / 1.2, baseline = top margin + bottom / 1.2.
-        {"Placed", "Arial", CRect(240, 100, 480, 120), true, 200, 150, 1},
+        {"Placed", "Arial", CRect(240, 100, 480, 120), true, 200, -1, 150, 1},
         // Left of the left margin: moved to the margin.
-        {"Clamped", "Arial", CRect(12, 130, 200, 150), false, 50, 175, 1},
-        // Reaching into the right margin: moved left to end at the margin.
-        {"Pushed", "Arial", CRect(600, 160, 714, 180), false, 595 - 50 - 95, 200, 1},
-        {"Serif", "Times New Roman", CRect(240, 220, 480, 240), false, 200, 250, 1},
-        {"Mono", "Courier New", CRect(240, 280, 480, 300), false, 200, 300, 1},
+        {"Clamped", "Arial", CRect(12, 130, 200, 150), false, 50, -1, 175, 1},
+        // Its letters reaching into the right margin: moved left to end there.
+        {"Pushed right", "Arial", CRect(600, 160, 714, 180), false, -1, 545, 200, 1},
+        // Its rectangle reaching into the margin, but not its letters: stays
+        // where it was placed, beside its caption.
+        {"Value", "Arial", CRect(300, 440, 700, 460), false, 250, -1, 433.3, 1},
+        // Longer than the page: never left of the left margin.
+        {"Long " + std::string(90, 'm'), "Arial", CRect(600, 470, 714, 490), false, 50, -1, 458.3,
+         1},
+        {"Serif", "Times New Roman", CRect(240, 220, 480, 240), false, 200, -1, 250, 1},
+        {"Mono", "Courier New", CRect(240, 280, 480, 300), false, 200, -1, 300, 1},
         // Windows-1252 letters outside Latin-1's range survive as well.
         {"\x80\x35 \x96 \x93Zo\xeb\x94 M\xfcller", "Arial", CRect(240, 340, 600, 360), false, 200,
-         350, 1},
+         -1, 350, 1},
         // A line break in the text: one line, the break a blank.
-        {"Two\r\nlines", "Arial", CRect(240, 400, 480, 420), false, 200, 400, 1},
-        {"Next", "Tahoma", CRect(240, 100, 480, 120), true, 200, 150, 2},
+        {"Two\r\nlines", "Arial", CRect(240, 400, 480, 420), false, 200, -1, 400, 1},
+        {"Next", "Tahoma", CRect(240, 100, 480, 120), true, 200, -1, 150, 2},
     };
     for (const STextCase& c : cases)
         loader.AddText(c.text, c.face, 18, c.rect, c.newPage, kMargins);
@@ -92,16 +101,30 @@ TEST(PdfLoaderTest, TextsStandWherePlacedInEmbeddedLiberationFontsWithTheirAccen
 
     const auto words = PdfReadBack::Words(pdf);
     for (const STextCase& c : cases) {
-        const std::string text = c.text;
-        const std::string first = text.substr(0, text.find_first_of(" \r\n"));
+        const std::string first = c.text.substr(0, c.text.find_first_of(" \r\n"));
+        const std::string last = c.text.substr(c.text.find_last_of(" \n") + 1);
         const PdfReadBack::SWord* word = FindWord(words, first, c.page);
-        ASSERT_NE(nullptr, word) << first;
-        EXPECT_NEAR(c.x, word->xMin, 1.0) << first;
+        ASSERT_NE(nullptr, word) << c.text;
+        if (c.x >= 0) {
+            EXPECT_NEAR(c.x, word->xMin, 1.0) << first;
+        } else {
+            const PdfReadBack::SWord* lastWord = FindWord(words, last, c.page);
+            ASSERT_NE(nullptr, lastWord) << c.text;
+            EXPECT_NEAR(c.right, lastWord->xMax, 1.0) << last;
+        }
         EXPECT_LT(word->yMin, c.baseline) << first;
         EXPECT_GT(word->yMax, c.baseline) << first;
         // 18 units of font height make 12-point letters.
         EXPECT_NEAR(12.0, word->yMax - word->yMin, 3.0) << first;
     }
+    // The long text is cut at the right margin, not run off the page.
+    const PdfReadBack::SPixels margin = PdfReadBack::RenderRegion(pdf, 1, 72, 546, 444, 49, 18);
+    ASSERT_EQ(49u * 18u, margin.rgb.size());
+    EXPECT_EQ(0, std::count_if(margin.rgb.begin(), margin.rgb.end(),
+                               [](long rgb) { return rgb != 0xFFFFFF; }));
+    const PdfReadBack::SPixels inside = PdfReadBack::RenderRegion(pdf, 1, 72, 490, 444, 49, 18);
+    EXPECT_LT(100, std::count_if(inside.rgb.begin(), inside.rgb.end(),
+                                 [](long rgb) { return rgb != 0xFFFFFF; }));
     const auto pages = PdfReadBack::PageTexts(pdf);
     ASSERT_EQ(2u, pages.size());
     EXPECT_NE(std::string::npos, pages[0].find("\x80\x35 \x96 \x93Zo\xeb\x94 M\xfcller"))
@@ -196,18 +219,30 @@ TEST(PdfLoaderTest, ChartImagesFillThePageOrTakeTheGridSlotsInTurn) {
         ASSERT_FALSE(jpeg.empty());
         loader.AddChartImage(jpeg, i == 0, CRect(0, 0, 350, 250), kMargins, 814, i % 4 != 3, true);
     }
-    // A chart of its own page, stretched inside the margins.
+    // A chart of its own page, as wide as the margins allow at its proportions.
     loader.AddChartImage(SolidJpeg(folder, 714, 400, RGB(0, 128, 128)), true, CRect(0, 0, 714, 400),
                          kMargins, 814, false, false);
-    // Landscape report pages give landscape PDF pages.
-    loader.AddChartImage(SolidJpeg(folder, 954, 400, RGB(0, 128, 128)), true, CRect(0, 0, 954, 400),
+    // Landscape report pages give landscape PDF pages; a chart as high as the
+    // page is as high as the margins allow.
+    loader.AddChartImage(SolidJpeg(folder, 954, 714, RGB(0, 128, 128)), true, CRect(0, 0, 954, 714),
                          kMargins, 1054, false, false);
     for (const char* junk : {"", "not a JPEG at all"}) {
-        EXPECT_THROW(
-            loader.AddChartImage(junk, true, CRect(0, 0, 350, 250), kMargins, 814, false, false),
-            PoDoFo::PdfError)
-            << "the library's failures reach the converters as exceptions";
+        try {
+            loader.AddChartImage(junk, true, CRect(0, 0, 350, 250), kMargins, 814, false, false);
+            ADD_FAILURE() << "the library's failures reach the converters as exceptions";
+        } catch (const PoDoFo::PdfError& error) {
+            EXPECT_FALSE(PdfLibraryErrorText(error).empty());
+        }
     }
+    // Every code has words, also those the library has no message for.
+    std::vector<int> codes = {PoDoFo::ePdfError_Unknown, 0x7777};
+    for (int code = PoDoFo::ePdfError_ErrOk; code <= PoDoFo::ePdfError_CannotEncryptedForUpdate;
+         ++code)
+        codes.push_back(code);
+    for (int code : codes)
+        EXPECT_FALSE(
+            PdfLibraryErrorText(PoDoFo::PdfError(static_cast<PoDoFo::EPdfError>(code))).empty())
+            << code;
     const std::string pdf = folder.File("charts.pdf");
     ASSERT_TRUE(WritePdf(loader, pdf));
     EXPECT_TRUE(ReportReaders::QpdfCheck(pdf).ok);
@@ -222,28 +257,51 @@ TEST(PdfLoaderTest, ChartImagesFillThePageOrTakeTheGridSlotsInTurn) {
     const std::string grid = "PdfLoader-grid.png";
     ASSERT_TRUE(ReportReaders::RenderPdfPage(pdf, 1, grid, 72));
     // Slot centres, from the top left: x - 30 and x - 35 + w - 50 across (x =
-    // 60.7), 2h + 20 and h up from the bottom; each 257 points wide, 250 high.
-    const CPoint centres[] = {{159, 197}, {454, 197}, {159, 467}, {454, 467}};
+    // 60.7), 2h + 20 and h up from the bottom; each 257 points wide and, at the
+    // chart's proportions, 184 high.
+    const CPoint centres[] = {{159, 230}, {454, 230}, {159, 500}, {454, 500}};
     for (int slot = 0; slot < 4; ++slot) {
         const long rgb = ReportReaders::ImagePixel(grid, centres[slot].x, centres[slot].y);
         EXPECT_TRUE(
             Near(rgb, GetRValue(colours[slot]), GetGValue(colours[slot]), GetBValue(colours[slot])))
             << "slot " << slot + 1 << ": " << Hex(rgb);
     }
-    EXPECT_TRUE(Near(ReportReaders::ImagePixel(grid, 300, 820), 255, 255, 255));
+    // Not stretched to the height of the slot: clear above and below it.
+    for (const CPoint& clear :
+         {CPoint(159, 132), CPoint(159, 328), CPoint(454, 402), CPoint(454, 598), CPoint(300, 820)})
+        EXPECT_TRUE(Near(ReportReaders::ImagePixel(grid, clear.x, clear.y), 255, 255, 255))
+            << clear.x << "," << clear.y;
     const std::string again = "PdfLoader-grid-again.png";
     ASSERT_TRUE(ReportReaders::RenderPdfPage(pdf, 2, again, 72));
-    EXPECT_TRUE(Near(ReportReaders::ImagePixel(again, 159, 197), 128, 0, 128));
-    EXPECT_TRUE(Near(ReportReaders::ImagePixel(again, 159, 467), 255, 255, 255));
+    EXPECT_TRUE(Near(ReportReaders::ImagePixel(again, 159, 230), 128, 0, 128));
+    EXPECT_TRUE(Near(ReportReaders::ImagePixel(again, 159, 500), 255, 255, 255));
 
-    const std::string page = "PdfLoader-chart.png";
-    ASSERT_TRUE(ReportReaders::RenderPdfPage(pdf, 3, page, 72));
-    // 714 x 400 stretched to x 35.8 to 547.5 and y 79 to 710.5 from the top.
-    EXPECT_TRUE(Near(ReportReaders::ImagePixel(page, 40, 85), 0, 128, 128));
-    EXPECT_TRUE(Near(ReportReaders::ImagePixel(page, 540, 700), 0, 128, 128));
-    EXPECT_TRUE(Near(ReportReaders::ImagePixel(page, 30, 85), 255, 255, 255));
-    EXPECT_TRUE(Near(ReportReaders::ImagePixel(page, 300, 72), 255, 255, 255));
-    EXPECT_TRUE(Near(ReportReaders::ImagePixel(page, 300, 718), 255, 255, 255));
+    // 714 x 400 at 0.7166 both ways: x 35.8 to 547.5, y 35.8 to 322.5 from the top.
+    const struct {
+        const char* png;
+        int page;
+        CPoint inside[2];
+        CPoint outside[4];
+    } pages[] = {
+        {"PdfLoader-chart.png",
+         3,
+         {{40, 40}, {543, 318}},
+         {{30, 100}, {553, 100}, {300, 30}, {300, 328}}},
+        // 954 x 714 on a landscape page at 0.7166: x 35.8 to 719.5, y 35.8 to 547.5.
+        {"PdfLoader-chart-landscape.png",
+         4,
+         {{40, 40}, {715, 543}},
+         {{30, 100}, {725, 100}, {300, 30}, {300, 553}}},
+    };
+    for (const auto& p : pages) {
+        ASSERT_TRUE(ReportReaders::RenderPdfPage(pdf, p.page, p.png, 72));
+        for (const CPoint& point : p.inside)
+            EXPECT_TRUE(Near(ReportReaders::ImagePixel(p.png, point.x, point.y), 0, 128, 128))
+                << p.png << " " << point.x << "," << point.y;
+        for (const CPoint& point : p.outside)
+            EXPECT_TRUE(Near(ReportReaders::ImagePixel(p.png, point.x, point.y), 255, 255, 255))
+                << p.png << " " << point.x << "," << point.y;
+    }
 
     const std::vector<std::string> outline = {"Document @1", "  Image @1", "  Image @2",
                                               "  Image @3", "  Image @4"};
@@ -283,22 +341,31 @@ TEST(PdfLoaderTest, TableCellsShowBackgroundsAlignedWrappedTextsAndVisibleFileLi
     loader.FinishPage();
     // The next part of the table: a page of its own under the same outline root.
     loader.AddTableCell(0, 0, left, false, false, kMargins, 814, 1054, false);
+    // A landscape report page gives a landscape table page; texts stay portrait.
+    // A row across the whole printable width, at the bottom of the page.
+    loader.AddTableCell(0, 0, left, false, false, kMargins, 1054, 814, false);
+    loader.AddTableCell(684, 684, TableCell(CRect(0, 684, 477, 714), "Bottom left", 1), true, false,
+                        kMargins, 1054, 814, false);
+    loader.AddTableCell(684, 684, TableCell(CRect(477, 684, 954, 714), "Bottom right", 0), true,
+                        false, kMargins, 1054, 814, false);
+    loader.AddText("Portrait", "Arial", 18, CRect(0, 0, 200, 20), true, kMargins);
     const std::string pdf = folder.File("cells.pdf");
     ASSERT_TRUE(WritePdf(loader, pdf));
     EXPECT_TRUE(ReportReaders::QpdfCheck(pdf).ok);
 
     // Cell boxes in points from the top left (scale 0.7212 across from the left
-    // margin, 0.7231 down): left edges 39.06, 183.06 and 327.06, each 150 wide;
-    // the first row's baseline at 45.06, the second's at 67.06 and the wrapped
-    // line 12 points lower.
+    // margin, 0.7231 down): left edges 39.06, 183.06 and 327.06, each 150 wide
+    // of which the last 6 lie under the next cell; texts 3 points inside what
+    // shows. The first row's baseline at 45.06, the second's at 67.06 and the
+    // wrapped line 12 points lower.
     const struct {
         const char* word;
         double left, right, baseline;
-    } placed[] = {{"Left", 39.06, -1, 45.06},
+    } placed[] = {{"Left", 42.06, -1, 45.06},
                   {"Centre", -1, -1, 45.06},
-                  {"Right", -1, 477.06, 45.06},
-                  {"Hello", 39.06, -1, 67.06},
-                  {"World!", 39.06, -1, 79.06}};
+                  {"Right", -1, 468.06, 45.06},
+                  {"Hello", 42.06, -1, 67.06},
+                  {"World!", 42.06, -1, 79.06}};
     const auto words = PdfReadBack::Words(pdf);
     for (const auto& p : placed) {
         const PdfReadBack::SWord* word = FindWord(words, p.word, 1);
@@ -314,7 +381,7 @@ TEST(PdfLoaderTest, TableCellsShowBackgroundsAlignedWrappedTextsAndVisibleFileLi
     }
     const PdfReadBack::SWord* centred = FindWord(words, "Centre", 1);
     ASSERT_NE(nullptr, centred);
-    EXPECT_NEAR(258.06, (centred->xMin + centred->xMax) / 2, 1.0);
+    EXPECT_NEAR(255.06, (centred->xMin + centred->xMax) / 2, 1.0);
 
     // The link: shown and printed (flag 4, not Hidden 2), to the URL-encoded file.
     const std::vector<std::string> links = {"1 4 file:///C:/calls/a%23b%20%3F%25%27%C3%A9.zel"};
@@ -327,6 +394,14 @@ TEST(PdfLoaderTest, TableCellsShowBackgroundsAlignedWrappedTextsAndVisibleFileLi
     EXPECT_NE(std::string::npos, urls.output.find("file:///C:/calls/a%23b%20%3F%25%27%C3%A9.zel"))
         << urls.output;
 
+    // The landscape row stays on its page, inside the page's edges.
+    const std::string landscape = "PdfLoader-cells-landscape.png";
+    ASSERT_TRUE(ReportReaders::RenderPdfPage(pdf, 3, landscape, 72));
+    for (const char* text : {"Bottom", "right"}) {
+        const PdfReadBack::SWord* word = FindWord(words, text, 3);
+        ASSERT_NE(nullptr, word) << text;
+        EXPECT_TRUE(word->xMin > 30 && word->xMax < 812 && word->yMax < 565) << text;
+    }
     const std::string png = "PdfLoader-cells.png";
     ASSERT_TRUE(ReportReaders::RenderPdfPage(pdf, 1, png, 144));
     EXPECT_TRUE(Near(ReportReaders::ImagePixel(png, 2 * 150, 2 * 52), 255, 255, 160))
@@ -340,8 +415,16 @@ TEST(PdfLoaderTest, TableCellsShowBackgroundsAlignedWrappedTextsAndVisibleFileLi
         blue += Near(rgb, 0, 0, 255, 90) ? 1 : 0;
     EXPECT_GT(blue, 20) << "the link's text is blue";
 
-    const std::vector<std::string> outline = {"Document @1", "  Table @1", "  Table @2"};
+    const std::vector<std::string> outline = {"Document @1", "  Table @1",  "  Table @2",
+                                              "  Table @3",  "Document @4", "  Line Test @4"};
     EXPECT_EQ(outline, PdfReadBack::Outline(pdf));
+    std::string unixPdf;
+    ASSERT_TRUE(UnixPathFromWindows(pdf.c_str(), unixPdf));
+    const auto sizes = HostTools::RunHost("pdfinfo -f 2 -l 4 " + HostTools::ShellQuote(unixPdf));
+    for (const char* size :
+         {"Page    2 size:  595 x 842 pts (A4)", "Page    3 size:  842 x 595 pts (A4)",
+          "Page    4 size:  595 x 842 pts (A4)"})
+        EXPECT_NE(std::string::npos, sizes.output.find(size)) << sizes.output;
 }
 
 } // namespace
