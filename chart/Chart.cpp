@@ -60,10 +60,26 @@ std::string BaseChart::makeChart(int format) {
     drawContent(painter);
     double top = 4;
     for (const auto& title : m_titles) {
-        const int column = (std::clamp(title->m_alignment, 1, 9) - 1) % 3;
+        // A title wider than the chart is drawn somewhat smaller and, if need
+        // be, on several lines rather than cut off; a single word too long for
+        // a line shrinks further.
+        TextBox fitted = *title;
+        const double room = std::max(m_width - 12.0, 1.0);
+        const double width = painter.MeasureText(fitted, fitted.m_text).width;
+        if (width > room)
+            fitted.m_size = std::max(fitted.m_size * 0.75, fitted.m_size * room / width);
+        const std::vector<std::string> lines = painter.WrapWords(fitted, fitted.m_text, room);
+        double widest = 0;
+        for (const std::string& line : lines)
+            widest = std::max(widest, painter.MeasureText(fitted, line).width);
+        if (widest > room)
+            fitted.m_size = std::max(6.0, fitted.m_size * room / widest);
+        const int column = (std::clamp(fitted.m_alignment, 1, 9) - 1) % 3;
         const double x = column == 0 ? 6.0 : column == 1 ? m_width / 2.0 : m_width - 6.0;
-        painter.ShowText(*title, title->m_text, x, top, 7 + column);
-        top += painter.RotatedSize(*title, title->m_text).height + 2;
+        for (const std::string& line : lines) {
+            painter.ShowText(fitted, line, x, top, 7 + column);
+            top += painter.RotatedSize(fitted, line).height + 2;
+        }
     }
     painter.FrameRect(0, 0, m_width, m_height, m_edge);
     painter.FrameRect(0, 0, m_width, m_height, m_border);
@@ -91,11 +107,13 @@ void DataSet::setDataSymbol(int symbol, int size, int fill, int edge, int lineWi
     m_symbolEdgeWidth = lineWidth;
 }
 
-DataSet* LineLayer::addDataSet(const std::vector<double>& values, int color) {
+DataSet* LineLayer::addDataSet(const std::vector<double>& values, int color,
+                               const std::string& name) {
     m_dataSets.push_back(std::make_unique<DataSet>());
     DataSet* dataSet = m_dataSets.back().get();
     dataSet->m_values = values;
     dataSet->m_color = color;
+    dataSet->m_name = name;
     return dataSet;
 }
 

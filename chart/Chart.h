@@ -121,16 +121,14 @@ public:
         m_border = color;
         m_lighting = lighting;
     }
-    // Extrudes the layer by depth pixels up and right, set back by gap pixels.
-    void set3D(int depth, int gap = 0) {
-        m_depth = depth;
-        m_gap = gap;
-    }
+    // Extrudes the layer by depth pixels up and right. The gap is the room to
+    // a layer behind this one; every layer here lies on the plot's own plane,
+    // so that its points stay over their labels, and the gap moves nothing.
+    void set3D(int depth, int /*gap*/ = 0) { m_depth = depth; }
 
     int m_border = kAutoColor;
     Lighting m_lighting;
     int m_depth = 0;
-    int m_gap = 0;
 };
 
 class BarLayer : public Layer {
@@ -146,6 +144,7 @@ public:
 
     std::vector<double> m_values;
     int m_color = 0;
+    std::string m_name;
     int m_symbol = kNoSymbol;
     int m_symbolSize = 5;
     int m_symbolFill = kAutoColor;
@@ -155,7 +154,9 @@ public:
 
 class LineLayer : public Layer {
 public:
-    DataSet* addDataSet(const std::vector<double>& values, int color);
+    // The name is the data set's own; no legend of the library shows it.
+    DataSet* addDataSet(const std::vector<double>& values, int color,
+                        const std::string& name = std::string());
     void setLineWidth(int width) { m_lineWidth = width; }
 
     std::vector<std::unique_ptr<DataSet>> m_dataSets;
@@ -184,7 +185,14 @@ protected:
 
 private:
     struct Scale;
+    struct LabelLayout {
+        TextBox style;
+        std::vector<std::vector<std::string>> lines; // per category
+        double lineHeight = 0;
+        size_t step = 1;
+    };
     Scale makeScale() const;
+    LabelLayout layoutLabels(Painter& painter, const Scale& scale) const;
     void drawPlotBackground(Painter& painter, const Scale& scale) const;
     void drawBars(Painter& painter, const Scale& scale, const BarLayer& layer) const;
     void drawLines(Painter& painter, const Scale& scale, const LineLayer& layer) const;

@@ -228,6 +228,28 @@ TextSize Painter::MeasureText(const TextBox& style, const std::string& text) {
     return {extents.x_advance, font.ascent + font.descent};
 }
 
+std::vector<std::string> Painter::WrapWords(const TextBox& style, const std::string& text,
+                                            double room) {
+    std::vector<std::string> lines;
+    std::string line;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t space = text.find(' ', start);
+        const size_t end = space == std::string::npos ? text.size() : space;
+        const std::string word = text.substr(start, end - start);
+        const std::string joined = line.empty() ? word : line + " " + word;
+        if (!line.empty() && MeasureText(style, joined).width > room) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = joined;
+        }
+        start = end + 1;
+    }
+    lines.push_back(line);
+    return lines;
+}
+
 TextSize Painter::RotatedSize(const TextBox& style, const std::string& text) {
     const TextSize size = MeasureText(style, text);
     const double radians = style.m_angle * M_PI / 180.0;

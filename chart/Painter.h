@@ -52,6 +52,9 @@ public:
     // Draws the text so that the keypad position anchor of its (unrotated) box
     // lies at (x, y), then turned about that point by the style's angle.
     void ShowText(const TextBox& style, const std::string& text, double x, double y, int anchor);
+    // The text broken at spaces into lines no wider than room where its words
+    // allow it.
+    std::vector<std::string> WrapWords(const TextBox& style, const std::string& text, double room);
     // The extent of a text box turned by the style's angle.
     TextSize RotatedSize(const TextBox& style, const std::string& text);
 

@@ -114,29 +114,75 @@ void PieChart::drawContent(Painter& painter) const {
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
     }
-    // Labels outside the rim, each with its share.
+    // Labels outside the rim, each with its share, on the side of the pie
+    // where their sector lies; neighbours on one side are pushed apart so that
+    // none covers another, and every label stays within the chart.
     TextBox style;
     style.m_size = 8;
+    struct Label {
+        Point rim;
+        Point at;
+        bool right;
+        std::vector<std::string> lines;
+        TextSize size;
+    };
+    const double lineHeight = painter.MeasureText(style, "Ag").height;
+    std::vector<Label> labels;
     for (size_t i = 0; i < sectors.size(); ++i) {
         const Sector& s = sectors[i];
         if (s.to <= s.from)
             continue;
-        const double middle = (s.from + s.to) / 2;
-        const Point d = Direction(middle);
-        const Point rim{m_x + s.dx + d.x * r,
-                        m_y + s.dy + d.y * r * squash + (d.y > 0 ? depth : 0)};
-        const Point at{rim.x + d.x * 14, rim.y + d.y * 14};
-        if (painter.SetColor(kTextColor)) {
-            cairo_set_line_width(cr, 1);
-            cairo_move_to(cr, rim.x, rim.y);
-            cairo_line_to(cr, at.x, at.y);
-            cairo_stroke(cr);
-        }
+        const Point d = Direction((s.from + s.to) / 2);
+        Label label;
+        label.rim = {m_x + s.dx + d.x * r, m_y + s.dy + d.y * r * squash + (d.y > 0 ? depth : 0)};
+        label.at = {label.rim.x + d.x * 14, label.rim.y + d.y * 14};
+        label.right = d.x >= 0;
         char share[32];
         std::snprintf(share, sizeof share, "(%.1f%%)", 100.0 * (s.to - s.from) / 360.0);
-        const std::string label =
+        const std::string text =
             i < m_labels.size() && !m_labels[i].empty() ? m_labels[i] + " " + share : share;
-        painter.ShowText(style, label, at.x + (d.x >= 0 ? 2 : -2), at.y, d.x >= 0 ? 4 : 6);
+        // A label longer than the room beside the pie takes several lines.
+        const double room = label.right ? getWidth() - 4 - label.at.x : label.at.x - 4;
+        label.lines = painter.WrapWords(style, text, room);
+        label.size = {0, lineHeight * label.lines.size()};
+        for (const std::string& line : label.lines)
+            label.size.width = std::max(label.size.width, painter.MeasureText(style, line).width);
+        labels.push_back(label);
+    }
+    for (bool right : {false, true}) {
+        std::vector<Label*> side;
+        for (Label& label : labels)
+            if (label.right == right)
+                side.push_back(&label);
+        std::sort(side.begin(), side.end(),
+                  [](const Label* a, const Label* b) { return a->at.y < b->at.y; });
+        for (size_t k = 1; k < side.size(); ++k)
+            side[k]->at.y = std::max(side[k]->at.y, side[k - 1]->at.y + side[k - 1]->size.height);
+        // Back up from the bottom edge, then down from the top edge.
+        double limit = getHeight() - 2.0;
+        for (size_t k = side.size(); k-- > 0;) {
+            side[k]->at.y = std::min(side[k]->at.y, limit - side[k]->size.height / 2);
+            limit = side[k]->at.y - side[k]->size.height / 2;
+        }
+        double floor = 2.0;
+        for (Label* label : side) {
+            label->at.y = std::max(label->at.y, floor + label->size.height / 2);
+            floor = label->at.y + label->size.height / 2;
+        }
+    }
+    for (const Label& label : labels) {
+        if (painter.SetColor(kTextColor)) {
+            cairo_set_line_width(cr, 1);
+            cairo_move_to(cr, label.rim.x, label.rim.y);
+            cairo_line_to(cr, label.at.x, label.at.y);
+            cairo_stroke(cr);
+        }
+        const double x = label.right ? std::min(label.at.x + 2, getWidth() - 2 - label.size.width)
+                                     : std::max(label.at.x - 2, 2 + label.size.width);
+        for (size_t j = 0; j < label.lines.size(); ++j)
+            painter.ShowText(style, label.lines[j], x,
+                             label.at.y + (j - (label.lines.size() - 1) / 2.0) * lineHeight,
+                             label.right ? 4 : 6);
     }
 }
 

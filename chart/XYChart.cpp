@@ -40,9 +40,12 @@ struct XYChart::Scale {
 
 namespace {
 
+// Labels shrink to fit down to this size, in points.
+const double kSmallestLabel = 6;
+
 std::string FormatValue(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%g", std::fabs(value) < 1e-9 ? 0.0 : value);
+    std::snprintf(text, sizeof text, "%.10g", std::fabs(value) < 1e-9 ? 0.0 : value);
     return text;
 }
 
@@ -68,7 +71,73 @@ void FillLitRect(Painter& painter, double x, double y, double width, double heig
     }
 }
 
+// The line cut short, with an ellipsis, to fit room.
+std::string Shorten(Painter& painter, const TextBox& style, std::string line, double room) {
+    if (painter.MeasureText(style, line).width <= room)
+        return line;
+    while (!line.empty() && painter.MeasureText(style, line + "...").width > room)
+        line.pop_back();
+    return line + "...";
+}
+
 } // namespace
+
+// Category labels never run off the chart nor into one another: flat labels
+// break at spaces to fit beside (swapped) or below (upright) their category
+// and shrink when a word still does not fit; then, below the plot, only every
+// step-th label is drawn with the room of step categories, while beside it a
+// word too long is cut short. Turned labels that would overlap are thinned
+// out the same way.
+XYChart::LabelLayout XYChart::layoutLabels(Painter& painter, const Scale& scale) const {
+    LabelLayout layout;
+    layout.style = m_xAxis.m_labelStyle;
+    const double slot = scale.CategorySize();
+    const double across = std::fabs(std::sin(layout.style.m_angle * M_PI / 180.0));
+    const bool turned = !m_swapXY && across > 0.01;
+    double room = slot - 4;
+    if (m_swapXY) {
+        const double title = painter.MeasureText(m_xAxis.m_title, m_xAxis.m_title.m_text).height;
+        room = m_plotX - 6 - 3 - (title > 0 ? title + 4 : 0);
+    }
+    room = std::max(room, 1.0);
+    // Lays every label out in lines of at most room; the widest line.
+    const auto wrapAll = [&](double width) {
+        layout.lines.clear();
+        double widest = 0;
+        for (const std::string& text : m_xAxis.m_labels) {
+            layout.lines.push_back(turned ? std::vector<std::string>{text}
+                                          : painter.WrapWords(layout.style, text, width));
+            for (const std::string& line : layout.lines.back())
+                widest = std::max(widest, painter.MeasureText(layout.style, line).width);
+        }
+        return widest;
+    };
+    double widest = wrapAll(room);
+    if (!turned && widest > room) {
+        layout.style.m_size = std::max(kSmallestLabel, layout.style.m_size * room / widest);
+        widest = wrapAll(room);
+    }
+    if (!turned && !m_swapXY && widest > room) {
+        layout.step = static_cast<size_t>(std::ceil((widest + 4) / slot));
+        wrapAll(layout.step * slot - 4);
+    }
+    size_t mostLines = 1;
+    for (std::vector<std::string>& lines : layout.lines) {
+        if (m_swapXY)
+            for (std::string& line : lines)
+                line = Shorten(painter, layout.style, line, room);
+        mostLines = std::max(mostLines, lines.size());
+    }
+    layout.lineHeight = painter.MeasureText(layout.style, "Ag").height;
+    // What one label needs along the axis against the distance to the next.
+    if (m_swapXY || turned) {
+        const double need = turned ? layout.lineHeight : mostLines * layout.lineHeight;
+        const double pitch = turned ? slot * across : slot;
+        if (pitch > 0 && need > pitch)
+            layout.step = static_cast<size_t>(std::ceil(need / pitch));
+    }
+    return layout;
+}
 
 XYChart::XYChart(int width, int height, int background, int edge)
     : BaseChart(width, height, background, edge) {
@@ -172,7 +241,7 @@ void XYChart::drawPlotBackground(Painter& painter, const Scale& scale) const {
 void XYChart::drawBars(Painter& painter, const Scale& scale, const BarLayer& layer) const {
     const double band = std::max(1.0, std::round(scale.CategorySize() * 0.7));
     const double base = scale.ValuePos(std::clamp(0.0, scale.low, scale.high));
-    const double depth = layer.m_depth, gap = layer.m_gap;
+    const double depth = layer.m_depth;
     for (size_t i = 0; i < layer.m_values.size(); ++i) {
         if (!std::isfinite(layer.m_values[i]))
             continue;
@@ -185,8 +254,6 @@ void XYChart::drawBars(Painter& painter, const Scale& scale, const BarLayer& lay
             width = std::fabs(end - base);
             height = band;
         }
-        x += gap;
-        y -= gap;
         const int rgb = paletteColor(i);
         if (depth > 0) {
             painter.FillPolygon({{x + width, y},
@@ -209,10 +276,8 @@ void XYChart::drawLines(Painter& painter, const Scale& scale, const LineLayer& l
     for (const auto& dataSet : layer.m_dataSets) {
         std::vector<Point> points;
         for (size_t i = 0; i < dataSet->m_values.size(); ++i)
-            if (std::isfinite(dataSet->m_values[i])) {
-                const Point p = scale.At(i, dataSet->m_values[i]);
-                points.push_back({p.x + layer.m_gap, p.y - layer.m_gap});
-            }
+            if (std::isfinite(dataSet->m_values[i]))
+                points.push_back(scale.At(i, dataSet->m_values[i]));
         const double depth = layer.m_depth;
         for (size_t i = 0; depth > 0 && i + 1 < points.size(); ++i) {
             const Point a = points[i], b = points[i + 1];
@@ -275,18 +340,23 @@ void XYChart::drawAxes(Painter& painter, const Scale& scale) const {
     }
     // Category labels: below the plot upright (turned about their top end),
     // left of it swapped.
-    double categoryExtent = 0;
-    const TextBox& style = m_xAxis.m_labelStyle;
+    const LabelLayout labels = layoutLabels(painter, scale);
+    const TextBox& style = labels.style;
     const int anchor = m_swapXY ? 6 : style.m_angle > 0 ? 9 : style.m_angle < 0 ? 7 : 8;
-    for (size_t i = 0; i < m_xAxis.m_labels.size(); ++i) {
-        const TextSize size = painter.RotatedSize(style, m_xAxis.m_labels[i]);
+    double categoryExtent = 0;
+    for (size_t i = 0; i < labels.lines.size(); i += labels.step) {
+        const std::vector<std::string>& lines = labels.lines[i];
         const double at = scale.CategoryPos(i);
-        if (m_swapXY) {
-            painter.ShowText(style, m_xAxis.m_labels[i], m_plotX - 6, at, anchor);
-            categoryExtent = std::max(categoryExtent, size.width);
-        } else {
-            painter.ShowText(style, m_xAxis.m_labels[i], at, bottom + 5, anchor);
-            categoryExtent = std::max(categoryExtent, size.height);
+        for (size_t j = 0; j < lines.size(); ++j) {
+            const TextSize size = painter.RotatedSize(style, lines[j]);
+            if (m_swapXY) {
+                const double middle = at + (j - (lines.size() - 1) / 2.0) * labels.lineHeight;
+                painter.ShowText(style, lines[j], m_plotX - 6, middle, anchor);
+                categoryExtent = std::max(categoryExtent, size.width);
+            } else {
+                painter.ShowText(style, lines[j], at, bottom + 5 + j * labels.lineHeight, anchor);
+                categoryExtent = std::max(categoryExtent, j * labels.lineHeight + size.height);
+            }
         }
     }
     // Titles beyond the labels; a title beside the plot reads upwards.

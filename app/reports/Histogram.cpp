@@ -9,6 +9,7 @@
 #include "framework/Dc.h"
 #include "framework/Gdi.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -39,12 +40,46 @@ std::unique_ptr<CBitmap> BitmapFromBmp(const std::string& bmp) {
     return bitmap;
 }
 
-// A box with a white fill and a black frame, the text centred in it.
+const int kLegendFontHeight = 15;
+// Smaller legend fonts are hard to read: a text still too wide for its box in
+// this size is cut short with an ellipsis.
+const int kSmallestLegendFont = 9;
+
+bool CreateLegendFont(CFont& font, int height) {
+    return font.CreateFont(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                           DEFAULT_PITCH | FF_SWISS, "Arial") != FALSE;
+}
+
+// A box with a white fill and a black frame, the text centred in it. A text
+// wider than the box is drawn in a smaller font rather than cut at both ends,
+// and shortened with an ellipsis when even the smallest one is too wide.
 void DrawBox(CDC& dc, int left, int top, int right, int bottom, const std::string& text) {
     dc.Rectangle(left, top, right, bottom);
-    CRect inner(left + 1, top + 1, right - 1, bottom - 1);
-    dc.DrawText(text.c_str(), static_cast<int>(text.size()), &inner,
-                DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    CRect inner(left + 4, top + 1, right - 4, bottom - 1);
+    const int length = static_cast<int>(text.size());
+    const int room = inner.Width();
+    const int width = dc.GetTextExtent(text.c_str(), length).cx;
+    CFont smaller;
+    CFont* old = nullptr;
+    if (width > room && room > 0) {
+        // Glyph widths do not follow the height exactly: step down until it fits.
+        for (int height = std::max(kSmallestLegendFont, kLegendFontHeight * room / width);;
+             --height) {
+            smaller.DeleteObject();
+            if (!CreateLegendFont(smaller, height))
+                break;
+            CFont* previous = dc.SelectObject(&smaller);
+            old = old != nullptr ? old : previous;
+            if (height <= kSmallestLegendFont || dc.GetTextExtent(text.c_str(), length).cx <= room)
+                break;
+            dc.SelectObject(old);
+        }
+    }
+    dc.DrawText(text.c_str(), length, &inner,
+                DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    if (old != nullptr)
+        dc.SelectObject(old);
 }
 
 } // namespace
@@ -139,7 +174,8 @@ void CHistogram::BuildXYChart() {
 
     if (m_type == 1) {
         chart::LineLayer* layer = xy.addLineLayer(0);
-        layer->addDataSet(values, 0x236CE0)->setDataSymbol(chart::kCircleSymbol, 11);
+        layer->addDataSet(values, 0x236CE0, "Proton Cannon")
+            ->setDataSymbol(chart::kCircleSymbol, 11);
         layer->setBorderColor(chart::kTransparent, chart::softLighting(8, 4));
         layer->setLineWidth(2);
         if (m_3d)
@@ -217,7 +253,9 @@ bool CHistogram::AddBlankPage() {
     CPen frame(PS_SOLID, 1, RGB(0, 0, 0));
     CBrush* oldBrush = dc.SelectObject(&fill);
     CPen* oldPen = dc.SelectObject(&frame);
-    dc.Rectangle(m_rect.left, m_rect.top, m_rect.right, m_rect.bottom);
+    // The whole page, wherever the chart stands on the report page: a new
+    // bitmap's pixels are undefined (black) until drawn.
+    dc.Rectangle(0, 0, m_rect.Width(), m_rect.Height());
     dc.SelectObject(oldPen);
     dc.SelectObject(oldBrush);
     dc.SelectObject(old);
@@ -233,10 +271,7 @@ void CHistogram::DrawLegend() {
 
     CDC dc;
     CFont font;
-    if (!dc.CreateCompatibleDC(nullptr) ||
-        !font.CreateFont(15, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                         DEFAULT_PITCH | FF_SWISS, "Arial"))
+    if (!dc.CreateCompatibleDC(nullptr) || !CreateLegendFont(font, kLegendFontHeight))
         return;
     CBrush white(RGB(255, 255, 255));
     CPen black(PS_SOLID, 1, RGB(0, 0, 0));

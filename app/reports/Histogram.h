@@ -69,7 +69,7 @@ private:
     void DrawTexts();
     // Appends a page made from a BMP file image; nothing when it cannot be made.
     void AppendPage(const std::string& bmp);
-    // Appends a page of the chart's size with the chart rectangle drawn on it.
+    // Appends a page of the chart's size, filled and framed like the chart.
     bool AddBlankPage();
 
     int m_dataKey = 0;

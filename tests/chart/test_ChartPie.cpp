@@ -111,4 +111,40 @@ TEST(ChartPieTest, AnEmptyPieDrawsOnlyItsBackgroundAndTitle) {
     }
 }
 
+TEST(ChartPieTest, LabelsOfNarrowSectorsStandApartWithinTheChart) {
+    // Six thin sectors just below 3 o'clock, then two large ones: the six
+    // labels on the right would share one line; they stand one below another.
+    // The long label on the left breaks into lines rather than run over the
+    // pie or off the chart.
+    chart::PieChart pie(400, 400);
+    pie.setBackground(kBackground);
+    pie.setPieSize(200, 200, 100);
+    pie.setStartAngle(90, true);
+    pie.setData({1, 1, 1, 1, 1, 1, 60, 40},
+                {"one", "two", "three", "four", "five", "six",
+                 "Supervisors of the north-east region", "Agents of the night shift"});
+    const std::string png = pie.makeChart(chart::kPng);
+    WriteWholeFile("chart_pie_thin_sectors.png", png);
+    const SChartImage image = DecodePng(png);
+    ASSERT_EQ(400, image.width);
+    // Rows with ink right of the labels' leader lines, in separate groups.
+    int groups = 0;
+    bool inGroup = false;
+    for (int y = 150; y < 330; ++y) {
+        const bool ink = CountInk(image, 330, y, 398, y + 1) > 0;
+        groups += ink && !inGroup ? 1 : 0;
+        inGroup = ink;
+    }
+    EXPECT_GE(groups, 6);
+    EXPECT_EQ(0, CountInk(image, 0, 0, 2, 400)) << "the left edge";
+    EXPECT_EQ(0, CountInk(image, 398, 0, 400, 400)) << "the right edge";
+    EXPECT_GT(CountInk(image, 2, 0, 100, 400), 40) << "the long labels";
+    int onThePie = 0;
+    for (int y = 100; y <= 300; ++y)
+        for (int x = 100; x <= 300; ++x)
+            onThePie +=
+                (x - 200) * (x - 200) + (y - 200) * (y - 200) < 97 * 97 && IsInk(image.At(x, y));
+    EXPECT_EQ(0, onThePie) << "no label is drawn over the pie";
+}
+
 } // namespace

@@ -10,6 +10,9 @@
 #include "tests/support/TempFolder.h"
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -150,25 +153,34 @@ TEST(ChartXYTest, SwappedAndExtrudedBarsGrowSidewaysWithLitAndShadedFaces) {
 
 TEST(ChartXYTest, ALineLayerJoinsItsSymbolsAtTheValues) {
     // Three points on a plot (40, 30, 300 x 200), values 0..40: point i at
-    // x = 90 + 100 i, y = 230 - 5 v.
-    chart::XYChart xy(380, 280);
-    xy.setBackground(kChartBackground);
-    chart::LineLayer* layer = xy.addLineLayer();
-    layer->addDataSet({5, 35, 15}, 0x236CE0)->setDataSymbol(chart::kCircleSymbol, 11);
-    layer->setLineWidth(2);
-    xy.setPlotArea(40, 30, 300, 200, kPlotBackground, 0, xy.dashLineColor(kGrid, 0x0101));
-    xy.xAxis()->setLabels({"8:00", "9:00", "10:00"});
-    const SChartImage image = Render(xy, "chart_line.png");
-    const int values[] = {5, 35, 15};
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(0x236CE0u, image.At(90 + 100 * i, 230 - 5 * values[i])) << "symbol " << i;
-    // Half-way along the first segment (its edges are smoothed: the line's
-    // colour within a few levels), and well off it.
-    int onLine = 0;
-    for (int y = 127; y <= 133; ++y)
-        onLine += Near(image.At(140, y), 0x236CE0, 0x30) ? 1 : 0;
-    EXPECT_GE(onLine, 1);
-    EXPECT_EQ(static_cast<uint32_t>(kPlotBackground), image.At(140, 200));
+    // x = 90 + 100 i, y = 230 - 5 v, over its label, flat or extruded (the
+    // gap to a layer behind moves nothing).
+    for (bool extruded : {false, true}) {
+        SCOPED_TRACE(extruded ? "3-D" : "flat");
+        chart::XYChart xy(380, 280);
+        xy.setBackground(kChartBackground);
+        chart::LineLayer* layer = xy.addLineLayer();
+        layer->addDataSet({5, 35, 15}, 0x236CE0, "Proton Cannon")
+            ->setDataSymbol(chart::kCircleSymbol, 11);
+        layer->setLineWidth(2);
+        if (extruded)
+            layer->set3D(2, 10);
+        xy.setPlotArea(40, 30, 300, 200, kPlotBackground, 0, xy.dashLineColor(kGrid, 0x0101));
+        xy.xAxis()->setLabels({"8:00", "9:00", "10:00"});
+        const SChartImage image = Render(xy, extruded ? "chart_line_3d.png" : "chart_line.png");
+        const int values[] = {5, 35, 15};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(0x236CE0u, image.At(90 + 100 * i, 230 - 5 * values[i])) << "symbol " << i;
+            EXPECT_GT(CountInk(image, 75 + 100 * i, 236, 105 + 100 * i, 250), 5) << "label " << i;
+        }
+        // Half-way along the first segment (its edges are smoothed: the line's
+        // colour within a few levels), and well off it.
+        int onLine = 0;
+        for (int y = 127; y <= 133; ++y)
+            onLine += Near(image.At(140, y), 0x236CE0, 0x30) ? 1 : 0;
+        EXPECT_GE(onLine, 1);
+        EXPECT_EQ(static_cast<uint32_t>(kPlotBackground), image.At(140, 200));
+    }
 }
 
 TEST(ChartXYTest, TitlesAlignAndAxisLabelsTurnAtTheirAngle) {
@@ -187,6 +199,18 @@ TEST(ChartXYTest, TitlesAlignAndAxisLabelsTurnAtTheirAngle) {
             else
                 EXPECT_EQ(0, ink) << "alignment " << a.alignment << " third " << third;
         }
+    }
+
+    // A title longer than the chart is wide is drawn smaller, whole.
+    for (int alignment : {7, 8, 9}) {
+        chart::XYChart xy(300, 80);
+        xy.addTitle("supervisor.north-east-region - Call Volume by Hour - 01.03.2026 to 31.05.2026",
+                    "arial.ttf", 16)
+            ->setAlignment(alignment);
+        const SChartImage image = Render(xy, alignment == 7 ? "chart_title_long.png" : "");
+        EXPECT_GT(CountInk(image, 2, 2, 298, 40), 100) << "alignment " << alignment;
+        EXPECT_EQ(0, CountInk(image, 0, 0, 3, 80)) << "alignment " << alignment;
+        EXPECT_EQ(0, CountInk(image, 297, 0, 300, 80)) << "alignment " << alignment;
     }
 
     // Font file names stand for the families fontconfig gives in their place:
@@ -250,6 +274,102 @@ TEST(ChartXYTest, TitlesAlignAndAxisLabelsTurnAtTheirAngle) {
                   below = CountInk(image, 80, 245, 380, 298);
         EXPECT_EQ(titled, left > 5) << "y title ink " << left;
         EXPECT_EQ(titled, below > 20) << "x title ink " << below;
+    }
+}
+
+// Runs of columns marked in rows y1..y2 (any pixel with a channel below
+// 0xC0: the smoothed edges of a text too), split by two or more clear columns.
+std::vector<std::pair<int, int>> MarkedRuns(const SChartImage& image, int x1, int x2, int y1,
+                                            int y2) {
+    std::vector<std::pair<int, int>> runs;
+    int clear = 2;
+    for (int x = x1; x < x2; ++x) {
+        bool marked = false;
+        for (int y = y1; y < y2; ++y)
+            for (int shift = 0; shift <= 16; shift += 8)
+                marked = marked || ((image.At(x, y) >> shift) & 0xFF) < 0xC0;
+        if (!marked) {
+            ++clear;
+            continue;
+        }
+        if (clear >= 2)
+            runs.push_back({x, x});
+        runs.back().second = x;
+        clear = 0;
+    }
+    return runs;
+}
+
+TEST(ChartXYTest, CategoryLabelsStayInsideTheChartAndClearOfOneAnother) {
+    // Flat labels wider than their category (30 pixels) break into lines and,
+    // as their words still need more, every other one is drawn: the labels
+    // are separate blocks at most two categories wide, within the chart.
+    {
+        chart::XYChart xy(440, 400);
+        std::vector<double> values;
+        std::vector<std::string> labels;
+        for (int i = 0; i < 12; ++i) {
+            values.push_back(i + 1);
+            labels.push_back("Agent " + std::to_string(10 + i) + " - " + std::to_string(100 + i) +
+                             " Calls");
+        }
+        xy.addBarLayer(values);
+        xy.setPlotArea(40, 20, 360, 200, kPlotBackground);
+        xy.xAxis()->setLabels(labels);
+        const SChartImage image = Render(xy, "chart_labels_wrapped.png");
+        const auto runs = MarkedRuns(image, 0, 440, 222, 300);
+        EXPECT_GE(runs.size(), 6u);
+        for (const auto& run : runs) {
+            EXPECT_LE(run.second - run.first, 58) << "at x " << run.first;
+            EXPECT_GE(run.first, 2);
+            EXPECT_LE(run.second, 437);
+        }
+    }
+
+    // Swapped, long labels left of the plot neither reach the chart's edge nor
+    // run into the next category's band (25 pixels high).
+    {
+        chart::XYChart xy(500, 360);
+        xy.setBorder(0);
+        xy.swapXY();
+        std::vector<double> values;
+        std::vector<std::string> labels;
+        for (int i = 0; i < 12; ++i) {
+            values.push_back(10 * (i + 1));
+            labels.push_back(i % 2 ? "Longer then 90 minunes - 1234 Calls"
+                                   : "supervisor.north-east-region@example - 12 Calls");
+        }
+        xy.addBarLayer(values);
+        xy.setPlotArea(150, 20, 330, 300, kPlotBackground);
+        xy.xAxis()->setLabels(labels);
+        xy.xAxis()->setTitle("Agent");
+        const SChartImage image = Render(xy, "chart_labels_swapped_long.png");
+        EXPECT_EQ(0, CountInk(image, 1, 1, 3, 359)) << "nothing reaches the left edge";
+        EXPECT_GT(CountInk(image, 20, 20, 144, 320), 300) << "the labels are drawn";
+        EXPECT_GT(CountInk(image, 2, 140, 18, 200), 10) << "the axis title beside them";
+        for (int k = 1; k < 12; ++k)
+            EXPECT_EQ(0, CountInk(image, 20, 20 + 25 * k, 144, 21 + 25 * k)) << "band " << k;
+    }
+
+    // Turned labels of 90 categories, 4.4 pixels apart: drawn all, they would
+    // make one smear below the plot; only every few are drawn, apart.
+    {
+        chart::XYChart xy(500, 400);
+        std::vector<double> values(90, 1.0);
+        std::vector<std::string> labels;
+        for (int i = 0; i < 90; ++i)
+            labels.push_back(std::to_string(i % 30 + 10) + ".03.2026");
+        xy.addLineLayer()->addDataSet(values, 0x236CE0);
+        xy.setPlotArea(60, 20, 400, 180, kPlotBackground);
+        chart::TextBox* style = xy.xAxis()->setLabels(labels);
+        style->setFontAngle(45);
+        style->setFontSize(7);
+        const SChartImage image = Render(xy, "chart_labels_45_many.png");
+        const auto runs = MarkedRuns(image, 0, 500, 209, 214);
+        EXPECT_GE(runs.size(), 12u);
+        EXPECT_LE(runs.size(), 45u);
+        for (const auto& run : runs)
+            EXPECT_LT(run.second - run.first, 15) << "at x " << run.first;
     }
 }
 

@@ -313,4 +313,80 @@ TEST(ChartImageTest, AFailedWriteReportsZeroAndLeavesNoFile) {
     ::GlobalFree(twoBits);
 }
 
+TEST(ChartImageTest, BitmapsOfEveryDepthBecomeJpegsWithTheirColours) {
+    // A 40 x 30 bitmap: the top ten rows white, the rest black (monochrome)
+    // or blue (the deeper ones). Its packed form keeps its depth and a colour
+    // table only where the depth has one.
+    struct SCase {
+        int bitCount;
+        DWORD colorsUsed;
+        SRgb lower;
+    };
+    const SCase cases[] = {
+        {1, 2, {0, 0, 0}},      {8, 256, {0, 0, 255}},  {16, 0, {0, 0, 255}},
+        {24, 0, {40, 80, 200}}, {32, 0, {40, 80, 200}},
+    };
+    CTempFolder folder;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.bitCount);
+        HBITMAP bitmap = nullptr;
+        if (c.bitCount == 1) {
+            bitmap = ::CreateBitmap(40, 30, 1, 1, nullptr);
+        } else {
+            struct {
+                BITMAPINFOHEADER header;
+                RGBQUAD colors[256];
+            } info = {};
+            info.header.biSize = sizeof info.header;
+            info.header.biWidth = 40;
+            info.header.biHeight = 30;
+            info.header.biPlanes = 1;
+            info.header.biBitCount = static_cast<WORD>(c.bitCount);
+            // Greys, and pure blue as entry 1.
+            for (int i = 0; i < 256; ++i) {
+                const BYTE grey = static_cast<BYTE>(i);
+                info.colors[i] = i == 1 ? RGBQUAD{255, 0, 0, 0} : RGBQUAD{grey, grey, grey, 0};
+            }
+            void* bits = nullptr;
+            bitmap = ::CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info),
+                                        DIB_RGB_COLORS, &bits, nullptr, 0);
+        }
+        ASSERT_NE(nullptr, bitmap);
+        HDC dc = ::CreateCompatibleDC(nullptr);
+        HGDIOBJ old = ::SelectObject(dc, bitmap);
+        const auto fill = [&](int top, int bottom, COLORREF color) {
+            RECT rect = {0, top, 40, bottom};
+            HBRUSH brush = ::CreateSolidBrush(color);
+            ::FillRect(dc, &rect, brush);
+            ::DeleteObject(brush);
+        };
+        fill(0, 30, RGB(c.lower.r, c.lower.g, c.lower.b));
+        fill(0, 10, RGB(255, 255, 255));
+        ::SelectObject(dc, old);
+        ::DeleteDC(dc);
+
+        HGLOBAL dib = DibFromBitmap(bitmap, BI_RGB, nullptr);
+        ASSERT_NE(nullptr, dib);
+        const auto* header = static_cast<const BITMAPINFOHEADER*>(::GlobalLock(dib));
+        EXPECT_EQ(c.bitCount, header->biBitCount);
+        // The platform may write 0 for "as many as the depth has".
+        EXPECT_EQ(c.colorsUsed, header->biClrUsed != 0 ? header->biClrUsed
+                                : c.bitCount <= 8      ? 1u << c.bitCount
+                                                       : 0u);
+        EXPECT_EQ(40, header->biWidth);
+        EXPECT_EQ(30, header->biHeight);
+        ::GlobalUnlock(dib);
+        ::GlobalFree(dib);
+
+        const std::string path = folder.File("depth" + std::to_string(c.bitCount) + ".jpeg");
+        ASSERT_EQ(1, SaveBitmapAsJpeg(bitmap, path));
+        const SDecoded image = DecodeJpeg(ReadWholeFile(path));
+        ASSERT_EQ(40, image.width);
+        ASSERT_EQ(30, image.height);
+        EXPECT_TRUE(Near(SRgb{255, 255, 255}, image.At(20, 3))) << image.At(20, 3);
+        EXPECT_TRUE(Near(c.lower, image.At(20, 25))) << image.At(20, 25);
+        ::DeleteObject(bitmap);
+    }
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -154,6 +155,18 @@ TEST(HistogramTest, TwelveLegendBoxesContinueOnANewPageAfterTheHeading) {
     EXPECT_EQ(kBlack, first.At(606, 790)) << "heading box right edge";
     EXPECT_EQ(kWhite, first.At(92, 790)) << "heading box inside";
     EXPECT_GT(first.Marks(300, 782, 400, 800), 10) << "heading text";
+    {
+        // The legend's "Arial" is a real proportional font, not one box per glyph.
+        CDC dc;
+        CFont font;
+        ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+        ASSERT_TRUE(font.CreateFont(15, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                    DEFAULT_PITCH | FF_SWISS, "Arial"));
+        CFont* old = dc.SelectObject(&font);
+        EXPECT_LT(2 * dc.GetTextExtent("iiiiiiii", 8).cx, dc.GetTextExtent("MMMMMMMM", 8).cx);
+        dc.SelectObject(old);
+    }
     for (int row = 0; row < 3; ++row)
         for (int x : {90, 262, 434}) {
             const int y = 800 + 20 * row;
@@ -229,6 +242,22 @@ TEST(HistogramTest, TheSeriesDecidesThePagesOfEachKindOfChart) {
     narrow.SetLegend(1, "Agents");
     narrow.Prepare();
     EXPECT_EQ(1, narrow.GetPageCount());
+
+    // A chart that does not stand at the page's corner still gets whole
+    // continuation pages, framed at their edges.
+    StoreSeries(2150, 16);
+    CHistogram placed;
+    placed.SetDataKey(2150);
+    placed.SetRect(CRect(10, 20, 705, 920));
+    placed.SetPlotArea(CRect(90, 50, 610, 680));
+    placed.SetLegend(1, "Agents");
+    placed.Prepare();
+    ASSERT_EQ(2, placed.GetPageCount());
+    const SPage continued = ReadPage(placed.GetPage(1));
+    EXPECT_EQ(kBlack, continued.At(0, 0));
+    EXPECT_EQ(kBlack, continued.At(694, 899));
+    EXPECT_EQ(kChartBackground, continued.At(5, 10)) << "no undrawn strip";
+    EXPECT_EQ(kChartBackground, continued.At(690, 890));
 
     // A second pagination builds the chart afresh instead of adding pages.
     StoreSeries(2003, 12);
@@ -313,6 +342,153 @@ TEST(HistogramTest, ThePageShowsTheBarsAndAPartIsDrawnAtTheZoom) {
     chart.Draw(&canvas.dc, context);
     chart.Draw(nullptr, SReportDrawContext());
     EXPECT_EQ(400 * 400, canvas.Count(RGB(255, 255, 255), CRect(0, 0, 400, 400)));
+}
+
+// The charts of a call volume report, configured as its builder does and kept
+// to look at: long labels stay inside the chart, and a legend text wider than
+// its box is drawn smaller instead of being cut at both ends.
+TEST(HistogramTest, CallVolumeChartsKeepTheirTextsInsideTheChart) {
+    const char* buckets[] = {
+        "Longer then 90 minunes - %d Calls", "60 to 90 minutes - %d Calls",
+        "45 to 60 minutes - %d Calls",       "30 to 45 minutes - %d Calls",
+        "20 to 30 minutes - %d Calls",       "15 to 20 minutes - %d Calls",
+        "10 to 15 minutes - %d Calls",       "5 to 10 minutes - %d Calls",
+        "3 to 5 minutes - %d Calls",         "1 to 3 minutes - %d Calls",
+        "30 seconds to 1 minute - %d Calls", "Less then 30 seconds - %d Calls"};
+    CSeries lengths;
+    for (int i = 0; i < 12; ++i) {
+        char label[64];
+        std::snprintf(label, sizeof label, buckets[i], 100 + 37 * i);
+        lengths.push_back(SSeriesPoint{double(100 + 37 * i), label});
+    }
+    GetReportDataStore().SetSeries(2401, lengths);
+    CHistogram bars;
+    bars.SetDataKey(2401);
+    bars.SetTitle("Call Volume by Length - 01.03.2026 to 31.05.2026");
+    bars.SetRect(CRect(0, 0, 695, 900));
+    bars.SetPlotArea(CRect(200, 50, 650, 730));
+    bars.SetAxisTitles("", "Call Count");
+    bars.SetSwapXY(1);
+    bars.AddText(500, 5, "12 December 2026 01:05:00", 14, "Arial", 0);
+    bars.AddText(50, 60, "Call Source: C:\\Calls", 14, "Arial", 1);
+    bars.AddText(50, 76, "User IDs reported: 12", 14, "Arial", 1);
+    bars.Prepare();
+    ASSERT_EQ(1, bars.GetPageCount());
+    const SPage lengthsPage = ReadPage(bars.GetPage(0));
+    KeepPng(lengthsPage, "histogram_lengths.png");
+    EXPECT_EQ(0, lengthsPage.Marks(1, 40, 4, 740)) << "no label reaches the left edge";
+    EXPECT_GT(lengthsPage.Marks(4, 50, 195, 730), 1000) << "the labels";
+
+    CSeries hours;
+    for (int h = 0; h < 24; ++h) {
+        char label[32];
+        std::snprintf(label, sizeof label, "%02d:00 %s", h % 12 == 0 ? 12 : h % 12,
+                      h < 12 ? "am" : "pm");
+        hours.push_back(SSeriesPoint{double((h * 7) % 30), label});
+    }
+    GetReportDataStore().SetSeries(2405, hours);
+    CHistogram line;
+    line.SetDataKey(2405);
+    line.SetTitle("Call Volume by Hour - 01.03.2026 to 31.05.2026");
+    line.SetRect(CRect(0, 0, 695, 900));
+    line.SetPlotArea(CRect(90, 50, 610, 680));
+    line.SetAxisTitles("Time Distribution", "Call Count");
+    line.SetType(1);
+    line.Set3D(1, 10.0);
+    line.SetLabelAngle(45.0);
+    line.SetLegend(1, "CALL VOLUME BY HOUR");
+    line.AddText(500, 5, "12 December 2026 01:05:00", 14, "Arial", 0);
+    line.AddText(50, 20, "Call Source: C:\\Calls", 14, "Arial", 1);
+    line.AddText(450, 20, "Call Date Range: 01.03.2026 - 31.05.2026", 14, "Arial", 1);
+    line.AddText(50, 36, "User IDs reported: 12", 14, "Arial", 1);
+    line.Prepare();
+    ASSERT_EQ(2, line.GetPageCount()) << "24 legend boxes continue on a second page";
+    KeepPng(ReadPage(line.GetPage(0)), "histogram_hours_page1.png");
+    KeepPng(ReadPage(line.GetPage(1)), "histogram_hours_page2.png");
+
+    CSeries days;
+    for (int d = 0; d < 92; ++d) {
+        char label[32];
+        std::snprintf(label, sizeof label, "%02d.%02d.2026", d % 30 + 1, 3 + d / 30);
+        days.push_back(SSeriesPoint{double((d * 13) % 40), label});
+    }
+    GetReportDataStore().SetSeries(2404, days);
+    CHistogram timeline;
+    timeline.SetDataKey(2404);
+    timeline.SetTitle("Call Volume Timeline - 01.03.2026 to 31.05.2026");
+    timeline.SetRect(CRect(0, 0, 695, 870));
+    timeline.SetPlotArea(CRect(90, 50, 610, 650));
+    timeline.SetAxisTitles("Time Distribution", "Call Count");
+    timeline.SetType(1);
+    timeline.Set3D(1, 10.0);
+    timeline.SetLabelAngle(45.0);
+    timeline.SetLegend(1, "CALL VOLUME TIMELINE");
+    timeline.Prepare();
+    ASSERT_EQ(2, timeline.GetPageCount());
+    KeepPng(ReadPage(timeline.GetPage(0)), "histogram_timeline_page1.png");
+    KeepPng(ReadPage(timeline.GetPage(1)), "histogram_timeline_page2.png");
+
+    CSeries months;
+    const char* names[] = {"January 2026", "February 2026", "September 2026", "December 2026"};
+    for (int m = 0; m < 4; ++m)
+        months.push_back(SSeriesPoint{double(900 + 130 * m), names[m]});
+    GetReportDataStore().SetSeries(2406, months);
+    CHistogram pie;
+    pie.SetDataKey(2406);
+    pie.SetTitle("Calls by Month");
+    pie.SetType(2);
+    pie.Set3D(1, 10.0);
+    pie.SetRect(CRect(0, 0, 695, 900));
+    pie.SetPlotArea(CRect(90, 50, 610, 680));
+    pie.SetLegend(1, "CALL VOLUME BY MONTH");
+    pie.Prepare();
+    ASSERT_EQ(1, pie.GetPageCount());
+    const SPage piePage = ReadPage(pie.GetPage(0));
+    KeepPng(piePage, "histogram_pie.png");
+    // "September 2026 - (1160) Calls" in the third box of the first row (x 434
+    // to 607, y 800 to 821): its text ends clear of the box's frame.
+    EXPECT_EQ(kBlack, piePage.At(434, 810));
+    EXPECT_EQ(kBlack, piePage.At(606, 810));
+    EXPECT_GT(piePage.Marks(440, 802, 600, 820), 50) << "the text";
+    EXPECT_EQ(0, piePage.Marks(435, 802, 438, 820)) << "clear of the left frame";
+    EXPECT_EQ(0, piePage.Marks(603, 802, 606, 820)) << "clear of the right frame";
+}
+
+// The small charts of an agent summary grid, a quarter of a page each: their
+// texts stay inside them.
+TEST(HistogramTest, SmallGridChartsKeepTheirTextsInside) {
+    const CSeries share = {{12, "Agent supervisor.north"}, {30, "Others"}};
+    GetReportDataStore().SetSeries(2409, share);
+    const CSeries bars = {{5, "supervisor.north-east"}, {9, "Average"}};
+    GetReportDataStore().SetSeries(2410, bars);
+    struct SCase {
+        int key;
+        int type;
+        CRect plot;
+        const char* keep;
+    };
+    const SCase cases[] = {
+        {2409, 2, CRect(0, 34, 340, 294), "histogram_grid_pie.png"},
+        {2410, 0, CRect(110, 34, 330, 234), "histogram_grid_bars.png"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.keep);
+        CHistogram chart;
+        chart.SetDataKey(c.key);
+        chart.SetTitle("Call Volume by Unique Caller ID");
+        chart.SetType(c.type);
+        chart.SetRect(CRect(0, 311, 340, 571));
+        chart.SetPlotArea(c.plot);
+        chart.SetSwapXY(c.type == 2 ? 0 : 1);
+        chart.Set3D(1, 0.0);
+        chart.Prepare();
+        ASSERT_EQ(1, chart.GetPageCount());
+        const SPage page = ReadPage(chart.GetPage(0));
+        KeepPng(page, c.keep);
+        EXPECT_GT(page.Marks(2, 2, 338, 30), 100) << "the title";
+        EXPECT_EQ(0, page.Marks(1, 1, 3, 259)) << "the left edge";
+        EXPECT_EQ(0, page.Marks(337, 1, 339, 259)) << "the right edge";
+    }
 }
 
 } // namespace
