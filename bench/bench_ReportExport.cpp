@@ -4,8 +4,10 @@
 // through the report model, beside Calc storing the same 10,000-row table,
 // loaded from a CSV file, in each of those formats but RTF (Calc writes no
 // RTF). Calc's time per file is what one more file adds to a conversion run
-// (its start-up is not counted): a run with one file and a run with nine
-// files are timed and the difference divided by eight; Calc's time thus holds
+// (its start-up is not counted): a run with one file and a run with more
+// files are timed and the difference divided by the extra files (8 for PDF,
+// 32 for the quicker formats, whose time would be lost in the start-up's
+// noise with fewer); Calc's time thus holds
 // its loading of the CSV file as well as the storing. Processor seconds are
 // compared as well, since wall-clock times follow the machine's load. The program ends with
 // the ratios ours / Calc. Run through scripts/bench.sh.
@@ -46,8 +48,9 @@ const int kCalls = 10000;
 const int kStatisticsTable = 101;
 const int kLengthChart = 2006;
 const int kHourChart = 2005;
-// Extra copies of the table in Calc's second run.
-const int kCopies = 8;
+// Extra copies of the table in Calc's second run: at most kMaxCopies.
+const int kPdfCopies = 8;
+const int kMaxCopies = 32;
 
 std::string g_folder; // Windows path with its closing backslash
 std::string g_profile;
@@ -287,7 +290,7 @@ bool Convert(const std::string& filter, int files, SRunTime* time) {
 
 // The fastest of three runs of each size, so that a run slowed by the machine
 // counts as little as can be.
-void StoreWithCalc(benchmark::State& state, const char* filter) {
+void StoreWithCalc(benchmark::State& state, const char* filter, int copies) {
     for (auto _ : state) {
         SRunTime one{1e9, 1e9}, more{1e9, 1e9};
         for (int run = 0; run < 3; ++run) {
@@ -298,15 +301,15 @@ void StoreWithCalc(benchmark::State& state, const char* filter) {
             }
             one.real = std::min(one.real, time.real);
             one.cpu = std::min(one.cpu, time.cpu);
-            if (!Convert(filter, 1 + kCopies, &time)) {
+            if (!Convert(filter, 1 + copies, &time)) {
                 state.SkipWithError("LibreOffice failed");
                 return;
             }
             more.real = std::min(more.real, time.real);
             more.cpu = std::min(more.cpu, time.cpu);
         }
-        state.SetIterationTime(std::max(0.0, (more.real - one.real) / kCopies));
-        state.counters["cpu_s"] = std::max(0.0, (more.cpu - one.cpu) / kCopies);
+        state.SetIterationTime(std::max(0.0, (more.real - one.real) / copies));
+        state.counters["cpu_s"] = std::max(0.0, (more.cpu - one.cpu) / copies);
     }
 }
 
@@ -314,25 +317,25 @@ void BM_PdfOurs(benchmark::State& state) {
     ExportOurs(state, kExportPdf, "pdf");
 }
 void BM_PdfCalc(benchmark::State& state) {
-    StoreWithCalc(state, "pdf:calc_pdf_Export");
+    StoreWithCalc(state, "pdf:calc_pdf_Export", kPdfCopies);
 }
 void BM_XlsOurs(benchmark::State& state) {
     ExportOurs(state, kExportXls, "xls");
 }
 void BM_XlsCalc(benchmark::State& state) {
-    StoreWithCalc(state, "xls:MS Excel 95");
+    StoreWithCalc(state, "xls:MS Excel 95", kMaxCopies);
 }
 void BM_HtmlOurs(benchmark::State& state) {
     ExportOurs(state, kExportHtml, "html");
 }
 void BM_HtmlCalc(benchmark::State& state) {
-    StoreWithCalc(state, "html:HTML (StarCalc)");
+    StoreWithCalc(state, "html:HTML (StarCalc)", kMaxCopies);
 }
 void BM_CsvOurs(benchmark::State& state) {
     ExportOurs(state, kExportCsv, "csv");
 }
 void BM_CsvCalc(benchmark::State& state) {
-    StoreWithCalc(state, "csv:Text - txt - csv (StarCalc):44,34,76");
+    StoreWithCalc(state, "csv:Text - txt - csv (StarCalc):44,34,76", kMaxCopies);
 }
 void BM_RtfOurs(benchmark::State& state) {
     ExportOurs(state, kExportRtf, "rtf");
@@ -358,7 +361,7 @@ bool WriteCalcTables() {
         for (size_t i = 0; i < cells.size(); ++i)
             csv += cells[i] + (i + 1 < cells.size() ? "," : "\n");
     }
-    for (int i = 0; i <= kCopies; ++i)
+    for (int i = 0; i <= kMaxCopies; ++i)
         if (!WriteWholeFile(g_folder + "table" + std::to_string(i) + ".csv", csv))
             return false;
     if (!CreateDirectoryA((g_folder + "calc").c_str(), nullptr))
@@ -392,6 +395,8 @@ public:
             PrintBenchRatio(
                 (std::string(format) + " export processor seconds, ours / Calc").c_str(), m_cpu,
                 ours.c_str(), calc.c_str());
+            if (m_seconds.count(calc) != 0 && m_seconds[calc] <= 0)
+                std::printf("%s: Calc's time per file was lost in its runs' noise\n", format);
         }
     }
 

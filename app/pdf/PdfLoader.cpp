@@ -90,7 +90,30 @@ void CPdfLoader::NewPage(bool landscape) {
     m_currentPage =
         m_document.CreatePage(PdfPage::CreateStandardPageSize(ePdfPageSize_A4, landscape));
     m_currentPageIndex = m_document.GetPageCount() - 1;
-    m_painter.SetPage(m_currentPage);
+    PaintOn(m_currentPage);
+}
+
+void CPdfLoader::PaintOn(PdfPage* page) {
+    m_painter.SetPage(page);
+    // A page's new content starts in the default graphics state.
+    m_fillColor = kUnknownColor;
+    m_strokeColor = kUnknownColor;
+    m_strokeWidth = -1;
+}
+
+void CPdfLoader::SetFillColor(COLORREF color) {
+    if (color != m_fillColor)
+        m_painter.SetColor(Red(color), Green(color), Blue(color));
+    m_fillColor = color;
+}
+
+void CPdfLoader::SetStroke(COLORREF color, double width) {
+    if (color != m_strokeColor)
+        m_painter.SetStrokingColor(Red(color), Green(color), Blue(color));
+    if (width != m_strokeWidth)
+        m_painter.SetStrokeWidth(width);
+    m_strokeColor = color;
+    m_strokeWidth = width;
 }
 
 void CPdfLoader::ToTextPage(bool newPage) {
@@ -105,7 +128,7 @@ void CPdfLoader::ToTextPage(bool newPage) {
             m_painter.FinishPage();
         m_currentPage = m_document.GetPage(m_textPageIndex);
         m_currentPageIndex = m_textPageIndex;
-        m_painter.SetPage(m_currentPage);
+        PaintOn(m_currentPage);
     }
 }
 
@@ -172,7 +195,7 @@ void CPdfLoader::AddText(const std::string& text, const std::string& face, unsig
     const double height = page.GetHeight();
     PdfFont* font = FontFor(face, fontHeight - kFontHeightLoss);
     m_painter.SetFont(font);
-    m_painter.SetColor(0.0, 0.0, 0.0);
+    SetFillColor(RGB(0, 0, 0));
     // One line is drawn: a line break in the text becomes a blank.
     const PdfString line = PdfText(Blanked(text));
     // A text is moved left only as far as its own letters would reach into the
@@ -205,8 +228,7 @@ void CPdfLoader::AddLine(unsigned short width, COLORREF color, const CRect& rect
                         pageWidth - margins.right);
     };
     auto mapY = [&](int y) { return pageHeight - margins.top - y / kTextScale; };
-    m_painter.SetStrokingColor(Red(color), Green(color), Blue(color));
-    m_painter.SetStrokeWidth(width);
+    SetStroke(color, width);
     m_painter.DrawLine(mapX(rect.left), mapY(rect.top), mapX(rect.right), mapY(rect.bottom));
 }
 
@@ -279,22 +301,16 @@ void CPdfLoader::AddTableCell(int rowTop, int rowOffset, const SCellFormat& cell
     const double hc = std::trunc((r.bottom - r.top) * ky);
     const PdfRect box(x0 + margins.left * k, y0 - margins.top * k, wc, hc);
 
-    m_painter.SetStrokingColor(Red(cell.borderColor), Green(cell.borderColor),
-                               Blue(cell.borderColor));
-    m_painter.SetStrokeWidth(kCellStrokeWidth);
-    m_painter.SetColor(Red(cell.backgroundColor), Green(cell.backgroundColor),
-                       Blue(cell.backgroundColor));
+    SetStroke(cell.borderColor, kCellStrokeWidth);
+    SetFillColor(cell.backgroundColor);
     m_painter.Rectangle(box);
-    m_painter.Fill();
-    m_painter.Rectangle(box);
-    m_painter.Stroke();
+    m_painter.FillAndStroke();
 
     PdfFont* font = FontFor(cell.fontFace, cell.fontHeight - kFontHeightLoss);
     const double lineSpacing = std::trunc(font->GetFontMetrics()->GetLineSpacing());
     m_painter.SetFont(font);
-    m_painter.SetColor(Red(cell.textColor), Green(cell.textColor), Blue(cell.textColor));
+    SetFillColor(link ? RGB(0, 0, 255) : cell.textColor);
     if (link) {
-        m_painter.SetColor(0.0, 0.0, 1.0);
         const PdfRect area(box.GetLeft(), box.GetBottom(), std::max(box.GetWidth() - 6, 0.0),
                            box.GetHeight());
         PdfAnnotation* annotation = m_currentPage->CreateAnnotation(ePdfAnnotation_Link, area);

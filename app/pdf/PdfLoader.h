@@ -69,6 +69,13 @@ public:
 
 private:
     void NewPage(bool landscape);
+    // Makes the painter draw on the page, in the default graphics state.
+    void PaintOn(PoDoFo::PdfPage* page);
+    // The painter writes every colour and width it is given into the page, and
+    // table cells give the same ones again and again: these write them only when
+    // they change.
+    void SetFillColor(COLORREF color);
+    void SetStroke(COLORREF color, double width);
     // Makes the page of the texts and lines current: a new one when newPage is
     // set or there is none yet.
     void ToTextPage(bool newPage);
@@ -97,6 +104,11 @@ private:
     FT_Library m_fontLibrary = nullptr;
     // One embedded font per font file; deleted before the document.
     std::map<std::string, std::unique_ptr<PoDoFo::PdfFont>> m_fonts;
+    // The painter's colours and stroke width on the current page.
+    static const COLORREF kUnknownColor = 0xFFFFFFFF;
+    COLORREF m_fillColor = kUnknownColor;
+    COLORREF m_strokeColor = kUnknownColor;
+    double m_strokeWidth = -1;
     std::string m_lastFace;
     PoDoFo::PdfFont* m_lastFont = nullptr;
 };
