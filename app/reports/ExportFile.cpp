@@ -64,10 +64,10 @@ void CExportFile::Write(const void* data, size_t size) {
         }
     }
     if (m_buffer.size() >= kBufferSize)
-        FlushBuffer();
+        Flush();
 }
 
-void CExportFile::FlushBuffer() {
+void CExportFile::Flush() {
     if (!m_file || m_buffer.empty() || Failed())
         return;
     try {
@@ -102,7 +102,7 @@ bool CExportFile::Commit() {
             m_error = "The export has no open file.";
         return false;
     }
-    FlushBuffer();
+    Flush();
     CloseQuietly();
     if (!Failed() && !MoveFileExA(m_partialPath.c_str(), m_path.c_str(),
                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {

@@ -32,6 +32,9 @@ public:
     // Nothing happens while no file is open or after a write failed.
     void Write(const void* data, size_t size);
     void Write(const std::string& text) { Write(text.data(), text.size()); }
+    // Hands the buffered bytes to the temporary file, so that a failing disk
+    // shows before the export goes on; the target still appears only at Commit.
+    void Flush();
 
     // Flushes, closes and gives the file the target's name, replacing a file
     // there. False with the error text set when any write, the close or the
@@ -45,7 +48,6 @@ public:
     const std::string& GetPath() const { return m_path; }
 
 private:
-    void FlushBuffer();
     void Fail(const std::string& what);
     void CloseQuietly();
 

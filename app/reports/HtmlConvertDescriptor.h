@@ -38,6 +38,7 @@ public:
     // Ends the page and gives the file its name; nothing when no page is open.
     void Close();
     bool IsOpen() const { return m_file.IsOpen(); }
+    void Flush() { m_file.Flush(); }
     // Ends a run that no converter ended; the run's result.
     bool FinishRun();
     std::string GetError() const { return m_error; }

@@ -533,6 +533,7 @@ int CConvertTable2Html::Convert(CComponent* component, CConvertDescriptor* descr
         }
     }
 
+    page->Flush();
     if (context.last) {
         page->Close();
         page->ClearHeaderFlags();

@@ -18,7 +18,10 @@ TEST(ExportFileTest, ACommittedFileTakesTheTargetNameAndTextModeWritesCrLf) {
     ASSERT_TRUE(file.Open(target, CExportFile::kText));
     file.Write("a,b\nc\n");
     EXPECT_FALSE(FileExists(target)) << "the target appears only when the file is complete";
-    EXPECT_TRUE(FileExists(target + ".partial"));
+    file.Flush();
+    EXPECT_EQ("a,b\r\nc\r\n", ReadWholeFile(target + ".partial"))
+        << "a flush hands the bytes to the temporary file";
+    EXPECT_FALSE(FileExists(target));
     ASSERT_TRUE(file.Commit()) << file.GetError();
     EXPECT_EQ("a,b\r\nc\r\n", ReadWholeFile(target));
     EXPECT_FALSE(FileExists(target + ".partial"));
