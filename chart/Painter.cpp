@@ -6,6 +6,8 @@
 
 #include "native/cairo.h"
 
+#include "Common/AnsiText.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -18,22 +20,6 @@ namespace chart {
 namespace {
 
 const double kPixelsPerPoint = 96.0 / 72.0;
-
-// Report texts are in the ANSI code page; cairo wants UTF-8.
-std::string Utf8FromAnsi(const std::string& text) {
-    if (text.empty())
-        return text;
-    const int wideLength =
-        ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(wideLength), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0],
-                          wideLength);
-    const int length =
-        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<size_t>(length), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, &utf8[0], length, nullptr, nullptr);
-    return utf8;
-}
 
 // The family and weight a font name stands for: a file name of the usual
 // Windows fonts ("arial.ttf", "arialbd.ttf") or a family name as it is.

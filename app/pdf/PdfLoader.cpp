@@ -5,6 +5,7 @@
 #include "app/pdf/PdfFontFiles.h"
 #include "app/reports/FileUrl.h"
 #include "app/reports/RPTTable.h"
+#include "Common/AnsiText.h"
 
 #include "framework/Exception.h"
 #include "framework/File.h"
@@ -40,17 +41,7 @@ PdfString PdfText(const std::string& ansi) {
     // ASCII reads the same in every encoding: most texts need no conversion.
     if (std::all_of(ansi.begin(), ansi.end(), [](char c) { return (c & 0x80) == 0; }))
         return PdfString(ansi.c_str());
-    const int wideLength =
-        MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
-    // A vector: std::wstring's library code is built for 4-byte characters.
-    std::vector<WCHAR> wide(static_cast<size_t>(wideLength) + 1, 0);
-    MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(),
-                        wideLength);
-    const int utf8Length =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<size_t>(utf8Length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, &utf8[0], utf8Length, nullptr,
-                        nullptr);
+    const std::string utf8 = Utf8FromAnsi(ansi);
     return PdfString(reinterpret_cast<const pdf_utf8*>(utf8.c_str()));
 }
 

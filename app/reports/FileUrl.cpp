@@ -1,22 +1,11 @@
 // FileUrl.cpp: file URLs of recording paths.
 #include "FileUrl.h"
 
+#include "Common/AnsiText.h"
+
 #include <windows.h>
 
 namespace {
-
-std::string Utf8FromAnsi(const std::string& ansi) {
-    if (ansi.empty())
-        return ansi;
-    const int wide = MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), nullptr, 0);
-    std::wstring utf16(size_t(wide), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), &utf16[0], wide);
-    const int narrow =
-        WideCharToMultiByte(CP_UTF8, 0, utf16.data(), wide, nullptr, 0, nullptr, nullptr);
-    std::string utf8(size_t(narrow), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, utf16.data(), wide, &utf8[0], narrow, nullptr, nullptr);
-    return utf8;
-}
 
 bool IsPlain(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||

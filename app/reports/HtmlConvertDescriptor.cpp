@@ -5,25 +5,13 @@
 #include <windows.h>
 
 #include "FileUrl.h"
+#include "Common/AnsiText.h"
 #include "HtmlConvertText.h"
 
 namespace {
 
 // Longest title part of an image file name, in bytes.
 const size_t kImageNameLength = 80;
-
-std::string Utf8FromAnsi(const std::string& ansi) {
-    if (ansi.empty())
-        return std::string();
-    const int wide = MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), nullptr, 0);
-    std::wstring utf16(size_t(wide), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), &utf16[0], wide);
-    const int bytes =
-        WideCharToMultiByte(CP_UTF8, 0, utf16.data(), wide, nullptr, 0, nullptr, nullptr);
-    std::string utf8(size_t(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, utf16.data(), wide, &utf8[0], bytes, nullptr, nullptr);
-    return utf8;
-}
 
 bool IsUrlSafe(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
