@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <vector>
 
 namespace HostTools {
 
@@ -16,8 +17,9 @@ std::string Convert(const std::string& text, UINT from, UINT to) {
     if (text.empty())
         return text;
     const int wide = MultiByteToWideChar(from, 0, text.data(), int(text.size()), nullptr, 0);
-    std::wstring utf16(size_t(wide), L'\0');
-    MultiByteToWideChar(from, 0, text.data(), int(text.size()), &utf16[0], wide);
+    // Not std::wstring: its library code is built for 4-byte characters.
+    std::vector<WCHAR> utf16(size_t(wide > 0 ? wide : 1));
+    MultiByteToWideChar(from, 0, text.data(), int(text.size()), utf16.data(), wide);
     const int narrow = WideCharToMultiByte(to, 0, utf16.data(), wide, nullptr, 0, nullptr, nullptr);
     std::string result(size_t(narrow), '\0');
     WideCharToMultiByte(to, 0, utf16.data(), wide, &result[0], narrow, nullptr, nullptr);
