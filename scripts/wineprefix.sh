@@ -7,7 +7,8 @@
 # Safe to call from several processes at once: the first one builds, the others wait.
 set -euo pipefail
 prefix=${1:?usage: wineprefix.sh PREFIX}
-WINE=/usr/lib/wine/wine64
+# Started as wine-run starts programs, without address-space randomisation.
+WINE=(setarch "$(uname -m)" -R /usr/lib/wine/wine64)
 WINESERVER=/usr/lib/wine/wineserver
 
 mkdir -p "$(dirname "$prefix")"
@@ -16,18 +17,18 @@ flock 9
 [ -f "$prefix/.ready" ] && exit 0
 
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-"$WINE" wineboot --init >/dev/null 2>&1 || true
+"${WINE[@]}" wineboot --init >/dev/null 2>&1 || true
 fonts="$prefix/drive_c/windows/Fonts"
 mkdir -p "$fonts"
 cp -f /usr/share/wine/fonts/*.ttf "$fonts/"
-"$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+"${WINE[@]}" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
 # Wine's ALSA driver gives each device an identifier the first time a process
 # looks for it and stores it here, unless one is stored: test programs that
 # first play at once in a new prefix each store their own, and one whose
 # identifier another has overwritten fails to open the device. Stored now,
 # they are the same for every program.
 alsa_devices='HKCU\Software\Wine\Drivers\winealsa.drv\devices'
-"$WINE" reg add "$alsa_devices\0,default" /v guid /t REG_BINARY /d 7a3e1c905b2d4f6e8a91c4d2e6f0b318 /f >/dev/null 2>&1
-"$WINE" reg add "$alsa_devices\1,default" /v guid /t REG_BINARY /d 7a3e1c905b2d4f6e8a91c4d2e6f0b319 /f >/dev/null 2>&1
+"${WINE[@]}" reg add "$alsa_devices\0,default" /v guid /t REG_BINARY /d 7a3e1c905b2d4f6e8a91c4d2e6f0b318 /f >/dev/null 2>&1
+"${WINE[@]}" reg add "$alsa_devices\1,default" /v guid /t REG_BINARY /d 7a3e1c905b2d4f6e8a91c4d2e6f0b319 /f >/dev/null 2>&1
 "$WINESERVER" -w
 touch "$prefix/.ready"
