@@ -292,8 +292,17 @@ TEST_F(OXShellNamespaceNavigatorTest, EnumerationFollowsTheFlagsAndTakesHiddenFo
     for (SHELLOBJECTINFO* pInfo : Enumerate(Root(), ENUM_ALL)) {
         const std::string name = pInfo->szDisplayName;
         EXPECT_EQ(m_tmp.File(name), PathOf(pInfo->pidlFull));
+        // The folder's own identifier holds its times, which a listing can move
+        // between two reads of it: the joined identifier names the same item
+        // and is as long, and the relative one is the full one's last item.
         LPITEMIDLIST pidlJoined = m_nav.ConcatenatePIDLs(pidlFolder, pInfo->pidlRelative);
-        EXPECT_EQ(BytesOf(m_nav, pidlJoined), BytesOf(m_nav, pInfo->pidlFull)) << name;
+        EXPECT_EQ(m_tmp.File(name), PathOf(pidlJoined));
+        const std::vector<BYTE> full = BytesOf(m_nav, pInfo->pidlFull);
+        const std::vector<BYTE> relative = BytesOf(m_nav, pInfo->pidlRelative);
+        EXPECT_EQ(full.size(), BytesOf(m_nav, pidlJoined).size()) << name;
+        ASSERT_LE(relative.size(), full.size()) << name;
+        EXPECT_TRUE(std::equal(relative.begin(), relative.end(), full.end() - relative.size()))
+            << name;
         m_nav.FreeShellMemory(pidlJoined);
         EXPECT_EQ(name,
                   std::string(m_nav.GetDisplayName(pInfo->pParentFolder, pInfo->pidlRelative)));
