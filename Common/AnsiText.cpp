@@ -4,23 +4,26 @@
 
 #include <vector>
 
-std::string Utf8FromAnsi(const std::string& ansi) {
-    if (ansi.empty())
+std::string RecodeText(const std::string& text, unsigned int from, unsigned int to) {
+    if (text.empty())
         return std::string();
-    const int length = static_cast<int>(ansi.size());
-    const int wideLength = MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, nullptr, 0);
+    const int length = static_cast<int>(text.size());
+    const int wideLength = MultiByteToWideChar(from, 0, text.data(), length, nullptr, 0);
     if (wideLength <= 0)
         return std::string();
     // A vector: std::wstring's library code is built for 4-byte characters,
     // ours have 2.
     std::vector<WCHAR> wide(static_cast<size_t>(wideLength));
-    MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, wide.data(), wideLength);
-    const int utf8Length =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-    if (utf8Length <= 0)
+    MultiByteToWideChar(from, 0, text.data(), length, wide.data(), wideLength);
+    const int outLength =
+        WideCharToMultiByte(to, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+    if (outLength <= 0)
         return std::string();
-    std::string utf8(static_cast<size_t>(utf8Length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, &utf8[0], utf8Length, nullptr,
-                        nullptr);
-    return utf8;
+    std::string out(static_cast<size_t>(outLength), '\0');
+    WideCharToMultiByte(to, 0, wide.data(), wideLength, &out[0], outLength, nullptr, nullptr);
+    return out;
+}
+
+std::string Utf8FromAnsi(const std::string& ansi) {
+    return RecodeText(ansi, CP_ACP, CP_UTF8);
 }

@@ -1,5 +1,7 @@
 #include "KWXMLSettings.h"
 
+#include "AnsiText.h"
+
 #include "TraceLog.h"
 #include "UnixPath.h"
 
@@ -145,29 +147,13 @@ bool IsUtf8(const char* text, int length) {
            MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, length, nullptr, 0) > 0;
 }
 
-// The bytes of one code page in another; empty when they cannot be converted.
-std::string Recode(UINT from, UINT to, const char* text, int length) {
-    std::string result;
-    int wide = length > 0 ? MultiByteToWideChar(from, 0, text, length, nullptr, 0) : 0;
-    if (wide <= 0)
-        return result;
-    std::vector<WCHAR> buffer(static_cast<size_t>(wide));
-    MultiByteToWideChar(from, 0, text, length, buffer.data(), wide);
-    int bytes = WideCharToMultiByte(to, 0, buffer.data(), wide, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0)
-        return result;
-    result.resize(static_cast<size_t>(bytes));
-    WideCharToMultiByte(to, 0, buffer.data(), wide, &result[0], bytes, nullptr, nullptr);
-    return result;
-}
-
 // The documents declare UTF-8 while the program's texts are in the ANSI code
 // page. TinyXML passes bytes through unchecked, so a raw ANSI letter such as
 // 0xE9 is taken for the lead byte of a longer UTF-8 sequence and swallows the
 // "</" after it: the file could not be read back. Values are converted on the
 // way in and out.
 std::string ToUtf8(const char* text) {
-    return Recode(CP_ACP, CP_UTF8, text, static_cast<int>(strlen(text)));
+    return Utf8FromAnsi(text);
 }
 
 // A numeric reference can still make bytes that are not valid UTF-8; they are
@@ -176,7 +162,8 @@ CString FromUtf8(const char* text) {
     int length = static_cast<int>(strlen(text));
     if (!IsUtf8(text, length))
         return CString(text);
-    return CString(Recode(CP_UTF8, CP_ACP, text, length).c_str());
+    return CString(
+        RecodeText(std::string(text, static_cast<size_t>(length)), CP_UTF8, CP_ACP).c_str());
 }
 
 // As TinyXML's reader judges blank text.
@@ -263,7 +250,7 @@ bool CKWXMLSettings::Load(const char* path, CString& rootName, CString& version)
     // is read in the ANSI code page.
     if (!IsUtf8(content.data(), static_cast<int>(content.size()))) {
         KWTRACE(("%s is not UTF-8; read in the ANSI code page", path));
-        content = Recode(CP_ACP, CP_UTF8, content.data(), static_cast<int>(content.size()));
+        content = Utf8FromAnsi(content);
     }
     m_document = new TiXmlDocument;
     m_document->Parse(NormaliseLineEnds(content).c_str(), nullptr, TIXML_ENCODING_UTF8);

@@ -22,7 +22,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -149,31 +148,6 @@ void BM_WriteXorriso(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteXorriso)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-// Prints as usual and keeps every run's real time for the comparison at the end.
-class CRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            // With --benchmark_repetitions the ratios take the medians.
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
-                continue;
-            if (!run.error_occurred)
-                m_seconds[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] =
-                    run.GetAdjustedRealTime() / 1000.0;
-        }
-    }
-    void PrintRatios() {
-        PrintBenchRatio("image writing time, ours / genisoimage", m_seconds, "BM_WriteOurs",
-                        "BM_WriteGenisoimage");
-        PrintBenchRatio("image writing time, ours / xorriso", m_seconds, "BM_WriteOurs",
-                        "BM_WriteXorriso");
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -182,9 +156,12 @@ int main(int argc, char** argv) {
         return 1;
     int result = 0;
     if (MakeRecordings()) {
-        CRatioReporter reporter;
+        CBenchRatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        reporter.PrintRatios();
+        reporter.PrintRatio("image writing time, ours / genisoimage", "seconds", "BM_WriteOurs",
+                            "BM_WriteGenisoimage");
+        reporter.PrintRatio("image writing time, ours / xorriso", "seconds", "BM_WriteOurs",
+                            "BM_WriteXorriso");
     } else {
         std::fprintf(stderr, "bench_Iso: the recordings could not be made in %s\n",
                      g_folder.c_str());

@@ -37,7 +37,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -371,39 +370,21 @@ bool WriteCalcTables() {
     return Convert("csv:Text - txt - csv (StarCalc):44,34,76", 1, &time);
 }
 
-class CRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            const std::string name = run.benchmark_name().substr(0, run.benchmark_name().find('/'));
-            m_seconds[name] = run.GetAdjustedRealTime() / 1000.0;
-            const auto cpu = run.counters.find("cpu_s");
-            m_cpu[name] =
-                cpu != run.counters.end() ? cpu->second.value : run.GetAdjustedCPUTime() / 1000.0;
-        }
+// The time ratios of each format that Calc also writes.
+void PrintRatios(const CBenchRatioReporter& reporter) {
+    const char* formats[] = {"Pdf", "Xls", "Html", "Csv"};
+    for (const char* format : formats) {
+        const std::string ours = "BM_" + std::string(format) + "Ours";
+        const std::string calc = "BM_" + std::string(format) + "Calc";
+        reporter.PrintRatio(std::string(format) + " export seconds, ours / Calc", "seconds", ours,
+                            calc);
+        reporter.PrintRatio(std::string(format) + " export processor seconds, ours / Calc", "cpu_s",
+                            ours, calc);
+        double calcSeconds = 0;
+        if (reporter.Find("seconds", calc, &calcSeconds) && calcSeconds <= 0)
+            std::printf("%s: Calc's time per file was lost in its runs' noise\n", format);
     }
-    void PrintRatios() {
-        const char* formats[] = {"Pdf", "Xls", "Html", "Csv"};
-        for (const char* format : formats) {
-            const std::string ours = "BM_" + std::string(format) + "Ours";
-            const std::string calc = "BM_" + std::string(format) + "Calc";
-            PrintBenchRatio((std::string(format) + " export seconds, ours / Calc").c_str(),
-                            m_seconds, ours.c_str(), calc.c_str());
-            PrintBenchRatio(
-                (std::string(format) + " export processor seconds, ours / Calc").c_str(), m_cpu,
-                ours.c_str(), calc.c_str());
-            if (m_seconds.count(calc) != 0 && m_seconds[calc] <= 0)
-                std::printf("%s: Calc's time per file was lost in its runs' noise\n", format);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-    std::map<std::string, double> m_cpu;
-};
+}
 
 } // namespace
 
@@ -419,9 +400,9 @@ int main(int argc, char** argv) {
     FillStore();
     int result = 0;
     if (WriteCalcTables()) {
-        CRatioReporter reporter;
+        CBenchRatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        reporter.PrintRatios();
+        PrintRatios(reporter);
     } else {
         std::fprintf(stderr, "bench_ReportExport: LibreOffice could not convert in %s\n",
                      g_folder.c_str());

@@ -19,7 +19,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -234,38 +233,6 @@ void BM_ExtractInfoZipByUnzip(benchmark::State& state) {
 }
 BENCHMARK(BM_ExtractInfoZipByUnzip)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-// Prints as usual and keeps every run's real time and size ratio for the
-// comparison at the end.
-class CRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            const std::string name = run.benchmark_name().substr(0, run.benchmark_name().find('/'));
-            m_seconds[name] = run.GetAdjustedRealTime() / 1000.0;
-            auto size = run.counters.find("archive/source");
-            if (size != run.counters.end())
-                m_sizes[name] = size->second.value;
-        }
-    }
-    void PrintRatios() {
-        PrintBenchRatio("compression time, ours / zip -6", m_seconds, "BM_CompressOurs",
-                        "BM_CompressInfoZip");
-        PrintBenchRatio("archive size, ours / zip -6", m_sizes, "BM_CompressOurs",
-                        "BM_CompressInfoZip");
-        PrintBenchRatio("extraction time of our archive, ours / unzip", m_seconds,
-                        "BM_ExtractOursByOurs", "BM_ExtractOursByUnzip");
-        PrintBenchRatio("extraction time of zip's archive, ours / unzip", m_seconds,
-                        "BM_ExtractInfoZipByOurs", "BM_ExtractInfoZipByUnzip");
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-    std::map<std::string, double> m_sizes;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -276,9 +243,16 @@ int main(int argc, char** argv) {
     if (MakeRecordings()) {
         std::printf("bench_Zip: %zu recordings, %llu bytes\n", g_files.size(),
                     (unsigned long long)g_sourceBytes);
-        CRatioReporter reporter;
+        CBenchRatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        reporter.PrintRatios();
+        reporter.PrintRatio("compression time, ours / zip -6", "seconds", "BM_CompressOurs",
+                            "BM_CompressInfoZip");
+        reporter.PrintRatio("archive size, ours / zip -6", "archive/source", "BM_CompressOurs",
+                            "BM_CompressInfoZip");
+        reporter.PrintRatio("extraction time of our archive, ours / unzip", "seconds",
+                            "BM_ExtractOursByOurs", "BM_ExtractOursByUnzip");
+        reporter.PrintRatio("extraction time of zip's archive, ours / unzip", "seconds",
+                            "BM_ExtractInfoZipByOurs", "BM_ExtractInfoZipByUnzip");
     } else {
         std::fprintf(stderr, "bench_Zip: the recordings could not be made in %s\n",
                      g_folder.c_str());

@@ -9,6 +9,19 @@
 
 namespace chart {
 
+namespace {
+
+TextBox* SetText(TextBox& box, const std::string& text, const std::string& font, double size,
+                 int color) {
+    box.m_text = text;
+    box.m_font = font;
+    box.m_size = size;
+    box.m_color = color;
+    return &box;
+}
+
+} // namespace
+
 Lighting softLighting(int direction, int raised) {
     Lighting lighting;
     lighting.direction = direction;
@@ -31,12 +44,7 @@ BaseChart::~BaseChart() = default;
 TextBox* BaseChart::addTitle(const std::string& text, const std::string& font, double size,
                              int color) {
     m_titles.push_back(std::make_unique<TextBox>());
-    TextBox* box = m_titles.back().get();
-    box->m_text = text;
-    box->m_font = font;
-    box->m_size = size;
-    box->m_color = color;
-    return box;
+    return SetText(*m_titles.back(), text, font, size, color);
 }
 
 void BaseChart::setBackground(int color, int edge) {
@@ -69,9 +77,7 @@ std::string BaseChart::makeChart(int format) {
         if (width > room)
             fitted.m_size = std::max(fitted.m_size * 0.75, fitted.m_size * room / width);
         const std::vector<std::string> lines = painter.WrapWords(fitted, fitted.m_text, room);
-        double widest = 0;
-        for (const std::string& line : lines)
-            widest = std::max(widest, painter.MeasureText(fitted, line).width);
+        const double widest = painter.WidestLine(fitted, lines);
         if (widest > room)
             fitted.m_size = std::max(6.0, fitted.m_size * room / widest);
         const int column = (std::clamp(fitted.m_alignment, 1, 9) - 1) % 3;
@@ -92,11 +98,7 @@ TextBox* Axis::setLabels(const std::vector<std::string>& labels) {
 }
 
 TextBox* Axis::setTitle(const std::string& text, const std::string& font, double size, int color) {
-    m_title.m_text = text;
-    m_title.m_font = font;
-    m_title.m_size = size;
-    m_title.m_color = color;
-    return &m_title;
+    return SetText(m_title, text, font, size, color);
 }
 
 void DataSet::setDataSymbol(int symbol, int size, int fill, int edge, int lineWidth) {

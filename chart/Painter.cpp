@@ -6,6 +6,8 @@
 
 #include "native/cairo.h"
 
+#include "FontMatch.h"
+
 #include "Common/AnsiText.h"
 
 #include <algorithm>
@@ -51,15 +53,7 @@ cairo_font_face_t* FontFace(const std::string& font) {
     if (found != faces.end())
         return found->second;
     const std::pair<std::string, bool> family = FamilyOfFont(font);
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.first.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, family.second ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
+    FcPattern* match = MatchFont(family.first, family.second);
     cairo_font_face_t* face = nullptr;
     if (match != nullptr) {
         face = cairo_ft_font_face_create_for_pattern(match);
@@ -234,6 +228,13 @@ std::vector<std::string> Painter::WrapWords(const TextBox& style, const std::str
     }
     lines.push_back(line);
     return lines;
+}
+
+double Painter::WidestLine(const TextBox& style, const std::vector<std::string>& lines) {
+    double widest = 0;
+    for (const std::string& line : lines)
+        widest = std::max(widest, MeasureText(style, line).width);
+    return widest;
 }
 
 TextSize Painter::RotatedSize(const TextBox& style, const std::string& text) {

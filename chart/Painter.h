@@ -55,6 +55,8 @@ public:
     // The text broken at spaces into lines no wider than room where its words
     // allow it.
     std::vector<std::string> WrapWords(const TextBox& style, const std::string& text, double room);
+    // The width of the widest of the lines.
+    double WidestLine(const TextBox& style, const std::vector<std::string>& lines);
     // The extent of a text box turned by the style's angle.
     TextSize RotatedSize(const TextBox& style, const std::string& text);
 

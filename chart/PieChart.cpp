@@ -144,9 +144,7 @@ void PieChart::drawContent(Painter& painter) const {
         // A label longer than the room beside the pie takes several lines.
         const double room = label.right ? getWidth() - 4 - label.at.x : label.at.x - 4;
         label.lines = painter.WrapWords(style, text, room);
-        label.size = {0, lineHeight * label.lines.size()};
-        for (const std::string& line : label.lines)
-            label.size.width = std::max(label.size.width, painter.MeasureText(style, line).width);
+        label.size = {painter.WidestLine(style, label.lines), lineHeight * label.lines.size()};
         labels.push_back(label);
     }
     for (bool right : {false, true}) {

@@ -27,6 +27,8 @@ struct XYChart::Scale {
         const double share = (value - low) / (high - low);
         return swapped ? plotX + share * plotWidth : plotY + plotHeight - share * plotHeight;
     }
+    // Steps from the low to the high end of the value axis.
+    int Ticks() const { return static_cast<int>(std::lround((high - low) / step)); }
     double CategorySize() const { return (swapped ? plotHeight : plotWidth) / count; }
     // Centre of category i along the category axis (x upright, y swapped).
     double CategoryPos(size_t i) const {
@@ -107,8 +109,7 @@ XYChart::LabelLayout XYChart::layoutLabels(Painter& painter, const Scale& scale)
         for (const std::string& text : m_xAxis.m_labels) {
             layout.lines.push_back(turned ? std::vector<std::string>{text}
                                           : painter.WrapWords(layout.style, text, width));
-            for (const std::string& line : layout.lines.back())
-                widest = std::max(widest, painter.MeasureText(layout.style, line).width);
+            widest = std::max(widest, painter.WidestLine(layout.style, layout.lines.back()));
         }
         return widest;
     };
@@ -227,7 +228,7 @@ void XYChart::drawContent(Painter& painter) const {
 void XYChart::drawPlotBackground(Painter& painter, const Scale& scale) const {
     painter.FillRect(m_plotX, m_plotY, m_plotWidth, m_plotHeight, m_plotBackground);
     const int right = m_plotX + m_plotWidth - 1, bottom = m_plotY + m_plotHeight - 1;
-    const int ticks = static_cast<int>(std::lround((scale.high - scale.low) / scale.step));
+    const int ticks = scale.Ticks();
     // Grid lines inside the frame, at the value ticks.
     for (int i = 1; i < ticks; ++i) {
         const int at = static_cast<int>(std::lround(scale.ValuePos(scale.low + i * scale.step)));
@@ -320,7 +321,7 @@ void XYChart::drawAxes(Painter& painter, const Scale& scale) const {
     const int bottom = m_plotY + m_plotHeight;
     // Value labels: left of the plot upright, below it swapped.
     double valueExtent = 0;
-    const int ticks = static_cast<int>(std::lround((scale.high - scale.low) / scale.step));
+    const int ticks = scale.Ticks();
     for (int i = 0; i <= ticks; ++i) {
         const double value = scale.low + i * scale.step;
         const std::string text = FormatValue(value);

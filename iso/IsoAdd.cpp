@@ -36,17 +36,9 @@ int FindDestination(IsoVolume* volume, const char* path, IsoDirectory** found) {
         const size_t length = static_cast<size_t>(end - cursor);
         if (length == 0)
             break;
-        IsoDirectory* match = nullptr;
-        for (IsoNode* child = current->firstChild; child != nullptr; child = child->next) {
-            if (child->IsDirectory() && child->name.size() == length &&
-                std::memcmp(child->name.data(), cursor, length) == 0) {
-                match = static_cast<IsoDirectory*>(child);
-                break;
-            }
-        }
-        if (match == nullptr)
+        current = IsoChildDirectory(current, cursor, length);
+        if (current == nullptr)
             return kIsoErrDirectoryNotFound;
-        current = match;
         cursor = end;
     }
     *found = current;

@@ -12,12 +12,18 @@
 
 namespace {
 
-// Leaves the system's error code of a failed file call for the trace, and frees
-// the exception.
-void KeepError(CException* error) {
-    if (auto* fileError = dynamic_cast<CFileException*>(error))
-        ::SetLastError(static_cast<DWORD>(fileError->m_lOsError));
-    error->Delete();
+// Runs file calls; false when one threw, leaving the system's error code of the
+// failed call for the trace.
+template <class Calls> bool Guarded(Calls&& calls) {
+    try {
+        calls();
+        return true;
+    } catch (CException* error) {
+        if (auto* fileError = dynamic_cast<CFileException*>(error))
+            ::SetLastError(static_cast<DWORD>(fileError->m_lOsError));
+        error->Delete();
+        return false;
+    }
 }
 
 } // namespace
@@ -96,7 +102,7 @@ long long IsoInputFile::Read(void* buffer, size_t count) {
         return -1;
     auto* bytes = static_cast<unsigned char*>(buffer);
     long long total = 0;
-    try {
+    const bool read = Guarded([&] {
         while (count > 0) {
             const UINT chunk = count > UINT_MAX ? UINT_MAX : static_cast<UINT>(count);
             const UINT got = m_file->Read(bytes + total, chunk);
@@ -105,11 +111,8 @@ long long IsoInputFile::Read(void* buffer, size_t count) {
             total += got;
             count -= got;
         }
-    } catch (CException* error) {
-        KeepError(error);
-        return -1;
-    }
-    return total;
+    });
+    return read ? total : -1;
 }
 
 void IsoInputFile::Close() {
@@ -158,64 +161,36 @@ bool IsoOutputFile::Write(const void* data, size_t count) {
     if (!m_file)
         return false;
     const auto* bytes = static_cast<const unsigned char*>(data);
-    try {
+    return Guarded([&] {
         while (count > 0) {
             const UINT chunk = count > 0x40000000 ? 0x40000000 : static_cast<UINT>(count);
             m_file->Write(bytes, chunk);
             bytes += chunk;
             count -= chunk;
         }
-    } catch (CException* error) {
-        KeepError(error);
-        return false;
-    }
-    return true;
+    });
 }
 
 bool IsoOutputFile::Seek(uint64_t position) {
     if (!m_file || position > static_cast<uint64_t>(LLONG_MAX))
         return false;
-    try {
-        m_file->Seek(static_cast<LONGLONG>(position), CFile::begin);
-    } catch (CException* error) {
-        KeepError(error);
-        return false;
-    }
-    return true;
+    return Guarded([&] { m_file->Seek(static_cast<LONGLONG>(position), CFile::begin); });
 }
 
 uint64_t IsoOutputFile::Position() const {
-    if (!m_file)
-        return 0;
-    try {
-        return m_file->GetPosition();
-    } catch (CException* error) {
-        KeepError(error);
-        return 0;
-    }
+    uint64_t position = 0;
+    return m_file && Guarded([&] { position = m_file->GetPosition(); }) ? position : 0;
 }
 
 uint64_t IsoOutputFile::Length() const {
-    if (!m_file)
-        return 0;
-    try {
-        return m_file->GetLength();
-    } catch (CException* error) {
-        KeepError(error);
-        return 0;
-    }
+    uint64_t length = 0;
+    return m_file && Guarded([&] { length = m_file->GetLength(); }) ? length : 0;
 }
 
 bool IsoOutputFile::Close() {
     if (!m_file)
         return true;
-    bool closed = true;
-    try {
-        m_file->Close();
-    } catch (CException* error) {
-        KeepError(error);
-        closed = false;
-    }
+    const bool closed = Guarded([&] { m_file->Close(); });
     m_file.reset();
     return closed;
 }

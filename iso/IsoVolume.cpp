@@ -92,6 +92,14 @@ int IsoCheckName(const char* name) {
     return kIsoOk;
 }
 
+IsoDirectory* IsoChildDirectory(IsoDirectory* parent, const char* name, size_t length) {
+    for (IsoNode* child = parent->firstChild; child != nullptr; child = child->next)
+        if (child->IsDirectory() && child->name.size() == length &&
+            std::memcmp(child->name.data(), name, length) == 0)
+            return static_cast<IsoDirectory*>(child);
+    return nullptr;
+}
+
 int IsoFindDirectory(IsoVolume* volume, const char* path, IsoDirectory** found) {
     if (path == nullptr)
         return kIsoErrMisformedPath;
@@ -106,18 +114,9 @@ int IsoFindDirectory(IsoVolume* volume, const char* path, IsoDirectory** found) 
     const char* component = path + 1;
     while (*component != '\0') {
         const char* end = std::strchr(component, '/');
-        const size_t componentLength = static_cast<size_t>(end - component);
-        IsoDirectory* match = nullptr;
-        for (IsoNode* child = current->firstChild; child != nullptr; child = child->next) {
-            if (child->IsDirectory() && child->name.size() == componentLength &&
-                std::memcmp(child->name.data(), component, componentLength) == 0) {
-                match = static_cast<IsoDirectory*>(child);
-                break;
-            }
-        }
-        if (match == nullptr)
+        current = IsoChildDirectory(current, component, static_cast<size_t>(end - component));
+        if (current == nullptr)
             return kIsoErrDirectoryNotFound;
-        current = match;
         component = end + 1;
     }
     *found = current;

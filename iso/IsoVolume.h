@@ -117,6 +117,8 @@ void IsoReleaseVolume(IsoVolume* volume);
 // kIsoErrInvalidName ("." or ".."), kIsoErrInvalidCharacter (below 32, 127, '/').
 int IsoCheckName(const char* name);
 
+// The child directory of that name (length bytes, not terminated); null when none.
+IsoDirectory* IsoChildDirectory(IsoDirectory* parent, const char* name, size_t length);
 // Finds the directory of a path inside the image ("/" is the root; otherwise at
 // least 3 characters, '/' first, not "//" first, '/' last, else
 // kIsoErrMisformedPath; a missing component kIsoErrDirectoryNotFound).

@@ -1,6 +1,6 @@
 // fontconfig, included with the Win32 platform macros hidden: the Debian build
 // is the native Linux library and its header must see the platform it was
-// built for. The PDF writer asks it where the font files are.
+// built for. The chart library's font match asks it for faces and files.
 #pragma once
 
 #include "native/hide_win32.h"

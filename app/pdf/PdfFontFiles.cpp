@@ -2,7 +2,7 @@
 // files fontconfig finds.
 #include "app/pdf/PdfFontFiles.h"
 
-#include "native/fontconfig.h"
+#include "chart/FontMatch.h"
 
 #include <windows.h>
 
@@ -23,17 +23,7 @@ std::string Lower(const std::string& text) {
 // fontconfig substitutes a near family when the one asked for is missing; only
 // the family itself will do, so that a text never comes out in a symbol font.
 std::string UnixFileOfFamily(const std::string& family) {
-    FcPattern* pattern = FcPatternCreate();
-    if (pattern == nullptr)
-        return std::string();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
+    FcPattern* match = chart::MatchFont(family, false);
     if (match == nullptr)
         return std::string();
     std::string file;

@@ -2,6 +2,15 @@
 // search and mouse handling shared by the report's parts.
 #include "Component.h"
 
+#include "Gdi.h"
+
+void CreateReportFont(CFont& font, const std::string& face, int height, bool bold, bool italic,
+                      bool underline) {
+    font.CreateFont(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, static_cast<BYTE>(italic ? 1 : 0),
+                    static_cast<BYTE>(underline ? 1 : 0), 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face.c_str());
+}
+
 CComponent::~CComponent() = default;
 
 int CComponent::Command(std::string /*text*/, int /*matchCase*/, int /*wholeWord*/, int /*mode*/,

@@ -12,6 +12,7 @@
 #include "Converter.h"
 
 class CDC;
+class CFont;
 
 struct SReportDrawContext {
     // Area of the part on the page, and the area really painted; at the zoom.
@@ -24,6 +25,12 @@ struct SReportDrawContext {
     int continued = 0;
     double zoom = 1.0;
 };
+
+// Makes the font of a report text or table cell into the font object (which
+// must hold none): the face at the height in device units, bold, italic and
+// underlined as asked, of the Swiss family in the default character set.
+void CreateReportFont(CFont& font, const std::string& face, int height, bool bold, bool italic,
+                      bool underline);
 
 class CComponent {
 public:

@@ -19,6 +19,9 @@ struct SCsvTextState {
 };
 
 SCsvTextState g_textState;
+// Counts the runs; a table converter that last wrote in an earlier run starts
+// its table again.
+unsigned g_run = 0;
 
 void ResetRunState() {
     g_textState = SCsvTextState();
@@ -31,12 +34,27 @@ std::string SeparatorOfUserLocale() {
     return CsvSeparatorForDecimalPoint(point);
 }
 
+// Line feeds become CR LF in the file.
+const std::string kLineEnd = "\n";
+
+// The text between double quotes, every double quote in it doubled.
+std::string Quoted(const std::string& text) {
+    std::string quoted = "\"";
+    quoted.reserve(text.size() + 4);
+    for (char c : text) {
+        quoted += c;
+        if (c == '"')
+            quoted += '"';
+    }
+    return quoted + '"';
+}
+
 // A text field is quoted only when it would otherwise split or end a field.
 std::string TextField(const std::string& text, const std::string& separator) {
     if (text.find(separator) == std::string::npos &&
         text.find_first_of("\"\r\n") == std::string::npos)
         return text;
-    return "\"" + CConvertTable2Csv::EscapeQuotes(text) + "\"";
+    return Quoted(text);
 }
 
 } // namespace
@@ -49,15 +67,11 @@ CCsvConvertDescriptor::~CCsvConvertDescriptor() = default;
 
 bool CCsvConvertDescriptor::Open(const std::string& path) {
     ResetRunState();
+    ++g_run;
     m_written = false;
     m_ended = false;
     m_result = false;
-    m_error.clear();
-    if (!m_file.Open(path, CExportFile::kText)) {
-        m_error = m_file.GetError();
-        return false;
-    }
-    return true;
+    return m_file.Open(path, CExportFile::kText);
 }
 
 void CCsvConvertDescriptor::Write(const std::string& text) {
@@ -70,8 +84,6 @@ void CCsvConvertDescriptor::Close() {
         return;
     m_ended = true;
     m_result = m_file.Commit();
-    if (!m_result)
-        m_error = m_file.GetError();
     ResetRunState();
 }
 
@@ -100,11 +112,11 @@ int CConvertText2Csv::Convert(CComponent* component, CConvertDescriptor* descrip
     else if (g_textState.textLine && top == g_textState.lastTop)
         output->Write(m_separator + TextField(content, m_separator));
     else
-        output->Write(m_lineEnd + TextField(content, m_separator));
+        output->Write(kLineEnd + TextField(content, m_separator));
     g_textState.lastTop = top;
     g_textState.textLine = true;
     if (content.find("Report generated on") != std::string::npos)
-        output->Write(m_lineEnd);
+        output->Write(kLineEnd);
     if (context.last)
         output->Close();
     return 1;
@@ -114,42 +126,26 @@ CConvertTable2Csv::CConvertTable2Csv() : m_separator(SeparatorOfUserLocale()) {}
 
 CConvertTable2Csv::CConvertTable2Csv(const std::string& separator) : m_separator(separator) {}
 
-std::string CConvertTable2Csv::EscapeQuotes(const std::string& text) {
-    std::string escaped;
-    escaped.reserve(text.size() + 2);
-    for (char c : text) {
-        escaped += c;
-        if (c == '"')
-            escaped += '"';
-    }
-    return escaped;
-}
-
-std::string CConvertTable2Csv::Quoted(const std::string& text) const {
-    return m_quote + EscapeQuotes(text) + m_quote;
-}
-
 void CConvertTable2Csv::WriteHeader(const CRPTTable& table, CCsvConvertDescriptor& output) {
-    output.Write(m_lineEnd + m_lineEnd);
+    output.Write(kLineEnd + kLineEnd);
     const auto& headers = table.GetHeaderRows();
     if (headers.empty() || headers.front().cells.empty())
         return;
     const auto& cells = headers.front().cells;
-    if (m_takeHeaderTop)
-        m_lastHeaderTop = cells.front().rect.top;
+    int lastTop = cells.front().rect.top;
     for (const SCellFormat& cell : cells) {
-        if (cell.rect.top != m_lastHeaderTop)
-            output.Write(m_lineEnd);
+        if (cell.rect.top != lastTop)
+            output.Write(kLineEnd);
         output.Write(Quoted(cell.text) + m_separator);
-        m_lastHeaderTop = cell.rect.top;
+        lastTop = cell.rect.top;
     }
-    output.Write(m_lineEnd);
+    output.Write(kLineEnd);
 }
 
 void CConvertTable2Csv::WriteCell(const SCellFormat& cell, bool continuesLine, int tableLeft,
                                   CCsvConvertDescriptor& output) {
     if (!continuesLine) {
-        output.Write(m_lineEnd);
+        output.Write(kLineEnd);
         // Two empty fields stand for the space left of a line indented within
         // its row (the second layout line of a row), not for the table's own
         // distance from the page edge, which would shift its rows against the
@@ -170,18 +166,10 @@ int CConvertTable2Csv::Convert(CComponent* component, CConvertDescriptor* descri
     if (table == nullptr)
         return 0;
 
-    // A page number that did not grow means a new run has begun.
-    if (context.pageNumber <= m_lastPage) {
-        m_headerWritten = false;
-        m_takeHeaderTop = true;
-        m_takeBodyTop = true;
-    }
-    m_lastPage = context.pageNumber;
-
-    if (!m_headerWritten) {
+    const bool firstCall = m_run != g_run;
+    m_run = g_run;
+    if (firstCall)
         WriteHeader(*table, *output);
-        m_headerWritten = true;
-    }
 
     const STablePartRows rows = table->GetPartRows(context.part, context.cy);
     const auto& body = table->GetBodyRows();
@@ -198,7 +186,7 @@ int CConvertTable2Csv::Convert(CComponent* component, CConvertDescriptor* descri
              ++r) {
             const auto& cells = list[r].cells;
             for (size_t c = 0; c < cells.size(); ++c) {
-                if (partStart && m_takeBodyTop)
+                if (partStart && firstCall)
                     m_lastTop = cells[c].rect.top;
                 bool continuesLine = !(c == 0 && r != first) && cells[c].rect.top == m_lastTop;
                 if (partStart && context.continued)
@@ -211,13 +199,9 @@ int CConvertTable2Csv::Convert(CComponent* component, CConvertDescriptor* descri
     writeRows(body, rows.firstBody, rows.bodyCount);
     if (!footer.empty())
         writeRows(footer, rows.firstFooter, rows.footerCount);
-    m_takeHeaderTop = false;
-    m_takeBodyTop = false;
     g_textState.textLine = false;
 
-    if (context.last) {
-        m_headerWritten = false;
+    if (context.last)
         output->Close();
-    }
     return 1;
 }

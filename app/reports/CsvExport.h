@@ -29,14 +29,14 @@ public:
 
     // Ends a run no converter ended; the result of the run either way.
     bool FinishRun();
-    std::string GetError() const { return m_error; }
+    // The file keeps the error of its last run until it is opened again.
+    std::string GetError() const { return m_file.GetError(); }
 
 private:
     CExportFile m_file;
     bool m_written = false;
     bool m_ended = false;
     bool m_result = false;
-    std::string m_error;
 };
 
 // The field separator for a monetary decimal point: ";" where money is
@@ -54,7 +54,6 @@ public:
 
 private:
     std::string m_separator;
-    std::string m_lineEnd = "\n";
 };
 
 class CRPTTable;
@@ -67,24 +66,16 @@ public:
     int Convert(CComponent* component, CConvertDescriptor* descriptor,
                 const SConvertContext& context) override;
 
-    // A copy of the text with every double quote doubled.
-    static std::string EscapeQuotes(const std::string& text);
-
 private:
     void WriteHeader(const CRPTTable& table, CCsvConvertDescriptor& output);
     // One body or footer cell; a new line unless it continues the line of
     // the cell before it.
     void WriteCell(const SCellFormat& cell, bool continuesLine, int tableLeft,
                    CCsvConvertDescriptor& output);
-    std::string Quoted(const std::string& text) const;
 
-    bool m_headerWritten = false;
-    bool m_takeHeaderTop = true;
-    bool m_takeBodyTop = true;
-    int m_lastHeaderTop = 0;
+    // The run this converter last wrote in; its first call of a run writes
+    // the header.
+    unsigned m_run = 0;
     int m_lastTop = 0;
-    int m_lastPage = -1;
     std::string m_separator;
-    std::string m_lineEnd = "\n";
-    std::string m_quote = "\"";
 };

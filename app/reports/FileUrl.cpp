@@ -3,28 +3,22 @@
 
 #include "Common/AnsiText.h"
 
-#include <windows.h>
-
 namespace {
 
-bool IsPlain(unsigned char c) {
+bool IsPlain(unsigned char c, bool keepColons) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
-           c == ':' || c == '.' || c == '_' || c == '~' || c == '-';
+           c == '.' || c == '_' || c == '~' || c == '-' || (keepColons && c == ':');
 }
 
 } // namespace
 
-std::string FileUrlFromPath(const std::string& ansiPath) {
-    std::string path = Utf8FromAnsi(ansiPath);
-    for (char& c : path) {
+std::string UrlPathFromPath(const std::string& ansiPath, bool keepColons) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string url;
+    for (unsigned char c : Utf8FromAnsi(ansiPath)) {
         if (c == '\\')
             c = '/';
-    }
-    // A network path already starts with the two slashes of the host part.
-    std::string url = path.compare(0, 2, "//") == 0 ? "file:" : "file:///";
-    static const char kHex[] = "0123456789ABCDEF";
-    for (unsigned char c : path) {
-        if (IsPlain(c)) {
+        if (IsPlain(c, keepColons)) {
             url += char(c);
         } else {
             url += '%';
@@ -33,4 +27,10 @@ std::string FileUrlFromPath(const std::string& ansiPath) {
         }
     }
     return url;
+}
+
+std::string FileUrlFromPath(const std::string& ansiPath) {
+    const std::string path = UrlPathFromPath(ansiPath, true);
+    // A network path already starts with the two slashes of the host part.
+    return (path.compare(0, 2, "//") == 0 ? "file:" : "file:///") + path;
 }

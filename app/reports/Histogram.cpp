@@ -40,6 +40,16 @@ std::unique_ptr<CBitmap> BitmapFromBmp(const std::string& bmp) {
     return bitmap;
 }
 
+// The series' values and labels, as the chart library takes them.
+void ReadSeries(int key, std::vector<double>& values, std::vector<std::string>& labels) {
+    CSeries series;
+    GetReportDataStore().GetSeries(key, series);
+    for (const SSeriesPoint& point : series) {
+        values.push_back(point.value);
+        labels.push_back(point.label);
+    }
+}
+
 const int kLegendFontHeight = 15;
 // Smaller legend fonts are hard to read: a text still too wide for its box in
 // this size is cut short with an ellipsis.
@@ -134,7 +144,6 @@ void CHistogram::Prepare() {
     // A second pagination builds the chart afresh rather than adding its pages
     // to those of the first.
     m_xyChart.reset();
-    m_pieChart.reset();
     m_pages.clear();
     m_nextPart = 0;
     m_textLine = 0;
@@ -161,16 +170,11 @@ void CHistogram::BuildXYChart() {
     if (m_swapXY)
         xy.swapXY(true);
 
-    CSeries series;
-    GetReportDataStore().GetSeries(m_dataKey, series);
-    if (series.empty())
-        return;
     std::vector<double> values;
     std::vector<std::string> labels;
-    for (const SSeriesPoint& point : series) {
-        values.push_back(point.value);
-        labels.push_back(point.label);
-    }
+    ReadSeries(m_dataKey, values, labels);
+    if (values.empty())
+        return;
 
     if (m_type == 1) {
         chart::LineLayer* layer = xy.addLineLayer(0);
@@ -201,18 +205,12 @@ void CHistogram::BuildXYChart() {
 }
 
 void CHistogram::BuildPieChart() {
-    CSeries series;
-    GetReportDataStore().GetSeries(m_dataKey, series);
     std::vector<double> values;
     std::vector<std::string> labels;
-    for (const SSeriesPoint& point : series) {
-        values.push_back(point.value);
-        labels.push_back(point.label);
-    }
+    ReadSeries(m_dataKey, values, labels);
 
-    m_pieChart = std::make_unique<chart::PieChart>(m_rect.Width(), m_rect.Height(),
-                                                   chart::kBackgroundColor, chart::kTransparent);
-    chart::PieChart& pie = *m_pieChart;
+    chart::PieChart pie(m_rect.Width(), m_rect.Height(), chart::kBackgroundColor,
+                        chart::kTransparent);
     const int radius = std::min(m_plotArea.Width(), m_plotArea.Height()) / 2 - 50;
     pie.setPieSize(m_plotArea.left + m_plotArea.Width() / 2,
                    m_plotArea.top + m_plotArea.Height() / 2 - 20, radius);
@@ -237,28 +235,19 @@ void CHistogram::AppendPage(const std::string& bmp) {
 
 bool CHistogram::AddBlankPage() {
     CDC dc;
-    if (!dc.CreateCompatibleDC(nullptr))
-        return false;
-    HDC screen = ::GetDC(nullptr);
-    HBITMAP handle = ::CreateCompatibleBitmap(screen, m_rect.Width(), m_rect.Height());
-    ::ReleaseDC(nullptr, screen);
+    CClientDC screen(nullptr);
     auto page = std::make_unique<CBitmap>();
-    if (handle == nullptr || !page->Attach(handle)) {
-        if (handle != nullptr)
-            ::DeleteObject(handle);
+    if (!dc.CreateCompatibleDC(nullptr) ||
+        !page->CreateCompatibleBitmap(&screen, m_rect.Width(), m_rect.Height()))
         return false;
-    }
-    CBitmap* old = dc.SelectObject(page.get());
     CBrush fill(kPageFill);
     CPen frame(PS_SOLID, 1, RGB(0, 0, 0));
-    CBrush* oldBrush = dc.SelectObject(&fill);
-    CPen* oldPen = dc.SelectObject(&frame);
-    // The whole page, wherever the chart stands on the report page: a new
-    // bitmap's pixels are undefined (black) until drawn.
-    dc.Rectangle(0, 0, m_rect.Width(), m_rect.Height());
-    dc.SelectObject(oldPen);
-    dc.SelectObject(oldBrush);
-    dc.SelectObject(old);
+    {
+        CScopedSelect bitmap(dc, page.get()), brush(dc, &fill), pen(dc, &frame);
+        // The whole page, wherever the chart stands on the report page: a new
+        // bitmap's pixels are undefined (black) until drawn.
+        dc.Rectangle(0, 0, m_rect.Width(), m_rect.Height());
+    }
     m_pages.push_back(std::move(page));
     return true;
 }

@@ -11,7 +11,6 @@
 class CBitmap;
 namespace chart {
 class XYChart;
-class PieChart;
 } // namespace chart
 
 struct STextOverlay {
@@ -77,7 +76,6 @@ private:
     CRect m_plotArea{100, 100, 300, 300};
     CRect m_rect{0, 0, 0, 0};
     std::unique_ptr<chart::XYChart> m_xyChart;
-    std::unique_ptr<chart::PieChart> m_pieChart;
     std::string m_xTitle;
     std::string m_yTitle;
     int m_swapXY = 0;

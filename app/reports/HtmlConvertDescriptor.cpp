@@ -13,11 +13,6 @@ namespace {
 // Longest title part of an image file name, in bytes.
 const size_t kImageNameLength = 80;
 
-bool IsUrlSafe(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
-           c == '_' || c == '~' || c == '-';
-}
-
 // Characters kept from a chart title in its image's file name; the rest become
 // '_' so that no title can name another folder or an invalid file.
 bool IsFileNameSafe(unsigned char c) {
@@ -73,7 +68,7 @@ void CHtmlConvertDescriptor::ResetRunState() {
     m_imageNames.clear();
     m_result = false;
     m_error.clear();
-    ResetHtmlTextState();
+    m_textState = SHtmlTextState();
 }
 
 bool CHtmlConvertDescriptor::Open(const std::string& path, const std::string& name) {
@@ -105,6 +100,7 @@ std::string CHtmlConvertDescriptor::GetFolder() const {
 }
 
 void CHtmlConvertDescriptor::Close() {
+    ClearHeaderFlags();
     if (m_run != kRunning)
         return;
     EndHtmlTextFrame(*this);
@@ -205,20 +201,7 @@ std::string CHtmlConvertDescriptor::Escape(const std::string& ansiText) {
 }
 
 std::string CHtmlConvertDescriptor::UrlFromRelativePath(const std::string& ansiPath) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string url;
-    for (unsigned char c : Utf8FromAnsi(ansiPath)) {
-        if (c == '\\' || c == '/') {
-            url += '/';
-        } else if (IsUrlSafe(c)) {
-            url += char(c);
-        } else {
-            url += '%';
-            url += kHex[c >> 4];
-            url += kHex[c & 15];
-        }
-    }
-    return url;
+    return UrlPathFromPath(ansiPath, false);
 }
 
 void CHtmlConvertDescriptor::Write(const std::string& markup) {

@@ -10,6 +10,21 @@
 #include <string>
 #include <vector>
 
+// Where the text converter is in the page's fixed text frames within a run.
+struct SHtmlTextState {
+    int textIndex = 0;
+    bool headerMode = true;
+    bool afterNotesHeading = false;
+    bool afterNotesText = false;
+    bool summaryMode = false;
+    int summaryIndex = 0;
+    // Which of the frames' tables are open, so that ending them closes those.
+    bool frameOpen = false;
+    bool summaryFrameOpen = false;
+    // The row that the frame's first title line starts, until its second line.
+    bool titleRowOpen = false;
+};
+
 class CHtmlConvertDescriptor {
 public:
     CHtmlConvertDescriptor();
@@ -36,6 +51,7 @@ public:
     // the error text kept when the file cannot be created.
     bool Open(const std::string& path, const std::string& name);
     // Ends the page and gives the file its name; nothing when no page is open.
+    // The headers written once per run are forgotten either way.
     void Close();
     bool IsOpen() const { return m_file.IsOpen(); }
     void Flush() { m_file.Flush(); }
@@ -55,6 +71,7 @@ public:
     void SetShadeRows(bool shade) { m_shadeRows = shade; }
     int GetShadeCountdown() const { return m_shadeCountdown; }
     void SetShadeCountdown(int rows) { m_shadeCountdown = rows; }
+    SHtmlTextState& GetTextState() { return m_textState; }
     bool salesHeaderDone = false;
     bool serviceHeaderDone = false;
     bool trendHeaderDone = false;
@@ -132,4 +149,5 @@ private:
     bool m_result = false;
     std::string m_error;
     std::set<std::string> m_imageNames;
+    SHtmlTextState m_textState;
 };

@@ -38,10 +38,8 @@ void WriteImageRowEnd(CHtmlConvertDescriptor& page) {
 }
 
 void EndRun(CHtmlConvertDescriptor& page, const SConvertContext& context) {
-    if (context.last) {
+    if (context.last)
         page.Close();
-        page.ClearHeaderFlags();
-    }
 }
 
 } // namespace

@@ -534,9 +534,7 @@ int CConvertTable2Html::Convert(CComponent* component, CConvertDescriptor* descr
     }
 
     page->Flush();
-    if (context.last) {
+    if (context.last)
         page->Close();
-        page->ClearHeaderFlags();
-    }
     return 1;
 }

@@ -12,45 +12,16 @@ namespace {
 const char kNotesHeading[] = "Notes:";
 const char kSummaryHeading[] = "Report Summary:";
 
-// One export runs at a time, so the layout of the texts is kept per process.
-struct STextState {
-    int textIndex = 0;
-    bool headerMode = true;
-    bool afterNotesHeading = false;
-    bool afterNotesText = false;
-    bool summaryMode = false;
-    int summaryIndex = 0;
-    // Which of the frames' tables are open, so that ending them closes those.
-    bool frameOpen = false;
-    bool summaryFrameOpen = false;
-    // The row that the frame's first title line starts, until its second line.
-    bool titleRowOpen = false;
-};
-
-STextState g_state;
-
 // The text's cell repeats its table's class: the text classes have no
 // borders, and readers that do not pass a table's font on to its cells
 // (LibreOffice, mail programs) show the text in its class too.
-void WriteSpanTextCell(CHtmlConvertDescriptor& page, int fontHeight, int width, int span,
-                       const std::string& text, const std::string& cls) {
+void WriteTextCell(CHtmlConvertDescriptor& page, int fontHeight, int width, int span,
+                   const std::string& text, const std::string& cls,
+                   const std::string& valign = "Middle") {
     page.WriteCell(span, "", "", -1, "", "");
     page.WriteTable(fontHeight, width, 0, 0, 0, cls);
     page.WriteRow("", -1);
-    page.WriteCell(-1, "Left", "Middle", -1, cls, "");
-    page.WriteText(text, true);
-    page.EndCell();
-    page.EndRow();
-    page.EndTable();
-    page.EndCell();
-}
-
-void WriteTextCell(CHtmlConvertDescriptor& page, int fontHeight, int width, const std::string& text,
-                   const std::string& cls) {
-    page.WriteCell(-1, "", "", -1, "", "");
-    page.WriteTable(fontHeight, width, 0, 0, 0, cls);
-    page.WriteRow("", -1);
-    page.WriteCell(-1, "Left", "Top", -1, cls, "");
+    page.WriteCell(-1, "Left", valign, -1, cls, "");
     page.WriteText(text, true);
     page.EndCell();
     page.EndRow();
@@ -79,7 +50,7 @@ void WriteTextFrameStart(CHtmlConvertDescriptor& page) {
     for (int width : {72, 312, 335})
         page.WriteLine("<td height=\"0\" width=\"" + std::to_string(width) + "\"></td>");
     page.WriteLine("</tr>");
-    g_state.frameOpen = true;
+    page.GetTextState().frameOpen = true;
 }
 
 void WriteSummaryFrameStart(CHtmlConvertDescriptor& page) {
@@ -99,51 +70,49 @@ void WriteSummaryFrameStart(CHtmlConvertDescriptor& page) {
     page.WriteLine("<td width=\"232\"></td>");
     page.WriteLine("<td width=\"328\"></td>");
     page.WriteLine("</tr>");
-    g_state.summaryFrameOpen = true;
+    page.GetTextState().summaryFrameOpen = true;
 }
 
 // Closes what the frame starts opened: the summary's tables when a summary
 // was started, then the text frame itself.
 void WriteFrameEnd(CHtmlConvertDescriptor& page) {
-    if (g_state.summaryFrameOpen) {
+    SHtmlTextState& state = page.GetTextState();
+    if (state.summaryFrameOpen) {
         // A summary with an odd number of texts leaves its last row open.
-        if (g_state.summaryIndex % 2 != 0)
+        if (state.summaryIndex % 2 != 0)
             page.EndRow();
         page.Write("</table></td></tr></table></td></tr>");
     }
     for (const char* closer :
          {"</table>", "</td>", "</tr>", "</table>", "</td>", "</tr>", "</table>"})
         page.WriteLine(closer);
-    g_state.frameOpen = false;
-    g_state.summaryFrameOpen = false;
+    state.frameOpen = false;
+    state.summaryFrameOpen = false;
 }
 
 void StartSummary(CHtmlConvertDescriptor& page, int fontHeight, int width,
                   const std::string& text) {
-    g_state.summaryMode = true;
+    page.GetTextState().summaryMode = true;
     WriteSummaryFrameStart(page);
     page.WriteRow("Top", -1);
     page.WriteSpacerCell(48);
     page.WriteSpacerCell(0);
-    WriteSpanTextCell(page, fontHeight, width, -1, text, "csE6C56180");
+    WriteTextCell(page, fontHeight, width, -1, text, "csE6C56180");
     page.WriteSpacerCell(0);
     page.EndRow();
 }
 
 } // namespace
 
-void ResetHtmlTextState() {
-    g_state = STextState();
-}
-
 void EndHtmlTextFrame(CHtmlConvertDescriptor& page) {
-    if (!g_state.frameOpen)
+    SHtmlTextState& state = page.GetTextState();
+    if (!state.frameOpen)
         return;
     // A title row that got only its first line is still open.
-    if (g_state.titleRowOpen)
+    if (state.titleRowOpen)
         page.EndRow();
     WriteFrameEnd(page);
-    ResetHtmlTextState();
+    state = SHtmlTextState();
     page.SetTextRowLimit(20);
 }
 
@@ -153,87 +122,86 @@ int CConvertText2Html::Convert(CComponent* component, CConvertDescriptor* descri
     auto* text = dynamic_cast<CRPTText*>(component);
     if (page == nullptr || !page->IsOpen() || text == nullptr)
         return 0;
+    SHtmlTextState& state = page->GetTextState();
     const std::string s = text->GetText();
     const int fontHeight = text->GetFontHeight();
     const int width = text->GetRect().Width();
 
-    if (g_state.textIndex == 0) {
+    if (state.textIndex == 0) {
         page->WriteTextStyles();
         WriteTextFrameStart(*page);
         page->WriteRow("Top", -1);
         page->WriteSpacerCell(223);
-        g_state.titleRowOpen = true;
+        state.titleRowOpen = true;
     }
-    if (g_state.headerMode && s != kNotesHeading && s != kSummaryHeading) {
-        if (g_state.textIndex % 2 == 0) {
+    if (state.headerMode && s != kNotesHeading && s != kSummaryHeading) {
+        if (state.textIndex % 2 == 0) {
             // A third title line starts a row of its own.
-            if (!g_state.titleRowOpen) {
+            if (!state.titleRowOpen) {
                 page->WriteRow("Top", -1);
                 page->WriteSpacerCell(0);
-                g_state.titleRowOpen = true;
+                state.titleRowOpen = true;
             }
-            WriteSpanTextCell(*page, fontHeight, width, 2, s, "csE7283D80");
+            WriteTextCell(*page, fontHeight, width, 2, s, "csE7283D80");
         } else {
-            WriteSpanTextCell(*page, fontHeight, width, -1, s, "csE63C2680");
+            WriteTextCell(*page, fontHeight, width, -1, s, "csE63C2680");
             page->EndRow();
-            g_state.titleRowOpen = false;
+            state.titleRowOpen = false;
         }
     } else if (s == kNotesHeading || (s == kSummaryHeading && !page->GetNotesSeen())) {
         // A title row left open by a single title line ends before the block.
-        if (g_state.titleRowOpen) {
+        if (state.titleRowOpen) {
             page->EndRow();
-            g_state.titleRowOpen = false;
+            state.titleRowOpen = false;
         }
-        g_state.headerMode = false;
+        state.headerMode = false;
         if (s == kNotesHeading) {
             page->SetNotesSeen(true);
-            g_state.afterNotesHeading = true;
+            state.afterNotesHeading = true;
             page->WriteRow("Top", -1);
             page->WriteSpacerCell(24);
             page->WriteSpacerCell(0);
-            WriteSpanTextCell(*page, fontHeight, width, 2, s, "csE66D6480");
+            WriteTextCell(*page, fontHeight, width, 2, s, "csE66D6480");
             page->EndRow();
         } else {
             page->WriteRow("Top", -1);
             page->WriteSpacerCell(144);
             page->WriteSpacerCell(0);
-            WriteSpanTextCell(*page, fontHeight, width, 2, "", "cs663466FF");
+            WriteTextCell(*page, fontHeight, width, 2, "", "cs663466FF");
             page->EndRow();
-            g_state.afterNotesText = false;
+            state.afterNotesText = false;
             StartSummary(*page, fontHeight, width, s);
             page->SetTextRowLimit(18);
         }
-    } else if (g_state.afterNotesHeading) {
-        g_state.afterNotesHeading = false;
-        g_state.afterNotesText = true;
+    } else if (state.afterNotesHeading) {
+        state.afterNotesHeading = false;
+        state.afterNotesText = true;
         page->WriteRow("Top", -1);
         page->WriteSpacerCell(144);
         page->WriteSpacerCell(0);
-        WriteSpanTextCell(*page, fontHeight, width, 2, s, "cs663466FF");
+        WriteTextCell(*page, fontHeight, width, 2, s, "cs663466FF");
         page->EndRow();
-    } else if (g_state.afterNotesText) {
-        g_state.afterNotesText = false;
+    } else if (state.afterNotesText) {
+        state.afterNotesText = false;
         StartSummary(*page, fontHeight, width, s);
-    } else if (g_state.summaryMode) {
-        if (g_state.summaryIndex % 2 == 0) {
+    } else if (state.summaryMode) {
+        if (state.summaryIndex % 2 == 0) {
             page->WriteRow("Top", -1);
             page->WriteSpacerCell(17);
             page->WriteSpacerCell(0);
         }
-        WriteTextCell(*page, fontHeight, width, s, "csE6346680");
-        if (g_state.summaryIndex % 2 != 0)
+        WriteTextCell(*page, fontHeight, width, -1, s, "csE6346680", "Top");
+        if (state.summaryIndex % 2 != 0)
             page->EndRow();
-        ++g_state.summaryIndex;
+        ++state.summaryIndex;
     }
 
-    if (g_state.textIndex == page->GetTextRowLimit())
+    if (state.textIndex == page->GetTextRowLimit())
         EndHtmlTextFrame(*page);
     else
-        ++g_state.textIndex;
+        ++state.textIndex;
 
-    if (context.last) {
+    if (context.last)
         page->Close();
-        page->ClearHeaderFlags();
-    }
     return 1;
 }

@@ -14,8 +14,6 @@ public:
                 const SConvertContext& context) override;
 };
 
-// Forgets the text layout of an earlier run; a new page starts with it.
-void ResetHtmlTextState();
 // Ends the open text frame, if any, before other content follows it or the
 // page ends; the next text starts a new frame.
 void EndHtmlTextFrame(CHtmlConvertDescriptor& page);

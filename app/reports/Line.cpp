@@ -10,11 +10,9 @@ void CLine::Draw(CDC* pDC, const SReportDrawContext& context) {
     const double zoom = context.zoom;
     CPen pen;
     pen.CreatePen(PS_SOLID, static_cast<int>(m_width * zoom), m_color);
-    CPen* oldPen = pen.GetSafeHandle() != nullptr ? pDC->SelectObject(&pen) : nullptr;
+    CScopedSelect selectPen(*pDC, &pen);
     pDC->MoveTo(static_cast<int>(m_points.left * zoom), static_cast<int>(m_points.top * zoom));
     pDC->LineTo(static_cast<int>(m_points.right * zoom), static_cast<int>(m_points.bottom * zoom));
-    if (oldPen != nullptr)
-        pDC->SelectObject(oldPen);
 }
 
 int CLine::Measure(int /*part*/, const CRect& /*available*/, CSize& size) {

@@ -18,7 +18,8 @@ bool CPdfConvertDescriptor::Open(const std::string& path) {
     m_ended = false;
     m_succeeded = false;
     ++m_runNumber;
-    RaiseRestartFlags();
+    m_lastTextPage = -1;
+    m_lastChartPage = -1;
     if (!m_file.Open(path, CExportFile::kBinary)) {
         m_error = m_file.GetError();
         return false;
@@ -76,11 +77,4 @@ bool CPdfConvertDescriptor::FinishRun() {
         Close();
     }
     return m_succeeded;
-}
-
-void CPdfConvertDescriptor::RaiseRestartFlags() {
-    m_restartChart = 1;
-    m_restartTable = 1;
-    m_restartText = 1;
-    m_restartLine = 1;
 }

@@ -1,7 +1,6 @@
 // PdfConvertDescriptor.h: CPdfConvertDescriptor, the PDF output of one report:
-// the target file, the document being drawn, the flags by which each kind of
-// converter forgets the page it drew on in an earlier export, and how the
-// export run ended.
+// the target file, the document being drawn, the report pages the converters
+// last drew on in the run, and how the export run ended.
 #pragma once
 
 #include "ExportFile.h"
@@ -24,7 +23,7 @@ public:
     std::string GetImageFolder() const { return m_imageFolder; }
     const std::string& GetPath() const { return m_path; }
 
-    // Starts an export to the path: a new document, the restart flags raised,
+    // Starts an export to the path: a new document, the pages drawn on and
     // the outcome of an earlier run forgotten (a run that broke off is
     // abandoned). False, with GetError saying why, when the file cannot be
     // created.
@@ -47,23 +46,19 @@ public:
     // Counts the runs opened, so that a converter knows its first call of a run.
     unsigned GetRunNumber() const { return m_runNumber; }
 
-    void RaiseRestartFlags();
-    int GetRestartChart() const { return m_restartChart; }
-    int GetRestartTable() const { return m_restartTable; }
-    int GetRestartText() const { return m_restartText; }
-    int GetRestartLine() const { return m_restartLine; }
-    void ClearRestartChart() { m_restartChart = 0; }
-    void ClearRestartTable() { m_restartTable = 0; }
-    void ClearRestartText() { m_restartText = 0; }
-    void ClearRestartLine() { m_restartLine = 0; }
+    // The report page that the texts and lines, and that the charts, last drew
+    // on in this run; -1 for none. Texts and lines share their page, so that a
+    // cover of texts and rules stays on one PDF page.
+    int GetLastTextPage() const { return m_lastTextPage; }
+    void SetLastTextPage(int page) { m_lastTextPage = page; }
+    int GetLastChartPage() const { return m_lastChartPage; }
+    void SetLastChartPage(int page) { m_lastChartPage = page; }
 
 private:
     std::string m_path;
     std::string m_imageFolder;
-    int m_restartChart = 1;
-    int m_restartTable = 1;
-    int m_restartText = 1;
-    int m_restartLine = 1;
+    int m_lastTextPage = -1;
+    int m_lastChartPage = -1;
     std::unique_ptr<CPdfLoader> m_document;
     CExportFile m_file;
     unsigned m_runNumber = 0;

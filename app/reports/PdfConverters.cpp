@@ -17,13 +17,6 @@
 
 namespace {
 
-// The run state of the PDF format, one set for the process: the report page
-// that the texts and lines, and that the charts, last drew on (-1: none in
-// this run). Texts and lines share their page, so that a cover of texts and
-// rules stays on one PDF page.
-int s_lastTextPage = -1;
-int s_lastChartPage = -1;
-
 CRect Margins(const SConvertContext& context) {
     return CRect(context.marginLeft, context.marginTop, context.marginRight, context.marginBottom);
 }
@@ -48,20 +41,8 @@ void DrawAndEnd(CPdfConvertDescriptor& pdf, const SConvertContext& context, Draw
             pdf.Fail(text);
         }
     }
-    if (context.last == 1) {
-        pdf.RaiseRestartFlags();
+    if (context.last == 1)
         pdf.Close();
-    }
-}
-
-// Texts and lines forget the page of an earlier export when either flag is up.
-bool TextPageStarts(CPdfConvertDescriptor& pdf, const SConvertContext& context) {
-    if (pdf.GetRestartText() || pdf.GetRestartLine()) {
-        pdf.ClearRestartText();
-        pdf.ClearRestartLine();
-        s_lastTextPage = -1;
-    }
-    return context.pageNumber != s_lastTextPage;
 }
 
 CPdfConvertDescriptor* OpenPdf(CConvertDescriptor* descriptor) {
@@ -85,22 +66,18 @@ std::string NewImageFile(std::string folder) {
 
 } // namespace
 
-CConvertText2Pdf::CConvertText2Pdf() {
-    s_lastTextPage = -1;
-}
-
 int CConvertText2Pdf::Convert(CComponent* component, CConvertDescriptor* descriptor,
                               const SConvertContext& context) {
     CPdfConvertDescriptor* pdf = OpenPdf(descriptor);
     auto* text = dynamic_cast<CRPTText*>(component);
     if (pdf == nullptr || text == nullptr)
         return 0;
-    const bool newPage = TextPageStarts(*pdf, context);
+    const bool newPage = context.pageNumber != pdf->GetLastTextPage();
     DrawAndEnd(*pdf, context, [&](CPdfLoader& document) {
         document.AddText(text->GetText(), text->GetFontFace(),
                          static_cast<unsigned>(std::abs(text->GetFontHeight())), text->GetRect(),
                          newPage, Margins(context));
-        s_lastTextPage = context.pageNumber;
+        pdf->SetLastTextPage(context.pageNumber);
     });
     return 1;
 }
@@ -111,11 +88,11 @@ int CConvertLine2Pdf::Convert(CComponent* component, CConvertDescriptor* descrip
     auto* line = dynamic_cast<CLine*>(component);
     if (pdf == nullptr || line == nullptr)
         return 0;
-    const bool newPage = TextPageStarts(*pdf, context);
+    const bool newPage = context.pageNumber != pdf->GetLastTextPage();
     DrawAndEnd(*pdf, context, [&](CPdfLoader& document) {
         document.AddLine(line->GetWidth(), line->GetColor(), line->GetPoints(), newPage,
                          Margins(context));
-        s_lastTextPage = context.pageNumber;
+        pdf->SetLastTextPage(context.pageNumber);
     });
     return 1;
 }
@@ -126,11 +103,7 @@ int CConvertHistogram2Pdf::Convert(CComponent* component, CConvertDescriptor* de
     auto* chart = dynamic_cast<CHistogram*>(component);
     if (pdf == nullptr || chart == nullptr)
         return 0;
-    if (pdf->GetRestartChart()) {
-        pdf->ClearRestartChart();
-        s_lastChartPage = -1;
-    }
-    const bool newPage = context.pageNumber != s_lastChartPage;
+    const bool newPage = context.pageNumber != pdf->GetLastChartPage();
     bool drawn = false;
     DrawAndEnd(*pdf, context, [&](CPdfLoader& document) {
         // A chart without that bitmap page (no data) has nothing to show; the
@@ -153,7 +126,7 @@ int CConvertHistogram2Pdf::Convert(CComponent* component, CConvertDescriptor* de
         const bool grid = shared || title == "Average Call Length";
         document.AddChartImage(jpeg, newPage, chart->GetRect(), Margins(context), context.pageWidth,
                                shared, grid);
-        s_lastChartPage = context.pageNumber;
+        pdf->SetLastChartPage(context.pageNumber);
         drawn = true;
     });
     return drawn ? 1 : 0;
@@ -165,8 +138,6 @@ int CConverTable2Pdf::Convert(CComponent* component, CConvertDescriptor* descrip
     auto* table = dynamic_cast<CRPTTable*>(component);
     if (pdf == nullptr || table == nullptr)
         return 0;
-    if (pdf->GetRestartTable())
-        pdf->ClearRestartTable();
     bool firstCall = !m_drawnInRun || m_lastRun != pdf->GetRunNumber();
     m_lastRun = pdf->GetRunNumber();
     m_drawnInRun = true;

@@ -6,8 +6,6 @@
 
 class CConvertText2Pdf : public CConverter {
 public:
-    // Texts of a new export start afresh.
-    CConvertText2Pdf();
     int Convert(CComponent* component, CConvertDescriptor* descriptor,
                 const SConvertContext& context) override;
 };

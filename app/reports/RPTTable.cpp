@@ -51,12 +51,8 @@ CTableFonts::~CTableFonts() {
 void CRPTTable::MakeFont(CFont& font, const SCellFormat& cell, double zoom, bool forceBold,
                          bool forceUnderline) {
     font.DeleteObject();
-    font.CreateFont(static_cast<int>(cell.fontHeight * zoom), 0, 0, 0,
-                    (forceBold || cell.bold) ? FW_BOLD : FW_NORMAL,
-                    static_cast<BYTE>(cell.italic ? 1 : 0),
-                    static_cast<BYTE>((forceUnderline || cell.underline) ? 1 : 0), 0,
-                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                    DEFAULT_PITCH | FF_SWISS, cell.fontFace.c_str());
+    CreateReportFont(font, cell.fontFace, static_cast<int>(cell.fontHeight * zoom),
+                     forceBold || cell.bold, cell.italic != 0, forceUnderline || cell.underline);
 }
 
 const TEXTMETRIC& CTableFonts::Select(const SCellFormat& cell, double zoom, bool forceBold,
@@ -210,9 +206,7 @@ void CRPTTable::Prepare() {
     m_footerRows.clear();
     // A new pagination places the table from its first row again.
     m_nextBodyRow = 0;
-    m_searchInHeader = 1;
-    m_foundRow = -1;
-    m_foundColumn = -1;
+    SetSearchPlace(1, -1, -1);
     if (!m_layout)
         return;
     CDC dc;

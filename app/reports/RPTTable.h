@@ -135,6 +135,9 @@ private:
     const SCellFormat* HitTest(const CPoint& point, const SReportDrawContext& context) const;
     int Find(const std::string& text, int matchCase, int wholeWord,
              const SReportDrawContext& placement);
+    // Where the search stands: in the header rows or the body rows, and the
+    // cell found last (row and cell index -1: none yet).
+    void SetSearchPlace(int inHeader, int row, int column);
     // Opens the file a link cell names, or the Open With dialog for it.
     static void OpenLink(const std::string& path);
 

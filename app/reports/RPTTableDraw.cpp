@@ -18,10 +18,9 @@ void DrawBorder(CDC& dc, int width, COLORREF color, int x1, int y1, int x2, int 
     CPen pen;
     if (!pen.CreatePen(PS_SOLID, width, color))
         return;
-    CPen* old = dc.SelectObject(&pen);
+    CScopedSelect selectPen(dc, &pen);
     dc.MoveTo(x1, y1);
     dc.LineTo(x2, y2);
-    dc.SelectObject(old);
 }
 
 bool IsWordDelimiter(char c) {
@@ -162,9 +161,7 @@ int CRPTTable::MatchText(std::string search, std::string text, int matchCase, in
 int CRPTTable::Command(std::string text, int matchCase, int wholeWord, int mode,
                        const SReportDrawContext& placement) {
     if (mode == 0) {
-        m_searchInHeader = 1;
-        m_foundRow = -1;
-        m_foundColumn = -1;
+        SetSearchPlace(1, -1, -1);
         return 0;
     }
     if (mode != 1)
@@ -178,9 +175,7 @@ int CRPTTable::Find(const std::string& text, int matchCase, int wholeWord,
     // own, or a part past the rows) has nothing to search.
     const STablePartRows part = GetPartRows(placement.part, placement.size.cy);
     if (part.bodyCount == 0) {
-        m_searchInHeader = 1;
-        m_foundRow = -1;
-        m_foundColumn = -1;
+        SetSearchPlace(1, -1, -1);
         return 0;
     }
     // The part's cells in reading order: the header rows (until the search
@@ -213,16 +208,18 @@ int CRPTTable::Find(const std::string& text, int matchCase, int wholeWord,
         const SPlace& place = places[p];
         const std::vector<STableRow>& rows = place.kind == kTableHeader ? m_headerRows : m_bodyRows;
         if (MatchText(text, rows[place.row].cells[place.index].text, matchCase, wholeWord)) {
-            m_searchInHeader = place.kind == kTableHeader ? 1 : 0;
-            m_foundRow = place.row;
-            m_foundColumn = place.index;
+            SetSearchPlace(place.kind == kTableHeader ? 1 : 0, place.row, place.index);
             return 1;
         }
     }
-    m_searchInHeader = 0;
-    m_foundRow = -1;
-    m_foundColumn = -1;
+    SetSearchPlace(0, -1, -1);
     return 0;
+}
+
+void CRPTTable::SetSearchPlace(int inHeader, int row, int column) {
+    m_searchInHeader = inHeader;
+    m_foundRow = row;
+    m_foundColumn = column;
 }
 
 // ---------------------------------------------------------------------------

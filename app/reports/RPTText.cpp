@@ -18,10 +18,7 @@ void CRPTText::MakeFont(CFont& font, double zoom) const {
             return;
         font.DeleteObject();
     }
-    font.CreateFont(height, 0, 0, 0, weight, static_cast<BYTE>(m_italic ? 1 : 0),
-                    static_cast<BYTE>(m_underline ? 1 : 0), 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                    m_fontFace.c_str());
+    CreateReportFont(font, m_fontFace, height, m_bold != 0, m_italic != 0, m_underline != 0);
 }
 
 void CRPTText::Draw(CDC* pDC, const SReportDrawContext& context) {
@@ -30,7 +27,7 @@ void CRPTText::Draw(CDC* pDC, const SReportDrawContext& context) {
     const double zoom = context.zoom;
     CFont font;
     MakeFont(font, zoom);
-    CFont* oldFont = font.GetSafeHandle() != nullptr ? pDC->SelectObject(&font) : nullptr;
+    CScopedSelect selectFont(*pDC, &font);
     const COLORREF oldColor = pDC->SetTextColor(m_textColor);
     const int oldMode = pDC->SetBkMode(TRANSPARENT);
     CRect rect(static_cast<int>(m_rect.left * zoom), static_cast<int>(m_rect.top * zoom),
@@ -39,8 +36,6 @@ void CRPTText::Draw(CDC* pDC, const SReportDrawContext& context) {
                   DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     pDC->SetBkMode(oldMode);
     pDC->SetTextColor(oldColor);
-    if (oldFont != nullptr)
-        pDC->SelectObject(oldFont);
 }
 
 int CRPTText::Measure(int /*part*/, const CRect& /*available*/, CSize& size) {

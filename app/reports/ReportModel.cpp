@@ -64,15 +64,12 @@ int CReportModel::Export(int format) {
     if (descriptor == nullptr)
         return 0;
     const int count = GetPageCount();
-    for (int i = 1; i <= count; ++i) {
-        const CReportPage* page = GetPage(i - 1);
-        if (page == nullptr)
-            continue;
+    for (int i = 0; i < count; ++i) {
         SConvertContext context;
-        context.pageNumber = i;
+        context.pageNumber = i + 1;
         context.pageCount = count;
-        context.last = i == count ? 1 : 0;
-        page->Export(format, descriptor, context);
+        context.last = i + 1 == count ? 1 : 0;
+        m_pages[size_t(i)]->Export(format, descriptor, context);
     }
     // The last placement may have had no converter of this format (a chart in
     // CSV, an empty last page): the descriptor then still owes its trailer.

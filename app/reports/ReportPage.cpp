@@ -44,11 +44,11 @@ void CReportPage::Draw(CDC* pDC, double zoom) const {
     brush.CreateSolidBrush(m_background);
     CPen pen;
     pen.CreatePen(PS_SOLID, m_current ? 4 : 1, m_current ? kCurrentFrame : RGB(0, 0, 0));
-    CBrush* oldBrush = pDC->SelectObject(&brush);
-    CPen* oldPen = pDC->SelectObject(&pen);
-    pDC->Rectangle(0, 0, page.cx, page.cy);
-    pDC->SelectObject(oldPen);
-    pDC->SelectObject(oldBrush);
+    {
+        CScopedSelect selectBrush(*pDC, &brush);
+        CScopedSelect selectPen(*pDC, &pen);
+        pDC->Rectangle(0, 0, page.cx, page.cy);
+    }
 
     // The parts are drawn off-screen so that none paints over the margins.
     const CSize printable = GetPrintableSize(zoom);
@@ -59,7 +59,7 @@ void CReportPage::Draw(CDC* pDC, double zoom) const {
     if (!memory.CreateCompatibleDC(pDC) ||
         !bitmap.CreateCompatibleBitmap(pDC, printable.cx, printable.cy))
         return;
-    CBitmap* oldBitmap = memory.SelectObject(&bitmap);
+    CScopedSelect selectBitmap(memory, &bitmap);
     memory.FillSolidRect(0, 0, printable.cx, printable.cy, m_background);
     SReportDrawContext context;
     context.clip = CRect(0, 0, printable.cx, printable.cy);
@@ -75,7 +75,6 @@ void CReportPage::Draw(CDC* pDC, double zoom) const {
     }
     const CRect margins = GetMargins(zoom);
     pDC->BitBlt(margins.left, margins.top, printable.cx, printable.cy, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(oldBitmap);
 }
 
 void CReportPage::Export(int format, CConvertDescriptor* descriptor,

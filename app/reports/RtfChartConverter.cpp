@@ -91,11 +91,7 @@ std::string SummaryChart(const CHistogram& chart, const std::string& image,
     }
     if (context.last == 1) {
         // The end row of the charts.
-        text +=
-            CloseOpenRtfRow() + RtfRowStart(90, {{4710}, {7110}, {7125}, {9555}, {9570}, {10800}});
-        for (int i = 0; i < 6; ++i)
-            text += kRtfEmptyCell;
-        text += kRtfRowEnd;
+        text += CloseOpenRtfRow() + RtfEmptyRow(90, {4710, 7110, 7125, 9555, 9570, 10800});
     }
     return text;
 }

@@ -12,9 +12,9 @@ CRtfConvertDescriptor::CRtfConvertDescriptor(int reportKind, const SReportParams
 CRtfConvertDescriptor::~CRtfConvertDescriptor() = default;
 
 int CRtfConvertDescriptor::Open(const std::string& path, const std::string& folder) {
-    // A run that broke off must not leave its half-written document behind.
+    // A run that broke off leaves nothing to the next one; its half-written
+    // document is deleted by the file's Open.
     ResetRtfRun();
-    m_file.Abandon();
     if (!folder.empty())
         m_folder = folder;
     m_result = false;

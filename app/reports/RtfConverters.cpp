@@ -23,26 +23,19 @@ struct SRtfRunState {
 
 SRtfRunState g_rtfRun;
 
-// The cover page's column grid.
-const int kCoverGrid[] = {885,  1080, 1320, 2520, 3480, 3645, 3975,  4095, 4335,
-                          4680, 4800, 5250, 5400, 5760, 6120, 6480,  6960, 7440,
-                          7740, 7800, 7920, 9120, 9630, 9720, 10785, 10800};
-
-std::vector<SRtfCell> Cells(std::initializer_list<int> rights) {
-    std::vector<SRtfCell> cells;
-    for (int right : rights)
-        cells.push_back(SRtfCell{right});
-    return cells;
+std::string DocumentStart(ERtfHeader header) {
+    // The code page tells readers which characters the \'hh bytes are.
+    return "{\\rtf1\\ansi\\ansicpg" + std::to_string(GetACP()) + "\\deff0\n" +
+           RtfDocumentHeader(header);
 }
 
+// The cover page's column grid.
+const std::vector<int> kCoverGrid = {885,  1080, 1320, 2520, 3480, 3645, 3975,  4095, 4335,
+                                     4680, 4800, 5250, 5400, 5760, 6120, 6480,  6960, 7440,
+                                     7740, 7800, 7920, 9120, 9630, 9720, 10785, 10800};
+
 std::string CoverSpacerRows(int count) {
-    std::vector<SRtfCell> cells;
-    for (int right : kCoverGrid)
-        cells.push_back(SRtfCell{right});
-    std::string row = RtfRowStart(255, cells);
-    for (size_t i = 0; i < cells.size(); ++i)
-        row += kRtfEmptyCell;
-    row += kRtfRowEnd;
+    const std::string row = RtfEmptyRow(255, kCoverGrid);
     std::string rows;
     for (int i = 0; i < count; ++i)
         rows += row;
@@ -52,14 +45,14 @@ std::string CoverSpacerRows(int count) {
 // The title row stays open inside the content group of its second cell, where
 // the date completes it.
 std::string TitleTemplate() {
-    return RtfRowStart(600, Cells({5760, 10785, 10800})) +
+    return RtfRowStart(600, RtfCells({5760, 10785, 10800})) +
            RtfCellText(0, false, 0, 36, 'l', "[ID_TEXT_NAME_REPORT]") + "{\\cf0 \\f0\\fs18 ";
 }
 const char kDateTemplate[] = "\\qr [ID_TEXT_REPORT_DATE]\\cell}{\\cell}\\row\n\n";
 const char kTitleRowEnd[] = "\\cell}{\\cell}\\row\n\n";
 
 std::string SummaryTemplate() {
-    return RtfRowStart(360, Cells({1320, 9120, 10800})) + kRtfEmptyCell +
+    return RtfRowStart(360, RtfCells({1320, 9120, 10800})) + kRtfEmptyCell +
            RtfCellText(0, false, 0, 29, 'l', "[ID_TEXT_REPORT_SUMMARY]") + kRtfEmptyCell +
            kRtfRowEnd;
 }
@@ -69,7 +62,7 @@ std::string SummaryTemplate() {
 // not cut, and the row grows with a value of several lines (the notes, a long
 // source path) rather than clip it to its first.
 std::string LabelTemplate(const std::string& placeholder) {
-    return RtfRowStart(255, Cells({1320, 4800, 9120, 10800}), true) + kRtfEmptyCell +
+    return RtfRowStart(255, RtfCells({1320, 4800, 9120, 10800}), true) + kRtfEmptyCell +
            RtfCellText(0, false, 0, 20, 'l', placeholder);
 }
 std::string ValueTemplate(const std::string& placeholder) {
@@ -181,9 +174,7 @@ int RunRtfCall(CRtfConvertDescriptor& descriptor, ERtfHeader header, const SConv
     if (!started) {
         ++g_rtfRun.run;
         SetOpenRtfRow(kRtfNoOpenRow, std::string());
-        // The code page tells readers which characters the \'hh bytes are.
-        descriptor.Write("{\\rtf1\\ansi\\ansicpg" + std::to_string(GetACP()) + "\\deff0\n" +
-                         RtfDocumentHeader(header));
+        descriptor.Write(DocumentStart(header));
     }
     g_rtfRun.started = true;
     if (!continuesRow)
@@ -201,8 +192,7 @@ void ResetRtfRun() {
 
 void EndRtfRun(CRtfConvertDescriptor& descriptor) {
     if (!g_rtfRun.started) {
-        descriptor.Write("{\\rtf1\\ansi\\ansicpg" + std::to_string(GetACP()) + "\\deff0\n" +
-                         RtfDocumentHeader(RtfHeaderOfKind(descriptor.GetReportKind(), false)));
+        descriptor.Write(DocumentStart(RtfHeaderOfKind(descriptor.GetReportKind(), false)));
     }
     descriptor.Write(CloseOpenRtfRow() + "}\n");
     descriptor.Close();

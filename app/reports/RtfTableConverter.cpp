@@ -16,24 +16,6 @@ namespace {
 const int kTrendTableId = 106;
 const int kMembersTableId = 107;
 
-std::vector<SRtfCell> Bordered(std::initializer_list<int> rights, int border, int background) {
-    std::vector<SRtfCell> cells;
-    for (int right : rights) {
-        SRtfCell cell{right};
-        cell.border = border;
-        cell.background = background;
-        cells.push_back(cell);
-    }
-    return cells;
-}
-
-std::string Repeat(const char* piece, size_t count) {
-    std::string text;
-    for (size_t i = 0; i < count; ++i)
-        text += piece;
-    return text;
-}
-
 // The body rows of the part, as every converter must count them.
 std::vector<const STableRow*> BodyRowsOfPart(const CRPTTable& table,
                                              const SConvertContext& context) {
@@ -67,16 +49,16 @@ std::string FillByPosition(const std::string& pattern, const STableRow& row,
 
 std::string CallsColumnHeader() {
     const char* titles[] = {"#", "File Name", "User ID", "Date and Time", "Caller ID", "Length"};
-    std::string text = RtfRowStart(300, Bordered({10800}, 2, 1)) +
+    std::string text = RtfRowStart(300, RtfCells({10800}, 2, 1)) +
                        RtfCellText(3, true, 0, 20, 'c', "CALLS") + kRtfRowEnd;
-    text += RtfRowStart(300, Bordered({885, 3645, 5250, 7740, 9630, 10800}, 2, 1));
+    text += RtfRowStart(300, RtfCells({885, 3645, 5250, 7740, 9630, 10800}, 2, 1));
     for (const char* title : titles)
         text += RtfCellText(3, true, 0, 18, 'c', title);
     return text + kRtfRowEnd;
 }
 
 std::string CallTemplate() {
-    std::vector<SRtfCell> first = Bordered({885, 3645, 5250, 7740, 9630, 10800}, 2, -1);
+    std::vector<SRtfCell> first = RtfCells({885, 3645, 5250, 7740, 9630, 10800}, 2, -1);
     first[0].verticalMerge = 1;
     std::string text = RtfRowStart(0, first) +
                        RtfCellText(4, false, 0, 20, 'c', "[IDF_NUMBER_REC]") +
@@ -85,7 +67,7 @@ std::string CallTemplate() {
                        RtfCellText(4, false, 0, 18, 'c', "[IDF_DATE_AND_TIME]") +
                        RtfCellText(4, false, 0, 18, 'c', "[IDF_CALLER_ID]") +
                        RtfCellText(4, false, 0, 18, 'c', "[IDF_LENGTH]") + kRtfRowEnd;
-    std::vector<SRtfCell> second = Bordered({885, 7740, 9630, 10800}, 2, -1);
+    std::vector<SRtfCell> second = RtfCells({885, 7740, 9630, 10800}, 2, -1);
     second[0].verticalMerge = 2;
     second[3].background = 3;
     return text + RtfRowStart(0, second) + kRtfEmptyCell +
@@ -122,11 +104,11 @@ std::string CallsList(const CRPTTable& table, const SReportParams* params, bool 
 
 // --- Statistics ---
 
-const int kStatisticsColumns[] = {1695, 2805, 3900,  5250,  6060,  7575,
-                                  8640, 9585, 11085, 11895, 13230, 14400};
+const std::vector<int> kStatisticsColumns = {1695, 2805, 3900,  5250,  6060,  7575,
+                                             8640, 9585, 11085, 11895, 13230, 14400};
 
 std::string StatisticsHeader() {
-    std::string text = RtfRowStart(435, Bordered({14400}, 1, 0)) +
+    std::string text = RtfRowStart(435, RtfCells({14400}, 1, 0)) +
                        RtfCellText(2, true, 0, 22, 'c', "STATISTICS") + kRtfRowEnd;
     const char* groups[] = {"User ID",
                             "Call Volume",
@@ -135,27 +117,22 @@ std::string StatisticsHeader() {
                             "Caller ID",
                             "Caller ID Most Called",
                             "Caller ID Most Call Length"};
-    text += RtfRowStart(435, Bordered({1695, 3900, 6060, 8640, 9585, 11895, 14400}, 1, 0));
+    text += RtfRowStart(435, RtfCells({1695, 3900, 6060, 8640, 9585, 11895, 14400}, 1, 0));
     for (const char* group : groups)
         text += RtfCellText(2, true, 0, 18, 'c', group);
     text += kRtfRowEnd;
     const char* titles[] = {"User ID Count", "Count",      "%",     "Volume (mb)", "%",
                             "Length",        "% +/- Avg",  "Count", "Caller ID",   "Count",
                             "Caller ID",     "Call Length"};
-    std::vector<SRtfCell> cells;
-    for (int right : kStatisticsColumns)
-        cells.push_back(Bordered({right}, 1, 0)[0]);
-    text += RtfRowStart(435, cells);
+    text += RtfRowStart(435, RtfCells(kStatisticsColumns, 1, 0));
     for (const char* title : titles)
         text += RtfCellText(2, true, 0, 18, 'c', title);
     return text + kRtfRowEnd;
 }
 
 std::string StatisticsBodyTemplate() {
-    std::vector<SRtfCell> cells;
-    for (int right : kStatisticsColumns)
-        cells.push_back(Bordered({right}, 3, -1)[0]);
-    std::string text = RtfRowStart(0, cells) + RtfCellText(4, false, 0, 18, 'l', "[IDF_USER_ID]");
+    std::string text = RtfRowStart(0, RtfCells(kStatisticsColumns, 3, -1)) +
+                       RtfCellText(4, false, 0, 18, 'l', "[IDF_USER_ID]");
     const char* placeholders[] = {"[IDF_COUNT]",
                                   "[IDF_COUNT_PROCENT]",
                                   "[IDF_COUNT_VOLUME_MB]",
@@ -178,7 +155,7 @@ std::string StatisticsFooter(const STableRow& row) {
     const char* placeholders[] = {"[IDF_REPORT_GENERATED]", "[IDF_SOURCE]", "[IDF_DATA_RANGE]"};
     std::string pattern;
     for (int line = 0; line < 3; ++line) {
-        pattern += RtfRowStart(heights[line], Bordered({14400}, 3, 5)) +
+        pattern += RtfRowStart(heights[line], RtfCells({14400}, 3, 5)) +
                    RtfCellText(2, false, 0, 18, 'l', std::string(placeholders[line]) + ":") +
                    kRtfRowEnd;
     }
@@ -327,10 +304,10 @@ std::string AssessmentHeader(const CRPTTable& table) {
     STableRow title;
     STableRow columns;
     SplitHeader(table, title, columns);
-    std::string text = RtfRowStart(510, Bordered({6480, 10800}, 1, 0)) +
+    std::string text = RtfRowStart(510, RtfCells({6480, 10800}, 1, 0)) +
                        RtfCellText(2, true, 0, 24, 'c', CellText(title, 0)) +
                        RtfCellText(2, false, 0, 20, 'r', CellText(title, 1)) + kRtfRowEnd;
-    text += RtfRowStart(495, Bordered({6480, 7920, 9360, 10800}, 1, 0)) +
+    text += RtfRowStart(495, RtfCells({6480, 7920, 9360, 10800}, 1, 0)) +
             RtfCellText(2, false, 0, 20, 'c', "Questions");
     for (size_t i = 1; i <= 3; ++i)
         text += RtfCellText(2, false, 0, 20, 'c', CellText(columns, i));
@@ -338,7 +315,7 @@ std::string AssessmentHeader(const CRPTTable& table) {
 }
 
 std::string AssessmentBody(const STableRow& row) {
-    return RtfRowStart(0, Bordered({6480, 7920, 9360, 10800}, 3, -1)) +
+    return RtfRowStart(0, RtfCells({6480, 7920, 9360, 10800}, 3, -1)) +
            RtfCellText(4, false, 0, 18, 'l', CellText(row, 0)) +
            RtfCellText(4, false, 0, 18, 'r', CellText(row, 1)) +
            RtfCellText(4, false, 0, 20, 'r', CellText(row, 2)) +
@@ -362,22 +339,22 @@ std::string AgentList(const CRPTTable& table, bool firstPart, const SConvertCont
     std::string text;
     if (firstPart) {
         if (notes) {
-            text += RtfRowStart(400, Bordered({5340, 10800}, 1, 0)) +
+            text += RtfRowStart(400, RtfCells({5340, 10800}, 1, 0)) +
                     RtfCellText(2, false, 0, 20, 'l', agents) +
                     RtfCellText(2, false, 0, 20, 'l', "Admin Notes");
         } else {
-            text += RtfRowStart(400, Bordered({10800}, 1, 0)) +
+            text += RtfRowStart(400, RtfCells({10800}, 1, 0)) +
                     RtfCellText(2, false, 0, 20, 'l', agents);
         }
         text += kRtfRowEnd;
     }
     for (const STableRow* row : BodyRowsOfPart(table, context)) {
         if (notes) {
-            text += RtfRowStart(0, Bordered({5340, 10680}, 3, -1)) +
+            text += RtfRowStart(0, RtfCells({5340, 10680}, 3, -1)) +
                     RtfCellText(4, false, 0, 18, 'l', CellText(*row, 0)) +
                     RtfCellText(4, false, 0, 18, 'l', CellText(*row, 1));
         } else {
-            text += RtfRowStart(0, Bordered({10680}, 3, -1)) +
+            text += RtfRowStart(0, RtfCells({10680}, 3, -1)) +
                     RtfCellText(4, false, 0, 18, 'l', CellText(*row, 0));
         }
         text += kRtfRowEnd;
@@ -397,10 +374,7 @@ std::string AssessmentOrTeam(const CRPTTable& table, bool firstPart,
 // Kind 7 keeps its tables apart with a tall empty row.
 std::string AssessmentSpacer(const SConvertContext& context) {
     const int height = context.pageNumber == context.pageCount ? 5460 : 4320;
-    return RtfRowStart(
-               height,
-               std::vector<SRtfCell>{{3840}, {4560}, {5640}, {6480}, {7920}, {9360}, {10800}}) +
-           Repeat(kRtfEmptyCell, 7) + kRtfRowEnd;
+    return RtfEmptyRow(height, {3840, 4560, 5640, 6480, 7920, 9360, 10800});
 }
 
 } // namespace

@@ -134,18 +134,7 @@ std::string RtfDocumentHeader(ERtfHeader header) {
                 "\\blue" + std::to_string(colour.blue) + ";";
     }
     text += "}\n";
-    if (!format.spacer.empty()) {
-        std::vector<SRtfCell> cells;
-        for (int right : format.spacer)
-            cells.push_back(SRtfCell{right});
-        text += RtfRowStart(225, cells);
-        for (size_t i = 0; i < cells.size(); ++i)
-            text += kRtfEmptyCell;
-        text += kRtfRowEnd;
-    } else {
-        text += "\n";
-    }
-    return text;
+    return text + (format.spacer.empty() ? "\n" : RtfEmptyRow(225, format.spacer));
 }
 
 std::string RtfEscape(const std::string& ansi) {
@@ -221,6 +210,24 @@ std::string RtfRowStart(int heightTwips, const std::vector<SRtfCell>& cells, boo
         row += "\\clvertalc\\cellx" + std::to_string(cell.right) + "\n";
     }
     return row + "\\intbl\n";
+}
+
+std::vector<SRtfCell> RtfCells(const std::vector<int>& rights, int border, int background) {
+    std::vector<SRtfCell> cells;
+    for (int right : rights) {
+        SRtfCell cell{right};
+        cell.border = border;
+        cell.background = background;
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+std::string RtfEmptyRow(int heightTwips, const std::vector<int>& rights) {
+    std::string row = RtfRowStart(heightTwips, RtfCells(rights));
+    for (size_t i = 0; i < rights.size(); ++i)
+        row += kRtfEmptyCell;
+    return row + kRtfRowEnd;
 }
 
 std::string RtfCellText(int colour, bool bold, int font, int size, char align,

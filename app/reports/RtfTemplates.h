@@ -47,6 +47,11 @@ struct SRtfCell {
     int verticalMerge = 0;
 };
 
+// Cells with the given right boundaries, borders and background colour
+// indexes (-1 for none).
+std::vector<SRtfCell> RtfCells(const std::vector<int>& rights, int border = -1,
+                               int background = -1);
+
 // "\trowd\trrh-<height>" (exactly that high, or "\trrh<height>": at least
 // that high, growing with its texts) and the cell definitions, then "\intbl".
 std::string RtfRowStart(int heightTwips, const std::vector<SRtfCell>& cells, bool atLeast = false);
@@ -56,6 +61,8 @@ std::string RtfCellText(int colour, bool bold, int font, int size, char align,
                         const std::string& text);
 const char* const kRtfEmptyCell = "{\\cell}";
 const char* const kRtfRowEnd = "\\row\n\n";
+// A row of empty cells with the given right boundaries, exactly that high.
+std::string RtfEmptyRow(int heightTwips, const std::vector<int>& rights);
 
 // The image's own size in pixels from its PNG or JPEG header; false when the
 // bytes are neither.

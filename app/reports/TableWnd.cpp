@@ -61,9 +61,9 @@ BOOL CTableWnd::Show(CWnd* parent, CPoint screenPoint) {
     m_selectedRows = 0;
     m_captured = false;
     m_hWndNotify = parent != nullptr ? parent->GetSafeHwnd() : nullptr;
+    const CSize size = GetWindowSize();
     if (!CreateEx(0, kClassName, "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, screenPoint.x,
-                  screenPoint.y, kCell * m_columns + 2 * kFrame,
-                  kCell * m_rows + kFrame + 2 + kLabelStrip, m_hWndNotify, nullptr))
+                  screenPoint.y, size.cx, size.cy, m_hWndNotify, nullptr))
         return FALSE;
     if (!m_label.Create("Cancel", WS_CHILD | WS_VISIBLE | SS_CENTER, GetLabelRect(), this,
                         kLabelId)) {
@@ -72,6 +72,10 @@ BOOL CTableWnd::Show(CWnd* parent, CPoint screenPoint) {
     }
     m_label.SetFont(&m_font, FALSE);
     return TRUE;
+}
+
+CSize CTableWnd::GetWindowSize() const {
+    return CSize(kCell * m_columns + 2 * kFrame, kCell * m_rows + kFrame + 2 + kLabelStrip);
 }
 
 CRect CTableWnd::GetGridRect() const {
@@ -103,9 +107,8 @@ void CTableWnd::SetSelection(int columns, int rows) {
 }
 
 void CTableWnd::FitToGrid() {
-    SetWindowPos(nullptr, 0, 0, kCell * m_columns + 2 * kFrame,
-                 kCell * m_rows + kFrame + 2 + kLabelStrip,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const CSize size = GetWindowSize();
+    SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_label.MoveWindow(GetLabelRect());
     Invalidate(FALSE);
 }

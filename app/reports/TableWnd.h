@@ -33,6 +33,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The window around the grid of m_columns x m_rows cells and the label strip.
+    CSize GetWindowSize() const;
     // Where the mouse picks: the client area less its 2-pixel frame.
     CRect GetGridRect() const;
     CRect GetLabelRect() const;

@@ -65,12 +65,7 @@ bool CXlsConvertDescriptor::Open(const std::string& path) {
     g_run = SXlsRunState();
     m_ended = false;
     m_result = false;
-    m_error.clear();
-    if (!m_file.Open(path, CExportFile::kBinary)) {
-        m_error = m_file.GetError();
-        return false;
-    }
-    return true;
+    return m_file.Open(path, CExportFile::kBinary);
 }
 
 void CXlsConvertDescriptor::Close() {
@@ -78,8 +73,6 @@ void CXlsConvertDescriptor::Close() {
         return;
     m_ended = true;
     m_result = m_file.Commit();
-    if (!m_result)
-        m_error = m_file.GetError();
     g_run = SXlsRunState();
 }
 

@@ -25,7 +25,8 @@ public:
     // Ends a run no converter ended, with the records the file still needs;
     // the result of the run either way.
     bool FinishRun();
-    std::string GetError() const { return m_error; }
+    // The file keeps the error of its last run until it is opened again.
+    std::string GetError() const { return m_file.GetError(); }
 
     // The records, written as they are asked for.
     void WriteBof();
@@ -42,7 +43,6 @@ private:
     CExportFile m_file;
     bool m_ended = false;
     bool m_result = false;
-    std::string m_error;
 };
 
 class CConvertText2Xls : public CConverter {

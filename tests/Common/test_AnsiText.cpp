@@ -3,6 +3,8 @@
 
 #include "Common/AnsiText.h"
 
+#include <windows.h>
+
 namespace {
 
 TEST(AnsiTextTest, EveryByteBecomesItsCharacterInUtf8) {
@@ -26,8 +28,19 @@ TEST(AnsiTextTest, EveryByteBecomesItsCharacterInUtf8) {
              return s;
          }()},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(c.utf8, Utf8FromAnsi(c.ansi)) << c.ansi.substr(0, 40);
+        EXPECT_EQ(c.ansi, RecodeText(c.utf8, CP_UTF8, CP_ACP)) << "and back";
+    }
+}
+
+TEST(AnsiTextTest, CharactersTheTargetLacksBecomeALookAlikeOrItsSubstitute) {
+    // Windows-1252 has neither omega nor the CJK letter: the first is written
+    // as the Latin letter it looks like, the second as '?'.
+    EXPECT_EQ("aOb?", RecodeText("a\xCE\xA9"
+                                 "b\xE4\xB8\xAD",
+                                 CP_UTF8, CP_ACP));
+    EXPECT_EQ("\xEF\xBF\xBD", RecodeText("\xFF", CP_UTF8, CP_UTF8)) << "a byte UTF-8 cannot read";
 }
 
 } // namespace

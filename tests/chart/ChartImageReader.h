@@ -2,13 +2,16 @@
 // tests: BMP by its headers, PNG by cairo's PNG reader; pixels as 0xRRGGBB.
 // A 24-bit BMP is accepted only when its headers describe the bytes exactly;
 // Lighter/Darker compare every channel; ink is a pixel at most 0x60 in each.
+// RenderChart renders a chart, keeps it as a PNG file and decodes it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "chart/Chart.h"
 #include "native/cairo.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstring>
 
@@ -127,4 +130,13 @@ inline int CountInk(const SChartImage& image, int x1, int y1, int x2, int y2) {
         for (int x = x1; x < x2; ++x)
             count += IsInk(image.At(x, y)) ? 1 : 0;
     return count;
+}
+
+// The chart rendered as a PNG file and decoded; kept beside the test program
+// under keepAs, to look at, unless that is empty.
+inline SChartImage RenderChart(chart::BaseChart& chart, const std::string& keepAs) {
+    const std::string png = chart.makeChart(chart::kPng);
+    if (!keepAs.empty())
+        WriteWholeFile(keepAs, png);
+    return DecodePng(png);
 }

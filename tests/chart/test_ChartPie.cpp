@@ -6,7 +6,6 @@
 
 #include "chart/Chart.h"
 #include "tests/chart/ChartImageReader.h"
-#include "tests/support/TempFolder.h"
 
 #include <cmath>
 
@@ -68,9 +67,7 @@ TEST(ChartPieTest, TheExplodedSectorStandsOutAndTheThreeDSideIsShaded) {
     MakePie(flat, {1, 1, 1, 1})->setStartAngle(90, false);
     flat.addTitle("Calls by Weekday", "arial.ttf", 14);
     flat.setExplode(0);
-    const std::string png = flat.makeChart(chart::kPng);
-    WriteWholeFile("chart_pie.png", png);
-    const SChartImage image = DecodePng(png);
+    const SChartImage image = RenderChart(flat, "chart_pie.png");
     // Sector 0 (upper right) is moved out along its middle: its colour reaches
     // past the rim there, while the opposite sector keeps to the circle.
     EXPECT_EQ(static_cast<uint32_t>(chart::paletteColor(0)), PixelAt(image, 25, 105));
@@ -84,9 +81,7 @@ TEST(ChartPieTest, TheExplodedSectorStandsOutAndTheThreeDSideIsShaded) {
     chart::PieChart tilted(400, 400);
     MakePie(tilted, {1, 1, 1, 1})->setStartAngle(90, false);
     tilted.set3D(20, 45);
-    const std::string png3d = tilted.makeChart(chart::kPng);
-    WriteWholeFile("chart_pie_3d.png", png3d);
-    const SChartImage image3d = DecodePng(png3d);
+    const SChartImage image3d = RenderChart(tilted, "chart_pie_3d.png");
     // Sector 3 fills the lower right quarter (compass 90..180); the flattened
     // rim at x = 230 lies at y = 200 + 95.4 * sin 45 = 267.
     const uint32_t lowerRight = static_cast<uint32_t>(chart::paletteColor(3));
@@ -123,9 +118,7 @@ TEST(ChartPieTest, LabelsOfNarrowSectorsStandApartWithinTheChart) {
     pie.setData({1, 1, 1, 1, 1, 1, 60, 40},
                 {"one", "two", "three", "four", "five", "six",
                  "Supervisors of the north-east region", "Agents of the night shift"});
-    const std::string png = pie.makeChart(chart::kPng);
-    WriteWholeFile("chart_pie_thin_sectors.png", png);
-    const SChartImage image = DecodePng(png);
+    const SChartImage image = RenderChart(pie, "chart_pie_thin_sectors.png");
     ASSERT_EQ(400, image.width);
     // Rows with ink right of the labels' leader lines, in separate groups.
     int groups = 0;

@@ -7,7 +7,6 @@
 
 #include "chart/Chart.h"
 #include "tests/chart/ChartImageReader.h"
-#include "tests/support/TempFolder.h"
 
 #include <memory>
 #include <string>
@@ -39,13 +38,6 @@ std::unique_ptr<chart::XYChart> MakeBarChart(bool swap, int depth) {
     xy->yAxis()->setTitle("Calls");
     xy->xAxis()->setTitle("Day");
     return xy;
-}
-
-SChartImage Render(chart::BaseChart& chart, const std::string& keepAs) {
-    const std::string png = chart.makeChart(chart::kPng);
-    if (!keepAs.empty())
-        WriteWholeFile(keepAs, png);
-    return DecodePng(png);
 }
 
 TEST(ChartXYTest, BothFormatsHoldTheWholeChartAtItsSizeAndRenderAgainAlike) {
@@ -93,7 +85,7 @@ TEST(ChartXYTest, BothFormatsHoldTheWholeChartAtItsSizeAndRenderAgainAlike) {
 
 TEST(ChartXYTest, BarsGridAndBackgroundFallWhereTheValuesSay) {
     auto xy = MakeBarChart(false, 0);
-    const SChartImage image = Render(*xy, "chart_bars.png");
+    const SChartImage image = RenderChart(*xy, "chart_bars.png");
     ASSERT_EQ(500, image.width);
 
     EXPECT_EQ(0u, image.At(0, 200)) << "the chart's border";
@@ -137,7 +129,7 @@ TEST(ChartXYTest, SwappedAndExtrudedBarsGrowSidewaysWithLitAndShadedFaces) {
     // Swapped, category i is the band 75 pixels high from y = 40 + 75 i, and
     // a value v reaches x = 50 + 10 v.
     auto xy = MakeBarChart(true, 12);
-    const SChartImage image = Render(*xy, "chart_bars_swapped_3d.png");
+    const SChartImage image = RenderChart(*xy, "chart_bars_swapped_3d.png");
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         const int middle = 40 + 75 * i + 37, end = 50 + 10 * 10 * (i + 1);
@@ -167,7 +159,8 @@ TEST(ChartXYTest, ALineLayerJoinsItsSymbolsAtTheValues) {
             layer->set3D(2, 10);
         xy.setPlotArea(40, 30, 300, 200, kPlotBackground, 0, xy.dashLineColor(kGrid, 0x0101));
         xy.xAxis()->setLabels({"8:00", "9:00", "10:00"});
-        const SChartImage image = Render(xy, extruded ? "chart_line_3d.png" : "chart_line.png");
+        const SChartImage image =
+            RenderChart(xy, extruded ? "chart_line_3d.png" : "chart_line.png");
         const int values[] = {5, 35, 15};
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(0x236CE0u, image.At(90 + 100 * i, 230 - 5 * values[i])) << "symbol " << i;
@@ -191,7 +184,7 @@ TEST(ChartXYTest, TitlesAlignAndAxisLabelsTurnAtTheirAngle) {
     for (const SAlign& a : {SAlign{7, 0, 1}, SAlign{8, 1, 2}, SAlign{9, 2, 3}}) {
         chart::XYChart xy(600, 120);
         xy.addTitle("Weekday", "arial.ttf", 16)->setAlignment(a.alignment);
-        const SChartImage image = Render(xy, "");
+        const SChartImage image = RenderChart(xy, "");
         for (int third = 0; third < 3; ++third) {
             const int ink = CountInk(image, 200 * third + 2, 2, 200 * third + 198, 40);
             if (third >= a.inkFrom && third < a.inkTo)
@@ -207,7 +200,7 @@ TEST(ChartXYTest, TitlesAlignAndAxisLabelsTurnAtTheirAngle) {
         xy.addTitle("supervisor.north-east-region - Call Volume by Hour - 01.03.2026 to 31.05.2026",
                     "arial.ttf", 16)
             ->setAlignment(alignment);
-        const SChartImage image = Render(xy, alignment == 7 ? "chart_title_long.png" : "");
+        const SChartImage image = RenderChart(xy, alignment == 7 ? "chart_title_long.png" : "");
         EXPECT_GT(CountInk(image, 2, 2, 298, 40), 100) << "alignment " << alignment;
         EXPECT_EQ(0, CountInk(image, 0, 0, 3, 80)) << "alignment " << alignment;
         EXPECT_EQ(0, CountInk(image, 297, 0, 300, 80)) << "alignment " << alignment;
@@ -237,7 +230,7 @@ TEST(ChartXYTest, TitlesAlignAndAxisLabelsTurnAtTheirAngle) {
         labels->setFontAngle(angles[k]);
         if (angles[k] != 0)
             labels->setFontSize(7);
-        const SChartImage image = Render(xy, k == 1 ? "chart_labels_45.png" : "");
+        const SChartImage image = RenderChart(xy, k == 1 ? "chart_labels_45.png" : "");
         for (int y = 202; y < 398; ++y)
             if (CountInk(image, 2, y, 498, y + 1) > 0)
                 depthOfLabels[k] = y - 200;
@@ -254,7 +247,7 @@ TEST(ChartXYTest, TitlesAlignAndAxisLabelsTurnAtTheirAngle) {
         xy.setPlotArea(60, 40, 300, 200, kPlotBackground);
         xy.xAxis()->setLabels({"Andr\xE9", "J\xFCrgen \xC5"
                                            "berg"});
-        const SChartImage image = Render(xy, "chart_accents.png");
+        const SChartImage image = RenderChart(xy, "chart_accents.png");
         EXPECT_GT(CountInk(image, 60, 245, 360, 270), 20) << "the labels";
         EXPECT_GT(CountInk(image, 2, 2, 398, 30), 20) << "the title";
     }
@@ -269,7 +262,7 @@ TEST(ChartXYTest, TitlesAlignAndAxisLabelsTurnAtTheirAngle) {
             xy.yAxis()->setTitle("Number of Calls");
             xy.xAxis()->setTitle("Agent");
         }
-        const SChartImage image = Render(xy, "");
+        const SChartImage image = RenderChart(xy, "");
         const int left = CountInk(image, 2, 40, 56, 200),
                   below = CountInk(image, 80, 245, 380, 298);
         EXPECT_EQ(titled, left > 5) << "y title ink " << left;
@@ -316,7 +309,7 @@ TEST(ChartXYTest, CategoryLabelsStayInsideTheChartAndClearOfOneAnother) {
         xy.addBarLayer(values);
         xy.setPlotArea(40, 20, 360, 200, kPlotBackground);
         xy.xAxis()->setLabels(labels);
-        const SChartImage image = Render(xy, "chart_labels_wrapped.png");
+        const SChartImage image = RenderChart(xy, "chart_labels_wrapped.png");
         const auto runs = MarkedRuns(image, 0, 440, 222, 300);
         EXPECT_GE(runs.size(), 6u);
         for (const auto& run : runs) {
@@ -343,7 +336,7 @@ TEST(ChartXYTest, CategoryLabelsStayInsideTheChartAndClearOfOneAnother) {
         xy.setPlotArea(150, 20, 330, 300, kPlotBackground);
         xy.xAxis()->setLabels(labels);
         xy.xAxis()->setTitle("Agent");
-        const SChartImage image = Render(xy, "chart_labels_swapped_long.png");
+        const SChartImage image = RenderChart(xy, "chart_labels_swapped_long.png");
         EXPECT_EQ(0, CountInk(image, 1, 1, 3, 359)) << "nothing reaches the left edge";
         EXPECT_GT(CountInk(image, 20, 20, 144, 320), 300) << "the labels are drawn";
         EXPECT_GT(CountInk(image, 2, 140, 18, 200), 10) << "the axis title beside them";
@@ -364,7 +357,7 @@ TEST(ChartXYTest, CategoryLabelsStayInsideTheChartAndClearOfOneAnother) {
         chart::TextBox* style = xy.xAxis()->setLabels(labels);
         style->setFontAngle(45);
         style->setFontSize(7);
-        const SChartImage image = Render(xy, "chart_labels_45_many.png");
+        const SChartImage image = RenderChart(xy, "chart_labels_45_many.png");
         const auto runs = MarkedRuns(image, 0, 500, 209, 214);
         EXPECT_GE(runs.size(), 12u);
         EXPECT_LE(runs.size(), 45u);

@@ -10,6 +10,7 @@
 #include "IsoAdd.h"
 #include "IsoErrors.h"
 #include "framework/File.h"
+#include "tests/support/HostTools.h"
 #include "tests/support/RecordFileHelpers.h"
 
 #include <cstring>
@@ -18,15 +19,12 @@
 
 namespace {
 
-std::string Ansi(const wchar_t* wide) {
-    char buffer[MAX_PATH];
-    const int length = WideCharToMultiByte(CP_ACP, 0, wide, -1, buffer, MAX_PATH, nullptr, nullptr);
-    return length > 0 ? std::string(buffer) : std::string();
-}
+using HostTools::AnsiFromUtf8;
+using HostTools::HostQuoted;
 
 void MakeFifo(const std::string& windowsPath) {
     std::string output;
-    ASSERT_TRUE(RunNativeCommand("mkfifo '" + HostPath(windowsPath) + "'", &output)) << output;
+    ASSERT_TRUE(RunNativeCommand("mkfifo " + HostQuoted(windowsPath), &output)) << output;
 }
 
 void MakeSparse(const std::string& path, uint64_t size) {
@@ -93,8 +91,8 @@ bool Warn(const char* text) {
 
 TEST(IsoAdd, BuildsTheTreeFromDisk) {
     CTempFolder temp;
-    const std::string accented = Ansi(L"caf\u00e9.zel");
-    const std::string accentedFolder = Ansi(L"\u00e9t\u00e9");
+    const std::string accented = AnsiFromUtf8("caf\xc3\xa9.zel");
+    const std::string accentedFolder = AnsiFromUtf8("\xc3\xa9t\xc3\xa9");
     ASSERT_TRUE(CreateDirectoryA(temp.File("calls").c_str(), nullptr));
     ASSERT_TRUE(CreateDirectoryA(temp.File("calls\\empty").c_str(), nullptr));
     ASSERT_TRUE(CreateDirectoryA(temp.File("calls\\" + accentedFolder).c_str(), nullptr));
@@ -280,8 +278,8 @@ int64_t Milliseconds(const IsoClock& clock) {
 TEST(IsoAdd, ProgressIsThrottledAndStopCancels) {
     CTempFolder temp;
     std::string output;
-    ASSERT_TRUE(RunNativeCommand("cd '" + HostPath(temp.Path()) +
-                                     "' && mkdir many && cd many && touch $(seq -f call%g.zel 60)",
+    ASSERT_TRUE(RunNativeCommand("cd " + HostQuoted(temp.Path()) +
+                                     " && mkdir many && cd many && touch $(seq -f call%g.zel 60)",
                                  &output))
         << output;
     const std::string many = temp.File("many");

@@ -6,6 +6,7 @@
 #include "tests/support/TempFolder.h"
 
 #include "IsoNames.h"
+#include "tests/support/HostTools.h"
 
 #include <windows.h>
 
@@ -21,17 +22,9 @@ std::u16string Ucs2FromUtf8(const std::string& utf8) {
     return wide;
 }
 
-// The name as the Windows file functions give it, in the ANSI code page of the
+// Names as the Windows file functions give them, in the ANSI code page of the
 // prefix (1252 under the usual locales), whatever that code page is.
-std::string AnsiFromUtf8(const std::string& utf8) {
-    const std::u16string wide = Ucs2FromUtf8(utf8);
-    const WCHAR* units = reinterpret_cast<const WCHAR*>(wide.data());
-    const int bytes =
-        WideCharToMultiByte(CP_ACP, 0, units, int(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string ansi(bytes, '\0');
-    WideCharToMultiByte(CP_ACP, 0, units, int(wide.size()), &ansi[0], bytes, nullptr, nullptr);
-    return ansi;
-}
+using HostTools::AnsiFromUtf8;
 
 } // namespace
 

@@ -8,6 +8,7 @@
 
 #include "IsoPlatform.h"
 #include "framework/File.h"
+#include "tests/support/HostTools.h"
 #include "tests/support/RecordFileHelpers.h"
 
 #include <algorithm>
@@ -17,21 +18,14 @@
 
 namespace {
 
-// A name in the ANSI code page from UTF-16, so the test holds under any code page.
-std::string Ansi(const wchar_t* wide) {
-    char buffer[MAX_PATH];
-    const int length = WideCharToMultiByte(CP_ACP, 0, wide, -1, buffer, MAX_PATH, nullptr, nullptr);
-    return length > 0 ? std::string(buffer) : std::string();
-}
+// Names in the ANSI code page from UTF-8, so the tests hold under any code page.
+using HostTools::AnsiFromUtf8;
+using HostTools::HostQuoted;
 
 std::string Host(const std::string& command) {
     std::string output;
     EXPECT_TRUE(RunNativeCommand(command, &output)) << command << "\n" << output;
     return output;
-}
-
-std::string Quoted(const std::string& windowsPath) {
-    return "'" + HostPath(windowsPath) + "'";
 }
 
 } // namespace
@@ -45,8 +39,8 @@ TEST(IsoPlatform, StatusOfFoldersFilesAndOthers) {
         CFile big(temp.File("big.bin").c_str(), CFile::modeCreate | CFile::modeWrite);
         big.SetLength(0x100000000ULL + 7); // sparse: costs no disk space
     }
-    Host("mkfifo " + Quoted(temp.File("pipe")) + " && ln -s /dev/null " +
-         Quoted(temp.File("device")));
+    Host("mkfifo " + HostQuoted(temp.File("pipe")) + " && ln -s /dev/null " +
+         HostQuoted(temp.File("device")));
 
     struct Case {
         std::string path;
@@ -112,7 +106,7 @@ TEST(IsoPlatform, OutputFileIsNewWritableAndReadable) {
     EXPECT_EQ("01XY456789abcdef", ReadWholeFile(image));
 
     // The owner can read the image: the bits are those of any new file of the user.
-    const std::string mode = Host("stat -c %a " + Quoted(image));
+    const std::string mode = Host("stat -c %a " + HostQuoted(image));
     const unsigned bits = std::strtoul(mode.c_str(), nullptr, 8);
     EXPECT_EQ(0400u, bits & 0400u) << mode;
     EXPECT_EQ(0666u & ~std::strtoul(Host("umask").c_str(), nullptr, 8), bits) << mode;
@@ -150,7 +144,8 @@ TEST(IsoPlatform, RenameOverAndDelete) {
 
 TEST(IsoPlatform, ListingGivesEveryNameOnce) {
     CTempFolder temp;
-    const std::string accented = Ansi(L"caf\u00e9 \u00e0 \u00dfe.zel");
+    const std::string accented = AnsiFromUtf8("caf\xc3\xa9 \xc3\xa0 \xc3\x9f"
+                                              "e.zel");
     ASSERT_FALSE(accented.empty());
     ASSERT_TRUE(WriteWholeFile(temp.File("a.zel"), "a"));
     ASSERT_TRUE(WriteWholeFile(temp.File(accented), "b"));

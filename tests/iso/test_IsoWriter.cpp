@@ -539,19 +539,11 @@ TEST(IsoWriter, FullDiskIsReported) {
     const std::string file = temp.File("take.zel");
     ASSERT_TRUE(WriteWholeFile(file, Pattern(300000, 9)));
     const std::string report = temp.File("child.json");
-    char program[MAX_PATH] = "";
-    ASSERT_NE(0u, GetModuleFileNameA(nullptr, program, MAX_PATH));
-    const std::string child = "ulimit -f 96; trap '' XFSZ; exec /usr/lib/wine/wine64 " +
-                              ShellQuote(HostPath(program) + ".so") +
-                              " --gtest_also_run_disabled_tests"
-                              " --gtest_filter=IsoWriterChild.DISABLED_WriteUnderFileSizeLimit"
-                              " --gtest_output=json:" +
-                              HostQuoted(report);
-    const SToolRun run = RunHost("ZM_ISO_LIMIT_SOURCE=" + ShellQuote(file) +
-                                 " ZM_ISO_LIMIT_TARGET=" + ShellQuote(temp.File("full.iso")) +
-                                 " bash -c " + ShellQuote(child));
-    EXPECT_TRUE(run.ok) << run.output;
-    EXPECT_TRUE(ChildTestsPassed(report, 1)) << run.output;
+    EXPECT_TRUE(
+        RunTestUnderFileSizeLimit("IsoWriterChild.DISABLED_WriteUnderFileSizeLimit", 96,
+                                  "ZM_ISO_LIMIT_SOURCE=" + ShellQuote(file) +
+                                      " ZM_ISO_LIMIT_TARGET=" + ShellQuote(temp.File("full.iso")),
+                                  report));
     EXPECT_EQ((std::vector<std::string>{"child.json", "take.zel"}), FolderNames(temp.Path()));
 }
 

@@ -79,6 +79,16 @@ inline CRPTTable* MakeTable(const STableSpec& spec) {
     return table;
 }
 
+// The component, given the converter of its class (text or table) for the format.
+template <class TextConverter, class TableConverter>
+CComponent* WithConverter(int format, CComponent* component) {
+    if (dynamic_cast<CRPTTable*>(component) != nullptr)
+        component->AddConverter(format, new TableConverter);
+    else if (dynamic_cast<CRPTText*>(component) != nullptr)
+        component->AddConverter(format, new TextConverter);
+    return component;
+}
+
 // One call of the walk.
 struct SStep {
     CComponent* component;

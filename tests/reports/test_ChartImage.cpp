@@ -91,6 +91,14 @@ SDecoded DecodeJpeg(const std::string& bytes) {
     return image;
 }
 
+// Fills the rows top to bottom (exclusive), width pixels wide, in the colour.
+void FillRows(HDC dc, int width, int top, int bottom, COLORREF color) {
+    RECT rect = {0, top, width, bottom};
+    HBRUSH brush = ::CreateSolidBrush(color);
+    ::FillRect(dc, &rect, brush);
+    ::DeleteObject(brush);
+}
+
 bool Near(const SRgb& a, const SRgb& b) {
     return std::abs(a.r - b.r) <= 6 && std::abs(a.g - b.g) <= 6 && std::abs(a.b - b.b) <= 6;
 }
@@ -214,15 +222,9 @@ TEST(ChartImageTest, ADeviceBitmapBecomesAJpegOfItsSizeWithItsTopRowFirst) {
     HDC dc = ::CreateCompatibleDC(screen);
     ::ReleaseDC(nullptr, screen);
     HGDIOBJ old = ::SelectObject(dc, bitmap);
-    const auto fill = [&](int top, int bottom, COLORREF color) {
-        RECT rect = {0, top, 695, bottom};
-        HBRUSH brush = ::CreateSolidBrush(color);
-        ::FillRect(dc, &rect, brush);
-        ::DeleteObject(brush);
-    };
-    fill(0, 900, RGB(255, 255, 255));
-    fill(0, 16, RGB(255, 0, 0));
-    fill(884, 900, RGB(0, 0, 255));
+    FillRows(dc, 695, 0, 900, RGB(255, 255, 255));
+    FillRows(dc, 695, 0, 16, RGB(255, 0, 0));
+    FillRows(dc, 695, 884, 900, RGB(0, 0, 255));
     ::SelectObject(dc, old);
     ::DeleteDC(dc);
     BITMAP bm = {};
@@ -354,14 +356,8 @@ TEST(ChartImageTest, BitmapsOfEveryDepthBecomeJpegsWithTheirColours) {
         ASSERT_NE(nullptr, bitmap);
         HDC dc = ::CreateCompatibleDC(nullptr);
         HGDIOBJ old = ::SelectObject(dc, bitmap);
-        const auto fill = [&](int top, int bottom, COLORREF color) {
-            RECT rect = {0, top, 40, bottom};
-            HBRUSH brush = ::CreateSolidBrush(color);
-            ::FillRect(dc, &rect, brush);
-            ::DeleteObject(brush);
-        };
-        fill(0, 30, RGB(c.lower.r, c.lower.g, c.lower.b));
-        fill(0, 10, RGB(255, 255, 255));
+        FillRows(dc, 40, 0, 30, RGB(c.lower.r, c.lower.g, c.lower.b));
+        FillRows(dc, 40, 0, 10, RGB(255, 255, 255));
         ::SelectObject(dc, old);
         ::DeleteDC(dc);
 

@@ -40,11 +40,7 @@ protected:
     }
     // A component with the CSV converter of its class.
     static CComponent* Csv(CComponent* component) {
-        if (dynamic_cast<CRPTTable*>(component) != nullptr)
-            component->AddConverter(kExportCsv, new CConvertTable2Csv);
-        else if (dynamic_cast<CRPTText*>(component) != nullptr)
-            component->AddConverter(kExportCsv, new CConvertText2Csv);
-        return component;
+        return WithConverter<CConvertText2Csv, CConvertTable2Csv>(kExportCsv, component);
     }
 
     // Exports the report to a new file; its bytes, or "" when the run failed.
@@ -59,7 +55,6 @@ protected:
     }
 
     CTempFolder m_folder;
-    bool m_changed = false;
 };
 
 TEST_F(CsvExportTest, TextsAndATableBecomeTheLinesASpreadsheetReads) {
@@ -247,6 +242,28 @@ TEST_F(CsvExportTest, ARunEndsWhateverItsLastComponentAndFailuresAreReported) {
     EXPECT_EQ("kept", ReadWholeFile(path)) << "an unfinished run leaves the old file";
     EXPECT_TRUE(descriptor.FinishRun());
     EXPECT_EQ("Calls", ReadWholeFile(path));
+
+    // A table that a run left without its last placement writes its header
+    // again in the next run, wherever its first part now stands.
+    CSmallReport moved;
+    STableSpec spec;
+    spec.top = 0;
+    spec.header = {"Name"};
+    spec.rows = {{"a"}};
+    CComponent* table = Csv(MakeTable(spec));
+    moved.Add(table, 1);
+    moved.Add(Csv(MakeText("Calls", 0, 0)), 2);
+    EXPECT_EQ("\r\n\r\n\"Name\",\r\n\"a\",\r\nCalls", Export(moved, "first place.csv"));
+    const std::string movedPath = m_folder.File("moved.csv");
+    CSpecConvertDscr<CCsvConvertDescriptor> later(new CCsvConvertDescriptor);
+    ASSERT_TRUE(later.GetDescriptor()->Open(movedPath));
+    SConvertContext third = moved.Steps()[0].context;
+    third.pageNumber = 3;
+    third.pageCount = 3;
+    third.last = 1;
+    EXPECT_EQ(1, table->Convert(kExportCsv, &later, third));
+    EXPECT_TRUE(later.FinishRun()) << later.GetError();
+    EXPECT_EQ("\r\n\r\n\"Name\",\r\n\"a\",", ReadWholeFile(movedPath));
 }
 
 TEST_F(CsvExportTest, AReportExportedThroughItsPagesHoldsEveryRowOnceAndEndsAfterAChart) {

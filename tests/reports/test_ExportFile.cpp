@@ -89,20 +89,9 @@ TEST(ExportFileTest, AFullDiskIsReportedAndKeepsTheOldFile) {
     CTempFolder temp;
     const std::string target = temp.File("report.pdf");
     ASSERT_TRUE(WriteWholeFile(target, "the report saved yesterday"));
-    const std::string report = temp.File("child.json");
-    char program[MAX_PATH] = "";
-    ASSERT_NE(0u, GetModuleFileNameA(nullptr, program, MAX_PATH));
-    const std::string child = "ulimit -f 96; trap '' XFSZ; exec /usr/lib/wine/wine64 " +
-                              HostTools::ShellQuote(HostPath(program) + ".so") +
-                              " --gtest_also_run_disabled_tests"
-                              " --gtest_filter=ExportFileChild.DISABLED_WriteUnderFileSizeLimit"
-                              " --gtest_output=json:" +
-                              HostTools::ShellQuote(HostPath(report));
-    const HostTools::SToolRun run =
-        HostTools::RunHost("ZM_EXPORT_LIMIT_TARGET=" + HostTools::ShellQuote(target) + " bash -c " +
-                           HostTools::ShellQuote(child));
-    EXPECT_TRUE(run.ok) << run.output;
-    EXPECT_TRUE(ChildTestsPassed(report, 1)) << run.output;
+    EXPECT_TRUE(RunTestUnderFileSizeLimit("ExportFileChild.DISABLED_WriteUnderFileSizeLimit", 96,
+                                          "ZM_EXPORT_LIMIT_TARGET=" + HostTools::ShellQuote(target),
+                                          temp.File("child.json")));
 }
 
 TEST(FileUrlTest, PathsBecomeAddressesThatKeepEveryCharacterOfTheName) {
@@ -118,6 +107,12 @@ TEST(FileUrlTest, PathsBecomeAddressesThatKeepEveryCharacterOfTheName) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.url, FileUrlFromPath(c.path)) << c.path;
+}
+
+TEST(FileUrlTest, ARelativePathKeepsNoColon) {
+    EXPECT_EQ("report%3Apage%201/chart%231.png",
+              UrlPathFromPath("report:page 1\\chart#1.png", false));
+    EXPECT_EQ("C:/caf%C3%A9", UrlPathFromPath("C:\\caf\xE9", true));
 }
 
 } // namespace

@@ -342,20 +342,7 @@ protected:
     CReportModel m_model;
 };
 
-// White space made single blanks, as a reader shows a text.
-std::string Collapsed(const std::string& text) {
-    std::string shown;
-    for (char c : text) {
-        const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t';
-        if (!blank)
-            shown += c;
-        else if (!shown.empty() && shown.back() != ' ')
-            shown += ' ';
-    }
-    while (!shown.empty() && shown.back() == ' ')
-        shown.pop_back();
-    return shown;
-}
+using ReportReaders::Collapsed;
 
 // Whether a text shows as a whole among the text nodes of a page: as one node,
 // or with each of its lines as consecutive nodes.

@@ -9,12 +9,11 @@
 #include "app/reports/ReportDataStore.h"
 #include "chart/Chart.h"
 #include "framework/Dc.h"
-#include "native/zlib.h"
 #include "tests/support/Canvas.h"
-#include "tests/support/TempFolder.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -45,6 +44,17 @@ struct SPage {
     }
 };
 
+// The header of a top-down 32-bit image of the page's size.
+BITMAPINFO TopDownInfo(int width, int height) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    return info;
+}
+
 SPage ReadPage(HBITMAP bitmap) {
     SPage page;
     BITMAP bm = {};
@@ -53,12 +63,7 @@ SPage ReadPage(HBITMAP bitmap) {
     page.width = bm.bmWidth;
     page.height = bm.bmHeight;
     page.pixels.resize(static_cast<size_t>(bm.bmWidth) * bm.bmHeight);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = bm.bmWidth;
-    info.bmiHeader.biHeight = -bm.bmHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    BITMAPINFO info = TopDownInfo(bm.bmWidth, bm.bmHeight);
     HDC screen = ::GetDC(nullptr);
     ::GetDIBits(screen, bitmap, 0, static_cast<UINT>(bm.bmHeight), page.pixels.data(), &info,
                 DIB_RGB_COLORS);
@@ -68,40 +73,11 @@ SPage ReadPage(HBITMAP bitmap) {
 
 // Keeps a page as a PNG file beside the test program, to look at.
 void KeepPng(const SPage& page, const std::string& name) {
-    std::string raw;
-    for (int y = 0; y < page.height; ++y) {
-        raw += '\0';
-        for (int x = 0; x < page.width; ++x) {
-            const uint32_t p = page.At(x, y);
-            raw += static_cast<char>(p >> 16);
-            raw += static_cast<char>(p >> 8);
-            raw += static_cast<char>(p);
-        }
-    }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::string packed(packedSize, '\0');
-    compress(reinterpret_cast<Bytef*>(&packed[0]), &packedSize,
-             reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()));
-    packed.resize(packedSize);
-    const auto chunk = [](const std::string& type, const std::string& data) {
-        std::string out;
-        for (int shift = 24; shift >= 0; shift -= 8)
-            out += static_cast<char>(data.size() >> shift);
-        const std::string body = type + data;
-        const uLong crc =
-            crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
-        out += body;
-        for (int shift = 24; shift >= 0; shift -= 8)
-            out += static_cast<char>(crc >> shift);
-        return out;
-    };
-    std::string header;
-    for (uint32_t v : {static_cast<uint32_t>(page.width), static_cast<uint32_t>(page.height)})
-        for (int shift = 24; shift >= 0; shift -= 8)
-            header += static_cast<char>(v >> shift);
-    header += std::string("\x08\x02\x00\x00\x00", 5);
-    WriteWholeFile(name, std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
-                             chunk("IDAT", packed) + chunk("IEND", ""));
+    CCanvas canvas(page.width, page.height);
+    BITMAPINFO info = TopDownInfo(page.width, page.height);
+    ::SetDIBitsToDevice(canvas.dc, 0, 0, page.width, page.height, 0, 0, 0,
+                        static_cast<UINT>(page.height), page.pixels.data(), &info, DIB_RGB_COLORS);
+    SaveCanvasPng(canvas, name.c_str());
 }
 
 void StoreSeries(int key, int points) {
@@ -344,6 +320,21 @@ TEST(HistogramTest, ThePageShowsTheBarsAndAPartIsDrawnAtTheZoom) {
     EXPECT_EQ(400 * 400, canvas.Count(RGB(255, 255, 255), CRect(0, 0, 400, 400)));
 }
 
+// A call volume line chart as its builder configures it: 3-D, with angled
+// labels and a legend.
+void SetUpVolumeLine(CHistogram& chart, int key, const char* title, int height, const CRect& plot,
+                     const char* legend) {
+    chart.SetDataKey(key);
+    chart.SetTitle(title);
+    chart.SetRect(CRect(0, 0, 695, height));
+    chart.SetPlotArea(plot);
+    chart.SetAxisTitles("Time Distribution", "Call Count");
+    chart.SetType(1);
+    chart.Set3D(1, 10.0);
+    chart.SetLabelAngle(45.0);
+    chart.SetLegend(1, legend);
+}
+
 // The charts of a call volume report, configured as its builder does and kept
 // to look at: long labels stay inside the chart, and a legend text wider than
 // its box is drawn smaller instead of being cut at both ends.
@@ -388,15 +379,8 @@ TEST(HistogramTest, CallVolumeChartsKeepTheirTextsInsideTheChart) {
     }
     GetReportDataStore().SetSeries(2405, hours);
     CHistogram line;
-    line.SetDataKey(2405);
-    line.SetTitle("Call Volume by Hour - 01.03.2026 to 31.05.2026");
-    line.SetRect(CRect(0, 0, 695, 900));
-    line.SetPlotArea(CRect(90, 50, 610, 680));
-    line.SetAxisTitles("Time Distribution", "Call Count");
-    line.SetType(1);
-    line.Set3D(1, 10.0);
-    line.SetLabelAngle(45.0);
-    line.SetLegend(1, "CALL VOLUME BY HOUR");
+    SetUpVolumeLine(line, 2405, "Call Volume by Hour - 01.03.2026 to 31.05.2026", 900,
+                    CRect(90, 50, 610, 680), "CALL VOLUME BY HOUR");
     line.AddText(500, 5, "12 December 2026 01:05:00", 14, "Arial", 0);
     line.AddText(50, 20, "Call Source: C:\\Calls", 14, "Arial", 1);
     line.AddText(450, 20, "Call Date Range: 01.03.2026 - 31.05.2026", 14, "Arial", 1);
@@ -414,15 +398,8 @@ TEST(HistogramTest, CallVolumeChartsKeepTheirTextsInsideTheChart) {
     }
     GetReportDataStore().SetSeries(2404, days);
     CHistogram timeline;
-    timeline.SetDataKey(2404);
-    timeline.SetTitle("Call Volume Timeline - 01.03.2026 to 31.05.2026");
-    timeline.SetRect(CRect(0, 0, 695, 870));
-    timeline.SetPlotArea(CRect(90, 50, 610, 650));
-    timeline.SetAxisTitles("Time Distribution", "Call Count");
-    timeline.SetType(1);
-    timeline.Set3D(1, 10.0);
-    timeline.SetLabelAngle(45.0);
-    timeline.SetLegend(1, "CALL VOLUME TIMELINE");
+    SetUpVolumeLine(timeline, 2404, "Call Volume Timeline - 01.03.2026 to 31.05.2026", 870,
+                    CRect(90, 50, 610, 650), "CALL VOLUME TIMELINE");
     timeline.Prepare();
     ASSERT_EQ(2, timeline.GetPageCount());
     KeepPng(ReadPage(timeline.GetPage(0)), "histogram_timeline_page1.png");

@@ -34,20 +34,7 @@ using Texts = std::vector<std::string>;
 const char kNote[] = "Call <b>back</b> & \"check\" 'it' \\ {x} ;,\r\nRen\xE9 M\xFC"
                      "ller &amp; \x80 5 < 6 > 4";
 
-// The text as a browser shows it: runs of blanks and line breaks as one blank.
-std::string Shown(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
-        if (!blank)
-            out += c;
-        else if (!out.empty() && out.back() != ' ')
-            out += ' ';
-    }
-    while (!out.empty() && out.back() == ' ')
-        out.pop_back();
-    return out;
-}
+using ReportReaders::Collapsed;
 
 // The page's texts without its title (the path) and without the blanks that
 // stand in empty cells.
@@ -233,12 +220,7 @@ std::string CellText(const std::string& text) {
     return "\n" + text + "</td>";
 }
 
-size_t Count(const std::string& text, const std::string& what) {
-    size_t count = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++count;
-    return count;
-}
+using ReportReaders::Count;
 
 CHistogram* MakeChart(int key, const std::string& title, int points, int type = 0,
                       bool legend = false) {
@@ -411,7 +393,7 @@ TEST_F(HtmlExport, CoverAndCallsListOverSeveralPages) {
     const ReportReaders::SHtmlFacts facts = ReportReaders::ReadHtml(run.page);
     ASSERT_TRUE(facts.ok);
     EXPECT_EQ(facts.charset, "utf-8");
-    Texts expected = {"ZEL Moxel Calls Report", "12 December 2026", "Notes:", Shown(kNote),
+    Texts expected = {"ZEL Moxel Calls Report", "12 December 2026", "Notes:", Collapsed(kNote),
                       "Report Summary:"};
     for (size_t i = 0; i < labels.size(); ++i) {
         expected.push_back(labels[i]);
@@ -426,7 +408,7 @@ TEST_F(HtmlExport, CoverAndCallsListOverSeveralPages) {
             expected.insert(expected.end(), header.begin(), header.end());
         for (const std::string& text : calls[i])
             if (!text.empty())
-                expected.push_back(Shown(text));
+                expected.push_back(Collapsed(text));
         links.push_back(FileUrlFromPath(calls[i][1]));
     }
     EXPECT_EQ(ShownTexts(facts), expected);
@@ -559,7 +541,7 @@ TEST_F(HtmlExport, TextFramesAcrossRunsAndRowLimits) {
         Texts expected = {"ZEL Moxel Calls Report", "12 December 2026"};
         if (c.notes) {
             expected.push_back("Notes:");
-            expected.push_back(Shown(kNote));
+            expected.push_back(Collapsed(kNote));
         }
         expected.push_back("Report Summary:");
         for (size_t i = 0; i < labels.size(); ++i) {
@@ -935,12 +917,12 @@ TEST_F(HtmlExport, PagePrintedByLibreOffice) {
 
     const ReportReaders::SReaderRun text = ReportReaders::PdfToText(pdf);
     ASSERT_TRUE(text.ok) << text.output;
-    const std::string shown = Shown(text.output);
+    const std::string shown = Collapsed(text.output);
     // The summary's values are left out: LibreOffice gives a spanned title's
     // width to the first of its columns, which pushes the values past the
     // printed page's edge (browsers keep the declared column widths).
     for (const std::string& expected :
-         {std::string("ZEL Moxel Calls Report"), Shown(kNote), std::string("STATISTICS"),
+         {std::string("ZEL Moxel Calls Report"), Collapsed(kNote), std::string("STATISTICS"),
           std::string("O'Brien & Co"), std::string("Source: a & b"), std::string("+49 <2>"),
           std::string("CALLS"), std::string("C:\\calls\\R&D #3 M\xFCller.zel")})
         EXPECT_NE(shown.find(expected), std::string::npos) << expected << "\n" << text.output;

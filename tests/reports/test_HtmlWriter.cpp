@@ -39,12 +39,7 @@ std::string BodyOf(const std::function<void(CHtmlConvertDescriptor&)>& write) {
     return Unix(file.substr(start + sizeof(kBodyStart) - 1, end - start - sizeof(kBodyStart) + 1));
 }
 
-size_t Count(const std::string& text, const std::string& what) {
-    size_t count = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++count;
-    return count;
-}
+using ReportReaders::Count;
 
 } // namespace
 

@@ -162,12 +162,7 @@ struct SCallsReport {
     }
 };
 
-size_t Count(const std::string& text, const std::string& what) {
-    size_t count = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++count;
-    return count;
-}
+using ReportReaders::Count;
 
 std::vector<std::string> FilesIn(const std::string& folder) {
     std::vector<std::string> names;

@@ -11,9 +11,9 @@
 #include "app/reports/ReportModel.h"
 #include "app/reports/RtfConvertDescriptor.h"
 #include "app/reports/RtfConverters.h"
-#include "framework/UnixPath.h"
 #include "tests/reports/support/ReportReaders.h"
 #include "tests/support/HostTools.h"
+#include "tests/support/RecordFileHelpers.h"
 #include "tests/support/TempFolder.h"
 
 #include <windows.h>
@@ -101,6 +101,23 @@ CRPTTable* CallsTable(const std::vector<std::vector<std::string>>& calls, bool l
     }
     FillTable(100, {1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012}, calls);
     return Table(100, layout);
+}
+
+// An assessment table: the form's title and the date range above the question
+// columns, one body row per question.
+CRPTTable* AssessmentTable(int id, const std::string& title,
+                           const std::vector<std::vector<std::string>>& rows) {
+    auto* layout = new CTableLayout;
+    layout->AddCell(kTableHeader, Cell(0, 0, 400, 20, title));
+    layout->AddCell(kTableHeader, Cell(400, 0, 712, 20, "Date Range: a - b"));
+    const char* titles[] = {"Questions", "Score", "N/A Count", "Ratio"};
+    const int lefts[] = {0, 400, 500, 600, 712};
+    for (int i = 0; i < 4; ++i)
+        layout->AddCell(kTableHeader, Cell(lefts[i], 20, lefts[i + 1], 40, titles[i]));
+    for (int i = 0; i < 4; ++i)
+        layout->AddCell(kTableBody, Cell(lefts[i], 40, lefts[i + 1], 60, "", 1027 + i));
+    FillTable(id, {1027, 1028, 1029, 1030}, rows);
+    return Table(id, layout);
 }
 
 std::vector<std::vector<std::string>> Calls(int count) {
@@ -214,12 +231,7 @@ struct SRtfExport {
     }
 };
 
-size_t Count(const std::string& text, const std::string& piece) {
-    size_t count = 0;
-    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
-        ++count;
-    return count;
-}
+using ReportReaders::Count;
 
 // Depth of the document's groups after every unescaped brace; the document is
 // whole when the first group closes at the very end and nothing closes early.
@@ -300,19 +312,10 @@ TEST(RtfExportTest, TablesTakeTheLayoutOfTheReportKind) {
     // the last page; the header's texts by place.
     SRtfExport assessments(7, false, [](CReportModel& model) {
         for (int form = 0; form < 2; ++form) {
-            auto* layout = new CTableLayout;
-            layout->AddCell(kTableHeader,
-                            Cell(0, 0, 400, 20, "555-0100 - Form " + std::to_string(form)));
-            layout->AddCell(kTableHeader, Cell(400, 0, 712, 20, "Date Range: a - b"));
-            const char* titles[] = {"Questions", "Score", "N/A Count", "Ratio"};
-            const int lefts[] = {0, 400, 500, 600, 712};
-            for (int i = 0; i < 4; ++i)
-                layout->AddCell(kTableHeader, Cell(lefts[i], 20, lefts[i + 1], 40, titles[i]));
-            for (int i = 0; i < 4; ++i)
-                layout->AddCell(kTableBody, Cell(lefts[i], 40, lefts[i + 1], 60, "", 1027 + i));
-            FillTable(20000 + form, {1027, 1028, 1029, 1030},
-                      {{"Greeting {polite}?", "7", "0", "70%"}, {"Total", "7", "0", "70%"}});
-            model.AddComponent(form + 1, Table(20000 + form, layout));
+            model.AddComponent(form + 1, AssessmentTable(20000 + form,
+                                                         "555-0100 - Form " + std::to_string(form),
+                                                         {{"Greeting {polite}?", "7", "0", "70%"},
+                                                          {"Total", "7", "0", "70%"}}));
         }
     });
     rtf = assessments.Run(folder.File("assessments.rtf"), folder.Path());
@@ -352,20 +355,10 @@ TEST(RtfExportTest, EveryKindWritesItsTableHeaderOnceOrPerPartAndEveryRowOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         SRtfExport report(c.kind, false, [](CReportModel& model) {
-            auto* layout = new CTableLayout;
-            layout->AddCell(kTableHeader, Cell(0, 0, 400, 20, "Form A"));
-            layout->AddCell(kTableHeader, Cell(400, 0, 712, 20, "Date Range: a - b"));
-            const char* titles[] = {"Questions", "Score", "N/A Count", "Ratio"};
-            const int lefts[] = {0, 400, 500, 600, 712};
-            for (int i = 0; i < 4; ++i)
-                layout->AddCell(kTableHeader, Cell(lefts[i], 20, lefts[i + 1], 40, titles[i]));
-            for (int i = 0; i < 4; ++i)
-                layout->AddCell(kTableBody, Cell(lefts[i], 40, lefts[i + 1], 60, "", 1027 + i));
             std::vector<std::vector<std::string>> rows;
             for (int i = 0; i < 90; ++i)
                 rows.push_back({"row-" + std::to_string(i) + "-", "7", "0", "70%"});
-            FillTable(20000, {1027, 1028, 1029, 1030}, rows);
-            model.AddComponent(1, Table(20000, layout));
+            model.AddComponent(1, AssessmentTable(20000, "Form A", rows));
         });
         const int pages = report.model->GetPageCount();
         ASSERT_GE(pages, 2);
@@ -580,25 +573,12 @@ TEST(RtfExportTest, ChartsArePicturesOfTheirFormatAtTheirSize) {
 
 // --- What LibreOffice reads and shows ---
 
-std::string UnixOf(const std::string& path) {
-    std::string unix;
-    return UnixPathFromWindows(path.c_str(), unix) ? unix : std::string();
-}
-
-// LibreOffice's text export, in the ANSI code page.
-std::string ReadText(const std::string& path) {
-    std::string bytes = ReadWholeFile(path);
-    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        bytes.erase(0, 3);
-    return HostTools::AnsiFromUtf8(bytes);
-}
-
 // Left and right edge of what is drawn on a PDF page (grey below 250 at 60
 // dots per inch), -1 when nothing or the page cannot be rendered.
 std::pair<int, int> DrawnColumns(const std::string& pdf, const std::string& folder) {
-    const std::string prefix = UnixOf(folder) + "/page";
+    const std::string prefix = HostPath(folder) + "/page";
     HostTools::RunHost("pdftoppm -gray -r 60 -f 1 -l 1 -singlefile " +
-                       HostTools::ShellQuote(UnixOf(pdf)) + " " + HostTools::ShellQuote(prefix));
+                       HostTools::ShellQuote(HostPath(pdf)) + " " + HostTools::ShellQuote(prefix));
     const std::string pgm = ReadWholeFile(folder + "page.pgm");
     int width = 0;
     int height = 0;
@@ -724,7 +704,7 @@ TEST(RtfExportTest, LibreOfficeReadsEveryTextAndShowsThePages) {
     for (size_t i = 0; i < files.size(); ++i)
         ASSERT_FALSE(texts[i].empty()) << files[i] << " was not read";
 
-    const std::string customText = ReadText(texts[0]);
+    const std::string customText = ReportReaders::ReadTextAsAnsi(texts[0]);
     const std::string shown[] = {"ZEL Moxel Calls Report",
                                  "Report generated on 12 December 2026",
                                  note,
@@ -747,20 +727,20 @@ TEST(RtfExportTest, LibreOfficeReadsEveryTextAndShowsThePages) {
             EXPECT_EQ(1u, Count(customText, comment)) << comment;
         }
     }
-    const std::string unescapedText = ReadText(texts[1]);
+    const std::string unescapedText = ReportReaders::ReadTextAsAnsi(texts[1]);
     EXPECT_EQ(std::string::npos, unescapedText.find("comment of row 70 ends here"))
         << "an unescaped brace loses the rest of the document";
 
-    const std::string scoresText = ReadText(texts[3]);
+    const std::string scoresText = ReportReaders::ReadTextAsAnsi(texts[3]);
     for (const char* text :
          {"Scores by User ID", "Form {A}", "Total Avg", kAccented, "agent\\2", "81.5"})
         EXPECT_NE(std::string::npos, scoresText.find(text)) << text;
-    const std::string statisticsText = ReadText(texts[5]);
+    const std::string statisticsText = ReportReaders::ReadTextAsAnsi(texts[5]);
     for (const char* text :
          {"STATISTICS", "Caller ID Most Call Length", "User ID Count", "user39", "last39",
           kAccented, "555-{3}\\x", "Report Generated: today:", "Date Range: all:"})
         EXPECT_NE(std::string::npos, statisticsText.find(text)) << text;
-    const std::string teamText = ReadText(texts[4]);
+    const std::string teamText = ReportReaders::ReadTextAsAnsi(texts[4]);
     for (const char* text : {"Trend Report", "Form <B>", "09.03.2026", "90",
                              "This group report is comprised of the following Agent(s)",
                              "agentA; M\xFCller; agent}C; "})

@@ -151,13 +151,17 @@ TEST(TableWnd, InputDragGrowsTheGridAndPostsTheChoice) {
     CPickHost host;
     ASSERT_TRUE(host.Make());
     CTableWnd picker(16, 16, 3, 3, kPicked);
-    ASSERT_TRUE(picker.Show(&host, CPoint(300, 150)));
-    Settle(200);
+    // Opens the popup and presses the button over the second cell of the second row.
+    auto openAndPress = [&] {
+        ASSERT_TRUE(picker.Show(&host, CPoint(300, 150)));
+        Settle(200);
+        SendMouseMove(CellOnScreen(picker, 1, 1));
+        ASSERT_TRUE(PumpUntil([&] { return picker.GetSelectedRows() == 2; }));
+        SendMouseButton(MOUSEEVENTF_LEFTDOWN);
+        ASSERT_TRUE(PumpUntil([&] { return ::GetCapture() == picker.m_hWnd; }));
+    };
 
-    SendMouseMove(CellOnScreen(picker, 1, 1));
-    ASSERT_TRUE(PumpUntil([&] { return picker.GetSelectedRows() == 2; }));
-    SendMouseButton(MOUSEEVENTF_LEFTDOWN);
-    ASSERT_TRUE(PumpUntil([&] { return ::GetCapture() == picker.m_hWnd; }));
+    ASSERT_NO_FATAL_FAILURE(openAndPress());
     for (int step = 0; step < 20 && IsOpen(picker); ++step) {
         const CRect rect = WindowRect(picker);
         SendMouseMove(CPoint(rect.right + 2, rect.bottom + 2));
@@ -183,12 +187,7 @@ TEST(TableWnd, InputDragGrowsTheGridAndPostsTheChoice) {
     EXPECT_EQ(MAKEWPARAM(4, 5), host.picks[0]);
 
     // Dragged out to the left: nothing is posted.
-    ASSERT_TRUE(picker.Show(&host, CPoint(300, 150)));
-    Settle(200);
-    SendMouseMove(CellOnScreen(picker, 1, 1));
-    ASSERT_TRUE(PumpUntil([&] { return picker.GetSelectedRows() == 2; }));
-    SendMouseButton(MOUSEEVENTF_LEFTDOWN);
-    ASSERT_TRUE(PumpUntil([&] { return ::GetCapture() == picker.m_hWnd; }));
+    ASSERT_NO_FATAL_FAILURE(openAndPress());
     SendMouseMove(CPoint(WindowRect(picker).left - 20, CellOnScreen(picker, 1, 1).y));
     ASSERT_TRUE(PumpUntil([&] { return picker.GetSelectedColumns() == 0; }));
     EXPECT_EQ("Cancel", LabelText(picker));

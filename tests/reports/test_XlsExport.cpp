@@ -81,11 +81,7 @@ Cells ReadCells(const std::vector<std::vector<std::string>>& rows) {
 }
 
 CComponent* Xls(CComponent* component) {
-    if (dynamic_cast<CRPTTable*>(component) != nullptr)
-        component->AddConverter(kExportXls, new CConvertTable2Xls);
-    else if (dynamic_cast<CRPTText*>(component) != nullptr)
-        component->AddConverter(kExportXls, new CConvertText2Xls);
-    return component;
+    return WithConverter<CConvertText2Xls, CConvertTable2Xls>(kExportXls, component);
 }
 
 const std::string kNote = [] {
@@ -339,14 +335,14 @@ TEST_F(XlsExportTest, AOneTableFileHasTheSizeOfItsRecords) {
 TEST_F(XlsExportTest, RunsEndAtTheLastPlacementAndFailuresAreReported) {
     // A table over two pages is written whole at its first part, the run ends
     // at its last part, and a second run writes the same file.
+    STableSpec spec;
+    spec.top = 0;
+    spec.header = {"Name"};
+    spec.rows = {{"a"}, {"b"}, {"c"}};
     std::string first;
     for (int run = 0; run < 2; ++run) {
         CSmallReport report;
         report.Add(Xls(MakeText("Calls", 0, 0)), 1);
-        STableSpec spec;
-        spec.top = 0;
-        spec.header = {"Name"};
-        spec.rows = {{"a"}, {"b"}, {"c"}};
         CRPTTable* table = MakeTable(spec);
         const int pageHeight =
             table->GetHeaderRows()[0].rect.Height() + table->GetBodyRows()[0].rect.Height();
@@ -375,10 +371,6 @@ TEST_F(XlsExportTest, RunsEndAtTheLastPlacementAndFailuresAreReported) {
     }
     CSmallReport again;
     again.Add(Xls(MakeText("Calls", 0, 0)), 1);
-    STableSpec spec;
-    spec.top = 0;
-    spec.header = {"Name"};
-    spec.rows = {{"a"}, {"b"}, {"c"}};
     again.Add(Xls(MakeTable(spec)), 1);
     CSpecConvertDscr<CXlsConvertDescriptor> descriptor(new CXlsConvertDescriptor);
     ASSERT_TRUE(descriptor.GetDescriptor()->Open(s_folder->File("again.xls")));

@@ -2,6 +2,8 @@
 // GoogleTest reports.
 #include "ChildProcess.h"
 
+#include "HostTools.h"
+#include "RecordFileHelpers.h"
 #include "TempFolder.h"
 #include "framework/UnixPath.h"
 
@@ -87,4 +89,29 @@ std::string ChildTestCommand(const std::string& filter, const std::string& repor
         return ::testing::AssertionFailure()
                << "the child " << filter << " ended with " << exitCode;
     return ChildTestsPassed(report, 1);
+}
+
+::testing::AssertionResult RunTestUnderFileSizeLimit(const std::string& filter, int kib,
+                                                     const std::string& environment,
+                                                     const std::string& report) {
+    char program[MAX_PATH] = "";
+    if (GetModuleFileNameA(nullptr, program, MAX_PATH) == 0)
+        return ::testing::AssertionFailure() << "the program's own path is unknown";
+    // The shell ignores the signal of a write past the limit, so that the write
+    // fails with an error as on a full disk instead of ending the child; Wine
+    // starts as wine-run starts it, without address-space randomisation.
+    const std::string child =
+        "ulimit -f " + std::to_string(kib) +
+        "; trap '' XFSZ; exec setarch \"$(uname -m)\" -R /usr/lib/wine/wine64 " +
+        HostTools::ShellQuote(HostPath(program) + ".so") +
+        " --gtest_also_run_disabled_tests --gtest_filter=" + filter +
+        " --gtest_output=json:" + HostTools::ShellQuote(HostPath(report));
+    const HostTools::SToolRun run =
+        HostTools::RunHost(environment + " bash -c " + HostTools::ShellQuote(child));
+    if (!run.ok)
+        return ::testing::AssertionFailure() << "the child failed: " << run.output;
+    ::testing::AssertionResult passed = ChildTestsPassed(report, 1);
+    if (!passed)
+        passed << run.output;
+    return passed;
 }

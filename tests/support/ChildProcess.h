@@ -24,3 +24,12 @@ std::string ChildTestCommand(const std::string& filter, const std::string& repor
 // WINEDLLOVERRIDES=overrides (for example "uxtheme=d"), for tests of what the
 // program does when a library is missing. Success when it ran and passed.
 ::testing::AssertionResult RunTestInChild(const std::string& filter, const std::string& overrides);
+
+// Runs the test case of filter (disabled ones included) in a child that Wine
+// starts under a limit of kib KiB per file, with environment (host shell
+// assignments, "NAME=value ...", already quoted) in front of it; the child's
+// JSON report goes to report, a Win32 path. Success when the child ended with
+// 0 and its report shows that its one test case ran and passed.
+::testing::AssertionResult RunTestUnderFileSizeLimit(const std::string& filter, int kib,
+                                                     const std::string& environment,
+                                                     const std::string& report);

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "Common/AnsiText.h"
 #include "tests/support/RecordFileHelpers.h"
 
 #include <cstdlib>
@@ -11,28 +12,17 @@
 
 namespace HostTools {
 
-namespace {
-
-std::string Convert(const std::string& text, UINT from, UINT to) {
-    if (text.empty())
-        return text;
-    const int wide = MultiByteToWideChar(from, 0, text.data(), int(text.size()), nullptr, 0);
-    // Not std::wstring: its library code is built for 4-byte characters.
-    std::vector<WCHAR> utf16(size_t(wide > 0 ? wide : 1));
-    MultiByteToWideChar(from, 0, text.data(), int(text.size()), utf16.data(), wide);
-    const int narrow = WideCharToMultiByte(to, 0, utf16.data(), wide, nullptr, 0, nullptr, nullptr);
-    std::string result(size_t(narrow), '\0');
-    WideCharToMultiByte(to, 0, utf16.data(), wide, &result[0], narrow, nullptr, nullptr);
-    return result;
-}
-
-} // namespace
+const char kPython[] = "LC_ALL=C.UTF-8 /usr/bin/python3";
 
 std::string ShellQuote(const std::string& text) {
     std::string quoted = "'";
     for (char c : text)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
+}
+
+std::string HostQuoted(const std::string& windowsPath) {
+    return ShellQuote(HostPath(windowsPath));
 }
 
 SToolRun RunHost(const std::string& command) {
@@ -42,11 +32,11 @@ SToolRun RunHost(const std::string& command) {
 }
 
 std::string AnsiFromUtf8(const std::string& utf8) {
-    return Convert(utf8, CP_UTF8, CP_ACP);
+    return RecodeText(utf8, CP_UTF8, CP_ACP);
 }
 
 std::string Utf8FromAnsi(const std::string& ansi) {
-    return Convert(ansi, CP_ACP, CP_UTF8);
+    return ::Utf8FromAnsi(ansi);
 }
 
 std::string FromHex(const std::string& hex) {

@@ -14,8 +14,14 @@ struct SToolRun {
     std::string output;
 };
 
+// The command of Debian's Python 3 that the set-up script installs (with the
+// modules the readers use), not whatever a user's PATH finds first, in UTF-8.
+extern const char kPython[];
+
 // A text as one word of the host shell.
 std::string ShellQuote(const std::string& text);
+// A Windows path as the host's path, quoted as one word of the host shell.
+std::string HostQuoted(const std::string& windowsPath);
 SToolRun RunHost(const std::string& command);
 
 std::string AnsiFromUtf8(const std::string& utf8);

@@ -13,15 +13,9 @@ namespace ZipTools {
 namespace {
 
 using HostTools::FromHex;
+using HostTools::HostQuoted;
+using HostTools::kPython;
 using HostTools::Split;
-
-// Python 3 is the Debian one the set-up script installs, not whatever a
-// user's PATH finds first.
-const char kPython[] = "LC_ALL=C.UTF-8 /usr/bin/python3";
-
-std::string Host(const std::string& windowsPath) {
-    return ShellQuote(HostPath(windowsPath));
-}
 
 std::string FileList(const std::vector<std::string>& files) {
     std::string list;
@@ -86,7 +80,7 @@ with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as z:
 
 SToolRun UnzipTest(const std::string& archive, const std::string& password) {
     const std::string pass = password.empty() ? std::string() : " -P " + ShellQuote(password);
-    return RunHost("unzip -t" + pass + " " + Host(archive));
+    return RunHost("unzip -t" + pass + " " + HostQuoted(archive));
 }
 
 SToolRun UnzipEntry(const std::string& archive, const std::string& name,
@@ -94,15 +88,15 @@ SToolRun UnzipEntry(const std::string& archive, const std::string& name,
     const std::string pass = password.empty() ? std::string() : " -P " + ShellQuote(password);
     SToolRun run;
     // Only standard output: the bytes of the entry.
-    run.ok = RunNativeCommand("unzip -p" + pass + " " + Host(archive) + " " + ShellQuote(name) +
-                                  " 2>/dev/null",
+    run.ok = RunNativeCommand("unzip -p" + pass + " " + HostQuoted(archive) + " " +
+                                  ShellQuote(name) + " 2>/dev/null",
                               &run.output);
     return run;
 }
 
 bool ZipinfoEntries(const std::string& archive, std::vector<SZipinfoEntry>* entries) {
     entries->clear();
-    const SToolRun run = RunHost("zipinfo -v " + Host(archive));
+    const SToolRun run = RunHost("zipinfo -v " + HostQuoted(archive));
     if (!run.ok)
         return false;
     std::istringstream lines(run.output);
@@ -135,7 +129,7 @@ bool ZipinfoEntries(const std::string& archive, std::vector<SZipinfoEntry>* entr
 SPythonListing PythonListing(const std::string& archive, const std::string& password) {
     SPythonListing listing;
     std::string output;
-    if (!RunNativeCommand(std::string(kPython) + " - " + Host(archive) + " " +
+    if (!RunNativeCommand(std::string(kPython) + " - " + HostQuoted(archive) + " " +
                               ShellQuote(password) + " 2>&1 <<'ZIPTOOLSPY'" + kListingScript +
                               "ZIPTOOLSPY\n",
                           &output)) {
@@ -173,13 +167,15 @@ SPythonListing PythonListing(const std::string& archive, const std::string& pass
 
 SToolRun SevenZipTest(const std::string& archive, const std::string& password) {
     // Without -p a password prompt would wait for ever: an empty one fails instead.
-    return RunHost("7z t -bd -p" + ShellQuote(password) + " " + Host(archive) + " </dev/null");
+    return RunHost("7z t -bd -p" + ShellQuote(password) + " " + HostQuoted(archive) +
+                   " </dev/null");
 }
 
 bool BsdtarNames(const std::string& archive, std::vector<std::string>* names) {
     names->clear();
     std::string output;
-    if (!RunNativeCommand("LC_ALL=C.UTF-8 bsdtar -tf " + Host(archive) + " 2>/dev/null", &output))
+    if (!RunNativeCommand("LC_ALL=C.UTF-8 bsdtar -tf " + HostQuoted(archive) + " 2>/dev/null",
+                          &output))
         return false;
     std::istringstream lines(output);
     std::string line;
@@ -213,7 +209,7 @@ std::string CheckWithAllTools(const std::string& archive, size_t expectedEntries
 
 bool MakeWithZip(const std::string& folder, const std::vector<std::string>& files,
                  const std::string& archive, const SZipOptions& options) {
-    std::string command = "cd " + Host(folder) + " && rm -f " + Host(archive) + " && ";
+    std::string command = "cd " + HostQuoted(folder) + " && rm -f " + HostQuoted(archive) + " && ";
     if (!options.comment.empty())
         command += "printf '%s' " + ShellQuote(options.comment) + " | ";
     command += "LC_ALL=C.UTF-8 zip -q -X";
@@ -229,31 +225,31 @@ bool MakeWithZip(const std::string& folder, const std::vector<std::string>& file
         command += " -r";
     if (!options.directories)
         command += " -D";
-    return RunHost(command + " " + Host(archive) + FileList(files)).ok;
+    return RunHost(command + " " + HostQuoted(archive) + FileList(files)).ok;
 }
 
 bool MakeWithZipFromPipe(const std::string& contentFile, const std::string& archive) {
-    return RunHost("rm -f " + Host(archive) + " && cat " + Host(contentFile) + " | zip -q " +
-                   Host(archive) + " -")
+    return RunHost("rm -f " + HostQuoted(archive) + " && cat " + HostQuoted(contentFile) +
+                   " | zip -q " + HostQuoted(archive) + " -")
         .ok;
 }
 
 bool MakeWith7z(const std::string& folder, const std::vector<std::string>& files,
                 const std::string& archive, const SSevenZipOptions& options) {
-    std::string command =
-        "cd " + Host(folder) + " && rm -f " + Host(archive) + " " + Host(archive) +
-        ".0?? && LC_ALL=C.UTF-8 7z a -tzip -bd -y -mx=" + std::to_string(options.level);
+    std::string command = "cd " + HostQuoted(folder) + " && rm -f " + HostQuoted(archive) + " " +
+                          HostQuoted(archive) + ".0?? && LC_ALL=C.UTF-8 7z a -tzip -bd -y -mx=" +
+                          std::to_string(options.level);
     if (!options.password.empty())
         command += " -mem=ZipCrypto -p" + ShellQuote(options.password);
     if (options.volumeKiB)
         command += " -v" + std::to_string(options.volumeKiB) + "k";
-    return RunHost(command + " " + Host(archive) + FileList(files) + " </dev/null").ok;
+    return RunHost(command + " " + HostQuoted(archive) + FileList(files) + " </dev/null").ok;
 }
 
 bool MakeWithPython(const std::string& folder, const std::vector<std::string>& files,
                     const std::string& archive, const std::string& comment, bool windowsNames) {
-    return RunHost(std::string(kPython) + " - " + Host(folder) + " " + Host(archive) + " " +
-                   ShellQuote(comment) + (windowsNames ? " 1" : " 0") + FileList(files) +
+    return RunHost(std::string(kPython) + " - " + HostQuoted(folder) + " " + HostQuoted(archive) +
+                   " " + ShellQuote(comment) + (windowsNames ? " 1" : " 0") + FileList(files) +
                    " <<'ZIPTOOLSPY'" + kMakerScript + "ZIPTOOLSPY\n")
         .ok;
 }

@@ -16,11 +16,8 @@ namespace IsoTools {
 namespace {
 
 using HostTools::FromHex;
+using HostTools::kPython;
 using HostTools::Split;
-
-// Python 3 is the Debian one the set-up script installs (it has pycdlib), not
-// whatever a user's PATH finds first.
-const char kPython[] = "LC_ALL=C.UTF-8 /usr/bin/python3";
 
 // The longest names of the views: Joliet's 64 UCS-2 characters, and the
 // writer's 8.3 form for 9660 (no version suffix).
@@ -207,10 +204,6 @@ p.close()
 )PY";
 
 } // namespace
-
-std::string HostQuoted(const std::string& windowsPath) {
-    return ShellQuote(HostPath(windowsPath));
-}
 
 bool SourceItems(const std::string& folder, TreeItems* items) {
     items->clear();

@@ -21,13 +21,11 @@
 namespace IsoTools {
 
 using HostTools::AnsiFromUtf8;
+using HostTools::HostQuoted;
 using HostTools::RunHost;
 using HostTools::ShellQuote;
 using HostTools::SToolRun;
 using HostTools::Utf8FromAnsi;
-
-// The host path of a Windows path, quoted for the shell.
-std::string HostQuoted(const std::string& windowsPath);
 
 // Items of a tree: path -> size in bytes; a directory (path ending with '/') has size 0.
 using TreeItems = std::map<std::string, uint64_t>;

@@ -10,9 +10,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "native/jpeglib.h"
+
 #include "native/hide_win32.h"
 #include <cairo/cairo.h>
-#include <jpeglib.h>
 #include "native/restore_win32.h"
 
 namespace ReportReaders {

@@ -325,4 +325,18 @@ SHtmlFacts ReadHtml(const std::string& html) {
     return facts;
 }
 
+std::string Collapsed(const std::string& text) {
+    std::string shown;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+        if (!blank)
+            shown += c;
+        else if (!shown.empty() && shown.back() != ' ')
+            shown += ' ';
+    }
+    while (!shown.empty() && shown.back() == ' ')
+        shown.pop_back();
+    return shown;
+}
+
 } // namespace ReportReaders

@@ -5,6 +5,7 @@
 // are in the ANSI code page, as the program's own texts are.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,9 @@ struct SHtmlFacts {
     std::string charset;
 };
 SHtmlFacts ReadHtml(const std::string& html);
+// A text as ReadHtml gives its text node back (and as a browser shows it):
+// every run of white space one blank, trimmed.
+std::string Collapsed(const std::string& text);
 
 // Width, height and chosen pixels of a JPEG, PNG or BMP file.
 struct SImageFacts {
@@ -77,5 +81,13 @@ struct SImageFacts {
 SImageFacts ReadImage(const std::string& image);
 // RGB of the pixel at (x, y) as 0xRRGGBB, -1 when it cannot be read.
 long ImagePixel(const std::string& image, int x, int y);
+
+// How often what stands in an exported text, overlapping places counted.
+inline size_t Count(const std::string& text, const std::string& what) {
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
 
 } // namespace ReportReaders
