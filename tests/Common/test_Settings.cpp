@@ -43,22 +43,6 @@ std::vector<int> DefaultWidths() {
     return std::vector<int>(kDefaultWidths, kDefaultWidths + CSettings::COLUMN_COUNT);
 }
 
-// The names in a folder (given with its trailing backslash), sorted.
-std::vector<std::string> FolderNames(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (strcmp(found.cFileName, ".") && strcmp(found.cFileName, ".."))
-            names.push_back(found.cFileName);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The name a file moved aside at the given time gets.
 std::string BackupName(const SYSTEMTIME& time) {
     char name[64];

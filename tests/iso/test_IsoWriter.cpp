@@ -187,22 +187,6 @@ struct SVolume {
     }
 };
 
-// The names in a folder, "." and ".." left out.
-std::vector<std::string> FolderNames(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        const std::string name = found.cFileName;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    return names;
-}
-
 std::string HostRun(const std::string& command) {
     const SToolRun run = RunHost(command);
     EXPECT_TRUE(run.ok) << command << "\n" << run.output;

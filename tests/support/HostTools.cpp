@@ -39,6 +39,19 @@ std::string Utf8FromAnsi(const std::string& ansi) {
     return ::Utf8FromAnsi(ansi);
 }
 
+bool BsdtarNames(const std::string& windowsPath, std::vector<std::string>* names) {
+    names->clear();
+    std::string output;
+    if (!RunNativeCommand("LC_ALL=C.UTF-8 bsdtar -tf " + HostQuoted(windowsPath) + " 2>/dev/null",
+                          &output))
+        return false;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line))
+        names->push_back(line);
+    return true;
+}
+
 std::string FromHex(const std::string& hex) {
     std::string bytes;
     for (size_t i = 0; i + 1 < hex.size(); i += 2)

@@ -24,6 +24,10 @@ std::string ShellQuote(const std::string& text);
 std::string HostQuoted(const std::string& windowsPath);
 SToolRun RunHost(const std::string& command);
 
+// bsdtar -tf: the names of an archive's or an image's entries, as listed (an
+// image's root as ".", its directories without a trailing '/').
+bool BsdtarNames(const std::string& windowsPath, std::vector<std::string>* names);
+
 std::string AnsiFromUtf8(const std::string& utf8);
 std::string Utf8FromAnsi(const std::string& ansi);
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class CTempFolder {
 public:
@@ -25,3 +26,6 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 // Deletes a folder with everything below it; with or without a trailing backslash.
 void RemoveFolderTree(const std::string& folder);
+// The names in a folder (given with its trailing backslash), sorted; "." and
+// ".." left out.
+std::vector<std::string> FolderNames(const std::string& folder);

@@ -171,19 +171,6 @@ SToolRun SevenZipTest(const std::string& archive, const std::string& password) {
                    " </dev/null");
 }
 
-bool BsdtarNames(const std::string& archive, std::vector<std::string>* names) {
-    names->clear();
-    std::string output;
-    if (!RunNativeCommand("LC_ALL=C.UTF-8 bsdtar -tf " + HostQuoted(archive) + " 2>/dev/null",
-                          &output))
-        return false;
-    std::istringstream lines(output);
-    std::string line;
-    while (std::getline(lines, line))
-        names->push_back(line);
-    return true;
-}
-
 std::string CheckWithAllTools(const std::string& archive, size_t expectedEntries,
                               const std::string& password) {
     std::string failures;

@@ -18,6 +18,7 @@
 namespace ZipTools {
 
 using HostTools::AnsiFromUtf8;
+using HostTools::BsdtarNames;
 using HostTools::RunHost;
 using HostTools::ShellQuote;
 using HostTools::SToolRun;
@@ -63,8 +64,6 @@ SPythonListing PythonListing(const std::string& archive,
 // 7z t (with -p when a password is given); for a split archive give its last
 // volume (.zip) or its first raw volume (.001).
 SToolRun SevenZipTest(const std::string& archive, const std::string& password = std::string());
-// bsdtar -tf: the names of the entries.
-bool BsdtarNames(const std::string& archive, std::vector<std::string>* names);
 
 // Every check above on one archive; the failures, one line each, or empty.
 // expectedEntries: the number of entries each listing must show.

@@ -333,19 +333,6 @@ SToolRun SevenZipTest(const std::string& image, uint64_t* files) {
     return run;
 }
 
-bool BsdtarNames(const std::string& image, std::vector<std::string>* names) {
-    names->clear();
-    std::string output;
-    if (!RunNativeCommand("LC_ALL=C.UTF-8 bsdtar -tf " + HostQuoted(image) + " 2>/dev/null",
-                          &output))
-        return false;
-    std::istringstream lines(output);
-    std::string line;
-    while (std::getline(lines, line))
-        names->push_back(line);
-    return true;
-}
-
 SPycdlibListing PycdlibListing(const std::string& image) {
     SPycdlibListing listing;
     std::string output;

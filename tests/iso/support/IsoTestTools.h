@@ -21,6 +21,7 @@
 namespace IsoTools {
 
 using HostTools::AnsiFromUtf8;
+using HostTools::BsdtarNames;
 using HostTools::HostQuoted;
 using HostTools::RunHost;
 using HostTools::ShellQuote;
@@ -69,8 +70,6 @@ std::string CompareTrees(const std::string& extracted, const std::string& source
 // 7z t; ok only with "Everything is Ok". *files: the files it tested ("Files:";
 // 7-Zip prints no count for a single file).
 SToolRun SevenZipTest(const std::string& image, uint64_t* files = nullptr);
-// bsdtar -tf: the names as listed: the root as ".", directories without a trailing '/'.
-bool BsdtarNames(const std::string& image, std::vector<std::string>* names);
 
 struct SPycdlibItem {
     std::string path; // relative, '/'-separated, directories end with '/'
