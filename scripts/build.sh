@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures (once) and builds the tree with Ninja into the folder $1 (default build/).
+# Configures (once) and builds the tree with Ninja into the folder $1 (default build/),
+# with $ZM_JOBS jobs (default: one a core).
 # The Wine prefix of the build is made here too, so that test discovery finds it ready.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,4 +13,4 @@ if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja >/dev/null
 fi
 bash "$root/scripts/wineprefix.sh" "$build/wineprefix"
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "${ZM_JOBS:-$(nproc)}"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every ctest test of the build folder $1, then once more each test that failed.
+# Runs every ctest test of the build folder $1 (or those that the ctest regular
+# expression $3 matches), then once more each test that failed.
 # Two lanes: the tests labelled "serial" (they need the focus, send input, move the
 # cursor or read the screen) run one at a time, and all others with $2 jobs. When
 # ZM_SERIAL_DISPLAY and ZM_SERIAL_PREFIX name a display and a Wine prefix of their
@@ -10,8 +11,9 @@
 # output of its first failure: such a test is a fault to find.
 # Ends with the line "tests: N passed, N failed"; exits non-zero when any failed.
 set -uo pipefail
-build=${1:?usage: ctest-twice.sh BUILD JOBS}
+build=${1:?usage: ctest-twice.sh BUILD JOBS [REGEX]}
 jobs=${2:-1}
+only=${3:-all}
 tmp=$build/Testing/Temporary
 mkdir -p "$tmp"
 
@@ -73,7 +75,7 @@ pattern_of() { # names on standard input; "none" when there are none
 # done here, before the lanes, so that two runs never write those lists at once.
 ctest --test-dir "$build" -N >/dev/null
 
-run_lanes "" all all
+run_lanes "" "$only" "$only"
 total=$(($(count "$tmp/Parallel.out") + $(count "$tmp/Serial.out")))
 if [ "$total" -eq 0 ]; then
     echo "test: ctest ran no tests" >&2

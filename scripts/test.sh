@@ -2,6 +2,8 @@
 # Sets up the machine, builds everything and runs all tests headless: Xvfb is
 # started for the windows under test and stopped at the end, with the build's
 # Wine server. Ends with the line "tests: N passed, N failed".
+# For a developer on a shared machine: ZM_JOBS sets the build's and the tests'
+# jobs (default: one a core), ZM_TEST_REGEX runs only the tests it matches.
 set -euo pipefail
 trap 'echo "test: stopped by a failure at line $LINENO" >&2' ERR
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -55,6 +57,6 @@ bash "$root/scripts/build.sh" "$build"
 
 start=$(date +%s)
 status=0
-bash "$root/scripts/ctest-twice.sh" "$build" "$(nproc)" || status=$?
+bash "$root/scripts/ctest-twice.sh" "$build" "${ZM_JOBS:-$(nproc)}" "${ZM_TEST_REGEX:-all}" || status=$?
 echo "tests took $(( $(date +%s) - start )) s"
 exit $status
