@@ -16,6 +16,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -196,12 +197,23 @@ protected:
     }
 };
 
-// The next window below hWnd in the Z order that belongs to this thread: test
-// programs running at the same time share the display's Z order.
+// Wine's hidden default IME window of the thread, which Wine makes and moves in
+// the Z order by itself; on a loaded machine it was once found between a dialog
+// and its shadow.
+bool IsImeWindow(HWND hWnd) {
+    char szClass[16] = "";
+    ::GetClassNameA(hWnd, szClass, sizeof szClass);
+    return std::strcmp(szClass, "IME") == 0 && !::IsWindowVisible(hWnd);
+}
+
+// The next window below hWnd in the Z order that belongs to this thread (test
+// programs running at the same time share the display's Z order), passing over
+// the thread's IME window.
 HWND NextWindowOfThisThread(HWND hWnd) {
     HWND hWndNext = ::GetWindow(hWnd, GW_HWNDNEXT);
     while (hWndNext != nullptr &&
-           ::GetWindowThreadProcessId(hWndNext, nullptr) != ::GetCurrentThreadId())
+           (::GetWindowThreadProcessId(hWndNext, nullptr) != ::GetCurrentThreadId() ||
+            IsImeWindow(hWndNext)))
         hWndNext = ::GetWindow(hWndNext, GW_HWNDNEXT);
     return hWndNext;
 }
