@@ -3,6 +3,7 @@
 #include "ButtonST.h"
 
 #include "framework/AfxResource.h"
+#include "framework/Gdi.h"
 
 #include <vector>
 
@@ -203,13 +204,7 @@ HICON CButtonST::TransformIcon(HICON hIcon, COLORREF (*transform)(COLORREF)) {
                           ? ::CreateCompatibleBitmap(hScreen, bitmap.bmWidth, bitmap.bmHeight)
                           : nullptr;
     if (hBitmap != nullptr) {
-        BITMAPINFO format = {};
-        format.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        format.bmiHeader.biWidth = bitmap.bmWidth;
-        format.bmiHeader.biHeight = -bitmap.bmHeight; // top-down
-        format.bmiHeader.biPlanes = 1;
-        format.bmiHeader.biBitCount = 32;
-        format.bmiHeader.biCompression = BI_RGB;
+        BITMAPINFO format = AfxTopDownDibHeader(bitmap.bmWidth, bitmap.bmHeight);
         std::vector<DWORD> pixels(static_cast<size_t>(bitmap.bmWidth) * bitmap.bmHeight);
         if (::GetDIBits(hScreen, info.hbmColor, 0, bitmap.bmHeight, pixels.data(), &format,
                         DIB_RGB_COLORS) == bitmap.bmHeight) {
