@@ -230,6 +230,10 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return -1;
         return OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam));
     }
+    // Before the menu organizer, which runs after this procedure, draws the
+    // popup with the icons.
+    if (message == WM_INITMENUPOPUP)
+        LoadMenuIcons();
     return CMainFrameBase::WindowProc(message, wParam, lParam);
 }
 
@@ -259,9 +263,6 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
     m_menuOrganizer.AttachFrameWnd(this);
     m_menuOrganizer.AutoSetMenuImage();
     m_showHistoryAtStart = CSettings::GetInstance()->GetShowHistory() ? 1 : 0;
-    for (const UINT* pPair : kMenuIcons)
-        SetMenuIcon(pPair[0], pPair[1]);
-    AddMenuImages();
     m_mdiTabs.Attach(this, TCS_HOTTRACK);
     // A press on a docked panel arms a drag rather than starting it at once.
     SetTabbedDocking(TRUE);
@@ -272,6 +273,18 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
         s_archiveHooks.load();
     ScheduleArchiveTimer();
     return 0;
+}
+
+// The commands' menu icons are loaded when the first menu opens: loading them
+// and making their image lists took some 1,300 Wine server calls before the
+// program's first window showed.
+void CMainFrame::LoadMenuIcons() {
+    if (m_bMenuIconsLoaded)
+        return;
+    m_bMenuIconsLoaded = true;
+    for (const UINT* pPair : kMenuIcons)
+        SetMenuIcon(pPair[0], pPair[1]);
+    AddMenuImages();
 }
 
 void CMainFrame::AddMenuImages() {

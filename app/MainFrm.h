@@ -117,11 +117,13 @@ private:
     bool m_bInSearchTimer = false; // the timer pumps messages, and so may meet itself
     // The menu icons, loaded once; the organizer draws them but does not own them.
     std::vector<HICON> m_menuIcons;
+    bool m_bMenuIconsLoaded = false; // at the first popup (LoadMenuIcons)
 
     static SArchiveHooks s_archiveHooks;
 
     // MainFrm.cpp
     int OnCreate(LPCREATESTRUCT lpcs);
+    void LoadMenuIcons();
     void AddMenuImages();
     void SetMenuIcon(UINT nCommand, UINT nIcon);
     // Ends the running search: timer, progress window and, with bStop, the walk.

@@ -23,6 +23,7 @@ ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_CONTEXTMENU()
 ON_NOTIFY(SHBN_CONTEXTMENU, COutlookBar::IDC_SHORTCUTBAR, &COutlookBar::OnShortcutBarContextMenu)
+ON_NOTIFY(SHBN_GROUPEXPANDING, COutlookBar::IDC_SHORTCUTBAR, &COutlookBar::OnShortcutBarExpanding)
 END_MESSAGE_MAP()
 
 COutlookBar::COutlookBar() : COXSizeControlBar(SCBS_CONTEXTMENU) {}
@@ -62,6 +63,18 @@ void COutlookBar::OnShortcutBarContextMenu(NMHDR*, LRESULT* pResult) {
     *pResult = 1;
 }
 
+// The shell folder tree reads the shell namespace just before its group opens
+// for the first time: listing the desktop's folders with their icons made
+// every start half a second slower, for a group that starts closed.
+void COutlookBar::OnShortcutBarExpanding(NMHDR* pNMHDR, LRESULT* pResult) {
+    *pResult = 0;
+    const auto* pNotify = reinterpret_cast<const NMSHORTCUTBAR*>(pNMHDR);
+    if (m_bShellTreeFilled || pNotify->hGroup == nullptr ||
+        m_wndShortcutBar.GetGroupChildWndHandle(pNotify->hGroup) != m_wndShellTree.GetSafeHwnd())
+        return;
+    m_bShellTreeFilled = m_wndShellTree.Initialize("") != FALSE;
+}
+
 void COutlookBar::ReloadShortcuts() {
     m_wndShortCutTree.ReloadTree();
 }
@@ -87,7 +100,7 @@ void COutlookBar::CreateGroups() {
                           &m_wndShortcutBar, IDC_SHELLFOLDERS);
     m_wndCallScores.Create(kTreeStyle, rcEmpty, &m_wndShortcutBar, IDC_CALLSCORES);
 
-    m_wndShellTree.Initialize("");
+    // The shell folder tree is filled when its group first opens.
     CShellFolderTree::DROPFILTER recordingsOnly;
     recordingsOnly.dwFlags = CShellFolderTree::DROP_FILES | CShellFolderTree::DROP_MATCH_EXTENSION;
     recordingsOnly.strExtension = ".zel";

@@ -5,7 +5,8 @@
 // The groups are made once, at creation, and never replaced; the trees fill
 // themselves from their stores and refill on the main frame's reload
 // messages, except the call-score tree, which takes each call as it is
-// scored.
+// scored, and the shell folder tree, which reads the shell namespace when its
+// group is first expanded.
 #pragma once
 
 #include "CallScoreTree.h"
@@ -53,6 +54,7 @@ protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     afx_msg void OnShortcutBarContextMenu(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnShortcutBarExpanding(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -65,4 +67,5 @@ private:
     CShellFolderTree m_wndShellTree;
     CCallScoreTreeWithToolbar m_wndCallScores;
     CImageList m_groupImages;
+    bool m_bShellTreeFilled = false; // the shell folder tree is read at its group's first opening
 };

@@ -417,3 +417,14 @@ int CPalette::GetEntryCount() const {
     WORD nEntries = 0;
     return GetObject(sizeof(nEntries), &nEntries) != 0 ? nEntries : 0;
 }
+
+BITMAPINFO AfxTopDownDibHeader(int nWidth, int nHeight) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = nWidth;
+    info.bmiHeader.biHeight = -nHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}

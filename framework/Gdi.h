@@ -217,3 +217,7 @@ using CFontHandle = CGdiHandleView<CFont>;
 using CBitmapHandle = CGdiHandleView<CBitmap>;
 using CRgnHandle = CGdiHandleView<CRgn>;
 using CPaletteHandle = CGdiHandleView<CPalette>;
+
+// The header with which GetDIBits and SetDIBits read or write a bitmap of
+// nWidth by nHeight pixels as top-down rows of 32-bit pixels, 0x00RRGGBB each.
+BITMAPINFO AfxTopDownDibHeader(int nWidth, int nHeight);

@@ -4,6 +4,7 @@
 #include "OleDragDrop.h"
 
 #include "ComRefCounted.h"
+#include "DropTargetWindows.h"
 
 #include "Exception.h"
 #include "Ole.h"
@@ -29,9 +30,6 @@ namespace {
 
 const DWORD kAllButtons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
 const DROPEFFECT kDropActions = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
-// The subclass that revokes a target when its window goes; also marks the
-// windows that have a target of ours.
-const UINT_PTR kTargetSubclassId = 0x4F4C4544; // "OLED"
 
 // The effect a target wants, cut to what the source allows. A move or link the
 // source does not allow becomes a copy (or a link) so the drop still happens,
@@ -104,18 +102,6 @@ public:
 private:
     IUnknown* m_pUnknown;
 };
-
-// The reference data is the registered target, or 0 once it was revoked: the
-// subclass itself stays until the window's WM_NCDESTROY (see Revoke).
-LRESULT CALLBACK DropTargetSubclassProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                        UINT_PTR, DWORD_PTR dwRefData) {
-    if (message == WM_NCDESTROY) {
-        if (dwRefData != 0)
-            reinterpret_cast<COleDropTarget*>(dwRefData)->Revoke();
-        RemoveWindowSubclass(hWnd, DropTargetSubclassProc, kTargetSubclassId);
-    }
-    return DefSubclassProc(hWnd, message, wParam, lParam);
-}
 
 } // namespace
 
@@ -422,9 +408,8 @@ BOOL COleDropTarget::Register(CWnd* pWnd) {
         pBridge->Release();
         return FALSE;
     }
-    if (!SetWindowSubclass(hWnd, DropTargetSubclassProc, kTargetSubclassId,
-                           reinterpret_cast<DWORD_PTR>(this))) {
-        TRACE("COleDropTarget::Register: SetWindowSubclass failed\n");
+    if (!CDropTargetWindows::Attach(hWnd, this)) {
+        TRACE("COleDropTarget::Register: the window's procedure cannot be replaced\n");
         RevokeDragDrop(hWnd);
         pBridge->Detach();
         pBridge->Release();
@@ -440,12 +425,7 @@ void COleDropTarget::Revoke() {
         return;
     if (IsWindow(m_hWnd)) {
         RevokeDragDrop(m_hWnd);
-        // The subclass stays, forgetting this target, until WM_NCDESTROY: taking
-        // the last one away gives the window back its original procedure, which
-        // drops a procedure put over it after the subclass (AfxWndProc, when the
-        // target was registered in PreSubclassWindow), and with it the
-        // WM_NCDESTROY that ends the window's CWnd.
-        SetWindowSubclass(m_hWnd, DropTargetSubclassProc, kTargetSubclassId, 0);
+        CDropTargetWindows::Detach(m_hWnd);
     }
     if (m_lpDataObject != nullptr)
         m_lpDataObject->Release();
@@ -519,9 +499,7 @@ BOOL COleDropTarget::DropFilesOnWindow(HWND hWnd, COleDataObject* pDataObject, C
 namespace {
 
 bool HasTargetOfOurs(HWND hWnd) {
-    DWORD_PTR dwRefData = 0;
-    return GetWindowSubclass(hWnd, DropTargetSubclassProc, kTargetSubclassId, &dwRefData) &&
-           dwRefData != 0; // a revoked target leaves its subclass behind
+    return CDropTargetWindows::TargetOf(hWnd) != nullptr;
 }
 
 // Plain targets lent, for one drag, to the windows of this thread that accept

@@ -3,6 +3,7 @@
 
 #include "AfxResource.h"
 #include "CmdUI.h"
+#include "Gdi.h"
 
 #include <algorithm>
 #include <vector>
@@ -39,13 +40,7 @@ void MapBackgroundToButtonFace(HBITMAP hbm) {
     BITMAP bm = {};
     if (::GetObjectA(hbm, sizeof(bm), &bm) == 0 || bm.bmWidth <= 0 || bm.bmHeight <= 0)
         return;
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = bm.bmWidth;
-    bmi.bmiHeader.biHeight = -bm.bmHeight; // top-down
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO bmi = AfxTopDownDibHeader(bm.bmWidth, bm.bmHeight);
     std::vector<DWORD> pixels(static_cast<size_t>(bm.bmWidth) * bm.bmHeight);
     HDC hdc = ::GetDC(nullptr);
     if (::GetDIBits(hdc, hbm, 0, bm.bmHeight, pixels.data(), &bmi, DIB_RGB_COLORS) == bm.bmHeight) {

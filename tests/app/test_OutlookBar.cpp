@@ -97,6 +97,8 @@ TEST_F(OutlookBarTest, ShowsItsGroupsWithMyShortcutsExpanded) {
     CRect rcShell;
     m_bar.GetShellFolderTree().GetWindowRect(&rcShell);
     EXPECT_TRUE(!m_bar.GetShellFolderTree().IsWindowVisible() || rcShell.IsRectEmpty());
+    // The shell folder tree reads the shell namespace only when its group opens.
+    EXPECT_EQ(nullptr, m_bar.GetShellFolderTree().GetRootItem());
     EXPECT_EQ(4000, m_bar.GetHotListsWnd().GetDlgCtrlID());
     EXPECT_EQ(3000, m_bar.GetHotListsWnd().GetHotListsTree().GetDlgCtrlID());
     EXPECT_EQ(3001, shortcuts.GetDlgCtrlID());

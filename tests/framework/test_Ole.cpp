@@ -743,6 +743,29 @@ TEST_F(OleDropTargetTest, RegistrationEndsWithTheWindowOrTheTarget) {
     EXPECT_FALSE(third.Register(nullptr));
 }
 
+// A target's window keeps its character set: a Unicode control (the trees are
+// comctl32's) still passes texts outside the ANSI code page whole, and the
+// framework's ANSI windows stay ANSI.
+TEST_F(OleDropTargetTest, TargetWindowsKeepTheirCharacterSet) {
+    const HWND hEdit = CreateWindowExW(0, L"EDIT", L"", WS_POPUP, 0, 0, 80, 20, nullptr, nullptr,
+                                       GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(hEdit, nullptr);
+    ASSERT_TRUE(IsWindowUnicode(hEdit));
+    COleDropTarget target;
+    ASSERT_TRUE(target.Register(CWnd::FromHandle(hEdit)));
+    EXPECT_TRUE(IsWindowUnicode(hEdit));
+    const WCHAR szText[] = {0x0411, 0x4E2D, 'z', 0}; // Cyrillic, Han, Latin
+    SendMessageW(hEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(szText));
+    WCHAR szRead[8] = {};
+    EXPECT_EQ(SendMessageW(hEdit, WM_GETTEXT, 8, reinterpret_cast<LPARAM>(szRead)), 3);
+    EXPECT_EQ(0, memcmp(szText, szRead, sizeof szText));
+    DestroyWindow(hEdit);
+
+    COleDropTarget second;
+    ASSERT_TRUE(second.Register(m_pWindow->Wnd()));
+    EXPECT_FALSE(IsWindowUnicode(m_pWindow->Handle()));
+}
+
 // A window object that takes drops from before its subclass is in place and
 // gives them up as its window goes, as the application's call list does.
 class CDropTakingWnd : public CWnd {
