@@ -37,7 +37,11 @@ unsigned Low32(const void* p) {
 CKWRecordFile::CKWRecordFile()
     : m_samples(nullptr), m_sampleCount(0), m_headerWritable(false), m_coded(nullptr),
       m_decoding(false), m_failed(false), m_modified(false), m_decoder(nullptr), m_decodeFormat(0),
-      m_decodeInput(nullptr), m_decodeUnits(0), m_decodedCount(0), m_stop(false) {}
+      m_decodeInput(nullptr), m_decodeUnits(0), m_decodedCount(0), m_stop(false),
+      m_wantedCount(kAllSamples) {
+    InitializeSRWLock(&m_waitLock);
+    InitializeConditionVariable(&m_decodedMore);
+}
 
 CKWRecordFile::~CKWRecordFile() {
     Close();
@@ -54,9 +58,34 @@ BOOL CKWRecordFile::Load(const char* path, const char* passphrase) {
 BOOL CKWRecordFile::LoadAndWait(const char* path) {
     const CString passphrase = CSettings::GetInstance()->GetPassphrase();
     const BOOL loaded = Load(path, passphrase);
-    if (m_decoder && m_decoder->m_hThread)
-        WaitForSingleObject(m_decoder->m_hThread, kLoadWaitMs);
+    WaitForSamples(kAllSamples, kLoadWaitMs);
     return loaded;
+}
+
+bool CKWRecordFile::WaitForSamples(int32_t end, DWORD timeoutMs) {
+    const auto arrived = [&] { return !m_decoding.load() || m_decodedCount.load() >= end; };
+    if (arrived())
+        return true;
+    const DWORD start = GetTickCount();
+    AcquireSRWLockExclusive(&m_waitLock);
+    // The decoder publishes its count before it reads the wanted one, and this
+    // thread the wanted count before it reads the decoder's: one of the two
+    // sees the other, so the wake cannot fall between the test and the sleep.
+    m_wantedCount = end;
+    bool done = arrived();
+    while (!done) {
+        const DWORD waited = GetTickCount() - start;
+        if (waited >= timeoutMs)
+            break;
+        SleepConditionVariableSRW(&m_decodedMore, &m_waitLock, timeoutMs - waited, 0);
+        done = arrived();
+    }
+    m_wantedCount = kAllSamples;
+    ReleaseSRWLockExclusive(&m_waitLock);
+    if (!done)
+        KWTRACE_ERROR(("CKWRecordFile: %d samples were not decoded within %lu ms\n", end,
+                       static_cast<unsigned long>(timeoutMs)));
+    return done;
 }
 
 void CKWRecordFile::Close() {
@@ -83,11 +112,21 @@ bool CKWRecordFile::HasDecodedEnough() const {
 }
 
 int32_t CKWRecordFile::GetSamples(int32_t offset, int32_t count, const int16_t** samples) const {
-    if (!samples || !m_samples || offset < 0 || offset >= m_sampleCount || count <= 0)
+    const int32_t readable = GetReadableCount();
+    if (!samples || !m_samples || offset < 0 || offset >= readable || count <= 0)
         return 0;
     *samples = m_samples + offset;
-    const int32_t available = m_sampleCount - offset;
+    const int32_t available = readable - offset;
     return count < available ? count : available;
+}
+
+// The decoding flag is read first: once it is clear, every sample is written,
+// and the crop may have lowered the count below what was decoded.
+int32_t CKWRecordFile::GetReadableCount() const {
+    if (!m_decoding.load())
+        return m_sampleCount;
+    const int32_t decoded = m_decodedCount.load();
+    return decoded < m_sampleCount ? decoded : m_sampleCount;
 }
 
 void CKWRecordFile::SetSampleCount(int32_t count) {
@@ -244,15 +283,16 @@ int32_t CKWRecordFile::DecodeGsm(const uint8_t* data, int32_t size) {
     return StartDecoder(kFormatGsm, data, count, count / kGsmFrameSamples);
 }
 
-// The samples get their final length at once, zeros until decoded, so that the
-// player can read them while the decoder fills them in.
+// The samples get their final length at once, so that the player can read them
+// while the decoder fills them in. They are not cleared: nothing reads a sample
+// before it is decoded, and the memory of the rest is not touched until then.
 int32_t CKWRecordFile::StartDecoder(int32_t format, const uint8_t* data, int32_t count,
                                     int32_t units) {
     if (count == 0) {
         FreeCoded();
         return 0;
     }
-    m_samples = new (std::nothrow) int16_t[count]();
+    m_samples = new (std::nothrow) int16_t[count];
     if (!m_samples) {
         KWTRACE_ERROR(("CKWRecordFile: no memory for %d samples\n", count));
         FreeCoded();
@@ -301,7 +341,7 @@ void CKWRecordFile::RunImaAdpcmDecoder() {
                             m_decodeInput + static_cast<size_t>(block) * kImaAdpcmBlockBytes,
                             &state);
         written += kImaAdpcmBlockSamples;
-        m_decodedCount.store(written);
+        Decoded(written);
     }
     EndDecoding(m_decodeUnits * kImaAdpcmBlockSamples);
 }
@@ -313,18 +353,32 @@ void CKWRecordFile::RunGsmDecoder() {
         GsmDecodeFrame(m_samples + written,
                        m_decodeInput + static_cast<size_t>(frame) * kGsmFrameBytes, &state);
         written += kGsmFrameSamples;
-        m_decodedCount.store(written);
+        Decoded(written);
     }
     EndDecoding(m_decodeUnits * kGsmFrameSamples);
 }
 
+void CKWRecordFile::Decoded(int32_t count) {
+    m_decodedCount.store(count);
+    if (count >= m_wantedCount.load())
+        WakeWaiter();
+}
+
 // On the decoder thread. The coded bytes go as soon as they are no longer read;
-// the decoding flag is cleared last, after everything else the thread touches.
+// the decoding flag is cleared last but for the wake, whose lock outlives the
+// thread: Close joins the thread before anything is freed.
 void CKWRecordFile::EndDecoding(int32_t total) {
     FreeCoded();
     KWTRACE(
         ("CKWRecordFile: decoder ended after %d of %d samples\n", m_decodedCount.load(), total));
     m_decoding = false;
+    WakeWaiter();
+}
+
+void CKWRecordFile::WakeWaiter() {
+    AcquireSRWLockExclusive(&m_waitLock);
+    WakeAllConditionVariable(&m_decodedMore);
+    ReleaseSRWLockExclusive(&m_waitLock);
 }
 
 bool CKWRecordFile::WaitForDecoder() {

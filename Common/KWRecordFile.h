@@ -4,8 +4,10 @@
 //
 // A-law, mu-law, WAV and headerless files are decoded inside Load. IMA ADPCM and
 // GSM recordings get a decoder thread: Load returns as soon as the samples are
-// allocated at their final length (zeros where nothing is decoded yet), and the
-// player may read them at once.
+// allocated at their final length, and the player may read them at once. Only
+// the samples decoded so far are handed out (GetSamples); WaitForSamples waits
+// for more. The samples are not cleared first: their memory is taken as the
+// decoder writes it, not all at the open (an hour is 57.6 MB).
 //
 // Threads: a recording belongs to the thread that loads it. Its decoder thread
 // writes only the samples ahead of the decoded count, the decoded count and the
@@ -42,6 +44,8 @@ public:
     // Decoded samples after which a recording still being decoded may play.
     static const int32_t kEnoughSamples = 560000; // 70 seconds
     static const DWORD kLoadWaitMs = 100000;
+    // The end that asks WaitForSamples to wait for the decoder to end.
+    static const int32_t kAllSamples = INT32_MAX;
 
     CKWRecordFile();
     // Closes the recording, joining its decoder.
@@ -56,6 +60,10 @@ public:
     // most kLoadWaitMs.
     BOOL LoadAndWait(const char* path);
     void Close();
+    // Waits, at most timeoutMs, until the samples before end are decoded or no
+    // decoder runs; an end past the samples waits for the decoder to end. True
+    // when that came; false on the timeout. Only the owning thread waits.
+    bool WaitForSamples(int32_t end, DWORD timeoutMs);
 
     bool IsOpen() const { return !m_path.IsEmpty(); }
     // Opened well and no decoder runs.
@@ -67,7 +75,8 @@ public:
     bool HasDecodedEnough() const;
 
     // Points *samples at the sample at offset and returns how many follow, at
-    // most count; 0 when offset is outside the samples.
+    // most count; 0 when offset is outside the samples. While a decoder runs,
+    // only the samples it has decoded follow.
     int32_t GetSamples(int32_t offset, int32_t count, const int16_t** samples) const;
     int32_t GetSampleCount() const { return m_sampleCount; }
     // Lowers the sample count; a count outside 0 to the current one is ignored.
@@ -145,7 +154,14 @@ private:
     static UINT AFX_CDECL DecoderThreadProc(LPVOID param);
     void RunImaAdpcmDecoder();
     void RunGsmDecoder();
+    // On the decoder thread: publishes the samples before count and wakes a
+    // waiter that wants no more.
+    void Decoded(int32_t count);
     void EndDecoding(int32_t total);
+    // Wakes the waiter of WaitForSamples.
+    void WakeWaiter();
+    // Samples that may be read: the decoded ones while a decoder runs.
+    int32_t GetReadableCount() const;
 
     uint8_t* m_coded;             // owns (new[]); the decoder frees it when it ends
     std::atomic<bool> m_decoding; // a decoder runs
@@ -162,6 +178,14 @@ private:
     int32_t m_decodeUnits;        // whole blocks or frames to decode
     std::atomic<int32_t> m_decodedCount;
     std::atomic<bool> m_stop;
+
+    // WaitForSamples sleeps on m_decodedMore under m_waitLock; the decoder
+    // wakes it once the count reaches m_wantedCount (kAllSamples: nobody waits
+    // for a count) and when it ends. In-process, so that a wait costs no call
+    // into the Wine server.
+    SRWLOCK m_waitLock;
+    CONDITION_VARIABLE m_decodedMore;
+    std::atomic<int32_t> m_wantedCount;
 };
 
 class CPlaybackManager;
@@ -170,7 +194,16 @@ class CPlaybackManager;
 // The wave-out device plays straight from its samples, so only the engine, which
 // stops the device first, may load or close it; the views read it, change its
 // header and export it.
+//
+// The engine plays while the decoder still runs, so a command given just after
+// the load finds the recording not yet ready: its exports first wait for the
+// decoder (under a second for an hour of GSM) rather than ignore the command.
 class CZELRecordFile : public CKWRecordFile {
+public:
+    bool SaveAsWavDlg();
+    bool SaveAsZelDlg();
+    bool EmailAsWav();
+
 private:
     friend class CPlaybackManager;
     using CKWRecordFile::Close;

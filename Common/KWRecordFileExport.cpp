@@ -263,6 +263,21 @@ bool CKWRecordFile::EmailAsWav() {
     return sent;
 }
 
+bool CZELRecordFile::SaveAsWavDlg() {
+    WaitForSamples(kAllSamples, kLoadWaitMs);
+    return CKWRecordFile::SaveAsWavDlg();
+}
+
+bool CZELRecordFile::SaveAsZelDlg() {
+    WaitForSamples(kAllSamples, kLoadWaitMs);
+    return CKWRecordFile::SaveAsZelDlg();
+}
+
+bool CZELRecordFile::EmailAsWav() {
+    WaitForSamples(kAllSamples, kLoadWaitMs);
+    return CKWRecordFile::EmailAsWav();
+}
+
 CString CKWRecordFile::GetBaseName() const {
     const int backslash = m_path.ReverseFind('\\');
     const int slash = m_path.ReverseFind('/');

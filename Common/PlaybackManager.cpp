@@ -3,6 +3,7 @@
 #include "PlaybackManager.h"
 
 #include "KWWav.h"
+#include "Settings.h"
 #include "TraceLog.h"
 
 #include "framework/WinApp.h"
@@ -61,8 +62,13 @@ BOOL CPlaybackManager::Load(const char* path) {
     // opening another file would drop. A failed open leaves no samples, so the
     // engine then stays unloaded.
     Unload();
-    if (path && *path && m_record.LoadAndWait(path))
-        m_loaded = TRUE;
+    if (!path || !*path || !m_record.Load(path, CSettings::GetInstance()->GetPassphrase()))
+        return m_loaded;
+    // Playing may start once enough is decoded (HasDecodedEnough: 70 seconds,
+    // a fiftieth of an hour's decoding); the decoder goes on behind the
+    // device, and QueueNextBuffer waits for it where a seek went past it.
+    m_record.WaitForSamples(CKWRecordFile::kEnoughSamples + 1, CKWRecordFile::kLoadWaitMs);
+    m_loaded = TRUE;
     return m_loaded;
 }
 
@@ -216,6 +222,10 @@ MMRESULT CPlaybackManager::Play() {
 }
 
 int32_t CPlaybackManager::QueueNextBuffer() {
+    // The device reads the samples after the write: they must be decoded now.
+    const int32_t end = static_cast<int32_t>(
+        std::min<int64_t>(int64_t{m_nextPosition} + kBufferSamples, m_record.GetSampleCount()));
+    m_record.WaitForSamples(end, CKWRecordFile::kLoadWaitMs);
     const int16_t* samples = nullptr;
     const int32_t count = m_record.GetSamples(m_nextPosition, kBufferSamples, &samples);
     if (count <= 0)

@@ -9,13 +9,18 @@
 // the oldest header and queues the next second, so about four seconds stay
 // queued until the samples run out.
 //
+// An IMA ADPCM or GSM recording plays while its decoder thread still runs: a
+// buffer is queued only once its samples are decoded, which the decoder, far
+// faster than the device, has nearly always done; after a seek ahead of it
+// the queueing waits for it.
+//
 // Threads: every operation runs on the user-interface thread that owns the
 // notify window. The lock guards the buffer list and the count of buffers on
 // the device; it is not re-entrant, so nothing calls Stop while holding it.
 //
 // Positions are samples at 8000 per second. The duration used for queueing and
 // as the limit of GetPosition is the longer of the header's duration and the
-// whole seconds of decoded audio, so WAV and headerless files (duration 0) and
+// whole seconds of audio, so WAV and headerless files (duration 0) and
 // headers shorter than their audio play through.
 #pragma once
 
@@ -55,7 +60,8 @@ public:
 
     // Stops, writes back pending header changes of the recording held so far
     // and unloads; then, unless the path is empty, loads the file with the
-    // settings' passphrase and waits for its decoder. Returns the loaded flag;
+    // settings' passphrase and waits until it has decoded enough to play
+    // (HasDecodedEnough), not for the whole decoding. Returns the loaded flag;
     // both positions are 0.
     BOOL Load(const char* path);
     void Unload();

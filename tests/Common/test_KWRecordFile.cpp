@@ -14,6 +14,9 @@
 
 #include <windows.h>
 
+#include <winternl.h>
+
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -301,6 +304,61 @@ TEST_P(CompressedRecordTest, SamplesHaveTheirFullLengthAtOnceAndFillInTheBackgro
     ASSERT_TRUE(WaitUntil([&]() { return file.IsReady(); }));
     EXPECT_TRUE(file.HasDecodedEnough());
     EXPECT_EQ(expected, SamplesOf(file));
+}
+
+// Holds every thread that starts from now until Release before the first line
+// of its own code: a new thread first tells the loaded modules of itself, under
+// the loader lock. The holder may still start threads itself.
+class CThreadStartHold {
+public:
+    CThreadStartHold() : m_held(LdrLockLoaderLock(0, nullptr, &m_cookie) == 0) {}
+    ~CThreadStartHold() { Release(); }
+    CThreadStartHold(const CThreadStartHold&) = delete;
+    CThreadStartHold& operator=(const CThreadStartHold&) = delete;
+
+    bool IsHeld() const { return m_held; }
+    void Release() {
+        if (m_held)
+            LdrUnlockLoaderLock(0, m_cookie);
+        m_held = false;
+    }
+
+private:
+    ULONG_PTR m_cookie = 0;
+    bool m_held;
+};
+
+// The player reads a recording while its decoder fills it in: it must never be
+// handed a sample that is not decoded yet, and it can wait for the ones it needs.
+TEST_P(CompressedRecordTest, WhileDecodingOnlyDecodedSamplesAreHandedOut) {
+    const CodedCase& c = GetParam();
+    std::vector<int16_t> expected;
+    const std::string coded = Encode(MakeTestSignal(c.sampleCount, 6), &expected);
+    const std::string path = Write("call.zel", HeaderV4(c.format) + coded);
+
+    CKWRecordFile file;
+    CThreadStartHold hold; // the decoder waits before its first block or frame
+    ASSERT_TRUE(hold.IsHeld());
+    ASSERT_TRUE(file.Load(path.c_str(), ""));
+    EXPECT_EQ(c.sampleCount, file.GetSampleCount());
+    const int16_t* samples = nullptr;
+    for (int32_t offset : {0, c.sampleCount / 2, c.sampleCount - 1})
+        EXPECT_EQ(0, file.GetSamples(offset, 8000, &samples)) << offset;
+    EXPECT_FALSE(file.WaitForSamples(1, 50));
+    hold.Release();
+
+    const int32_t half = c.sampleCount / 2;
+    ASSERT_TRUE(file.WaitForSamples(half, 20000));
+    const int32_t readable = file.GetSamples(0, c.sampleCount, &samples);
+    EXPECT_GE(readable, half);
+    EXPECT_LE(readable, c.sampleCount);
+    EXPECT_TRUE(std::equal(samples, samples + readable, expected.begin()));
+
+    ASSERT_TRUE(file.WaitForSamples(CKWRecordFile::kAllSamples, 20000));
+    EXPECT_TRUE(file.IsReady());
+    EXPECT_EQ(expected, SamplesOf(file));
+    // Without a decoder there is nothing to wait for.
+    EXPECT_TRUE(file.WaitForSamples(CKWRecordFile::kAllSamples, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Codings, CompressedRecordTest,

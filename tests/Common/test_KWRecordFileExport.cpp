@@ -6,6 +6,7 @@
 #include "Common/KWRecordFile.h"
 #include "Common/KWRecordTexts.h"
 #include "Common/KWWav.h"
+#include "Common/PlaybackManager.h"
 #include "tests/support/AnsweringApp.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/RecordFileHelpers.h"
@@ -266,6 +267,35 @@ TEST_F(ExportTest, SaveAsZelDialogCopiesTheFileOrSaysWhyNot) {
     ASSERT_EQ(1u, theApp.m_prompts.size());
     EXPECT_EQ("The recording could not be copied to \"" + m_folder.File("second.zel") + "\".",
               theApp.m_prompts[0]);
+}
+
+// The engine plays a recording while its decoder still runs, so an export can be
+// asked for before the decoding ends: the engine's recording waits for the
+// decoder and exports every sample, rather than ignore the command.
+TEST_F(ExportTest, TheEnginesRecordingExportsWholeWhileStillBeingDecoded) {
+    ASSERT_TRUE(CKWRecordFile::CanSaveGsmWav()); // the second filter is uncompressed
+    int32_t count = 0;
+    const std::string path = m_folder.File("hour.zel");
+    ASSERT_TRUE(WriteWholeFile(path, MakeRepeatedRecording(49, 3600, &count)));
+    CPlaybackManager* engine = CPlaybackManager::GetInstance();
+    ASSERT_TRUE(engine->Load(path.c_str()));
+    CZELRecordFile* record = engine->GetRecordFile();
+    ASSERT_FALSE(record->IsReady()) << "the decoder was not expected to have ended yet";
+
+    std::string suggested;
+    {
+        CUiScript script(SaveDialogSteps(m_folder.File("hour.wav"), 2, &suggested));
+        EXPECT_TRUE(record->SaveAsWavDlg());
+        EXPECT_TRUE(script.Finished());
+    }
+    EXPECT_EQ("hour", suggested);
+    EXPECT_TRUE(record->IsReady());
+    const std::vector<int16_t> samples = SamplesOf(*record);
+    ASSERT_EQ(static_cast<size_t>(count), samples.size());
+    const std::string wav = ReadWholeFile(m_folder.File("hour.wav"));
+    ASSERT_EQ(CKWWav::kHeaderSize + samples.size() * 2, wav.size());
+    EXPECT_EQ(0, memcmp(wav.data() + CKWWav::kHeaderSize, samples.data(), samples.size() * 2));
+    delete engine;
 }
 
 // Mails go through the temporary folder, which every test program shares:

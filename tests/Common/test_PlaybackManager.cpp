@@ -10,6 +10,7 @@
 #include "tests/support/AnsweringApp.h"
 #include "tests/support/AudioCapture.h"
 #include "tests/support/AudioFixtures.h"
+#include "tests/support/RecordFileHelpers.h"
 #include "tests/support/RecordingFixtures.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UiScript.h"
@@ -29,6 +30,8 @@ namespace {
 CAnsweringApp theApp;
 
 const int32_t kMuLaw = 7;
+const int32_t kImaAdpcm = 17;
+const int32_t kGsm = 49;
 const int32_t kSecond = 8000;
 
 // The engine with its queue in view.
@@ -106,6 +109,14 @@ protected:
     }
     std::string WriteZel(const std::string& name, int32_t seconds, uint32_t seed = 1) {
         return Write(name, ZelBytes(seconds * kSecond, seconds, seed));
+    }
+
+    // How many samples of the loaded recording may be read now: while its
+    // decoder runs, the ones it has decoded.
+    int32_t Readable() {
+        const int16_t* samples = nullptr;
+        return m_engine.GetRecordFile()->GetSamples(0, m_engine.GetRecordFile()->GetSampleCount(),
+                                                    &samples);
     }
 
     // The decoded samples of the loaded recording from first on.
@@ -336,6 +347,87 @@ TEST_F(PlaybackManagerTest, SeekWhilePlayingGoesOnFromTheTarget) {
     ASSERT_EQ(2u, openings.size());
     EXPECT_TRUE(PlayedFrom(openings[0], 0, false));
     EXPECT_TRUE(PlayedFrom(openings[1], 6 * kSecond, true));
+}
+
+// ---------------------------------------------------------------------------
+// Playing while the decoder runs.
+
+class PlaybackDecodingTest : public PlaybackManagerTest,
+                             public ::testing::WithParamInterface<int32_t> {};
+
+// Load waits until enough is decoded to play, not for the whole decoding: the
+// decoder here is held after its last sample, still decoding.
+TEST_P(PlaybackDecodingTest, LoadWaitsForEnoughToPlayNotForTheWholeDecoding) {
+    int32_t count = 0;
+    // Just over the 70 seconds that are enough to play.
+    const std::string path =
+        Write("call.zel", MakeRepeatedRecording(GetParam(), GetParam() == kGsm ? 72 : 70, &count));
+    ASSERT_GT(count, int32_t{CKWRecordFile::kEnoughSamples});
+    CDecoderGate gate;
+    const DWORD start = GetTickCount();
+    ASSERT_TRUE(m_engine.Load(path.c_str()));
+    // A load that waited for the held decoder would come back only when its
+    // wait gave up.
+    EXPECT_LT(GetTickCount() - start, CKWRecordFile::kLoadWaitMs / 10);
+    EXPECT_FALSE(m_engine.GetRecordFile()->IsReady());
+    EXPECT_TRUE(m_engine.IsReadyToPlay());
+
+    const int32_t from = count - 2 * kSecond;
+    m_engine.SetPosition(from);
+    m_engine.Start(TRUE, FALSE);
+    EXPECT_TRUE(m_engine.IsPlaying());
+    gate.Open();
+    ASSERT_TRUE(PlayToEnd());
+    EXPECT_TRUE(m_engine.GetRecordFile()->IsReady());
+    const std::vector<std::vector<int16_t>> openings = m_capture.Openings();
+    ASSERT_EQ(1u, openings.size());
+    EXPECT_TRUE(PlayedFrom(openings[0], from, true));
+}
+
+INSTANTIATE_TEST_SUITE_P(Codings, PlaybackDecodingTest, ::testing::Values(kGsm, kImaAdpcm),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                             return std::string(info.param == kGsm ? "Gsm" : "ImaAdpcm");
+                         });
+
+// An hour of GSM decodes in about a second, on a thread of its own: playing
+// starts at once, and a seek past what is decoded waits for the decoder
+// rather than play what is not there yet.
+TEST_F(PlaybackManagerTest, ASeekPastTheDecoderPlaysTheSamplesThereOnceDecoded) {
+    int32_t count = 0;
+    const std::string path = Write("hour.zel", MakeRepeatedRecording(kGsm, 3600, &count));
+    ASSERT_TRUE(m_engine.Load(path.c_str()));
+    const int32_t target = count - 2 * kSecond;
+    ASSERT_LT(Readable(), target) << "the decoder was not expected this far yet";
+
+    m_engine.SetPosition(target);
+    EXPECT_EQ(target, m_engine.GetPosition());
+    m_engine.Start(TRUE, FALSE);
+    EXPECT_TRUE(m_engine.IsPlaying());
+    EXPECT_EQ((std::vector<int32_t>{kSecond, kSecond}), m_engine.Queue());
+    EXPECT_GE(m_engine.GetPosition(), target);
+    ASSERT_TRUE(PlayToEnd());
+    const std::vector<std::vector<int16_t>> openings = m_capture.Openings();
+    ASSERT_EQ(1u, openings.size());
+    EXPECT_TRUE(PlayedFrom(openings[0], target, true));
+}
+
+TEST_F(PlaybackManagerTest, LeavingARecordingWhileItIsDecodedStopsTheDecoderAndKeepsTheChanges) {
+    int32_t count = 0;
+    const std::string hour = Write("hour.zel", MakeRepeatedRecording(kGsm, 3600, &count));
+    const std::string next = WriteZel("next.zel", 2, 2);
+    ASSERT_TRUE(m_engine.Load(hour.c_str()));
+    ASSERT_LT(Readable(), count) << "the decoder was not expected to have ended yet";
+    m_engine.GetRecordFile()->SetComment("checked");
+
+    ASSERT_TRUE(m_engine.Load(next.c_str()));
+    EXPECT_TRUE(m_engine.IsReadyToPlay());
+    EXPECT_EQ(2 * kSecond, m_engine.GetRecordFile()->GetSampleCount());
+    EXPECT_STREQ("checked", ReadWholeFile(hour).substr(144, 8).c_str()) << "the comment";
+    m_engine.Start(TRUE, TRUE);
+    ASSERT_TRUE(PlayToEnd());
+    const std::vector<std::vector<int16_t>> openings = m_capture.Openings();
+    ASSERT_EQ(1u, openings.size());
+    EXPECT_TRUE(PlayedFrom(openings[0], 0, true));
 }
 
 // ---------------------------------------------------------------------------

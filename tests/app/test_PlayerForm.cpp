@@ -5,7 +5,8 @@
 // the frame gets, the Ctrl+B cycle, marking important, eject, the checked
 // load, drops, the File menu, mail, delete, Calls for Review and History.
 // The player is kept as player-empty.png, player-loaded.png and
-// player-playing.png in the working folder.
+// player-playing.png, and an hour of GSM as player-decoding.png and
+// player-decoded.png, in the working folder.
 #include "native/gtest.h"
 
 #include "tests/app/PlayerFrameFixture.h"
@@ -32,6 +33,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -1072,6 +1074,56 @@ TEST_F(PlayerFormTest, HistoryKeepsItsEditsOnlyWhenClosed) {
 
 // ---------------------------------------------------------------------------
 // Pictures.
+
+// An hour of GSM plays as soon as it is loaded, while its decoder still runs
+// and the scope says so; once decoded, the scope draws the whole hour.
+TEST_F(PlayerFormTest, ScreenPlaysAnHourOfGsmAtOnceAndDrawsItOnceDecoded) {
+    int32_t count = 0;
+    const std::string path =
+        Write("4711-20090115-103000.zel", MakeRepeatedRecording(49, 3600, &count));
+    ASSERT_TRUE(m_pForm->LoadAndShow(path.c_str(), true));
+    CKWRecordFile* pRecord = Engine()->GetRecordFile();
+    ASSERT_FALSE(pRecord->IsReady()) << "the decoder was not expected to have ended yet";
+    EXPECT_TRUE(Engine()->IsPlaying());
+    EXPECT_TRUE(Shown(IDC_PAUSE));
+    EXPECT_EQ(count, pRecord->GetSampleCount());
+
+    COutputScope* pScope = Scope();
+    CRect rcScope;
+    pScope->GetWindowRect(&rcScope);
+    const CRect rcAll(0, 0, rcScope.Width(), rcScope.Height());
+    const COLORREF kWave = RGB(0, 255, 0);
+    const COLORREF kText = RGB(255, 0, 0);
+    pScope->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Settle(100);
+    CCanvas decoding(rcScope.Width(), rcScope.Height());
+    CaptureScreen(decoding, rcScope);
+    ASSERT_FALSE(pRecord->IsReady()) << "the decoder was not expected to have ended yet";
+    EXPECT_TRUE(SaveScreenPng(rcScope, "player-decoding.png"));
+    EXPECT_EQ(0, decoding.Count(kWave, rcAll)) << "no waveform while decoding";
+    EXPECT_GT(decoding.Count(kText, rcAll), 0) << "the text that says so";
+
+    ASSERT_TRUE(pRecord->WaitForSamples(CKWRecordFile::kAllSamples, 20000));
+    Settle(400); // the position timer paints the scope again
+    CCanvas decoded(rcScope.Width(), rcScope.Height());
+    CaptureScreen(decoded, rcScope);
+    EXPECT_TRUE(SaveScreenPng(rcScope, "player-decoded.png"));
+    EXPECT_GT(decoded.Count(kWave, rcAll), 0);
+    // The envelope is that of the decoded hour, to its last column.
+    const std::vector<int16_t> samples = Decoded();
+    ASSERT_EQ(static_cast<size_t>(count), samples.size());
+    const int per = pScope->GetSamplesPerColumn();
+    for (int i : {0, pScope->GetColumnCount() / 2, pScope->GetColumnCount() - 1}) {
+        const auto first = samples.begin() + static_cast<ptrdiff_t>(i) * per;
+        EXPECT_EQ(std::max<int16_t>(-16, *std::max_element(first, first + per)),
+                  pScope->GetColumnMax(i))
+            << "column " << i;
+        EXPECT_EQ(std::min<int16_t>(0, *std::min_element(first, first + per)),
+                  pScope->GetColumnMin(i))
+            << "column " << i;
+    }
+    EXPECT_TRUE(Engine()->IsPlaying());
+}
 
 TEST_F(PlayerFormTest, ScreenShowsACallLoadedAndPlaying) {
     const std::vector<SSampleRecording> samples = MakeSampleRecordings(m_folder.Path());

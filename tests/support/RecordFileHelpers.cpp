@@ -1,6 +1,8 @@
 // RecordFileHelpers.cpp: helpers of the recording tests.
 #include "RecordFileHelpers.h"
 
+#include "AudioFixtures.h"
+#include "RecordingFixtures.h"
 #include "TempFolder.h"
 
 #include "Common/MapiMail.h"
@@ -82,6 +84,25 @@ bool RunNativeCommand(const std::string& command, std::string* output) {
 std::string HostPath(const std::string& windowsPath) {
     std::string unixPath;
     return UnixPathFromWindows(windowsPath.c_str(), unixPath) ? unixPath : std::string();
+}
+
+std::string MakeRepeatedRecording(int32_t format, int32_t repeats, int32_t* sampleCount,
+                                  uint32_t seed) {
+    const int32_t kGsm = 49;
+    const int32_t kSecond = 8000;
+    const int32_t kImaAdpcmPart = 16 * 504;
+    const int32_t part = format == kGsm ? kSecond : kImaAdpcmPart;
+    const std::vector<int16_t> signal = MakeTestSignal(part, seed);
+    const std::string coded = format == kGsm ? EncodeGsm(signal) : EncodeImaAdpcm(signal);
+    *sampleCount = part * repeats;
+    RecordingFields fields;
+    fields.format = format;
+    fields.duration = *sampleCount / kSecond;
+    std::string bytes = MakeHeaderV2to4(4, 1440, fields);
+    bytes.reserve(bytes.size() + coded.size() * static_cast<size_t>(repeats));
+    for (int32_t i = 0; i < repeats; ++i)
+        bytes += coded;
+    return bytes;
 }
 
 std::vector<int16_t> SamplesOf(const CKWRecordFile& file) {

@@ -1,7 +1,7 @@
 // RecordFileHelpers.h: helpers of the tests of opened recordings and their
 // exports: CDecoderGate (holds a decoder thread before it reports its end),
 // CMailCapture (catches the mails a recording sends), BookmarkComment,
-// RunNativeCommand, SamplesOf and Correlation.
+// RunNativeCommand, MakeRepeatedRecording, SamplesOf and Correlation.
 #pragma once
 
 #include <windows.h>
@@ -66,6 +66,14 @@ std::string BookmarkComment(int start, int end, const std::string& text = std::s
 bool RunNativeCommand(const std::string& command, std::string* output);
 // The host path of a Windows path, for native commands.
 std::string HostPath(const std::string& windowsPath);
+
+// The bytes of a version-4 recording in GSM (49) or IMA ADPCM (17) whose audio
+// is one coded part of the test signal (seed) repeated: one second of GSM, or
+// 16 blocks (8064 samples) of IMA ADPCM; a long recording is made quickly so.
+// *sampleCount gets the samples of the whole; the header's duration is their
+// whole seconds.
+std::string MakeRepeatedRecording(int32_t format, int32_t repeats, int32_t* sampleCount,
+                                  uint32_t seed = 9);
 
 // A copy of all samples of an opened recording.
 std::vector<int16_t> SamplesOf(const CKWRecordFile& file);
