@@ -14,12 +14,17 @@
 // is read as such.
 //
 // A missing (or empty) file gives the store's default records. A file that is
-// there but cannot be read is renamed to "<name>.unreadable-YYYYMMDD-HHMMSS"
-// beside it and the user is told; the store then starts with its defaults.
-// When it cannot be renamed it is kept as it is and never saved over.
+// there but cannot be read (nested deeper than any of ours, too) is renamed to
+// "<name>.unreadable-YYYYMMDD-HHMMSS" beside it and the user is told; the store
+// then starts with its defaults. When it cannot be renamed it is kept as it is
+// and never saved over.
 //
-// A record that names itself as its parent is never stored, whether added or
-// read from the file.
+// Every record read from the file is kept, and shown: one that the tree would
+// never reach from the top level (its parent is itself, is missing, or lies on
+// a loop of parents) is moved below the root, the first group at the top
+// level, or to the top level when there is none. ID -1 is the top level's key,
+// so a record read with it takes a new ID. AddEntry still refuses a record of
+// its own parent.
 //
 // Every query is a linear scan in store order: the stores hold tens of
 // records. All callers run on the user-interface thread; the lock guards the
@@ -106,10 +111,11 @@ protected:
     // replaced. The store's own checks (empty store, file kept) come first.
     virtual READRESULT ReadRecords(const CString& path);
     virtual bool WriteRecords(const CString& path);
-    // Appends a record read from the file, under the lock: not when its ID is
-    // among the IDs read so far (the first one wins) or it names itself as its
-    // parent. The set keeps a file of thousands of records from being read in
-    // quadratic time; the store is empty when Load starts.
+    // Appends a record read from the file, under the lock, unless its ID is
+    // among the IDs read so far (the first one wins; -1 is renumbered later,
+    // so every record of that ID is kept). The set keeps a file of thousands of
+    // records from being read in quadratic time; the store is empty when Load
+    // starts.
     void AppendRead(const ENTRY& entry, std::unordered_set<int>& ids);
 
     // The records, in the order they were added; owns each.
@@ -119,6 +125,7 @@ private:
     ENTRY* Scan(int start, int key, int kind);
     void AddDefaults();
     void MoveAsideUnreadable(const CString& path);
+    void AdoptStrays();
 
     LAYOUT m_layout;            // its defaults point to a static table of the derived store
     CKWLoggedSemaphore* m_lock; // owns; null when it could not be allocated

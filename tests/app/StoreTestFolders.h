@@ -82,6 +82,16 @@ inline bool IsUnreadableBackupOf(const std::string& name, const std::string& fil
     return true;
 }
 
+// A nesting of elements as deep as the count, 7 bytes a level.
+inline std::string NestedElements(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "<a>";
+    for (int i = 0; i < count; ++i)
+        text += "</a>";
+    return text;
+}
+
 // The same text with every LF as the given line end.
 inline std::string WithLineEnds(const std::string& text, const std::string& lineEnd) {
     std::string result;
