@@ -19,6 +19,11 @@
 // then starts with its defaults. When it cannot be renamed it is kept as it is
 // and never saved over.
 //
+// A save that fails after the session changed the records tells the user and
+// writes them to "<name>.unsaved-YYYYMMDD-HHMMSS" in the user's own
+// configuration folder, a file of the same format, so that nothing is lost
+// unnoticed.
+//
 // Every record read from the file is kept, and shown: one that the tree would
 // never reach from the top level (its parent is itself, is missing, or lies on
 // a loop of parents) is moved below the root, the first group at the top
@@ -36,6 +41,7 @@
 #include "framework/PtrCollections.h"
 
 #include <unordered_set>
+#include <vector>
 
 class CKWLoggedSemaphore;
 
@@ -74,7 +80,8 @@ public:
     void Load();
     // Writes every record, in store order. False when nothing was written: the
     // store is empty (the file is left as it is), the unreadable file at start
-    // could not be moved aside, or the write failed (the old file then stays).
+    // could not be moved aside, or the write failed (the old file then stays,
+    // and changed records are kept aside, see above).
     bool Save();
 
     // One more than the highest ID; 0 for an empty store, so that a new record
@@ -126,6 +133,8 @@ private:
     void AddDefaults();
     void MoveAsideUnreadable(const CString& path);
     void AdoptStrays();
+    bool Unchanged() const;
+    void KeepUnsaved(const CString& path);
 
     LAYOUT m_layout;            // its defaults point to a static table of the derived store
     CKWLoggedSemaphore* m_lock; // owns; null when it could not be allocated
@@ -133,4 +142,7 @@ private:
     // Set when the file could neither be read nor renamed at start-up: saving
     // over it would throw away whatever the user had in it.
     bool m_keepFile;
+    // The records as Load left them: a failed save loses nothing while they
+    // are unchanged.
+    std::vector<ENTRY> m_loaded;
 };

@@ -1,5 +1,6 @@
 // TreeStoreFile.cpp: the tree store's file: loading with its defaults and
-// unreadable files, the records that hang nowhere, and saving.
+// unreadable files, the records that hang nowhere, and saving with the copy
+// kept when the file cannot be written.
 #include "TreeStore.h"
 
 #include "Common/KWSemaphore.h"
@@ -22,6 +23,11 @@ void AddTextElement(TiXmlElement* record, const char* name, const char* text) {
 
 void AddIntElement(TiXmlElement* record, const char* name, int value) {
     CKWXMLSettings::AddIntText(CKWXMLSettings::AddElement(record, name), value);
+}
+
+bool SameRecord(const CTreeStore::ENTRY& a, const CTreeStore::ENTRY& b) {
+    return a.ID == b.ID && a.ParentID == b.ParentID && a.Name == b.Name && a.Target == b.Target &&
+           a.IsGroup == b.IsGroup;
 }
 
 } // namespace
@@ -66,6 +72,10 @@ void CTreeStore::Load() {
         AddDefaults();
         break;
     }
+    m_loaded.clear();
+    m_loaded.reserve(static_cast<size_t>(m_entries.GetSize()));
+    for (INT_PTR i = 0; i < m_entries.GetSize(); ++i)
+        m_loaded.push_back(*m_entries[i]);
 }
 
 void CTreeStore::AppendRead(const ENTRY& entry, std::unordered_set<int>& ids) {
@@ -158,11 +168,53 @@ CTreeStore::READRESULT CTreeStore::ReadRecords(const CString& path) {
 bool CTreeStore::Save() {
     if (m_entries.GetSize() == 0)
         return false;
-    if (m_keepFile) {
+    const CString path = CSettings::GetConfigFilePath(TRUE, m_layout.FileName);
+    if (m_keepFile)
         KWTRACE_ERROR(("%s not saved: the unreadable file is kept.", m_layout.FileName));
+    else if (WriteRecords(path))
+        return true;
+    if (!Unchanged())
+        KeepUnsaved(path);
+    return false;
+}
+
+bool CTreeStore::Unchanged() const {
+    if (m_entries.GetSize() != static_cast<INT_PTR>(m_loaded.size()))
         return false;
+    for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) {
+        if (!SameRecord(*m_entries[i], m_loaded[static_cast<size_t>(i)]))
+            return false;
     }
-    return WriteRecords(CSettings::GetConfigFilePath(TRUE, m_layout.FileName));
+    return true;
+}
+
+// The copy goes to the user's own configuration folder: the folder of the
+// file that failed may be the trouble.
+void CTreeStore::KeepUnsaved(const CString& path) {
+    const CString own = CSettings::GetConfigFilePath(FALSE, m_layout.FileName);
+    CString copy;
+    for (int attempt = 1; attempt <= 100 && copy.IsEmpty(); ++attempt) {
+        const CString candidate = StampedPath(own, "unsaved", attempt);
+        if (GetFileAttributesA(candidate) != INVALID_FILE_ATTRIBUTES)
+            continue;
+        if (!WriteRecords(candidate))
+            break;
+        copy = candidate;
+    }
+    CString notice;
+    if (!copy.IsEmpty()) {
+        KWTRACE_ERROR(
+            ("%s not saved; the records are kept in %s.", path.GetString(), copy.GetString()));
+        notice.Format("Your %s could not be saved to\n%s\n\nThe changes of this session have been "
+                      "kept in\n%s\n\nTo use them, put that file in place of the first while the "
+                      "program is closed.",
+                      m_layout.What, path.GetString(), copy.GetString());
+    } else {
+        KWTRACE_ERROR(("%s not saved, nor a copy of its records.", path.GetString()));
+        notice.Format("Your %s could not be saved to\n%s\n\nThe changes of this session are lost.",
+                      m_layout.What, path.GetString());
+    }
+    AfxMessageBox(notice, MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool CTreeStore::WriteRecords(const CString& path) {

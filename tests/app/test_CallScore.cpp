@@ -329,6 +329,26 @@ TEST_F(CallScoreTest, ASaveKeepsAnUnreadableFileAside) {
     EXPECT_EQ(WithLineEnds(kDefaultFile, kCrCrLf), ReadWholeFile(File()));
 }
 
+// A read-only file is the user's to keep, as the other stores keep theirs; the
+// session's changes go to a copy the user is told of.
+TEST_F(CallScoreTest, AReadOnlyFileIsNotReplacedAndTheChangesAreKeptAside) {
+    ASSERT_TRUE(Loaded()->Save());
+    const std::string before = ReadWholeFile(File());
+    ASSERT_TRUE(SetFileAttributesA(File().c_str(), FILE_ATTRIBUTE_READONLY));
+    CCallScore* store = Loaded();
+    ASSERT_TRUE(store->AddEntry({3, 1, "call.zel", "C:\\call.zel", 0}));
+    EXPECT_FALSE(store->Save());
+    SetFileAttributesA(File().c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(before, ReadWholeFile(File()));
+    EXPECT_EQ(std::vector<std::string>{"CallScore.xml"}, CStoreTestFolders::Names());
+    const std::string copy = CStoreTestFolders::UnsavedCopy("CallScore.xml");
+    ASSERT_FALSE(copy.empty());
+    ASSERT_EQ(1u, theApp.m_prompts.size());
+    EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(copy)) << theApp.m_prompts[0];
+    const std::string kept = ReadWholeFile(copy);
+    EXPECT_NE(std::string::npos, kept.find("<Target>C:\\call.zel</Target>")) << kept;
+}
+
 TEST_F(CallScoreTest, OneStoreExistsUntilItIsDeleted) {
     CCallScore* store = CCallScore::GetInstance();
     EXPECT_EQ(store, CCallScore::GetInstance());

@@ -381,16 +381,39 @@ TEST_F(ShortCutsTest, AnUnreadableFileThatCannotBeMovedIsNeverSavedOver) {
     EXPECT_FALSE(store->Save());
     EXPECT_EQ(broken, ReadWholeFile(File()));
     EXPECT_EQ(std::vector<std::string>{"shortcut.xml"}, CStoreTestFolders::Names());
+    // The session's shortcut is not lost with it.
+    const std::string copy = CStoreTestFolders::UnsavedCopy("shortcut.xml");
+    ASSERT_FALSE(copy.empty());
+    ASSERT_EQ(2u, theApp.m_prompts.size());
+    EXPECT_NE(std::string::npos, theApp.m_prompts[1].find(copy)) << theApp.m_prompts[1];
 }
 
-TEST_F(ShortCutsTest, AFailedSaveLeavesTheOldFile) {
+// The old file stays; the session's changes are kept in a copy of the same
+// format in the user's own configuration folder, and the user is told where.
+// Without changes there is nothing to keep and nothing to tell.
+TEST_F(ShortCutsTest, AFailedSaveLeavesTheOldFileAndKeepsTheChangesAside) {
     ASSERT_TRUE(Holding({{0, -1, "Old", "", 1}})->Save());
     const std::string old = ReadWholeFile(File());
     ASSERT_TRUE(SetFileAttributesA(File().c_str(), FILE_ATTRIBUTE_READONLY));
-    EXPECT_FALSE(Holding({{0, -1, "New", "", 1}})->Save());
+    CShortCuts* store = Loaded();
+    EXPECT_FALSE(store->Save());
+    EXPECT_TRUE(theApp.m_prompts.empty());
+    EXPECT_TRUE(CStoreTestFolders::Names(false).empty());
+
+    store->GetEntry(0)->Name = "New";
+    EXPECT_FALSE(store->Save());
     SetFileAttributesA(File().c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(old, ReadWholeFile(File()));
     EXPECT_EQ(std::vector<std::string>{"shortcut.xml"}, CStoreTestFolders::Names());
+    const std::string copy = CStoreTestFolders::UnsavedCopy("shortcut.xml");
+    ASSERT_FALSE(copy.empty());
+    ASSERT_EQ(1u, theApp.m_prompts.size());
+    EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(File())) << theApp.m_prompts[0];
+    EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(copy)) << theApp.m_prompts[0];
+
+    // Put in the file's place, the copy is the changed store.
+    ASSERT_TRUE(MoveFileExA(copy.c_str(), File().c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ("0,-1,[New],[],1", Stored(Loaded(), 0));
 }
 
 // An empty store hands out 0, never -1: -1 is the top level's parent, and a
