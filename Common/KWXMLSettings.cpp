@@ -1,9 +1,10 @@
 #include "KWXMLSettings.h"
 
 #include "AnsiText.h"
-
+#include "OXParser.h"
 #include "TraceLog.h"
 #include "UnixPath.h"
+#include "XmlNesting.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -252,8 +253,17 @@ bool CKWXMLSettings::Load(const char* path, CString& rootName, CString& version)
         KWTRACE(("%s is not UTF-8; read in the ANSI code page", path));
         content = Utf8FromAnsi(content);
     }
+    const std::string text = NormaliseLineEnds(content);
+    // TinyXML would run out of stack on a deep enough nesting; our files nest
+    // three levels, and no reader of ours goes deeper than our own parser.
+    if (!XmlNestsWithin(text.c_str(), COXParser::MAX_DEPTH)) {
+        KWTRACE_ERROR(("Cannot read %s: elements nested deeper than %d levels, or markup that "
+                       "cannot be followed",
+                       path, static_cast<int>(COXParser::MAX_DEPTH)));
+        return false;
+    }
     m_document = new TiXmlDocument;
-    m_document->Parse(NormaliseLineEnds(content).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    m_document->Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
     TiXmlElement* root = m_document->Error() ? nullptr : m_document->RootElement();
     if (!root) {
         KWTRACE_ERROR(("Cannot read %s: %s", path,

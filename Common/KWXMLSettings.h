@@ -10,6 +10,8 @@
 // declare. An older file that is not valid UTF-8 is read in the ANSI code page.
 // Every text reads back exactly as it was written, blanks, line breaks and
 // markup characters included (a text of blanks alone is stored as CDATA).
+// A file whose elements nest deeper than COXParser::MAX_DEPTH is not loaded
+// (XmlNesting.h).
 #pragma once
 
 #include "AfxString.h"

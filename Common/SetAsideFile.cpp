@@ -15,16 +15,20 @@ bool HoldsSomething(const CString& path) {
            data.nFileSizeHigh;
 }
 
-bool MoveAside(const CString& path, CString& backup) {
+CString StampedPath(const CString& path, const char* kind, int attempt) {
     SYSTEMTIME now;
     GetLocalTime(&now);
-    CString stem;
-    stem.Format("%s.unreadable-%04u%02u%02u-%02u%02u%02u", path.GetString(), now.wYear, now.wMonth,
-                now.wDay, now.wHour, now.wMinute, now.wSecond);
+    CString stamped;
+    stamped.Format("%s.%s-%04u%02u%02u-%02u%02u%02u", path.GetString(), kind, now.wYear, now.wMonth,
+                   now.wDay, now.wHour, now.wMinute, now.wSecond);
+    if (attempt > 1)
+        stamped.AppendFormat("-%d", attempt);
+    return stamped;
+}
+
+bool MoveAside(const CString& path, CString& backup) {
     for (int n = 1; n <= 100; ++n) {
-        backup = stem;
-        if (n > 1)
-            backup.AppendFormat("-%d", n);
+        backup = StampedPath(path, "unreadable", n);
         if (MoveFileExA(path, backup, 0))
             return true;
         DWORD error = GetLastError();

@@ -13,3 +13,6 @@ bool HoldsSomething(const CString& path);
 // moved over an earlier one. The new name goes to backup; false (traced) when
 // it cannot be renamed.
 bool MoveAside(const CString& path, CString& backup);
+// "<path>.<kind>-YYYYMMDD-HHMMSS" at the local time, with "-<try>" added from
+// the second try on: the names MoveAside tries, for other kinds of kept copies.
+CString StampedPath(const CString& path, const char* kind, int attempt);

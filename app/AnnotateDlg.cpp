@@ -3,6 +3,7 @@
 
 #include "resource.h"
 
+#include "Common/AnsiText.h"
 #include "Common/KWRecordFileHdr.h"
 #include "Common/KWSysUtils.h"
 #include "Common/PlaybackManager.h"
@@ -12,9 +13,20 @@
 #include "framework/Exception.h"
 #include "framework/File.h"
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 const char kCommentsFileName[] = "Comments.txt";
+
+// Listed at a time: a share takes Wine's list box some tens of milliseconds at
+// the most, so the dialog answers the user between two.
+const size_t kCommentsShare = 2000;
+// Posted to the dialog itself for the next share.
+const UINT WM_LIST_MORE_COMMENTS = WM_APP + 0x2101;
 
 const char* const kBuiltInComments[] = {
     "Product Interest", "Verbal Quote",    "Very Interested", "** Sale **",
@@ -24,20 +36,50 @@ const char* const kBuiltInComments[] = {
 };
 
 // The whole file as bytes; false when it cannot be opened or read.
-bool ReadWholeFile(const CString& strPath, CString& strBytes) {
+bool ReadWholeFile(const CString& strPath, std::string& bytes) {
     CFile file;
     if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyNone))
         return false;
     try {
-        char buffer[4096];
-        UINT nRead;
-        while ((nRead = file.Read(buffer, sizeof buffer)) > 0)
-            strBytes += CString(buffer, static_cast<int>(nRead));
+        bytes.resize(static_cast<size_t>(file.GetLength()));
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const UINT nRead = file.Read(
+                &bytes[done], static_cast<UINT>(std::min<size_t>(bytes.size() - done, 1 << 20)));
+            if (nRead == 0)
+                break;
+            done += nRead;
+        }
+        bytes.resize(done);
     } catch (CException* e) {
         e->Delete();
         return false;
     }
     return true;
+}
+
+// The non-empty lines of the text, in order. A line ends at LF; the CRs just
+// before it belong to the line end, however many an editor or a text-mode copy
+// left there. A file that starts with the UTF-8 byte-order mark is UTF-8 text
+// and comes into the ANSI code page, without the mark.
+std::vector<std::string> CommentLines(std::string text) {
+    static const char kUtf8Mark[] = "\xEF\xBB\xBF";
+    if (text.compare(0, 3, kUtf8Mark) == 0)
+        text = RecodeText(text.substr(3), CP_UTF8, CP_ACP);
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        size_t last = end;
+        while (last > start && text[last - 1] == '\r')
+            --last;
+        if (last > start)
+            lines.emplace_back(text, start, last - start);
+        start = end + 1;
+    }
+    return lines;
 }
 
 } // namespace
@@ -46,6 +88,7 @@ BEGIN_MESSAGE_MAP(CAnnotateDlg, CDialog)
 ON_WM_CTLCOLOR()
 ON_WM_DESTROY()
 ON_CBN_SELCHANGE(IDC_PREDEFINED_COMMENTS, &CAnnotateDlg::OnSelChangePredefined)
+ON_MESSAGE(WM_LIST_MORE_COMMENTS, &CAnnotateDlg::OnListMoreComments)
 END_MESSAGE_MAP()
 
 CAnnotateDlg::CAnnotateDlg() : COXShadowedWnd<CDialog>(IDD_ANNOTATE) {}
@@ -66,31 +109,38 @@ BOOL CAnnotateDlg::OnInitDialog() {
     return TRUE;
 }
 
-// Read as text: a line ends at LF, a CR just before it belongs to the line
-// end; empty lines are skipped, a line of blanks is a comment of its own.
 void CAnnotateDlg::LoadPredefinedComments() {
     const CString strPath =
         CString(CKWSysUtils::GetInstance()->GetConfigurationFolder(true)) + kCommentsFileName;
-    CString strBytes;
-    if (::GetFileAttributesA(strPath) != INVALID_FILE_ATTRIBUTES &&
-        ReadWholeFile(strPath, strBytes)) {
-        int nStart = 0;
-        while (nStart < strBytes.GetLength()) {
-            int nEnd = strBytes.Find('\n', nStart);
-            if (nEnd < 0)
-                nEnd = strBytes.GetLength();
-            CString strLine = strBytes.Mid(nStart, nEnd - nStart);
-            if (!strLine.IsEmpty() && strLine[strLine.GetLength() - 1] == '\r')
-                strLine = strLine.Left(strLine.GetLength() - 1);
-            if (!strLine.IsEmpty())
-                m_comboPredefined.AddString(strLine);
-            nStart = nEnd + 1;
-        }
-    }
-    if (m_comboPredefined.GetCount() > 0)
+    std::string bytes;
+    m_comments.clear();
+    m_nListed = 0;
+    if (::GetFileAttributesA(strPath) != INVALID_FILE_ATTRIBUTES && ReadWholeFile(strPath, bytes))
+        m_comments = CommentLines(std::move(bytes));
+    if (!m_comments.empty()) {
+        ListCommentsShare();
         return;
+    }
     for (const char* pszComment : kBuiltInComments)
         m_comboPredefined.AddString(pszComment);
+}
+
+void CAnnotateDlg::ListCommentsShare() {
+    const size_t nEnd = std::min(m_comments.size(), m_nListed + kCommentsShare);
+    m_comboPredefined.SetRedraw(FALSE);
+    for (; m_nListed < nEnd; ++m_nListed)
+        m_comboPredefined.AddString(m_comments[m_nListed].c_str());
+    m_comboPredefined.SetRedraw(TRUE);
+    if (m_nListed < m_comments.size())
+        PostMessage(WM_LIST_MORE_COMMENTS);
+    else
+        std::vector<std::string>().swap(m_comments);
+}
+
+LRESULT CAnnotateDlg::OnListMoreComments(WPARAM, LPARAM) {
+    if (m_nListed < m_comments.size())
+        ListCommentsShare();
+    return 0;
 }
 
 void CAnnotateDlg::OnSelChangePredefined() {
@@ -132,4 +182,5 @@ HBRUSH CAnnotateDlg::OnCtlColor(CDC*, CWnd*, UINT) {
 void CAnnotateDlg::OnDestroy() {
     COXShadowedWnd<CDialog>::OnDestroy();
     m_brushBackground.DeleteObject();
+    std::vector<std::string>().swap(m_comments);
 }

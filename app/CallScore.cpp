@@ -69,23 +69,36 @@ CTreeStore::READRESULT CCallScore::ReadRecords(const CString& path) {
     if (!parser.ParseFile(path))
         return READ_UNREADABLE;
     std::unordered_set<int> ids;
-    ReadNodes(parser.GetRoot(), ids);
-    // A file that parses without a single node would leave the tree without
-    // its root, where the scored calls go.
-    return m_entries.GetSize() ? READ_DONE : READ_NOTHING;
+    bool holdsContent = false;
+    ReadNodes(parser.GetRoot(), ids, holdsContent);
+    if (m_entries.GetSize())
+        return READ_DONE;
+    // Without a single node the tree would lack its root, where the scored
+    // calls go, so the defaults come in; but a file with texts or nodes that
+    // gave no record is the user's, not to be saved over.
+    return holdsContent ? READ_UNREADABLE : READ_NOTHING;
 }
 
-// A CallScore element may sit at any depth below the root.
-void CCallScore::ReadNodes(const COXParserElement* parent, std::unordered_set<int>& ids) {
+// A CallScore element may sit at any depth below the root. holdsContent is
+// set by any text and any CallScore element, read or not.
+void CCallScore::ReadNodes(const COXParserElement* parent, std::unordered_set<int>& ids,
+                           bool& holdsContent) {
     for (int i = 0; i < parent->GetObjectCount(); ++i) {
         const COXParserObject* object = parent->GetObject(i);
+        if (object->GetType() == COXParserObject::TYPE_TEXT ||
+            object->GetType() == COXParserObject::TYPE_CDATA) {
+            if (*object->GetText())
+                holdsContent = true;
+            continue;
+        }
         if (object->GetType() != COXParserObject::TYPE_ELEMENT)
             continue;
         const auto* element = static_cast<const COXParserElement*>(object);
         if (lstrcmpiA(element->GetName(), "CallScore") != 0) {
-            ReadNodes(element, ids);
+            ReadNodes(element, ids, holdsContent);
             continue;
         }
+        holdsContent = true;
         std::string text;
         // A node without IsGroup is no node.
         if (!ScoreFile::ChildText(element, "IsGroup", text))

@@ -11,12 +11,14 @@
 //   </CallScoreData>
 // Names and targets read back as written (escaped, Scoring/ScoreFile.h).
 //
-// A missing, empty, blank or unparsable file, or one without a single node,
-// gives the default tree: the root "Links to Scored Recordings..." (ID 0) with
-// the groups "Sample Sales Calls" (1) and "Sample Customer Service" (2) below
-// it. A file that is there but cannot be read is moved aside, never saved over
-// (see TreeStore.h). A node is read only with an IsGroup text ("TRUE" in any
-// case: a group); of two nodes with one ID the first is kept.
+// A missing, empty, blank or unparsable file, or one that holds neither a node
+// nor a text, gives the default tree: the root "Links to Scored Recordings..."
+// (ID 0) with the groups "Sample Sales Calls" (1) and "Sample Customer Service"
+// (2) below it. A file that is there but cannot be read, or gives no record
+// from the texts or nodes it holds, is moved aside, never saved over (see
+// TreeStore.h). A node is read only with an IsGroup text ("TRUE" in any case: a
+// group); of two nodes with one ID the first is kept. A node without an ID or
+// parent reads them as -1, and is kept as TreeStore.h tells.
 //
 // The record and the queries are those of every tree store (TreeStore.h), so
 // the call-score tree shares the Access Panel's tree code.
@@ -41,7 +43,8 @@ protected:
 
 private:
     CCallScore();
-    void ReadNodes(const COXParserElement* parent, std::unordered_set<int>& ids);
+    void ReadNodes(const COXParserElement* parent, std::unordered_set<int>& ids,
+                   bool& holdsContent);
 
     static CCallScore* s_instance;
 };

@@ -181,7 +181,10 @@ BOOL CScoreCallDlg::OnInitDialog() {
     m_formIds.clear();
     m_tabs.DeleteAllItems();
     for (int i = 0; i < pForms->GetFormCount(); ++i) {
-        m_tabs.InsertItem(i, pForms->GetFormTitle(i));
+        // A tab takes "&" for a mnemonic; the title shows as it is written.
+        CString strLabel(static_cast<const char*>(pForms->GetFormTitle(i)));
+        strLabel.Replace("&", "&&");
+        m_tabs.InsertItem(i, strLabel);
         m_formIds.push_back(pForms->GetFormId(i));
     }
     m_current = 0;

@@ -14,12 +14,22 @@
 // is read as such.
 //
 // A missing (or empty) file gives the store's default records. A file that is
-// there but cannot be read is renamed to "<name>.unreadable-YYYYMMDD-HHMMSS"
-// beside it and the user is told; the store then starts with its defaults.
-// When it cannot be renamed it is kept as it is and never saved over.
+// there but cannot be read (nested deeper than any of ours, too) is renamed to
+// "<name>.unreadable-YYYYMMDD-HHMMSS" beside it and the user is told; the store
+// then starts with its defaults. When it cannot be renamed it is kept as it is
+// and never saved over.
 //
-// A record that names itself as its parent is never stored, whether added or
-// read from the file.
+// A save that fails after the session changed the records tells the user and
+// writes them to "<name>.unsaved-YYYYMMDD-HHMMSS" in the user's own
+// configuration folder, a file of the same format, so that nothing is lost
+// unnoticed.
+//
+// Every record read from the file is kept, and shown: one that the tree would
+// never reach from the top level (its parent is itself, is missing, or lies on
+// a loop of parents) is moved below the root, the first group at the top
+// level, or to the top level when there is none. ID -1 is the top level's key,
+// so a record read with it takes a new ID. AddEntry still refuses a record of
+// its own parent.
 //
 // Every query is a linear scan in store order: the stores hold tens of
 // records. All callers run on the user-interface thread; the lock guards the
@@ -31,6 +41,7 @@
 #include "framework/PtrCollections.h"
 
 #include <unordered_set>
+#include <vector>
 
 class CKWLoggedSemaphore;
 
@@ -69,7 +80,8 @@ public:
     void Load();
     // Writes every record, in store order. False when nothing was written: the
     // store is empty (the file is left as it is), the unreadable file at start
-    // could not be moved aside, or the write failed (the old file then stays).
+    // could not be moved aside, or the write failed (the old file then stays,
+    // and changed records are kept aside, see above).
     bool Save();
 
     // One more than the highest ID; 0 for an empty store, so that a new record
@@ -106,10 +118,11 @@ protected:
     // replaced. The store's own checks (empty store, file kept) come first.
     virtual READRESULT ReadRecords(const CString& path);
     virtual bool WriteRecords(const CString& path);
-    // Appends a record read from the file, under the lock: not when its ID is
-    // among the IDs read so far (the first one wins) or it names itself as its
-    // parent. The set keeps a file of thousands of records from being read in
-    // quadratic time; the store is empty when Load starts.
+    // Appends a record read from the file, under the lock, unless its ID is
+    // among the IDs read so far (the first one wins; -1 is renumbered later,
+    // so every record of that ID is kept). The set keeps a file of thousands of
+    // records from being read in quadratic time; the store is empty when Load
+    // starts.
     void AppendRead(const ENTRY& entry, std::unordered_set<int>& ids);
 
     // The records, in the order they were added; owns each.
@@ -119,6 +132,9 @@ private:
     ENTRY* Scan(int start, int key, int kind);
     void AddDefaults();
     void MoveAsideUnreadable(const CString& path);
+    void AdoptStrays();
+    bool Unchanged() const;
+    void KeepUnsaved(const CString& path);
 
     LAYOUT m_layout;            // its defaults point to a static table of the derived store
     CKWLoggedSemaphore* m_lock; // owns; null when it could not be allocated
@@ -126,4 +142,7 @@ private:
     // Set when the file could neither be read nor renamed at start-up: saving
     // over it would throw away whatever the user had in it.
     bool m_keepFile;
+    // The records as Load left them: a failed save loses nothing while they
+    // are unchanged.
+    std::vector<ENTRY> m_loaded;
 };

@@ -1,19 +1,28 @@
 // Benchmarks of the application's stores at sizes far beyond their usual tens
 // of records: a hot-list store of 10,000 call links in 100 lists loaded from
 // "hotlist.xml", walked list by list (FindFirst/FindNext), looked up record by
-// record (GetEntry) and saved; and a phone book of 100,000 rows imported from
-// a CSV file, with its copy to "phonebook.csv". Every query of the tree stores
-// is a linear scan, so a lookup costs in proportion to the store's size.
-// Items per second are records (rows, lookups) per second. Run through
-// scripts/bench.sh.
+// record (GetEntry) and saved; a phone book of 100,000 rows imported from a
+// CSV file, with its copy to "phonebook.csv"; and the annotate dialog opened
+// over a "Comments.txt" of 200,000 predefined comments. Every query of the
+// tree stores is a linear scan, so a lookup costs in proportion to the store's
+// size. Items per second are records (rows, lookups, comments) per second. Run
+// through scripts/bench.sh.
 #include "native/benchmark.h"
 
+#include "AnnotateDlg.h"
 #include "HotLists.h"
 #include "PhoneBook.h"
+#include "resource.h"
 #include "tests/app/StoreTestFolders.h"
 
+#include "framework/WinApp.h"
+
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
+
+CWinApp theApp;
 
 namespace {
 
@@ -21,6 +30,7 @@ const int kLists = 100;
 const int kLinksPerList = 100;
 const int kLinks = kLists * kLinksPerList;
 const int kPhoneRows = 100000;
+const int kComments = 200000;
 
 // The root group 0, lists 1..kLists below it, and each list's links below it,
 // named as the player names them.
@@ -126,5 +136,106 @@ void BM_PhoneBookImport(benchmark::State& state) {
     delete book;
 }
 BENCHMARK(BM_PhoneBookImport)->Unit(benchmark::kMillisecond);
+
+// A "Comments.txt" of kComments lines in a configuration folder of the run's
+// own, and a host window for the dialog; the run fails without them.
+class CCommentsFile {
+public:
+    explicit CCommentsFile(benchmark::State& state) {
+        char company[64];
+        std::snprintf(company, sizeof(company), "ZMBenchAnnotate-%lu",
+                      static_cast<unsigned long>(GetCurrentProcessId()));
+        m_company = company;
+        CKWSysUtils* utils = CKWSysUtils::GetInstance();
+        utils->SetNames(company, "ZelMoxel");
+        m_folder = std::string(utils->GetConfigurationFolder(true));
+        std::string text;
+        for (int line = 0; line < kComments; ++line) {
+            char comment[64];
+            std::snprintf(comment, sizeof(comment), "Predefined comment number %06d", line);
+            m_lines.push_back(comment);
+            text += comment;
+            text += "\r\n";
+        }
+        if (!WriteWholeFile(m_folder + "Comments.txt", text) ||
+            !m_host.CreateEx(0, AfxRegisterWndClass(0), "Annotate host", WS_OVERLAPPEDWINDOW,
+                             CRect(0, 0, 300, 200), nullptr, 0))
+            state.SkipWithError("no Comments.txt or no host window");
+    }
+    ~CCommentsFile() {
+        m_host.DestroyWindow();
+        RemoveFolderTree(m_folder.substr(0, m_folder.find(m_company) + m_company.size()));
+    }
+
+    std::vector<std::string> m_lines;
+    CWnd m_host;
+
+private:
+    std::string m_company;
+    std::string m_folder;
+};
+
+int ListedComments(CAnnotateDlg& dlg) {
+    return static_cast<int>(dlg.SendDlgItemMessage(IDC_PREDEFINED_COMMENTS, CB_GETCOUNT));
+}
+
+// The dialog as the annotate command opens it, its drop-down list filled from
+// the file each time: until it is there to use...
+void BM_AnnotateDlgOpen(benchmark::State& state) {
+    CCommentsFile file(state);
+    for (auto _ : state) {
+        CAnnotateDlg dlg;
+        if (!dlg.Create(IDD_ANNOTATE, &file.m_host) || ListedComments(dlg) == 0)
+            state.SkipWithError("the dialog listed no comment");
+        state.PauseTiming();
+        dlg.DestroyWindow();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AnnotateDlgOpen)->Unit(benchmark::kMillisecond);
+
+// ... and until its list holds every comment, its messages run as the modal
+// loop runs them.
+void BM_AnnotateDlgListsAll(benchmark::State& state) {
+    CCommentsFile file(state);
+    for (auto _ : state) {
+        CAnnotateDlg dlg;
+        if (!dlg.Create(IDD_ANNOTATE, &file.m_host))
+            state.SkipWithError("no dialog");
+        MSG msg;
+        while (ListedComments(dlg) < kComments && ::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        state.PauseTiming();
+        dlg.DestroyWindow();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kComments);
+}
+BENCHMARK(BM_AnnotateDlgListsAll)->Unit(benchmark::kMillisecond);
+
+// The anchor: a bare combo box of the dialog's style filled with the same
+// texts in one go, without drawing: what listing them all costs under Wine.
+void BM_ComboBoxFill(benchmark::State& state) {
+    CCommentsFile file(state);
+    for (auto _ : state) {
+        HWND hCombo = ::CreateWindowExA(
+            0, "COMBOBOX", "",
+            WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_AUTOHSCROLL | CBS_NOINTEGRALHEIGHT, 0, 0,
+            200, 200, file.m_host.m_hWnd, nullptr, nullptr, nullptr);
+        ::SendMessageA(hCombo, WM_SETREDRAW, FALSE, 0);
+        for (const std::string& line : file.m_lines)
+            ::SendMessageA(hCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+        ::SendMessageA(hCombo, WM_SETREDRAW, TRUE, 0);
+        if (::SendMessageA(hCombo, CB_GETCOUNT, 0, 0) != kComments)
+            state.SkipWithError("the combo box did not take every text");
+        state.PauseTiming();
+        ::DestroyWindow(hCombo);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kComments);
+}
+BENCHMARK(BM_ComboBoxFill)->Unit(benchmark::kMillisecond);
 
 } // namespace

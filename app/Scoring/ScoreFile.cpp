@@ -45,8 +45,14 @@ std::string FolderOf(const char* path) {
 }
 
 // Keeps whatever is at the path from being overwritten by the save: false when
-// it must stay where it is.
+// it must stay where it is. A read-only file is the user's to keep, as on
+// Windows; Wine's rename would replace it.
 bool ClearTheWay(const char* path) {
+    DWORD attributes = GetFileAttributesA(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        KWTRACE_ERROR(("%s is read-only; it is not saved over.", path));
+        return false;
+    }
     if (!HoldsSomething(path))
         return true;
     COXParser reader;

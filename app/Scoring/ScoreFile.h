@@ -53,7 +53,8 @@ double ToReal(const std::string& text);
 // whole. A file at the path that does not parse is the user's data the program
 // could not read: it is renamed aside ("<name>.unreadable-...") first, never
 // overwritten; when it cannot be read at all or not renamed, nothing is
-// written. False (traced) when the file was not replaced.
+// written. A read-only file is not replaced either. False (traced) when the
+// file was not replaced.
 bool Replace(const char* path, const std::string& content);
 
 } // namespace ScoreFile

@@ -2,6 +2,7 @@
 #include "native/tinyxml.h"
 
 #include "Common/KWXMLSettings.h"
+#include "Common/OXParser.h"
 #include "tests/support/TempFolder.h"
 
 #include <windows.h>
@@ -127,6 +128,25 @@ TEST_F(KWXMLSettingsTest, LoadReportsTheRootAndRejectsWhatIsNoDocument) {
         TiXmlElement* element = m_xml->GetRootElement();
         EXPECT_STREQ(c.loaded ? c.root : "(none)", element ? element->Value() : "(none)");
         EXPECT_EQ(c.loaded, m_xml->Save());
+    }
+}
+
+// TinyXML parses by recursion: 5,000 nested elements, 35 KB of file, ran the
+// thread out of stack. Nesting as deep as our own parser reads still loads.
+TEST_F(KWXMLSettingsTest, NestingDeeperThanOurParserReadsIsNotLoaded) {
+    const std::string path = m_folder.File("deep.xml");
+    const int kLimit = COXParser::MAX_DEPTH;
+    for (int depth : {kLimit, kLimit + 1, 5000}) {
+        SCOPED_TRACE(depth);
+        std::string content = "<?xml version=\"1.0\"?>\n";
+        for (int i = 0; i < depth; ++i)
+            content += "<shortcut>";
+        for (int i = 0; i < depth; ++i)
+            content += "</shortcut>";
+        ASSERT_TRUE(WriteWholeFile(path, content));
+        CString root, version;
+        EXPECT_EQ(depth <= kLimit, m_xml->Load(path.c_str(), root, version));
+        EXPECT_EQ(depth <= kLimit, m_xml->GetRootElement() != nullptr);
     }
 }
 

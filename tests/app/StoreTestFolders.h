@@ -40,19 +40,20 @@ public:
     CStoreTestFolders(const CStoreTestFolders&) = delete;
     CStoreTestFolders& operator=(const CStoreTestFolders&) = delete;
 
-    // A file of the all-users configuration folder, where the stores live.
-    static std::string File(const char* name) {
-        return std::string(CSettings::GetConfigFilePath(TRUE, name));
+    // A file of the all-users configuration folder, where the stores live, or
+    // of the user's own.
+    static std::string File(const char* name, bool allUsers = true) {
+        return std::string(CSettings::GetConfigFilePath(allUsers, name));
     }
-    static std::string Folder() {
-        std::string path = File("x");
+    static std::string Folder(bool allUsers = true) {
+        std::string path = File("x", allUsers);
         return path.substr(0, path.size() - 1);
     }
-    // The names in the all-users configuration folder, sorted.
-    static std::vector<std::string> Names() {
+    // The names in the configuration folder, sorted.
+    static std::vector<std::string> Names(bool allUsers = true) {
         std::vector<std::string> names;
         WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA((Folder() + "*").c_str(), &found);
+        HANDLE search = FindFirstFileA((Folder(allUsers) + "*").c_str(), &found);
         if (search == INVALID_HANDLE_VALUE)
             return names;
         do {
@@ -64,14 +65,18 @@ public:
         return names;
     }
 
+    // The path of the copy a failed save kept of the file's store, when it is
+    // the one file of the user's own configuration folder; empty otherwise.
+    static std::string UnsavedCopy(const std::string& file);
+
 private:
     std::string m_company;
 };
 
-// Whether the name is "<file>.unreadable-YYYYMMDD-HHMMSS", with or without a
-// "-n" that keeps it from an earlier one.
-inline bool IsUnreadableBackupOf(const std::string& name, const std::string& file) {
-    const std::string prefix = file + ".unreadable-";
+// Whether the name is "<file>.<kind>-YYYYMMDD-HHMMSS", with or without a "-n"
+// that keeps it from an earlier one.
+inline bool IsStampedCopyOf(const std::string& name, const std::string& file, const char* kind) {
+    const std::string prefix = file + "." + kind + "-";
     if (name.compare(0, prefix.size(), prefix) != 0 || name.size() < prefix.size() + 15)
         return false;
     const std::string stamp = name.substr(prefix.size(), 15);
@@ -80,6 +85,28 @@ inline bool IsUnreadableBackupOf(const std::string& name, const std::string& fil
             return false;
     }
     return true;
+}
+
+// "<file>.unreadable-YYYYMMDD-HHMMSS": a file the program could not read, kept.
+inline bool IsUnreadableBackupOf(const std::string& name, const std::string& file) {
+    return IsStampedCopyOf(name, file, "unreadable");
+}
+
+inline std::string CStoreTestFolders::UnsavedCopy(const std::string& file) {
+    const std::vector<std::string> names = Names(false);
+    if (names.size() != 1 || !IsStampedCopyOf(names[0], file, "unsaved"))
+        return std::string();
+    return Folder(false) + names[0];
+}
+
+// A nesting of elements as deep as the count, 7 bytes a level.
+inline std::string NestedElements(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "<a>";
+    for (int i = 0; i < count; ++i)
+        text += "</a>";
+    return text;
 }
 
 // The same text with every LF as the given line end.

@@ -152,6 +152,15 @@ TEST_F(AnnotateDlgTest, ThePredefinedCommentsComeFromCommentsTxt) {
         {"a line of blanks, no line end at the end",
          "Sale\n   \nRefund",
          {"Sale", "   ", "Refund"}},
+        // However many CRs an editor or a text-mode copy put before the LF,
+        // they are the line end.
+        {"CR CR LF line ends", "Sale\r\r\n\r\r\nRefund\r\r\r\n", {"Sale", "Refund"}},
+        // The mark says the file is UTF-8: it goes, and the text comes into
+        // the ANSI code page.
+        {"a UTF-8 byte-order mark",
+         "\xEF\xBB\xBF"
+         "Caf\xC3\xA9\r\nSale\r\n",
+         {"Caf\xE9", "Sale"}},
         {"only empty lines", "\r\n\n\r\n", kBuiltIns},
         {"an empty file", "", kBuiltIns},
         {"no file", nullptr, kBuiltIns},
@@ -175,6 +184,26 @@ TEST_F(AnnotateDlgTest, ThePredefinedCommentsComeFromCommentsTxt) {
             EXPECT_EQ(ReadWholeFile(CommentsPath()), c.pszFile);
         }
     }
+}
+
+// A long file is listed in shares while the dialog runs its messages: the
+// dialog opens at once, and in the end the list holds every line in order.
+TEST_F(AnnotateDlgTest, ALongFileIsListedWholeAsTheDialogRuns) {
+    std::vector<std::string> lines;
+    std::string text;
+    for (int i = 0; i < 5000; ++i) {
+        lines.push_back("Comment " + std::to_string(i));
+        text += lines.back() + "\r\n";
+    }
+    ASSERT_TRUE(WriteWholeFile(CommentsPath(), text));
+    CAnnotateDlg dlg;
+    Open(dlg, "");
+    EXPECT_TRUE(smalldlg::PumpTranslatedUntil(
+        [&] { return dlg.SendDlgItemMessage(IDC_PREDEFINED_COMMENTS, CB_GETCOUNT) >= 5000; }));
+    EXPECT_EQ(Items(dlg), lines);
+    Choose(dlg.m_hWnd, "Comment 4999");
+    EXPECT_EQ(EditText(dlg.m_hWnd), "Comment 4999");
+    dlg.DestroyWindow();
 }
 
 // The chosen comment replaces the whole text; with the loaded recording's

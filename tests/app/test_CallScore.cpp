@@ -211,19 +211,25 @@ TEST_F(CallScoreTest, OddButWellFormedFilesLoadWhatTheyCan) {
          {"1,-1,[deep],[],1", "2,1,[],[C:\\a.zel],0"}},
         {"numbers as atoi reads them, missing ones -1",
          "<CallScoreData>"
+         "<CallScore><ID>0</ID><ParentID>-1</ParentID><IsGroup>TRUE</IsGroup></CallScore>"
          "<CallScore><ID> 12abc</ID><IsGroup>TRUE</IsGroup></CallScore>"
          "<CallScore><ID>13</ID><ParentID>x</ParentID><IsGroup>TRUE</IsGroup></CallScore>"
          "</CallScoreData>",
-         {"12,-1,[],[],1", "13,0,[],[],1"}},
-        // A node without an ID or parent would be its own parent -1: a tree
-        // filling its children would never end.
-        {"a node that is its own parent is skipped",
+         {"0,-1,[],[],1", "12,-1,[],[],1", "13,0,[],[],1"}},
+        // A node without an ID or parent reads as its own parent -1, which a
+        // tree would fill without end: it goes below the root with an ID of its
+        // own, as does every node the tree would not reach.
+        {"nodes that are their own parents go below the root",
          "<CallScoreData>"
          "<CallScore><Name>nobody</Name><IsGroup>TRUE</IsGroup></CallScore>"
          "<CallScore><ID>5</ID><ParentID>5</ParentID><IsGroup>TRUE</IsGroup></CallScore>"
          "<CallScore><ID>6</ID><ParentID>-1</ParentID><IsGroup>TRUE</IsGroup></CallScore>"
+         "<CallScore><Name>nobody else</Name><IsGroup>FALSE</IsGroup></CallScore>"
+         "<CallScore><ID>9</ID><ParentID>4</ParentID><Target>C:\\lost.zel</Target>"
+         "<IsGroup>FALSE</IsGroup></CallScore>"
          "</CallScoreData>",
-         {"6,-1,[],[],1"}},
+         {"6,-1,[],[],1", "10,6,[nobody],[],1", "5,6,[],[],1", "11,6,[nobody else],[],0",
+          "9,6,[],[C:\\lost.zel],0"}},
         {"LF line ends and CDATA",
          "<CallScoreData>\n<CallScore>\n <ID>1</ID>\n <ParentID>-1</ParentID>\n"
          " <Name><![CDATA[a & b]]></Name>\n <IsGroup>TRUE</IsGroup>\n</CallScore>\n"
@@ -247,7 +253,7 @@ TEST_F(CallScoreTest, OddButWellFormedFilesLoadWhatTheyCan) {
 TEST_F(CallScoreTest, FilesWithoutNodesGiveTheDefaultTree) {
     struct Case {
         const char* name;
-        const char* content;
+        std::string content;
         bool unreadable;
     };
     const Case cases[] = {
@@ -256,6 +262,13 @@ TEST_F(CallScoreTest, FilesWithoutNodesGiveTheDefaultTree) {
         {"declaration only", "<?xml version=\"1.0\" standalone=\"yes\" ?>\r\r\n", false},
         {"a root without nodes", "<CallScoreData>\r\r\n</CallScoreData>\r\r\n", false},
         {"cut short", "<CallScoreData>\r\r\n<CallScore>\r\r\n   <ID>5</ID>\r\r\n   <Na", true},
+        // Parsed, but nothing read from what they hold.
+        {"plain text", "Links to Scored Recordings...\r\r\n", true},
+        {"nodes without their group flag",
+         "<CallScoreData><CallScore><ID>1</ID><ParentID>-1</ParentID><Name>Sales</Name>"
+         "</CallScore></CallScoreData>",
+         true},
+        {"nested 5,000 deep", "<CallScoreData>" + NestedElements(5000) + "</CallScoreData>", true},
         {"unescaped ampersand", "<CallScoreData><CallScore><Name>A & B</Name></CallScore>", true},
         {"end tags crossed", "<CallScoreData><CallScore></CallScoreData></CallScore>", true},
     };
@@ -314,6 +327,26 @@ TEST_F(CallScoreTest, ASaveKeepsAnUnreadableFileAside) {
     ASSERT_TRUE(IsUnreadableBackupOf(names[1], "CallScore.xml")) << names[1];
     EXPECT_EQ(broken, ReadWholeFile(CStoreTestFolders::Folder() + names[1]));
     EXPECT_EQ(WithLineEnds(kDefaultFile, kCrCrLf), ReadWholeFile(File()));
+}
+
+// A read-only file is the user's to keep, as the other stores keep theirs; the
+// session's changes go to a copy the user is told of.
+TEST_F(CallScoreTest, AReadOnlyFileIsNotReplacedAndTheChangesAreKeptAside) {
+    ASSERT_TRUE(Loaded()->Save());
+    const std::string before = ReadWholeFile(File());
+    ASSERT_TRUE(SetFileAttributesA(File().c_str(), FILE_ATTRIBUTE_READONLY));
+    CCallScore* store = Loaded();
+    ASSERT_TRUE(store->AddEntry({3, 1, "call.zel", "C:\\call.zel", 0}));
+    EXPECT_FALSE(store->Save());
+    SetFileAttributesA(File().c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(before, ReadWholeFile(File()));
+    EXPECT_EQ(std::vector<std::string>{"CallScore.xml"}, CStoreTestFolders::Names());
+    const std::string copy = CStoreTestFolders::UnsavedCopy("CallScore.xml");
+    ASSERT_FALSE(copy.empty());
+    ASSERT_EQ(1u, theApp.m_prompts.size());
+    EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(copy)) << theApp.m_prompts[0];
+    const std::string kept = ReadWholeFile(copy);
+    EXPECT_NE(std::string::npos, kept.find("<Target>C:\\call.zel</Target>")) << kept;
 }
 
 TEST_F(CallScoreTest, OneStoreExistsUntilItIsDeleted) {

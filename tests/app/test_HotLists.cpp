@@ -122,42 +122,52 @@ TEST_F(HotListsTest, CallLinksAreWrittenAsHotlistElementsAndReadBack) {
 TEST_F(HotListsTest, EachStoreReadsOnlyItsOwnElements) {
     const std::string mixed = std::string(kDeclaration) +
                               "<profile version=\"1\">\r\r\n"
-                              "<shortcut ID=\"1\"><Name>folder</Name></shortcut>\r\r\n"
-                              "<hotlist ID=\"2\"><Name>call</Name></hotlist>\r\r\n</profile>\r\r\n";
+                              "<shortcut ID=\"1\"><ParentID>-1</ParentID><Name>folder</Name>"
+                              "</shortcut>\r\r\n<hotlist ID=\"2\"><ParentID>-1</ParentID>"
+                              "<Name>call</Name></hotlist>\r\r\n</profile>\r\r\n";
     ASSERT_TRUE(WriteWholeFile(File(), mixed));
     ASSERT_TRUE(WriteWholeFile(CStoreTestFolders::File("shortcut.xml"), mixed));
     CHotLists* hotLists = Loaded();
     CShortCuts* shortCuts = CShortCuts::GetInstance();
     shortCuts->Load();
     EXPECT_EQ(1, hotLists->GetCount());
-    EXPECT_EQ("2,0,[call],[],0", Stored(hotLists, 2));
+    EXPECT_EQ("2,-1,[call],[],0", Stored(hotLists, 2));
     EXPECT_EQ(1, shortCuts->GetCount());
-    EXPECT_EQ("1,0,[folder],[],0", Stored(shortCuts, 1));
+    EXPECT_EQ("1,-1,[folder],[],0", Stored(shortCuts, 1));
 
     // Saved one after the other through the one XML document, each keeps to
     // its file.
     ASSERT_TRUE(hotLists->Save());
     ASSERT_TRUE(shortCuts->Save());
-    EXPECT_EQ("2,0,[call],[],0", Stored(Loaded(), 2));
+    EXPECT_EQ("2,-1,[call],[],0", Stored(Loaded(), 2));
     delete shortCuts;
     shortCuts = CShortCuts::GetInstance();
     shortCuts->Load();
-    EXPECT_EQ("1,0,[folder],[],0", Stored(shortCuts, 1));
+    EXPECT_EQ("1,-1,[folder],[],0", Stored(shortCuts, 1));
 }
 
+// Cut short, or nested deeper than TinyXML's recursion could take (it crashed
+// the program at every start).
 TEST_F(HotListsTest, AnUnreadableFileIsMovedAsideWithTheDefaultsInItsPlace) {
-    const std::string broken = "<profile><hotlist ID=\"7\"><Name>Lost</Name></hot";
-    ASSERT_TRUE(WriteWholeFile(File(), broken));
-    CHotLists* store = Loaded();
-    EXPECT_EQ(5, store->GetCount());
-    std::vector<std::string> names = CStoreTestFolders::Names();
-    ASSERT_EQ(1u, names.size());
-    ASSERT_TRUE(IsUnreadableBackupOf(names[0], "hotlist.xml")) << names[0];
-    EXPECT_EQ(broken, ReadWholeFile(CStoreTestFolders::Folder() + names[0]));
-    ASSERT_EQ(1u, theApp.m_prompts.size());
-    EXPECT_NE(std::string::npos, theApp.m_prompts[0].find("Calls for Review"))
-        << theApp.m_prompts[0];
-    EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(names[0])) << theApp.m_prompts[0];
+    for (const std::string& broken :
+         {std::string("<profile><hotlist ID=\"7\"><Name>Lost</Name></hot"),
+          "<profile>" + NestedElements(5000) + "</profile>"}) {
+        SCOPED_TRACE(broken.substr(0, 40));
+        theApp.m_prompts.clear();
+        ASSERT_TRUE(WriteWholeFile(File(), broken));
+        CHotLists* store = Loaded();
+        EXPECT_EQ(5, store->GetCount());
+        std::vector<std::string> names = CStoreTestFolders::Names();
+        ASSERT_EQ(1u, names.size());
+        ASSERT_TRUE(IsUnreadableBackupOf(names[0], "hotlist.xml")) << names[0];
+        const std::string backup = CStoreTestFolders::Folder() + names[0];
+        EXPECT_EQ(broken, ReadWholeFile(backup));
+        ASSERT_EQ(1u, theApp.m_prompts.size());
+        EXPECT_NE(std::string::npos, theApp.m_prompts[0].find("Calls for Review"))
+            << theApp.m_prompts[0];
+        EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(names[0])) << theApp.m_prompts[0];
+        DeleteFileA(backup.c_str());
+    }
 }
 
 TEST_F(HotListsTest, AnEmptyStoreHandsOutZeroAndIsNotSaved) {

@@ -272,6 +272,18 @@ TEST_F(QuestionRepositoryTest, AnUnreadableFileIsKeptAsideByTheNextSave) {
     EXPECT_EQ(std::vector<std::string>{"0,-1,[New],1,q-1,[],t1,b0"}, Tree(store));
 }
 
+TEST_F(QuestionRepositoryTest, AReadOnlyFileIsNotReplaced) {
+    const std::string old = Lines(kOddFile);
+    ASSERT_TRUE(WriteWholeFile(File(), old));
+    ASSERT_TRUE(SetFileAttributesA(File().c_str(), FILE_ATTRIBUTE_READONLY));
+    CQuestionRepository* store = Fresh();
+    ASSERT_TRUE(store->Add(Group(0, -1, "New")));
+    EXPECT_FALSE(store->Save());
+    SetFileAttributesA(File().c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(old, ReadWholeFile(File()));
+    EXPECT_EQ(std::vector<std::string>{"questions.xml"}, CStoreTestFolders::Names());
+}
+
 TEST_F(QuestionRepositoryTest, AnEmptyStoreWritesNothing) {
     CQuestionRepository* store = Fresh();
     EXPECT_FALSE(store->Save());

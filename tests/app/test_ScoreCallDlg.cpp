@@ -474,6 +474,31 @@ TEST_F(ScoreCallDlgTest, NextWalksTheTabsAndStaysOpenOnTheLastScreen) {
     dlg.DestroyWindow();
 }
 
+// A tab takes "&" for a mnemonic: the title's own "&" must reach it doubled to
+// show as written, not as an underline of the next letter.
+TEST_F(ScoreCallDlgTest, AFormTitleShowsInItsTabAsWrittenScreen) {
+    AddForm(1, "Sales & Support", {{1, CQuestion::TYPE_YESNO, 100, "Solved"}});
+    AddForm(2, "R&D &&", {{2, CQuestion::TYPE_YESNO, 100, "Asked"}});
+    CScoredFileListEntry entry = Recording();
+    CScoreCallDlg dlg;
+    Open(dlg, entry);
+    const char* expected[] = {"Sales && Support", "R&&D &&&&"};
+    for (int tab = 0; tab < 2; ++tab) {
+        char text[64] = "";
+        TCITEMA item = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        ASSERT_TRUE(::SendMessageA(Item(dlg, IDC_SCORE_TABS), TCM_GETITEMA, tab,
+                                   reinterpret_cast<LPARAM>(&item)));
+        EXPECT_STREQ(expected[tab], text);
+    }
+    // The stored titles are the user's, untouched.
+    EXPECT_EQ("Sales & Support", std::string(m_store->GetFormTitle(0)));
+    KeepScreenshot(dlg, "ScoreCallDlg-ampersand-tabs.png");
+    dlg.DestroyWindow();
+}
+
 // Only forms with answers are recorded: a tab passed by keeps no score.
 TEST_F(ScoreCallDlgTest, SaveRecordsOnlyAnsweredFormsAndTellsTheMainWindow) {
     AddSalesForm(1);

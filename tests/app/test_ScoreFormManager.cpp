@@ -364,6 +364,13 @@ TEST_F(ScoreFormManagerTest, AnUnreadableFileIsNeverSavedOver) {
 
 TEST_F(ScoreFormManagerTest, AFailedSaveLeavesTheOldFile) {
     EXPECT_FALSE(m_store->Save(Path("no such folder\\scoreforms.xml").c_str()));
+    // A read-only file is the user's to keep (Wine's rename would replace it).
+    ASSERT_TRUE(WriteWholeFile(Path(), "<FormData GlobalID=1></FormData>"));
+    ASSERT_TRUE(SetFileAttributesA(Path().c_str(), FILE_ATTRIBUTE_READONLY));
+    m_store->AddForm(MakeForm(2, "Kept out"));
+    EXPECT_FALSE(m_store->Save(Path().c_str()));
+    SetFileAttributesA(Path().c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ("<FormData GlobalID=1></FormData>", ReadWholeFile(Path()));
     ASSERT_TRUE(CreateDirectoryA(Path("a folder").c_str(), nullptr));
     m_store->AddForm(MakeForm(1, "New"));
     EXPECT_FALSE(m_store->Save(Path("a folder").c_str()));

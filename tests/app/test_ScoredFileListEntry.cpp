@@ -356,6 +356,14 @@ TEST_F(ScoredFileListEntryTest, SavesOnlyWhatItHoldsAndNeverOverAnUnreadableFile
     CScoredFileListEntry read = Recording();
     read.LoadScores(FALSE);
     EXPECT_EQ((std::vector<LONG>{3}), FormIdsOf(read));
+
+    // Nor over a read-only one.
+    const std::string scored = ReadWholeFile(ScoreFile());
+    ASSERT_TRUE(SetFileAttributesA(ScoreFile().c_str(), FILE_ATTRIBUTE_READONLY));
+    entry.SetScore(4, "asmith", 50, 1001);
+    EXPECT_FALSE(entry.SaveScores());
+    SetFileAttributesA(ScoreFile().c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(scored, ReadWholeFile(ScoreFile()));
 }
 
 // Recordings of one base name in different folders share one score file.

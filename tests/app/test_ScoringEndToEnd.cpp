@@ -688,7 +688,8 @@ TEST_F(ScoringEndToEnd, ScoresACallAndShowsItEverywhereInputScreen) {
     EXPECT_TRUE(ShowsWholeText(hScore, IDC_SCORE_DATE_LENGTH));
     HWND hTabs = ::GetDlgItem(hScore, IDC_SCORE_TABS);
     ASSERT_EQ(1, ::SendMessageA(hTabs, TCM_GETITEMCOUNT, 0, 0));
-    EXPECT_EQ(kFormTitle, TabItemText(hProcess, hTabs, 0));
+    // The tab control takes "&" for a mnemonic: the title reaches it doubled.
+    EXPECT_EQ("Sales && <Support> Review", TabItemText(hProcess, hTabs, 0));
     EXPECT_GT(DarkPixels(TabItemRect(hProcess, hTabs, 0)), 30) << "the form's tab is drawn";
     EXPECT_FALSE(IsShown(::GetDlgItem(hScore, IDOK))) << "one form: no Next";
     for (int i = 0; i < kRows; ++i) {

@@ -90,8 +90,8 @@ TEST_F(ShortCutsTest, AMissingFileGivesTheDefaultGroupWithoutAWord) {
 }
 
 // Names and paths as users type them: markup characters, quotes, runs of
-// blanks, a name of blanks alone, accented letters of the ANSI code page, an
-// entity that is only text, and a record whose group does not exist.
+// blanks, a name of blanks alone, accented letters of the ANSI code page and an
+// entity that is only text.
 TEST_F(ShortCutsTest, EveryFieldReadsBackAsWritten) {
     const std::vector<Entry> records = {
         {0, -1, "Shortcuts to Sources..", "", 1},
@@ -101,7 +101,7 @@ TEST_F(ShortCutsTest, EveryFieldReadsBackAsWritten) {
         {3, 0, "   ", "", 1},
         {5, 0, "Jos\xe9 M\xfcller", "C:\\Aufnahmen\\Caf\xe9", 0},
         {6, 0, "Tom &amp; Jerry", "", 0},
-        {7, 99, "", "C:\\Orphan", 0},
+        {7, 6, "", "C:\\In a shortcut", 0},
     };
     ASSERT_TRUE(Holding(records)->Save());
 
@@ -118,7 +118,7 @@ TEST_F(ShortCutsTest, EveryFieldReadsBackAsWritten) {
         EXPECT_EQ(Describe(e), Stored(store, e.ID));
     EXPECT_EQ((std::vector<int>{4, 3, 5, 6}), Children(store, 0));
     EXPECT_EQ((std::vector<int>{2, 9}), Children(store, 4));
-    EXPECT_EQ(std::vector<int>{7}, Children(store, 99));
+    EXPECT_EQ(std::vector<int>{7}, Children(store, 6));
     EXPECT_EQ(10, store->GetNextID());
 }
 
@@ -181,14 +181,18 @@ TEST_F(ShortCutsTest, LineEndsAndOldAnsiFilesAreRead) {
 }
 
 // Well-formed files that are not quite what the store writes: it loads what it
-// can, silently, and keeps each record's values or their defaults.
+// can, silently, and keeps each record's values or their defaults. A ParentID
+// of 0 names the root group where one is in the file.
 TEST_F(ShortCutsTest, OddButWellFormedFilesLoadWhatTheyCan) {
     struct Case {
         const char* name;
-        const char* content;
+        std::string content;
         std::vector<std::string> records; // in ID order of the checks below
         std::vector<int> ids;
     };
+    const std::string root =
+        "<shortcut ID=\"0\"><ParentID>-1</ParentID><Name>r</Name><IsGroup>1</IsGroup></shortcut>";
+    const std::string rootRecord = "0,-1,[r],[],1";
     const Case cases[] = {
         {"another root and version",
          "<settings version=\"7\"><shortcut ID=\"2\"><ParentID>-1</ParentID><Name>A</Name>"
@@ -196,10 +200,11 @@ TEST_F(ShortCutsTest, OddButWellFormedFilesLoadWhatTheyCan) {
          {"2,-1,[A],[T],1"},
          {2}},
         {"duplicate IDs keep the first",
-         "<profile><shortcut ID=\"1\"><Name>first</Name></shortcut>"
-         "<shortcut ID=\"1\"><Name>second</Name></shortcut></profile>",
-         {"1,0,[first],[],0"},
-         {1}},
+         "<profile>" + root +
+             "<shortcut ID=\"1\"><Name>first</Name></shortcut>"
+             "<shortcut ID=\"1\"><Name>second</Name></shortcut></profile>",
+         {rootRecord, "1,0,[first],[],0"},
+         {0, 1}},
         {"a missing or bad ID reads as 0, once",
          "<profile><shortcut><ParentID>-1</ParentID><Name>no id</Name></shortcut>"
          "<shortcut ID=\"x\"><Name>bad id</Name></shortcut>"
@@ -207,40 +212,91 @@ TEST_F(ShortCutsTest, OddButWellFormedFilesLoadWhatTheyCan) {
          {"0,-1,[no id],[],0", "3,0,[three],[],0"},
          {0, 3}},
         {"missing and bad children take their defaults",
-         "<profile><shortcut ID=\"5\"><IsGroup>yes</IsGroup><ParentID>z</ParentID>"
-         "</shortcut></profile>",
-         {"5,0,[],[],0"},
-         {5}},
+         "<profile>" + root +
+             "<shortcut ID=\"5\"><IsGroup>yes</IsGroup><ParentID>z</ParentID>"
+             "</shortcut></profile>",
+         {rootRecord, "5,0,[],[],0"},
+         {0, 5}},
         {"records below another element are not the root's",
-         "<profile><group><shortcut ID=\"1\"><Name>nested</Name></shortcut></group>"
-         "<shortcut ID=\"2\"><Name>top</Name><shortcut ID=\"3\"/></shortcut></profile>",
-         {"2,0,[top],[],0"},
-         {2}},
-        {"a parent that does not exist is kept",
+         "<profile>" + root +
+             "<group><shortcut ID=\"1\"><Name>nested</Name></shortcut></group>"
+             "<shortcut ID=\"2\"><Name>top</Name><shortcut ID=\"3\"/></shortcut></profile>",
+         {rootRecord, "2,0,[top],[],0"},
+         {0, 2}},
+        // Without a group at the top level, records that hang nowhere go there.
+        {"a parent that does not exist",
          "<profile><shortcut ID=\"8\"><ParentID>42</ParentID><Name>orphan</Name>"
          "<IsGroup>0</IsGroup></shortcut></profile>",
-         {"8,42,[orphan],[],0"},
+         {"8,-1,[orphan],[],0"},
          {8}},
-        {"a record that is its own parent is passed over",
+        {"records that are their own parents, -1 taking a new ID",
          "<profile><shortcut ID=\"-1\"><ParentID>-1</ParentID><Name>loop</Name></shortcut>"
          "<shortcut ID=\"2\"><ParentID>2</ParentID></shortcut>"
          "<shortcut ID=\"2\"><ParentID>-1</ParentID><Name>two</Name></shortcut></profile>",
-         {"2,-1,[two],[],0"},
-         {2}},
+         {"2,-1,[],[],0", "3,-1,[loop],[],0"},
+         {2, 3}},
         {"hot-list records and comments are passed over",
-         "<profile><!-- note --><hotlist ID=\"1\"><Name>call</Name></hotlist>"
-         "<Shortcut ID=\"2\"/><shortcut ID=\"4\"><Name>kept</Name></shortcut></profile>",
-         {"4,0,[kept],[],0"},
-         {4}},
+         "<profile>" + root +
+             "<!-- note --><hotlist ID=\"1\"><Name>call</Name></hotlist>"
+             "<Shortcut ID=\"2\"/><shortcut ID=\"4\"><Name>kept</Name></shortcut></profile>",
+         {rootRecord, "4,0,[kept],[],0"},
+         {0, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CShortCuts* store = LoadedFrom(std::string(kDeclaration) + c.content);
+        CShortCuts* store = LoadedFrom(kDeclaration + c.content);
         EXPECT_TRUE(theApp.m_prompts.empty());
         EXPECT_EQ(static_cast<int>(c.records.size()), store->GetCount());
         for (size_t i = 0; i < c.ids.size(); ++i)
             EXPECT_EQ(c.records[i], Stored(store, c.ids[i]));
     }
+}
+
+// A record the tree would never reach from the top level is shown below the
+// root and saved with the rest: the file never shrinks. The loop of two keeps
+// its inner link; ID -1, the top level's key, is given a new one.
+TEST_F(ShortCutsTest, RecordsThatHangNowhereAreKeptBelowTheRoot) {
+    const std::string content =
+        std::string(kDeclaration) +
+        "<profile>"
+        "<shortcut ID=\"3\"><ParentID>0</ParentID><Name>before its group</Name></shortcut>"
+        "<shortcut ID=\"0\"><ParentID>-1</ParentID><Name>root</Name><IsGroup>1</IsGroup>"
+        "</shortcut>"
+        "<shortcut ID=\"1\"><ParentID>0</ParentID><Name>group</Name><IsGroup>1</IsGroup>"
+        "</shortcut>"
+        "<shortcut ID=\"5\"><ParentID>5</ParentID><Name>self</Name></shortcut>"
+        "<shortcut ID=\"6\"><ParentID>42</ParentID><Name>lost group</Name></shortcut>"
+        "<shortcut ID=\"7\"><ParentID>8</ParentID><Name>loop a</Name><IsGroup>1</IsGroup>"
+        "</shortcut>"
+        "<shortcut ID=\"8\"><ParentID>7</ParentID><Name>loop b</Name><IsGroup>1</IsGroup>"
+        "</shortcut>"
+        "<shortcut ID=\"-1\"><ParentID>1</ParentID><Name>minus one</Name></shortcut>"
+        "<shortcut ID=\"-1\"><ParentID>-1</ParentID><Name>both minus one</Name></shortcut>"
+        "</profile>";
+    CShortCuts* store = LoadedFrom(content);
+    EXPECT_TRUE(theApp.m_prompts.empty());
+    const std::vector<std::string> expected = {
+        "3,0,[before its group],[],0",
+        "0,-1,[root],[],1",
+        "1,0,[group],[],1",
+        "5,0,[self],[],0",
+        "6,0,[lost group],[],0",
+        "7,0,[loop a],[],1",
+        "8,7,[loop b],[],1",
+        "9,1,[minus one],[],0",
+        "10,0,[both minus one],[],0",
+    };
+    const std::vector<int> ids = {3, 0, 1, 5, 6, 7, 8, 9, 10};
+    auto check = [&](CShortCuts* loaded) {
+        ASSERT_EQ(static_cast<int>(expected.size()), loaded->GetCount());
+        for (size_t i = 0; i < ids.size(); ++i)
+            EXPECT_EQ(expected[i], Stored(loaded, ids[i]));
+        EXPECT_EQ((std::vector<int>{0}), Children(loaded, -1));
+        EXPECT_EQ((std::vector<int>{3, 1, 5, 6, 7, 10}), Children(loaded, 0));
+    };
+    check(store);
+    ASSERT_TRUE(store->Save());
+    check(Loaded());
 }
 
 TEST_F(ShortCutsTest, AFileWithoutRecordsGivesAnEmptyStoreThatIsNotSaved) {
@@ -258,18 +314,20 @@ TEST_F(ShortCutsTest, AFileWithoutRecordsGivesAnEmptyStoreThatIsNotSaved) {
 TEST_F(ShortCutsTest, AnUnreadableFileIsMovedAsideAndTheUserTold) {
     struct Case {
         const char* name;
-        const char* content; // null: a folder of the file's name
+        std::string content; // empty: a folder of the file's name
     };
     const Case cases[] = {
         {"cut short", "<?xml version=\"1.0\"?>\n<profile version=\"1\"><shortcut ID=\"1\"><Na"},
         {"end tags crossed", "<profile><shortcut ID=\"1\"></profile></shortcut>"},
         {"no root element", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"},
         {"not markup", "Shortcuts to Sources..\r\n"},
-        {"a folder", nullptr},
+        // TinyXML's recursion ran out of stack on it, at every start.
+        {"nested 5,000 deep", "<profile>" + NestedElements(5000) + "</profile>"},
+        {"a folder", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.content) {
+        if (!c.content.empty()) {
             ASSERT_TRUE(WriteWholeFile(File(), c.content));
         } else {
             ASSERT_TRUE(CreateDirectoryA(File().c_str(), nullptr));
@@ -285,7 +343,7 @@ TEST_F(ShortCutsTest, AnUnreadableFileIsMovedAsideAndTheUserTold) {
         ASSERT_EQ(1u, names.size());
         ASSERT_TRUE(IsUnreadableBackupOf(names[0], "shortcut.xml")) << names[0];
         const std::string backup = CStoreTestFolders::Folder() + names[0];
-        if (c.content)
+        if (!c.content.empty())
             EXPECT_EQ(c.content, ReadWholeFile(backup));
         else
             EXPECT_EQ("kept", ReadWholeFile(backup + "\\inside.txt"));
@@ -298,7 +356,7 @@ TEST_F(ShortCutsTest, AnUnreadableFileIsMovedAsideAndTheUserTold) {
         EXPECT_EQ(1, Loaded()->GetCount());
         EXPECT_EQ(2u, CStoreTestFolders::Names().size());
         EXPECT_EQ(1u, theApp.m_prompts.size());
-        if (c.content)
+        if (!c.content.empty())
             DeleteFileA(backup.c_str());
         else
             RemoveFolderTree(backup);
@@ -323,16 +381,39 @@ TEST_F(ShortCutsTest, AnUnreadableFileThatCannotBeMovedIsNeverSavedOver) {
     EXPECT_FALSE(store->Save());
     EXPECT_EQ(broken, ReadWholeFile(File()));
     EXPECT_EQ(std::vector<std::string>{"shortcut.xml"}, CStoreTestFolders::Names());
+    // The session's shortcut is not lost with it.
+    const std::string copy = CStoreTestFolders::UnsavedCopy("shortcut.xml");
+    ASSERT_FALSE(copy.empty());
+    ASSERT_EQ(2u, theApp.m_prompts.size());
+    EXPECT_NE(std::string::npos, theApp.m_prompts[1].find(copy)) << theApp.m_prompts[1];
 }
 
-TEST_F(ShortCutsTest, AFailedSaveLeavesTheOldFile) {
+// The old file stays; the session's changes are kept in a copy of the same
+// format in the user's own configuration folder, and the user is told where.
+// Without changes there is nothing to keep and nothing to tell.
+TEST_F(ShortCutsTest, AFailedSaveLeavesTheOldFileAndKeepsTheChangesAside) {
     ASSERT_TRUE(Holding({{0, -1, "Old", "", 1}})->Save());
     const std::string old = ReadWholeFile(File());
     ASSERT_TRUE(SetFileAttributesA(File().c_str(), FILE_ATTRIBUTE_READONLY));
-    EXPECT_FALSE(Holding({{0, -1, "New", "", 1}})->Save());
+    CShortCuts* store = Loaded();
+    EXPECT_FALSE(store->Save());
+    EXPECT_TRUE(theApp.m_prompts.empty());
+    EXPECT_TRUE(CStoreTestFolders::Names(false).empty());
+
+    store->GetEntry(0)->Name = "New";
+    EXPECT_FALSE(store->Save());
     SetFileAttributesA(File().c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(old, ReadWholeFile(File()));
     EXPECT_EQ(std::vector<std::string>{"shortcut.xml"}, CStoreTestFolders::Names());
+    const std::string copy = CStoreTestFolders::UnsavedCopy("shortcut.xml");
+    ASSERT_FALSE(copy.empty());
+    ASSERT_EQ(1u, theApp.m_prompts.size());
+    EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(File())) << theApp.m_prompts[0];
+    EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(copy)) << theApp.m_prompts[0];
+
+    // Put in the file's place, the copy is the changed store.
+    ASSERT_TRUE(MoveFileExA(copy.c_str(), File().c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ("0,-1,[New],[],1", Stored(Loaded(), 0));
 }
 
 // An empty store hands out 0, never -1: -1 is the top level's parent, and a

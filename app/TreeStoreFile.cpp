@@ -1,0 +1,233 @@
+// TreeStoreFile.cpp: the tree store's file: loading with its defaults and
+// unreadable files, the records that hang nowhere, and saving with the copy
+// kept when the file cannot be written.
+#include "TreeStore.h"
+
+#include "Common/KWSemaphore.h"
+#include "Common/KWXMLSettings.h"
+#include "Common/SetAsideFile.h"
+#include "Common/Settings.h"
+#include "Common/TraceLog.h"
+#include "framework/WinApp.h"
+
+#include <unordered_map>
+
+namespace {
+
+// The top level's key: the ParentID of a record at the top level.
+const int kTopLevel = -1;
+
+void AddTextElement(TiXmlElement* record, const char* name, const char* text) {
+    CKWXMLSettings::AddText(CKWXMLSettings::AddElement(record, name), text);
+}
+
+void AddIntElement(TiXmlElement* record, const char* name, int value) {
+    CKWXMLSettings::AddIntText(CKWXMLSettings::AddElement(record, name), value);
+}
+
+bool SameRecord(const CTreeStore::ENTRY& a, const CTreeStore::ENTRY& b) {
+    return a.ID == b.ID && a.ParentID == b.ParentID && a.Name == b.Name && a.Target == b.Target &&
+           a.IsGroup == b.IsGroup;
+}
+
+} // namespace
+
+void CTreeStore::AddDefaults() {
+    for (int i = 0; i < m_layout.DefaultCount; ++i) {
+        const DEFAULTENTRY& group = m_layout.Defaults[i];
+        AddEntry(ENTRY{group.ID, group.ParentID, group.Name, CString(), 1});
+    }
+}
+
+// The user is told once, after the file is out of the way, so the next start
+// does not tell it again.
+void CTreeStore::MoveAsideUnreadable(const CString& path) {
+    CString backup, notice;
+    if (MoveAside(path, backup)) {
+        KWTRACE_ERROR(("%s cannot be read; kept as %s.", path.GetString(), backup.GetString()));
+        notice.Format("Your %s could not be read from\n%s\n\nThe file has been kept as\n%s\n\n"
+                      "The program starts with the default %s.",
+                      m_layout.What, path.GetString(), backup.GetString(), m_layout.What);
+    } else {
+        m_keepFile = true;
+        KWTRACE_ERROR(("%s cannot be read; it will not be saved over.", path.GetString()));
+        notice.Format("Your %s could not be read from\n%s\n\nThe program starts with the "
+                      "default %s and cannot save changes while that file is there.",
+                      m_layout.What, path.GetString(), m_layout.What);
+    }
+    AfxMessageBox(notice, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CTreeStore::Load() {
+    CString path = CSettings::GetConfigFilePath(TRUE, m_layout.FileName);
+    switch (ReadRecords(path)) {
+    case READ_DONE:
+        AdoptStrays();
+        break;
+    case READ_UNREADABLE:
+        MoveAsideUnreadable(path);
+        AddDefaults();
+        break;
+    case READ_NOTHING:
+        AddDefaults();
+        break;
+    }
+    m_loaded.clear();
+    m_loaded.reserve(static_cast<size_t>(m_entries.GetSize()));
+    for (INT_PTR i = 0; i < m_entries.GetSize(); ++i)
+        m_loaded.push_back(*m_entries[i]);
+}
+
+void CTreeStore::AppendRead(const ENTRY& entry, std::unordered_set<int>& ids) {
+    if (entry.ID != kTopLevel && !ids.insert(entry.ID).second)
+        return;
+    CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
+    m_entries.Add(new ENTRY(entry));
+}
+
+// A tree shows the records it reaches from the top level, group by group, so a
+// record it never reaches would be saved for ever without the user seeing it,
+// and one of its own parent would be its own child at every expansion.
+void CTreeStore::AdoptStrays() {
+    const INT_PTR count = m_entries.GetSize();
+    std::unordered_multimap<int, INT_PTR> children; // a parent's ID, a child's index
+    children.reserve(static_cast<size_t>(count));
+    int root = kTopLevel;
+    for (INT_PTR i = 0; i < count; ++i) {
+        const ENTRY* entry = m_entries[i];
+        children.emplace(entry->ParentID, i);
+        if (root == kTopLevel && entry->ParentID == kTopLevel && entry->ID != kTopLevel &&
+            entry->IsGroup)
+            root = entry->ID;
+    }
+    std::vector<bool> reached(static_cast<size_t>(count), false);
+    // Marks the record and everything below it; a loop of parents ends at a
+    // record reached already.
+    auto reach = [&](INT_PTR first) {
+        std::vector<INT_PTR> pending{first};
+        reached[first] = true;
+        while (!pending.empty()) {
+            const ENTRY* entry = m_entries[pending.back()];
+            pending.pop_back();
+            if (entry->ID == kTopLevel)
+                continue; // its children are the top level's
+            auto range = children.equal_range(entry->ID);
+            for (auto it = range.first; it != range.second; ++it) {
+                if (!reached[it->second]) {
+                    reached[it->second] = true;
+                    pending.push_back(it->second);
+                }
+            }
+        }
+    };
+    for (INT_PTR i = 0; i < count; ++i) {
+        if (m_entries[i]->ParentID == kTopLevel && m_entries[i]->ID != kTopLevel && !reached[i])
+            reach(i);
+    }
+    int moved = 0;
+    for (INT_PTR i = 0; i < count; ++i) {
+        if (reached[i])
+            continue;
+        m_entries[i]->ParentID = root;
+        reach(i);
+        ++moved;
+    }
+    int next = GetNextID();
+    for (INT_PTR i = 0; i < count; ++i) {
+        if (m_entries[i]->ID == kTopLevel)
+            m_entries[i]->ID = next++;
+    }
+    if (moved)
+        KWTRACE_ERROR(("%s: %d records below no group of the top level moved below %d.",
+                       m_layout.FileName, moved, root));
+}
+
+CTreeStore::READRESULT CTreeStore::ReadRecords(const CString& path) {
+    CKWXMLSettings* xml = CKWXMLSettings::GetInstance();
+    CString rootName, version;
+    if (!xml->Load(path, rootName, version))
+        return HoldsSomething(path) ? READ_UNREADABLE : READ_NOTHING;
+    // The root's name and version are not checked: any root is read.
+    TiXmlElement* root = xml->GetRootElement();
+    std::unordered_set<int> ids;
+    for (TiXmlElement* element = CKWXMLSettings::GetChild(root, m_layout.ElementName); element;
+         element = CKWXMLSettings::NextSibling(element, m_layout.ElementName)) {
+        ENTRY entry;
+        CKWXMLSettings::GetIntAttribute(element, "ID", entry.ID, 0);
+        CKWXMLSettings::GetIntValue(CKWXMLSettings::GetChild(element, "ParentID"), entry.ParentID,
+                                    0);
+        CKWXMLSettings::GetStringValue(CKWXMLSettings::GetChild(element, "Name"), entry.Name, "");
+        CKWXMLSettings::GetStringValue(CKWXMLSettings::GetChild(element, "Target"), entry.Target,
+                                       "");
+        CKWXMLSettings::GetIntValue(CKWXMLSettings::GetChild(element, "IsGroup"), entry.IsGroup, 0);
+        AppendRead(entry, ids);
+    }
+    return READ_DONE;
+}
+
+bool CTreeStore::Save() {
+    if (m_entries.GetSize() == 0)
+        return false;
+    const CString path = CSettings::GetConfigFilePath(TRUE, m_layout.FileName);
+    if (m_keepFile)
+        KWTRACE_ERROR(("%s not saved: the unreadable file is kept.", m_layout.FileName));
+    else if (WriteRecords(path))
+        return true;
+    if (!Unchanged())
+        KeepUnsaved(path);
+    return false;
+}
+
+bool CTreeStore::Unchanged() const {
+    if (m_entries.GetSize() != static_cast<INT_PTR>(m_loaded.size()))
+        return false;
+    for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) {
+        if (!SameRecord(*m_entries[i], m_loaded[static_cast<size_t>(i)]))
+            return false;
+    }
+    return true;
+}
+
+// The copy goes to the user's own configuration folder: the folder of the
+// file that failed may be the trouble.
+void CTreeStore::KeepUnsaved(const CString& path) {
+    const CString own = CSettings::GetConfigFilePath(FALSE, m_layout.FileName);
+    CString copy;
+    for (int attempt = 1; attempt <= 100 && copy.IsEmpty(); ++attempt) {
+        const CString candidate = StampedPath(own, "unsaved", attempt);
+        if (GetFileAttributesA(candidate) != INVALID_FILE_ATTRIBUTES)
+            continue;
+        if (!WriteRecords(candidate))
+            break;
+        copy = candidate;
+    }
+    CString notice;
+    if (!copy.IsEmpty()) {
+        KWTRACE_ERROR(
+            ("%s not saved; the records are kept in %s.", path.GetString(), copy.GetString()));
+        notice.Format("Your %s could not be saved to\n%s\n\nThe changes of this session have been "
+                      "kept in\n%s\n\nTo use them, put that file in place of the first while the "
+                      "program is closed.",
+                      m_layout.What, path.GetString(), copy.GetString());
+    } else {
+        KWTRACE_ERROR(("%s not saved, nor a copy of its records.", path.GetString()));
+        notice.Format("Your %s could not be saved to\n%s\n\nThe changes of this session are lost.",
+                      m_layout.What, path.GetString());
+    }
+    AfxMessageBox(notice, MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool CTreeStore::WriteRecords(const CString& path) {
+    CKWXMLSettings* xml = CKWXMLSettings::GetInstance();
+    TiXmlElement* root = xml->CreateDocument(path, "profile", "1");
+    for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) {
+        const ENTRY* entry = m_entries[i];
+        TiXmlElement* record = CKWXMLSettings::AddElement(root, m_layout.ElementName);
+        CKWXMLSettings::SetAttribute(record, "ID", entry->ID);
+        AddIntElement(record, "ParentID", entry->ParentID);
+        AddTextElement(record, "Name", entry->Name);
+        AddTextElement(record, "Target", entry->Target);
+        AddIntElement(record, "IsGroup", entry->IsGroup);
+    }
+    return xml->Save();
+}
