@@ -116,11 +116,11 @@ std::u16string JoinJoliet(const std::u16string& base, const std::u16string& exte
 
 void IsoReportRename(const char* what, const std::string& from, const std::string& to,
                      std::string* report) {
-    std::string line = std::string(what) + " '" + from + "' -> '" + to + "'\n";
-    if (report) {
-        *report += line;
+    std::string line;
+    std::string& out = report ? *report : line;
+    out.append(what).append(" '").append(from).append("' -> '").append(to).append("'\n");
+    if (report)
         return;
-    }
     std::fputs(line.c_str(), stdout);
     std::fflush(stdout);
 }
@@ -179,11 +179,8 @@ std::string IsoCodedName9660(const std::string& name, bool noExtension, const st
     return result;
 }
 
-std::string IsoHashedName9660(const std::string& name, bool noExtension, std::string* report) {
-    std::string result =
-        IsoCodedName9660(name, noExtension, IsoHashCode(IsoNameHash(name.data(), name.size())));
-    IsoReportRename("remangled", name, result, report);
-    return result;
+std::string IsoHashedName9660(const std::string& name, bool noExtension) {
+    return IsoCodedName9660(name, noExtension, IsoHashCode(IsoNameHash(name.data(), name.size())));
 }
 
 std::u16string IsoJolietFromAnsi(const std::string& name) {
@@ -198,8 +195,7 @@ std::u16string IsoJolietFromAnsi(const std::string& name) {
 // cut as the suffix form cuts them: the base to its first 53 units, so that
 // the name keeps its extension and two such names that collide are told apart
 // by the suffix form later.
-std::u16string IsoShortNameJoliet(const std::u16string& name, bool withSuffix,
-                                  std::string* report) {
+std::u16string IsoShortNameJoliet(const std::u16string& name, bool withSuffix) {
     std::u16string base;
     std::u16string extension;
     SplitJoliet(name, &base, &extension);
@@ -209,9 +205,7 @@ std::u16string IsoShortNameJoliet(const std::u16string& name, bool withSuffix,
             return whole;
         return JoinJoliet(base.substr(0, WholeUnits(base, kJolietSuffixBase)), extension);
     }
-    std::u16string result = IsoCodedNameJoliet(name, IsoHashCode(IsoNameHash(name)));
-    IsoReportRename("joliet mangle", IsoUtf8FromUcs2(name), IsoUtf8FromUcs2(result), report);
-    return result;
+    return IsoCodedNameJoliet(name, IsoHashCode(IsoNameHash(name)));
 }
 
 std::u16string IsoCodedNameJoliet(const std::u16string& name, const std::string& code) {

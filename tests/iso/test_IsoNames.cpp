@@ -99,21 +99,15 @@ TEST(IsoNames, HashedName9660) {
     EXPECT_EQ("A__~0Z0Z.TXT", IsoCodedName9660("A.TXT", false, "0Z0Z"));
 }
 
-TEST(IsoNames, HashedNamesAreReportedOnStandardOutput) {
+TEST(IsoNames, RenamingsAreReportedOnStandardOutputOrKept) {
     testing::internal::CaptureStdout();
-    IsoHashedName9660("README", false);
-    IsoShortNameJoliet(u"readme", true);
-    IsoShortNameJoliet(u"readme", false);
+    IsoReportRename("remangled", "README", IsoHashedName9660("README", false), nullptr);
     std::string report; // kept for the caller to write out: nothing printed
-    IsoHashedName9660("README.TXT", true, &report);
-    IsoShortNameJoliet(u"caf\u00e9", true, &report);
+    IsoReportRename("joliet mangle", "caf\xc3\xa9",
+                    IsoUtf8FromUcs2(IsoShortNameJoliet(u"caf\u00e9", true)), &report);
     const std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_EQ("remangled 'README.TXT' -> 'REA~EHL5'\n"
-              "joliet mangle 'caf\xc3\xa9' -> 'caf\xc3\xa9~W6UQ'\n",
-              report);
-    EXPECT_EQ("remangled 'README' -> 'REA~OGCF'\n"
-              "joliet mangle 'readme' -> 'readme~GKFZ'\n",
-              output);
+    EXPECT_EQ("joliet mangle 'caf\xc3\xa9' -> 'caf\xc3\xa9~W6UQ'\n", report);
+    EXPECT_EQ("remangled 'README' -> 'REA~OGCF'\n", output);
 }
 
 TEST(IsoNames, JolietFromAnsiKeepsAccentsAndReplacesForbiddenCodes) {

@@ -12,6 +12,7 @@
 #include "IsoTestTrees.h"
 #include "IsoWriteTree.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -64,11 +65,11 @@ bool IsHashed9660(const std::string& name, const std::string& extension) {
 
 // The renaming passes as a plain model: visit the children in list order,
 // rename each whose name another child shares, repeat until a pass renames
-// nothing. Only for groups whose hash chains stay apart (it may never end
-// otherwise).
-void ModelPasses(std::vector<std::string>* names9660, std::vector<std::u16string>* namesJoliet,
-                 const std::vector<bool>& directories) {
-    for (bool renamed = true; renamed;) {
+// nothing. False when that has not come within maxPasses passes.
+bool ModelPasses(std::vector<std::string>* names9660, std::vector<std::u16string>* namesJoliet,
+                 const std::vector<bool>& directories, int maxPasses = 100000) {
+    bool renamed = true;
+    for (int pass = 0; renamed && pass < maxPasses; ++pass) {
         renamed = false;
         for (size_t i = 0; i < names9660->size(); ++i) {
             int same9660 = 0;
@@ -84,6 +85,7 @@ void ModelPasses(std::vector<std::string>* names9660, std::vector<std::u16string
             renamed = renamed || same9660 > 1 || sameJoliet > 1;
         }
     }
+    return !renamed;
 }
 
 void ExpectUniqueNames(const IsoWriteDirectory& directory) {
@@ -249,7 +251,7 @@ TEST(IsoWriteTree, CollisionsAgreeWithTheModelOfThePasses) {
             names9660.push_back(IsoShortName9660(name));
             namesJoliet.push_back(IsoShortNameJoliet(IsoJolietFromAnsi(name), false));
         }
-        ModelPasses(&names9660, &namesJoliet, directories);
+        ASSERT_TRUE(ModelPasses(&names9660, &namesJoliet, directories));
         IsoWriteDirectory tree;
         ASSERT_EQ(1, IsoBuildWriteTree(&root, &tree, 7));
         const std::vector<IsoWriteNode*> children = Children(&tree);
@@ -263,8 +265,114 @@ TEST(IsoWriteTree, CollisionsAgreeWithTheModelOfThePasses) {
     testing::internal::GetCapturedStdout();
 }
 
+// Names that other children's renamings run into: each pass renames a child
+// whose name is held by another at that moment, renamings earlier in the same
+// pass counted, so a child holding a hashed form moves on when one earlier in
+// the list takes it, and keeps it when that one comes later.
+TEST(IsoWriteTree, NamesThatRenamingsRunIntoFollowThePasses) {
+    const std::string readmeLink = IsoHashedName9660("README", false); // REA~OGCF
+    const std::string secondLink = IsoHashedName9660(readmeLink, false);
+    struct SCase {
+        std::vector<std::string> names; // in list order
+        std::vector<std::string> expected9660;
+    } const cases[] = {
+        // 'REA~OGCF' after the group: the first 'README' moves onto it in pass 1,
+        // and it moves on in the same pass.
+        {{"readme", "README", "rea~ogcf"}, {readmeLink, "README", secondLink}},
+        // 'REA~OGCF' first: it is visited before the 'README' that takes its
+        // name, keeps it in pass 1 and moves on in pass 2.
+        {{"rea~ogcf", "README", "readme"}, {secondLink, readmeLink, "README"}},
+        {{"README", "rea~ogcf", "readme"}, {readmeLink, secondLink, "README"}},
+    };
+    testing::internal::CaptureStdout();
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.names[0] + " " + c.names[1] + " " + c.names[2]);
+        IsoDirectory root;
+        for (const std::string& name : c.names)
+            AddFile(&root, name);
+        IsoWriteDirectory tree;
+        ASSERT_EQ(1, IsoBuildWriteTree(&root, &tree, 7));
+        const std::vector<IsoWriteNode*> children = Children(&tree);
+        for (size_t i = 0; i < children.size(); ++i)
+            EXPECT_EQ(c.expected9660[i], children[i]->name9660) << i;
+    }
+
+    // The same in Joliet, and long names that share their first 64 units by the
+    // hundred: the hash chain of their common form.
+    IsoDirectory root;
+    AddFile(&root, "notes.zel");
+    AddFile(&root, "notes.zel");
+    AddFile(&root, "notes~FTL3.zel"); // the first link of the Joliet chain of 'notes.zel'
+    const std::string longName(64, 'n');
+    for (int i = 0; i < 600; ++i)
+        AddFile(&root, longName + "-" + std::to_string(i));
+    IsoWriteDirectory tree;
+    ASSERT_EQ(1, IsoBuildWriteTree(&root, &tree, 7));
+    testing::internal::GetCapturedStdout();
+    const std::vector<IsoWriteNode*> children = Children(&tree);
+    EXPECT_EQ(u"notes~FTL3.zel", children[0]->nameJoliet);
+    EXPECT_EQ(u"notes.zel", children[1]->nameJoliet);
+    EXPECT_EQ(IsoShortNameJoliet(u"notes~FTL3.zel", true), children[2]->nameJoliet);
+    EXPECT_EQ(std::u16string(64, u'n'), children.back()->nameJoliet);
+    for (size_t i = 3; i + 1 < children.size(); ++i)
+        EXPECT_EQ(std::u16string(53, u'n') + u"~", children[i]->nameJoliet.substr(0, 54));
+    ExpectUniqueNames(tree);
+}
+
+// Random folders whose names run into each other's hash chains, files and
+// directories mixed, get what the plain model of the passes gives wherever the
+// model comes to an end.
+TEST(IsoWriteTree, InterferingChainsAgreeWithTheModelOfThePasses) {
+    std::vector<std::string> pool = {"readme", "README", "notes.zel", "Notes.ZEL", "x.old"};
+    for (const std::string plain : {"README", "NOTES.ZEL", "X.OLD"}) {
+        std::string link = plain;
+        for (int i = 0; i < 3; ++i) {
+            link = IsoHashedName9660(link, false);
+            pool.push_back(link);
+            pool.push_back(IsoHashedName9660(link, true));
+        }
+    }
+    srand(29);
+    testing::internal::CaptureStdout();
+    int compared = 0;
+    for (int round = 0; round < 40; ++round) {
+        IsoDirectory root;
+        std::vector<bool> directories;
+        std::vector<std::string> names9660;
+        std::vector<std::u16string> namesJoliet;
+        const int count = 4 + rand() % 40;
+        for (int i = 0; i < count; ++i) {
+            const std::string& name = pool[rand() % pool.size()];
+            directories.push_back(rand() % 3 == 0);
+            if (directories.back())
+                AddDirectory(&root, name);
+            else
+                AddFile(&root, name);
+            names9660.push_back(IsoShortName9660(name));
+            namesJoliet.push_back(IsoShortNameJoliet(IsoJolietFromAnsi(name), false));
+        }
+        const bool ended = ModelPasses(&names9660, &namesJoliet, directories, 3000);
+        IsoWriteDirectory tree;
+        ASSERT_EQ(1, IsoBuildWriteTree(&root, &tree, 7));
+        ExpectUniqueNames(tree);
+        if (!ended)
+            continue;
+        ++compared;
+        const std::vector<IsoWriteNode*> children = Children(&tree);
+        for (size_t i = 0; i < children.size(); ++i) {
+            EXPECT_EQ(names9660[i], children[i]->name9660) << round << " " << i;
+            EXPECT_EQ(Utf8FromUtf16(namesJoliet[i]), Utf8FromUtf16(children[i]->nameJoliet))
+                << round << " " << i;
+        }
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_GE(compared, 30);
+}
+
 // Recordings named by user and date share one 8.3 name by the thousand; their
-// hash chain runs into itself long before the group ends.
+// hash chain runs into itself long before the group ends, so the passes would
+// never end: the links before the chain's loop are what the passes give, and
+// the members left sharing a name take other codes of the same form.
 TEST(IsoWriteTree, ThousandsOfRecordingsWithOneShortName) {
     const int count = 3000;
     IsoDirectory root;
@@ -280,29 +388,28 @@ TEST(IsoWriteTree, ThousandsOfRecordingsWithOneShortName) {
     const std::vector<IsoWriteNode*> files = Children(&tree);
     ASSERT_EQ(size_t(count) + 1, files.size());
     ExpectUniqueNames(tree);
-    EXPECT_EQ("AGENT01_.ZEL", files[count - 1]->name9660);
-    // The chain up to where it meets itself; the members before that take
-    // other codes of the same form.
-    std::set<std::string> chain = {"AGENT01_.ZEL"};
-    std::string link = "AGENT01_.ZEL";
-    int length = 1;
-    for (; length < count; ++length) {
-        link = IsoHashedName9660(link, false);
-        if (!chain.insert(link).second)
+    // The chain's links up to the first one it comes back to.
+    std::vector<std::string> chain = {"AGENT01_.ZEL"};
+    size_t loop = 0;
+    for (;;) {
+        const std::string link = IsoHashedName9660(chain.back(), false);
+        const auto again = std::find(chain.begin(), chain.end(), link);
+        if (again != chain.end()) {
+            loop = size_t(again - chain.begin());
             break;
-        EXPECT_EQ(link, files[count - 1 - length]->name9660);
+        }
+        chain.push_back(link);
     }
     testing::internal::GetCapturedStdout();
-    EXPECT_LT(length, count) << "the chain was expected to meet itself within the group";
+    ASSERT_LT(chain.size(), size_t(count)) << "the chain was expected to meet itself";
+    for (size_t length = 0; length < loop; ++length)
+        EXPECT_EQ(chain[length], files[count - 1 - length]->name9660) << length;
     for (int i = 0; i < count; ++i) {
         EXPECT_EQ(IsoTrees::RecordingName(1, i), files[i]->nameRockRidge);
         EXPECT_EQ(IsoJolietFromAnsi(IsoTrees::RecordingName(1, i)), files[i]->nameJoliet);
         if (i < count - 1) {
             EXPECT_TRUE(IsHashed9660(files[i]->name9660, "ZEL")) << files[i]->name9660;
             EXPECT_EQ("AGE~", files[i]->name9660.substr(0, 4));
-        }
-        if (i < count - length) {
-            EXPECT_EQ(0u, chain.count(files[i]->name9660)) << i;
         }
     }
 
@@ -312,41 +419,6 @@ TEST(IsoWriteTree, ThousandsOfRecordingsWithOneShortName) {
     for (size_t i = 0; i + 1 < dirs.size(); ++i)
         EXPECT_TRUE(IsHashed9660(dirs[i]->name9660, "")) << dirs[i]->name9660;
     EXPECT_EQ("AGENT01_.DAY", dirs.back()->name9660);
-}
-
-// A chain that meets a name another child holds, and long Joliet names that
-// share their first 64 units by the hundred.
-TEST(IsoWriteTree, TakenNamesAreSteppedOver) {
-    IsoDirectory root;
-    AddFile(&root, "readme");
-    AddFile(&root, "README");
-    AddFile(&root, "rea~ogcf"); // holds the first link of the chain of 'README'
-    AddFile(&root, "notes.zel");
-    AddFile(&root, "notes.zel");
-    AddFile(&root, "notes~FTL3.zel"); // the first link of the Joliet chain of 'notes.zel'
-    const std::string longName(64, 'n');
-    for (int i = 0; i < 600; ++i)
-        AddFile(&root, longName + "-" + std::to_string(i));
-    testing::internal::CaptureStdout();
-    IsoWriteDirectory tree;
-    ASSERT_EQ(1, IsoBuildWriteTree(&root, &tree, 7));
-    testing::internal::GetCapturedStdout();
-    const std::vector<IsoWriteNode*> children = Children(&tree);
-    EXPECT_TRUE(IsHashed9660(children[0]->name9660, ""));
-    EXPECT_EQ("REA~", children[0]->name9660.substr(0, 4));
-    EXPECT_NE("REA~OGCF", children[0]->name9660);
-    EXPECT_EQ("README", children[1]->name9660);
-    EXPECT_EQ("REA~OGCF", children[2]->name9660);
-    const std::u16string renamed = children[3]->nameJoliet;
-    EXPECT_EQ(u"notes~", renamed.substr(0, 6));
-    EXPECT_EQ(u".zel", renamed.substr(10));
-    EXPECT_NE(u"notes~FTL3.zel", renamed);
-    EXPECT_EQ(u"notes.zel", children[4]->nameJoliet);
-    EXPECT_EQ(u"notes~FTL3.zel", children[5]->nameJoliet);
-    EXPECT_EQ(std::u16string(64, u'n'), children.back()->nameJoliet);
-    for (size_t i = 6; i + 1 < children.size(); ++i)
-        EXPECT_EQ(std::u16string(53, u'n') + u"~", children[i]->nameJoliet.substr(0, 54));
-    ExpectUniqueNames(tree);
 }
 
 TEST(IsoWriteTree, AccentedNamesStayApartInJoliet) {
