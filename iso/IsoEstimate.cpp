@@ -281,16 +281,12 @@ SChildSizes ChildSizes(const IsoNode* child, const SNameMeasure& m, bool collide
     if (rockRidge) {
         const size_t sl =
             child->IsSymlink() ? IsoSlEntrySize(static_cast<const IsoLink*>(child)->target) : 0;
-        const size_t inlined = kIsoPxEntry + kIsoNmHeader + m.utf8 + sl;
-        const bool fits = m.utf8 <= kIsoNmNameMax;
-        if (fits && base + inlined <= kIsoRecordMax) {
-            sizes.record9660 = base + inlined;
-        } else {
-            sizes.record9660 = base + kIsoPxEntry + kIsoCeEntry;
-            // The 9660 name, unknown here, decides between the two forms.
-            if (fits && baseMin + inlined <= kIsoRecordMax)
-                sizes.record9660 = kIsoRecordMax;
-            sizes.area = IsoNmEntriesSize(m.utf8) + sl;
+        // The 9660 name, unknown here when renamed, decides between the forms:
+        // the longest record and the largest area of any of its lengths.
+        for (size_t record = baseMin; record <= base; ++record) {
+            const IsoRockRidgePlace place = IsoPlaceRockRidge(record + kIsoPxEntry, m.utf8, sl);
+            sizes.record9660 = std::max(sizes.record9660, place.record);
+            sizes.area = std::max(sizes.area, place.area);
         }
     }
     const size_t joliet =
