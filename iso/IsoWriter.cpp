@@ -228,5 +228,10 @@ int IsoWriteImage(const char* targetPath, IsoVolume* volume, time_t creationTime
         // Refusing: a file that appeared at the target meanwhile stays.
         return !replace && IsoPathExists(targetPath) ? kIsoErrTargetExists : kIsoErrOpenForWriting;
     }
+    // The reports while writing come at most every 100 ms and measure against
+    // an estimate that bounds the image from above: the finished image is
+    // reported whole, however soon after the last report.
+    if (progress && ctx.lastPercent < 100.0)
+        progress(volume, 100.0);
     return kIsoOk;
 }
