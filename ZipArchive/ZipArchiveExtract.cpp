@@ -23,15 +23,39 @@ bool IsDotsComponent(const CString& szPart) {
     return true;
 }
 
-// A name that stays below the target folder: relative, no drive, no stream
-// (':'), no component that climbs up.
+// A component that Win32 opens as a device, whatever folder it stands in:
+// CON, PRN, AUX, NUL, COM0-9, LPT0-9 (also with the superscript digits 1-3),
+// CONIN$ and CONOUT$, in any case, with any extension, and with the blanks
+// and dots that Win32 drops from a name's end and before its extension.
+bool IsDeviceComponent(const CString& szPart) {
+    CString szBase = szPart;
+    szBase.TrimRight(". ");
+    const int iDot = szBase.Find('.');
+    if (iDot >= 0)
+        szBase = szBase.Left(iDot);
+    szBase.TrimRight(' ');
+    szBase.MakeUpper();
+    if (szBase == "CON" || szBase == "PRN" || szBase == "AUX" || szBase == "NUL" ||
+        szBase == "CONIN$" || szBase == "CONOUT$")
+        return true;
+    if (szBase.GetLength() != 4 || (szBase.Left(3) != "COM" && szBase.Left(3) != "LPT"))
+        return false;
+    // The superscript digits as the ANSI code page has them (Windows-1252 and
+    // its kin: 0xB9, 0xB2, 0xB3).
+    const unsigned char uDigit = static_cast<unsigned char>(szBase[3]);
+    return (uDigit >= '0' && uDigit <= '9') || uDigit == 0xB9 || uDigit == 0xB2 || uDigit == 0xB3;
+}
+
+// A name that stays below the target folder and names files, not devices:
+// relative, no drive, no stream (':'), no component that climbs up or that
+// Win32 takes for a device.
 bool IsSafeEntryName(const CString& szName) {
     if (szName.IsEmpty() || CZipPathComponent::IsSeparatorChar(szName[0]) || szName.Find(':') >= 0)
         return false;
     CString szPart;
     for (int i = 0; i <= szName.GetLength(); i++) {
         if (i == szName.GetLength() || CZipPathComponent::IsSeparatorChar(szName[i])) {
-            if (IsDotsComponent(szPart))
+            if (IsDotsComponent(szPart) || IsDeviceComponent(szPart))
                 return false;
             szPart.Empty();
         } else

@@ -267,4 +267,61 @@ TEST_F(ZipArchiveExtract, NamesThatWouldLeaveTheFolderAreRefused) {
     zip.CloseArchive();
 }
 
+// Names that Win32 opens as devices, in any case, with any extension and in
+// any folder of the path, are refused: their bytes would go to the device
+// (a serial port, a printer, the console) and the entry pass for extracted.
+// Names that only begin like a device's are files.
+TEST_F(ZipArchiveExtract, DeviceNamesAreRefused) {
+    const char* devices[] = {
+        "nul.txt",
+        "aux.zel",
+        "com1.txt",
+        "lpt1",
+        "con",
+        "prn",
+        "NUL",
+        "Aux.Zel",
+        "CoM9.tar.gz",
+        "LPT0.x",
+        "nul.",
+        "aux . ",
+        "nul .txt",
+        "conin$",
+        "CONOUT$.log",
+        "com\xc2\xb9.txt",
+        "lpt\xc2\xb3",
+        "calls/nul.zel",
+        "calls/prn/call.zel",
+        "con/x.txt",
+    };
+    const char* files[] = {
+        "nullify.txt", "com10.txt", "lpt.txt",  "console.zel",     "auxiliary",
+        "com.txt",     "con_.txt",  "comx.txt", "calls/conin.txt",
+    };
+    std::vector<HandMade::SEntry> entries;
+    for (const char* name : devices)
+        entries.push_back({name, "to a device", false, "", false, true});
+    for (const char* name : files)
+        entries.push_back({name, name, false, "", false, true});
+
+    const std::string folder = m_temp.File("target");
+    CZipArchive zip;
+    ASSERT_TRUE(zip.OpenArchive(MakeArchive(entries).c_str(), CZipArchive::zipOpenReadOnly));
+    ASSERT_EQ(zip.GetCount(), entries.size());
+    const WORD uFiles = WORD(std::size(devices));
+    for (WORD i = 0; i < uFiles; i++) {
+        EXPECT_FALSE(zip.ExtractEntry(i, folder.c_str())) << devices[i];
+        // Given as the new name of an ordinary entry (in the ANSI code page), too.
+        const std::string ansi = ZipTools::AnsiFromUtf8(devices[i]);
+        EXPECT_FALSE(zip.ExtractEntry(uFiles, folder.c_str(), true, ansi.c_str())) << devices[i];
+    }
+    EXPECT_EQ(ZipPlatform::GetPathKind(folder.c_str()), 0) << "nothing was made for a device";
+    for (WORD i = uFiles; i < zip.GetCount(); i++) {
+        const std::string name = files[i - uFiles];
+        ASSERT_TRUE(zip.ExtractEntry(i, folder.c_str())) << name;
+        EXPECT_EQ(ReadWholeFile(Backslashed(folder + "\\" + name)), name);
+    }
+    zip.CloseArchive();
+}
+
 } // namespace
