@@ -19,6 +19,8 @@
 #include "IsoErrors.h"
 #include "IsoNames.h"
 
+#include "Common/WidePath.h"
+
 #include <algorithm>
 #include <functional>
 #include <queue>
@@ -110,7 +112,7 @@ std::string Printable(const std::string& name) {
     return name;
 }
 std::string Printable(const std::u16string& name) {
-    return IsoUtf8FromUcs2(name);
+    return BytesFromWide(name, CP_UTF8);
 }
 uint32_t HashOf(const std::string& name) {
     return IsoNameHash(name.data(), name.size());

@@ -2,9 +2,9 @@
 // 8.3 form), the Joliet name (UCS-2, up to 64 characters, case kept) and the
 // hashed forms that separate names colliding in one directory.
 //
-// Item names are in the ANSI code page. The 9660 forms keep only the 9660-safe
-// characters; the Joliet forms are converted from the ANSI code page to UCS-2,
-// so that names differing only in accented letters stay apart.
+// Item names are in UTF-8. The 9660 forms keep only the 9660-safe characters
+// (each other character becomes one '_'); the Joliet forms are UTF-16, so that
+// names differing only in accented letters stay apart.
 #pragma once
 
 #include <cstddef>
@@ -29,8 +29,8 @@ std::string IsoHashedName9660(const std::string& name, bool noExtension);
 // The same form with the four digits given ('ABC~' + code ...), for the forms
 // that separate names whose hash chain runs into names already taken.
 std::string IsoCodedName9660(const std::string& name, bool noExtension, const std::string& code);
-// The Joliet name of an item name (ANSI code page).
-std::u16string IsoJolietFromAnsi(const std::string& name);
+// The Joliet name of an item name (UTF-8).
+std::u16string IsoJolietFromUtf8(const std::string& name);
 // The short Joliet form of a Joliet name; with the suffix: the base cut to 53
 // and '~' with the hash code of the whole input appended.
 std::u16string IsoShortNameJoliet(const std::u16string& name, bool withSuffix);
@@ -43,7 +43,3 @@ std::u16string IsoCodedNameJoliet(const std::u16string& name, const std::string&
 // output and flushed.
 void IsoReportRename(const char* what, const std::string& from, const std::string& to,
                      std::string* report);
-
-// ANSI code page <-> UTF-8 and UCS-2, for the Rock Ridge names and the tests.
-std::string IsoUtf8FromAnsi(const std::string& ansi);
-std::string IsoUtf8FromUcs2(const std::u16string& text);

@@ -56,8 +56,8 @@ int BuildChildren(const IsoDirectory* from, IsoWriteDirectory* to) {
             return kIsoErrSpecialFile;
         }
         node->name9660 = item->name9660.empty() ? IsoShortName9660(item->name) : item->name9660;
-        node->nameRockRidge = IsoUtf8FromAnsi(item->name);
-        node->nameJoliet = IsoShortNameJoliet(IsoJolietFromAnsi(item->name), false);
+        node->nameRockRidge = item->name;
+        node->nameJoliet = IsoShortNameJoliet(IsoJolietFromUtf8(item->name), false);
         node->mode = item->mode;
         children.push_back(node.get());
         *tail = node.release();

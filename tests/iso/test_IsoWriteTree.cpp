@@ -6,6 +6,7 @@
 
 #include "tests/support/TempFolder.h"
 
+#include "Common/WidePath.h"
 #include "IsoErrors.h"
 #include "IsoNames.h"
 #include "IsoTestTools.h"
@@ -49,7 +50,7 @@ std::vector<IsoWriteNode*> Children(const IsoWriteDirectory* directory) {
 }
 
 std::string Utf8FromUtf16(const std::u16string& text) {
-    return IsoUtf8FromUcs2(text);
+    return BytesFromWide(text, CP_UTF8);
 }
 
 // A valid hashed 9660 form: three characters, '~', four base-36 digits, and
@@ -100,6 +101,41 @@ void ExpectUniqueNames(const IsoWriteDirectory& directory) {
     }
 }
 
+// A folder of count names drawn from the pool (one in directoryOdds a
+// directory), built into a write tree, whose names must be unique and, when
+// the plain model of the passes ends within maxPasses, what the model gives.
+// Answers whether it was compared with the model.
+bool AgreesWithTheModel(const std::vector<std::string>& pool, int count, int directoryOdds,
+                        int maxPasses, int round) {
+    IsoDirectory root;
+    std::vector<bool> directories;
+    std::vector<std::string> names9660;
+    std::vector<std::u16string> namesJoliet;
+    for (int i = 0; i < count; ++i) {
+        const std::string& name = pool[rand() % pool.size()];
+        directories.push_back(rand() % directoryOdds == 0);
+        if (directories.back())
+            AddDirectory(&root, name);
+        else
+            AddFile(&root, name);
+        names9660.push_back(IsoShortName9660(name));
+        namesJoliet.push_back(IsoShortNameJoliet(IsoJolietFromUtf8(name), false));
+    }
+    const bool ended = ModelPasses(&names9660, &namesJoliet, directories, maxPasses);
+    IsoWriteDirectory tree;
+    EXPECT_EQ(1, IsoBuildWriteTree(&root, &tree, 7)) << round;
+    ExpectUniqueNames(tree);
+    if (!ended)
+        return false;
+    const std::vector<IsoWriteNode*> children = Children(&tree);
+    for (size_t i = 0; i < children.size(); ++i) {
+        EXPECT_EQ(names9660[i], children[i]->name9660) << round << " " << i;
+        EXPECT_EQ(Utf8FromUtf16(namesJoliet[i]), Utf8FromUtf16(children[i]->nameJoliet))
+            << round << " " << i;
+    }
+    return true;
+}
+
 } // namespace
 
 TEST(IsoWriteTree, BuildCopiesEveryKindWithItsNames) {
@@ -110,7 +146,7 @@ TEST(IsoWriteTree, BuildCopiesEveryKindWithItsNames) {
     report->sourcePath = "C:\\calls\\Report.final.pdf";
     report->duplicate = &record;
     IsoDirectory* sub = AddDirectory(&root, "Calls 2019");
-    IsoFile* inner = AddFile(sub, IsoTools::AnsiFromUtf8("caf\xc3\xa9.zel"));
+    IsoFile* inner = AddFile(sub, "caf\xc3\xa9.zel");
     inner->mode = kIsoModeReadOnlyFile;
     IsoLink* link = Add<IsoLink>(&root, "latest", kIsoModeSymlink | 0777);
     link->target = "Calls 2019/caf\xc3\xa9.zel";
@@ -236,32 +272,8 @@ TEST(IsoWriteTree, CollisionsAgreeWithTheModelOfThePasses) {
     };
     srand(17);
     testing::internal::CaptureStdout();
-    for (int round = 0; round < 6; ++round) {
-        IsoDirectory root;
-        std::vector<bool> directories;
-        std::vector<std::string> names9660;
-        std::vector<std::u16string> namesJoliet;
-        for (int i = 0; i < 120; ++i) {
-            const std::string& name = pool[rand() % pool.size()];
-            directories.push_back(rand() % 4 == 0);
-            if (directories.back())
-                AddDirectory(&root, name);
-            else
-                AddFile(&root, name);
-            names9660.push_back(IsoShortName9660(name));
-            namesJoliet.push_back(IsoShortNameJoliet(IsoJolietFromAnsi(name), false));
-        }
-        ASSERT_TRUE(ModelPasses(&names9660, &namesJoliet, directories));
-        IsoWriteDirectory tree;
-        ASSERT_EQ(1, IsoBuildWriteTree(&root, &tree, 7));
-        const std::vector<IsoWriteNode*> children = Children(&tree);
-        for (size_t i = 0; i < children.size(); ++i) {
-            EXPECT_EQ(names9660[i], children[i]->name9660) << round << " " << i;
-            EXPECT_EQ(Utf8FromUtf16(namesJoliet[i]), Utf8FromUtf16(children[i]->nameJoliet))
-                << round << " " << i;
-        }
-        ExpectUniqueNames(tree);
-    }
+    for (int round = 0; round < 6; ++round)
+        EXPECT_TRUE(AgreesWithTheModel(pool, 120, 4, 100000, round));
     testing::internal::GetCapturedStdout();
 }
 
@@ -335,36 +347,8 @@ TEST(IsoWriteTree, InterferingChainsAgreeWithTheModelOfThePasses) {
     srand(29);
     testing::internal::CaptureStdout();
     int compared = 0;
-    for (int round = 0; round < 40; ++round) {
-        IsoDirectory root;
-        std::vector<bool> directories;
-        std::vector<std::string> names9660;
-        std::vector<std::u16string> namesJoliet;
-        const int count = 4 + rand() % 40;
-        for (int i = 0; i < count; ++i) {
-            const std::string& name = pool[rand() % pool.size()];
-            directories.push_back(rand() % 3 == 0);
-            if (directories.back())
-                AddDirectory(&root, name);
-            else
-                AddFile(&root, name);
-            names9660.push_back(IsoShortName9660(name));
-            namesJoliet.push_back(IsoShortNameJoliet(IsoJolietFromAnsi(name), false));
-        }
-        const bool ended = ModelPasses(&names9660, &namesJoliet, directories, 3000);
-        IsoWriteDirectory tree;
-        ASSERT_EQ(1, IsoBuildWriteTree(&root, &tree, 7));
-        ExpectUniqueNames(tree);
-        if (!ended)
-            continue;
-        ++compared;
-        const std::vector<IsoWriteNode*> children = Children(&tree);
-        for (size_t i = 0; i < children.size(); ++i) {
-            EXPECT_EQ(names9660[i], children[i]->name9660) << round << " " << i;
-            EXPECT_EQ(Utf8FromUtf16(namesJoliet[i]), Utf8FromUtf16(children[i]->nameJoliet))
-                << round << " " << i;
-        }
-    }
+    for (int round = 0; round < 40; ++round)
+        compared += AgreesWithTheModel(pool, 4 + rand() % 40, 3, 3000, round) ? 1 : 0;
     testing::internal::GetCapturedStdout();
     EXPECT_GE(compared, 30);
 }
@@ -406,7 +390,7 @@ TEST(IsoWriteTree, ThousandsOfRecordingsWithOneShortName) {
         EXPECT_EQ(chain[length], files[count - 1 - length]->name9660) << length;
     for (int i = 0; i < count; ++i) {
         EXPECT_EQ(IsoTrees::RecordingName(1, i), files[i]->nameRockRidge);
-        EXPECT_EQ(IsoJolietFromAnsi(IsoTrees::RecordingName(1, i)), files[i]->nameJoliet);
+        EXPECT_EQ(IsoJolietFromUtf8(IsoTrees::RecordingName(1, i)), files[i]->nameJoliet);
         if (i < count - 1) {
             EXPECT_TRUE(IsHashed9660(files[i]->name9660, "ZEL")) << files[i]->name9660;
             EXPECT_EQ("AGE~", files[i]->name9660.substr(0, 4));
@@ -423,8 +407,8 @@ TEST(IsoWriteTree, ThousandsOfRecordingsWithOneShortName) {
 
 TEST(IsoWriteTree, AccentedNamesStayApartInJoliet) {
     IsoDirectory root;
-    AddFile(&root, IsoTools::AnsiFromUtf8("caf\xc3\xa9.zel"));
-    AddFile(&root, IsoTools::AnsiFromUtf8("caf\xc3\xa8.zel"));
+    AddFile(&root, "caf\xc3\xa9.zel");
+    AddFile(&root, "caf\xc3\xa8.zel");
     testing::internal::CaptureStdout();
     IsoWriteDirectory tree;
     ASSERT_EQ(1, IsoBuildWriteTree(&root, &tree, 7));
@@ -443,8 +427,8 @@ TEST(IsoWriteTree, SortAndNumber) {
     const char* names[] = {"b", "Zeta", "alpha", "ab", "a", "_x", "-x", "9"};
     for (const char* name : names)
         AddFile(&root, name);
-    AddFile(&root, IsoTools::AnsiFromUtf8("\xc3\xa9t\xc3\xa9"));
-    AddFile(&root, IsoTools::AnsiFromUtf8("\xe2\x82\xac"));
+    AddFile(&root, "\xc3\xa9t\xc3\xa9");
+    AddFile(&root, "\xe2\x82\xac");
     IsoFile* high = AddFile(&root, "high");
     high->name9660 = "\xe9HIGH"; // a preset name beyond ASCII sorts first (signed)
     IsoDirectory* sub = AddDirectory(&root, "sub");
