@@ -324,4 +324,51 @@ TEST_F(ZipArchiveExtract, DeviceNamesAreRefused) {
     zip.CloseArchive();
 }
 
+// Entries named in scripts the ANSI code page lacks, as other tools store
+// them (UTF-8 with its flag; the OEM code page with a Unicode path record;
+// Info-ZIP's), are extracted under those very names, also below a folder
+// whose path is longer than MAX_PATH.
+TEST_F(ZipArchiveExtract, NamesInEveryScriptAreExtractedAsTheyAre) {
+    const std::vector<std::string> names = {
+        "\u03ba\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1.zel",
+        "\u041f\u0440\u0438\u0432\u0435\u0442 \u043c\u0438\u0440.zel",
+        "\u901a\u8a71\u8a18\u9332.zel",
+        "\U0001F600 smile.zel",
+        "caf\u00e9.zel",
+        "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac/\u03ad\u03bd\u03b1.zel",
+    };
+    const std::string source = m_temp.File("scripts");
+    std::string make = "mkdir -p " + HostTools::HostQuoted(source) + " && cd " +
+                       HostTools::HostQuoted(source) + " && mkdir -p " +
+                       ZipTools::ShellQuote(names.back().substr(0, names.back().find('/')));
+    for (const std::string& name : names)
+        make += " && printf %s " + ZipTools::ShellQuote("bytes of " + name) + " > " +
+                ZipTools::ShellQuote(name);
+    const ZipTools::SToolRun made = ZipTools::RunHost(make);
+    ASSERT_TRUE(made.ok) << made.output;
+
+    const std::string flagged = m_temp.File("flagged.zip"), oem = m_temp.File("oem.zip");
+    const std::string infoZip = m_temp.File("infozip.zip");
+    ASSERT_TRUE(ZipTools::MakeWithPython(source, names, flagged));
+    ASSERT_TRUE(ZipTools::MakeWithPython(source, names, oem, "", true));
+    ASSERT_TRUE(ZipTools::MakeWithZip(source, names, infoZip));
+    const std::string deep =
+        m_temp.File("deep\\" + std::string(150, 'q') + "\\" + std::string(150, 'r'));
+    for (const std::string& archive : {flagged, oem, infoZip}) {
+        for (const std::string& folder : {m_temp.File("short"), deep}) {
+            SCOPED_TRACE(archive + " into " + std::to_string(folder.size()) + " characters");
+            const std::string target = folder + "\\" + std::to_string(folder.size()) +
+                                       archive.substr(archive.rfind('\\') + 1);
+            CZipArchive zip;
+            ASSERT_TRUE(zip.OpenArchive(archive.c_str(), CZipArchive::zipOpenReadOnly));
+            for (WORD i = 0; i < zip.GetCount(); i++)
+                EXPECT_TRUE(zip.ExtractEntry(i, target.c_str())) << i;
+            zip.CloseArchive();
+            const ZipTools::SToolRun diff = ZipTools::RunHost(
+                "diff -r " + HostTools::HostQuoted(source) + " " + HostTools::HostQuoted(target));
+            EXPECT_TRUE(diff.ok && diff.output.empty()) << diff.output;
+        }
+    }
+}
+
 } // namespace
