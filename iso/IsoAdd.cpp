@@ -150,8 +150,8 @@ void ReportProgress(IsoVolume* volume) {
     volume->lastProgress = now;
 }
 
-int AddItem(IsoVolume* volume, const std::string& diskPath, const std::string& name,
-            IsoDirectory* destination);
+int AddItem(IsoVolume* volume, std::string diskPath, const std::string& shortPath,
+            const std::string& name, IsoDirectory* destination);
 
 // Adds every entry of a folder below directory. A failed entry asks the warning
 // callback whether to go on; the result then is kIsoErrPartial.
@@ -163,14 +163,16 @@ int AddFolderContents(IsoVolume* volume, const std::string& folderPath, IsoDirec
     if (!listing.Open(prefix.c_str()))
         return kIsoErrOpenListing;
     int outcome = kIsoOk;
-    std::string entry;
-    while (listing.Next(entry)) {
+    std::string entry, shortName;
+    while (listing.Next(entry, &shortName)) {
         if (entry == "." || entry == "..")
             continue;
         if (IsoNameUnits(entry) > 255)
             return kIsoErrNameTooLong;
         const std::string entryPath = prefix + entry;
-        const int result = AddItem(volume, entryPath, entry, directory);
+        const int result =
+            AddItem(volume, entryPath, shortName.empty() ? std::string() : prefix + shortName,
+                    entry, directory);
         if (result == kIsoErrPartial) {
             outcome = kIsoErrPartial;
             continue;
@@ -194,9 +196,12 @@ int AddFolderContents(IsoVolume* volume, const std::string& folderPath, IsoDirec
     return outcome;
 }
 
-// Adds one file or folder under name, first in destination's list.
-int AddItem(IsoVolume* volume, const std::string& diskPath, const std::string& name,
-            IsoDirectory* destination) {
+// Adds one file or folder under name, first in destination's list. A name
+// that a disk of another system holds but Win32 cannot reach (characters a
+// Windows name may not hold, a trailing dot or blank, which Win32 drops) is
+// reached through its short name, when the listing gave one (shortPath).
+int AddItem(IsoVolume* volume, std::string diskPath, const std::string& shortPath,
+            const std::string& name, IsoDirectory* destination) {
     if (volume->stop)
         return kIsoErrCanceled;
     ReportProgress(volume);
@@ -204,8 +209,11 @@ int AddItem(IsoVolume* volume, const std::string& diskPath, const std::string& n
     if (result != kIsoOk)
         return result;
     IsoPathStatus status;
-    if (!IsoStatPath(diskPath.c_str(), &status))
-        return kIsoErrStat;
+    if (!IsoStatPath(diskPath.c_str(), &status)) {
+        if (shortPath.empty() || !IsoStatPath(shortPath.c_str(), &status))
+            return kIsoErrStat;
+        diskPath = shortPath;
+    }
     std::unique_ptr<IsoNode> node;
     if ((status.mode & kIsoModeTypeMask) == kIsoModeDirectory) {
         auto directory = std::make_unique<IsoDirectory>();
@@ -271,7 +279,7 @@ int IsoAddFromDiskAs(IsoVolume* volume, const char* diskPath, const char* destPa
         if (result != kIsoOk)
             return result;
         volume->stop = false;
-        return AddItem(volume, path, itemName, destination);
+        return AddItem(volume, path, std::string(), itemName, destination);
     } catch (const std::bad_alloc&) {
         DropRecordsSince(volume, newestRecord);
         return kIsoErrOutOfMemory;

@@ -257,7 +257,7 @@ bool IsoListing::Open(const char* folder) {
     return true;
 }
 
-bool IsoListing::Next(std::string& name) {
+bool IsoListing::Next(std::string& name, std::string* shortName) {
     if (m_search == INVALID_HANDLE_VALUE) {
         ::SetLastError(ERROR_INVALID_HANDLE);
         return false;
@@ -266,6 +266,9 @@ bool IsoListing::Next(std::string& name) {
         return false;
     m_pending = false;
     name = BytesFromWide(reinterpret_cast<const char16_t*>(m_found.cFileName), CP_UTF8);
+    if (shortName)
+        *shortName =
+            BytesFromWide(reinterpret_cast<const char16_t*>(m_found.cAlternateFileName), CP_UTF8);
     return true;
 }
 

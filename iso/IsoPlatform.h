@@ -108,8 +108,9 @@ public:
 
     // Searches the folder with "*" (or "/*" when it does not end with a separator).
     bool Open(const char* folder);
-    // The next name; false at the end.
-    bool Next(std::string& name);
+    // The next name; false at the end. *shortName (when asked): the short
+    // name Windows keeps beside a long one, empty when there is none.
+    bool Next(std::string& name, std::string* shortName = nullptr);
     bool Close(); // false when the listing could not be closed
 
 private:

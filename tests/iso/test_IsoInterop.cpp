@@ -193,13 +193,15 @@ TEST(IsoInterop, ThousandsOfCollidingLongAndPunctuatedNames) {
 }
 
 // Names in any script and paths of MAX_PATH characters or more are taken
-// from disk as they are: a folder holding a name the ANSI code page lacks is
-// added whole, and a file whose path is 260 or 300 characters long is added
-// and written, whether it is added itself or inside its folder.
+// from disk as they are: a folder holding a name the ANSI code page lacks, or
+// names a Linux disk holds and Windows names may not, is added whole, and a
+// file whose path is 260 or 300 characters long is added and written, whether
+// it is added itself or inside its folder.
 TEST(IsoInterop, NamesInEveryScriptAndPathsPastMaxPath) {
     CTempFolder temp;
     const std::string source = temp.File("source\\");
     ASSERT_TRUE(MakeUtf8Tree(source, ScriptNames("scripts\\")));
+    ASSERT_TRUE(MakeUtf8Tree(source, ForeignNames("foreign\\")));
     // Folders of up to 200 characters below "long", then a file whose whole
     // path has the length wanted.
     std::vector<STreeFile> longPaths;
@@ -219,7 +221,7 @@ TEST(IsoInterop, NamesInEveryScriptAndPathsPastMaxPath) {
 
     IsoVolume volume;
     ASSERT_EQ(kIsoOk, IsoInitVolume(&volume, false));
-    for (const char* item : {"scripts", "long260", "long300"})
+    for (const char* item : {"scripts", "foreign", "long260", "long300"})
         ASSERT_EQ(kIsoOk, IsoAddFromDisk(&volume, (source + item).c_str(), "/", nullptr)) << item;
     const std::string image = temp.File("scripts.iso");
     ASSERT_EQ(kIsoOk, IsoWriteImage(image.c_str(), &volume, kCreated, 7, nullptr));

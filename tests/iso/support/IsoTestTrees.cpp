@@ -191,6 +191,15 @@ std::vector<STreeFile> ScriptNames(const std::string& prefix) {
     };
 }
 
+std::vector<STreeFile> ForeignNames(const std::string& prefix) {
+    return {
+        {prefix + "what?.zel", 210},      {prefix + "star*.zel", 220},
+        {prefix + "less<more>.zel", 230}, {prefix + "pipe|.zel", 240},
+        {prefix + "quote\".zel", 250},    {prefix + "trailing.", 260},
+        {prefix + "blank ", 270},         {prefix + "folder \\inside.zel", 280},
+    };
+}
+
 std::vector<STreeFile> SectorEdges(const std::string& prefix) {
     return {
         {prefix + "empty1.zel", 0},      {prefix + "empty2.zel", 0},

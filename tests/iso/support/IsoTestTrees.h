@@ -61,6 +61,11 @@ std::vector<STreeFile> AccentedNames(const std::string& prefix);
 // also in a folder name, beside a Latin-1 and an ASCII one.
 std::vector<STreeFile> ScriptNames(const std::string& prefix);
 
+// Names in UTF-8 (for MakeUtf8Tree) that a Linux disk holds and a Windows
+// name may not: characters Win32 refuses in names, a trailing dot and a
+// trailing blank (which Win32 drops), the blank also on a folder.
+std::vector<STreeFile> ForeignNames(const std::string& prefix);
+
 // Empty files, files of exactly 2,048 and 4,096 bytes and of one byte more or
 // less, and an empty folder.
 std::vector<STreeFile> SectorEdges(const std::string& prefix);
