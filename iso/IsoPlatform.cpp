@@ -13,13 +13,23 @@
 
 namespace {
 
+// A UTF-8 path in UTF-16; empty, which no file function takes, when memory
+// is short: these functions answer failures, they do not throw.
 std::u16string WideOf(const char* path) {
-    return WideFromBytes(path, CP_UTF8);
+    try {
+        return WideFromBytes(path, CP_UTF8);
+    } catch (const std::bad_alloc&) {
+        return std::u16string();
+    }
 }
 
 // The form of a UTF-8 path the wide file functions take.
 std::u16string Win32Path(const char* path) {
-    return Win32WidePath(WideOf(path));
+    try {
+        return Win32WidePath(WideOf(path));
+    } catch (const std::bad_alloc&) {
+        return std::u16string();
+    }
 }
 
 // Opens with CFile's flags; false with the Win32 error set.

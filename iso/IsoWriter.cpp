@@ -10,6 +10,8 @@
 #include "IsoEstimate.h"
 #include "IsoWriteContext.h"
 
+#include "Common/AnsiText.h"
+
 #include <cstdio>
 #include <new>
 #include <string>
@@ -182,8 +184,10 @@ int Prepare(IsoWriteContext& ctx, time_t creationTime) {
 
 } // namespace
 
-int IsoWriteImage(const char* targetPath, IsoVolume* volume, time_t creationTime, int formatFlags,
+int IsoWriteImage(const char* ansiTarget, IsoVolume* volume, time_t creationTime, int formatFlags,
                   IsoWriteProgressFn progress, IsoTargetMode targetMode) {
+    const std::string target = Utf8FromAnsi(ansiTarget != nullptr ? ansiTarget : "");
+    const char* targetPath = target.c_str();
     volume->writeProgress = progress;
     volume->stop = false;
     volume->estimatedSize = IsoEstimateImageSize(volume, formatFlags);

@@ -423,6 +423,12 @@ TEST(IsoWriter, TargetModes) {
     ASSERT_EQ(1, v.Write(second, 7));
     EXPECT_EQ("not ours", ReadWholeFile(second + ".partial"));
     EXPECT_EQ(27 * kSector, ReadWholeFile(second).size());
+
+    // A target named in the ANSI code page beyond ASCII.
+    const std::string accented = temp.File(IsoTools::AnsiFromUtf8("caf\xc3\xa9.iso"));
+    ASSERT_EQ(1, v.Write(accented, 7));
+    EXPECT_EQ(27 * kSector, ReadWholeFile(accented).size());
+    EXPECT_EQ(kIsoErrTargetExists, v.Write(accented, 7));
 }
 
 // A source file that changed after it was added, or a stop: the error, and
