@@ -56,7 +56,7 @@ void CBaseLibCompressor::_zipfree(void* opaque, void* address) {
 }
 
 CDeflateCompressor::CDeflateCompressor(CZipStorage* pStorage)
-    : CBaseLibCompressor(pStorage), m_bStreamOpen(false) {
+    : CBaseLibCompressor(pStorage), m_uBytesIn(0), m_uBytesOut(0), m_bStreamOpen(false) {
     std::memset(&m_stream, 0, sizeof(m_stream));
     m_stream.zalloc = _zipalloc;
     m_stream.zfree = _zipfree;
@@ -116,6 +116,8 @@ void CDeflateCompressor::BeginCompression(int iLevel, CZipFileHeader* pFile,
     m_stream.avail_out = m_pBuffer.GetSize();
     m_stream.total_in = 0;
     m_stream.total_out = 0;
+    m_uBytesIn = 0;
+    m_uBytesOut = 0;
     if (pFile->m_uMethod == methodDeflate) {
         m_stream.opaque = m_options.m_bDetectLibMemoryLeaks ? &m_list : nullptr;
         const int iErr = deflateInit2(&m_stream, iLevel, Z_DEFLATED, kWindowBits, kMemoryLevel,
@@ -127,6 +129,7 @@ void CDeflateCompressor::BeginCompression(int iLevel, CZipFileHeader* pFile,
 
 void CDeflateCompressor::CompressBlock(const void* pBuffer, DWORD uSize) {
     UpdateFileCrc(pBuffer, uSize);
+    m_uBytesIn += uSize;
     m_stream.next_in = static_cast<Bytef*>(const_cast<void*>(pBuffer));
     m_stream.avail_in = uSize;
     while (m_stream.avail_in > 0) {
@@ -136,9 +139,9 @@ void CDeflateCompressor::CompressBlock(const void* pBuffer, DWORD uSize) {
             m_stream.avail_out = m_pBuffer.GetSize();
         }
         if (m_pFile->m_uMethod == methodDeflate) {
-            const uLong uBefore = m_stream.total_out;
+            const uInt uRoom = m_stream.avail_out;
             CheckForError(deflate(&m_stream, Z_NO_FLUSH));
-            m_uComprLeft += static_cast<DWORD>(m_stream.total_out - uBefore);
+            CountOutput(uRoom - m_stream.avail_out);
         } else {
             const DWORD uCopy =
                 m_stream.avail_in < m_stream.avail_out ? m_stream.avail_in : m_stream.avail_out;
@@ -147,11 +150,14 @@ void CDeflateCompressor::CompressBlock(const void* pBuffer, DWORD uSize) {
             m_stream.avail_in -= uCopy;
             m_stream.next_out += uCopy;
             m_stream.avail_out -= uCopy;
-            m_stream.total_in += uCopy;
-            m_stream.total_out += uCopy;
-            m_uComprLeft += uCopy;
+            CountOutput(uCopy);
         }
     }
+}
+
+void CDeflateCompressor::CountOutput(DWORD uBytes) {
+    m_uComprLeft += uBytes;
+    m_uBytesOut += uBytes;
 }
 
 void CDeflateCompressor::EndCompression(bool bAfterException) {
@@ -167,9 +173,9 @@ void CDeflateCompressor::EndCompression(bool bAfterException) {
                         m_stream.next_out = reinterpret_cast<Bytef*>(m_pBuffer.GetBuffer());
                         m_stream.avail_out = m_pBuffer.GetSize();
                     }
-                    const uLong uBefore = m_stream.total_out;
+                    const uInt uRoom = m_stream.avail_out;
                     iErr = deflate(&m_stream, Z_FINISH);
-                    m_uComprLeft += static_cast<DWORD>(m_stream.total_out - uBefore);
+                    CountOutput(uRoom - m_stream.avail_out);
                 } while (iErr == Z_OK);
                 if (iErr != Z_STREAM_END)
                     CheckForError(iErr);
@@ -182,11 +188,11 @@ void CDeflateCompressor::EndCompression(bool bAfterException) {
             // The record fields are 32-bit: a size past them is refused rather
             // than wrapped into a record that describes other data.
             const ULONGLONG uComprSize =
-                static_cast<ULONGLONG>(m_pFile->m_uComprSize) + m_stream.total_out;
-            if (uComprSize > 0xFFFFFFFFULL || m_stream.total_in > 0xFFFFFFFFULL)
+                static_cast<ULONGLONG>(m_pFile->m_uComprSize) + m_uBytesOut;
+            if (uComprSize > 0xFFFFFFFFULL || m_uBytesIn > 0xFFFFFFFFULL)
                 ThrowError(CZipException::tooBigSize, true);
             m_pFile->m_uComprSize = static_cast<DWORD>(uComprSize);
-            m_pFile->m_uUncomprSize = static_cast<DWORD>(m_stream.total_in);
+            m_pFile->m_uUncomprSize = static_cast<DWORD>(m_uBytesIn);
         }
     } catch (...) {
         EndStream(true);

@@ -62,6 +62,12 @@ protected:
     int MapLibraryError(int iErr) override;
     bool IsLibraryCodeOk(int iErr) const override { return iErr == Z_OK || iErr == Z_NEED_DICT; }
 
+    // The entry's bytes taken in and written out so far. zlib's own totals are
+    // uLong, 32 bits where long is (Windows): they wrap at 4 GiB, so the
+    // guard against sizes past the record fields counts here instead.
+    ULONGLONG m_uBytesIn;
+    ULONGLONG m_uBytesOut;
+
 private:
     // Ends the zlib stream when one is open, ignoring its result: the cleanup
     // after a failure, which must not raise again.
@@ -69,6 +75,8 @@ private:
     // Raises error 101 when the deflate stream ended although the header's
     // sizes promise more uncompressed data or hold more compressed bytes.
     void CheckStreamEnd();
+    // Adds bytes put into the write buffer to the pending and total counts.
+    void CountOutput(DWORD uBytes);
 
     COptions m_options;
     z_stream m_stream;

@@ -14,6 +14,8 @@
 #include "ZipMemFile.h"
 #include "ZipStorage.h"
 
+#include <string>
+
 // Add flags.
 enum ZipSmartFlags {
     zipsmCPassDir = 0x0001,     // a directory entry without the password
@@ -101,8 +103,10 @@ public:
     bool OpenEntryForExtraction(WORD uIndex);
     DWORD ReadEntryData(void* pBuf, DWORD uSize);
     int CloseExtractedEntry(LPCSTR lpszFilePath = nullptr, bool bAfterException = false);
-    // Extracts an entry below a folder; a name that would leave the folder (a
-    // leading separator, a drive, "..") is refused with false.
+    // Extracts an entry below a folder, under its name in whatever script
+    // (the folder and a new name in the ANSI code page); a name that would
+    // leave the folder (a leading separator, a drive, "..") or that Win32
+    // opens as a device (NUL, COM1, ...) is refused with false.
     bool ExtractEntry(WORD uIndex, LPCSTR lpszPath, bool bFullPath = true,
                       LPCSTR lpszNewName = nullptr, DWORD nBufSize = 65536);
 
@@ -227,5 +231,8 @@ protected:
     // An entry's bytes: from its local header to the next one or the data end.
     ULONGLONG EntryExtent(WORD uIndex) const;
     // Writes an entry being extracted into the file at the path.
-    bool ExtractToFile(WORD uIndex, LPCSTR lpszTarget, DWORD nBufSize);
+    bool ExtractToFile(WORD uIndex, const std::u16string& target, DWORD nBufSize);
+    // CloseExtractedEntry, giving the extracted file (when there is one) its
+    // time and attributes.
+    int CloseEntryExtractedTo(const std::u16string* pTarget, bool bAfterException);
 };

@@ -4,55 +4,91 @@
 #include "ZipArchive.h"
 
 #include "ZipException.h"
-#include "ZipPathComponent.h"
 #include "ZipPlatform.h"
+#include "Common/WidePath.h"
+#include "framework/Exception.h"
 #include "framework/File.h"
 
-#include <algorithm>
+#include <memory>
 
 namespace {
 
+bool IsSeparator(char16_t c) {
+    return c == u'\\' || c == u'/';
+}
+
+void TrimTrailingSeparators(std::u16string& path) {
+    while (!path.empty() && IsSeparator(path.back()))
+        path.pop_back();
+}
+
 // A component that Win32 turns into ".." or into nothing: Win32 drops trailing
 // dots and spaces, so "..", ". ." and "..." all climb out.
-bool IsDotsComponent(const CString& szPart) {
-    if (szPart.IsEmpty() || szPart == ".")
+bool IsDotsComponent(const std::u16string& part) {
+    if (part.empty() || part == u".")
         return false;
-    for (int i = 0; i < szPart.GetLength(); i++)
-        if (szPart[i] != '.' && szPart[i] != ' ')
+    for (char16_t c : part)
+        if (c != u'.' && c != u' ')
             return false;
     return true;
 }
 
-// A name that stays below the target folder: relative, no drive, no stream
-// (':'), no component that climbs up.
-bool IsSafeEntryName(const CString& szName) {
-    if (szName.IsEmpty() || CZipPathComponent::IsSeparatorChar(szName[0]) || szName.Find(':') >= 0)
+// A component that Win32 opens as a device, whatever folder it stands in:
+// CON, PRN, AUX, NUL, COM0-9, LPT0-9 (also with the superscript digits 1-3),
+// CONIN$ and CONOUT$, in any case, with any extension, and with the blanks
+// and dots that Win32 drops from a name's end and before its extension.
+bool IsDeviceComponent(std::u16string base) {
+    while (!base.empty() && (base.back() == u'.' || base.back() == u' '))
+        base.pop_back();
+    const size_t dot = base.find(u'.');
+    if (dot != std::u16string::npos)
+        base.resize(dot);
+    while (!base.empty() && base.back() == u' ')
+        base.pop_back();
+    for (char16_t& c : base)
+        if (c >= u'a' && c <= u'z')
+            c = static_cast<char16_t>(c - u'a' + u'A');
+    if (base == u"CON" || base == u"PRN" || base == u"AUX" || base == u"NUL" || base == u"CONIN$" ||
+        base == u"CONOUT$")
+        return true;
+    if (base.size() != 4 || (base.compare(0, 3, u"COM") != 0 && base.compare(0, 3, u"LPT") != 0))
         return false;
-    CString szPart;
-    for (int i = 0; i <= szName.GetLength(); i++) {
-        if (i == szName.GetLength() || CZipPathComponent::IsSeparatorChar(szName[i])) {
-            if (IsDotsComponent(szPart))
-                return false;
-            szPart.Empty();
-        } else
-            szPart += szName[i];
+    const char16_t digit = base[3];
+    return (digit >= u'0' && digit <= u'9') || digit == u'\u00B9' || digit == u'\u00B2' ||
+           digit == u'\u00B3';
+}
+
+// A name that stays below the target folder and names files, not devices:
+// relative, no drive, no stream (':'), no component that climbs up or that
+// Win32 takes for a device.
+bool IsSafeEntryName(const std::u16string& name) {
+    if (name.empty() || IsSeparator(name[0]) || name.find(u':') != std::u16string::npos)
+        return false;
+    size_t begin = 0;
+    for (size_t i = 0; i <= name.size(); i++) {
+        if (i < name.size() && !IsSeparator(name[i]))
+            continue;
+        const std::u16string part = name.substr(begin, i - begin);
+        if (IsDotsComponent(part) || IsDeviceComponent(part))
+            return false;
+        begin = i + 1;
     }
     return true;
 }
 
 // Makes the folder and every missing folder above it.
-bool MakeFolders(const CString& szFolder) {
-    CString szPath = szFolder;
-    CZipPathComponent::TrimTrailingSeparators(szPath);
-    if (szPath.IsEmpty() || ZipPlatform::GetPathKind(szPath) == -1)
+bool MakeFolders(std::u16string path) {
+    TrimTrailingSeparators(path);
+    if (path.empty() || ZipPlatform::GetPathKind(path) == -1)
         return true;
-    const int iCut = std::max(szPath.ReverseFind('\\'), szPath.ReverseFind('/'));
-    if (iCut > 0 && !MakeFolders(szPath.Left(iCut)))
+    const size_t cut = path.find_last_of(u"\\/");
+    if (cut != std::u16string::npos && cut > 0 && !MakeFolders(path.substr(0, cut)))
         return false;
     // A drive root such as "C:" exists without being made.
-    if (szPath.GetLength() == 2 && szPath[1] == ':')
+    if (path.size() == 2 && path[1] == u':')
         return true;
-    return CreateDirectoryA(szPath, nullptr) || ZipPlatform::GetPathKind(szPath) == -1;
+    return ::CreateDirectoryW(WidePtr(Win32WidePath(path)), nullptr) ||
+           ZipPlatform::GetPathKind(path) == -1;
 }
 
 } // namespace
@@ -95,6 +131,13 @@ DWORD CZipArchive::ReadEntryData(void* pBuf, DWORD uSize) {
 }
 
 int CZipArchive::CloseExtractedEntry(LPCSTR lpszFilePath, bool bAfterException) {
+    if (lpszFilePath == nullptr)
+        return CloseEntryExtractedTo(nullptr, bAfterException);
+    const std::u16string target = WideFromBytes(lpszFilePath, CP_ACP);
+    return CloseEntryExtractedTo(&target, bAfterException);
+}
+
+int CZipArchive::CloseEntryExtractedTo(const std::u16string* pTarget, bool bAfterException) {
     if (m_iFileOpened != -1)
         return ceNotOpen;
     CZipFileHeader* pHeader = m_centralDir.m_pOpenedFile;
@@ -111,9 +154,9 @@ int CZipArchive::CloseExtractedEntry(LPCSTR lpszFilePath, bool bAfterException) 
                 iResult = ceOk;
             }
             m_pCompressor->EndDecompression(false);
-            if (lpszFilePath && !bBadCrc &&
-                (!ZipPlatform::WriteFileModTime(lpszFilePath, pHeader->GetModificationTime()) ||
-                 !ZipPlatform::WriteFileAttributes(lpszFilePath, pHeader->GetSystemAttributes())))
+            if (pTarget && !bBadCrc &&
+                (!ZipPlatform::WriteFileModTime(*pTarget, pHeader->GetModificationTime()) ||
+                 !ZipPlatform::WriteFileAttributes(*pTarget, pHeader->GetSystemAttributes())))
                 iResult = ceAttrFailed;
             if (m_pCryptograph)
                 m_pCryptograph->EndDecryption(*pHeader, m_storage);
@@ -137,66 +180,74 @@ bool CZipArchive::ExtractEntry(WORD uIndex, LPCSTR lpszPath, bool bFullPath, LPC
     if (nBufSize == 0 || IsClosed() || m_iFileOpened != 0 || !m_centralDir.IsValidIndex(uIndex))
         return false;
     CZipFileHeader* pHeader = m_centralDir[uIndex];
-    const CString szName = lpszNewName ? CString(lpszNewName) : pHeader->GetFileName();
-    if (!IsSafeEntryName(szName))
+    // The entry's own name as its bytes give it, so that a name in a script
+    // the ANSI code page lacks is extracted as it is.
+    const std::u16string name =
+        lpszNewName ? WideFromBytes(lpszNewName, CP_ACP) : pHeader->GetFileNameWide();
+    if (!IsSafeEntryName(name))
         return false;
 
-    CString szFolder = lpszPath ? lpszPath : "";
-    CZipPathComponent::TrimTrailingSeparators(szFolder);
-    CString szRelative = szName;
-    CZipPathComponent::TrimTrailingSeparators(szRelative);
+    std::u16string folder = WideFromBytes(lpszPath ? lpszPath : "", CP_ACP);
+    TrimTrailingSeparators(folder);
+    std::u16string relative = name;
+    TrimTrailingSeparators(relative);
     const bool bDirectory = pHeader->IsDirectory();
     if (!bFullPath) {
         if (bDirectory)
-            return MakeFolders(szFolder);
-        szRelative = CZipPathComponent(szRelative).NameWithExtension();
+            return MakeFolders(folder);
+        const size_t cut = relative.find_last_of(u"\\/");
+        if (cut != std::u16string::npos)
+            relative.erase(0, cut + 1);
     }
-    szRelative.Replace('/', '\\');
-    const CString szTarget = szFolder.IsEmpty() ? szRelative : szFolder + "\\" + szRelative;
+    for (char16_t& c : relative)
+        if (c == u'/')
+            c = u'\\';
+    const std::u16string target = folder.empty() ? relative : folder + u'\\' + relative;
     if (bDirectory) {
-        if (!MakeFolders(szTarget))
+        if (!MakeFolders(target))
             return false;
-        ZipPlatform::WriteFileAttributes(szTarget, pHeader->GetSystemAttributes());
+        ZipPlatform::WriteFileAttributes(target, pHeader->GetSystemAttributes());
         return true;
     }
-    const int iCut = szTarget.ReverseFind('\\');
-    if (iCut > 0 && !MakeFolders(szTarget.Left(iCut)))
+    const size_t cut = target.rfind(u'\\');
+    if (cut != std::u16string::npos && cut > 0 && !MakeFolders(target.substr(0, cut)))
         return false;
-    return ExtractToFile(uIndex, szTarget, nBufSize);
+    return ExtractToFile(uIndex, target, nBufSize);
 }
 
-bool CZipArchive::ExtractToFile(WORD uIndex, LPCSTR lpszTarget, DWORD nBufSize) {
+bool CZipArchive::ExtractToFile(WORD uIndex, const std::u16string& target, DWORD nBufSize) {
     if (!OpenEntryForExtraction(uIndex))
         return false;
-    CFile file;
+    std::unique_ptr<CFile> file;
     CZipAutoBuffer buffer(nBufSize);
     int iResult = ceNotOpen;
-    bool bCreated = false;
     try {
-        CFileException error;
-        if (!file.Open(lpszTarget, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite,
-                       &error))
-            CFileException::ThrowOsError(error.m_lOsError, lpszTarget);
-        bCreated = true;
+        DWORD uError = ERROR_SUCCESS;
+        file = OpenWideFile(target, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite,
+                            &uError);
+        if (!file)
+            CFileException::ThrowOsError(static_cast<LONG>(uError),
+                                         BytesFromWide(target, CP_ACP).c_str());
         for (;;) {
             const DWORD uRead = ReadEntryData(buffer, nBufSize);
             if (uRead == 0)
                 break;
-            file.Write(buffer, uRead);
+            file->Write(buffer, uRead);
         }
-        file.Close();
-        iResult = CloseExtractedEntry(lpszTarget);
+        file->Close();
+        iResult = CloseEntryExtractedTo(&target, false);
     } catch (...) {
-        CloseExtractedEntry(nullptr, true);
-        file.Abort();
+        CloseEntryExtractedTo(nullptr, true);
         // Half an entry, or one whose CRC failed, must not pass for the file;
         // a file that could not even be opened is someone else's.
-        if (bCreated)
-            DeleteFileA(lpszTarget);
+        if (file) {
+            file->Abort();
+            ::DeleteFileW(WidePtr(Win32WidePath(target)));
+        }
         throw;
     }
     if (iResult == ceNotAllRead) {
-        DeleteFileA(lpszTarget);
+        ::DeleteFileW(WidePtr(Win32WidePath(target)));
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include "ZipCentralDir.h"
 #include "ZipCompatibility.h"
 #include "ZipPlatform.h"
+#include "Common/WidePath.h"
 #include "native/zlib.h"
 
 #include <cstring>
@@ -131,25 +132,31 @@ bool CZipFileHeader::UnicodeRecordMatches(const CZipExtraData* pRecord, const CZ
     return DWORD(uCrc) == uRecordCrc;
 }
 
-void CZipFileHeader::DecodeText(const CZipAutoBuffer& raw, WORD uUnicodeID, bool bComment,
-                                CString& szText) const {
-    if (raw.GetSize() == 0) {
-        szText.Empty();
-        return;
-    }
-    if (!(m_uFlag & flUtf8)) {
+const char* CZipFileHeader::TextSource(const CZipAutoBuffer& raw, WORD uUnicodeID, bool bComment,
+                                       DWORD* pCount, UINT* pCodePage) const {
+    if (raw.GetSize() != 0 && !(m_uFlag & flUtf8)) {
         // Another tool's Unicode record counts only while it describes these
         // very bytes: one left behind by a rename elsewhere does not.
         const CZipExtraData* pRecord = m_aCentralExtraData.Lookup(uUnicodeID);
         if (!pRecord)
             pRecord = m_aLocalExtraData.Lookup(uUnicodeID);
         if (pRecord && UnicodeRecordMatches(pRecord, raw)) {
-            ZipPlatform::BytesToText(pRecord->m_data.GetBuffer() + 5, pRecord->m_data.GetSize() - 5,
-                                     szText, CP_UTF8);
-            return;
+            *pCount = pRecord->m_data.GetSize() - 5;
+            *pCodePage = CP_UTF8;
+            return pRecord->m_data.GetBuffer() + 5;
         }
     }
-    ZipPlatform::BytesToText(raw.GetBuffer(), raw.GetSize(), szText, GetTextCodePage(bComment));
+    *pCount = raw.GetSize();
+    *pCodePage = GetTextCodePage(bComment);
+    return raw.GetBuffer();
+}
+
+void CZipFileHeader::DecodeText(const CZipAutoBuffer& raw, WORD uUnicodeID, bool bComment,
+                                CString& szText) const {
+    DWORD uCount = 0;
+    UINT uCodePage = CP_ACP;
+    const char* pBytes = TextSource(raw, uUnicodeID, bComment, &uCount, &uCodePage);
+    ZipPlatform::BytesToText(pBytes, uCount, szText, uCodePage);
 }
 
 void CZipFileHeader::ConvertFileName(CZipAutoBuffer& buffer) const {
@@ -195,6 +202,25 @@ const CString& CZipFileHeader::GetFileName(bool bClearBuffer) {
             m_fileName.ReleaseBuffer();
     }
     return m_fileName.GetString();
+}
+
+std::u16string CZipFileHeader::GetFileNameWide() {
+    std::u16string name;
+    if (m_fileName.HasBuffer()) {
+        DWORD uCount = 0;
+        UINT uCodePage = CP_ACP;
+        const char* pBytes = TextSource(m_fileName.m_buffer, CZipExtraField::idUnicodePath, false,
+                                        &uCount, &uCodePage);
+        if (uCount > 0)
+            name = WideFromBytes(std::string(pBytes, uCount), uCodePage);
+    } else {
+        // Only a name that its text makes again exactly lost its bytes.
+        name = WideFromBytes(static_cast<LPCSTR>(GetFileName()), CP_ACP);
+    }
+    for (char16_t& c : name)
+        if (c == u'/')
+            c = u'\\';
+    return name;
 }
 
 const CString& CZipFileHeader::GetComment(bool bClearBuffer) {

@@ -11,6 +11,7 @@
 #include "ZipStringStore.h"
 
 #include <ctime>
+#include <string>
 
 class CZipCentralDir;
 class CZipStorage;
@@ -43,6 +44,9 @@ public:
     bool SetFileName(LPCSTR lpszFileName);
     // The decoded name (backslashes); bClearBuffer releases the raw bytes after.
     const CString& GetFileName(bool bClearBuffer = false);
+    // The name in UTF-16 (backslashes), decoded as GetFileName decodes it but
+    // without passing through the ANSI code page, which may lack its letters.
+    std::u16string GetFileNameWide();
     bool SetComment(LPCSTR lpszComment);
     const CString& GetComment(bool bClearBuffer = false);
 
@@ -114,8 +118,11 @@ public:
 private:
     // The code page that raw names (bComment: comments) are read and written in.
     UINT GetTextCodePage(bool bComment) const;
-    // Decodes raw bytes: the UTF-8 flag first, then a Unicode record whose
-    // CRC-32 matches the raw bytes, then the host's code page.
+    // Where raw bytes are decoded from: the UTF-8 flag first, then a Unicode
+    // record whose CRC-32 matches the raw bytes, then the host's code page.
+    // Answers the bytes to decode and their code page.
+    const char* TextSource(const CZipAutoBuffer& raw, WORD uUnicodeID, bool bComment, DWORD* pCount,
+                           UINT* pCodePage) const;
     void DecodeText(const CZipAutoBuffer& raw, WORD uUnicodeID, bool bComment,
                     CString& szText) const;
     void EncodeComment(CZipAutoBuffer& buffer) const;

@@ -4,6 +4,7 @@
 #include "ZipException.h"
 #include "ZipFile.h"
 #include "ZipPathComponent.h"
+#include "Common/WidePath.h"
 #include "framework/Exception.h"
 
 #include <cstring>
@@ -79,7 +80,11 @@ void CopyBytes(const char* pBytes, DWORD uCount, CZipAutoBuffer& buffer) {
 namespace ZipPlatform {
 
 int GetPathKind(LPCSTR lpszPath) {
-    DWORD uAttr = ::GetFileAttributesA(lpszPath);
+    return lpszPath != nullptr ? GetPathKind(WideFromBytes(lpszPath, CP_ACP)) : 0;
+}
+
+int GetPathKind(const std::u16string& path) {
+    DWORD uAttr = ::GetFileAttributesW(WidePtr(Win32WidePath(path)));
     if (uAttr == INVALID_FILE_ATTRIBUTES)
         return 0;
     return (uAttr & FILE_ATTRIBUTE_DIRECTORY) != 0 ? -1 : 1;
@@ -94,7 +99,11 @@ bool ReadFileAttributes(LPCSTR lpszPath, DWORD& uAttr) {
 }
 
 bool WriteFileAttributes(LPCSTR lpszPath, DWORD uAttr) {
-    return ::SetFileAttributesA(lpszPath, uAttr) != FALSE;
+    return lpszPath != nullptr && WriteFileAttributes(WideFromBytes(lpszPath, CP_ACP), uAttr);
+}
+
+bool WriteFileAttributes(const std::u16string& path, DWORD uAttr) {
+    return ::SetFileAttributesW(WidePtr(Win32WidePath(path)), uAttr) != FALSE;
 }
 
 bool ReadFileModTime(LPCSTR lpszPath, time_t& tTime) {
@@ -120,9 +129,13 @@ bool ReadFileModTime(LPCSTR lpszPath, time_t& tTime) {
 }
 
 bool WriteFileModTime(LPCSTR lpszPath, time_t tTime) {
-    HANDLE hFile =
-        ::CreateFileA(lpszPath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return lpszPath != nullptr && WriteFileModTime(WideFromBytes(lpszPath, CP_ACP), tTime);
+}
+
+bool WriteFileModTime(const std::u16string& path, time_t tTime) {
+    HANDLE hFile = ::CreateFileW(WidePtr(Win32WidePath(path)), GENERIC_READ | GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (hFile == INVALID_HANDLE_VALUE)
         return false;
     ULONGLONG uTime = (ULONGLONG)((LONGLONG)tTime * (LONGLONG)kFileTimePerSecond) + kFileTimeOf1970;

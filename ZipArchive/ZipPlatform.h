@@ -1,10 +1,13 @@
 // ZipPlatform.h: the platform functions of the ZIP classes: attributes, times,
 // sizes, drives, temporary names, renaming, deleting, code pages and mappings.
-// Every path is an ANSI path.
+// Paths are ANSI paths; the functions that extraction uses also take UTF-16
+// paths, for names the ANSI code page lacks and paths of any length.
 #pragma once
 
 #include "ZipAutoBuffer.h"
 #include "framework/AfxString.h"
+
+#include <string>
 
 class CZipFile;
 
@@ -12,12 +15,15 @@ namespace ZipPlatform {
 
 // 0 missing, -1 a directory, 1 a file.
 int GetPathKind(LPCSTR lpszPath);
+int GetPathKind(const std::u16string& path);
 bool ReadFileAttributes(LPCSTR lpszPath, DWORD& uAttr);
 bool WriteFileAttributes(LPCSTR lpszPath, DWORD uAttr);
+bool WriteFileAttributes(const std::u16string& path, DWORD uAttr);
 // The last-write time as a 32-bit time value; the current time and false when
 // it cannot be read or lies before 1970.
 bool ReadFileModTime(LPCSTR lpszPath, time_t& tTime);
 bool WriteFileModTime(LPCSTR lpszPath, time_t tTime);
+bool WriteFileModTime(const std::u16string& path, time_t tTime);
 // The length of a file opened for reading with the share mode given (a
 // CFile::share* value); false, without raising, when it cannot be opened or read.
 bool ReadFileLength(LPCSTR lpszPath, UINT nShareMode, ULONGLONG& uLength);

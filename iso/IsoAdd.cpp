@@ -5,6 +5,8 @@
 
 #include "IsoErrors.h"
 
+#include "Common/AnsiText.h"
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -47,10 +49,8 @@ int FindDestination(IsoVolume* volume, const char* path, IsoDirectory** found) {
 
 // The last run of characters other than separators; trailing separators are
 // ignored.
-int LastComponent(const char* diskPath, std::string& name) {
-    if (diskPath == nullptr)
-        return kIsoErrMisformedPath;
-    size_t end = std::strlen(diskPath);
+int LastComponent(const std::string& diskPath, std::string& name) {
+    size_t end = diskPath.size();
     while (end > 0 && IsSeparator(diskPath[end - 1]))
         --end;
     size_t begin = end;
@@ -58,10 +58,8 @@ int LastComponent(const char* diskPath, std::string& name) {
         --begin;
     if (begin == end)
         return kIsoErrMisformedPath;
-    if (end - begin > 255)
-        return kIsoErrNameTooLong;
-    name.assign(diskPath + begin, end - begin);
-    return kIsoOk;
+    name.assign(diskPath, begin, end - begin);
+    return IsoNameUnits(name) > 255 ? kIsoErrNameTooLong : kIsoOk;
 }
 
 // Drops the duplicate records made since keep was the newest, when the files
@@ -152,8 +150,8 @@ void ReportProgress(IsoVolume* volume) {
     volume->lastProgress = now;
 }
 
-int AddItem(IsoVolume* volume, const std::string& diskPath, const std::string& name,
-            IsoDirectory* destination);
+int AddItem(IsoVolume* volume, std::string diskPath, const std::string& shortPath,
+            const std::string& name, IsoDirectory* destination);
 
 // Adds every entry of a folder below directory. A failed entry asks the warning
 // callback whether to go on; the result then is kIsoErrPartial.
@@ -165,14 +163,16 @@ int AddFolderContents(IsoVolume* volume, const std::string& folderPath, IsoDirec
     if (!listing.Open(prefix.c_str()))
         return kIsoErrOpenListing;
     int outcome = kIsoOk;
-    std::string entry;
-    while (listing.Next(entry)) {
+    std::string entry, shortName;
+    while (listing.Next(entry, &shortName)) {
         if (entry == "." || entry == "..")
             continue;
-        if (entry.size() > 255)
+        if (IsoNameUnits(entry) > 255)
             return kIsoErrNameTooLong;
         const std::string entryPath = prefix + entry;
-        const int result = AddItem(volume, entryPath, entry, directory);
+        const int result =
+            AddItem(volume, entryPath, shortName.empty() ? std::string() : prefix + shortName,
+                    entry, directory);
         if (result == kIsoErrPartial) {
             outcome = kIsoErrPartial;
             continue;
@@ -180,8 +180,9 @@ int AddFolderContents(IsoVolume* volume, const std::string& folderPath, IsoDirec
         if (result >= 0)
             continue;
         if (volume->warning != nullptr && !volume->stop) {
+            // The program shows the text: in its code page.
             std::snprintf(volume->warningText, sizeof volume->warningText, "%s: %s",
-                          entryPath.c_str(), IsoErrorText(result));
+                          RecodeText(entryPath, CP_UTF8, CP_ACP).c_str(), IsoErrorText(result));
             if (volume->warning(volume->warningText)) {
                 outcome = kIsoErrPartial;
                 continue;
@@ -195,9 +196,12 @@ int AddFolderContents(IsoVolume* volume, const std::string& folderPath, IsoDirec
     return outcome;
 }
 
-// Adds one file or folder under name, first in destination's list.
-int AddItem(IsoVolume* volume, const std::string& diskPath, const std::string& name,
-            IsoDirectory* destination) {
+// Adds one file or folder under name, first in destination's list. A name
+// that a disk of another system holds but Win32 cannot reach (characters a
+// Windows name may not hold, a trailing dot or blank, which Win32 drops) is
+// reached through its short name, when the listing gave one (shortPath).
+int AddItem(IsoVolume* volume, std::string diskPath, const std::string& shortPath,
+            const std::string& name, IsoDirectory* destination) {
     if (volume->stop)
         return kIsoErrCanceled;
     ReportProgress(volume);
@@ -205,8 +209,11 @@ int AddItem(IsoVolume* volume, const std::string& diskPath, const std::string& n
     if (result != kIsoOk)
         return result;
     IsoPathStatus status;
-    if (!IsoStatPath(diskPath.c_str(), &status))
-        return kIsoErrStat;
+    if (!IsoStatPath(diskPath.c_str(), &status)) {
+        if (shortPath.empty() || !IsoStatPath(shortPath.c_str(), &status))
+            return kIsoErrStat;
+        diskPath = shortPath;
+    }
     std::unique_ptr<IsoNode> node;
     if ((status.mode & kIsoModeTypeMask) == kIsoModeDirectory) {
         auto directory = std::make_unique<IsoDirectory>();
@@ -256,22 +263,23 @@ int IsoAddFromDiskAs(IsoVolume* volume, const char* diskPath, const char* destPa
         volume->addProgress = progress;
         if (diskPath == nullptr || destPath == nullptr || destPath[0] != '/')
             return kIsoErrMisformedPath;
+        const std::string path = Utf8FromAnsi(diskPath);
         std::string itemName;
         if (name != nullptr) {
-            if (std::strlen(name) > 255)
+            itemName = Utf8FromAnsi(name);
+            if (IsoNameUnits(itemName) > 255)
                 return kIsoErrNameTooLong;
-            itemName = name;
         } else {
-            const int result = LastComponent(diskPath, itemName);
+            const int result = LastComponent(path, itemName);
             if (result != kIsoOk)
                 return result;
         }
         IsoDirectory* destination = nullptr;
-        const int result = FindDestination(volume, destPath, &destination);
+        const int result = FindDestination(volume, Utf8FromAnsi(destPath).c_str(), &destination);
         if (result != kIsoOk)
             return result;
         volume->stop = false;
-        return AddItem(volume, diskPath, itemName, destination);
+        return AddItem(volume, path, std::string(), itemName, destination);
     } catch (const std::bad_alloc&) {
         DropRecordsSince(volume, newestRecord);
         return kIsoErrOutOfMemory;

@@ -10,8 +10,8 @@
 // Rock Ridge (primary tree only): SP and ER on the root's "." record; PX in its
 // 44-byte form with the node's serial number on every record (without it
 // readers take every file for a hard link of the one before); the name as NM
-// when the record stays within 255 bytes, otherwise a CE entry whose area
-// holds NM entries of at most 250 bytes each; SL for symbolic links.
+// in the record or behind a CE entry whose area holds NM entries of at most
+// 250 bytes each, as IsoPlaceRockRidge decides; SL for symbolic links.
 #include "IsoWriteContext.h"
 
 #include "IsoErrors.h"
@@ -225,16 +225,11 @@ int CDirectoryWriter::AddChild(IsoWriteNode* child, std::vector<SChildDirectory>
         }
         const std::string& name = child->nameRockRidge;
         const unsigned char* nameBytes = reinterpret_cast<const unsigned char*>(name.data());
-        if (name.size() <= kIsoNmNameMax &&
-            record.length + kIsoNmHeader + name.size() + sl.size() <= kIsoRecordMax) {
-            Bytes inlined;
+        const IsoRockRidgePlace place = IsoPlaceRockRidge(record.length, name.size(), sl.size());
+        Bytes inlined;
+        if (place.nameInline) {
             AppendNm(inlined, nameBytes, name.size(), 0);
-            inlined.insert(inlined.end(), sl.begin(), sl.end());
-            std::memcpy(record.Reserve(inlined.size()), inlined.data(), inlined.size());
         } else {
-            ceOffset = record.length;
-            record.Entry('C', 'E', kIsoCeEntry);
-            record.Reserve(kIsoCeEntry - kIsoEntryHeader); // filled in by PlaceAreas
             size_t done = 0;
             do {
                 const size_t piece = std::min(kIsoNmNameMax, name.size() - done);
@@ -242,7 +237,14 @@ int CDirectoryWriter::AddChild(IsoWriteNode* child, std::vector<SChildDirectory>
                 AppendNm(area, nameBytes + done, piece, last ? 0 : kNmContinues);
                 done += piece;
             } while (done < name.size());
-            area.insert(area.end(), sl.begin(), sl.end());
+        }
+        Bytes& linkTo = place.linkInline ? inlined : area;
+        linkTo.insert(linkTo.end(), sl.begin(), sl.end());
+        std::memcpy(record.Reserve(inlined.size()), inlined.data(), inlined.size());
+        if (place.area > 0) {
+            ceOffset = record.length;
+            record.Entry('C', 'E', kIsoCeEntry);
+            record.Reserve(kIsoCeEntry - kIsoEntryHeader); // filled in by PlaceAreas
         }
     }
     FinishRecord(record);

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -35,7 +36,7 @@ constexpr size_t kJolietUnitsMax = 64;
 // longer name (53 units of its base, the dot and its extension), which the
 // table does not see.
 constexpr size_t kJolietShortenedMin = 55;
-constexpr size_t kNameBytesMax = 255;
+constexpr size_t kNameUnitsMax = 255;
 
 // An upper bound on the sectors that items take when each is appended to the
 // current sector, or opens the next one when it does not fit there. Sizes are
@@ -178,15 +179,20 @@ void Measure9660(const IsoNode* node, SNameMeasure* m) {
         m->key9660 = hash;
         return;
     }
-    const std::string& name = node->name;
-    size_t dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0 || name.size() - dot - 1 == 0 ||
-        name.size() - dot - 1 > 3)
+    // Characters, not bytes: each one beyond ASCII is one unsafe character.
+    char name[3 * kNameUnitsMax];
+    size_t size = 0;
+    for (unsigned char c : node->name)
+        if ((c < 0x80 || (c & 0xC0) != 0x80) && size < sizeof(name))
+            name[size++] = static_cast<char>(c < 0x80 ? c : 0x80);
+    const std::string_view view(name, size);
+    size_t dot = view.rfind('.');
+    if (dot == std::string::npos || dot == 0 || size - dot - 1 == 0 || size - dot - 1 > 3)
         dot = std::string::npos;
-    for (size_t i = dot == std::string::npos ? name.size() : dot + 1; i < name.size(); ++i)
+    for (size_t i = dot == std::string::npos ? size : dot + 1; i < size; ++i)
         if (!Is9660Safe(static_cast<unsigned char>(name[i])))
             dot = std::string::npos;
-    const size_t copied = std::min<size_t>(name.size(), 8);
+    const size_t copied = std::min<size_t>(size, 8);
     const size_t base = std::min(dot, copied);
     auto upper = [](unsigned char c) -> unsigned char {
         if (!Is9660Safe(c))
@@ -197,15 +203,14 @@ void Measure9660(const IsoNode* node, SNameMeasure* m) {
         hash = HashStep(hash, upper(static_cast<unsigned char>(name[i])));
     m->plain9660 = base;
     if (dot != std::string::npos) {
-        for (size_t i = dot; i < name.size(); ++i)
+        for (size_t i = dot; i < size; ++i)
             hash = HashStep(hash, upper(static_cast<unsigned char>(name[i])));
-        m->plain9660 += name.size() - dot;
+        m->plain9660 += size - dot;
     }
     m->key9660 = hash;
 }
 
-// The Rock Ridge name's UTF-8 length and the Joliet name's units, as the ANSI
-// code page converts the name.
+// The Rock Ridge name's UTF-8 length and the Joliet name's units.
 void MeasureConverted(const std::string& name, SNameMeasure* m) {
     uint32_t hash = 2166136261u;
     bool ascii = true;
@@ -218,28 +223,21 @@ void MeasureConverted(const std::string& name, SNameMeasure* m) {
         m->jolietKey = hash;
         return;
     }
-    WCHAR wide[2 * kNameBytesMax + 2];
-    const int units = name.size() <= kNameBytesMax
-                          ? MultiByteToWideChar(CP_ACP, 0, name.data(), int(name.size()), wide,
+    // A name holds at most 255 UTF-16 units, of at most 3 bytes each.
+    WCHAR wide[3 * kNameUnitsMax];
+    const int units = name.size() <= sizeof(wide) / sizeof(wide[0])
+                          ? MultiByteToWideChar(CP_UTF8, 0, name.data(), int(name.size()), wide,
                                                 int(sizeof(wide) / sizeof(wide[0])))
                           : 0;
+    m->utf8 = name.size();
     if (units <= 0) {
-        // Not convertible here: the bounds of any conversion of these bytes.
-        m->utf8 = 3 * name.size();
-        m->units = kJolietUnitsMax;
+        m->units = kJolietUnitsMax; // the longest a Joliet name can be
         return;
     }
     m->units = size_t(units);
-    m->utf8 = 0;
     for (int i = 0; i < units; ++i) {
         const unsigned int unit = wide[i];
         hash = HashStep(hash, IsJolietForbidden(unit) ? '_' : unit);
-        if (unit < 0x80)
-            m->utf8 += 1;
-        else if (unit < 0x800 || (unit >= 0xD800 && unit <= 0xDFFF))
-            m->utf8 += 2; // a surrogate pair makes 4 bytes
-        else
-            m->utf8 += 3;
     }
     m->jolietKey = hash;
 }
@@ -281,16 +279,12 @@ SChildSizes ChildSizes(const IsoNode* child, const SNameMeasure& m, bool collide
     if (rockRidge) {
         const size_t sl =
             child->IsSymlink() ? IsoSlEntrySize(static_cast<const IsoLink*>(child)->target) : 0;
-        const size_t inlined = kIsoPxEntry + kIsoNmHeader + m.utf8 + sl;
-        const bool fits = m.utf8 <= kIsoNmNameMax;
-        if (fits && base + inlined <= kIsoRecordMax) {
-            sizes.record9660 = base + inlined;
-        } else {
-            sizes.record9660 = base + kIsoPxEntry + kIsoCeEntry;
-            // The 9660 name, unknown here, decides between the two forms.
-            if (fits && baseMin + inlined <= kIsoRecordMax)
-                sizes.record9660 = kIsoRecordMax;
-            sizes.area = IsoNmEntriesSize(m.utf8) + sl;
+        // The 9660 name, unknown here when renamed, decides between the forms:
+        // the longest record and the largest area of any of its lengths.
+        for (size_t record = baseMin; record <= base; ++record) {
+            const IsoRockRidgePlace place = IsoPlaceRockRidge(record + kIsoPxEntry, m.utf8, sl);
+            sizes.record9660 = std::max(sizes.record9660, place.record);
+            sizes.area = std::max(sizes.area, place.area);
         }
     }
     const size_t joliet =

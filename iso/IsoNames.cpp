@@ -1,6 +1,5 @@
 // IsoNames.cpp: the names an item gets in an image: the hash of a name and its
-// base-36 code, the 9660 short and hashed forms, the Joliet forms in UCS-2 and
-// the conversions from the ANSI code page to UCS-2 and UTF-8.
+// base-36 code, the 9660 short and hashed forms and the Joliet forms in UCS-2.
 //
 // A renamed name is reported on standard output ("remangled ...", "joliet
 // mangle ..."), or added to a report that the caller writes out later: a
@@ -8,7 +7,7 @@
 // write per line would cost more than the renaming.
 #include "IsoNames.h"
 
-#include <windows.h>
+#include "Common/WidePath.h"
 
 #include <cstdio>
 
@@ -93,17 +92,19 @@ void SplitJoliet(const std::u16string& name, std::u16string* base, std::u16strin
         *extension = name.substr(dot + 1);
 }
 
-std::u16string Ucs2FromAnsi(const std::string& ansi) {
-    std::u16string wide;
-    if (ansi.empty())
-        return wide;
-    const int length = static_cast<int>(ansi.size());
-    const int units = MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, nullptr, 0);
-    if (units <= 0)
-        return wide;
-    wide.resize(units);
-    MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, reinterpret_cast<WCHAR*>(&wide[0]), units);
-    return wide;
+// A UTF-8 name with every character beyond ASCII as one byte that is not
+// 9660-safe: the 9660 forms count characters, and each such character becomes
+// one '_'.
+std::string Narrowed(const std::string& name) {
+    std::string narrowed;
+    narrowed.reserve(name.size());
+    for (unsigned char c : name) {
+        if (c < 0x80)
+            narrowed += static_cast<char>(c);
+        else if ((c & 0xC0) != 0x80)
+            narrowed += '\x80';
+    }
+    return narrowed;
 }
 
 std::u16string JoinJoliet(const std::u16string& base, const std::u16string& extension) {
@@ -116,11 +117,11 @@ std::u16string JoinJoliet(const std::u16string& base, const std::u16string& exte
 
 void IsoReportRename(const char* what, const std::string& from, const std::string& to,
                      std::string* report) {
-    std::string line = std::string(what) + " '" + from + "' -> '" + to + "'\n";
-    if (report) {
-        *report += line;
+    std::string line;
+    std::string& out = report ? *report : line;
+    out.append(what).append(" '").append(from).append("' -> '").append(to).append("'\n");
+    if (report)
         return;
-    }
     std::fputs(line.c_str(), stdout);
     std::fflush(stdout);
 }
@@ -149,7 +150,8 @@ std::string IsoHashCode(uint32_t hash) {
     return code;
 }
 
-std::string IsoShortName9660(const std::string& name) {
+std::string IsoShortName9660(const std::string& utf8Name) {
+    const std::string name = Narrowed(utf8Name);
     const size_t copied = name.size() < k9660BaseMax ? name.size() : k9660BaseMax;
     const size_t dot = ExtensionDot9660(name);
     std::string result;
@@ -163,7 +165,9 @@ std::string IsoShortName9660(const std::string& name) {
     return result;
 }
 
-std::string IsoCodedName9660(const std::string& name, bool noExtension, const std::string& code) {
+std::string IsoCodedName9660(const std::string& utf8Name, bool noExtension,
+                             const std::string& code) {
+    const std::string name = Narrowed(utf8Name);
     const size_t dot = ExtensionDot9660(name);
     std::string result;
     for (size_t i = 0; i < k9660HashedPrefix && i < name.size() && i < dot; ++i)
@@ -179,15 +183,12 @@ std::string IsoCodedName9660(const std::string& name, bool noExtension, const st
     return result;
 }
 
-std::string IsoHashedName9660(const std::string& name, bool noExtension, std::string* report) {
-    std::string result =
-        IsoCodedName9660(name, noExtension, IsoHashCode(IsoNameHash(name.data(), name.size())));
-    IsoReportRename("remangled", name, result, report);
-    return result;
+std::string IsoHashedName9660(const std::string& name, bool noExtension) {
+    return IsoCodedName9660(name, noExtension, IsoHashCode(IsoNameHash(name.data(), name.size())));
 }
 
-std::u16string IsoJolietFromAnsi(const std::string& name) {
-    std::u16string result = Ucs2FromAnsi(name);
+std::u16string IsoJolietFromUtf8(const std::string& name) {
+    std::u16string result = WideFromBytes(name, CP_UTF8);
     for (char16_t& c : result)
         if (IsJolietForbidden(c))
             c = u'_';
@@ -198,8 +199,7 @@ std::u16string IsoJolietFromAnsi(const std::string& name) {
 // cut as the suffix form cuts them: the base to its first 53 units, so that
 // the name keeps its extension and two such names that collide are told apart
 // by the suffix form later.
-std::u16string IsoShortNameJoliet(const std::u16string& name, bool withSuffix,
-                                  std::string* report) {
+std::u16string IsoShortNameJoliet(const std::u16string& name, bool withSuffix) {
     std::u16string base;
     std::u16string extension;
     SplitJoliet(name, &base, &extension);
@@ -209,9 +209,7 @@ std::u16string IsoShortNameJoliet(const std::u16string& name, bool withSuffix,
             return whole;
         return JoinJoliet(base.substr(0, WholeUnits(base, kJolietSuffixBase)), extension);
     }
-    std::u16string result = IsoCodedNameJoliet(name, IsoHashCode(IsoNameHash(name)));
-    IsoReportRename("joliet mangle", IsoUtf8FromUcs2(name), IsoUtf8FromUcs2(result), report);
-    return result;
+    return IsoCodedNameJoliet(name, IsoHashCode(IsoNameHash(name)));
 }
 
 std::u16string IsoCodedNameJoliet(const std::u16string& name, const std::string& code) {
@@ -222,21 +220,4 @@ std::u16string IsoCodedNameJoliet(const std::u16string& name, const std::string&
     base += u'~';
     base.append(code.begin(), code.end());
     return JoinJoliet(base, extension);
-}
-
-std::string IsoUtf8FromUcs2(const std::u16string& text) {
-    if (text.empty())
-        return std::string();
-    const WCHAR* wide = reinterpret_cast<const WCHAR*>(text.data());
-    const int length = static_cast<int>(text.size());
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, length, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0)
-        return std::string();
-    std::string result(bytes, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, length, &result[0], bytes, nullptr, nullptr);
-    return result;
-}
-
-std::string IsoUtf8FromAnsi(const std::string& ansi) {
-    return IsoUtf8FromUcs2(Ucs2FromAnsi(ansi));
 }

@@ -3,6 +3,7 @@
 // rename/delete/exists, and IsoListing.
 #include "IsoPlatform.h"
 
+#include "Common/WidePath.h"
 #include "framework/Exception.h"
 #include "framework/File.h"
 
@@ -11,6 +12,34 @@
 #include <new>
 
 namespace {
+
+// A UTF-8 path in UTF-16; empty, which no file function takes, when memory
+// is short: these functions answer failures, they do not throw.
+std::u16string WideOf(const char* path) {
+    try {
+        return WideFromBytes(path, CP_UTF8);
+    } catch (const std::bad_alloc&) {
+        return std::u16string();
+    }
+}
+
+// The form of a UTF-8 path the wide file functions take.
+std::u16string Win32Path(const char* path) {
+    try {
+        return Win32WidePath(WideOf(path));
+    } catch (const std::bad_alloc&) {
+        return std::u16string();
+    }
+}
+
+// Opens with CFile's flags; false with the Win32 error set.
+bool OpenFile(const char* path, UINT flags, std::unique_ptr<CFile>* file) {
+    DWORD error = ERROR_SUCCESS;
+    *file = OpenWideFile(WideOf(path), flags, &error);
+    if (!*file)
+        ::SetLastError(error);
+    return *file != nullptr;
+}
 
 // Runs file calls; false when one threw, leaving the system's error code of the
 // failed call for the trace.
@@ -31,14 +60,15 @@ template <class Calls> bool Guarded(Calls&& calls) {
 bool IsoStatPath(const char* path, IsoPathStatus* status) {
     if (path == nullptr || path[0] == '\0')
         return false;
+    const std::u16string wide = Win32Path(path);
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!::GetFileAttributesExA(path, GetFileExInfoStandard, &data)) {
+    if (!::GetFileAttributesExW(WidePtr(wide), GetFileExInfoStandard, &data)) {
         // Wine answers ERROR_INVALID_PARAMETER for what is neither a file nor a
         // folder (pipes, sockets, devices), while a search still finds it.
         if (::GetLastError() != ERROR_INVALID_PARAMETER || std::strpbrk(path, "*?") != nullptr)
             return false;
-        WIN32_FIND_DATAA found;
-        HANDLE search = ::FindFirstFileA(path, &found);
+        WIN32_FIND_DATAW found;
+        HANDLE search = ::FindFirstFileW(WidePtr(wide), &found);
         if (search == INVALID_HANDLE_VALUE)
             return false;
         ::FindClose(search);
@@ -86,15 +116,8 @@ IsoInputFile::~IsoInputFile() {
 
 bool IsoInputFile::Open(const char* path) {
     Close();
-    try {
-        auto file = std::make_unique<CFile>();
-        if (!file->Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::osSequentialScan))
-            return false;
-        m_file = std::move(file);
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    return OpenFile(path, CFile::modeRead | CFile::shareDenyWrite | CFile::osSequentialScan,
+                    &m_file);
 }
 
 long long IsoInputFile::Read(void* buffer, size_t count) {
@@ -137,24 +160,26 @@ bool IsoOutputFile::CreateNew(const char* path) {
     // CFile has no "create only when new": CREATE_NEW makes the file atomically
     // (with the permission bits of any new file of the user), and CFile then
     // opens what we made, for plain system-call writes.
-    HANDLE made =
-        ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const std::u16string wide = Win32Path(path);
+    HANDLE made = ::CreateFileW(WidePtr(wide), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (made == INVALID_HANDLE_VALUE)
         return false;
     ::CloseHandle(made);
     try {
-        auto file = std::make_unique<CFile>();
-        if (!file->Open(path, CFile::modeReadWrite | CFile::shareExclusive)) {
-            ::DeleteFileA(path);
-            return false;
-        }
-        m_file = std::move(file);
         m_path = path;
-        return true;
     } catch (const std::bad_alloc&) {
-        ::DeleteFileA(path);
+        ::DeleteFileW(WidePtr(wide));
         return false;
     }
+    if (!OpenFile(path, CFile::modeReadWrite | CFile::shareExclusive, &m_file)) {
+        const DWORD error = ::GetLastError();
+        ::DeleteFileW(WidePtr(wide));
+        ::SetLastError(error);
+        m_path.clear();
+        return false;
+    }
+    return true;
 }
 
 bool IsoOutputFile::Write(const void* data, size_t count) {
@@ -199,11 +224,12 @@ bool IsoOutputFile::Close() {
 // Files by name
 
 bool IsoRenameOver(const char* from, const char* to, bool replace) {
-    return ::MoveFileExA(from, to, replace ? MOVEFILE_REPLACE_EXISTING : 0) != FALSE;
+    return ::MoveFileExW(WidePtr(Win32Path(from)), WidePtr(Win32Path(to)),
+                         replace ? MOVEFILE_REPLACE_EXISTING : 0) != FALSE;
 }
 
 bool IsoDeleteFile(const char* path) {
-    return ::DeleteFileA(path) != FALSE;
+    return ::DeleteFileW(WidePtr(Win32Path(path))) != FALSE;
 }
 
 bool IsoPathExists(const char* path) {
@@ -230,7 +256,7 @@ bool IsoListing::Open(const char* folder) {
         std::string pattern = folder;
         const char last = pattern.back();
         pattern += (last == '/' || last == '\\') ? "*" : "/*";
-        m_search = ::FindFirstFileA(pattern.c_str(), &m_found);
+        m_search = ::FindFirstFileW(WidePtr(Win32Path(pattern.c_str())), &m_found);
     } catch (const std::bad_alloc&) {
         ::SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return false;
@@ -241,15 +267,18 @@ bool IsoListing::Open(const char* folder) {
     return true;
 }
 
-bool IsoListing::Next(std::string& name) {
+bool IsoListing::Next(std::string& name, std::string* shortName) {
     if (m_search == INVALID_HANDLE_VALUE) {
         ::SetLastError(ERROR_INVALID_HANDLE);
         return false;
     }
-    if (!m_pending && !::FindNextFileA(m_search, &m_found))
+    if (!m_pending && !::FindNextFileW(m_search, &m_found))
         return false;
     m_pending = false;
-    name = m_found.cFileName;
+    name = BytesFromWide(reinterpret_cast<const char16_t*>(m_found.cFileName), CP_UTF8);
+    if (shortName)
+        *shortName =
+            BytesFromWide(reinterpret_cast<const char16_t*>(m_found.cAlternateFileName), CP_UTF8);
     return true;
 }
 

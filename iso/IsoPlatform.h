@@ -1,11 +1,14 @@
 // IsoPlatform.h: the file functions the ISO image writer stands on: status of a
 // path, reading a source file, writing the image, folder listings and the clock.
 //
-// Paths are Windows paths in the ANSI code page ('/' or '\' as separators).
-// Reading and writing go through the framework's CFile, so that a file is read
-// and written with plain system calls and never through the Wine server per
-// call; listings use FindFirstFileA. These classes never throw: a failure is a
-// false result, and the Win32 error of the last failure is kept for the trace.
+// Paths are Windows paths in UTF-8 ('/' or '\' as separators), so that every
+// name a disk holds can be added, whatever the ANSI code page, and paths of
+// any length: they reach Win32 through its wide functions (Common/WidePath.h).
+// Reading and writing go through the framework's CFile where the path has an
+// ANSI form that CFile takes, so that a file is read and written with plain
+// system calls and never through the Wine server per call. These classes never
+// throw: a failure is a false result, and the Win32 error of the last failure
+// is kept for the trace.
 #pragma once
 
 #include <windows.h>
@@ -105,12 +108,13 @@ public:
 
     // Searches the folder with "*" (or "/*" when it does not end with a separator).
     bool Open(const char* folder);
-    // The next name; false at the end.
-    bool Next(std::string& name);
+    // The next name; false at the end. *shortName (when asked): the short
+    // name Windows keeps beside a long one, empty when there is none.
+    bool Next(std::string& name, std::string* shortName = nullptr);
     bool Close(); // false when the listing could not be closed
 
 private:
     HANDLE m_search;
     bool m_pending; // the opening search's entry is still to be returned
-    WIN32_FIND_DATAA m_found;
+    WIN32_FIND_DATAW m_found;
 };

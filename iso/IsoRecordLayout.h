@@ -36,10 +36,39 @@ inline size_t IsoPathRecordSize(size_t identifierLength) {
     return kIsoPathRecordFixed + identifierLength + identifierLength % 2;
 }
 
+// Where a record's Rock Ridge name goes, and a link's SL entry: NM follows in
+// the record only when the bytes the record already holds (its fixed part,
+// identifier and PX) are at least the NM entry's length; otherwise a CE entry
+// takes its place and the NM entries go into the continuation area. SL
+// follows in the record when the record stays within 255 bytes, else it goes
+// into the area too (behind a CE entry made for it when the name is inline).
+struct IsoRockRidgePlace {
+    bool nameInline = false;
+    bool linkInline = false;
+    size_t record = 0; // the record's size with its entries
+    size_t area = 0;   // the continuation area's size; 0: no CE entry
+};
+
 // The NM entries that carry a name of nameBytes bytes, kIsoNmNameMax at most each.
 inline size_t IsoNmEntriesSize(size_t nameBytes) {
     const size_t entries = nameBytes == 0 ? 1 : (nameBytes + kIsoNmNameMax - 1) / kIsoNmNameMax;
     return nameBytes + entries * kIsoNmHeader;
+}
+
+inline IsoRockRidgePlace IsoPlaceRockRidge(size_t used, size_t nameBytes, size_t slBytes) {
+    IsoRockRidgePlace place;
+    place.nameInline = used >= kIsoNmHeader + nameBytes;
+    place.record = used + (place.nameInline ? kIsoNmHeader + nameBytes : kIsoCeEntry);
+    place.area = place.nameInline ? 0 : IsoNmEntriesSize(nameBytes);
+    place.linkInline = slBytes == 0 || place.record + slBytes <= kIsoRecordMax;
+    if (place.linkInline) {
+        place.record += slBytes;
+        return place;
+    }
+    if (place.nameInline)
+        place.record += kIsoCeEntry;
+    place.area += slBytes;
+    return place;
 }
 
 // The component records of a symbolic link's target: '/' first is the root,

@@ -5,9 +5,35 @@
 
 #include "IsoErrors.h"
 
+#include "Common/AnsiText.h"
+
 #include <cstring>
 #include <memory>
 #include <new>
+
+namespace {
+
+int FindUtf8Directory(IsoVolume* volume, const std::string& path, IsoDirectory** found) {
+    if (path == "/") {
+        *found = &volume->root;
+        return kIsoOk;
+    }
+    const size_t length = path.size();
+    if (length < 3 || path[0] != '/' || path[1] == '/' || path[length - 1] != '/')
+        return kIsoErrMisformedPath;
+    IsoDirectory* current = &volume->root;
+    for (size_t component = 1; component < length;) {
+        const size_t end = path.find('/', component);
+        current = IsoChildDirectory(current, path.data() + component, end - component);
+        if (current == nullptr)
+            return kIsoErrDirectoryNotFound;
+        component = end + 1;
+    }
+    *found = current;
+    return kIsoOk;
+}
+
+} // namespace
 
 IsoDirectory::~IsoDirectory() {
     IsoNode* child = firstChild;
@@ -76,9 +102,20 @@ int IsoInitVolume(IsoVolume* volume, bool scanDuplicates) {
     return kIsoOk;
 }
 
+size_t IsoNameUnits(const std::string& name) {
+    size_t units = 0;
+    for (unsigned char c : name) {
+        if ((c & 0xC0) != 0x80)
+            ++units; // a character begins
+        if (c >= 0xF0)
+            ++units; // beyond the first 65,536: a surrogate pair
+    }
+    return units;
+}
+
 int IsoCheckName(const char* name) {
     const size_t length = name == nullptr ? 0 : std::strlen(name);
-    if (length > 255)
+    if (length > 255 && IsoNameUnits(name) > 255)
         return kIsoErrNameTooLong;
     if (length == 0)
         return kIsoErrBlankName;
@@ -103,41 +140,31 @@ IsoDirectory* IsoChildDirectory(IsoDirectory* parent, const char* name, size_t l
 int IsoFindDirectory(IsoVolume* volume, const char* path, IsoDirectory** found) {
     if (path == nullptr)
         return kIsoErrMisformedPath;
-    if (std::strcmp(path, "/") == 0) {
-        *found = &volume->root;
-        return kIsoOk;
+    try {
+        return FindUtf8Directory(volume, Utf8FromAnsi(path), found);
+    } catch (const std::bad_alloc&) {
+        return kIsoErrOutOfMemory;
     }
-    const size_t length = std::strlen(path);
-    if (length < 3 || path[0] != '/' || path[1] == '/' || path[length - 1] != '/')
-        return kIsoErrMisformedPath;
-    IsoDirectory* current = &volume->root;
-    const char* component = path + 1;
-    while (*component != '\0') {
-        const char* end = std::strchr(component, '/');
-        current = IsoChildDirectory(current, component, static_cast<size_t>(end - component));
-        if (current == nullptr)
-            return kIsoErrDirectoryNotFound;
-        component = end + 1;
-    }
-    *found = current;
-    return kIsoOk;
 }
 
 int IsoCreateDirectory(IsoVolume* volume, const char* parentPath, const char* name) {
-    int result = IsoCheckName(name);
-    if (result != kIsoOk)
-        return result;
-    IsoDirectory* parent = nullptr;
-    result = IsoFindDirectory(volume, parentPath, &parent);
-    if (result != kIsoOk)
-        return result;
-    for (IsoNode* child = parent->firstChild; child != nullptr; child = child->next) {
-        if (child->name == name)
-            return kIsoErrDirectoryExists;
-    }
+    if (name == nullptr || parentPath == nullptr)
+        return name == nullptr ? kIsoErrBlankName : kIsoErrMisformedPath;
     try {
+        const std::string utf8Name = Utf8FromAnsi(name);
+        int result = IsoCheckName(utf8Name.c_str());
+        if (result != kIsoOk)
+            return result;
+        IsoDirectory* parent = nullptr;
+        result = FindUtf8Directory(volume, Utf8FromAnsi(parentPath), &parent);
+        if (result != kIsoOk)
+            return result;
+        for (IsoNode* child = parent->firstChild; child != nullptr; child = child->next) {
+            if (child->name == utf8Name)
+                return kIsoErrDirectoryExists;
+        }
         auto directory = std::make_unique<IsoDirectory>();
-        directory->name = name;
+        directory->name = utf8Name;
         directory->mode = volume->defaultDirectoryMode;
         directory->next = parent->firstChild;
         parent->firstChild = directory.release();

@@ -6,8 +6,11 @@
 // IsoAdd.h, the size estimate in IsoEstimate.h, writing in IsoWriter.h.
 //
 // Paths inside the image use '/' as separator; directory paths begin and end
-// with '/', the root is "/". Names are in the ANSI code page, as the Windows file
-// functions give them.
+// with '/', the root is "/". The tree keeps names and disk paths in UTF-8, so
+// that it holds every name a disk can: the operations that take names and
+// paths from the program (IsoCreateDirectory, IsoFindDirectory, IsoAddFromDisk,
+// IsoWriteImage) take them in the ANSI code page, as the program keeps its
+// texts, and convert them.
 #pragma once
 
 #include "IsoPlatform.h"
@@ -35,7 +38,7 @@ struct IsoDuplicateRecord {
 struct IsoNode {
     virtual ~IsoNode() = default;
     std::string name9660; // preset 9660 name (up to 14); empty: derived from name
-    std::string name;     // the item's own name, 1 to 255 characters
+    std::string name;     // the item's own name in UTF-8, 1 to 255 UTF-16 units
     uint32_t mode = 0;    // POSIX type and permission bits (IsoPlatform.h)
     IsoNode* next = nullptr;
 
@@ -52,7 +55,7 @@ struct IsoDirectory : IsoNode {
 struct IsoFile : IsoNode {
     uint64_t size = 0;                       // bytes when added; always below 4 GiB
     IsoDuplicateRecord* duplicate = nullptr; // borrowed from the volume's list
-    std::string sourcePath;                  // the file on disk
+    std::string sourcePath;                  // the file on disk (UTF-8)
 };
 
 // A symbolic link; adding from disk never makes one.
@@ -96,7 +99,7 @@ struct IsoVolume {
     IsoDirectory root;
     uint8_t bootMediaType = kIsoBootNone;
     uint32_t bootImageSize = 0;
-    std::string bootImagePath;
+    std::string bootImagePath; // UTF-8
     bool bootImageVisible = false;
     bool scanDuplicates = false;
     std::string volumeId;  // up to 32 characters
@@ -113,17 +116,22 @@ int IsoInitVolume(IsoVolume* volume, bool scanDuplicates);
 // Deletes every node of the tree, the boot image path and the duplicate records.
 void IsoReleaseVolume(IsoVolume* volume);
 
-// Checks a name for the tree: 1, or kIsoErrNameTooLong, kIsoErrBlankName,
-// kIsoErrInvalidName ("." or ".."), kIsoErrInvalidCharacter (below 32, 127, '/').
+// Checks a name (UTF-8) for the tree: 1, or kIsoErrNameTooLong (over 255
+// UTF-16 units, as Windows counts a name), kIsoErrBlankName, kIsoErrInvalidName
+// ("." or ".."), kIsoErrInvalidCharacter (below 32, 127, '/').
 int IsoCheckName(const char* name);
+// The UTF-16 units of a UTF-8 name.
+size_t IsoNameUnits(const std::string& name);
 
-// The child directory of that name (length bytes, not terminated); null when none.
+// The child directory of that name (UTF-8, length bytes, not terminated); null
+// when none.
 IsoDirectory* IsoChildDirectory(IsoDirectory* parent, const char* name, size_t length);
-// Finds the directory of a path inside the image ("/" is the root; otherwise at
-// least 3 characters, '/' first, not "//" first, '/' last, else
-// kIsoErrMisformedPath; a missing component kIsoErrDirectoryNotFound).
+// Finds the directory of a path inside the image (ANSI code page; "/" is the
+// root; otherwise at least 3 characters, '/' first, not "//" first, '/' last,
+// else kIsoErrMisformedPath; a missing component kIsoErrDirectoryNotFound).
 int IsoFindDirectory(IsoVolume* volume, const char* path, IsoDirectory** found);
 
-// Makes a directory with the default directory mode first in the parent's list.
-// kIsoErrDirectoryExists when a child of the parent already has that name.
+// Makes a directory (name and parent path in the ANSI code page) with the
+// default directory mode first in the parent's list. kIsoErrDirectoryExists
+// when a child of the parent already has that name.
 int IsoCreateDirectory(IsoVolume* volume, const char* parentPath, const char* name);

@@ -5,6 +5,8 @@
 #include "IsoNames.h"
 #include "IsoWriteContext.h"
 
+#include "Common/AnsiText.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -32,7 +34,8 @@ void PutText(unsigned char* at, size_t fieldSize, const std::string& text) {
 // A text field of the Joliet descriptor: UCS-2 big-endian, padded with UCS-2
 // spaces; a field of odd size keeps its last byte zero.
 void PutUcs2Text(unsigned char* at, size_t fieldSize, const std::string& ansi) {
-    const std::u16string text = ansi.empty() ? std::u16string() : IsoJolietFromAnsi(ansi);
+    const std::u16string text =
+        ansi.empty() ? std::u16string() : IsoJolietFromUtf8(Utf8FromAnsi(ansi));
     for (size_t i = 0; i + 1 < fieldSize; i += 2) {
         const char16_t unit = i / 2 < text.size() ? text[i / 2] : u' ';
         at[i] = (unsigned char)(unit >> 8);

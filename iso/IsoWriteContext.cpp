@@ -24,6 +24,7 @@ void ReportProgress(IsoWriteContext& ctx) {
         percent = double(ctx.out->Length()) * 100.0 / double(volume->estimatedSize) + 1.0;
     percent = std::min(100.0, std::max(0.0, percent));
     volume->lastProgress = now;
+    ctx.lastPercent = percent;
     volume->writeProgress(volume, percent);
 }
 

@@ -27,6 +27,7 @@ struct IsoWriteContext {
     uint32_t pathTableSizeJoliet = 0, pathTableLJoliet = 0, pathTableMJoliet = 0;
     uint32_t bootCatalogSector = 0;
     uint64_t bootImageSectorPos = 0; // the catalog's field for the boot image's sector
+    double lastPercent = 0.0;        // of the last progress report
 };
 
 // Every write: kIsoErrWrite when not all bytes were written; then the throttled

@@ -10,6 +10,8 @@
 #include "IsoEstimate.h"
 #include "IsoWriteContext.h"
 
+#include "Common/AnsiText.h"
+
 #include <cstdio>
 #include <new>
 #include <string>
@@ -182,8 +184,10 @@ int Prepare(IsoWriteContext& ctx, time_t creationTime) {
 
 } // namespace
 
-int IsoWriteImage(const char* targetPath, IsoVolume* volume, time_t creationTime, int formatFlags,
+int IsoWriteImage(const char* ansiTarget, IsoVolume* volume, time_t creationTime, int formatFlags,
                   IsoWriteProgressFn progress, IsoTargetMode targetMode) {
+    const std::string target = Utf8FromAnsi(ansiTarget != nullptr ? ansiTarget : "");
+    const char* targetPath = target.c_str();
     volume->writeProgress = progress;
     volume->stop = false;
     volume->estimatedSize = IsoEstimateImageSize(volume, formatFlags);
@@ -228,5 +232,10 @@ int IsoWriteImage(const char* targetPath, IsoVolume* volume, time_t creationTime
         // Refusing: a file that appeared at the target meanwhile stays.
         return !replace && IsoPathExists(targetPath) ? kIsoErrTargetExists : kIsoErrOpenForWriting;
     }
+    // The reports while writing come at most every 100 ms and measure against
+    // an estimate that bounds the image from above: the finished image is
+    // reported whole, however soon after the last report.
+    if (progress && ctx.lastPercent < 100.0)
+        progress(volume, 100.0);
     return kIsoOk;
 }

@@ -23,9 +23,10 @@ enum class IsoTargetMode {
 // target and renamed to the target only when it is complete, so that a failure
 // or a write killed midway never leaves a file at the target that could be taken
 // for a good image (and a replaced target stays as it was until then). The
-// volume's tree is not changed. creationTime (UTC) dates every record and
-// descriptor. The progress callback receives 0 first, then percentages up to 100,
-// at most one per 100 ms. 1, or a negative code of IsoErrors.h.
+// volume's tree is not changed. The target path is in the ANSI code page.
+// creationTime (UTC) dates every record and descriptor. The progress callback
+// receives 0 first, then percentages below 100 at most one per 100 ms, and 100
+// once the image is finished. 1, or a negative code of IsoErrors.h.
 int IsoWriteImage(const char* targetPath, IsoVolume* volume, time_t creationTime, int formatFlags,
                   IsoWriteProgressFn progress,
                   IsoTargetMode targetMode = IsoTargetMode::kRefuseExisting);

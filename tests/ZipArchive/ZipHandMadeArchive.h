@@ -19,6 +19,7 @@ struct SEntry {
     bool deflate = false;
     std::string password;  // traditional encryption when not empty
     bool wrongCrc = false; // both headers carry a CRC that does not fit
+    bool utf8 = false;     // the name is UTF-8, flagged so (else the OEM code page)
 };
 
 // DOS time 12:00:00 on 2021-06-15.
@@ -104,7 +105,7 @@ inline std::string Build(const std::vector<SEntry>& entries,
         uint32_t crc = Crc(e.data);
         if (e.wrongCrc)
             crc ^= 0x5A5A5A5Au;
-        const uint16_t flags = e.password.empty() ? 0 : 1;
+        const uint16_t flags = (e.password.empty() ? 0 : 1) | (e.utf8 ? 0x0800 : 0);
         if (!e.password.empty()) {
             CTraditionalCipher cipher(e.password);
             std::string sealed;

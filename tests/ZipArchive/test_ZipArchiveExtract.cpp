@@ -267,4 +267,108 @@ TEST_F(ZipArchiveExtract, NamesThatWouldLeaveTheFolderAreRefused) {
     zip.CloseArchive();
 }
 
+// Names that Win32 opens as devices, in any case, with any extension and in
+// any folder of the path, are refused: their bytes would go to the device
+// (a serial port, a printer, the console) and the entry pass for extracted.
+// Names that only begin like a device's are files.
+TEST_F(ZipArchiveExtract, DeviceNamesAreRefused) {
+    const char* devices[] = {
+        "nul.txt",
+        "aux.zel",
+        "com1.txt",
+        "lpt1",
+        "con",
+        "prn",
+        "NUL",
+        "Aux.Zel",
+        "CoM9.tar.gz",
+        "LPT0.x",
+        "nul.",
+        "aux . ",
+        "nul .txt",
+        "conin$",
+        "CONOUT$.log",
+        "com\xc2\xb9.txt",
+        "lpt\xc2\xb3",
+        "calls/nul.zel",
+        "calls/prn/call.zel",
+        "con/x.txt",
+    };
+    const char* files[] = {
+        "nullify.txt", "com10.txt", "lpt.txt",  "console.zel",     "auxiliary",
+        "com.txt",     "con_.txt",  "comx.txt", "calls/conin.txt",
+    };
+    std::vector<HandMade::SEntry> entries;
+    for (const char* name : devices)
+        entries.push_back({name, "to a device", false, "", false, true});
+    for (const char* name : files)
+        entries.push_back({name, name, false, "", false, true});
+
+    const std::string folder = m_temp.File("target");
+    CZipArchive zip;
+    ASSERT_TRUE(zip.OpenArchive(MakeArchive(entries).c_str(), CZipArchive::zipOpenReadOnly));
+    ASSERT_EQ(zip.GetCount(), entries.size());
+    const WORD uFiles = WORD(std::size(devices));
+    for (WORD i = 0; i < uFiles; i++) {
+        EXPECT_FALSE(zip.ExtractEntry(i, folder.c_str())) << devices[i];
+        // Given as the new name of an ordinary entry (in the ANSI code page), too.
+        const std::string ansi = ZipTools::AnsiFromUtf8(devices[i]);
+        EXPECT_FALSE(zip.ExtractEntry(uFiles, folder.c_str(), true, ansi.c_str())) << devices[i];
+    }
+    EXPECT_EQ(ZipPlatform::GetPathKind(folder.c_str()), 0) << "nothing was made for a device";
+    for (WORD i = uFiles; i < zip.GetCount(); i++) {
+        const std::string name = files[i - uFiles];
+        ASSERT_TRUE(zip.ExtractEntry(i, folder.c_str())) << name;
+        EXPECT_EQ(ReadWholeFile(Backslashed(folder + "\\" + name)), name);
+    }
+    zip.CloseArchive();
+}
+
+// Entries named in scripts the ANSI code page lacks, as other tools store
+// them (UTF-8 with its flag; the OEM code page with a Unicode path record;
+// Info-ZIP's), are extracted under those very names, also below a folder
+// whose path is longer than MAX_PATH.
+TEST_F(ZipArchiveExtract, NamesInEveryScriptAreExtractedAsTheyAre) {
+    const std::vector<std::string> names = {
+        "\u03ba\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1.zel",
+        "\u041f\u0440\u0438\u0432\u0435\u0442 \u043c\u0438\u0440.zel",
+        "\u901a\u8a71\u8a18\u9332.zel",
+        "\U0001F600 smile.zel",
+        "caf\u00e9.zel",
+        "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac/\u03ad\u03bd\u03b1.zel",
+    };
+    const std::string source = m_temp.File("scripts");
+    std::string make = "mkdir -p " + HostTools::HostQuoted(source) + " && cd " +
+                       HostTools::HostQuoted(source) + " && mkdir -p " +
+                       ZipTools::ShellQuote(names.back().substr(0, names.back().find('/')));
+    for (const std::string& name : names)
+        make += " && printf %s " + ZipTools::ShellQuote("bytes of " + name) + " > " +
+                ZipTools::ShellQuote(name);
+    const ZipTools::SToolRun made = ZipTools::RunHost(make);
+    ASSERT_TRUE(made.ok) << made.output;
+
+    const std::string flagged = m_temp.File("flagged.zip"), oem = m_temp.File("oem.zip");
+    const std::string infoZip = m_temp.File("infozip.zip");
+    ASSERT_TRUE(ZipTools::MakeWithPython(source, names, flagged));
+    ASSERT_TRUE(ZipTools::MakeWithPython(source, names, oem, "", true));
+    ASSERT_TRUE(ZipTools::MakeWithZip(source, names, infoZip));
+    const std::string deep =
+        m_temp.File("deep\\" + std::string(150, 'q') + "\\" + std::string(150, 'r'));
+    for (const std::string& archive : {flagged, oem, infoZip}) {
+        for (const std::string& folder : {m_temp.File("short"), deep}) {
+            SCOPED_TRACE(archive + " into " + std::to_string(folder.size()) + " characters");
+            const std::string target = folder + "\\" + std::to_string(folder.size()) +
+                                       archive.substr(archive.rfind('\\') + 1);
+            CZipArchive zip;
+            ASSERT_TRUE(zip.OpenArchive(archive.c_str(), CZipArchive::zipOpenReadOnly));
+            for (WORD i = 0; i < zip.GetCount(); i++)
+                EXPECT_TRUE(zip.ExtractEntry(i, target.c_str())) << i;
+            zip.CloseArchive();
+            const ZipTools::SToolRun diff = ZipTools::RunHost(
+                "diff -r " + HostTools::HostQuoted(source) + " " + HostTools::HostQuoted(target));
+            EXPECT_TRUE(diff.ok && diff.output.empty()) << diff.output;
+        }
+    }
+}
+
 } // namespace

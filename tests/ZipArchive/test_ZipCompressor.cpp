@@ -77,6 +77,8 @@ public:
     explicit CTestCompressor(CZipStorage* pStorage) : CDeflateCompressor(pStorage) {}
     using CDeflateCompressor::MapLibraryError;
     INT_PTR LibraryBlocks() const { return m_list.GetCount(); }
+    // As if that many bytes of the entry had passed already.
+    void SkipAhead(ULONGLONG uBytesIn) { m_uBytesIn = uBytesIn; }
 };
 
 CZipFileHeader NewHeader(WORD uMethod, bool bEncrypted = false) {
@@ -382,6 +384,38 @@ TEST(ZipCompressorErrors, SizesPastTheRecordFieldsAreRefused) {
     header.m_uComprSize = 0xFFFFFFF0;
     EXPECT_EQ(CZipException::tooBigSize, ZipErrorOf([&] { Compress(file, header, Text(100)); }));
     EXPECT_EQ(0xFFFFFFF0u, header.m_uComprSize);
+}
+
+// The count of bytes taken in must not rest on zlib's totals, which are 32
+// bits wide on Windows and wrap there at 4 GiB without the guard noticing.
+TEST(ZipCompressorErrors, AnEntryPast4GiBIsRefusedWhateverTheLibraryCounts) {
+    const struct {
+        WORD uMethod;
+        ULONGLONG uSkipped;
+        bool bRefused;
+    } cases[] = {
+        {0, 0xFFFFFFFFULL - 100, false}, {0, 0xFFFFFFFFULL - 99, true},
+        {8, 0xFFFFFFFFULL - 100, false}, {8, 0xFFFFFFFFULL - 99, true},
+        {8, 0x100000000ULL * 3, true},
+    };
+    const std::string data = Text(100);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.uMethod << " " << c.uSkipped);
+        CZipMemFile file;
+        CZipStorage storage;
+        storage.OpenOnFile(file, CZipStorage::zipCreate, false);
+        CTestCompressor compressor(&storage);
+        CZipFileHeader header = NewHeader(c.uMethod);
+        compressor.BeginCompression(Z_DEFAULT_COMPRESSION, &header, nullptr);
+        compressor.SkipAhead(c.uSkipped);
+        compressor.CompressBlock(data.data(), static_cast<DWORD>(data.size()));
+        const int iError = ZipErrorOf([&] { compressor.EndCompression(false); });
+        EXPECT_EQ(c.bRefused ? int(CZipException::tooBigSize) : kNoException, iError);
+        if (!c.bRefused) {
+            EXPECT_EQ(0xFFFFFFFFu, header.m_uUncomprSize);
+        }
+        storage.Close(true);
+    }
 }
 
 TEST(ZipCompressorEncryption, FlushedPiecesAreEncryptedAndReadBack) {

@@ -111,12 +111,14 @@ TEST(IsoAdd, BuildsTheTreeFromDisk) {
     ASSERT_NE(nullptr, calls);
     EXPECT_EQ(kIsoModeDefaultDirectory, calls->mode);
     EXPECT_EQ(4u, ChildNames(calls).size()) << Shape(&volume.root);
-    const IsoDirectory* summer = Folder(calls, accentedFolder);
+    // The tree keeps names and paths in UTF-8.
+    const IsoDirectory* summer = Folder(calls, "\xc3\xa9t\xc3\xa9");
     ASSERT_NE(nullptr, summer) << Shape(&volume.root);
-    const IsoFile* cafe = File(summer, accented);
+    const IsoFile* cafe = File(summer, "caf\xc3\xa9.zel");
     ASSERT_NE(nullptr, cafe) << Shape(&volume.root);
     EXPECT_EQ(3u, cafe->size);
-    EXPECT_EQ("xyz", ReadWholeFile(cafe->sourcePath)) << "the source path reaches the file";
+    EXPECT_EQ("xyz", ReadWholeFile(AnsiFromUtf8(cafe->sourcePath)))
+        << "the source path reaches the file";
     EXPECT_EQ(kIsoModeDefaultFile, File(calls, "a.zel")->mode);
     EXPECT_EQ(100u, File(calls, "a.zel")->size);
     EXPECT_EQ(nullptr, File(calls, "a.zel")->duplicate) << "no scan asked";
@@ -138,7 +140,8 @@ TEST(IsoAdd, BuildsTheTreeFromDisk) {
     ASSERT_EQ(kIsoOk,
               IsoAddFromDiskAs(&volume, single.c_str(), "/calls/empty/", "renamed.zel", nullptr));
     ASSERT_EQ(kIsoOk, IsoAddFromDisk(&volume, temp.File("calls/a.zel").c_str(), "/", nullptr));
-    EXPECT_EQ((std::vector<std::string>{"single.zel", "single.zel", accented}), ChildNames(summer));
+    EXPECT_EQ((std::vector<std::string>{"single.zel", "single.zel", "caf\xc3\xa9.zel"}),
+              ChildNames(summer));
     EXPECT_NE(summer->firstChild, summer->firstChild->next);
     EXPECT_EQ(single, static_cast<const IsoFile*>(summer->firstChild)->sourcePath);
     EXPECT_EQ((std::vector<std::string>{"renamed.zel"}), ChildNames(empty));

@@ -131,6 +131,8 @@ struct SWritten {
     }
 };
 
+constexpr size_t kIsoPxEntryBytes = 44;
+
 std::string Utf8(const std::string& ansi) {
     return IsoTools::Utf8FromAnsi(ansi);
 }
@@ -287,6 +289,47 @@ TEST(IsoDirectoryRecords, LongNamesInContinuationAreasBehindTheirDirectory) {
     const std::string source = written.folder.File("source\\");
     ASSERT_TRUE(IsoTrees::MakeTree(source, files));
     EXPECT_EQ("", IsoTools::CheckWithAllTools(written.target, source, 7));
+}
+
+// A name goes into the record as NM only when the record already holds at
+// least as many bytes as that NM entry (33 fixed bytes, the 9660 name and its
+// padding, the 44-byte PX), however much room the record has left; longer
+// names take a CE entry and a continuation area.
+TEST(IsoDirectoryRecords, NameInTheRecordOnlyWhenTheRecordHoldsAsManyBytes) {
+    struct SCase {
+        std::string name;
+        size_t used; // bytes of the record before the name
+        bool inRecord;
+    };
+    const SCase cases[] = {
+        {std::string(81, 'a') + ".zel", 90, true}, // "AAAAAAAA.ZEL" and its padding byte
+        {std::string(82, 'b') + ".zel", 90, false},
+        {std::string(81, 'c'), 86, true}, // "CCCCCCCC"
+        {std::string(82, 'd'), 86, false},
+        {std::string(80, 'e') + ".ze", 88, true}, // "EEEEEEEE.ZE", odd: no padding
+        {std::string(81, 'f') + ".ze", 88, false},
+        {"short.zel", 86, true}, // "SHORT.ZEL"
+    };
+    std::vector<STreeFile> files;
+    for (const SCase& c : cases)
+        files.push_back({c.name, 10});
+    SWritten written(files, 7);
+    ASSERT_EQ(1, written.result);
+    const STree tree = ReadTree(written.image, EView::kRockRidge);
+    EXPECT_EQ("", tree.problems);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        const auto found = tree.items.find(c.name);
+        ASSERT_NE(tree.items.end(), found);
+        const SItem& item = found->second;
+        const size_t length = uint8_t(written.image[item.record.position]);
+        EXPECT_EQ(c.used, length - item.record.systemUse.size() + kIsoPxEntryBytes);
+        const std::vector<SSuspEntry> nm = EntriesOf(item.entries, "NM");
+        ASSERT_EQ(1u, nm.size());
+        EXPECT_EQ(c.inRecord, nm[0].areaSector == 0);
+        EXPECT_EQ(c.inRecord ? 0u : 1u, EntriesOf(item.entries, "CE").size());
+        EXPECT_EQ(c.used + (c.inRecord ? 5 + c.name.size() : 28), length);
+    }
 }
 
 // Records never cross a sector end: many entries spread over several sectors,

@@ -192,9 +192,9 @@ TEST(IsoEstimate, AllocatesNothingWhereNamesCollide) {
     EXPECT_EQ(0, g_allocations);
     // The counter does see the library's allocations: making a name as the
     // writer does allocates.
-    const std::string ansi = files.back().path + std::string(40, 'x');
+    const std::string utf8 = "caf\xc3\xa9" + std::string(40, 'x');
     g_countAllocations = true;
-    const std::u16string name = IsoJolietFromAnsi(ansi);
+    const std::u16string name = IsoJolietFromUtf8(utf8);
     g_countAllocations = false;
     EXPECT_LT(0, g_allocations);
     EXPECT_FALSE(name.empty());

@@ -19,6 +19,7 @@
 #include "IsoErrors.h"
 #include "IsoWriter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -189,6 +190,54 @@ TEST(IsoInterop, ThousandsOfCollidingLongAndPunctuatedNames) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(seconds, 10.0);
     EXPECT_EQ("", CheckWithAllTools(image, source, 7));
+}
+
+// Names in any script and paths of MAX_PATH characters or more are taken
+// from disk as they are: a folder holding a name the ANSI code page lacks, or
+// names a Linux disk holds and Windows names may not, is added whole, and a
+// file whose path is 260 or 300 characters long is added and written, whether
+// it is added itself or inside its folder.
+TEST(IsoInterop, NamesInEveryScriptAndPathsPastMaxPath) {
+    CTempFolder temp;
+    const std::string source = temp.File("source\\");
+    ASSERT_TRUE(MakeUtf8Tree(source, ScriptNames("scripts\\")));
+    ASSERT_TRUE(MakeUtf8Tree(source, ForeignNames("foreign\\")));
+    // Folders of up to 200 characters below "long", then a file whose whole
+    // path has the length wanted.
+    std::vector<STreeFile> longPaths;
+    std::vector<std::string> longFiles;
+    for (const size_t length : {size_t(260), size_t(300)}) {
+        std::string path = source + "long" + std::to_string(length) + "\\";
+        const std::string name = "file" + std::to_string(length) + ".zel";
+        while (path.size() + name.size() < length) {
+            const size_t room = length - path.size() - name.size() - 1;
+            path += std::string(std::min<size_t>(room, 200), 'p') + "\\";
+        }
+        ASSERT_EQ(length, path.size() + name.size());
+        longFiles.push_back(path + name);
+        longPaths.push_back({path.substr(source.size()) + name, length * 10});
+    }
+    ASSERT_TRUE(MakeTree(source, longPaths));
+
+    IsoVolume volume;
+    ASSERT_EQ(kIsoOk, IsoInitVolume(&volume, false));
+    for (const char* item : {"scripts", "foreign", "long260", "long300"})
+        ASSERT_EQ(kIsoOk, IsoAddFromDisk(&volume, (source + item).c_str(), "/", nullptr)) << item;
+    const std::string image = temp.File("scripts.iso");
+    ASSERT_EQ(kIsoOk, IsoWriteImage(image.c_str(), &volume, kCreated, 7, nullptr));
+    EXPECT_EQ("", CheckWithAllTools(image, source, 7));
+
+    // The long paths added themselves, beside a copy of their files.
+    const std::string copies = temp.File("copies\\");
+    ASSERT_TRUE(MakeTree(copies, {{"file260.zel", 2600, longPaths[0].path},
+                                  {"file300.zel", 3000, longPaths[1].path}}));
+    IsoVolume direct;
+    ASSERT_EQ(kIsoOk, IsoInitVolume(&direct, false));
+    for (const std::string& file : longFiles)
+        ASSERT_EQ(kIsoOk, IsoAddFromDisk(&direct, file.c_str(), "/", nullptr)) << file.size();
+    const std::string directImage = temp.File("direct.iso");
+    ASSERT_EQ(kIsoOk, IsoWriteImage(directImage.c_str(), &direct, kCreated, 7, nullptr));
+    EXPECT_EQ("", CheckWithAllTools(directImage, copies, 7));
 }
 
 // The same file added twice under one name: both records stay, with distinct

@@ -1,12 +1,13 @@
 // Tests of the names an item gets in an image: the hash and its base-36 code,
-// the 9660 short and hashed forms, the Joliet forms in UCS-2 (from the ANSI
-// code page, with the 64-unit limit) and the UTF-8 of the Rock Ridge names.
+// the 9660 short and hashed forms (by characters of the UTF-8 names) and the
+// Joliet forms in UCS-2 (with the 64-unit limit).
 #include "native/gtest.h"
 
 #include "tests/support/TempFolder.h"
 
 #include "IsoNames.h"
-#include "tests/support/HostTools.h"
+
+#include "Common/WidePath.h"
 
 #include <windows.h>
 
@@ -22,9 +23,9 @@ std::u16string Ucs2FromUtf8(const std::string& utf8) {
     return wide;
 }
 
-// Names as the Windows file functions give them, in the ANSI code page of the
-// prefix (1252 under the usual locales), whatever that code page is.
-using HostTools::AnsiFromUtf8;
+std::string Utf8(const std::u16string& text) {
+    return BytesFromWide(text, CP_UTF8);
+}
 
 } // namespace
 
@@ -72,9 +73,16 @@ TEST(IsoNames, ShortName9660) {
         {"abcdefghijk", "ABCDEFGH"},
         {"abc.", "ABC."},
         {"x.t~x", "X.T~X"},
-        {"my file.t x", "MY_FILE."}, // an unsafe character rejects the extension
-        {"caf\xe9.zel", "CAF_.ZEL"},
+        {"my file.t x", "MY_FILE."},     // an unsafe character rejects the extension
+        {"caf\xc3\xa9.zel", "CAF_.ZEL"}, // one '_' a character, whatever its bytes
         {"a+b$c-d_e", "A_B$C-D_"},
+        {"\xce\xba\xce\xb1\xce\xbb\xce\xb7\xce\xbc\xce\xad\xcf\x81\xce\xb1.zel",
+         "________.ZEL"},                                        // Greek, 8 letters
+        {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.txt", "___.TXT"}, // CJK, 3 characters
+        {"ab\xe2\x82\xac"
+         "cd.z\xe2\x82\xac",
+         "AB_CD.Z_"},                      // '\u20ac' rejects the extension
+        {"\xf0\x9f\x98\x80.zel", "_.ZEL"}, // beyond 65,536: one character
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, IsoShortName9660(c.name)) << c.name;
@@ -99,36 +107,32 @@ TEST(IsoNames, HashedName9660) {
     EXPECT_EQ("A__~0Z0Z.TXT", IsoCodedName9660("A.TXT", false, "0Z0Z"));
 }
 
-TEST(IsoNames, HashedNamesAreReportedOnStandardOutput) {
+TEST(IsoNames, RenamingsAreReportedOnStandardOutputOrKept) {
     testing::internal::CaptureStdout();
-    IsoHashedName9660("README", false);
-    IsoShortNameJoliet(u"readme", true);
-    IsoShortNameJoliet(u"readme", false);
+    IsoReportRename("remangled", "README", IsoHashedName9660("README", false), nullptr);
     std::string report; // kept for the caller to write out: nothing printed
-    IsoHashedName9660("README.TXT", true, &report);
-    IsoShortNameJoliet(u"caf\u00e9", true, &report);
+    IsoReportRename("joliet mangle", "caf\xc3\xa9", Utf8(IsoShortNameJoliet(u"caf\u00e9", true)),
+                    &report);
     const std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_EQ("remangled 'README.TXT' -> 'REA~EHL5'\n"
-              "joliet mangle 'caf\xc3\xa9' -> 'caf\xc3\xa9~W6UQ'\n",
-              report);
-    EXPECT_EQ("remangled 'README' -> 'REA~OGCF'\n"
-              "joliet mangle 'readme' -> 'readme~GKFZ'\n",
-              output);
+    EXPECT_EQ("joliet mangle 'caf\xc3\xa9' -> 'caf\xc3\xa9~W6UQ'\n", report);
+    EXPECT_EQ("remangled 'README' -> 'REA~OGCF'\n", output);
 }
 
-TEST(IsoNames, JolietFromAnsiKeepsAccentsAndReplacesForbiddenCodes) {
-    EXPECT_EQ(1252u, GetACP()) << "the names below assume the prefix's usual code page";
-    const std::string cafe = AnsiFromUtf8("caf\xc3\xa9.zel");
-    const std::string cafe2 = AnsiFromUtf8("caf\xc3\xa8.zel");
-    EXPECT_EQ(8u, cafe.size()); // one byte per letter in the code page
-    EXPECT_EQ(Ucs2FromUtf8("caf\xc3\xa9.zel"), IsoJolietFromAnsi(cafe));
-    EXPECT_EQ(Ucs2FromUtf8("caf\xc3\xa8.zel"), IsoJolietFromAnsi(cafe2));
-    EXPECT_NE(IsoShortNameJoliet(IsoJolietFromAnsi(cafe), false),
-              IsoShortNameJoliet(IsoJolietFromAnsi(cafe2), false));
-    EXPECT_EQ(u"a_b_c_d_e_f_g_h", IsoJolietFromAnsi("a*b/c:d;e?f\\g\x7fh"));
-    EXPECT_EQ(u"tab_x", IsoJolietFromAnsi("tab\tx"));
-    EXPECT_EQ(u"Mixed Case (1) [x] #&'.zel", IsoJolietFromAnsi("Mixed Case (1) [x] #&'.zel"));
-    EXPECT_EQ(u"", IsoJolietFromAnsi(""));
+TEST(IsoNames, JolietFromUtf8KeepsEveryScriptAndReplacesForbiddenCodes) {
+    const std::string cafe = "caf\xc3\xa9.zel";
+    const std::string cafe2 = "caf\xc3\xa8.zel";
+    EXPECT_EQ(Ucs2FromUtf8(cafe), IsoJolietFromUtf8(cafe));
+    EXPECT_EQ(Ucs2FromUtf8(cafe2), IsoJolietFromUtf8(cafe2));
+    EXPECT_NE(IsoShortNameJoliet(IsoJolietFromUtf8(cafe), false),
+              IsoShortNameJoliet(IsoJolietFromUtf8(cafe2), false));
+    EXPECT_EQ(u"\u03ba\u03b1\u03bb\u03ae.zel",
+              IsoJolietFromUtf8("\xce\xba\xce\xb1\xce\xbb\xce\xae.zel"));
+    EXPECT_EQ(u"\u65e5\u672c_\U0001F600",
+              IsoJolietFromUtf8("\xe6\x97\xa5\xe6\x9c\xac/\xf0\x9f\x98\x80"));
+    EXPECT_EQ(u"a_b_c_d_e_f_g_h", IsoJolietFromUtf8("a*b/c:d;e?f\\g\x7fh"));
+    EXPECT_EQ(u"tab_x", IsoJolietFromUtf8("tab\tx"));
+    EXPECT_EQ(u"Mixed Case (1) [x] #&'.zel", IsoJolietFromUtf8("Mixed Case (1) [x] #&'.zel"));
+    EXPECT_EQ(u"", IsoJolietFromUtf8(""));
 }
 
 TEST(IsoNames, ShortNameJoliet) {
@@ -169,17 +173,9 @@ TEST(IsoNames, ShortNameJoliet) {
         {u"a*b?.t:t", false, u"a_b_.t_t"}, // a forbidden code rejects the extension
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(IsoUtf8FromUcs2(c.name));
+        SCOPED_TRACE(Utf8(c.name));
         const std::u16string result = IsoShortNameJoliet(c.name, c.withSuffix);
-        EXPECT_EQ(IsoUtf8FromUcs2(c.expected), IsoUtf8FromUcs2(result));
+        EXPECT_EQ(Utf8(c.expected), Utf8(result));
         EXPECT_LE(result.size(), kIsoJolietNameMax);
     }
-}
-
-TEST(IsoNames, Utf8FromAnsi) {
-    EXPECT_EQ("caf\xc3\xa9 \xe2\x82\xac.zel",
-              IsoUtf8FromAnsi(AnsiFromUtf8("caf\xc3\xa9 \xe2\x82\xac.zel")));
-    EXPECT_EQ("plain.zel", IsoUtf8FromAnsi("plain.zel"));
-    EXPECT_EQ("", IsoUtf8FromAnsi(""));
-    EXPECT_EQ("\xc3\xa9", IsoUtf8FromUcs2(u"\u00e9"));
 }

@@ -163,7 +163,11 @@ TEST(IsoPlatform, ListingGivesEveryNameOnce) {
         EXPECT_FALSE(listing.Next(name)) << "stays at the end";
         EXPECT_TRUE(listing.Close());
         std::sort(names.begin(), names.end());
-        std::vector<std::string> expected = {".", "..", "a.zel", accented, "sub"};
+        // Names come in UTF-8.
+        std::vector<std::string> expected = {".", "..", "a.zel",
+                                             "caf\xc3\xa9 \xc3\xa0 \xc3\x9f"
+                                             "e.zel",
+                                             "sub"};
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(expected, names) << folder;
     }

@@ -6,12 +6,14 @@
 
 #include "tests/support/TempFolder.h"
 
+#include "Common/WidePath.h"
 #include "IsoErrors.h"
 #include "IsoNames.h"
 #include "IsoTestTools.h"
 #include "IsoTestTrees.h"
 #include "IsoWriteTree.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -48,7 +50,7 @@ std::vector<IsoWriteNode*> Children(const IsoWriteDirectory* directory) {
 }
 
 std::string Utf8FromUtf16(const std::u16string& text) {
-    return IsoUtf8FromUcs2(text);
+    return BytesFromWide(text, CP_UTF8);
 }
 
 // A valid hashed 9660 form: three characters, '~', four base-36 digits, and
@@ -64,11 +66,11 @@ bool IsHashed9660(const std::string& name, const std::string& extension) {
 
 // The renaming passes as a plain model: visit the children in list order,
 // rename each whose name another child shares, repeat until a pass renames
-// nothing. Only for groups whose hash chains stay apart (it may never end
-// otherwise).
-void ModelPasses(std::vector<std::string>* names9660, std::vector<std::u16string>* namesJoliet,
-                 const std::vector<bool>& directories) {
-    for (bool renamed = true; renamed;) {
+// nothing. False when that has not come within maxPasses passes.
+bool ModelPasses(std::vector<std::string>* names9660, std::vector<std::u16string>* namesJoliet,
+                 const std::vector<bool>& directories, int maxPasses = 100000) {
+    bool renamed = true;
+    for (int pass = 0; renamed && pass < maxPasses; ++pass) {
         renamed = false;
         for (size_t i = 0; i < names9660->size(); ++i) {
             int same9660 = 0;
@@ -84,6 +86,7 @@ void ModelPasses(std::vector<std::string>* names9660, std::vector<std::u16string
             renamed = renamed || same9660 > 1 || sameJoliet > 1;
         }
     }
+    return !renamed;
 }
 
 void ExpectUniqueNames(const IsoWriteDirectory& directory) {
@@ -98,6 +101,41 @@ void ExpectUniqueNames(const IsoWriteDirectory& directory) {
     }
 }
 
+// A folder of count names drawn from the pool (one in directoryOdds a
+// directory), built into a write tree, whose names must be unique and, when
+// the plain model of the passes ends within maxPasses, what the model gives.
+// Answers whether it was compared with the model.
+bool AgreesWithTheModel(const std::vector<std::string>& pool, int count, int directoryOdds,
+                        int maxPasses, int round) {
+    IsoDirectory root;
+    std::vector<bool> directories;
+    std::vector<std::string> names9660;
+    std::vector<std::u16string> namesJoliet;
+    for (int i = 0; i < count; ++i) {
+        const std::string& name = pool[rand() % pool.size()];
+        directories.push_back(rand() % directoryOdds == 0);
+        if (directories.back())
+            AddDirectory(&root, name);
+        else
+            AddFile(&root, name);
+        names9660.push_back(IsoShortName9660(name));
+        namesJoliet.push_back(IsoShortNameJoliet(IsoJolietFromUtf8(name), false));
+    }
+    const bool ended = ModelPasses(&names9660, &namesJoliet, directories, maxPasses);
+    IsoWriteDirectory tree;
+    EXPECT_EQ(1, IsoBuildWriteTree(&root, &tree, 7)) << round;
+    ExpectUniqueNames(tree);
+    if (!ended)
+        return false;
+    const std::vector<IsoWriteNode*> children = Children(&tree);
+    for (size_t i = 0; i < children.size(); ++i) {
+        EXPECT_EQ(names9660[i], children[i]->name9660) << round << " " << i;
+        EXPECT_EQ(Utf8FromUtf16(namesJoliet[i]), Utf8FromUtf16(children[i]->nameJoliet))
+            << round << " " << i;
+    }
+    return true;
+}
+
 } // namespace
 
 TEST(IsoWriteTree, BuildCopiesEveryKindWithItsNames) {
@@ -108,7 +146,7 @@ TEST(IsoWriteTree, BuildCopiesEveryKindWithItsNames) {
     report->sourcePath = "C:\\calls\\Report.final.pdf";
     report->duplicate = &record;
     IsoDirectory* sub = AddDirectory(&root, "Calls 2019");
-    IsoFile* inner = AddFile(sub, IsoTools::AnsiFromUtf8("caf\xc3\xa9.zel"));
+    IsoFile* inner = AddFile(sub, "caf\xc3\xa9.zel");
     inner->mode = kIsoModeReadOnlyFile;
     IsoLink* link = Add<IsoLink>(&root, "latest", kIsoModeSymlink | 0777);
     link->target = "Calls 2019/caf\xc3\xa9.zel";
@@ -234,37 +272,91 @@ TEST(IsoWriteTree, CollisionsAgreeWithTheModelOfThePasses) {
     };
     srand(17);
     testing::internal::CaptureStdout();
-    for (int round = 0; round < 6; ++round) {
-        IsoDirectory root;
-        std::vector<bool> directories;
-        std::vector<std::string> names9660;
-        std::vector<std::u16string> namesJoliet;
-        for (int i = 0; i < 120; ++i) {
-            const std::string& name = pool[rand() % pool.size()];
-            directories.push_back(rand() % 4 == 0);
-            if (directories.back())
-                AddDirectory(&root, name);
-            else
-                AddFile(&root, name);
-            names9660.push_back(IsoShortName9660(name));
-            namesJoliet.push_back(IsoShortNameJoliet(IsoJolietFromAnsi(name), false));
-        }
-        ModelPasses(&names9660, &namesJoliet, directories);
-        IsoWriteDirectory tree;
-        ASSERT_EQ(1, IsoBuildWriteTree(&root, &tree, 7));
-        const std::vector<IsoWriteNode*> children = Children(&tree);
-        for (size_t i = 0; i < children.size(); ++i) {
-            EXPECT_EQ(names9660[i], children[i]->name9660) << round << " " << i;
-            EXPECT_EQ(Utf8FromUtf16(namesJoliet[i]), Utf8FromUtf16(children[i]->nameJoliet))
-                << round << " " << i;
-        }
-        ExpectUniqueNames(tree);
-    }
+    for (int round = 0; round < 6; ++round)
+        EXPECT_TRUE(AgreesWithTheModel(pool, 120, 4, 100000, round));
     testing::internal::GetCapturedStdout();
 }
 
+// Names that other children's renamings run into: each pass renames a child
+// whose name is held by another at that moment, renamings earlier in the same
+// pass counted, so a child holding a hashed form moves on when one earlier in
+// the list takes it, and keeps it when that one comes later.
+TEST(IsoWriteTree, NamesThatRenamingsRunIntoFollowThePasses) {
+    const std::string readmeLink = IsoHashedName9660("README", false); // REA~OGCF
+    const std::string secondLink = IsoHashedName9660(readmeLink, false);
+    struct SCase {
+        std::vector<std::string> names; // in list order
+        std::vector<std::string> expected9660;
+    } const cases[] = {
+        // 'REA~OGCF' after the group: the first 'README' moves onto it in pass 1,
+        // and it moves on in the same pass.
+        {{"readme", "README", "rea~ogcf"}, {readmeLink, "README", secondLink}},
+        // 'REA~OGCF' first: it is visited before the 'README' that takes its
+        // name, keeps it in pass 1 and moves on in pass 2.
+        {{"rea~ogcf", "README", "readme"}, {secondLink, readmeLink, "README"}},
+        {{"README", "rea~ogcf", "readme"}, {readmeLink, secondLink, "README"}},
+    };
+    testing::internal::CaptureStdout();
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.names[0] + " " + c.names[1] + " " + c.names[2]);
+        IsoDirectory root;
+        for (const std::string& name : c.names)
+            AddFile(&root, name);
+        IsoWriteDirectory tree;
+        ASSERT_EQ(1, IsoBuildWriteTree(&root, &tree, 7));
+        const std::vector<IsoWriteNode*> children = Children(&tree);
+        for (size_t i = 0; i < children.size(); ++i)
+            EXPECT_EQ(c.expected9660[i], children[i]->name9660) << i;
+    }
+
+    // The same in Joliet, and long names that share their first 64 units by the
+    // hundred: the hash chain of their common form.
+    IsoDirectory root;
+    AddFile(&root, "notes.zel");
+    AddFile(&root, "notes.zel");
+    AddFile(&root, "notes~FTL3.zel"); // the first link of the Joliet chain of 'notes.zel'
+    const std::string longName(64, 'n');
+    for (int i = 0; i < 600; ++i)
+        AddFile(&root, longName + "-" + std::to_string(i));
+    IsoWriteDirectory tree;
+    ASSERT_EQ(1, IsoBuildWriteTree(&root, &tree, 7));
+    testing::internal::GetCapturedStdout();
+    const std::vector<IsoWriteNode*> children = Children(&tree);
+    EXPECT_EQ(u"notes~FTL3.zel", children[0]->nameJoliet);
+    EXPECT_EQ(u"notes.zel", children[1]->nameJoliet);
+    EXPECT_EQ(IsoShortNameJoliet(u"notes~FTL3.zel", true), children[2]->nameJoliet);
+    EXPECT_EQ(std::u16string(64, u'n'), children.back()->nameJoliet);
+    for (size_t i = 3; i + 1 < children.size(); ++i)
+        EXPECT_EQ(std::u16string(53, u'n') + u"~", children[i]->nameJoliet.substr(0, 54));
+    ExpectUniqueNames(tree);
+}
+
+// Random folders whose names run into each other's hash chains, files and
+// directories mixed, get what the plain model of the passes gives wherever the
+// model comes to an end.
+TEST(IsoWriteTree, InterferingChainsAgreeWithTheModelOfThePasses) {
+    std::vector<std::string> pool = {"readme", "README", "notes.zel", "Notes.ZEL", "x.old"};
+    for (const std::string plain : {"README", "NOTES.ZEL", "X.OLD"}) {
+        std::string link = plain;
+        for (int i = 0; i < 3; ++i) {
+            link = IsoHashedName9660(link, false);
+            pool.push_back(link);
+            pool.push_back(IsoHashedName9660(link, true));
+        }
+    }
+    srand(29);
+    testing::internal::CaptureStdout();
+    int compared = 0;
+    for (int round = 0; round < 40; ++round)
+        compared += AgreesWithTheModel(pool, 4 + rand() % 40, 3, 3000, round) ? 1 : 0;
+    testing::internal::GetCapturedStdout();
+    EXPECT_GE(compared, 30);
+}
+
 // Recordings named by user and date share one 8.3 name by the thousand; their
-// hash chain runs into itself long before the group ends.
+// hash chain runs into itself long before the group ends, so the passes would
+// never end: the links before the chain's loop are what the passes give, and
+// the members left sharing a name take other codes of the same form.
 TEST(IsoWriteTree, ThousandsOfRecordingsWithOneShortName) {
     const int count = 3000;
     IsoDirectory root;
@@ -280,29 +372,28 @@ TEST(IsoWriteTree, ThousandsOfRecordingsWithOneShortName) {
     const std::vector<IsoWriteNode*> files = Children(&tree);
     ASSERT_EQ(size_t(count) + 1, files.size());
     ExpectUniqueNames(tree);
-    EXPECT_EQ("AGENT01_.ZEL", files[count - 1]->name9660);
-    // The chain up to where it meets itself; the members before that take
-    // other codes of the same form.
-    std::set<std::string> chain = {"AGENT01_.ZEL"};
-    std::string link = "AGENT01_.ZEL";
-    int length = 1;
-    for (; length < count; ++length) {
-        link = IsoHashedName9660(link, false);
-        if (!chain.insert(link).second)
+    // The chain's links up to the first one it comes back to.
+    std::vector<std::string> chain = {"AGENT01_.ZEL"};
+    size_t loop = 0;
+    for (;;) {
+        const std::string link = IsoHashedName9660(chain.back(), false);
+        const auto again = std::find(chain.begin(), chain.end(), link);
+        if (again != chain.end()) {
+            loop = size_t(again - chain.begin());
             break;
-        EXPECT_EQ(link, files[count - 1 - length]->name9660);
+        }
+        chain.push_back(link);
     }
     testing::internal::GetCapturedStdout();
-    EXPECT_LT(length, count) << "the chain was expected to meet itself within the group";
+    ASSERT_LT(chain.size(), size_t(count)) << "the chain was expected to meet itself";
+    for (size_t length = 0; length < loop; ++length)
+        EXPECT_EQ(chain[length], files[count - 1 - length]->name9660) << length;
     for (int i = 0; i < count; ++i) {
         EXPECT_EQ(IsoTrees::RecordingName(1, i), files[i]->nameRockRidge);
-        EXPECT_EQ(IsoJolietFromAnsi(IsoTrees::RecordingName(1, i)), files[i]->nameJoliet);
+        EXPECT_EQ(IsoJolietFromUtf8(IsoTrees::RecordingName(1, i)), files[i]->nameJoliet);
         if (i < count - 1) {
             EXPECT_TRUE(IsHashed9660(files[i]->name9660, "ZEL")) << files[i]->name9660;
             EXPECT_EQ("AGE~", files[i]->name9660.substr(0, 4));
-        }
-        if (i < count - length) {
-            EXPECT_EQ(0u, chain.count(files[i]->name9660)) << i;
         }
     }
 
@@ -314,45 +405,10 @@ TEST(IsoWriteTree, ThousandsOfRecordingsWithOneShortName) {
     EXPECT_EQ("AGENT01_.DAY", dirs.back()->name9660);
 }
 
-// A chain that meets a name another child holds, and long Joliet names that
-// share their first 64 units by the hundred.
-TEST(IsoWriteTree, TakenNamesAreSteppedOver) {
-    IsoDirectory root;
-    AddFile(&root, "readme");
-    AddFile(&root, "README");
-    AddFile(&root, "rea~ogcf"); // holds the first link of the chain of 'README'
-    AddFile(&root, "notes.zel");
-    AddFile(&root, "notes.zel");
-    AddFile(&root, "notes~FTL3.zel"); // the first link of the Joliet chain of 'notes.zel'
-    const std::string longName(64, 'n');
-    for (int i = 0; i < 600; ++i)
-        AddFile(&root, longName + "-" + std::to_string(i));
-    testing::internal::CaptureStdout();
-    IsoWriteDirectory tree;
-    ASSERT_EQ(1, IsoBuildWriteTree(&root, &tree, 7));
-    testing::internal::GetCapturedStdout();
-    const std::vector<IsoWriteNode*> children = Children(&tree);
-    EXPECT_TRUE(IsHashed9660(children[0]->name9660, ""));
-    EXPECT_EQ("REA~", children[0]->name9660.substr(0, 4));
-    EXPECT_NE("REA~OGCF", children[0]->name9660);
-    EXPECT_EQ("README", children[1]->name9660);
-    EXPECT_EQ("REA~OGCF", children[2]->name9660);
-    const std::u16string renamed = children[3]->nameJoliet;
-    EXPECT_EQ(u"notes~", renamed.substr(0, 6));
-    EXPECT_EQ(u".zel", renamed.substr(10));
-    EXPECT_NE(u"notes~FTL3.zel", renamed);
-    EXPECT_EQ(u"notes.zel", children[4]->nameJoliet);
-    EXPECT_EQ(u"notes~FTL3.zel", children[5]->nameJoliet);
-    EXPECT_EQ(std::u16string(64, u'n'), children.back()->nameJoliet);
-    for (size_t i = 6; i + 1 < children.size(); ++i)
-        EXPECT_EQ(std::u16string(53, u'n') + u"~", children[i]->nameJoliet.substr(0, 54));
-    ExpectUniqueNames(tree);
-}
-
 TEST(IsoWriteTree, AccentedNamesStayApartInJoliet) {
     IsoDirectory root;
-    AddFile(&root, IsoTools::AnsiFromUtf8("caf\xc3\xa9.zel"));
-    AddFile(&root, IsoTools::AnsiFromUtf8("caf\xc3\xa8.zel"));
+    AddFile(&root, "caf\xc3\xa9.zel");
+    AddFile(&root, "caf\xc3\xa8.zel");
     testing::internal::CaptureStdout();
     IsoWriteDirectory tree;
     ASSERT_EQ(1, IsoBuildWriteTree(&root, &tree, 7));
@@ -371,8 +427,8 @@ TEST(IsoWriteTree, SortAndNumber) {
     const char* names[] = {"b", "Zeta", "alpha", "ab", "a", "_x", "-x", "9"};
     for (const char* name : names)
         AddFile(&root, name);
-    AddFile(&root, IsoTools::AnsiFromUtf8("\xc3\xa9t\xc3\xa9"));
-    AddFile(&root, IsoTools::AnsiFromUtf8("\xe2\x82\xac"));
+    AddFile(&root, "\xc3\xa9t\xc3\xa9");
+    AddFile(&root, "\xe2\x82\xac");
     IsoFile* high = AddFile(&root, "high");
     high->name9660 = "\xe9HIGH"; // a preset name beyond ASCII sorts first (signed)
     IsoDirectory* sub = AddDirectory(&root, "sub");

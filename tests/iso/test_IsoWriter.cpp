@@ -19,6 +19,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -422,6 +423,12 @@ TEST(IsoWriter, TargetModes) {
     ASSERT_EQ(1, v.Write(second, 7));
     EXPECT_EQ("not ours", ReadWholeFile(second + ".partial"));
     EXPECT_EQ(27 * kSector, ReadWholeFile(second).size());
+
+    // A target named in the ANSI code page beyond ASCII.
+    const std::string accented = temp.File(IsoTools::AnsiFromUtf8("caf\xc3\xa9.iso"));
+    ASSERT_EQ(1, v.Write(accented, 7));
+    EXPECT_EQ(27 * kSector, ReadWholeFile(accented).size());
+    EXPECT_EQ(kIsoErrTargetExists, v.Write(accented, 7));
 }
 
 // A source file that changed after it was added, or a stop: the error, and
@@ -491,6 +498,10 @@ TEST(IsoWriter, ProgressReports) {
     QueryPerformanceFrequency(&frequency);
     ASSERT_GE(g_reports.size(), 4u);
     EXPECT_EQ(0.0, g_reports[0].percent);
+    // The finished image is reported whole, however soon after the last
+    // report while writing; those come at most every 100 ms.
+    EXPECT_EQ(100.0, g_reports.back().percent);
+    g_reports.pop_back();
     for (size_t i = 1; i < g_reports.size(); ++i) {
         SCOPED_TRACE("report " + std::to_string(i));
         EXPECT_GT(g_reports[i].percent, 0.0);
@@ -500,6 +511,33 @@ TEST(IsoWriter, ProgressReports) {
                           double(frequency.QuadPart);
         EXPECT_GE(ms, 99.0); // the clock of the throttle counts whole milliseconds
     }
+}
+
+std::vector<double> g_percents;
+
+void RecordPercent(IsoVolume*, double percent) {
+    g_percents.push_back(percent);
+}
+
+// An image written within the first 100 ms (as a small one is, unless the
+// machine is busy): 0 at the start, 100 once it is finished and only then,
+// and nothing more after a failure.
+TEST(IsoWriter, AQuickWriteStillEndsAt100) {
+    CTempFolder temp;
+    ASSERT_TRUE(WriteWholeFile(temp.File("take.zel"), Pattern(3000, 7)));
+    SVolume v;
+    ASSERT_EQ(1, v.Add(temp.File("take.zel")));
+    g_percents.clear();
+    ASSERT_EQ(1, v.Write(temp.File("out.iso"), 7, RecordPercent));
+    ASSERT_GE(g_percents.size(), 2u);
+    EXPECT_EQ(0.0, g_percents.front());
+    EXPECT_EQ(100.0, g_percents.back());
+    EXPECT_EQ(1, std::count(g_percents.begin(), g_percents.end(), 100.0));
+
+    g_percents.clear();
+    EXPECT_EQ(kIsoErrTargetExists, v.Write(temp.File("out.iso"), 7, RecordPercent));
+    ASSERT_EQ(1u, g_percents.size());
+    EXPECT_EQ(0.0, g_percents[0]);
 }
 
 // Run only as the child of FullDiskIsReported, under a file-size limit: every

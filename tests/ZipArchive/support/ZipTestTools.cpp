@@ -57,7 +57,7 @@ import os, struct, sys, zipfile, zlib
 folder, archive, comment = sys.argv[1], sys.argv[2], os.fsencode(sys.argv[3])
 windows = sys.argv[4] == "1"
 if windows:
-    zipfile.ZipInfo._encodeFilenameFlags = lambda self: (self.filename.encode("cp437"), self.flag_bits)
+    zipfile.ZipInfo._encodeFilenameFlags = lambda self: (self.filename.encode("cp437", "replace"), self.flag_bits)
 with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as z:
     for name in sys.argv[5:]:
         path = os.path.join(folder, name)
@@ -68,7 +68,7 @@ with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as z:
         info.compress_type = zipfile.ZIP_DEFLATED
         info.create_system = 0
         info.external_attr = 0x20
-        raw, utf8 = name.encode("cp437"), name.encode("utf-8")
+        raw, utf8 = name.encode("cp437", "replace"), name.encode("utf-8")
         if raw != utf8:
             info.extra = struct.pack("<HHBI", 0x7075, 5 + len(utf8), 1, zlib.crc32(raw)) + utf8
         with open(path, "rb") as source:

@@ -97,8 +97,8 @@ bool MakeWith7z(const std::string& folder, const std::vector<std::string>& files
 
 // Python's zipfile, deflated, with the archive comment given. Names beyond
 // ASCII get the UTF-8 flag; with windowsNames instead they are stored as a
-// Windows tool stores them: in the OEM code page (437) under the FAT host, with
-// a Unicode path record 0x7075 holding the UTF-8 name.
+// Windows tool stores them: in the OEM code page (437, '?' for what it lacks)
+// under the FAT host, with a Unicode path record 0x7075 holding the UTF-8 name.
 bool MakeWithPython(const std::string& folder, const std::vector<std::string>& files,
                     const std::string& archive, const std::string& comment = std::string(),
                     bool windowsNames = false);

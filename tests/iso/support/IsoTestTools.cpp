@@ -116,8 +116,17 @@ std::string CompareExact(const std::string& tool, const TreeItems& listed,
 // directories with the same sizes (names that two items share collapse into one
 // path and so show up in the count), no name longer than the view allows, and
 // with namesKept every name the view keeps present.
+// Whether every character of a UTF-8 path is in Latin-1.
+bool IsLatin1(const std::string& utf8) {
+    // Characters up to U+00FF take the lead bytes 0xC2 and 0xC3.
+    return std::all_of(utf8.begin(), utf8.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0xC4; });
+}
+
+// The names of a view the tool lists must be the source's where the view
+// keeps them (all for latin1Only false, else those Latin-1 can print).
 std::string CompareShape(const std::string& tool, const TreeItems& listed, const TreeItems& source,
-                         bool namesKept, size_t longestName) {
+                         bool namesKept, size_t longestName, bool latin1Only = false) {
     std::string failures;
     for (const auto& item : listed) {
         for (const std::string& component : Split(item.first, '/')) {
@@ -139,7 +148,7 @@ std::string CompareShape(const std::string& tool, const TreeItems& listed, const
         return failures;
     int shown = 0;
     for (const auto& item : source) {
-        if (!JolietKeepsPath(item.first))
+        if (!JolietKeepsPath(item.first) || (latin1Only && !IsLatin1(item.first)))
             continue;
         const auto found = listed.find(item.first);
         if (found != listed.end() && found->second == item.second)
@@ -451,7 +460,9 @@ std::string CheckWithAllTools(const std::string& image, const std::string& sourc
         if (!IsoinfoListing(image, IsoView::kJoliet, &listed, &error))
             failures += "isoinfo -l -J: " + error + "\n";
         else
-            failures += CompareShape("isoinfo -l -J", listed, source, true, kJolietLongest);
+            // isoinfo prints Joliet names only in 8-bit character sets: the
+            // names Latin-1 lacks are compared in pycdlib's Joliet view.
+            failures += CompareShape("isoinfo -l -J", listed, source, true, kJolietLongest, true);
     }
 
     // The extracted trees go beside the image; a folder must exist for its

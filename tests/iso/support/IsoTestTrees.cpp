@@ -70,13 +70,22 @@ std::string FileBytes(const std::string& path, uint64_t size) {
 }
 
 bool MakeTree(const std::string& folder, const std::vector<STreeFile>& files) {
+    // The bytes stay those of the path as given.
+    std::vector<STreeFile> utf8;
+    for (const STreeFile& file : files)
+        utf8.push_back({IsoTools::Utf8FromAnsi(file.path), file.size,
+                        file.contentOf.empty() ? file.path : file.contentOf});
+    return MakeUtf8Tree(folder, utf8);
+}
+
+bool MakeUtf8Tree(const std::string& folder, const std::vector<STreeFile>& files) {
     std::string root = HostPath(folder);
     while (!root.empty() && root.back() == '/')
         root.pop_back();
     if (root.empty() || !MakeFolders(root))
         return false;
     for (const STreeFile& file : files) {
-        std::string relative = IsoTools::Utf8FromAnsi(file.path);
+        std::string relative = file.path;
         for (char& c : relative)
             c = c == '\\' ? '/' : c;
         const std::string hostPath = root + "/" + relative;
@@ -166,6 +175,28 @@ std::vector<STreeFile> AccentedNames(const std::string& prefix) {
         {prefix + IsoTools::AnsiFromUtf8("Straße_Übung.zel"), 300},
         {folder + IsoTools::AnsiFromUtf8("señor_garçon.zel"), 400},
         {folder + "plain.zel", 500},
+    };
+}
+
+std::vector<STreeFile> ScriptNames(const std::string& prefix) {
+    const std::string greekFolder = prefix + "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac\\";
+    return {
+        {prefix + "\u03ba\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1.zel", 110},
+        {prefix + "\u041f\u0440\u0438\u0432\u0435\u0442 \u043c\u0438\u0440.zel", 120},
+        {prefix + "\u901a\u8a71\u8a18\u9332.zel", 130},
+        {prefix + "\U0001F600 smile.zel", 140},
+        {prefix + "caf\u00e9.zel", 150},
+        {prefix + "ascii.zel", 160},
+        {greekFolder + "\u03ad\u03bd\u03b1.zel", 170},
+    };
+}
+
+std::vector<STreeFile> ForeignNames(const std::string& prefix) {
+    return {
+        {prefix + "what?.zel", 210},      {prefix + "star*.zel", 220},
+        {prefix + "less<more>.zel", 230}, {prefix + "pipe|.zel", 240},
+        {prefix + "quote\".zel", 250},    {prefix + "trailing.", 260},
+        {prefix + "blank ", 270},         {prefix + "folder \\inside.zel", 280},
     };
 }
 

@@ -33,6 +33,8 @@ std::string FileBytes(const std::string& path, uint64_t size);
 // trailing backslash), each file with FileBytes of its path (or contentOf) and
 // size. False when one cannot be written.
 bool MakeTree(const std::string& folder, const std::vector<STreeFile>& files);
+// The same for files whose paths are in UTF-8, for names the ANSI code page lacks.
+bool MakeUtf8Tree(const std::string& folder, const std::vector<STreeFile>& files);
 
 // A recording's name as the recorders give it: "agent01_2019-03-04_10-22-33.zel";
 // index picks date and time, distinct for every index of one agent.
@@ -53,6 +55,16 @@ std::vector<STreeFile> NamesAtLimits(const std::string& prefix);
 // Names beyond ASCII in the ANSI code page: "café.zel" and "cafè.zel" side by
 // side, and more accented letters, also in a folder name.
 std::vector<STreeFile> AccentedNames(const std::string& prefix);
+
+// Names in UTF-8 (for MakeUtf8Tree) that the ANSI code page of a Western
+// system lacks: Greek, Cyrillic, CJK and a character beyond the first 65,536,
+// also in a folder name, beside a Latin-1 and an ASCII one.
+std::vector<STreeFile> ScriptNames(const std::string& prefix);
+
+// Names in UTF-8 (for MakeUtf8Tree) that a Linux disk holds and a Windows
+// name may not: characters Win32 refuses in names, a trailing dot and a
+// trailing blank (which Win32 drops), the blank also on a folder.
+std::vector<STreeFile> ForeignNames(const std::string& prefix);
 
 // Empty files, files of exactly 2,048 and 4,096 bytes and of one byte more or
 // less, and an empty folder.

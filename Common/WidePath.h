@@ -1,0 +1,37 @@
+// WidePath.h: paths for Win32's wide (UTF-16) file functions, for the files
+// whose names the ANSI code page cannot spell (a name in Greek, Cyrillic or
+// CJK on a Western system) and for paths of MAX_PATH characters or more, which
+// the ANSI functions and CFile refuse; and opening a CFile by such a path.
+//
+// UTF-16 text is kept in std::u16string (2-byte units whatever wchar_t is, see
+// the README's platform notes) and handed to Win32 through WidePtr.
+#pragma once
+
+#include "framework/File.h"
+
+#include <memory>
+#include <string>
+
+// The text's bytes in a code page (CP_ACP, CP_UTF8, ...) as UTF-16; empty
+// when none can be read.
+std::u16string WideFromBytes(const std::string& text, UINT codePage);
+// UTF-16 text in a code page. *pExact (when given) tells whether every
+// character has a form of its own there (no substitute, no look-alike).
+std::string BytesFromWide(const std::u16string& text, UINT codePage, bool* pExact = nullptr);
+
+inline LPCWSTR WidePtr(const std::u16string& text) {
+    return reinterpret_cast<LPCWSTR>(text.c_str());
+}
+
+// The path as a wide file function takes it whatever its length: a path whose
+// full form comes near MAX_PATH is made full and given the "\\?\" prefix
+// ("\\?\UNC\" for a share), which lifts the limit; a shorter one is kept as it
+// is, so that Win32 still reads it as it reads every other path.
+std::u16string Win32WidePath(const std::u16string& path);
+
+// Opens a file by its UTF-16 path with CFile's open flags: through CFile's own
+// open of the path's ANSI form when it has an exact one shorter than MAX_PATH
+// (nearly always, and the quicker way), else through CreateFileW, the CFile
+// then holding that handle. Null on failure, with the Win32 error code in
+// *pError.
+std::unique_ptr<CFile> OpenWideFile(const std::u16string& path, UINT nOpenFlags, DWORD* pError);

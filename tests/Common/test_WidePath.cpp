@@ -1,0 +1,81 @@
+// test_WidePath.cpp: paths for the wide file functions: conversions that say
+// when the ANSI code page lacks a character, the long form of a path, and
+// files opened by names the code page lacks and by paths past MAX_PATH.
+#include "native/gtest.h"
+
+#include "Common/WidePath.h"
+#include "tests/support/TempFolder.h"
+
+#include <windows.h>
+
+namespace {
+
+const std::u16string kGreek = u"\u03ba\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1.zel";
+
+TEST(WidePath, ConversionsSayWhenTheCodePageLacksACharacter) {
+    const struct {
+        std::u16string wide;
+        bool exact;
+    } cases[] = {
+        {u"plain.zel", true},   {u"caf\u00e9.zel", true}, {kGreek, false},
+        {u"\u03a9", false}, // an omega has a Latin look-alike, which does not count
+        {u"\U0001F600", false},
+    };
+    for (const auto& c : cases) {
+        bool exact = !c.exact;
+        const std::string ansi = BytesFromWide(c.wide, CP_ACP, &exact);
+        EXPECT_EQ(c.exact, exact) << ansi;
+        const std::string utf8 = BytesFromWide(c.wide, CP_UTF8, &exact);
+        EXPECT_TRUE(exact) << utf8;
+        EXPECT_EQ(c.wide, WideFromBytes(utf8, CP_UTF8)) << utf8;
+        if (c.exact) {
+            EXPECT_EQ(c.wide, WideFromBytes(ansi, CP_ACP)) << ansi;
+        }
+    }
+}
+
+TEST(WidePath, LongPathsTakeThePrefixShortOnesStayAsTheyAre) {
+    const std::u16string shortPath = u"C:\\calls\\a.zel";
+    EXPECT_EQ(shortPath, Win32WidePath(shortPath));
+    const std::u16string relative = u"calls/a.zel";
+    EXPECT_EQ(relative, Win32WidePath(relative));
+    const std::u16string longPath = u"C:\\calls\\" + std::u16string(300, u'x') + u"/a.zel";
+    EXPECT_EQ(u"\\\\?\\C:\\calls\\" + std::u16string(300, u'x') + u"\\a.zel",
+              Win32WidePath(longPath));
+    const std::u16string share = u"\\\\server\\share\\" + std::u16string(300, u'y');
+    EXPECT_EQ(u"\\\\?\\UNC\\server\\share\\" + std::u16string(300, u'y'), Win32WidePath(share));
+    const std::u16string prefixed = u"\\\\?\\C:\\" + std::u16string(300, u'z');
+    EXPECT_EQ(prefixed, Win32WidePath(prefixed));
+}
+
+// A file whose name the ANSI code page lacks, or whose path passes MAX_PATH,
+// is created, written and read back through the CFile it gives; failures
+// carry the system's error.
+TEST(WidePath, FilesOpenByNamesInAnyScriptAndPathsPastMaxPath) {
+    CTempFolder temp;
+    const std::u16string folder = WideFromBytes(temp.Path(), CP_ACP);
+    std::u16string deep = folder + std::u16string(200, u'd');
+    ASSERT_TRUE(CreateDirectoryW(WidePtr(Win32WidePath(deep)), nullptr));
+    deep += u"\\" + std::u16string(100, u'e') + u".zel";
+    for (const std::u16string& path : {folder + kGreek, folder + u"plain.zel", deep}) {
+        SCOPED_TRACE(BytesFromWide(path, CP_UTF8));
+        DWORD error = 0;
+        std::unique_ptr<CFile> file = OpenWideFile(
+            path, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite, &error);
+        ASSERT_NE(nullptr, file) << error;
+        file->Write("recording", 9);
+        file->Close();
+        file = OpenWideFile(path, CFile::modeRead | CFile::shareDenyWrite, &error);
+        ASSERT_NE(nullptr, file) << error;
+        char bytes[16] = {};
+        EXPECT_EQ(9u, file->Read(bytes, sizeof bytes));
+        EXPECT_STREQ("recording", bytes);
+        file.reset();
+        EXPECT_TRUE(DeleteFileW(WidePtr(Win32WidePath(path))));
+    }
+    DWORD error = 0;
+    EXPECT_EQ(nullptr, OpenWideFile(folder + kGreek, CFile::modeRead, &error));
+    EXPECT_EQ(DWORD(ERROR_FILE_NOT_FOUND), error);
+}
+
+} // namespace
