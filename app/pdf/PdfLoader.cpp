@@ -298,7 +298,6 @@ void CPdfLoader::AddTableCell(int rowTop, int rowOffset, const SCellFormat& cell
     m_painter.FillAndStroke();
 
     PdfFont* font = FontFor(cell.fontFace, cell.fontHeight - kFontHeightLoss);
-    const double lineSpacing = std::trunc(font->GetFontMetrics()->GetLineSpacing());
     m_painter.SetFont(font);
     SetFillColor(link ? RGB(0, 0, 255) : cell.textColor);
     if (link) {
@@ -333,7 +332,10 @@ void CPdfLoader::AddTableCell(int rowTop, int rowOffset, const SCellFormat& cell
         position += length;
         m_painter.DrawTextAligned(textLeft, box.GetBottom() + box.GetHeight() - offset, textWidth,
                                   PdfText(line), alignment);
-        offset += std::trunc(cell.fontHeight * kx + lineSpacing * kx * kx);
+        // The row grew by the line step for every line after the first, so
+        // the lines keep that step on the page's scale and the last one stays
+        // in the row as the first does.
+        offset += cell.lineStep * ky;
     }
 }
 
