@@ -1,6 +1,7 @@
 // RecordFileHelpers.cpp: helpers of the recording tests.
 #include "RecordFileHelpers.h"
 
+#include "HostTools.h"
 #include "TempFolder.h"
 
 #include "Common/MapiMail.h"
@@ -82,6 +83,15 @@ bool RunNativeCommand(const std::string& command, std::string* output) {
 std::string HostPath(const std::string& windowsPath) {
     std::string unixPath;
     return UnixPathFromWindows(windowsPath.c_str(), unixPath) ? unixPath : std::string();
+}
+
+bool InOwnTrash(const std::string& name) {
+    std::string output;
+    return RunNativeCommand("[ -n \"$XDG_DATA_HOME\" ] && "
+                            "[ \"$XDG_DATA_HOME\" != \"$HOME/.local/share\" ] && "
+                            "[ -f \"$XDG_DATA_HOME/Trash/files/\"" +
+                                HostTools::ShellQuote(name) + " ]",
+                            &output);
 }
 
 std::vector<int16_t> SamplesOf(const CKWRecordFile& file) {
