@@ -320,8 +320,9 @@ TEST(PdfExportTest, TextsOfAReportPageShareOnePdfPageAndItsChartHasAnotherFollow
 }
 
 // A table of one narrow body cell (yellow) that wraps its store text over many
-// lines, and a footer (blue) right below it.
+// lines, a cell (green) beside it and a footer (blue) right below them.
 const COLORREF kNoteBackground = RGB(255, 255, 160);
+const COLORREF kBesideBackground = RGB(160, 255, 160);
 const COLORREF kFooterBackground = RGB(160, 200, 255);
 
 CRPTTable* NoteTable(int tableId, int fontHeight, int cellHeight, const std::string& note) {
@@ -339,10 +340,15 @@ CRPTTable* NoteTable(int tableId, int fontHeight, int cellHeight, const std::str
     body.dataCell = 1;
     body.columnId = noteColumn;
     layout->AddCell(kTableBody, body);
-    SCellFormat footer = body;
-    footer.rect.OffsetRect(0, cellHeight);
+    SCellFormat beside = body;
+    beside.rect = CRect(160, 0, 260, cellHeight);
+    beside.backgroundColor = kBesideBackground;
+    beside.dataCell = 0;
+    beside.text = "x";
+    layout->AddCell(kTableBody, beside);
+    SCellFormat footer = beside;
+    footer.rect = CRect(0, cellHeight, 260, 2 * cellHeight);
     footer.backgroundColor = kFooterBackground;
-    footer.dataCell = 0;
     footer.text = "Total";
     layout->AddCell(kTableFooter, footer);
     auto* table = new CRPTTable();
@@ -352,8 +358,9 @@ CRPTTable* NoteTable(int tableId, int fontHeight, int cellHeight, const std::str
     return table;
 }
 
-// Every line of a wrapped cell shows inside its own row, whatever the font:
-// none runs under the row below it, whose background would hide it.
+// Every line of a wrapped cell shows whole inside its own cell, whatever the
+// font: none runs under the row below it or the cell beside it, whose
+// backgrounds would hide it.
 TEST(PdfExportTest, EveryLineOfAWrappedTableCellShowsInsideItsRow) {
     CTempFolder folder;
     CReportModel model;
@@ -411,19 +418,22 @@ TEST(PdfExportTest, EveryLineOfAWrappedTableCellShowsInsideItsRow) {
             EXPECT_LT(word->yMax, total->yMin) << line << " above the footer's text";
             lastBottom = word->yMax;
             // The word's box: its glyphs show (dark pixels), and no pixel of
-            // it lies in the footer's background.
+            // it lies in the footer's or the next cell's background.
             int dark = 0;
             int footer = 0;
+            int beside = 0;
             for (int y = int(word->yMin * scale); y < int(word->yMax * scale); ++y) {
                 for (int x = int(word->xMin * scale); x < int(word->xMax * scale); ++x) {
                     const long rgb = pixels.rgb[size_t(y) * size_t(pixels.width) + size_t(x)];
                     const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
                     dark += r + g + b < 300 ? 1 : 0;
                     footer += b > r + 40 ? 1 : 0;
+                    beside += g > r + 40 && g > b + 40 ? 1 : 0;
                 }
             }
             EXPECT_GT(dark, 0) << line;
             EXPECT_EQ(0, footer) << line << " runs under the footer, " << word->yMax;
+            EXPECT_EQ(0, beside) << line << " runs under the next cell, " << word->xMax;
         }
     }
 }
