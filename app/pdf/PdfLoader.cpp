@@ -298,7 +298,6 @@ void CPdfLoader::AddTableCell(int rowTop, int rowOffset, const SCellFormat& cell
     m_painter.FillAndStroke();
 
     PdfFont* font = FontFor(cell.fontFace, cell.fontHeight - kFontHeightLoss);
-    const double lineSpacing = std::trunc(font->GetFontMetrics()->GetLineSpacing());
     m_painter.SetFont(font);
     SetFillColor(link ? RGB(0, 0, 255) : cell.textColor);
     if (link) {
@@ -329,11 +328,28 @@ void CPdfLoader::AddTableCell(int rowTop, int rowOffset, const SCellFormat& cell
         if (position >= cell.text.size())
             break;
         // A line break that ended the wrapped line has no glyph.
-        const std::string line = Blanked(cell.text.substr(position, length));
+        const PdfString line = PdfText(Blanked(cell.text.substr(position, length)));
         position += length;
+        // The table wrapped the line in its own font, which a larger font
+        // height makes narrower than the PDF's: such a line is narrowed to the
+        // cell rather than run under the next one. The text scale outlasts
+        // the text object, so it is set in a saved state.
+        const double width = font->GetFontMetrics()->StringWidth(line);
+        const bool narrowed = width > textWidth;
+        if (narrowed) {
+            m_painter.Save();
+            font->SetFontScale(static_cast<float>(100.0 * textWidth / width));
+        }
         m_painter.DrawTextAligned(textLeft, box.GetBottom() + box.GetHeight() - offset, textWidth,
-                                  PdfText(line), alignment);
-        offset += std::trunc(cell.fontHeight * kx + lineSpacing * kx * kx);
+                                  line, alignment);
+        if (narrowed) {
+            font->SetFontScale(100.0F);
+            m_painter.Restore();
+        }
+        // The row grew by the line step for every line after the first, so
+        // the lines keep that step on the page's scale and the last one stays
+        // in the row as the first does.
+        offset += cell.lineStep * ky;
     }
 }
 

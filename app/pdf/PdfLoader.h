@@ -49,8 +49,10 @@ public:
     // keepPageOpen is set the page is finished after it.
     void AddChartImage(const std::string& jpeg, bool newPage, const CRect& rect,
                        const CRect& margins, int pageWidth, bool keepPageOpen, bool grid);
-    // One cell of a table row: border, background, wrapped text, and with link
-    // set a link to the file named by the cell text. rowOffset is the summed
+    // One cell of a table row: border, background, wrapped text (its lines
+    // the cell's line step apart, scaled as the row is, and each narrowed to
+    // the cell where the PDF's font makes it wider), and with link set a
+    // link to the file named by the cell text. rowOffset is the summed
     // height of the rows already drawn on this page.
     void AddTableCell(int rowTop, int rowOffset, const SCellFormat& cell, bool samePage,
                       bool firstCall, const CRect& margins, int pageWidth, int pageHeight,

@@ -93,6 +93,7 @@ struct SMeasuredCell {
     const SCellFormat* format = nullptr;
     std::string text;
     std::vector<unsigned short> lineLengths;
+    int lineStep = 0;
 };
 
 // Grows the rows of cells that were wrapped below their format: the cells
@@ -163,7 +164,8 @@ void CRPTTable::BuildRow(int kind, CDC& dc, CTableFonts& fonts, std::vector<STab
         SMeasuredCell& measured = cells[i];
         measured.format = m_layout->GetCell(kind, i);
         const CRect& formatRect = measured.format->rect;
-        fonts.Select(*measured.format, 1.0, true, false);
+        const TEXTMETRIC& metrics = fonts.Select(*measured.format, 1.0, true, false);
+        measured.lineStep = metrics.tmHeight + metrics.tmInternalLeading;
         if (measured.format->dataCell)
             store.GetCell(m_tableId, measured.format->columnId, measured.text);
         else
@@ -181,6 +183,7 @@ void CRPTTable::BuildRow(int kind, CDC& dc, CTableFonts& fonts, std::vector<STab
         cell.rect = measured.rect;
         cell.text = std::move(measured.text);
         cell.lineLengths = std::move(measured.lineLengths);
+        cell.lineStep = measured.lineStep;
         if (row.cells.empty()) {
             row.rect = cell.rect;
         } else {

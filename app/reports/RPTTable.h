@@ -36,6 +36,10 @@ struct SCellFormat {
     int alignment = 1;
     // Characters per wrapped line of the text.
     std::vector<unsigned short> lineLengths;
+    // Units from one wrapped line to the next, by which the row grew for each
+    // line after the first: the measuring font's height and internal leading.
+    // Set in a built cell; 0 in a layout entry.
+    int lineStep = 0;
     // 1: the text is a file path, shown as a link and opened on click.
     int link = 0;
 };

@@ -31,6 +31,8 @@ struct SXlsRunState {
 
 SXlsRunState g_run;
 
+const unsigned int kLastRow = CXlsConvertDescriptor::kLastRow;
+
 unsigned int CellKey(unsigned int row, unsigned int column) {
     return row << 16 | column;
 }
@@ -65,14 +67,27 @@ bool CXlsConvertDescriptor::Open(const std::string& path) {
     g_run = SXlsRunState();
     m_ended = false;
     m_result = false;
+    m_error.clear();
     return m_file.Open(path, CExportFile::kBinary);
+}
+
+void CXlsConvertDescriptor::FailRowLimit() {
+    if (m_error.empty())
+        m_error = "The report could not be saved as " + m_file.GetPath() +
+                  ": it has more rows than an XLS worksheet holds (65,536). A CSV file holds "
+                  "them all.";
 }
 
 void CXlsConvertDescriptor::Close() {
     if (m_ended)
         return;
     m_ended = true;
-    m_result = m_file.Commit();
+    if (m_error.empty()) {
+        m_result = m_file.Commit();
+    } else {
+        m_file.Abandon();
+        m_result = false;
+    }
     g_run = SXlsRunState();
 }
 
@@ -129,9 +144,11 @@ int CConvertText2Xls::Convert(CComponent* component, CConvertDescriptor* descrip
     const unsigned int column = static_cast<unsigned short>(rect.left / 64 + 1);
     // Texts of different pages, or close together on one, can map to one cell:
     // the later one goes down to the next free row of its column.
-    while (row <= 0xFFFF && g_run.taken.count(CellKey(row, column)) != 0)
+    while (row <= kLastRow && g_run.taken.count(CellKey(row, column)) != 0)
         ++row;
-    if (row <= 0xFFFF) {
+    if (row > kLastRow) {
+        output->FailRowLimit();
+    } else {
         // A later table starts seven rows below the lowest text seen.
         if (row > g_run.nextTableRow)
             g_run.nextTableRow = row + 7;
@@ -163,10 +180,12 @@ int CConvertTable2Xls::Convert(CComponent* component, CConvertDescriptor* descri
                         return false;
                 return true;
             };
-            while (g_run.nextTableRow <= 0xFFFF && !rowIsFree(g_run.nextTableRow))
+            while (g_run.nextTableRow <= kLastRow && !rowIsFree(g_run.nextTableRow))
                 ++g_run.nextTableRow;
-            if (g_run.nextTableRow > 0xFFFF)
+            if (g_run.nextTableRow > kLastRow) {
+                output->FailRowLimit();
                 break;
+            }
             for (unsigned int c = 0; c < columns; ++c) {
                 g_run.taken.insert(CellKey(g_run.nextTableRow, c));
                 output->WriteLabel(static_cast<unsigned short>(g_run.nextTableRow),

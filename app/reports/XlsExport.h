@@ -1,6 +1,7 @@
 // XlsExport.h: the XLS export: its descriptor (the output file of one report
 // window, written as BIFF5 worksheet records) and the converters of texts and
-// tables, which write every value as a text cell.
+// tables, which write every value as a text cell. A report with more rows than
+// the worksheet holds is refused whole rather than saved without its last rows.
 #pragma once
 
 #include "Converter.h"
@@ -19,14 +20,18 @@ public:
     // error text kept when the file cannot be created.
     bool Open(const std::string& path);
     bool IsOpen() const { return m_file.IsOpen(); }
-    // Ends the run: the file takes its name when every write reached it.
+    // Ends the run: the file takes its name when every write reached it and
+    // every cell had a row; otherwise no file is left at the path.
     void Close();
 
     // Ends a run no converter ended, with the records the file still needs;
     // the result of the run either way.
     bool FinishRun();
-    // The file keeps the error of its last run until it is opened again.
-    std::string GetError() const { return m_file.GetError(); }
+    // The error of the last run, kept until the file is opened again.
+    std::string GetError() const { return m_error.empty() ? m_file.GetError() : m_error; }
+
+    // A cell had no row left in the worksheet: the run ends without a file.
+    void FailRowLimit();
 
     // The records, written as they are asked for.
     void WriteBof();
@@ -36,6 +41,9 @@ public:
 
     // The longest text of a LABEL cell.
     static const size_t kMaxLabelText;
+    // The last row of the worksheet, counted from 0: rows are 16-bit numbers,
+    // and LibreOffice reads a cell in row 65,535 of a BIFF5 worksheet.
+    static constexpr unsigned int kLastRow = 0xFFFF;
 
 private:
     void WriteRecord(unsigned short type, const std::string& data);
@@ -43,6 +51,7 @@ private:
     CExportFile m_file;
     bool m_ended = false;
     bool m_result = false;
+    std::string m_error;
 };
 
 class CConvertText2Xls : public CConverter {

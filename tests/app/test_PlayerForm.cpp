@@ -932,10 +932,7 @@ TEST_F(PlayerFormTest, SendingTheBookmarkMailsTheCutArea) {
 }
 
 TEST_F(PlayerFormTest, DeleteAsksThenRemovesTheFileEjectsAndPosts) {
-    // The delete may be undone: Wine moves the file into the host user's
-    // trash, from which the test takes it again under its own unique name.
-    const std::string name = "7200-delete-" + std::to_string(::GetCurrentProcessId()) + "-" +
-                             std::to_string(::GetTickCount()) + ".zel";
+    const std::string name = "7200-delete.zel";
     const std::string path = Write(name, MakeZel(3));
     ASSERT_TRUE(m_pForm->LoadAndShow(path.c_str(), false));
     theApp.m_answers = {IDNO};
@@ -947,11 +944,10 @@ TEST_F(PlayerFormTest, DeleteAsksThenRemovesTheFileEjectsAndPosts) {
 
     theApp.m_answers = {IDYES};
     Command(ID_PLAYER_DELETE);
-    std::string output;
-    RunNativeCommand("trash=\"${XDG_DATA_HOME:-$HOME/.local/share}/Trash\"; rm -f \"$trash/files/" +
-                         name + "\"* \"$trash/info/" + name + "\"*",
-                     &output);
     EXPECT_FALSE(FileExists(path));
+    // The delete may be undone: the file went to the recycle bin, the test
+    // program's own.
+    EXPECT_TRUE(InOwnTrash(name));
     EXPECT_FALSE(Engine()->IsLoaded());
     EXPECT_FALSE(Enabled(IDC_FILE_MENU));
     const std::vector<SPosted> posted = Posted(WM_RECORDING_CHANGED);

@@ -83,6 +83,10 @@ TEST_F(ViewCommandsTest, DeleteGoesFromTheHighestSelectedRowDownAfterAYes) {
     EXPECT_EQ(pView->GetList().GetItemCount(), 5);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(Exists(paths[i]), i != 2 && i != 5 && i != 7) << i;
+    // The deletes may be undone: the files went to the recycle bin, the test
+    // program's own.
+    for (int i : {2, 5, 7})
+        EXPECT_TRUE(InOwnTrash("r" + std::to_string(i) + ".zel")) << i;
     // The progress texts reach the window in the ANSI code page, ellipsis included.
     CString progress;
     progress.Format(IDS_DELETING, 1, 3);

@@ -319,6 +319,125 @@ TEST(PdfExportTest, TextsOfAReportPageShareOnePdfPageAndItsChartHasAnotherFollow
               50000);
 }
 
+// A table of one narrow body cell (yellow) that wraps its store text over many
+// lines, a cell (green) beside it and a footer (blue) right below them.
+const COLORREF kNoteBackground = RGB(255, 255, 160);
+const COLORREF kBesideBackground = RGB(160, 255, 160);
+const COLORREF kFooterBackground = RGB(160, 200, 255);
+
+CRPTTable* NoteTable(int tableId, int fontHeight, int cellHeight, const std::string& note) {
+    const int noteColumn = 1001;
+    CReportDataStore& store = GetReportDataStore();
+    store.AddTable(tableId);
+    store.AddColumn(tableId, noteColumn);
+    store.SetCell(tableId, noteColumn, note);
+    store.AddRow(tableId);
+    auto* layout = new CTableLayout();
+    SCellFormat body;
+    body.rect = CRect(0, 0, 160, cellHeight);
+    body.fontHeight = fontHeight;
+    body.backgroundColor = kNoteBackground;
+    body.dataCell = 1;
+    body.columnId = noteColumn;
+    layout->AddCell(kTableBody, body);
+    SCellFormat beside = body;
+    beside.rect = CRect(160, 0, 260, cellHeight);
+    beside.backgroundColor = kBesideBackground;
+    beside.dataCell = 0;
+    beside.text = "x";
+    layout->AddCell(kTableBody, beside);
+    SCellFormat footer = beside;
+    footer.rect = CRect(0, cellHeight, 260, 2 * cellHeight);
+    footer.backgroundColor = kFooterBackground;
+    footer.text = "Total";
+    layout->AddCell(kTableFooter, footer);
+    auto* table = new CRPTTable();
+    table->SetTableId(tableId);
+    table->SetLayout(layout);
+    table->AddConverter(kExportPdf, new CConverTable2Pdf());
+    return table;
+}
+
+// Every line of a wrapped cell shows whole inside its own cell, whatever the
+// font: none runs under the row below it or the cell beside it, whose
+// backgrounds would hide it.
+TEST(PdfExportTest, EveryLineOfAWrappedTableCellShowsInsideItsRow) {
+    CTempFolder folder;
+    CReportModel model;
+    auto* pdf = new CPdfConvertDescriptor();
+    // Digits without blanks, so that every wrapped line is one word of its own.
+    std::string note;
+    for (int number = 1000; note.size() < 300; ++number)
+        note += std::to_string(number);
+    // Font heights and cell heights in which one line fits.
+    const struct {
+        int fontHeight;
+        int cellHeight;
+    } cases[] = {{12, 20}, {14, 20}, {18, 26}, {24, 34}};
+    std::vector<CRPTTable*> tables;
+    for (const auto& c : cases) {
+        tables.push_back(
+            NoteTable(110 + static_cast<int>(tables.size()), c.fontHeight, c.cellHeight, note));
+        model.AddComponent(static_cast<int>(tables.size()), tables.back());
+    }
+    model.SetConvertDescriptor(kExportPdf, new CSpecConvertDscr<CPdfConvertDescriptor>(pdf));
+    model.Paginate();
+    ASSERT_EQ(4, model.GetPageCount());
+    const std::string path = folder.File("wrapped.pdf");
+    ASSERT_TRUE(pdf->Open(path));
+    ASSERT_EQ(1, model.Export(kExportPdf)) << pdf->GetError();
+    EXPECT_TRUE(ReportReaders::RenderPdfPage(path, 4, "PdfExport-wrapped-cell.png", 72));
+
+    const std::vector<PdfReadBack::SWord> words = PdfReadBack::Words(path);
+    const int dpi = 144;
+    const double scale = dpi / 72.0;
+    for (size_t i = 0; i < tables.size(); ++i) {
+        SCOPED_TRACE("font height " + std::to_string(cases[i].fontHeight));
+        const int page = static_cast<int>(i) + 1;
+        const SCellFormat& cell = tables[i]->GetBodyRows().at(0).cells.at(0);
+        ASSERT_GE(cell.lineLengths.size(), 10u);
+        const PdfReadBack::SPixels pixels =
+            PdfReadBack::RenderRegion(path, page, dpi, 0, 0, int(595 * scale), int(842 * scale));
+        ASSERT_FALSE(pixels.rgb.empty());
+        const auto total =
+            std::find_if(words.begin(), words.end(), [&](const PdfReadBack::SWord& w) {
+                return w.page == page && w.text == "Total";
+            });
+        ASSERT_NE(words.end(), total);
+        size_t position = 0;
+        double lastBottom = 0;
+        for (unsigned short length : cell.lineLengths) {
+            const std::string line = note.substr(position, length);
+            position += length;
+            const auto word =
+                std::find_if(words.begin(), words.end(), [&](const PdfReadBack::SWord& w) {
+                    return w.page == page && w.text == line;
+                });
+            ASSERT_NE(words.end(), word) << line;
+            EXPECT_GT(word->yMax, lastBottom) << line << " below the line before";
+            EXPECT_LT(word->yMax, total->yMin) << line << " above the footer's text";
+            lastBottom = word->yMax;
+            // The word's box: its glyphs show (dark pixels), and no pixel of
+            // it lies in the footer's or the next cell's background.
+            int dark = 0;
+            int footer = 0;
+            int beside = 0;
+            for (int y = int(word->yMin * scale); y < int(word->yMax * scale); ++y) {
+                for (int x = int(word->xMin * scale); x < int(word->xMax * scale); ++x) {
+                    const long rgb = pixels.rgb[size_t(y) * size_t(pixels.width) + size_t(x)];
+                    const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+                    dark += r + g + b < 300 ? 1 : 0;
+                    footer += b > r + 40 ? 1 : 0;
+                    beside += g > r + 40 && g > b + 40 ? 1 : 0;
+                }
+            }
+            EXPECT_GT(dark, 0) << line;
+            EXPECT_EQ(0, footer) << line << " runs under the footer, " << word->yMax;
+            EXPECT_EQ(0, beside) << line << " runs under the next cell, " << word->xMax;
+        }
+    }
+}
+
 // A chart of the agent summary's grid, placed as its builder places it.
 CHistogram* GridChart(int key, const std::string& title, const CRect& rect, int type,
                       const CSeries& series) {

@@ -315,6 +315,8 @@ SCellFormat TableCell(const CRect& rect, const std::string& text, int alignment,
     cell.text = text;
     cell.alignment = alignment;
     cell.fontHeight = 14;
+    // What the table measures for a 14-unit font: 14 high, 2 of internal leading.
+    cell.lineStep = 16;
     cell.lineLengths = lengths.empty()
                            ? std::vector<unsigned short>{static_cast<unsigned short>(text.size())}
                            : lengths;
@@ -357,7 +359,7 @@ TEST(PdfLoaderTest, TableCellsShowBackgroundsAlignedWrappedTextsAndVisibleFileLi
     // margin, 0.7231 down): left edges 39.06, 183.06 and 327.06, each 150 wide
     // of which the last 6 lie under the next cell; texts 3 points inside what
     // shows. The first row's baseline at 45.06, the second's at 67.06 and the
-    // wrapped line 12 points lower.
+    // wrapped line one line step (16 units, 11.57 points) lower.
     const struct {
         const char* word;
         double left, right, baseline;
@@ -365,7 +367,7 @@ TEST(PdfLoaderTest, TableCellsShowBackgroundsAlignedWrappedTextsAndVisibleFileLi
                   {"Centre", -1, -1, 45.06},
                   {"Right", -1, 468.06, 45.06},
                   {"Hello", 42.06, -1, 67.06},
-                  {"World!", 42.06, -1, 79.06}};
+                  {"World!", 42.06, -1, 78.63}};
     const auto words = PdfReadBack::Words(pdf);
     for (const auto& p : placed) {
         const PdfReadBack::SWord* word = FindWord(words, p.word, 1);

@@ -91,6 +91,27 @@ const std::string kNote = [] {
     return note.substr(0, 10000);
 }();
 
+// A text in row 65,520 and a table below it that takes the worksheet's last
+// nine rows, plus extraRows more; the components, in their order.
+std::vector<CComponent*> LastRowsReport(int extraRows = 0) {
+    const int textRow = 65520;
+    STableSpec spec;
+    spec.header = {"Name", "Count"};
+    for (int i = 0; i < 9 + extraRows; ++i)
+        spec.rows.push_back({"row " + std::to_string(i), std::to_string(i)});
+    return {Xls(MakeText("Calls", 0, (textRow - 1) * 20)), Xls(MakeTable(spec))};
+}
+
+Cells LastRowsCells() {
+    Cells cells = {{{65520, 1}, "Calls"}};
+    // Seven rows below the text: 65,527 to 65,535.
+    for (int i = 0; i < 9; ++i) {
+        cells[{65527 + i, 0}] = "row " + std::to_string(i);
+        cells[{65527 + i, 1}] = std::to_string(i);
+    }
+    return cells;
+}
+
 // The reports of this program, each exported once in SetUpTestSuite.
 struct SCase {
     SCase(const std::string& caseName, std::function<void(CSmallReport&)> builder, Cells cells)
@@ -235,6 +256,13 @@ std::vector<SCase> MakeCases() {
                      {{{3, 1}, "Title"}, {{2, 1}, "Subtitle"}, {{4, 0}, "bob"}, {{4, 1}, "3"}}});
     // Nothing with an XLS converter: an empty worksheet.
     cases.push_back({"no cells", [](CSmallReport& report) { report.Add(new CLine, 1); }, {}});
+    // A table that ends in the worksheet's last row.
+    cases.push_back({"last row",
+                     [](CSmallReport& report) {
+                         for (const auto& part : LastRowsReport())
+                             report.Add(part, 1);
+                     },
+                     LastRowsCells()});
     return cases;
 }
 
@@ -416,6 +444,60 @@ TEST_F(XlsExportTest, RunsEndAtTheLastPlacementAndFailuresAreReported) {
     EXPECT_FALSE(unopened.FinishRun());
     EXPECT_NE("", unopened.GetError());
     EXPECT_FALSE(empty.FinishRun());
+}
+
+// A worksheet holds 65,536 rows: a report with more is not saved at all, and
+// says why, rather than saved without its last rows. The file saved before
+// at the path stays, and no partial file is left beside it.
+TEST_F(XlsExportTest, AReportWithMoreRowsThanAWorksheetHoldsFailsWholeAndSaysWhy) {
+    const struct {
+        const char* what;
+        std::function<void(CSmallReport&)> build;
+    } cases[] = {
+        {"a statistics table of 70,000 calls",
+         [](CSmallReport& report) {
+             STableSpec spec;
+             spec.header = {"Caller ID"};
+             spec.rows.assign(70000, {"5550100"});
+             report.Add(Xls(MakeTable(spec)), 1);
+         }},
+        {"one table row past the last row",
+         [](CSmallReport& report) {
+             for (CComponent* part : LastRowsReport(1))
+                 report.Add(part, 1);
+         }},
+        {"a text whose cell and every one below it are taken",
+         [](CSmallReport& report) {
+             for (CComponent* part : LastRowsReport())
+                 report.Add(part, 1);
+             // Row 65,535, column 1: the table's last cell.
+             report.Add(Xls(MakeText("Page 2", 0, 65534 * 20)), 2);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = s_folder->File("too many rows.xls");
+        ASSERT_TRUE(WriteWholeFile(path, "the report saved before"));
+        CSmallReport report;
+        c.build(report);
+        CSpecConvertDscr<CXlsConvertDescriptor> descriptor(new CXlsConvertDescriptor);
+        ASSERT_TRUE(descriptor.GetDescriptor()->Open(path));
+        EXPECT_FALSE(report.Export(kExportXls, &descriptor));
+        const std::string error = descriptor.GetError();
+        EXPECT_NE(std::string::npos, error.find(path)) << error;
+        EXPECT_NE(std::string::npos, error.find("65,536")) << error;
+        EXPECT_TRUE(ReadWholeFile(path) == "the report saved before") << "the file saved before";
+        EXPECT_FALSE(FileExists(path + ".partial"));
+        GetReportDataStore().Clear();
+
+        // The next run of the same descriptor starts afresh.
+        CSmallReport next;
+        next.Add(Xls(MakeText("Calls", 0, 0)), 1);
+        ASSERT_TRUE(descriptor.GetDescriptor()->Open(path));
+        EXPECT_TRUE(next.Export(kExportXls, &descriptor)) << descriptor.GetError();
+        EXPECT_EQ("", descriptor.GetError());
+        EXPECT_EQ((Cells{{{1, 1}, "Calls"}}), LabelCells(ReadWholeFile(path)));
+    }
 }
 
 TEST_F(XlsExportTest, AReportExportedThroughItsPagesHoldsEveryTableAndEndsAfterAChart) {

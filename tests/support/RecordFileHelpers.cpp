@@ -2,6 +2,7 @@
 #include "RecordFileHelpers.h"
 
 #include "AudioFixtures.h"
+#include "HostTools.h"
 #include "RecordingFixtures.h"
 #include "TempFolder.h"
 
@@ -103,6 +104,15 @@ std::string MakeRepeatedRecording(int32_t format, int32_t repeats, int32_t* samp
     for (int32_t i = 0; i < repeats; ++i)
         bytes += coded;
     return bytes;
+}
+
+bool InOwnTrash(const std::string& name) {
+    std::string output;
+    return RunNativeCommand("[ -n \"$XDG_DATA_HOME\" ] && "
+                            "[ \"$XDG_DATA_HOME\" != \"$HOME/.local/share\" ] && "
+                            "[ -f \"$XDG_DATA_HOME/Trash/files/\"" +
+                                HostTools::ShellQuote(name) + " ]",
+                            &output);
 }
 
 std::vector<int16_t> SamplesOf(const CKWRecordFile& file) {

@@ -1,7 +1,7 @@
 // RecordFileHelpers.h: helpers of the tests of opened recordings and their
 // exports: CDecoderGate (holds a decoder thread before it reports its end),
 // CMailCapture (catches the mails a recording sends), BookmarkComment,
-// RunNativeCommand, MakeRepeatedRecording, SamplesOf and Correlation.
+// RunNativeCommand, InOwnTrash, MakeRepeatedRecording, SamplesOf and Correlation.
 #pragma once
 
 #include <windows.h>
@@ -66,6 +66,12 @@ std::string BookmarkComment(int start, int end, const std::string& text = std::s
 bool RunNativeCommand(const std::string& command, std::string* output);
 // The host path of a Windows path, for native commands.
 std::string HostPath(const std::string& windowsPath);
+// Whether a file of that name was moved into the recycle bin of this test
+// program. Wine's recycle bin is the XDG trash of $XDG_DATA_HOME; wine-test
+// gives every test program a data folder of its own, removed when it ends,
+// so that a deleted recording never reaches the host user's trash. False
+// when the program runs with the host user's data folder.
+bool InOwnTrash(const std::string& name);
 
 // The bytes of a version-4 recording in GSM (49) or IMA ADPCM (17) whose audio
 // is one coded part of the test signal (seed) repeated: one second of GSM, or
