@@ -2,7 +2,8 @@
 // from outside with real mouse and keyboard input: a shortcut to a folder of recordings,
 // Create Recording List, the progress window, the call list, selecting and
 // playing a call, a second start that only brings the first to the front and
-// writes nothing, and closing; and the refusal of a resource library that does
+// writes nothing, and closing, which ends the program with status 0 and no
+// crash report; and the refusal of a resource library that does
 // not lie in the program's folder. Screenshots of the main window, the create
 // dialog and the player are kept in the test's working folder. Each run gets a
 // private configuration (RunningProgram.h).
@@ -132,14 +133,15 @@ TEST(ZelMoxelApp, MakesAListFromAShortcutAndPlaysACallInputScreen) {
         CProgram second;
         ASSERT_TRUE(second.Start());
         EXPECT_TRUE(second.WaitForExit());
+        EXPECT_EQ(0, second.ExitStatus());
         EXPECT_EQ(nullptr, second.FindWindowTitled("Zel Moxel"));
     }
     EXPECT_TRUE(WaitFor([&] { return !::IsIconic(hMain); }, 10000));
     EXPECT_EQ(before, configuration.Snapshot());
 
     // File > Exit from the keyboard (Alt+F, X) asks about the changed list;
-    // No closes without saving it, and the settings and the play history
-    // are written at exit.
+    // No closes without saving it, the settings and the play history are
+    // written at exit, and the program ends with status 0.
     ::SetForegroundWindow(hMain);
     ASSERT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == hMain; }, 5000));
     ::Sleep(300);
@@ -155,6 +157,7 @@ TEST(ZelMoxelApp, MakesAListFromAShortcutAndPlaysACallInputScreen) {
         }
         return !program.IsRunning();
     }));
+    ExpectCleanExit(program, configuration);
     EXPECT_TRUE(FileExists(PerUserConfig("config.xml")));
     const std::string history =
         ReadWholeFile(CSettings::GetConfigFilePath(TRUE, "history.reclist").GetString());
@@ -199,6 +202,7 @@ TEST(ZelMoxelApp, ARefusedResourceLibraryEndsTheStartAndWritesNothingScreen) {
         }
         ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
         EXPECT_TRUE(program.WaitForExit()) << c.why;
+        EXPECT_EQ(0, program.ExitStatus()) << c.why;
         EXPECT_EQ(before, configuration.Snapshot()) << c.why;
     }
 }
