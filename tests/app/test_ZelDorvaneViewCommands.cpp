@@ -427,6 +427,57 @@ TEST_F(ViewCommandsTest, TheFindDialogsTextIsMatchedWithoutCaseAndAnywhere) {
               (std::vector<std::string>{paths[3], paths[1], paths[0]}));
 }
 
+namespace {
+
+// Dark pixels (text) of a window on the screen.
+int InkOnScreen(CWnd* pWnd) {
+    CRect rect;
+    pWnd->GetWindowRect(&rect);
+    CCanvas canvas(rect.Width(), rect.Height());
+    CaptureScreen(canvas, rect);
+    int ink = 0;
+    for (int y = 0; y < rect.Height(); ++y) {
+        for (int x = 0; x < rect.Width(); ++x) {
+            const COLORREF color = canvas.dc.GetPixel(x, y);
+            ink += GetRValue(color) < 128 && GetGValue(color) < 128 && GetBValue(color) < 128;
+        }
+    }
+    return ink;
+}
+
+} // namespace
+
+// The counters of the list that a find opens are on the screen, not only in
+// their windows' texts; so are those of a list brought to the front again.
+TEST_F(ViewCommandsTest, TheCountersOfAFoundListShowScreen) {
+    std::vector<std::string> paths;
+    for (const SViewRecording& rec : kFindRecordings)
+        paths.push_back(m_bed.Write(rec));
+    CZelDorvaneView* pView = m_bed.OpenList(paths);
+    ASSERT_NE(pView, nullptr);
+    pView->GetParentFrame()->ShowWindow(SW_SHOWMAXIMIZED);
+    pView->SearchInList(CKWString("*ANNA*"), CSearchDlg::kInAll, CSearchDlg::kDirectionBoth);
+    CZelDorvaneView* pFound = m_bed.ActiveView();
+    ASSERT_NE(pFound, pView);
+    for (CZelDorvaneView* pShown : {pFound, pView}) {
+        if (pShown == pView)
+            static_cast<CMDIChildWnd*>(pView->GetParentFrame())->MDIActivate();
+        Settle(500);
+        CRect rect;
+        pShown->GetWindowRect(&rect);
+        SaveScreenPng(rect, pShown == pFound ? "calllist-found-counters.png"
+                                             : "calllist-searched-counters.png");
+        for (UINT nID :
+             {IDC_COUNT_CALLS, IDC_COUNT_IMPORTANT, IDC_COUNT_DURATION, IDC_COUNT_SCORED}) {
+            CString text;
+            pShown->GetDlgItemText(static_cast<int>(nID), text);
+            EXPECT_GT(InkOnScreen(pShown->GetDlgItem(static_cast<int>(nID))), 0)
+                << text.GetString();
+        }
+    }
+    pFound->GetDocument()->SetModifiedFlag(FALSE);
+}
+
 // ---------------------------------------------------------------------------
 // 20 longest calls
 
