@@ -326,9 +326,12 @@ void CZelDorvaneView::OnPlay() {
     CPlaybackManager* pEngine = CPlaybackManager::GetInstance();
     if (!pEngine->IsReadyToPlay())
         return;
+    // The player starts the engine itself: a second start would only tell the
+    // user again of a device that did not open.
     if (CPlayerForm* pPlayer = GetPlayerForm())
         pPlayer->Play();
-    pEngine->Start(TRUE, FALSE);
+    else
+        pEngine->Start(TRUE, FALSE);
 }
 
 void CZelDorvaneView::OnCopy() {

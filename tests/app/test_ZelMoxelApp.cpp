@@ -25,6 +25,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -166,6 +167,97 @@ TEST(ZelMoxelApp, MakesAListFromAShortcutAndPlaysACallInputScreen) {
     for (const auto& opening : capture.Openings())
         bPlayed = bPlayed || opening.size() > 8000;
     EXPECT_TRUE(bPlayed) << "at least a second of the call reached the sound device";
+}
+
+// Programs that the test starts while it lives find no sound device: their
+// ALSA configuration is an empty file, and no PulseAudio server is there.
+// Wine hands a Unix program (the shell that starts the program) the Windows
+// environment, so that is the one set here.
+class CNoSoundDevice {
+public:
+    CNoSoundDevice() {
+        std::string configuration;
+        if (WriteWholeFile(m_folder.File("asound.conf"), "") &&
+            UnixPathFromWindows(m_folder.File("asound.conf").c_str(), configuration)) {
+            Set("ALSA_CONFIG_PATH", configuration.c_str());
+            Set("PULSE_SERVER", "unix:/nonexistent/zm-no-pulse-server");
+        }
+    }
+    ~CNoSoundDevice() {
+        for (const auto& saved : m_saved)
+            ::SetEnvironmentVariableA(saved.first.c_str(),
+                                      saved.second.empty() ? nullptr : saved.second.c_str());
+    }
+    CNoSoundDevice(const CNoSoundDevice&) = delete;
+    CNoSoundDevice& operator=(const CNoSoundDevice&) = delete;
+
+private:
+    void Set(const char* name, const char* value) {
+        char before[MAX_PATH] = "";
+        ::GetEnvironmentVariableA(name, before, MAX_PATH);
+        m_saved.push_back({name, before});
+        ::SetEnvironmentVariableA(name, value);
+    }
+
+    CTempFolder m_folder;
+    std::vector<std::pair<std::string, std::string>> m_saved;
+};
+
+// Without a sound device Wine's wave mapper answers "bad device id"; the user
+// is told that there is no playback device, and the program ends cleanly.
+TEST(ZelMoxelApp, PlayingWithoutASoundDeviceSaysThereIsNoneInputScreen) {
+    CPrivateConfiguration configuration;
+    CTempFolder temp;
+    const std::string folder = temp.File("calls");
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    const std::vector<SSampleRecording> samples = MakeSampleRecordings(folder + "\\");
+    ASSERT_FALSE(samples.empty());
+    CString company, product;
+    company.LoadString(IDS_COMPANY);
+    product.LoadString(IDS_PRODUCT);
+    CKWSysUtils::GetInstance()->SetNames(CKWString(company), CKWString(product));
+    CCallHistory* pHistory = CCallHistory::GetInstance();
+    for (const SSampleRecording& sample : samples) {
+        if (!sample.encrypted) {
+            pHistory->Add(sample.path.c_str());
+            break;
+        }
+    }
+    ASSERT_TRUE(pHistory->Save());
+    CCallHistory::DeleteInstance();
+
+    CNoSoundDevice noDevice;
+    CProgram program;
+    ASSERT_TRUE(program.Start());
+    HWND hMain = program.WaitForWindow("Zel Moxel");
+    ASSERT_NE(nullptr, hMain);
+    HWND hList = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (hList = VisibleListWithCount(hMain, 1)) != nullptr; }));
+    ::Sleep(700); // the list takes its first selection, which loads the call
+    HWND hListPlay = ::GetDlgItem(::GetParent(hList), IDC_PLAY);
+    ASSERT_NE(nullptr, hListPlay);
+    Click(Center(hListPlay));
+    HWND hBox = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            hBox = program.FindWindowTitled("Zel Moxel", hMain);
+            return hBox != nullptr && ::GetDlgItem(hBox, 0xFFFF) != nullptr;
+        },
+        10000))
+        << "a message about the device";
+    EXPECT_EQ("ERROR! Unable to open audio playback device\n\nNo playback device available",
+              WindowText(::GetDlgItem(hBox, 0xFFFF)));
+    ::Sleep(300);
+    SaveWindowPng(hBox, "app_no_sound_device.png");
+    ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+    // Told once.
+    EXPECT_TRUE(WaitFor([&] { return !::IsWindow(hBox); }, 5000));
+    ::Sleep(1000);
+    EXPECT_EQ(nullptr, program.FindWindowTitled("Zel Moxel", hMain));
+
+    ::PostMessageA(hMain, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(program.WaitForExit());
+    ExpectCleanExit(program, configuration);
 }
 
 TEST(ZelMoxelApp, ARefusedResourceLibraryEndsTheStartAndWritesNothingScreen) {
