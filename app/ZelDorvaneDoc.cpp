@@ -171,6 +171,24 @@ void CZelDorvaneDoc::SetRecordingImportant(int index, int flag) {
         ++m_importantCount;
 }
 
+void CZelDorvaneDoc::ReloadHeader(int index, const char* passphrase) {
+    CScoredFileListEntry* pEntry = GetRecording(index);
+    if (pEntry == nullptr)
+        return;
+    if (pEntry->IsImportant())
+        --m_importantCount;
+    m_totalDuration -= pEntry->GetDuration();
+    // A header that no longer reads (a passphrase that no longer fits, a file
+    // gone) shows its error texts, and counts for nothing.
+    if (!pEntry->LoadHeader(passphrase)) {
+        pEntry->m_important = 0;
+        pEntry->m_duration = 0;
+    }
+    if (pEntry->IsImportant())
+        ++m_importantCount;
+    m_totalDuration += pEntry->GetDuration();
+}
+
 void CZelDorvaneDoc::SortRecordings(int column, int descending) {
     CSearchManager::SortResults(m_entries, column, descending);
 }

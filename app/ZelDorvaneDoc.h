@@ -37,6 +37,10 @@ public:
     void RemoveAt(int index);
     void RemoveAll();
     void SetRecordingImportant(int index, int flag);
+    // Reads the entry's header again with the passphrase; the important and
+    // duration counters follow what it now says (nothing, when it does not
+    // read).
+    void ReloadHeader(int index, const char* passphrase);
     void IncrementScoredCount(int n) { m_scoredCount += n; }
     void SortRecordings(int column, int descending);
 
