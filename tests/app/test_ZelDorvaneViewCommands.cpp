@@ -317,6 +317,7 @@ TEST_F(ViewCommandsTest, RefreshOfAnyOtherListRereadsTheHeaders) {
         changed.name = "r1.zel";
         changed.important = 1;
         changed.comment = "Called back";
+        changed.duration = 7;
         changed.startTime = 1000000000 - 60;
         ASSERT_EQ(m_bed.Write(changed), paths[1]);
 
@@ -326,6 +327,7 @@ TEST_F(ViewCommandsTest, RefreshOfAnyOtherListRereadsTheHeaders) {
         EXPECT_TRUE(pView->GetDocument()->GetRecording(1)->IsImportant());
         EXPECT_STREQ(pView->GetDocument()->GetRecording(1)->GetComment(), "Called back");
         EXPECT_EQ(pView->GetDocument()->GetImportantCount(), 1);
+        EXPECT_EQ(pView->GetDocument()->GetTotalDuration(), 2 + 7);
         EXPECT_EQ(pView->GetList().GetItemCount(), 2);
     }
 }
