@@ -85,6 +85,9 @@ public:
     BOOL DoFileSave() override;
 
 private:
+    // Adds (sign 1) or takes away (-1) the entry's important mark and duration
+    // in the counters.
+    void CountHeader(const CScoredFileListEntry* pEntry, int sign);
     static int OnParseError(int code, const char* message, int line, int column, void* pDoc);
     static std::string FormatRecordLine(const char* path);
     std::string FormatSourceLine() const;
