@@ -344,6 +344,13 @@ const SViewRecording kFindRecordings[] = {
     {"f4.zel", "eve", ">0555", "nothing here"},
 };
 
+// A list of kFindRecordings, written into the bed's folder; their paths.
+CZelDorvaneView* OpenFindList(CListViewTestBed& bed, std::vector<std::string>& paths) {
+    for (const SViewRecording& rec : kFindRecordings)
+        paths.push_back(bed.Write(rec));
+    return bed.OpenList(paths);
+}
+
 struct SFindCase {
     const char* pattern;
     int field;
@@ -354,9 +361,7 @@ struct SFindCase {
 // Each case searches the list of kFindRecordings; a match opens a new list.
 void FindAndCompare(CListViewTestBed& bed, const std::vector<SFindCase>& cases) {
     std::vector<std::string> paths;
-    for (const SViewRecording& rec : kFindRecordings)
-        paths.push_back(bed.Write(rec));
-    CZelDorvaneView* pView = bed.OpenList(paths);
+    CZelDorvaneView* pView = OpenFindList(bed, paths);
     ASSERT_NE(pView, nullptr);
     for (const SFindCase& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " " + std::to_string(c.field) + " " +
@@ -409,9 +414,7 @@ TEST_F(ViewCommandsTest, FindInTheListKeepsOnlyCallsOfTheChosenDirection) {
 // The text typed in lower case is found in upper case anywhere in the texts.
 TEST_F(ViewCommandsTest, TheFindDialogsTextIsMatchedWithoutCaseAndAnywhere) {
     std::vector<std::string> paths;
-    for (const SViewRecording& rec : kFindRecordings)
-        paths.push_back(m_bed.Write(rec));
-    CZelDorvaneView* pView = m_bed.OpenList(paths);
+    CZelDorvaneView* pView = OpenFindList(m_bed, paths);
     ASSERT_NE(pView, nullptr);
     CUiScript script([] { ::EndMenu(); }, {[] {
                          HWND hDlg = FindThreadDialog();
@@ -453,9 +456,7 @@ int InkOnScreen(CWnd* pWnd) {
 // their windows' texts; so are those of a list brought to the front again.
 TEST_F(ViewCommandsTest, TheCountersOfAFoundListShowScreen) {
     std::vector<std::string> paths;
-    for (const SViewRecording& rec : kFindRecordings)
-        paths.push_back(m_bed.Write(rec));
-    CZelDorvaneView* pView = m_bed.OpenList(paths);
+    CZelDorvaneView* pView = OpenFindList(m_bed, paths);
     ASSERT_NE(pView, nullptr);
     pView->GetParentFrame()->ShowWindow(SW_SHOWMAXIMIZED);
     pView->SearchInList(CKWString("*ANNA*"), CSearchDlg::kInAll, CSearchDlg::kDirectionBoth);

@@ -30,22 +30,28 @@
 
 namespace {
 
+// The sample recordings in a new folder (a path without its last backslash);
+// the stores of the test then find their folders through the program's
+// names, as the program does.
+std::vector<SSampleRecording> PrepareSamples(const std::string& folder) {
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    CString company, product;
+    company.LoadString(IDS_COMPANY);
+    product.LoadString(IDS_PRODUCT);
+    CKWSysUtils::GetInstance()->SetNames(CKWString(company), CKWString(product));
+    return MakeSampleRecordings(folder + "\\");
+}
+
 TEST(ZelMoxelApp, MakesAListFromAShortcutAndPlaysACallInputScreen) {
     CAudioCapture capture;
     CPrivateConfiguration configuration;
     CTempFolder temp;
     const std::string folder = temp.File("calls");
-    ::CreateDirectoryA(folder.c_str(), nullptr);
-    const std::vector<SSampleRecording> samples = MakeSampleRecordings(folder + "\\");
+    const std::vector<SSampleRecording> samples = PrepareSamples(folder);
     ASSERT_FALSE(samples.empty());
 
     // What a user has before this start: a shortcut to the recorder's folder,
-    // and two calls in the play history, which opens at start-up. The stores
-    // find their folders through the program's names, as the program does.
-    CString company, product;
-    company.LoadString(IDS_COMPANY);
-    product.LoadString(IDS_PRODUCT);
-    CKWSysUtils::GetInstance()->SetNames(CKWString(company), CKWString(product));
+    // and two calls in the play history, which opens at start-up.
     CShortCuts* pShortcuts = CShortCuts::GetInstance();
     pShortcuts->Load();
     CShortCuts::SHORTCUTENTRY shortcut;
@@ -208,14 +214,8 @@ private:
 TEST(ZelMoxelApp, PlayingWithoutASoundDeviceSaysThereIsNoneInputScreen) {
     CPrivateConfiguration configuration;
     CTempFolder temp;
-    const std::string folder = temp.File("calls");
-    ::CreateDirectoryA(folder.c_str(), nullptr);
-    const std::vector<SSampleRecording> samples = MakeSampleRecordings(folder + "\\");
+    const std::vector<SSampleRecording> samples = PrepareSamples(temp.File("calls"));
     ASSERT_FALSE(samples.empty());
-    CString company, product;
-    company.LoadString(IDS_COMPANY);
-    product.LoadString(IDS_PRODUCT);
-    CKWSysUtils::GetInstance()->SetNames(CKWString(company), CKWString(product));
     CCallHistory* pHistory = CCallHistory::GetInstance();
     for (const SSampleRecording& sample : samples) {
         if (!sample.encrypted) {
