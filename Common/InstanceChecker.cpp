@@ -17,23 +17,18 @@ const DWORD kMappingSize = sizeof(DWORD);
 // holds the start-up mutex and so every later start, waiting for ever.
 const UINT kCopyDataTimeoutMs = 10000;
 
-// Holds the mapping that this process published until the process ends: while
-// a handle to it is open, other instances find it.
-class CInstanceMMF {
-public:
-    ~CInstanceMMF() { Keep(nullptr); }
-    // A process publishes one instance at a time; an earlier mapping is closed.
-    void Keep(HANDLE mapping) {
-        if (m_mapping)
-            CloseHandle(m_mapping);
-        m_mapping = mapping;
-    }
+// The mapping that this process published, open until the process ends: while
+// a handle to it is open, other instances find it. A process publishes one
+// instance at a time; an earlier mapping is closed. The process's end closes
+// the last one, never a static destructor: those run after Wine has ended the
+// process's Win32 side, where a call into the Wine server crashes.
+HANDLE g_publishedMapping = nullptr;
 
-private:
-    HANDLE m_mapping = nullptr; // owns
-};
-
-CInstanceMMF g_instanceMMF;
+void KeepPublishedMapping(HANDLE mapping) {
+    if (g_publishedMapping)
+        CloseHandle(g_publishedMapping);
+    g_publishedMapping = mapping;
+}
 
 } // namespace
 
@@ -92,7 +87,7 @@ bool CInstanceChecker::PublishFirstInstance() {
                     static_cast<DWORD>(HandleToULong(GetWindowToPublish()));
             }
             UnmapViewOfFile(view);
-            g_instanceMMF.Keep(mapping);
+            KeepPublishedMapping(mapping);
             published = true;
         } else {
             // A mapping left holding 0 would make every later instance quit

@@ -191,7 +191,9 @@ MMRESULT CPlaybackManager::OpenDevice() {
 CString CPlaybackManager::GetDeviceErrorText(MMRESULT error) {
     if (error == MMSYSERR_ALLOCATED)
         return LoadText(kIdsDeviceInUse, kDeviceInUseText);
-    if (error == MMSYSERR_NODRIVER)
+    // The device is always the wave mapper, which answers "bad device id"
+    // when there is no playback device to map to.
+    if (error == MMSYSERR_NODRIVER || error == MMSYSERR_BADDEVICEID)
         return LoadText(kIdsNoDevice, kNoDeviceText);
     CString text;
     text.Format(LoadText(kIdsDeviceError, kDeviceErrorFormat), static_cast<int>(error));

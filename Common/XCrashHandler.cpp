@@ -197,8 +197,10 @@ CXCrashHandler::CXCrashHandler() {
     m_watch = AddVectoredExceptionHandler(TRUE, OnRaisedException);
 }
 
+// A static object's destructor runs after Wine has ended the process's Win32
+// side: only calls that stay in the process (no debug text, which goes through
+// the Wine server) are made here.
 CXCrashHandler::~CXCrashHandler() {
-    OutputDebugStringA("in ~CXCrashHandler\r\n");
     if (m_watch)
         RemoveVectoredExceptionHandler(m_watch);
     SetUnhandledExceptionFilter(m_previousFilter);

@@ -86,8 +86,12 @@ void CMainFrame::OnEncryption() {
     dlg.SetSavePassphrase(pSettings->GetSavePassphrase());
     if (dlg.DoModal() != IDOK)
         return;
+    const CString before = pSettings->GetPassphrase();
     pSettings->SetPassphrase(dlg.GetPassphrase());
     pSettings->SetSavePassphrase(dlg.GetSavePassphrase());
+    // The open lists show what the new passphrase opens at once.
+    if (pSettings->GetPassphrase() != before)
+        ForEachListView([](CZelDorvaneView* pView) { pView->OnPassphraseChanged(); });
 }
 
 BOOL CMainFrame::PromptForOpenFile(LPCTSTR lpszDefExt, LPCTSTR lpszFilter, CString& strPath) {

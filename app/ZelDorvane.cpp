@@ -34,13 +34,6 @@ namespace {
 
 const char kInstanceId[] = "{7c2e9a41-5b3d-4f08-9e6a-2d41b8c7f350}";
 
-// One per process, made at the first start-up that asks: a test program that
-// never starts the application makes none.
-CInstanceChecker& InstanceChecker() {
-    static CInstanceChecker checker(kInstanceId);
-    return checker;
-}
-
 CString LoadText(UINT id) {
     CString text;
     text.LoadString(id);
@@ -107,8 +100,11 @@ BOOL CZelDorvaneApp::InitInstance() {
     AfxOleInit();
 
     // Before anything is read: a second copy only brings the first to the
-    // front, and leaves every file to the copy that runs.
-    CInstanceChecker& checker = InstanceChecker();
+    // front, and leaves every file to the copy that runs. The checker is
+    // needed only here (the published mapping stays with the process); as a
+    // static object its handles would be closed after Wine has ended the
+    // process's Win32 side, which crashes.
+    CInstanceChecker checker(kInstanceId);
     checker.LockStartup();
     if (checker.IsOtherInstanceRunning()) {
         checker.ActivateOtherInstance(nullptr, 0);

@@ -123,9 +123,7 @@ int CZelDorvaneDoc::AddRecording(CKWFileListEntry* pEntry, BOOL bAdopt) {
 
     m_entries.push_back(pKept);
     m_index[pKept->GetPath()] = pKept;
-    if (pKept->IsImportant())
-        ++m_importantCount;
-    m_totalDuration += pKept->GetDuration();
+    CountHeader(pKept, 1);
     if (pKept->GetFirstScore() != nullptr)
         ++m_scoredCount;
     SetModifiedFlag(TRUE);
@@ -136,9 +134,7 @@ void CZelDorvaneDoc::RemoveAt(int index) {
     CScoredFileListEntry* pEntry = GetRecording(index);
     if (pEntry == nullptr)
         return;
-    if (pEntry->IsImportant())
-        --m_importantCount;
-    m_totalDuration -= pEntry->GetDuration();
+    CountHeader(pEntry, -1);
     if (pEntry->GetFirstScore() != nullptr)
         --m_scoredCount;
     auto it = m_index.find(pEntry->GetPath());
@@ -169,6 +165,26 @@ void CZelDorvaneDoc::SetRecordingImportant(int index, int flag) {
         --m_importantCount;
     else
         ++m_importantCount;
+}
+
+void CZelDorvaneDoc::ReloadHeader(int index, const char* passphrase) {
+    CScoredFileListEntry* pEntry = GetRecording(index);
+    if (pEntry == nullptr)
+        return;
+    CountHeader(pEntry, -1);
+    // A header that no longer reads (a passphrase that no longer fits, a file
+    // gone) shows its error texts, and counts for nothing.
+    if (!pEntry->LoadHeader(passphrase)) {
+        pEntry->m_important = 0;
+        pEntry->m_duration = 0;
+    }
+    CountHeader(pEntry, 1);
+}
+
+void CZelDorvaneDoc::CountHeader(const CScoredFileListEntry* pEntry, int sign) {
+    if (pEntry->IsImportant())
+        m_importantCount += sign;
+    m_totalDuration += sign * pEntry->GetDuration();
 }
 
 void CZelDorvaneDoc::SortRecordings(int column, int descending) {

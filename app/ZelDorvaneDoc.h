@@ -37,6 +37,10 @@ public:
     void RemoveAt(int index);
     void RemoveAll();
     void SetRecordingImportant(int index, int flag);
+    // Reads the entry's header again with the passphrase; the important and
+    // duration counters follow what it now says (nothing, when it does not
+    // read).
+    void ReloadHeader(int index, const char* passphrase);
     void IncrementScoredCount(int n) { m_scoredCount += n; }
     void SortRecordings(int column, int descending);
 
@@ -81,6 +85,9 @@ public:
     BOOL DoFileSave() override;
 
 private:
+    // Adds (sign 1) or takes away (-1) the entry's important mark and duration
+    // in the counters.
+    void CountHeader(const CScoredFileListEntry* pEntry, int sign);
     static int OnParseError(int code, const char* message, int line, int column, void* pDoc);
     static std::string FormatRecordLine(const char* path);
     std::string FormatSourceLine() const;

@@ -56,6 +56,9 @@ public:
     void OnRemove();
     void OnTrim();
     void OnRefresh();
+    // The encrypted rows read their headers again with the passphrase now
+    // set: those that did not open may open now, and the others may not.
+    void OnPassphraseChanged();
     void OnMarkImportant(int flag);
     void OnDeleteRecordings();
     void OnAnnotate();

@@ -326,9 +326,12 @@ void CZelDorvaneView::OnPlay() {
     CPlaybackManager* pEngine = CPlaybackManager::GetInstance();
     if (!pEngine->IsReadyToPlay())
         return;
+    // The player starts the engine itself: a second start would only tell the
+    // user again of a device that did not open.
     if (CPlayerForm* pPlayer = GetPlayerForm())
         pPlayer->Play();
-    pEngine->Start(TRUE, FALSE);
+    else
+        pEngine->Start(TRUE, FALSE);
 }
 
 void CZelDorvaneView::OnCopy() {
@@ -522,18 +525,25 @@ void CZelDorvaneView::OnRefresh() {
     CWaitCursor wait;
     m_list.SetItemCount(0);
     const CString passphrase = Passphrase();
-    for (int row = 0; row < pDoc->GetRecordingCount(); ++row) {
-        CScoredFileListEntry* pEntry = pDoc->GetRecording(row);
-        // The important count follows a mark that changed in the file.
-        const int32_t before = pEntry->m_important;
-        pEntry->LoadHeader(passphrase);
-        const int32_t now = pEntry->m_important;
-        pEntry->m_important = before;
-        pDoc->SetRecordingImportant(row, now);
-        pEntry->m_important = now;
-    }
+    for (int row = 0; row < pDoc->GetRecordingCount(); ++row)
+        pDoc->ReloadHeader(row, passphrase);
     ShowList(pDoc->GetListKind(), pDoc->GetSource());
     UpdateCallScoreColumns();
+}
+
+void CZelDorvaneView::OnPassphraseChanged() {
+    CZelDorvaneDoc* pDoc = GetDocument();
+    if (pDoc == nullptr)
+        return;
+    CWaitCursor wait;
+    const CString passphrase = Passphrase();
+    for (int row = 0; row < pDoc->GetRecordingCount(); ++row) {
+        if (pDoc->GetRecording(row)->IsEncrypted())
+            pDoc->ReloadHeader(row, passphrase);
+    }
+    if (::IsWindow(m_list.m_hWnd))
+        m_list.Invalidate();
+    UpdateCounters();
 }
 
 // ---------------------------------------------------------------------------

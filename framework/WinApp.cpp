@@ -121,9 +121,15 @@ int AFXAPI AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPTSTR lpCmdLine, int nCmd
         AfxTrace("AfxWinMain: the application ended by an exception.\n");
     }
     // Templates and documents go before static destruction, OLE on the thread
-    // that started it.
+    // that started it. The application object is a static one, destroyed only
+    // after Wine has ended the process's Win32 side, where closing a handle
+    // crashes: its thread's handle goes now.
     AfxSetDocManager(nullptr);
     AfxOleTerm();
+    if (pApp->m_hThread != nullptr) {
+        ::CloseHandle(pApp->m_hThread);
+        pApp->m_hThread = nullptr;
+    }
     return nResult;
 }
 

@@ -5,7 +5,8 @@
 // Status:
 // - Implemented: the shadow follows the dialog's moves, sizes, Z order,
 //   showing and hiding, and goes with the dialog's window; it turns
-//   transparent to painting order while the dialog is dragged.
+//   transparent to painting order while the dialog is dragged. It is shown
+//   only while the dialog is, from the dialog's first showing on.
 // - Differences: our CDialog binds its object only when the dialog manager
 //   sends WM_INITDIALOG, so WM_CREATE never reaches WindowProc; the shadow is
 //   made when the object is bound (PreSubclassWindow), which is still before
@@ -76,8 +77,12 @@ private:
         this->GetWindowRect(&rect);
         rect.OffsetRect(OX_SHADOW_SIZE, OX_SHADOW_SIZE);
         LPCTSTR lpszClass = AfxRegisterWndClass(CS_DBLCLKS);
+        // Shown only with the dialog: the shadow paints just its strips, so
+        // before the dialog covers it (a dialog that shows a message from its
+        // initialisation, or never shows at all) it would be an unpainted box.
+        const DWORD dwVisible = this->IsWindowVisible() ? WS_VISIBLE : 0;
         if (lpszClass == nullptr ||
-            !m_wndShadow.CreateEx(0, lpszClass, "", WS_POPUP | WS_VISIBLE | WS_DISABLED, rect,
+            !m_wndShadow.CreateEx(0, lpszClass, "", WS_POPUP | WS_DISABLED | dwVisible, rect,
                                   AfxGetMainWnd(), 0))
             TRACE("COXShadowedWnd: no shadow window, error %lu; the dialog goes without.\n",
                   static_cast<unsigned long>(::GetLastError()));

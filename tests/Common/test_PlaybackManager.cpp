@@ -571,8 +571,9 @@ TEST(PlaybackManagerTexts, DeviceErrorsHaveTheirTexts) {
          "ERROR! Unable to open audio playback device\n\nPlayback device already in use"},
         {MMSYSERR_NODRIVER,
          "ERROR! Unable to open audio playback device\n\nNo playback device available"},
+        // What the wave mapper answers when there is no playback device.
         {MMSYSERR_BADDEVICEID,
-         "ERROR! There was an error opening your audio device.\n\nError Code = 2"},
+         "ERROR! Unable to open audio playback device\n\nNo playback device available"},
         {MMSYSERR_NOTENABLED,
          "ERROR! There was an error opening your audio device.\n\nError Code = 3"},
     };

@@ -19,10 +19,15 @@
 #include "Common/KWXMLSettings.h"
 #include "Common/Settings.h"
 
+#include "framework/UnixPath.h"
+
 #include <windows.h>
 
 #include <commctrl.h>
+#include <tlhelp32.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -111,14 +116,19 @@ private:
         {HKEY_LOCAL_MACHINE, "Common AppData", "%ProgramData%", "Common", ""}};
 };
 
-inline std::string ProgramPath() {
+// The build folder's Windows path, from this test program's own place:
+// <build>\tests\app\<test>.exe
+inline std::string BuildFolder() {
     char path[MAX_PATH] = "";
     ::GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string build = path;
-    // <build>\tests\app\<test>.exe
     for (int i = 0; i < 3; ++i)
         build = build.substr(0, build.rfind('\\'));
-    return build + "\\app\\main\\ZelDorvane.exe.so";
+    return build;
+}
+
+inline std::string ProgramPath() {
+    return BuildFolder() + "\\app\\main\\ZelDorvane.exe.so";
 }
 
 // Polls pred every 50 ms until it holds; false after nMs.
@@ -139,6 +149,13 @@ inline std::string WindowText(HWND hWnd) {
 }
 
 // One run of the program, ended by force when a test leaves it running.
+//
+// The program runs as the user's shell runs it, from a Unix shell through the
+// build's wine-run, and the shell keeps the status of its Unix process: Wine
+// records a program's Windows exit code before the C library's exit handlers
+// run the program's static destructors, so a crash there (status 139) is seen
+// by no Windows parent. The program's Windows process is found by its name
+// among the processes that were not there before the start.
 class CProgram {
 public:
     CProgram() = default;
@@ -146,33 +163,64 @@ public:
     CProgram& operator=(const CProgram&) = delete;
 
     bool Start() {
-        std::string command = "\"" + ProgramPath() + "\"";
+        m_before = ProgramIds();
+        std::string wineRun, program, status;
+        if (!UnixPathFromWindows((BuildFolder() + "\\wine-run").c_str(), wineRun) ||
+            !UnixPathFromWindows(ProgramPath().c_str(), program) ||
+            !UnixPathFromWindows(StatusPath().c_str(), status))
+            return false;
+        // Written whole or not at all: a half-written status reads as none.
+        std::string command =
+            R"(Z:\bin\sh -c "\"$1\" \"$2\"; echo $? > \"$3.part\" && mv \"$3.part\" \"$3\"" sh)";
+        for (const std::string* pArgument : {&wineRun, &program, &status})
+            command += " \"" + *pArgument + "\"";
         STARTUPINFOA startup = {};
         startup.cb = sizeof(startup);
-        return ::CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                &startup, &m_process) != FALSE;
+        PROCESS_INFORMATION shell = {};
+        if (!::CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                              &startup, &shell))
+            return false;
+        // A Unix program has no Windows process to hand back.
+        if (shell.hProcess != nullptr)
+            ::CloseHandle(shell.hProcess);
+        if (shell.hThread != nullptr)
+            ::CloseHandle(shell.hThread);
+        m_bStarted = true;
+        return true;
     }
     ~CProgram() {
-        if (m_process.hProcess == nullptr)
-            return;
-        if (IsRunning()) {
-            ::TerminateProcess(m_process.hProcess, 1);
-            ::WaitForSingleObject(m_process.hProcess, 10000);
+        if (m_bStarted && IsRunning()) {
+            if (Process() != nullptr)
+                ::TerminateProcess(m_hProcess, 1);
+            WaitForExit(10000);
         }
-        ::CloseHandle(m_process.hThread);
-        ::CloseHandle(m_process.hProcess);
+        if (m_hProcess != nullptr)
+            ::CloseHandle(m_hProcess);
     }
-    bool IsRunning() const { return ::WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT; }
+    // Until the program's Unix process has ended, static destructors included.
+    bool IsRunning() const { return m_bStarted && !FileExists(StatusPath()); }
     bool WaitForExit(DWORD nMs = kStartTimeoutMs) const {
-        return ::WaitForSingleObject(m_process.hProcess, nMs) == WAIT_OBJECT_0;
+        return WaitFor([&] { return !IsRunning(); }, nMs);
     }
-    HANDLE Process() const { return m_process.hProcess; }
+    // The status of the ended Unix process: the exit code, or 128 plus the
+    // signal that ended it (139: a segmentation fault); -1 while it runs.
+    int ExitStatus() const {
+        const std::string text = ReadWholeFile(StatusPath());
+        return text.empty() ? -1 : atoi(text.c_str());
+    }
+    // The program's Windows process, null until it has been found.
+    HANDLE Process() const {
+        if (m_hProcess == nullptr && Id() != 0)
+            m_hProcess = ::OpenProcess(PROCESS_ALL_ACCESS, FALSE, m_id);
+        return m_hProcess;
+    }
 
     // The visible top-level window of the program whose title begins so, other
     // than hExclude.
     HWND FindWindowTitled(const std::string& prefix, HWND hExclude = nullptr) const {
-        WindowSearch search = {m_process.dwProcessId, &prefix, hExclude, nullptr};
-        ::EnumWindows(&CProgram::MatchWindow, reinterpret_cast<LPARAM>(&search));
+        WindowSearch search = {Id(), &prefix, hExclude, nullptr};
+        if (search.pid != 0)
+            ::EnumWindows(&CProgram::MatchWindow, reinterpret_cast<LPARAM>(&search));
         return search.found;
     }
     HWND WaitForWindow(const std::string& prefix, DWORD nMs = kStartTimeoutMs,
@@ -203,8 +251,51 @@ private:
         return TRUE;
     }
 
-    PROCESS_INFORMATION m_process = {};
+    // The ids of the running Windows processes of the program.
+    static std::vector<DWORD> ProgramIds() {
+        std::vector<DWORD> ids;
+        HANDLE hSnapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+        if (hSnapshot == INVALID_HANDLE_VALUE)
+            return ids;
+        PROCESSENTRY32 entry = {};
+        entry.dwSize = sizeof(entry);
+        for (BOOL bMore = ::Process32First(hSnapshot, &entry); bMore;
+             bMore = ::Process32Next(hSnapshot, &entry)) {
+            if (::lstrcmpiA(std::string(entry.szExeFile).substr(0, 14).c_str(), "ZelDorvane.exe") ==
+                0)
+                ids.push_back(entry.th32ProcessID);
+        }
+        ::CloseHandle(hSnapshot);
+        return ids;
+    }
+    // This start's process id, 0 while it has not been seen (or never will
+    // be, when it ended at once).
+    DWORD Id() const {
+        if (m_id == 0 && m_bStarted) {
+            for (DWORD id : ProgramIds()) {
+                if (std::find(m_before.begin(), m_before.end(), id) == m_before.end())
+                    m_id = id;
+            }
+        }
+        return m_id;
+    }
+    std::string StatusPath() const { return m_statusFolder.File("status"); }
+
+    CTempFolder m_statusFolder;
+    std::vector<DWORD> m_before; // the program's processes before this start
+    bool m_bStarted = false;
+    mutable DWORD m_id = 0;
+    mutable HANDLE m_hProcess = nullptr;
 };
+
+// The program ended as it should: with status 0 and no crash report.
+inline void ExpectCleanExit(const CProgram& program, const CPrivateConfiguration& configuration) {
+    EXPECT_EQ(0, program.ExitStatus()) << "139 is a segmentation fault, which writes no report";
+    for (const auto& file : configuration.Snapshot()) {
+        for (const char* report : {"ERRORLOG.TXT", "CRASH.DMP", "XCRASHREPORT"})
+            EXPECT_EQ(std::string::npos, file.first.find(report)) << file.first;
+    }
+}
 
 // The descendants of hParent with the control id, in window order.
 struct ChildSearch {

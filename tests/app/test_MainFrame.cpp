@@ -54,6 +54,7 @@ using CFrameTestApp = CSkinnedAnsweringApp;
 CFrameTestApp theApp;
 
 const char kNoRecordings[] = "No recordings found which match your specified criteria.";
+const int kUserIdColumn = 2; // of the call list
 
 // The frame with the file dialogs of Append and the phone-book import
 // answered by the test.
@@ -567,6 +568,70 @@ TEST_F(MainFrameTest, EncryptionStoresThePassphraseWithoutBlanks) {
         EXPECT_STREQ(c.stored, pSettings->GetPassphrase().GetString()) << c.typed;
         EXPECT_EQ(c.saved, pSettings->GetSavePassphrase()) << c.typed;
     }
+}
+
+// A passphrase entered while lists are open opens their encrypted rows at
+// once, and their counters take in what those rows now say; one that no
+// longer fits closes them again.
+TEST_F(MainFrameTest, ANewPassphraseOpensTheEncryptedRowsOfEveryOpenList) {
+    CTempFolder temp;
+    const std::string folder = SampleFolder(temp, "calls");
+    CSettings::GetInstance()->SetPassphrase("");
+    ASSERT_TRUE(Search({folder}));
+    CKWArray<CKWString> encrypted;
+    for (const SSampleRecording& sample : m_samples) {
+        if (sample.encrypted)
+            encrypted.Add(CKWString(sample.path.c_str()));
+    }
+    ASSERT_GT(encrypted.GetSize(), 0);
+    m_pFrame->OpenRecordingList(encrypted);
+    ASSERT_EQ(2, ListWindowCount());
+
+    const auto enter = [&](const char* passphrase) {
+        CUiScript script(::EndMenu, {[&] { return FindThreadDialog(m_pFrame->m_hWnd) != nullptr; },
+                                     [&] {
+                                         HWND hDlg = FindThreadDialog(m_pFrame->m_hWnd);
+                                         ::SetDlgItemTextA(hDlg, IDC_PASSPHRASE, passphrase);
+                                         ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+                                         return true;
+                                     }});
+        m_pFrame->SendMessage(WM_COMMAND, ID_ENCRYPTION);
+        EXPECT_TRUE(script.Finished()) << passphrase;
+    };
+    // Each row as its file says when it opens, the error texts when it does
+    // not; the counters of what opened.
+    const auto expectRows = [&](bool bOpened) {
+        m_pFrame->ForEachListView([&](CZelDorvaneView* pView) {
+            CZelDorvaneDoc* pDoc = pView->GetDocument();
+            int important = 0, duration = 0;
+            for (int row = 0; row < pDoc->GetRecordingCount(); ++row) {
+                const CScoredFileListEntry* pEntry = pDoc->GetRecording(row);
+                for (const SSampleRecording& sample : m_samples) {
+                    if (sample.path != pEntry->GetPath())
+                        continue;
+                    const bool bShown = bOpened || !sample.encrypted;
+                    EXPECT_EQ(bShown ? sample.userId : CKWFileListEntry::kDecryptErrorText,
+                              pView->GetList().GetItemText(row, kUserIdColumn).GetString())
+                        << sample.path;
+                    important += bShown && sample.important ? 1 : 0;
+                    duration += bShown ? sample.duration : 0;
+                }
+            }
+            ASSERT_LT(duration, 3600);
+            CString text;
+            pView->GetDlgItemText(IDC_COUNT_IMPORTANT, text);
+            EXPECT_EQ("Important: " + std::to_string(important), text.GetString());
+            pView->GetDlgItemText(IDC_COUNT_DURATION, text);
+            char expected[32];
+            wsprintfA(expected, "Duration: 00:%02d:%02d", duration / 60, duration % 60);
+            EXPECT_STREQ(expected, text.GetString());
+        });
+    };
+    expectRows(false);
+    enter(kSamplePassphrase);
+    expectRows(true);
+    enter("not the samples' passphrase");
+    expectRows(false);
 }
 
 TEST_F(MainFrameTest, HidingThePlayerPanelStopsTheCall) {

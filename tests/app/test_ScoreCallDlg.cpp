@@ -37,7 +37,26 @@
 
 namespace {
 
-CAnsweringApp theApp;
+// Also keeps the windows of the thread that were visible while each message
+// showed.
+class CScoreTestApp : public CAnsweringApp {
+public:
+    int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt) override {
+        ::EnumThreadWindows(::GetCurrentThreadId(), &CScoreTestApp::KeepIfVisible,
+                            reinterpret_cast<LPARAM>(&m_visibleAtPrompt));
+        return CAnsweringApp::DoMessageBox(lpszPrompt, nType, nIDPrompt);
+    }
+    std::vector<HWND> m_visibleAtPrompt;
+
+private:
+    static BOOL CALLBACK KeepIfVisible(HWND hWnd, LPARAM lParam) {
+        if (::IsWindowVisible(hWnd))
+            reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
+        return TRUE;
+    }
+};
+
+CScoreTestApp theApp;
 
 using smalldlg::PumpTranslated;
 using smalldlg::PumpTranslatedUntil;
@@ -693,6 +712,7 @@ TEST_F(ScoreCallDlgTest, WithoutFormsOrRecordingTheDialogEndsAtOnce) {
         if (c.form)
             AddSalesForm();
         theApp.m_prompts.clear();
+        theApp.m_visibleAtPrompt.clear();
         CScoreCallDlg dlg(&m_host);
         if (c.recording)
             dlg.SetRecording(&entry);
@@ -700,6 +720,8 @@ TEST_F(ScoreCallDlgTest, WithoutFormsOrRecordingTheDialogEndsAtOnce) {
         EXPECT_EQ(-1, dlg.DoModal());
         ASSERT_EQ(1u, theApp.m_prompts.size());
         EXPECT_EQ("Please add the Score form at first and try again.", theApp.m_prompts[0]);
+        // Neither the dialog nor its shadow shows beside the message.
+        EXPECT_EQ(std::vector<HWND>{m_host.m_hWnd}, theApp.m_visibleAtPrompt);
     }
 }
 

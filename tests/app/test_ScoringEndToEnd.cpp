@@ -522,8 +522,9 @@ protected:
         EXPECT_FALSE(::IsWindowEnabled(m_hMain)) << "the main window waits for the dialog";
     }
 
-    // File > Exit; a question about the changed list is answered No.
-    void Exit(CProgram& program) {
+    // File > Exit; a question about the changed list is answered No. The
+    // program ends with status 0 and no crash report.
+    void Exit(CProgram& program, const CPrivateConfiguration& configuration) {
         Foreground(m_hMain);
         PressWith(VK_MENU, 'F');
         PressKey('X');
@@ -534,6 +535,7 @@ protected:
             }
             return !program.IsRunning();
         })) << "File > Exit ends the program";
+        ExpectCleanExit(program, configuration);
     }
 
     CTempFolder m_temp;
@@ -651,7 +653,7 @@ TEST_F(ScoringEndToEnd, BuildsAFormOfFourQuestionsInTheFormsManagerInputScreen) 
     const int scoreColumn = ScoreColumn(program);
     ASSERT_GE(scoreColumn, 0) << "Save Changes gives the list the form's score column";
     EXPECT_EQ("", ListCellText(hProcess, m_hList, 0, scoreColumn));
-    Exit(program);
+    Exit(program, configuration);
 }
 
 TEST_F(ScoringEndToEnd, ScoresACallAndShowsItEverywhereInputScreen) {
@@ -803,7 +805,7 @@ TEST_F(ScoringEndToEnd, ScoresACallAndShowsItEverywhereInputScreen) {
     SaveWindowPng(m_hMain, "e2e_main_scored.png");
 
     // At exit the call-score store keeps the link; the next start shows it.
-    Exit(program);
+    Exit(program, configuration);
     const std::string links = ReadWholeFile(AllUsersConfig("CallScore.xml"));
     EXPECT_NE(std::string::npos, links.find("<Target>" + scoredPath + "</Target>")) << links;
     {
@@ -827,7 +829,7 @@ TEST_F(ScoringEndToEnd, ScoresACallAndShowsItEverywhereInputScreen) {
         }
         EXPECT_EQ(1, marked);
         SaveWindowPng(m_hMain, "e2e_main_restarted.png");
-        Exit(again);
+        Exit(again, configuration);
     }
     bool bPlayed = false;
     for (const auto& opening : capture.Openings())
@@ -871,7 +873,7 @@ TEST_F(ScoringEndToEnd, ExportedFormsComeBackIntoACleanProfileInputScreen) {
         ExpectModalInFront(hManager);
         Click(Center(::GetDlgItem(hManager, IDCANCEL)));
         ASSERT_TRUE(WaitFor([&] { return !::IsWindow(hManager); }, kDialogTimeoutMs));
-        Exit(program);
+        Exit(program, configuration);
     }
     {
         CScoreFormManager* pStore = CScoreFormManager::GetInstance();
@@ -947,7 +949,7 @@ TEST_F(ScoringEndToEnd, ExportedFormsComeBackIntoACleanProfileInputScreen) {
               TreeOutline(program.Process(), ::GetDlgItem(hManager, IDC_FORMS_TREE)));
     Click(Center(::GetDlgItem(hManager, IDCANCEL)));
     ASSERT_TRUE(WaitFor([&] { return !::IsWindow(hManager); }, kDialogTimeoutMs));
-    Exit(program);
+    Exit(program, configuration);
 }
 
 } // namespace

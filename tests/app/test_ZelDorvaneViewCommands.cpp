@@ -321,6 +321,7 @@ TEST_F(ViewCommandsTest, RefreshOfAnyOtherListRereadsTheHeaders) {
         changed.name = "r1.zel";
         changed.important = 1;
         changed.comment = "Called back";
+        changed.duration = 7;
         changed.startTime = 1000000000 - 60;
         ASSERT_EQ(m_bed.Write(changed), paths[1]);
 
@@ -330,6 +331,7 @@ TEST_F(ViewCommandsTest, RefreshOfAnyOtherListRereadsTheHeaders) {
         EXPECT_TRUE(pView->GetDocument()->GetRecording(1)->IsImportant());
         EXPECT_STREQ(pView->GetDocument()->GetRecording(1)->GetComment(), "Called back");
         EXPECT_EQ(pView->GetDocument()->GetImportantCount(), 1);
+        EXPECT_EQ(pView->GetDocument()->GetTotalDuration(), 2 + 7);
         EXPECT_EQ(pView->GetList().GetItemCount(), 2);
     }
 }
@@ -346,6 +348,13 @@ const SViewRecording kFindRecordings[] = {
     {"f4.zel", "eve", ">0555", "nothing here"},
 };
 
+// A list of kFindRecordings, written into the bed's folder; their paths.
+CZelDorvaneView* OpenFindList(CListViewTestBed& bed, std::vector<std::string>& paths) {
+    for (const SViewRecording& rec : kFindRecordings)
+        paths.push_back(bed.Write(rec));
+    return bed.OpenList(paths);
+}
+
 struct SFindCase {
     const char* pattern;
     int field;
@@ -356,9 +365,7 @@ struct SFindCase {
 // Each case searches the list of kFindRecordings; a match opens a new list.
 void FindAndCompare(CListViewTestBed& bed, const std::vector<SFindCase>& cases) {
     std::vector<std::string> paths;
-    for (const SViewRecording& rec : kFindRecordings)
-        paths.push_back(bed.Write(rec));
-    CZelDorvaneView* pView = bed.OpenList(paths);
+    CZelDorvaneView* pView = OpenFindList(bed, paths);
     ASSERT_NE(pView, nullptr);
     for (const SFindCase& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " " + std::to_string(c.field) + " " +
@@ -411,9 +418,7 @@ TEST_F(ViewCommandsTest, FindInTheListKeepsOnlyCallsOfTheChosenDirection) {
 // The text typed in lower case is found in upper case anywhere in the texts.
 TEST_F(ViewCommandsTest, TheFindDialogsTextIsMatchedWithoutCaseAndAnywhere) {
     std::vector<std::string> paths;
-    for (const SViewRecording& rec : kFindRecordings)
-        paths.push_back(m_bed.Write(rec));
-    CZelDorvaneView* pView = m_bed.OpenList(paths);
+    CZelDorvaneView* pView = OpenFindList(m_bed, paths);
     ASSERT_NE(pView, nullptr);
     CUiScript script([] { ::EndMenu(); }, {[] {
                          HWND hDlg = FindThreadDialog();
@@ -429,6 +434,55 @@ TEST_F(ViewCommandsTest, TheFindDialogsTextIsMatchedWithoutCaseAndAnywhere) {
     ASSERT_NE(pFound, pView);
     EXPECT_EQ(CListViewTestBed::Paths(pFound->GetDocument()),
               (std::vector<std::string>{paths[3], paths[1], paths[0]}));
+}
+
+namespace {
+
+// Dark pixels (text) of a window on the screen.
+int InkOnScreen(CWnd* pWnd) {
+    CRect rect;
+    pWnd->GetWindowRect(&rect);
+    CCanvas canvas(rect.Width(), rect.Height());
+    CaptureScreen(canvas, rect);
+    int ink = 0;
+    for (int y = 0; y < rect.Height(); ++y) {
+        for (int x = 0; x < rect.Width(); ++x) {
+            const COLORREF color = canvas.dc.GetPixel(x, y);
+            ink += GetRValue(color) < 128 && GetGValue(color) < 128 && GetBValue(color) < 128;
+        }
+    }
+    return ink;
+}
+
+} // namespace
+
+// The counters of the list that a find opens are on the screen, not only in
+// their windows' texts; so are those of a list brought to the front again.
+TEST_F(ViewCommandsTest, TheCountersOfAFoundListShowScreen) {
+    std::vector<std::string> paths;
+    CZelDorvaneView* pView = OpenFindList(m_bed, paths);
+    ASSERT_NE(pView, nullptr);
+    pView->GetParentFrame()->ShowWindow(SW_SHOWMAXIMIZED);
+    pView->SearchInList(CKWString("*ANNA*"), CSearchDlg::kInAll, CSearchDlg::kDirectionBoth);
+    CZelDorvaneView* pFound = m_bed.ActiveView();
+    ASSERT_NE(pFound, pView);
+    for (CZelDorvaneView* pShown : {pFound, pView}) {
+        if (pShown == pView)
+            static_cast<CMDIChildWnd*>(pView->GetParentFrame())->MDIActivate();
+        Settle(500);
+        CRect rect;
+        pShown->GetWindowRect(&rect);
+        SaveScreenPng(rect, pShown == pFound ? "calllist-found-counters.png"
+                                             : "calllist-searched-counters.png");
+        for (UINT nID :
+             {IDC_COUNT_CALLS, IDC_COUNT_IMPORTANT, IDC_COUNT_DURATION, IDC_COUNT_SCORED}) {
+            CString text;
+            pShown->GetDlgItemText(static_cast<int>(nID), text);
+            EXPECT_GT(InkOnScreen(pShown->GetDlgItem(static_cast<int>(nID))), 0)
+                << text.GetString();
+        }
+    }
+    pFound->GetDocument()->SetModifiedFlag(FALSE);
 }
 
 // ---------------------------------------------------------------------------

@@ -2,7 +2,8 @@
 // from outside with real mouse and keyboard input: a shortcut to a folder of recordings,
 // Create Recording List, the progress window, the call list, selecting and
 // playing a call, a second start that only brings the first to the front and
-// writes nothing, and closing; and the refusal of a resource library that does
+// writes nothing, and closing, which ends the program with status 0 and no
+// crash report; and the refusal of a resource library that does
 // not lie in the program's folder. Screenshots of the main window, the create
 // dialog and the player are kept in the test's working folder. Each run gets a
 // private configuration (RunningProgram.h).
@@ -24,26 +25,33 @@
 #include <commctrl.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// The sample recordings in a new folder (a path without its last backslash);
+// the stores of the test then find their folders through the program's
+// names, as the program does.
+std::vector<SSampleRecording> PrepareSamples(const std::string& folder) {
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    CString company, product;
+    company.LoadString(IDS_COMPANY);
+    product.LoadString(IDS_PRODUCT);
+    CKWSysUtils::GetInstance()->SetNames(CKWString(company), CKWString(product));
+    return MakeSampleRecordings(folder + "\\");
+}
 
 TEST(ZelMoxelApp, MakesAListFromAShortcutAndPlaysACallInputScreen) {
     CAudioCapture capture;
     CPrivateConfiguration configuration;
     CTempFolder temp;
     const std::string folder = temp.File("calls");
-    ::CreateDirectoryA(folder.c_str(), nullptr);
-    const std::vector<SSampleRecording> samples = MakeSampleRecordings(folder + "\\");
+    const std::vector<SSampleRecording> samples = PrepareSamples(folder);
     ASSERT_FALSE(samples.empty());
 
     // What a user has before this start: a shortcut to the recorder's folder,
-    // and two calls in the play history, which opens at start-up. The stores
-    // find their folders through the program's names, as the program does.
-    CString company, product;
-    company.LoadString(IDS_COMPANY);
-    product.LoadString(IDS_PRODUCT);
-    CKWSysUtils::GetInstance()->SetNames(CKWString(company), CKWString(product));
+    // and two calls in the play history, which opens at start-up.
     CShortCuts* pShortcuts = CShortCuts::GetInstance();
     pShortcuts->Load();
     CShortCuts::SHORTCUTENTRY shortcut;
@@ -132,14 +140,15 @@ TEST(ZelMoxelApp, MakesAListFromAShortcutAndPlaysACallInputScreen) {
         CProgram second;
         ASSERT_TRUE(second.Start());
         EXPECT_TRUE(second.WaitForExit());
+        EXPECT_EQ(0, second.ExitStatus());
         EXPECT_EQ(nullptr, second.FindWindowTitled("Zel Moxel"));
     }
     EXPECT_TRUE(WaitFor([&] { return !::IsIconic(hMain); }, 10000));
     EXPECT_EQ(before, configuration.Snapshot());
 
     // File > Exit from the keyboard (Alt+F, X) asks about the changed list;
-    // No closes without saving it, and the settings and the play history
-    // are written at exit.
+    // No closes without saving it, the settings and the play history are
+    // written at exit, and the program ends with status 0.
     ::SetForegroundWindow(hMain);
     ASSERT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == hMain; }, 5000));
     ::Sleep(300);
@@ -155,6 +164,7 @@ TEST(ZelMoxelApp, MakesAListFromAShortcutAndPlaysACallInputScreen) {
         }
         return !program.IsRunning();
     }));
+    ExpectCleanExit(program, configuration);
     EXPECT_TRUE(FileExists(PerUserConfig("config.xml")));
     const std::string history =
         ReadWholeFile(CSettings::GetConfigFilePath(TRUE, "history.reclist").GetString());
@@ -163,6 +173,91 @@ TEST(ZelMoxelApp, MakesAListFromAShortcutAndPlaysACallInputScreen) {
     for (const auto& opening : capture.Openings())
         bPlayed = bPlayed || opening.size() > 8000;
     EXPECT_TRUE(bPlayed) << "at least a second of the call reached the sound device";
+}
+
+// Programs that the test starts while it lives find no sound device: their
+// ALSA configuration is an empty file, and no PulseAudio server is there.
+// Wine hands a Unix program (the shell that starts the program) the Windows
+// environment, so that is the one set here.
+class CNoSoundDevice {
+public:
+    CNoSoundDevice() {
+        std::string configuration;
+        if (WriteWholeFile(m_folder.File("asound.conf"), "") &&
+            UnixPathFromWindows(m_folder.File("asound.conf").c_str(), configuration)) {
+            Set("ALSA_CONFIG_PATH", configuration.c_str());
+            Set("PULSE_SERVER", "unix:/nonexistent/zm-no-pulse-server");
+        }
+    }
+    ~CNoSoundDevice() {
+        for (const auto& saved : m_saved)
+            ::SetEnvironmentVariableA(saved.first.c_str(),
+                                      saved.second.empty() ? nullptr : saved.second.c_str());
+    }
+    CNoSoundDevice(const CNoSoundDevice&) = delete;
+    CNoSoundDevice& operator=(const CNoSoundDevice&) = delete;
+
+private:
+    void Set(const char* name, const char* value) {
+        char before[MAX_PATH] = "";
+        ::GetEnvironmentVariableA(name, before, MAX_PATH);
+        m_saved.push_back({name, before});
+        ::SetEnvironmentVariableA(name, value);
+    }
+
+    CTempFolder m_folder;
+    std::vector<std::pair<std::string, std::string>> m_saved;
+};
+
+// Without a sound device Wine's wave mapper answers "bad device id"; the user
+// is told that there is no playback device, and the program ends cleanly.
+TEST(ZelMoxelApp, PlayingWithoutASoundDeviceSaysThereIsNoneInputScreen) {
+    CPrivateConfiguration configuration;
+    CTempFolder temp;
+    const std::vector<SSampleRecording> samples = PrepareSamples(temp.File("calls"));
+    ASSERT_FALSE(samples.empty());
+    CCallHistory* pHistory = CCallHistory::GetInstance();
+    for (const SSampleRecording& sample : samples) {
+        if (!sample.encrypted) {
+            pHistory->Add(sample.path.c_str());
+            break;
+        }
+    }
+    ASSERT_TRUE(pHistory->Save());
+    CCallHistory::DeleteInstance();
+
+    CNoSoundDevice noDevice;
+    CProgram program;
+    ASSERT_TRUE(program.Start());
+    HWND hMain = program.WaitForWindow("Zel Moxel");
+    ASSERT_NE(nullptr, hMain);
+    HWND hList = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (hList = VisibleListWithCount(hMain, 1)) != nullptr; }));
+    ::Sleep(700); // the list takes its first selection, which loads the call
+    HWND hListPlay = ::GetDlgItem(::GetParent(hList), IDC_PLAY);
+    ASSERT_NE(nullptr, hListPlay);
+    Click(Center(hListPlay));
+    HWND hBox = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            hBox = program.FindWindowTitled("Zel Moxel", hMain);
+            return hBox != nullptr && ::GetDlgItem(hBox, 0xFFFF) != nullptr;
+        },
+        10000))
+        << "a message about the device";
+    EXPECT_EQ("ERROR! Unable to open audio playback device\n\nNo playback device available",
+              WindowText(::GetDlgItem(hBox, 0xFFFF)));
+    ::Sleep(300);
+    SaveWindowPng(hBox, "app_no_sound_device.png");
+    ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+    // Told once.
+    EXPECT_TRUE(WaitFor([&] { return !::IsWindow(hBox); }, 5000));
+    ::Sleep(1000);
+    EXPECT_EQ(nullptr, program.FindWindowTitled("Zel Moxel", hMain));
+
+    ::PostMessageA(hMain, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(program.WaitForExit());
+    ExpectCleanExit(program, configuration);
 }
 
 TEST(ZelMoxelApp, ARefusedResourceLibraryEndsTheStartAndWritesNothingScreen) {
@@ -199,6 +294,7 @@ TEST(ZelMoxelApp, ARefusedResourceLibraryEndsTheStartAndWritesNothingScreen) {
         }
         ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
         EXPECT_TRUE(program.WaitForExit()) << c.why;
+        EXPECT_EQ(0, program.ExitStatus()) << c.why;
         EXPECT_EQ(before, configuration.Snapshot()) << c.why;
     }
 }

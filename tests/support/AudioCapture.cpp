@@ -28,6 +28,20 @@ const char kConfiguration[] =
     "    truncate false\n"
     "}\n";
 
+// Each variable goes into both environments of the process: Wine starts the
+// Windows programs of a test with its Unix environment, and a Unix program
+// (the shell through which a test runs the program, RunningProgram.h) with
+// its Windows one.
+void SetVariable(const char* name, const char* value) {
+    setenv(name, value, 1);
+    ::SetEnvironmentVariableA(name, value);
+}
+
+void UnsetVariable(const char* name) {
+    unsetenv(name);
+    ::SetEnvironmentVariableA(name, nullptr);
+}
+
 // The host path of an existing folder with its links resolved: Wine's own
 // path runs through "dosdevices/c:", and ALSA_CONFIG_PATH is a list that
 // colons separate. Ends with a slash.
@@ -58,8 +72,8 @@ public:
         close(fd);
         if (written != static_cast<ssize_t>(sizeof kConfiguration - 1))
             return;
-        setenv("ALSA_CONFIG_PATH", m_path.c_str(), 1);
-        setenv("PULSE_SERVER", "unix:/nonexistent/zm-no-pulse-server", 1);
+        SetVariable("ALSA_CONFIG_PATH", m_path.c_str());
+        SetVariable("PULSE_SERVER", "unix:/nonexistent/zm-no-pulse-server");
     }
     ~CAlsaConfiguration() {
         if (!m_path.empty())
@@ -88,15 +102,15 @@ std::vector<int16_t> ReadSamples(const std::string& path) {
 CAudioCapture::CAudioCapture() {
     static CAlsaConfiguration configuration;
     m_unixFile = UnixFolderOf(m_folder.Path()) + "capture.raw";
-    setenv(kCaptureVariable, m_unixFile.c_str(), 1);
+    SetVariable(kCaptureVariable, m_unixFile.c_str());
 }
 
 CAudioCapture::~CAudioCapture() {
-    unsetenv(kCaptureVariable);
+    UnsetVariable(kCaptureVariable);
 }
 
 void CAudioCapture::PointNowhere() {
-    setenv(kCaptureVariable, (m_unixFile + ".missing/capture.raw").c_str(), 1);
+    SetVariable(kCaptureVariable, (m_unixFile + ".missing/capture.raw").c_str());
 }
 
 std::vector<std::vector<int16_t>> CAudioCapture::Openings() const {

@@ -327,6 +327,23 @@ TEST_F(ShadowedDialog, ScreenErasingAgainDoesNotDarkenTheStripsFurther) {
         << firstWrong;
 }
 
+// A dialog that is not shown yet, or never is (one that ends from its
+// initialisation), casts no shadow: the shadow paints only its strips and
+// would be an unpainted box on the screen.
+TEST_F(ShadowedDialog, NoShadowShowsBeforeItsDialog) {
+    Close();
+    ASSERT_TRUE(m_backdrop.Create(RGB(255, 255, 255)));
+    theApp.m_pMainWnd = &m_backdrop;
+    ASSERT_TRUE(m_dialog.Create(IDD_SHADOWED));
+    ASSERT_TRUE(::IsWindow(m_dialog.Shadow()));
+    EXPECT_FALSE(m_dialog.IsWindowVisible());
+    EXPECT_FALSE(::IsWindowVisible(m_dialog.Shadow()));
+    m_dialog.ShowWindow(SW_SHOW);
+    Settle();
+    ExpectShadowFollows("shown");
+    EXPECT_TRUE(::IsWindowVisible(m_dialog.Shadow()));
+}
+
 TEST_F(ShadowedDialog, ShadowFollowsMovesSizesAndVisibility) {
     struct Step {
         const char* pszName;
