@@ -44,6 +44,7 @@
 
 #include <ctime>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -667,6 +668,47 @@ TEST_F(MainFrameTest, CommandStatesFollowTheListAndTheClipboard) {
     EXPECT_EQ(!before, CSettings::GetInstance()->GetShowHistory() ? 1 : 0);
     State(ID_PLAY_HISTORY_AT_START, &checked);
     EXPECT_EQ(!before, checked);
+}
+
+// Every command's text by its id, mnemonics left out, from a menu and its submenus.
+void CollectMenuTexts(HMENU hMenu, std::map<UINT, std::string>& texts) {
+    for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i) {
+        if (HMENU hSub = ::GetSubMenu(hMenu, i)) {
+            CollectMenuTexts(hSub, texts);
+            continue;
+        }
+        char text[128] = "";
+        ::GetMenuStringA(hMenu, static_cast<UINT>(i), text, sizeof(text), MF_BYPOSITION);
+        std::string plain;
+        for (const char* p = text; *p != '\0'; ++p)
+            if (*p != '&')
+                plain += *p;
+        if (!plain.empty())
+            texts[::GetMenuItemID(hMenu, i)] = plain;
+    }
+}
+
+// A command offered in the menu without a list and in the list's menu reads
+// the same in both: the user meets one name for one command.
+TEST(MainFrameMenus, ACommandInBothMenusReadsTheSame) {
+    std::map<UINT, std::string> noList, withList;
+    for (auto [nID, pTexts] :
+         {std::pair(IDR_MAINFRAME, &noList), std::pair(IDR_ZELTYPE, &withList)}) {
+        HMENU hMenu = ::LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nID));
+        ASSERT_NE(nullptr, hMenu) << nID;
+        CollectMenuTexts(hMenu, *pTexts);
+        ::DestroyMenu(hMenu);
+    }
+    int shared = 0;
+    for (const auto& [nID, text] : noList) {
+        const auto found = withList.find(nID);
+        if (found == withList.end())
+            continue;
+        ++shared;
+        EXPECT_EQ(text, found->second) << nID;
+    }
+    EXPECT_GE(shared, 10);
+    EXPECT_EQ("Show Play History\tCtrl+H", withList[ID_SHOW_PLAY_HISTORY]);
 }
 
 // The hooks of the tests below, with what they saw.
