@@ -921,4 +921,37 @@ TEST_F(MainFrameTest, ClosingAsksAboutEveryChangedList) {
     EXPECT_FALSE(::IsWindow(m_scaffold.m_hFrame));
 }
 
+// Closing the active one of several lists, as Ctrl+F4 does, leaves the next
+// list on the screen as a fresh paint of it shows it: no row of buttons twice,
+// no caption or counters lost to pieces of the layout it had before.
+TEST_F(MainFrameTest, ClosingAListLeavesTheNextOnePaintedWholeScreen) {
+    // No tooltip of a cell under the pointer may come up between two pictures.
+    ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+    for (int i = 0; i < 3; ++i)
+        m_pFrame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    Settle(300);
+    ASSERT_EQ(3, ListWindowCount());
+    CRect rectClient;
+    ::GetWindowRect(m_pFrame->m_hWndMDIClient, &rectClient);
+    for (int closed = 1; closed < 3; ++closed) {
+        SCOPED_TRACE(closed);
+        CMDIChildWnd* pActive = m_pFrame->MDIGetActive();
+        ASSERT_NE(nullptr, pActive);
+        pActive->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+        Settle(400);
+        ASSERT_EQ(3 - closed, ListWindowCount());
+        CCanvas shown(rectClient.Width(), rectClient.Height());
+        CaptureScreen(shown, rectClient);
+        const std::string shot = "list-after-close-" + std::to_string(closed) + ".png";
+        EXPECT_TRUE(SaveScreenPng(rectClient, shot.c_str()));
+        m_pFrame->RedrawWindow(nullptr, nullptr,
+                               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN |
+                                   RDW_UPDATENOW);
+        Settle(300);
+        CCanvas repainted(rectClient.Width(), rectClient.Height());
+        CaptureScreen(repainted, rectClient);
+        EXPECT_EQ(0, CountDifferentPixels(shown, repainted));
+    }
+}
+
 } // namespace
