@@ -20,7 +20,6 @@ const int kBlockLengthShortTimes = 116; // with eight-character times
 // Longest time text in the block: hours of ten digits and ":MM:SS".
 const int kHourDigitsMax = 10;
 const int kTimeTextMax = kHourDigitsMax + 6;
-const int kDateTextMax = 20;
 const int kFormatBufferSize = 32;
 // Seconds from 1601-01-01 (FILETIME's epoch) to 1970-01-01, and FILETIME's unit.
 const LONGLONG kUnixEpochInFileTimeSeconds = 11644473600LL;
@@ -113,7 +112,7 @@ CString FormatStartTime(int32_t startTime, const char* recorderType) {
     CString text(date);
     text += " ";
     text += clock;
-    return text.Left(kDateTextMax);
+    return text;
 }
 
 bool InsertBookmarkText(CString& comment, int start, int end, int maxLength) {

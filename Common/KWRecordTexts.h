@@ -19,8 +19,8 @@
 CString FormatDuration(int seconds);
 
 // The start time (seconds since 1970, UTC) as the user's short date and time,
-// at most 20 characters. Recorders that store their local clock time in the
-// field ("DOKA", "LEnKA") show that clock time.
+// whole. Recorders that store their local clock time in the field ("DOKA",
+// "LEnKA") show that clock time.
 CString FormatStartTime(int32_t startTime, const char* recorderType);
 
 // Puts the bookmark line at the start of the comment and the block where it

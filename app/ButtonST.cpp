@@ -263,6 +263,22 @@ DWORD CButtonST::SetTooltipText(LPCTSTR lpszText, BOOL bActivate) {
     return BTNST_OK;
 }
 
+void CButtonST::ActivateTooltip(BOOL bActivate) {
+    if (m_ToolTip.GetSafeHwnd() == nullptr || m_ToolTip.GetToolCount() == 0)
+        return;
+    if (!bActivate) {
+        // Told that the pointer has left the button, the tooltip also drops a
+        // tip still waiting for its delay, which it would show all the same.
+        MSG msg = {};
+        msg.hwnd = m_hWnd;
+        msg.message = WM_MOUSEMOVE;
+        msg.lParam = MAKELPARAM(-1, -1);
+        m_ToolTip.RelayEvent(&msg);
+        m_ToolTip.Pop();
+    }
+    m_ToolTip.Activate(bActivate);
+}
+
 DWORD CButtonST::DrawTransparent(BOOL bRepaint) {
     m_bDrawTransparent = TRUE;
     if (bRepaint)

@@ -62,6 +62,9 @@ public:
     // A string resource; an empty one sets no tooltip.
     DWORD SetTooltipText(int nText, BOOL bActivate = TRUE);
     DWORD SetTooltipText(LPCTSTR lpszText, BOOL bActivate = TRUE);
+    // Hides the tooltip and keeps it from coming up, or lets it come up again;
+    // nothing for a button without a tooltip.
+    void ActivateTooltip(BOOL bActivate);
 
     DWORD DrawTransparent(BOOL bRepaint = FALSE);
     BOOL IsTransparent() const { return m_bDrawTransparent; }

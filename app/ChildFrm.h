@@ -1,6 +1,7 @@
 // ChildFrm.h: CChildFrame, the MDI child window of one recording list, made
 // by the document template. Every list window opens maximised in the MDI
-// client, so the main frame's tabs switch between whole lists.
+// client, so the main frame's tabs switch between whole lists; it paints
+// itself whole whenever its size changes (see OnSize).
 #pragma once
 
 #include "framework/MDIFrameWnd.h"
@@ -9,4 +10,8 @@ class CChildFrame : public CMDIChildWnd {
     DECLARE_DYNCREATE(CChildFrame)
 public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+protected:
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    DECLARE_MESSAGE_MAP()
 };

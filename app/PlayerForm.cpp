@@ -10,6 +10,7 @@
 #include "PlaybackManager.h"
 #include "PlayerRes.h"
 #include "Settings.h"
+#include "TextFit.h"
 #include "TraceLog.h"
 #include "resource.h"
 
@@ -24,6 +25,10 @@ IMPLEMENT_DYNCREATE(CPlayerForm, CFormView)
 namespace {
 
 const COLORREF kFormColour = RGB(255, 255, 255);
+// Pixels between a text and the next one on its line.
+const int kTextGap = 6;
+// The longest position or duration the line keeps room for: 99:59:59.
+const int kWidestDuration = 99 * 3600 + 59 * 60 + 59;
 
 // Where the transport buttons' right sides stand, in hundredths of the form.
 struct SharedRight {
@@ -171,7 +176,9 @@ void CPlayerForm::OnInitialUpdate() {
         m_layout.SetConstraint(share.nID, OX_LMS_RIGHT, OX_LMT_PROPORTIONAL, share.nShare, 0);
         m_layout.RemoveConstraint(share.nID, OX_LMS_LEFT);
     }
+    FitLineToItsTexts();
     m_layout.RedrawLayout();
+    KeepPositionClearOfDate();
     RepaintAll();
 
     ResetDisplay();
@@ -211,7 +218,59 @@ void CPlayerForm::RepaintAll() {
 
 void CPlayerForm::OnSize(UINT nType, int cx, int cy) {
     CFormView::OnSize(nType, cx, cy);
+    KeepPositionClearOfDate();
     RepaintAll();
+}
+
+// The line under the scope: each text is as wide as it needs in its font,
+// never narrower than the template. Their free sides in the layout follow
+// the widths set here.
+void CPlayerForm::FitLineToItsTexts() {
+    struct Needed {
+        UINT nID;
+        CString strWidest; // empty: the control's own text
+    };
+    const Needed line[] = {
+        {IDC_DATE_LABEL, CString()},
+        {IDC_DATE, CString()},
+        {IDC_POSITION, FormatDuration(kWidestDuration)},
+        {IDC_DURATION_LABEL, CString()},
+        {IDC_DURATION, FormatDuration(kWidestDuration)},
+    };
+    for (const Needed& needed : line) {
+        CWnd* pText = GetDlgItem(static_cast<int>(needed.nID));
+        if (pText == nullptr)
+            continue;
+        CString strWidest = needed.strWidest;
+        if (strWidest.IsEmpty())
+            pText->GetWindowText(strWidest);
+        const int nWidth = needed.nID == IDC_DATE ? DateTimeTextWidthIn(pText->m_hWnd)
+                                                  : TextWidthIn(pText->m_hWnd, strWidest);
+        CRect rect;
+        pText->GetWindowRect(&rect);
+        if (rect.Width() < nWidth + kTextGap)
+            pText->SetWindowPos(nullptr, 0, 0, nWidth + kTextGap, rect.Height(),
+                                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+// The layout keeps the position over the Stop button, which stands at a share
+// of the form's width: in a narrow form that is inside the date.
+void CPlayerForm::KeepPositionClearOfDate() {
+    CWnd* pDate = GetDlgItem(IDC_DATE);
+    CWnd* pPosition = GetDlgItem(IDC_POSITION);
+    if (pDate == nullptr || pPosition == nullptr)
+        return;
+    CRect rectDate;
+    CRect rectPosition;
+    pDate->GetWindowRect(&rectDate);
+    pPosition->GetWindowRect(&rectPosition);
+    ScreenToClient(&rectDate);
+    ScreenToClient(&rectPosition);
+    if (rectPosition.left >= rectDate.right + kTextGap)
+        return;
+    pPosition->SetWindowPos(nullptr, rectDate.right + kTextGap, rectPosition.top, 0, 0,
+                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HBRUSH CPlayerForm::OnCtlColor(CDC*, CWnd*, UINT) {

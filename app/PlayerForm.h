@@ -90,6 +90,11 @@ protected:
     void MarkImportant(BOOL bImportant);
 
     void RepaintAll();
+    // Makes the texts under the scope as wide as their widest texts need.
+    void FitLineToItsTexts();
+    // Moves the play position past the date where the layout has put it over
+    // the date (a narrow panel, a floating one).
+    void KeepPositionClearOfDate();
 
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnSize(UINT nType, int cx, int cy);

@@ -12,6 +12,7 @@
 #include "PlayerForm.h"
 #include "ScoredFileListEntry.h"
 #include "Scoring/ScoreFormManager.h"
+#include "TextFit.h"
 #include "ZelDorvaneDoc.h"
 #include "resource.h"
 
@@ -105,6 +106,9 @@ const ColumnSpec kColumns[] = {
 const int kInsertedColumns = sizeof(kColumns) / sizeof(kColumns[0]);
 // Score columns past the stored ones take the width of the first.
 const int kScoreWidthIndex = 9;
+
+// What a list cell takes beside its text: the margins on both sides.
+const int kCellPadding = 12;
 
 const int kCallerIdMaxLength = 100;
 const int kScoreMaxLength = 58;
@@ -368,6 +372,12 @@ void CZelDorvaneView::InsertColumns() {
     m_list.EnableToolTips(TRUE);
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_GRIDLINES | LVS_EX_SUBITEMIMAGES |
                             LVS_EX_FULLROWSELECT);
+    // The date and time of a call are read whole, in whatever face the system
+    // draws the list's font; a cell of the list keeps room for an image
+    // before its text.
+    const int dateWidth = DateTimeTextWidthIn(m_list.m_hWnd) + kIconSize + kCellPadding;
+    if (m_list.GetColumnWidth(kDateTimeColumn) < dateWidth)
+        m_list.SetColumnWidth(kDateTimeColumn, dateWidth);
 
     if (m_cellImages.GetSafeHandle() == nullptr &&
         m_cellImages.Create(kIconSize, kIconSize, ILC_COLOR24 | ILC_MASK, 3, 3)) {

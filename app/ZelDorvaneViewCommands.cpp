@@ -783,7 +783,14 @@ void CZelDorvaneView::ShowExportPopup(UINT nButton, int popup) {
         return;
     CRect rect;
     ::GetWindowRect(hButton, &rect);
+    // The button's tooltip, its delay running out while the menu is open,
+    // would come up over the menu's first item.
+    auto* pButton = dynamic_cast<CButtonST*>(CWnd::FromHandlePermanent(hButton));
+    if (pButton != nullptr)
+        pButton->ActivateTooltip(FALSE);
     pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, rect.left, rect.bottom, this);
+    if (pButton != nullptr && ::IsWindow(hButton))
+        pButton->ActivateTooltip(TRUE);
 }
 
 void CZelDorvaneView::OnExportMenuCommand(UINT nID) {

@@ -9,9 +9,28 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
+
+// Moves a window the least that puts it inside the work area of its monitor
+// (its top-left corner, when it is larger); the point it ends at.
+CPoint KeepInWorkArea(HWND hWnd) {
+    CRect rect;
+    ::GetWindowRect(hWnd, &rect);
+    MONITORINFO info = {};
+    info.cbSize = sizeof(info);
+    if (!::GetMonitorInfoA(::MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &info))
+        return rect.TopLeft();
+    const CRect work(info.rcWork);
+    const CPoint point(std::max(work.left, std::min(rect.left, work.right - rect.Width())),
+                       std::max(work.top, std::min(rect.top, work.bottom - rect.Height())));
+    if (point != rect.TopLeft())
+        ::SetWindowPos(hWnd, nullptr, point.x, point.y, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return point;
+}
 
 // Moves rect the least that puts pt inside it (right and bottom edges
 // excluded), so a rectangle of another size still lies under the mouse.
@@ -489,4 +508,9 @@ void CDockContext::ToggleDocking() {
             (m_dwDockStyle & CBRS_FLOAT_MULTI);
     }
     m_pDockSite->FloatControlBar(m_pBar, m_ptMRUFloatPos, m_dwMRUFloatStyle);
+    // Floated beside a bar docked at the screen's bottom (or a place kept from
+    // a larger screen), the floating frame would hang off the screen.
+    if (CFrameWnd* pFloating = m_pBar->GetDockingFrame())
+        if (m_pBar->IsFloating())
+            m_ptMRUFloatPos = KeepInWorkArea(pFloating->m_hWnd);
 }

@@ -37,6 +37,9 @@ const int kTitleBandHeight = 25;
 const int kTitleTextIndentX = 6;
 const int kTitleTextIndentY = 2;
 const int kTitleFontHeight = 22;
+// A title too wide for the band at kTitleFontHeight is drawn smaller, down to
+// this height; one still too wide ends in an ellipsis.
+const int kTitleMinFontHeight = 14;
 
 // The drop marker: red, unless the header itself is too close to red to show it.
 const COLORREF kMarkerRed = RGB(255, 0, 0);
@@ -380,17 +383,30 @@ void COXShortcutBarSkin2003::DrawTitleBand(COXShortcutBar* pBar, CDC* pDC) {
     const CString strText = hExpanded != nullptr ? pBar->GetGroupText(hExpanded) : CString();
     LOGFONT lf;
     if (!strText.IsEmpty() && pBar->GetGroupHeaderTextFont(hExpanded, &lf)) {
-        lf.lfHeight = kTitleFontHeight;
         lf.lfWeight = FW_BOLD;
+        // The title fits between the indents on both sides, whatever face the
+        // system gives the header font: measured, not assumed.
+        const int nRoom = rectBand.Width() - 2 * kTitleTextIndentX;
         CFont font;
-        if (font.CreateFontIndirect(&lf)) {
+        for (int nHeight = kTitleFontHeight; nHeight >= kTitleMinFontHeight; --nHeight) {
+            lf.lfHeight = nHeight;
+            font.DeleteObject();
+            if (!font.CreateFontIndirect(&lf))
+                break;
+            CScopedSelect measure(*pDC, &font);
+            if (pDC->GetTextExtent(strText).cx <= nRoom)
+                break;
+        }
+        if (font.GetSafeHandle() != nullptr) {
             CScopedSelect selectFont(*pDC, &font);
             const int nOldMode = pDC->SetBkMode(TRANSPARENT);
             const COLORREF clrOldText = pDC->SetTextColor(kTitleText);
-            CRect rectText = rectBand;
-            rectText.OffsetRect(kTitleTextIndentX, kTitleTextIndentY);
+            // A smaller title keeps the middle of the full-size line.
+            CRect rectText(rectBand.left + kTitleTextIndentX,
+                           rectBand.top + kTitleTextIndentY + (kTitleFontHeight - lf.lfHeight) / 2,
+                           rectBand.right - kTitleTextIndentX, rectBand.bottom + kTitleTextIndentY);
             // DT_VCENTER alone: the text stands at the top of its rectangle.
-            pDC->DrawText(strText, &rectText, DT_VCENTER);
+            pDC->DrawText(strText, &rectText, DT_VCENTER | DT_END_ELLIPSIS);
             pDC->SetTextColor(clrOldText);
             pDC->SetBkMode(nOldMode);
         }

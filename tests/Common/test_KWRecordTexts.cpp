@@ -28,7 +28,7 @@ std::string LocaleText(const SYSTEMTIME& st) {
     char date[32] = "", clock[32] = "";
     GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, date, sizeof date);
     GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &st, nullptr, clock, sizeof clock);
-    return (std::string(date) + " " + clock).substr(0, 20);
+    return std::string(date) + " " + clock;
 }
 
 TEST(RecordTextsTest, FormatDuration) {
@@ -200,6 +200,18 @@ TEST(RecordTextsTest, DateTextOfClockTimeRecorders) {
             << recorder;
 }
 
+// The text is never cut: "12/28/2028 10:58:58 PM" is 22 characters in the
+// US formats, and a cut at 20 left "10:58:58 " of it.
+TEST(RecordTextsTest, ALateTimeOfALateDayIsShownWhole) {
+    for (WORD wHour : {10, 22}) {
+        const SYSTEMTIME local = {2028, 12, 0, 28, wHour, 58, 58, 0};
+        const int32_t startTime = StartTimeAtLocal(2028, 12, 28, wHour, 58, 58);
+        const std::string text = FormatStartTime(startTime, "Unknown").GetString();
+        EXPECT_EQ(LocaleText(local), text);
+        EXPECT_NE(std::string::npos, text.find("58:58")) << text;
+    }
+}
+
 TEST(RecordTextsTest, HeaderTextsComeFromItsFields) {
     CTempFolder folder;
     RecordingFields f;
@@ -213,7 +225,6 @@ TEST(RecordTextsTest, HeaderTextsComeFromItsFields) {
     ASSERT_EQ(1440u, hdr.LoadFromFile(path.c_str(), ""));
     const SYSTEMTIME clock = {2001, 9, 0, 9, 1, 46, 40, 0};
     EXPECT_EQ(LocaleText(clock), std::string(hdr.GetDateTimeText()));
-    EXPECT_LE(hdr.GetDateTimeText().GetLength(), 20);
     EXPECT_STREQ("01:02:05", hdr.GetDurationText());
     EXPECT_STREQ("00:00:59", hdr.GetSecondDurationText());
 }

@@ -15,6 +15,7 @@
 
 #include <shlobj.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,105 @@ TEST_F(DirDialogTest, ARootedBrowserChoosesBelowItsRoot) {
         dlg, [](HWND hWndBrowser) { ::PostMessageA(hWndBrowser, WM_COMMAND, IDOK, 0); }, "Sub");
     EXPECT_EQ(nResult, 1);
     EXPECT_EQ(std::string(dlg.m_strSelDir), strSub);
+}
+
+// Wine's browser answers OK with the folder chosen in its tree: a folder typed
+// in its Folder box, whole or inside the tree's choice, is the answer instead.
+TEST_F(DirDialogTest, AFolderTypedInTheFolderBoxIsChosen) {
+    const std::string strRoot = smalldlg::QuietFolder("Rooted");
+    const std::string strMonday = smalldlg::QuietFolder("Calls of Monday");
+    struct Case {
+        std::string strTyped;
+        std::string strChosen;
+    } const cases[] = {
+        {strMonday, strMonday},
+        {strMonday + "\\", strMonday},
+        {"Sub", strRoot + "\\Sub"},
+        {"Rooted", strRoot}, // the tree's own choice, as the box shows it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.strTyped);
+        CDirDialog dlg;
+        dlg.m_strInitDir = strRoot.c_str();
+        const int nResult = BrowseWith(
+            dlg,
+            [&](HWND hWndBrowser) {
+                ::SetWindowTextA(::FindWindowExA(hWndBrowser, nullptr, "Edit", nullptr),
+                                 c.strTyped.c_str());
+                ::PostMessageA(hWndBrowser, WM_COMMAND, IDOK, 0);
+            },
+            "Rooted");
+        EXPECT_EQ(nResult, 1);
+        EXPECT_EQ(std::string(dlg.m_strSelDir), c.strChosen);
+        EXPECT_GE(dlg.m_nImage, 0);
+    }
+}
+
+// A typed name of no folder is refused: the user is told, and the browser
+// stays open for another choice.
+TEST_F(DirDialogTest, ATypedFolderThatDoesNotExistKeepsTheBrowserOpen) {
+    const std::string strRoot = smalldlg::QuietFolder("Rooted");
+    CDirDialog dlg;
+    dlg.m_strInitDir = strRoot.c_str();
+    HWND hWndBrowser = nullptr;
+    std::string strMessage;
+    bool bOpenAfter = false;
+    CUiScript script(
+        [&] {
+            if (HWND hWndBox = FindThreadDialog(hWndBrowser, true))
+                ::PostMessageA(hWndBox, WM_COMMAND, IDOK, 0);
+            if (hWndBrowser != nullptr)
+                ::PostMessageA(hWndBrowser, WM_COMMAND, IDCANCEL, 0);
+        },
+        {[&] { return (hWndBrowser = FindThreadDialog()) != nullptr; },
+         [&] { return smalldlg::BrowserShows(hWndBrowser, "Rooted"); },
+         [&] {
+             ::SetWindowTextA(::FindWindowExA(hWndBrowser, nullptr, "Edit", nullptr),
+                              "No such folder");
+             ::PostMessageA(hWndBrowser, WM_COMMAND, IDOK, 0);
+             return true;
+         },
+         [&] {
+             HWND hWndBox = FindThreadDialog(hWndBrowser, true);
+             if (hWndBox == nullptr)
+                 return false;
+             HWND hWndText = smalldlg::FindChildWithText(
+                 hWndBox, "The folder \"No such folder\" does not exist.");
+             strMessage = smalldlg::WindowText(hWndText);
+             ::PostMessageA(hWndBox, WM_COMMAND, IDOK, 0);
+             return true;
+         },
+         [&] {
+             if (FindThreadDialog(hWndBrowser, true) != nullptr)
+                 return false;
+             bOpenAfter = ::IsWindowVisible(hWndBrowser) != FALSE;
+             ::PostMessageA(hWndBrowser, WM_COMMAND, IDCANCEL, 0);
+             return true;
+         }});
+    EXPECT_EQ(dlg.DoBrowse(), 0);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(strMessage, "The folder \"No such folder\" does not exist.");
+    EXPECT_TRUE(bOpenAfter);
+}
+
+// The browser has no owner: it opens over the window it was asked from, not
+// at the screen's top-left corner.
+TEST_F(DirDialogTest, OpensCentredOverTheActiveWindowFocus) {
+    smalldlg::CHostWnd host;
+    ASSERT_TRUE(host.Make("Browse host", CRect(380, 240, 1080, 840)));
+    host.SetActiveWindow();
+    ASSERT_EQ(::GetActiveWindow(), host.m_hWnd);
+    CDirDialog dlg;
+    CRect rectBrowser;
+    BrowseWith(dlg, [&](HWND hWndBrowser) {
+        ::GetWindowRect(hWndBrowser, &rectBrowser);
+        ::PostMessageA(hWndBrowser, WM_COMMAND, IDCANCEL, 0);
+    });
+    CRect rectHost;
+    host.GetWindowRect(&rectHost);
+    EXPECT_LE(std::abs(rectBrowser.CenterPoint().x - rectHost.CenterPoint().x), 1)
+        << rectBrowser.left << "," << rectBrowser.top;
+    EXPECT_LE(std::abs(rectBrowser.CenterPoint().y - rectHost.CenterPoint().y), 1);
 }
 
 } // namespace

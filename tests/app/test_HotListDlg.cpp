@@ -12,6 +12,7 @@
 #include "tests/support/Canvas.h"
 #include "tests/support/UiScript.h"
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -168,6 +169,25 @@ TEST_F(HotListDlgTest, AGroupHoldingOnlyCallLinksHasNoExpandButton) {
     });
     EXPECT_EQ(nImportant, FALSE);
     EXPECT_EQ(nWon, TRUE);
+}
+
+// The player opens the dialog without a parent: it stands over the main
+// window, wherever that is, not at the window's top-left corner.
+TEST_F(HotListDlgTest, OpensCentredOverTheMainWindow) {
+    m_files.FillSampleStore();
+    m_host.MoveWindow(CRect(420, 260, 1020, 860));
+    CHotListDlgProbe dlg;
+    CRect rcDialog;
+    Run(dlg, [&](CHotListDlgProbe& d) {
+        d.GetWindowRect(&rcDialog);
+        d.SendMessage(WM_COMMAND, IDCANCEL);
+    });
+    CRect rcHost;
+    m_host.GetWindowRect(&rcHost);
+    EXPECT_TRUE(rcHost.PtInRect(rcDialog.TopLeft()) && rcHost.PtInRect(rcDialog.BottomRight()))
+        << rcDialog.left << "," << rcDialog.top;
+    EXPECT_LE(std::abs(rcDialog.CenterPoint().x - rcHost.CenterPoint().x), 1);
+    EXPECT_LE(std::abs(rcDialog.CenterPoint().y - rcHost.CenterPoint().y), 1);
 }
 
 } // namespace

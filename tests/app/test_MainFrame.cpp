@@ -29,6 +29,7 @@
 #include "tests/support/Canvas.h"
 #include "tests/support/MdiScaffold.h"
 #include "tests/support/SampleRecordings.h"
+#include "tests/support/SyntheticInput.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UiScript.h"
 
@@ -44,6 +45,7 @@
 
 #include <ctime>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -420,6 +422,50 @@ TEST_F(MainFrameTest, CreateRecordingListOpensItsWindowBeforeTheWalkAndFillsIt) 
     EXPECT_EQ(CZelDorvaneDoc::kFolderList, pDoc->GetListKind());
 }
 
+// The dialog that My Explorer's "Create Recording List" opens answers the
+// keys themselves: Escape closes it with nothing searched, Return compiles
+// the folder it lists.
+TEST_F(MainFrameTest, TheDialogFromMyExplorerTakesEscapeAndReturnInput) {
+    CTempFolder temp;
+    const std::string folder = SampleFolder(temp, "calls");
+    m_pFrame->SetForegroundWindow();
+    Settle(200);
+    for (WORD wKey : {VK_ESCAPE, VK_RETURN}) {
+        SCOPED_TRACE(wKey);
+        auto* pFolders = new CKWArray<CKWString>(0, 10);
+        pFolders->Add(CKWString(folder.c_str()));
+        bool bTapped = false;
+        bool bStillOpen = false;
+        int nTicks = 0;
+        // The key; a dialog still open a while later is closed, and noted.
+        CUiScript script([] { ::PostMessageA(FindThreadDialog(), WM_CLOSE, 0, 0); },
+                         {[&] {
+                              HWND hDlg = FindThreadDialog(m_pFrame->m_hWnd);
+                              if (hDlg == nullptr || ::GetForegroundWindow() != hDlg)
+                                  return false;
+                              SendKeyTap(wKey);
+                              bTapped = true;
+                              return true;
+                          },
+                          [&] {
+                              if (++nTicks < 10)
+                                  return false;
+                              HWND hDlg = FindThreadDialog(m_pFrame->m_hWnd);
+                              bStillOpen = hDlg != nullptr;
+                              if (bStillOpen)
+                                  ::PostMessageA(hDlg, WM_CLOSE, 0, 0);
+                              return true;
+                          }});
+        m_pFrame->PostMessage(WM_CREATE_RECORDING_LIST, reinterpret_cast<WPARAM>(pFolders), 0);
+        ASSERT_TRUE(
+            PumpUntil([&] { return bTapped && FindThreadDialog(m_pFrame->m_hWnd) == nullptr; }));
+        EXPECT_FALSE(script.Stalled());
+        EXPECT_FALSE(bStillOpen);
+        ASSERT_TRUE(WaitForSearch());
+        EXPECT_EQ(wKey == VK_RETURN ? 1 : 0, ListWindowCount());
+    }
+}
+
 TEST_F(MainFrameTest, MessagesWithoutTheirDataAreAnsweredAndIgnored) {
     const UINT messages[] = {
         WM_CREATE_RECORDING_LIST, WM_RECORDING_CHANGED, WM_BOOKMARK_CHANGED, WM_RESCAN_FOLDERS,
@@ -734,6 +780,47 @@ TEST_F(MainFrameTest, CommandStatesFollowTheListAndTheClipboard) {
     EXPECT_EQ(!before, checked);
 }
 
+// Every command's text by its id, mnemonics left out, from a menu and its submenus.
+void CollectMenuTexts(HMENU hMenu, std::map<UINT, std::string>& texts) {
+    for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i) {
+        if (HMENU hSub = ::GetSubMenu(hMenu, i)) {
+            CollectMenuTexts(hSub, texts);
+            continue;
+        }
+        char text[128] = "";
+        ::GetMenuStringA(hMenu, static_cast<UINT>(i), text, sizeof(text), MF_BYPOSITION);
+        std::string plain;
+        for (const char* p = text; *p != '\0'; ++p)
+            if (*p != '&')
+                plain += *p;
+        if (!plain.empty())
+            texts[::GetMenuItemID(hMenu, i)] = plain;
+    }
+}
+
+// A command offered in the menu without a list and in the list's menu reads
+// the same in both: the user meets one name for one command.
+TEST(MainFrameMenus, ACommandInBothMenusReadsTheSame) {
+    std::map<UINT, std::string> noList, withList;
+    for (auto [nID, pTexts] :
+         {std::pair(IDR_MAINFRAME, &noList), std::pair(IDR_ZELTYPE, &withList)}) {
+        HMENU hMenu = ::LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nID));
+        ASSERT_NE(nullptr, hMenu) << nID;
+        CollectMenuTexts(hMenu, *pTexts);
+        ::DestroyMenu(hMenu);
+    }
+    int shared = 0;
+    for (const auto& [nID, text] : noList) {
+        const auto found = withList.find(nID);
+        if (found == withList.end())
+            continue;
+        ++shared;
+        EXPECT_EQ(text, found->second) << nID;
+    }
+    EXPECT_GE(shared, 10);
+    EXPECT_EQ("Show Play History\tCtrl+H", withList[ID_SHOW_PLAY_HISTORY]);
+}
+
 // The hooks of the tests below, with what they saw.
 LONG g_nextRun = 0;
 bool g_scheduled = false;
@@ -897,6 +984,39 @@ TEST_F(MainFrameTest, ClosingAsksAboutEveryChangedList) {
     m_pFrame->SendMessage(WM_CLOSE);
     EXPECT_EQ(2, questions());
     EXPECT_FALSE(::IsWindow(m_scaffold.m_hFrame));
+}
+
+// Closing the active one of several lists, as Ctrl+F4 does, leaves the next
+// list on the screen as a fresh paint of it shows it: no row of buttons twice,
+// no caption or counters lost to pieces of the layout it had before.
+TEST_F(MainFrameTest, ClosingAListLeavesTheNextOnePaintedWholeScreen) {
+    // No tooltip of a cell under the pointer may come up between two pictures.
+    ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+    for (int i = 0; i < 3; ++i)
+        m_pFrame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    Settle(300);
+    ASSERT_EQ(3, ListWindowCount());
+    CRect rectClient;
+    ::GetWindowRect(m_pFrame->m_hWndMDIClient, &rectClient);
+    for (int closed = 1; closed < 3; ++closed) {
+        SCOPED_TRACE(closed);
+        CMDIChildWnd* pActive = m_pFrame->MDIGetActive();
+        ASSERT_NE(nullptr, pActive);
+        pActive->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+        Settle(400);
+        ASSERT_EQ(3 - closed, ListWindowCount());
+        CCanvas shown(rectClient.Width(), rectClient.Height());
+        CaptureScreen(shown, rectClient);
+        const std::string shot = "list-after-close-" + std::to_string(closed) + ".png";
+        EXPECT_TRUE(SaveScreenPng(rectClient, shot.c_str()));
+        m_pFrame->RedrawWindow(nullptr, nullptr,
+                               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN |
+                                   RDW_UPDATENOW);
+        Settle(300);
+        CCanvas repainted(rectClient.Width(), rectClient.Height());
+        CaptureScreen(repainted, rectClient);
+        EXPECT_EQ(0, CountDifferentPixels(shown, repainted));
+    }
 }
 
 } // namespace

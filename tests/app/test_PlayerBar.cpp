@@ -7,6 +7,7 @@
 #include "tests/app/PlayerFrameFixture.h"
 
 #include "Common/Settings.h"
+#include "framework/DockContext.h"
 #include "framework/Ole.h"
 
 #include "tests/support/Canvas.h"
@@ -122,6 +123,43 @@ TEST_F(PlayerBarTest, InputDraggingTheTopEdgeUpLeavesTheHeight) {
     EXPECT_TRUE(bRan);
     Settle(300);
     EXPECT_EQ(CPlayerBar::kHeight, BarRect().Height());
+}
+
+// Floated from where it is docked, at the bottom of a frame that fills the
+// screen, the panel's floating frame stays on the screen: floated at the
+// bar's own place it hung below the screen's edge by its caption's height.
+TEST_F(PlayerBarTest, FloatedFromTheScreensBottomItStaysOnTheScreen) {
+    MONITORINFO info = {};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(::GetMonitorInfoA(::MonitorFromWindow(m_hFrame, MONITOR_DEFAULTTONEAREST), &info));
+    const CRect work(info.rcWork);
+    m_pFrame->MoveWindow(&work);
+    m_pFrame->RecalcLayout();
+    Settle(200);
+    CPlayerBar& bar = m_pFrame->m_bar;
+    ASSERT_NE(nullptr, bar.m_pDockContext);
+    ASSERT_FALSE(bar.IsFloating());
+    bar.m_pDockContext->ToggleDocking();
+    Settle(300);
+    ASSERT_TRUE(bar.IsFloating());
+    CRect rectFloating;
+    bar.GetDockingFrame()->GetWindowRect(&rectFloating);
+    EXPECT_GE(rectFloating.top, work.top);
+    EXPECT_LE(rectFloating.bottom, work.bottom);
+    EXPECT_GE(rectFloating.left, work.left);
+    EXPECT_LE(rectFloating.right, work.right);
+    EXPECT_EQ(CPlayerBar::kHeight, BarRect().Height());
+    EXPECT_TRUE(SaveScreenPng(work, "player-bar-floating.png"));
+
+    // Docked again and floated again, it comes back to the same place.
+    bar.m_pDockContext->ToggleDocking();
+    Settle(200);
+    ASSERT_FALSE(bar.IsFloating());
+    bar.m_pDockContext->ToggleDocking();
+    Settle(200);
+    CRect rectAgain;
+    bar.GetDockingFrame()->GetWindowRect(&rectAgain);
+    EXPECT_EQ(rectFloating, rectAgain);
 }
 
 // The bar copies a given context but always makes the view class it is given.

@@ -281,6 +281,45 @@ TEST_F(PlayerFormTest, ShowsTheLoadedCallWithItsMarks) {
     EXPECT_TRUE(theApp.m_prompts.empty());
 }
 
+// The latest time of the latest day shows whole, and the texts of its line
+// keep apart, however wide the panel: docked across a wide frame and at its
+// least width, as a floating panel is.
+TEST_F(PlayerFormTest, TheDateShowsWholeAndApartFromThePositionAtEveryWidth) {
+    RecordingFields fields;
+    fields.startTime = StartTimeAtLocal(2028, 12, 28, 22, 58, 58);
+    const std::string path = Write("3001-late.zel", MakeZel(5, fields));
+    ASSERT_TRUE(m_pForm->LoadAndShow(path.c_str(), false));
+    const int line[] = {IDC_DATE_LABEL, IDC_DATE, IDC_POSITION, IDC_DURATION_LABEL, IDC_DURATION};
+    for (int frameWidth : {1400, 900, CPlayerBar::kMinWidth}) {
+        SCOPED_TRACE(frameWidth);
+        m_pFrame->MoveWindow(0, 0, frameWidth, 600);
+        m_pFrame->RecalcLayout();
+        Settle(200);
+        CRect rects[5];
+        for (int i = 0; i < 5; ++i) {
+            Item(line[i])->GetWindowRect(&rects[i]);
+            // Each text fits its control, measured in the control's font.
+            HDC hDC = ::GetDC(Item(line[i])->m_hWnd);
+            HGDIOBJ hOld = ::SelectObject(hDC, Item(line[i])->GetFont()->GetSafeHandle());
+            SIZE size = {};
+            const std::string text = Text(line[i]);
+            ::GetTextExtentPoint32A(hDC, text.c_str(), static_cast<int>(text.size()), &size);
+            ::SelectObject(hDC, hOld);
+            ::ReleaseDC(Item(line[i])->m_hWnd, hDC);
+            EXPECT_LE(size.cx, rects[i].Width()) << text;
+        }
+        // Left to right, none over the next.
+        for (int i = 0; i + 1 < 5; ++i)
+            EXPECT_LE(rects[i].right, rects[i + 1].left) << Text(line[i]);
+        CRect rectForm;
+        m_pForm->GetWindowRect(&rectForm);
+        EXPECT_LE(rects[4].right, rectForm.right);
+    }
+    CRect rcBar;
+    m_pFrame->m_bar.GetWindowRect(&rcBar);
+    EXPECT_TRUE(SaveScreenPng(rcBar, "player-narrow.png"));
+}
+
 // ---------------------------------------------------------------------------
 // Playing.
 

@@ -746,6 +746,46 @@ TEST_F(ZelDorvaneViewTest, TheCallListOfSampleRecordingsScreen) {
     EXPECT_EQ(ItemText(pView, IDC_LIST_CAPTION).substr(0, 10), "Samples - ");
 }
 
+// The latest times of the latest days, before and after noon, are the widest
+// texts of the column: each shows whole, as it does in a column 100 pixels
+// wider, whatever face draws the list's font.
+TEST_F(ZelDorvaneViewTest, TheWidestDateAndTimeShowWholeInTheirColumnScreen) {
+    // No tooltip of a cell under the pointer may come up between two pictures.
+    ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+    std::vector<CScoredFileListEntry*> entries;
+    for (int hour : {10, 22}) {
+        RecordingFields fields;
+        fields.startTime = StartTimeAtLocal(2028, 12, 28, hour, 58, 58);
+        entries.push_back(Entry(Write("late-" + std::to_string(hour) + ".zel", fields)));
+    }
+    CZelDorvaneView* pView = OpenEntries(entries);
+    ASSERT_NE(pView, nullptr);
+    CCallDetailsCtrl& list = pView->GetList();
+    const int dateColumn = 5;
+    list.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    m_bed.m_pFrame->SetForegroundWindow();
+    Settle(300);
+    const int width = list.GetColumnWidth(dateColumn);
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(list.GetItemText(row, dateColumn).GetString());
+        CRect cell;
+        ASSERT_TRUE(list.GetSubItemRect(row, dateColumn, LVIR_BOUNDS, cell));
+        list.ClientToScreen(&cell);
+        cell.right = cell.left + width - 1; // without the grid line
+        cell.DeflateRect(0, 1);
+        CCanvas shown(cell.Width(), cell.Height());
+        CaptureScreen(shown, cell);
+        EXPECT_TRUE(SaveScreenPng(cell, ("date-cell-" + std::to_string(row) + ".png").c_str()));
+        list.SetColumnWidth(dateColumn, width + 100);
+        Settle(200);
+        CCanvas wide(cell.Width(), cell.Height());
+        CaptureScreen(wide, cell);
+        list.SetColumnWidth(dateColumn, width);
+        Settle(200);
+        EXPECT_EQ(0, CountDifferentPixels(shown, wide));
+    }
+}
+
 class ZelDorvaneViewInputTest : public ZelDorvaneViewTest {
 protected:
     CPoint CellPoint(CZelDorvaneView* pView, int row, int column) {

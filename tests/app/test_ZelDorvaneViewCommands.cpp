@@ -9,6 +9,7 @@
 #include "SearchDlg.h"
 #include "resource.h"
 #include "tests/app/ListViewTestBed.h"
+#include "tests/app/SmallDialogsTestKit.h"
 
 #include "Common/Settings.h"
 
@@ -18,6 +19,7 @@
 #include "tests/support/AudioCapture.h"
 #include "tests/support/Canvas.h"
 #include "tests/support/RecordFileHelpers.h"
+#include "tests/support/SyntheticInput.h"
 
 #include <windows.h>
 
@@ -743,6 +745,62 @@ TEST_F(ViewCommandsTest, AWholeCallOrItsBookmarkAreaIsOfferedByEachButton) {
     CListViewTestBed::Command(pView, ID_EMAIL_ZEL_FULL);
     ASSERT_EQ(mail.mails.size(), 2u);
     EXPECT_EQ(mail.mails[1].attachments, std::vector<std::string>{path});
+}
+
+// A click on an export button before its tooltip has come up: the tooltip's
+// delay runs out while the button's menu is open, and it must not come up
+// over the menu's first item. It comes up again once the menu is gone.
+TEST_F(ViewCommandsTest, TheExportButtonsTooltipStaysOffItsOpenMenuInput) {
+    SViewRecording rec;
+    rec.name = "marked.zel";
+    rec.duration = 4;
+    rec.comment = BookmarkComment(1, 3, "marked");
+    CZelDorvaneView* pView = m_bed.OpenList({m_bed.Write(rec)});
+    ASSERT_NE(pView, nullptr);
+    CListViewTestBed::Select(pView, {0});
+    m_bed.m_pFrame->SetForegroundWindow();
+    smalldlg::PumpTranslated(300);
+    CRect rectButton;
+    pView->GetDlgItem(IDC_EXPORT_WAV)->GetWindowRect(&rectButton);
+    SendMouseMove(CPoint(rectButton.left + 2, rectButton.top + 2));
+    smalldlg::PumpTranslated(50);
+    SendMouseMove(rectButton.CenterPoint());
+    smalldlg::PumpTranslated(50);
+
+    bool bMenuSeen = false;
+    HWND hWndTipOverMenu = nullptr;
+    DWORD dwOpened = 0;
+    CUiScript script([] { ::EndMenu(); },
+                     {[&] {
+                          if (CMenu::GetTrackingMenu() == nullptr)
+                              return false;
+                          bMenuSeen = true;
+                          dwOpened = ::GetTickCount();
+                          return true;
+                      },
+                      // Well past the tooltip's delay.
+                      [&] {
+                          if (::GetTickCount() - dwOpened < 3 * ::GetDoubleClickTime())
+                              return false;
+                          hWndTipOverMenu = smalldlg::FindVisibleToolTip();
+                          HWND hWndMenu = ::FindWindowA("#32768", nullptr);
+                          RECT rect;
+                          if (hWndMenu != nullptr && ::GetWindowRect(hWndMenu, &rect))
+                              SaveScreenPng(rect, "export-menu.png");
+                          ::EndMenu();
+                          return true;
+                      }});
+    SendLeftClick();
+    ASSERT_TRUE(smalldlg::PumpTranslatedUntil([&] { return script.Finished(); }, 10000));
+    EXPECT_TRUE(bMenuSeen);
+    EXPECT_EQ(nullptr, hWndTipOverMenu);
+
+    // The pointer rests on the button again: its tooltip shows.
+    SendMouseMove(CPoint(rectButton.left + 2, rectButton.top + 2));
+    smalldlg::PumpTranslated(50);
+    SendMouseMove(rectButton.CenterPoint());
+    EXPECT_TRUE(smalldlg::PumpTranslatedUntil(
+        [] { return smalldlg::FindVisibleToolTip() != nullptr; }, 5000));
 }
 
 // ---------------------------------------------------------------------------

@@ -40,6 +40,23 @@ int CCanvas::Count(COLORREF color, const RECT& inside, bool bInside) {
     return n;
 }
 
+int CountDifferentPixels(CCanvas& a, CCanvas& b) {
+    DIBSECTION dibA = {};
+    DIBSECTION dibB = {};
+    ::GdiFlush();
+    if (::GetObjectA(a.bitmap.GetSafeHandle(), sizeof(dibA), &dibA) != sizeof(dibA) ||
+        ::GetObjectA(b.bitmap.GetSafeHandle(), sizeof(dibB), &dibB) != sizeof(dibB) ||
+        dibA.dsBm.bmWidth != dibB.dsBm.bmWidth || dibA.dsBm.bmHeight != dibB.dsBm.bmHeight)
+        return -1;
+    const auto* pA = static_cast<const uint32_t*>(dibA.dsBm.bmBits);
+    const auto* pB = static_cast<const uint32_t*>(dibB.dsBm.bmBits);
+    const long count = static_cast<long>(dibA.dsBm.bmWidth) * dibA.dsBm.bmHeight;
+    int differences = 0;
+    for (long i = 0; i < count; ++i)
+        differences += ((pA[i] ^ pB[i]) & 0xFFFFFF) != 0 ? 1 : 0;
+    return differences;
+}
+
 void CaptureScreen(CCanvas& canvas, const RECT& rect) {
     HDC hScreen = ::GetDC(nullptr);
     ::BitBlt(canvas.dc, 0, 0, rect.right - rect.left, rect.bottom - rect.top, hScreen, rect.left,

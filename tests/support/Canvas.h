@@ -30,6 +30,10 @@ private:
     CBitmap* m_pOld; // the context's own bitmap while ours is selected
 };
 
+// The pixels in which two canvases of one size differ (their colours, not
+// the unused fourth byte); -1 when the sizes differ.
+int CountDifferentPixels(CCanvas& a, CCanvas& b);
+
 // Copies the screen's pixels of rect into the canvas's top-left corner.
 void CaptureScreen(CCanvas& canvas, const RECT& rect);
 // Keeps the screen's pixels of rect as an opaque PNG file at pszPath, a test

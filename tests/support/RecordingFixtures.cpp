@@ -34,6 +34,26 @@ std::string LE32(uint32_t value) {
 
 } // namespace
 
+int32_t StartTimeAtLocal(int year, int month, int day, int hour, int minute, int second) {
+    SYSTEMTIME local = {};
+    local.wYear = static_cast<WORD>(year);
+    local.wMonth = static_cast<WORD>(month);
+    local.wDay = static_cast<WORD>(day);
+    local.wHour = static_cast<WORD>(hour);
+    local.wMinute = static_cast<WORD>(minute);
+    local.wSecond = static_cast<WORD>(second);
+    SYSTEMTIME utc;
+    FILETIME fileTime;
+    if (!::TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc) ||
+        !::SystemTimeToFileTime(&utc, &fileTime))
+        return 0;
+    ULARGE_INTEGER ticks;
+    ticks.LowPart = fileTime.dwLowDateTime;
+    ticks.HighPart = fileTime.dwHighDateTime;
+    // FILETIME counts 100-ns ticks from 1601.
+    return static_cast<int32_t>(static_cast<long long>(ticks.QuadPart / 10000000) - 11644473600LL);
+}
+
 std::string MakeRecord(const RecordingFields& f) {
     std::string r(kFixtureRecordSize, '\0');
     PutLE32(r, 0, f.version);

@@ -28,6 +28,10 @@ struct RecordingFields {
 
 const size_t kFixtureRecordSize = 1440;
 
+// The start-time field (seconds since 1970, UTC) of a call that began at this
+// local time of the system's time zone; 0 when the time cannot be converted.
+int32_t StartTimeAtLocal(int year, int month, int day, int hour, int minute, int second);
+
 // The 1440-byte record. Texts longer than their field fill it without a
 // terminator, which lets tests build unterminated fields.
 std::string MakeRecord(const RecordingFields& fields);

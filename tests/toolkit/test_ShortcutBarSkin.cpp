@@ -817,6 +817,29 @@ TEST_F(ShortcutBarSkinTest, Office2003TitleBandShowsTheExpandedGroupAtTheTopAndI
     }
 }
 
+// A title wider than the band at 22 pixels is drawn smaller, and one still too
+// wide ends in an ellipsis: either way it keeps the band's right indent free,
+// where a cut-off letter would otherwise stand ("My Calls for Revie").
+TEST_F(ShortcutBarSkinTest, Office2003TitleBandFitsALongTitleInsideItsIndents) {
+    COXShortcutBarSkin* pBarSkin = Skin2003()->GetShortcutBarSkin();
+    const HSHBGROUP hGroup = m_groups[1];
+    m_pBar->SetExpanded(hGroup);
+    const int w = kBarWidth;
+    const CRect band(0, 0, w, 25);
+    const CRect rightIndent(w - 6, 0, w, 25);
+    const char* titles[] = {"My Calls for Review", "My Explorer",
+                            "Calls for Review of the Northern Sales Team and its Managers"};
+    for (const char* pszTitle : titles) {
+        SCOPED_TRACE(pszTitle);
+        ASSERT_TRUE(m_pBar->SetGroupText(hGroup, pszTitle));
+        CCanvas canvas(w, kBarHeight, kUnpainted);
+        pBarSkin->DrawTitleBand(m_pBar.get(), &canvas.dc);
+        EXPECT_GT(CountColor(canvas, kWhite, band), 100);
+        EXPECT_EQ(0, CountColor(canvas, kWhite, rightIndent));
+        EXPECT_GE(FirstColumnOf(canvas, kWhite, band), 6);
+    }
+}
+
 // ---- a whole bar on the screen
 
 // Three groups of lists under "Office 2003", the second expanded, painted by
