@@ -126,6 +126,12 @@ BOOL CCreateRecordingListDlg::OnInitDialog() {
     return TRUE;
 }
 
+BOOL CCreateRecordingListDlg::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE))
+        return TRUE;
+    return COXShadowedWnd<CDialog>::PreTranslateMessage(pMsg);
+}
+
 BOOL CCreateRecordingListDlg::ChooseFolder(CString& strFolder) {
     CDirDialog dlg;
     dlg.m_strTitle.LoadString(IDS_SELECT_SOURCE_TITLE);
@@ -312,7 +318,7 @@ LONG CCreateRecordingListDlg::PickerTime(const CDateTimeCtrl& picker, WORD wHour
 }
 
 void CCreateRecordingListDlg::OnCompile() {
-    // A list without sources cannot be compiled (Enter may ask all the same).
+    // Enter never gets here; a list without sources cannot be compiled.
     if (m_listSources.GetCount() == 0 || !UpdateData(TRUE))
         return;
     m_criteria.RemoveAll();

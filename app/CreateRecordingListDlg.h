@@ -8,9 +8,8 @@
 // path components and without regard to case, as Windows compares paths
 // ("C:\Rec" does not hold "C:\Records"; "C:\REC\" is "C:\Rec").
 //
-// Keys work as in any dialog: Enter compiles (when "Compile" is enabled, that
-// is when a source is listed) and Esc cancels. After OK the caller copies
-// GetCriteria.
+// Enter and Esc do not close the dialog: only "Compile", "Cancel" and the
+// caption's close box do. After OK the caller copies GetCriteria.
 #pragma once
 
 #include "OXShadowedWnd.h"
@@ -37,6 +36,8 @@ public:
     const CKWArray<CKWString>& GetInitialFolders() const { return m_initialFolders; }
     // Valid after the dialog ended with OK; the caller copies them.
     const SearchCriteria* GetCriteria() const { return &m_criteria; }
+
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -2,7 +2,7 @@
 // Remove and "Include Sub-directories" keep the sources list (whole path
 // components, without regard to case, each folder once), the controls it
 // opens with, the minutes of the up-down control, the date range of one day,
-// the criteria Compile fills, and Enter compiling and Esc cancelling. The folder
+// the criteria Compile fills, and Enter and Esc leaving it open. The folder
 // picker is replaced by a queue of answers.
 #include "native/gtest.h"
 
@@ -420,57 +420,45 @@ TEST_F(CreateRecordingListDlgTest, RangeOfOneDayRunsFromMidnightToTheLastSecond)
     }
 }
 
-// Keys as in any dialog: Enter compiles once a source is listed ("Compile" is
-// the default button), Esc cancels; Enter with "Compile" disabled does
-// nothing.
-TEST_F(CreateRecordingListDlgTest, EnterCompilesAndEscCancels) {
-    struct Case {
-        const char* pszCase;
-        Folders initial;
-        WPARAM nKey;
-        INT_PTR nResult;
-    } const cases[] = {
-        {"Enter with a source", {"C:\\Rec"}, VK_RETURN, IDOK},
-        {"Esc with a source", {"C:\\Rec"}, VK_ESCAPE, IDCANCEL},
-        {"Esc without a source", {}, VK_ESCAPE, IDCANCEL},
-        {"Enter without a source", {}, VK_RETURN, -1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.pszCase);
-        CTestCreateDlg dlg;
-        if (!c.initial.empty())
-            dlg.SetInitialFolders(ToArray(c.initial));
-        bool bOpenAfterKey = false;
-        HWND hWndDlg = nullptr;
-        int nTicks = 0;
-        // The key, then a while later the dialog's state: a key that closes
-        // it ends the modal loop before the second step runs; one that does
-        // not leaves the dialog to that step, which cancels it.
-        CUiScript script([] { ::PostMessageA(FindThreadDialog(), WM_CLOSE, 0, 0); },
-                         {[&] {
-                              hWndDlg = FindThreadDialog(m_host.m_hWnd);
-                              if (hWndDlg == nullptr)
-                                  return false;
-                              const HWND hWndList = ::GetDlgItem(hWndDlg, IDC_SOURCES);
-                              ::SetFocus(hWndList);
-                              ::PostMessageA(hWndList, WM_KEYDOWN, c.nKey, 1);
-                              return true;
-                          },
-                          [&] {
-                              if (++nTicks < 5)
-                                  return false;
-                              bOpenAfterKey = ::IsWindowVisible(hWndDlg) != FALSE;
-                              ::PostMessageA(::GetDlgItem(hWndDlg, IDCANCEL), BM_CLICK, 0, 0);
-                              return true;
-                          }});
-        const INT_PTR nResult = dlg.DoModal();
-        EXPECT_FALSE(script.Stalled());
-        EXPECT_EQ(bOpenAfterKey, c.nResult == -1);
-        EXPECT_EQ(nResult, c.nResult == -1 ? IDCANCEL : c.nResult);
-        if (c.nResult == IDOK) {
-            EXPECT_EQ(dlg.GetCriteria()->GetSize(), 1);
-        }
-    }
+// Enter and Esc, with "Compile" enabled and the focus in the list, leave the
+// dialog open; "Cancel" closes it.
+TEST_F(CreateRecordingListDlgTest, EnterAndEscKeepItOpen) {
+    m_dlg.SetInitialFolders(ToArray({"C:\\Rec"}));
+    bool bOpenAfterEnter = false, bOpenAfterEsc = false;
+    HWND hWndDlg = nullptr;
+    int nTicks = 0;
+    CUiScript script([] { ::PostMessageA(FindThreadDialog(), WM_CLOSE, 0, 0); },
+                     {
+                         [&] {
+                             hWndDlg = FindThreadDialog(m_host.m_hWnd);
+                             if (hWndDlg == nullptr)
+                                 return false;
+                             const HWND hWndList = ::GetDlgItem(hWndDlg, IDC_SOURCES);
+                             ::SetFocus(hWndList);
+                             ::PostMessageA(hWndList, WM_KEYDOWN, VK_RETURN, 1);
+                             return true;
+                         },
+                         [&] {
+                             if (++nTicks < 5)
+                                 return false;
+                             bOpenAfterEnter = ::IsWindowVisible(hWndDlg) != FALSE;
+                             ::PostMessageA(::GetDlgItem(hWndDlg, IDC_SOURCES), WM_KEYDOWN,
+                                            VK_ESCAPE, 1);
+                             nTicks = 0;
+                             return true;
+                         },
+                         [&] {
+                             if (++nTicks < 5)
+                                 return false;
+                             bOpenAfterEsc = ::IsWindowVisible(hWndDlg) != FALSE;
+                             ::PostMessageA(::GetDlgItem(hWndDlg, IDCANCEL), BM_CLICK, 0, 0);
+                             return true;
+                         },
+                     });
+    EXPECT_EQ(m_dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(bOpenAfterEnter);
+    EXPECT_TRUE(bOpenAfterEsc);
 }
 
 TEST_F(CreateRecordingListDlgTest, ScreenShowsTheSourcesAndTheDateRange) {

@@ -29,7 +29,6 @@
 #include "tests/support/Canvas.h"
 #include "tests/support/MdiScaffold.h"
 #include "tests/support/SampleRecordings.h"
-#include "tests/support/SyntheticInput.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UiScript.h"
 
@@ -420,50 +419,6 @@ TEST_F(MainFrameTest, CreateRecordingListOpensItsWindowBeforeTheWalkAndFillsIt) 
     EXPECT_EQ(pDoc, m_pFrame->GetActiveListDocument());
     EXPECT_EQ(static_cast<int>(m_samples.size()), pDoc->GetRecordingCount());
     EXPECT_EQ(CZelDorvaneDoc::kFolderList, pDoc->GetListKind());
-}
-
-// The dialog that My Explorer's "Create Recording List" opens answers the
-// keys themselves: Escape closes it with nothing searched, Return compiles
-// the folder it lists.
-TEST_F(MainFrameTest, TheDialogFromMyExplorerTakesEscapeAndReturnInput) {
-    CTempFolder temp;
-    const std::string folder = SampleFolder(temp, "calls");
-    m_pFrame->SetForegroundWindow();
-    Settle(200);
-    for (WORD wKey : {VK_ESCAPE, VK_RETURN}) {
-        SCOPED_TRACE(wKey);
-        auto* pFolders = new CKWArray<CKWString>(0, 10);
-        pFolders->Add(CKWString(folder.c_str()));
-        bool bTapped = false;
-        bool bStillOpen = false;
-        int nTicks = 0;
-        // The key; a dialog still open a while later is closed, and noted.
-        CUiScript script([] { ::PostMessageA(FindThreadDialog(), WM_CLOSE, 0, 0); },
-                         {[&] {
-                              HWND hDlg = FindThreadDialog(m_pFrame->m_hWnd);
-                              if (hDlg == nullptr || ::GetForegroundWindow() != hDlg)
-                                  return false;
-                              SendKeyTap(wKey);
-                              bTapped = true;
-                              return true;
-                          },
-                          [&] {
-                              if (++nTicks < 10)
-                                  return false;
-                              HWND hDlg = FindThreadDialog(m_pFrame->m_hWnd);
-                              bStillOpen = hDlg != nullptr;
-                              if (bStillOpen)
-                                  ::PostMessageA(hDlg, WM_CLOSE, 0, 0);
-                              return true;
-                          }});
-        m_pFrame->PostMessage(WM_CREATE_RECORDING_LIST, reinterpret_cast<WPARAM>(pFolders), 0);
-        ASSERT_TRUE(
-            PumpUntil([&] { return bTapped && FindThreadDialog(m_pFrame->m_hWnd) == nullptr; }));
-        EXPECT_FALSE(script.Stalled());
-        EXPECT_FALSE(bStillOpen);
-        ASSERT_TRUE(WaitForSearch());
-        EXPECT_EQ(wKey == VK_RETURN ? 1 : 0, ListWindowCount());
-    }
 }
 
 TEST_F(MainFrameTest, MessagesWithoutTheirDataAreAnsweredAndIgnored) {
