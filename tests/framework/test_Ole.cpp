@@ -63,11 +63,26 @@ std::vector<std::string> DropFileNames(HDROP hDrop) {
     return names;
 }
 
+// Whether the ANSI file list of a DROPFILES block starts and ends inside it:
+// DragQueryFile reads on past the block's end otherwise, and a malformed list
+// once led the test program's main thread into a fault that ended it silently.
+bool DropListInsideBlock(HGLOBAL hDrop) {
+    const std::string bytes = GlobalBytes(hDrop);
+    if (bytes.size() < sizeof(DROPFILES))
+        return false;
+    const DWORD pFiles = reinterpret_cast<const DROPFILES*>(bytes.data())->pFiles;
+    return pFiles >= sizeof(DROPFILES) && pFiles < bytes.size() &&
+           bytes.find(std::string(2, '\0'), pFiles) != std::string::npos;
+}
+
+// The names of the data's file list; none when the list is malformed.
 std::vector<std::string> DataFileNames(COleDataObject* pData) {
     HGLOBAL hDrop = pData->GetGlobalData(CF_HDROP);
     if (hDrop == nullptr)
         return {};
-    std::vector<std::string> names = DropFileNames(static_cast<HDROP>(hDrop));
+    std::vector<std::string> names;
+    if (DropListInsideBlock(hDrop))
+        names = DropFileNames(static_cast<HDROP>(hDrop));
     GlobalFree(hDrop);
     return names;
 }
