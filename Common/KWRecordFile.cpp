@@ -36,8 +36,8 @@ unsigned Low32(const void* p) {
 
 CKWRecordFile::CKWRecordFile()
     : m_samples(nullptr), m_sampleCount(0), m_headerWritable(false), m_coded(nullptr),
-      m_decoding(false), m_failed(false), m_modified(false), m_decoder(nullptr), m_decodeFormat(0),
-      m_decodeInput(nullptr), m_decodeUnits(0), m_decodedCount(0), m_stop(false),
+      m_decoding(false), m_failed(false), m_modified(false), m_samplesSerial(0), m_decoder(nullptr),
+      m_decodeFormat(0), m_decodeInput(nullptr), m_decodeUnits(0), m_decodedCount(0), m_stop(false),
       m_wantedCount(kAllSamples) {
     InitializeSRWLock(&m_waitLock);
     InitializeConditionVariable(&m_decodedMore);
@@ -105,6 +105,7 @@ void CKWRecordFile::Close() {
     m_decoding = false;
     m_failed = false;
     m_decodedCount = 0;
+    ++m_samplesSerial;
 }
 
 bool CKWRecordFile::HasDecodedEnough() const {

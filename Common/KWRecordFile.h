@@ -79,6 +79,10 @@ public:
     // only the samples it has decoded follow.
     int32_t GetSamples(int32_t offset, int32_t count, const int16_t** samples) const;
     int32_t GetSampleCount() const { return m_sampleCount; }
+    // Changes with every Close, and so with every open that reads a file: a
+    // view that keeps something made from the samples tells by it (and by the
+    // sample count, which a crop lowers) whether they are still the same.
+    uint32_t GetSamplesSerial() const { return m_samplesSerial; }
     // Lowers the sample count; a count outside 0 to the current one is ignored.
     void SetSampleCount(int32_t count);
     CString GetPath() const { return m_path; }
@@ -168,6 +172,7 @@ private:
     bool m_failed;                // the last open failed
     bool m_modified;
     CString m_path;
+    uint32_t m_samplesSerial;
 
     // Decoder record: the thread object is owned (not self-deleting) so that it
     // can be joined. Format, input and units are set before the thread starts;
