@@ -11,9 +11,11 @@
 #include "framework/File.h"
 #include "framework/WinThread.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -25,6 +27,9 @@ const int32_t kFormatGsm = 49;
 const ULONGLONG kMinFileLength = 1440;
 const int kExtensionLength = 3;
 const int kHeaderlessCallerIdLength = 16;
+// A-law and mu-law are read through a buffer of this many bytes: four of the
+// cipher's chunks.
+const int32_t kTableCodedPieceBytes = 4 * static_cast<int32_t>(CKWAESCipher::kChunkSize);
 
 // The trace line shows addresses as 32-bit hex; the low half is what tells
 // two buffers apart.
@@ -36,8 +41,8 @@ unsigned Low32(const void* p) {
 
 CKWRecordFile::CKWRecordFile()
     : m_samples(nullptr), m_sampleCount(0), m_headerWritable(false), m_coded(nullptr),
-      m_decoding(false), m_failed(false), m_modified(false), m_decoder(nullptr), m_decodeFormat(0),
-      m_decodeInput(nullptr), m_decodeUnits(0), m_decodedCount(0), m_stop(false),
+      m_decoding(false), m_failed(false), m_modified(false), m_samplesSerial(0), m_decoder(nullptr),
+      m_decodeFormat(0), m_decodeInput(nullptr), m_decodeUnits(0), m_decodedCount(0), m_stop(false),
       m_wantedCount(kAllSamples) {
     InitializeSRWLock(&m_waitLock);
     InitializeConditionVariable(&m_decodedMore);
@@ -105,6 +110,7 @@ void CKWRecordFile::Close() {
     m_decoding = false;
     m_failed = false;
     m_decodedCount = 0;
+    ++m_samplesSerial;
 }
 
 bool CKWRecordFile::HasDecodedEnough() const {
@@ -170,16 +176,23 @@ BOOL CKWRecordFile::OpenFile(const char* path, const char* passphrase) {
         } else {
             ResetHeaderless(path);
         }
-        int32_t size = 0;
-        const bool read = ReadAudio(file, offset, &size);
-        file.Abort();
-        if (read) {
-            if (m_hdr.IsEncrypted())
-                DecryptAudio(size);
-            if (extension.CompareNoCase("WAV") == 0)
-                LoadWavSamples(size);
-            else
-                m_sampleCount = Decode(m_hdr.GetFormat(), m_coded, size);
+        const bool wav = extension.CompareNoCase("WAV") == 0;
+        const int32_t format = m_hdr.GetFormat();
+        if (!wav && (format == kFormatALaw || format == kFormatMuLaw)) {
+            m_sampleCount = ReadTableCoded(file, offset, format);
+            file.Abort();
+        } else {
+            int32_t size = 0;
+            const bool read = ReadAudio(file, offset, &size);
+            file.Abort();
+            if (read) {
+                if (m_hdr.IsEncrypted())
+                    DecryptAudio(m_coded, size);
+                if (wav)
+                    LoadWavSamples(size);
+                else
+                    m_sampleCount = Decode(format, m_coded, size);
+            }
         }
         m_path = path;
         if (m_sampleCount == 0) {
@@ -205,30 +218,76 @@ void CKWRecordFile::ResetHeaderless(const char* path) {
     m_hdr.SetFormat(kFormatMuLaw);
 }
 
-bool CKWRecordFile::ReadAudio(CFile& file, uint32_t offset, int32_t* size) {
+bool CKWRecordFile::GetAudioSize(CFile& file, uint32_t offset, int32_t* size) {
     const ULONGLONG length = file.GetLength();
     const ULONGLONG audio = length > offset ? length - offset : 0;
     if (audio > static_cast<ULONGLONG>(INT32_MAX)) {
-        KWTRACE_ERROR(("CKWRecordFile::ReadAudio: %llu bytes of audio are too many\n",
+        KWTRACE_ERROR(("CKWRecordFile::Open: %llu bytes of audio are too many\n",
                        static_cast<unsigned long long>(audio)));
         return false;
     }
-    m_coded = new (std::nothrow) uint8_t[audio ? audio : 1];
-    if (!m_coded) {
-        KWTRACE_ERROR(("CKWRecordFile::ReadAudio: no memory for %llu bytes\n",
-                       static_cast<unsigned long long>(audio)));
-        return false;
-    }
+    *size = static_cast<int32_t>(audio);
     file.Seek(offset, CFile::begin);
-    uint32_t done = 0;
-    while (done < audio) {
-        const UINT got = file.Read(m_coded + done, static_cast<UINT>(audio - done));
+    return true;
+}
+
+// Reads until size bytes are in or the file ends; the bytes read.
+int32_t CKWRecordFile::ReadFully(CFile& file, uint8_t* into, int32_t size) {
+    int32_t done = 0;
+    while (done < size) {
+        const UINT got = file.Read(into + done, static_cast<UINT>(size - done));
         if (got == 0)
             break; // the file shrank since its length was taken
-        done += got;
+        done += static_cast<int32_t>(got);
     }
-    *size = static_cast<int32_t>(done);
+    return done;
+}
+
+bool CKWRecordFile::ReadAudio(CFile& file, uint32_t offset, int32_t* size) {
+    int32_t audio = 0;
+    if (!GetAudioSize(file, offset, &audio))
+        return false;
+    m_coded = new (std::nothrow) uint8_t[audio ? audio : 1];
+    if (!m_coded) {
+        KWTRACE_ERROR(("CKWRecordFile::ReadAudio: no memory for %d bytes\n", audio));
+        return false;
+    }
+    *size = ReadFully(file, m_coded, audio);
     return true;
+}
+
+// The pieces are whole chunks of the cipher, so that each deciphers as it
+// would within the whole audio: only the last one can end in a clear tail.
+int32_t CKWRecordFile::ReadTableCoded(CFile& file, uint32_t offset, int32_t format) {
+    int32_t audio = 0;
+    if (!GetAudioSize(file, offset, &audio) || audio == 0)
+        return 0;
+    m_samples = new (std::nothrow) int16_t[audio];
+    if (!m_samples) {
+        KWTRACE_ERROR(("CKWRecordFile::Open: no memory for %d samples\n", audio));
+        return 0;
+    }
+    std::vector<uint8_t> piece(kTableCodedPieceBytes);
+    bool decipher = m_hdr.IsEncrypted();
+    int32_t done = 0;
+    while (done < audio) {
+        const int32_t wanted = std::min(audio - done, kTableCodedPieceBytes);
+        const int32_t got = ReadFully(file, piece.data(), wanted);
+        if (decipher)
+            decipher = DecryptAudio(piece.data(), got);
+        if (format == kFormatALaw)
+            ALawDecodeInto(m_samples + done, piece.data(), got);
+        else
+            MuLawDecodeInto(m_samples + done, piece.data(), got);
+        done += got;
+        if (got < wanted)
+            break;
+    }
+    if (done == 0) {
+        delete[] m_samples;
+        m_samples = nullptr;
+    }
+    return done;
 }
 
 // A WAV file plays its data chunk, and only in the form the program exports.
@@ -255,14 +314,6 @@ bool CKWRecordFile::LoadWavSamples(int32_t size) {
 
 int32_t CKWRecordFile::Decode(int32_t format, const uint8_t* data, int32_t size) {
     switch (format) {
-    case kFormatALaw:
-    case kFormatMuLaw: {
-        const int32_t count = format == kFormatALaw ? ALawDecode(&m_samples, data, size)
-                                                    : MuLawDecode(&m_samples, data, size);
-        m_decoding = false;
-        FreeCoded();
-        return count;
-    }
     case kFormatImaAdpcm:
         return DecodeImaAdpcm(data, size);
     case kFormatGsm:
@@ -400,14 +451,17 @@ void CKWRecordFile::FreeCoded() {
     m_coded = nullptr;
 }
 
-void CKWRecordFile::DecryptAudio(int32_t size) {
-    if (size < 1 || !m_coded)
-        return;
+bool CKWRecordFile::DecryptAudio(uint8_t* audio, int32_t size) {
+    if (size < 1 || !audio)
+        return true;
     // In place: whole blocks are deciphered, a shorter tail keeps the bytes read.
     const size_t wholeBlocks = static_cast<size_t>(size) / CKWAESCipher::kBlockSize;
-    if (m_cipher.Decrypt(m_coded, m_coded, static_cast<size_t>(size), m_hdr.GetCheckString(),
-                         m_hdr.GetKeyLengthCode()) < wholeBlocks * CKWAESCipher::kBlockSize)
+    if (m_cipher.Decrypt(audio, audio, static_cast<size_t>(size), m_hdr.GetCheckString(),
+                         m_hdr.GetKeyLengthCode()) < wholeBlocks * CKWAESCipher::kBlockSize) {
         KWTRACE_ERROR(("CKWRecordFile::DecryptAudio: the audio could not be deciphered\n"));
+        return false;
+    }
+    return true;
 }
 
 void CKWRecordFile::SetComment(const char* text) {

@@ -79,6 +79,10 @@ public:
     // only the samples it has decoded follow.
     int32_t GetSamples(int32_t offset, int32_t count, const int16_t** samples) const;
     int32_t GetSampleCount() const { return m_sampleCount; }
+    // Changes with every Close, and so with every open that reads a file: a
+    // view that keeps something made from the samples tells by it (and by the
+    // sample count, which a crop lowers) whether they are still the same.
+    uint32_t GetSamplesSerial() const { return m_samplesSerial; }
     // Lowers the sample count; a count outside 0 to the current one is ignored.
     void SetSampleCount(int32_t count);
     CString GetPath() const { return m_path; }
@@ -108,14 +112,16 @@ public:
     bool EmailAsWav();
 
 protected:
-    // Decodes size bytes of audio of the format tag into the samples; returns the
-    // sample count (0 for a format that is not known).
+    // Decodes size bytes of IMA ADPCM or GSM audio into the samples; returns
+    // the sample count (0 for a format that is not known). A-law and mu-law
+    // are expanded while they are read (ReadTableCoded).
     virtual int32_t Decode(int32_t format, const uint8_t* data, int32_t size);
     // Allocate the samples at their final length and start the decoder thread.
     virtual int32_t DecodeGsm(const uint8_t* data, int32_t size);
     virtual int32_t DecodeImaAdpcm(const uint8_t* data, int32_t size);
-    // Deciphers the first size bytes of the coded buffer of a protected file.
-    void DecryptAudio(int32_t size);
+    // Deciphers, in place, size bytes of the audio of a protected file; false,
+    // with the bytes as they were, when they cannot be deciphered.
+    bool DecryptAudio(uint8_t* audio, int32_t size);
 
     // Shared by the exports of this class and those of the bookmark copy.
     CString GetBaseName() const;
@@ -142,8 +148,17 @@ private:
     BOOL Open(const char* path, const char* passphrase);
     BOOL OpenFile(const char* path, const char* passphrase);
     void ResetHeaderless(const char* path);
+    // *size gets the bytes of audio after offset, and the file is placed at
+    // them; false when they are too many for a sample count.
+    static bool GetAudioSize(CFile& file, uint32_t offset, int32_t* size);
+    static int32_t ReadFully(CFile& file, uint8_t* into, int32_t size);
     // Reads the audio after offset into the coded buffer; *size gets the bytes read.
     bool ReadAudio(CFile& file, uint32_t offset, int32_t* size);
+    // Reads A-law or mu-law audio after offset straight into samples of its
+    // length, a piece at a time (deciphered first when protected), and
+    // returns the sample count. The codes of an hour never take 28.8 MB of
+    // their own beside the samples' 57.6 MB.
+    int32_t ReadTableCoded(CFile& file, uint32_t offset, int32_t format);
     bool LoadWavSamples(int32_t size);
     int32_t StartDecoder(int32_t format, const uint8_t* data, int32_t count, int32_t units);
     // Sets the stop flag and joins the decoder thread; false when the thread
@@ -168,6 +183,7 @@ private:
     bool m_failed;                // the last open failed
     bool m_modified;
     CString m_path;
+    uint32_t m_samplesSerial;
 
     // Decoder record: the thread object is owned (not self-deleting) so that it
     // can be joined. Format, input and units are set before the thread starts;

@@ -51,7 +51,8 @@ END_MESSAGE_MAP()
 COutputScope::COutputScope()
     : m_pMax(nullptr), m_pMin(nullptr), m_nColumns(0), m_nGridSpacing(kDefaultGridSpacing),
       m_nSamplesPerColumn(0), m_nCursorX(0), m_nSelStart(-1), m_nSelEnd(-1), m_nLength(0),
-      m_nPosition(0), m_bTracking(FALSE) {}
+      m_nPosition(0), m_bTracking(FALSE), m_nBuiltSerial(0), m_nBuiltCount(0),
+      m_nBuiltReadable(-1) {}
 
 COutputScope::~COutputScope() {
     FreeColumns();
@@ -187,22 +188,39 @@ CRect COutputScope::GetInnerRect() const {
     return CalcInnerRect(rcWindow);
 }
 
+// The columns stand as long as the samples they were made from: the same
+// recording, sample count and width. Decoding only adds samples behind the
+// last column it reached, so from that column on the columns are made again;
+// the five repaints a second of a decoded hour then read no sample at all.
 void COutputScope::BuildEnvelope() {
-    FreeColumns();
-    m_nColumns = std::max(GetInnerRect().Width(), 0);
-    m_pMax = new int16_t[m_nColumns]();
-    m_pMin = new int16_t[m_nColumns]();
-
+    const int columns = std::max(GetInnerRect().Width(), 0);
     const CKWRecordFile* pRecord = CPlaybackManager::GetInstance()->GetRecordFile();
-    if (!pRecord->IsOpen())
-        return;
-    const int32_t count = pRecord->GetSampleCount();
-    if (count <= 0)
+    const int32_t count = pRecord->IsOpen() ? pRecord->GetSampleCount() : 0;
+    const uint32_t serial = pRecord->GetSamplesSerial();
+    if (m_pMax == nullptr || columns != m_nColumns || serial != m_nBuiltSerial ||
+        count != m_nBuiltCount) {
+        FreeColumns();
+        m_nColumns = columns;
+        m_pMax = new int16_t[m_nColumns]();
+        m_pMin = new int16_t[m_nColumns]();
+        m_nBuiltSerial = serial;
+        m_nBuiltCount = count;
+        m_nBuiltReadable = -1;
+    }
+    if (count <= 0 || m_nColumns == 0)
         return; // every column stays 0
-    if (m_nColumns == 0)
-        return;
     m_nSamplesPerColumn = std::max(count / m_nColumns, 1);
-    for (int i = 0; i < m_nColumns; ++i) {
+    const int16_t* samples = nullptr;
+    const int32_t readable = pRecord->GetSamples(0, count, &samples);
+    if (readable != m_nBuiltReadable) {
+        FillColumns(pRecord, std::max(m_nBuiltReadable, 0) / m_nSamplesPerColumn);
+        m_nBuiltReadable = readable;
+    }
+    m_nGridSpacing = CalcGridSpacing(m_nColumns, m_nLength);
+}
+
+void COutputScope::FillColumns(const CKWRecordFile* pRecord, int first) {
+    for (int i = first; i < m_nColumns; ++i) {
         const int16_t* samples = nullptr;
         const int32_t available =
             pRecord->GetSamples(static_cast<int32_t>(static_cast<int64_t>(i) * m_nSamplesPerColumn),
@@ -216,7 +234,6 @@ void COutputScope::BuildEnvelope() {
         m_pMin[i] = lowest;
         m_pMax[i] = highest;
     }
-    m_nGridSpacing = CalcGridSpacing(m_nColumns, m_nLength);
 }
 
 // ---------------------------------------------------------------------------

@@ -6,10 +6,13 @@
 //
 // Classes: COutputScope.
 //
-// It reads the samples straight from the playback engine's recording and
-// recomputes the envelope at every paint, so the picture grows while a
-// recording is decoded. It paints into a memory bitmap (CBufferDC) and never
-// erases its background, so the player's five repaints a second do not flicker.
+// It reads the samples straight from the playback engine's recording. Every
+// paint brings the envelope up to date: the columns the decoder has added
+// samples to since the last paint are made again, so the picture grows while a
+// recording is decoded; another recording, sample count or width makes all of
+// them again; a paint that finds nothing new reads no sample. It paints into a
+// memory bitmap (CBufferDC) and never erases its background, so the player's
+// five repaints a second do not flicker.
 //
 // Positions and lengths are samples at 8000 per second. Pixel positions come
 // from the platform's multiply-divide (MulDiv: rounded, -1 for a zero divisor);
@@ -22,6 +25,7 @@
 #include <cstdint>
 
 class CDC;
+class CKWRecordFile;
 
 class COutputScope : public CStatic {
 public:
@@ -84,8 +88,8 @@ public:
     // The text of a decoding state; null for the others.
     static const char* GetStateText(DisplayState state);
 
-    // Recomputes the columns from the engine's recording for the control's
-    // present size (the first step of every paint).
+    // Brings the columns up to date with the engine's recording and the
+    // control's present size (the first step of every paint).
     void BuildEnvelope();
 
 protected:
@@ -101,6 +105,8 @@ protected:
 private:
     CRect GetInnerRect() const;
     void FreeColumns();
+    // Makes columns [first, column count) from the recording's samples.
+    void FillColumns(const CKWRecordFile* pRecord, int first);
     void DrawGrid(CDC* pDC, const CRect& rcInner);
     // The envelope of columns [first, last) in the pen's colour.
     void DrawEnvelope(CDC* pDC, const CRect& rcInner, int first, int last, COLORREF crPen);
@@ -118,4 +124,10 @@ private:
     int32_t m_nLength;
     int32_t m_nPosition;
     BOOL m_bTracking; // the mouse is over the control and captured
+
+    // What the columns were made from: the recording's samples serial and
+    // count, and how many of its samples were readable (-1: none read yet).
+    uint32_t m_nBuiltSerial;
+    int32_t m_nBuiltCount;
+    int32_t m_nBuiltReadable;
 };

@@ -138,6 +138,34 @@ TEST_F(BookmarkTest, CropOfSignedOrOverflowingTimesChangesNothing) {
     }
 }
 
+// The player makes the copy of the recording it plays, whose decoder may
+// still run: the copy decodes the file anew and is whole when it is made, and
+// the source decodes on to its end.
+TEST_F(BookmarkTest, CopyOfARecordingStillBeingDecodedHoldsTheWholeArea) {
+    int32_t count = 0;
+    const std::string path = m_folder.File("long.zel");
+    ASSERT_TRUE(WriteWholeFile(path, MakeRepeatedRecording(kGsm, 1200, &count))); // 20 minutes
+    m_source.Close();
+    ASSERT_TRUE(m_source.Load(path.c_str(), ""));
+    // The player writes a new area into the file at once.
+    ASSERT_TRUE(m_source.SetBookmark(300, 310));
+    ASSERT_TRUE(m_source.FlushHeader());
+    ASSERT_FALSE(m_source.IsReady()) << "the source's decoder was not expected to have ended yet";
+
+    CBookmarkRecordFile copy(&m_source);
+    ASSERT_TRUE(copy.IsReady());
+    ASSERT_TRUE(copy.CropToBookmark());
+    EXPECT_EQ(80000, copy.GetSampleCount());
+    EXPECT_EQ(10, copy.GetDuration());
+
+    ASSERT_TRUE(m_source.WaitForSamples(CKWRecordFile::kAllSamples, 20000));
+    EXPECT_TRUE(m_source.IsReady());
+    const std::vector<int16_t> all = SamplesOf(m_source);
+    ASSERT_EQ(static_cast<size_t>(count), all.size());
+    const auto first = all.begin() + 300 * 8000;
+    EXPECT_TRUE(std::vector<int16_t>(first, first + 80000) == SamplesOf(copy));
+}
+
 TEST_F(BookmarkTest, SavedCopyOpensAsAGsmRecordingOfTheArea) {
     MakeSource("call.zel", 640000, 80, BookmarkComment(10, 20));
     CBookmarkRecordFile copy(&m_source);

@@ -23,6 +23,7 @@
 
 namespace {
 
+const int32_t kALaw = 6;
 const int32_t kMuLaw = 7;
 const int32_t kImaAdpcm = 17;
 const int32_t kGsm = 49;
@@ -107,6 +108,11 @@ TEST_F(RecordFileTest, ShortFilesMissingFilesAndHeaderOnlyRecordingsDoNotOpen) {
     EXPECT_STREQ(headerOnly.c_str(), file.GetPath());
     EXPECT_EQ(0, file.GetSampleCount());
     EXPECT_STREQ("5550100", file.GetCallerId());
+    // Asked for again, it is read again and fails again: nothing of the
+    // memory its audio was to go into is kept as its samples.
+    EXPECT_FALSE(file.Load(headerOnly.c_str(), ""));
+    EXPECT_TRUE(file.HasFailed());
+    EXPECT_EQ(0, file.GetSampleCount());
 
     // A missing file keeps the recording "not decoded enough" until Close.
     EXPECT_FALSE(file.Load(m_folder.File("missing.zel").c_str(), ""));
@@ -439,6 +445,45 @@ TEST_F(DecoderLogTest, CloseStopsTheDecoderAfterItsCurrentFrameAndJoinsIt) {
     EXPECT_EQ(std::make_pair(total, total), ends[1]);
 }
 
+// The samples the codec gives for one byte a sample of A-law or mu-law.
+std::vector<int16_t> TableDecoded(int32_t format, const std::string& codes) {
+    int16_t* samples = nullptr;
+    const uint8_t* data = reinterpret_cast<const uint8_t*>(codes.data());
+    const int32_t count = format == kALaw
+                              ? ALawDecode(&samples, data, static_cast<int32_t>(codes.size()))
+                              : MuLawDecode(&samples, data, static_cast<int32_t>(codes.size()));
+    std::vector<int16_t> decoded(samples, samples + count);
+    delete[] samples;
+    return decoded;
+}
+
+// A-law and mu-law are read straight into the samples, through a buffer of
+// 266,240 bytes: every sample is the codec's, at any length.
+TEST_F(RecordFileTest, ALawAndMuLawHoldTheirCodecsSamplesAtAnyLength) {
+    const int32_t kPiece = 266240;
+    const struct {
+        const char* name;
+        int32_t format;
+        int32_t count;
+    } cases[] = {
+        {"A-law, one sample", kALaw, 1},
+        {"A-law, three pieces and a part", kALaw, 3 * kPiece + 1001},
+        {"mu-law, one piece", kMuLaw, kPiece},
+        {"mu-law, two pieces and a sample", kMuLaw, 2 * kPiece + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<int16_t> signal = MakeTestSignal(c.count, 11);
+        const std::string codes = c.format == kALaw ? EncodeALaw(signal) : EncodeMuLaw(signal);
+        const std::string path = Write("call.zel", HeaderV4(c.format) + codes);
+        CKWRecordFile file;
+        ASSERT_TRUE(file.Load(path.c_str(), ""));
+        EXPECT_TRUE(file.IsReady());
+        EXPECT_EQ(c.count, file.GetSampleCount());
+        EXPECT_TRUE(TableDecoded(c.format, codes) == SamplesOf(file));
+    }
+}
+
 TEST_F(RecordFileTest, OpeningTheSamePathAgainKeepsTheSamplesItHas) {
     const std::string path = Write("call.zel", HeaderV4(kMuLaw) + std::string(8000, '\x10'));
     CKWRecordFile file;
@@ -572,19 +617,31 @@ TEST_F(RecordFileTest, ANewBookmarkAreaReplacesTheOldOne) {
 class ProtectedRecordTest : public RecordFileTest, public ::testing::WithParamInterface<int32_t> {};
 
 TEST_P(ProtectedRecordTest, AudioDecryptsInChunksWithTheTailInClear) {
-    // One whole chunk and 20 bytes: one more block enciphered, four in clear.
-    const std::string plain = EncodeMuLaw(MakeTestSignal(66560 + 20, 4));
     const std::string check = LowercaseCheckString("secret");
     RecordingFields fields;
     fields.format = kMuLaw;
+    // Whole chunks and 20 bytes: one more block enciphered, four in clear. One
+    // chunk, or nine, which the reader takes in three pieces.
+    for (int32_t chunks : {1, 9}) {
+        SCOPED_TRACE(chunks);
+        const int32_t count = chunks * 66560 + 20;
+        const std::string plain = EncodeMuLaw(MakeTestSignal(count, 4));
+        const std::string path =
+            Write("locked.zel", MakeHeaderV5(fields, check, GetParam()) +
+                                    EncryptLikeRecorder(plain, check, GetParam()));
+        CKWRecordFile file;
+        ASSERT_TRUE(file.Load(path.c_str(), "secret"));
+        EXPECT_EQ(count, file.GetSampleCount());
+        EXPECT_TRUE(TableDecoded(kMuLaw, plain) == SamplesOf(file));
+    }
+
+    const std::string plain = EncodeMuLaw(MakeTestSignal(66560 + 20, 4));
     const std::string path = Write("locked.zel", MakeHeaderV5(fields, check, GetParam()) +
                                                      EncryptLikeRecorder(plain, check, GetParam()));
     const std::string clearPath = Write("clear.zel", HeaderV4(kMuLaw) + plain);
-
     CKWRecordFile clear, file;
     ASSERT_TRUE(clear.Load(clearPath.c_str(), ""));
     ASSERT_TRUE(file.Load(path.c_str(), "secret"));
-    EXPECT_EQ(66580, file.GetSampleCount());
     EXPECT_EQ(SamplesOf(clear), SamplesOf(file));
 
     file.Close(); // the same path again would keep the samples it has

@@ -13,6 +13,7 @@
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/Canvas.h"
 #include "tests/support/ColorCheck.h"
+#include "tests/support/RecordFileHelpers.h"
 #include "tests/support/RecordingFixtures.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UiScript.h"
@@ -171,6 +172,26 @@ std::string ZelBytes(const std::vector<int16_t>& samples, int32_t duration) {
     return MakeHeaderV2to4(4, 1440, fields) + EncodeMuLaw(samples);
 }
 
+// Every column of the scope holds the lowest (from 0) and highest (from -16)
+// of the samples behind it: count / columns of them (at least 1) a column.
+void ExpectEnvelopeOf(const COutputScope& scope, const std::vector<int16_t>& samples, int columns) {
+    ASSERT_EQ(columns, scope.GetColumnCount());
+    const int per = std::max(static_cast<int>(samples.size()) / columns, 1);
+    ASSERT_EQ(per, scope.GetSamplesPerColumn());
+    for (int i = 0; i < columns; ++i) {
+        const size_t first = std::min(samples.size(), static_cast<size_t>(i) * per);
+        const size_t last = std::min(samples.size(), first + per);
+        int16_t lowest = 0;
+        int16_t highest = -16;
+        for (size_t k = first; k < last; ++k) {
+            lowest = std::min(lowest, samples[k]);
+            highest = std::max(highest, samples[k]);
+        }
+        ASSERT_EQ(lowest, scope.GetColumnMin(i)) << "column " << i;
+        ASSERT_EQ(highest, scope.GetColumnMax(i)) << "column " << i;
+    }
+}
+
 class OutputScopeTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -215,18 +236,11 @@ TEST_F(OutputScopeTest, EnvelopeHoldsTheLowestAndHighestSampleBehindEachColumn) 
     ASSERT_TRUE(Load(MakeTestSignal(2 * kSecond, 7), 2));
     m_scope.SetLength(2 * kSecond);
     m_scope.BuildEnvelope();
-    ASSERT_EQ(kColumns, m_scope.GetColumnCount());
-    const int per = 2 * kSecond / kColumns; // 26: the last 400 samples lie behind no column
-    EXPECT_EQ(per, m_scope.GetSamplesPerColumn());
+    // 26 samples a column: the last 400 samples lie behind no column.
+    EXPECT_EQ(26, m_scope.GetSamplesPerColumn());
     const std::vector<int16_t> decoded = Decoded();
     ASSERT_EQ(size_t(2 * kSecond), decoded.size());
-    for (int i = 0; i < kColumns; ++i) {
-        const auto first = decoded.begin() + i * per;
-        const int16_t lowest = std::min<int16_t>(0, *std::min_element(first, first + per));
-        const int16_t highest = std::max<int16_t>(-16, *std::max_element(first, first + per));
-        ASSERT_EQ(lowest, m_scope.GetColumnMin(i)) << "column " << i;
-        ASSERT_EQ(highest, m_scope.GetColumnMax(i)) << "column " << i;
-    }
+    ExpectEnvelopeOf(m_scope, decoded, kColumns);
     // 16,000 samples on 600 columns: a minute would be 18,000 pixels.
     EXPECT_EQ(18000, m_scope.GetGridSpacing());
 }
@@ -249,6 +263,88 @@ TEST_F(OutputScopeTest, ColumnsBehindNoSampleStayAtZeroAndMinusSixteen) {
         EXPECT_EQ(-16, m_scope.GetColumnMax(i)) << i;
         EXPECT_EQ(0, m_scope.GetColumnMin(i)) << i;
     }
+}
+
+// The player repaints five times a second: a paint that finds the samples as
+// they were reads none of them (an hour is 28.8 million), and anything that
+// changes them, or the columns, makes the envelope again.
+TEST_F(OutputScopeTest, EnvelopeIsMadeAgainOnlyWhenItsSamplesOrColumnsChange) {
+    ASSERT_TRUE(Load(MakeTestSignal(2 * kSecond, 7), 2));
+    m_scope.SetLength(2 * kSecond);
+    m_scope.BuildEnvelope();
+    const std::vector<int16_t> drawn = Decoded();
+    ExpectEnvelopeOf(m_scope, drawn, kColumns);
+
+    // The first column's samples changed in memory, behind the recording's
+    // back: a paint that reads nothing keeps showing what it made before.
+    CKWRecordFile* pRecord = CPlaybackManager::GetInstance()->GetRecordFile();
+    const int16_t* samples = nullptr;
+    const int32_t per = m_scope.GetSamplesPerColumn();
+    ASSERT_EQ(per, pRecord->GetSamples(0, per, &samples));
+    std::fill(const_cast<int16_t*>(samples), const_cast<int16_t*>(samples) + per, 30000);
+    m_scope.BuildEnvelope();
+    ExpectEnvelopeOf(m_scope, drawn, kColumns);
+    EXPECT_EQ(18000, m_scope.GetGridSpacing());
+
+    // Another width: the columns are made again, from the samples as they are.
+    ASSERT_TRUE(m_scope.SetWindowPos(nullptr, 0, 0, kScopeWidth - 300, kScopeHeight,
+                                     SWP_NOMOVE | SWP_NOZORDER));
+    m_scope.BuildEnvelope();
+    ExpectEnvelopeOf(m_scope, Decoded(), kColumns - 300);
+    EXPECT_EQ(30000, m_scope.GetColumnMax(0));
+    ASSERT_TRUE(
+        m_scope.SetWindowPos(nullptr, 0, 0, kScopeWidth, kScopeHeight, SWP_NOMOVE | SWP_NOZORDER));
+    m_scope.BuildEnvelope();
+    ExpectEnvelopeOf(m_scope, Decoded(), kColumns);
+
+    // A lower sample count spreads fewer samples over the columns.
+    pRecord->SetSampleCount(kSecond);
+    m_scope.BuildEnvelope();
+    ExpectEnvelopeOf(m_scope, Decoded(), kColumns);
+
+    // Another recording of the same length, whose samples may well take the
+    // memory the first one left.
+    const std::string other = m_folder.File("other.zel");
+    ASSERT_TRUE(WriteWholeFile(other, ZelBytes(MakeTestSignal(2 * kSecond, 8), 2)));
+    ASSERT_TRUE(CPlaybackManager::GetInstance()->Load(other.c_str()));
+    m_scope.BuildEnvelope();
+    const std::vector<int16_t> decoded = Decoded();
+    ASSERT_EQ(size_t(2 * kSecond), decoded.size());
+    ExpectEnvelopeOf(m_scope, decoded, kColumns);
+
+    // A file that does not open leaves no recording: every column at 0.
+    EXPECT_FALSE(CPlaybackManager::GetInstance()->Load(m_folder.File("missing.zel").c_str()));
+    m_scope.BuildEnvelope();
+    for (int i : {0, kColumns / 2, kColumns - 1}) {
+        EXPECT_EQ(0, m_scope.GetColumnMax(i)) << i;
+        EXPECT_EQ(0, m_scope.GetColumnMin(i)) << i;
+    }
+}
+
+// While a recording is decoded, each paint adds what the decoder has added
+// since the last one; once it has ended, the columns are those of the whole.
+TEST_F(OutputScopeTest, EnvelopeFollowsTheDecoderToTheWholeRecording) {
+    int32_t count = 0;
+    const std::string path = m_folder.File("long.zel");
+    // Ten minutes and a second of GSM: columns of 8,013 samples, so that
+    // neither the decoder's frames nor the repeated second fit them evenly.
+    ASSERT_TRUE(WriteWholeFile(path, MakeRepeatedRecording(49, 601, &count)));
+    CPlaybackManager* pEngine = CPlaybackManager::GetInstance();
+    ASSERT_TRUE(pEngine->Load(path.c_str())); // back once 70 seconds are decoded
+    CKWRecordFile* pRecord = pEngine->GetRecordFile();
+    m_scope.SetLength(count);
+    ASSERT_FALSE(pRecord->IsReady()) << "the decoder was not expected to have ended yet";
+    m_scope.BuildEnvelope();
+    for (int eighth = 2; eighth < 8; ++eighth) {
+        ASSERT_TRUE(pRecord->WaitForSamples(count / 8 * eighth, 20000));
+        m_scope.BuildEnvelope();
+    }
+    ASSERT_TRUE(pRecord->WaitForSamples(CKWRecordFile::kAllSamples, 20000));
+    ASSERT_TRUE(pRecord->IsReady());
+    m_scope.BuildEnvelope();
+    const std::vector<int16_t> decoded = Decoded();
+    ASSERT_EQ(static_cast<size_t>(count), decoded.size());
+    ExpectEnvelopeOf(m_scope, decoded, kColumns);
 }
 
 TEST_F(OutputScopeTest, ClickSeeksToTheClickedShareOfTheLength) {
