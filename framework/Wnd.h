@@ -546,5 +546,7 @@ private:
 // arguments; null when registration fails.
 LPCTSTR AFXAPI AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr,
                                    HBRUSH hbrBackground = nullptr, HICON hIcon = nullptr);
+// A child window's parent, else the window's owner (null for neither).
+HWND AFXAPI AfxGetParentOrOwner(HWND hWnd);
 // True when hWnd is hWndParent or below it through parents and owners.
 BOOL AFXAPI AfxIsDescendant(HWND hWndParent, HWND hWndChild);
