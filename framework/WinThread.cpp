@@ -3,7 +3,7 @@
 
 #include "Exception.h"
 #include "HandleMap.h"
-#include "IdleUpdate.h"
+#include "WindowWalk.h"
 #include "Wnd.h"
 
 #include <exception>

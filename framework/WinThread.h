@@ -12,7 +12,7 @@
 // Idle time of the loop: the first idle pass sends WM_IDLEUPDATECMDUI (wParam
 // TRUE) to the main window and to the visible windows with a framework object
 // below it through parents and owners (floating frames, their children), see
-// IdleUpdate.h; the next pass frees the thread's temporary objects (never while
+// WindowWalk.h; the next pass frees the thread's temporary objects (never while
 // a window procedure runs on the thread).
 #pragma once
 

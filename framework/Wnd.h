@@ -162,7 +162,9 @@ public:
         return ::SendNotifyMessageA(m_hWnd, message, wParam, lParam);
     }
     // To every child (and their children with bDeep); with bOnlyPerm only to
-    // windows that have an object, whose WindowProc is called directly.
+    // windows that have an object, whose WindowProc is called directly. Deep
+    // with bOnlyPerm: parents before their children, siblings in the order
+    // they got their objects (WindowWalk.h); otherwise in z-order.
     void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0,
                                   BOOL bDeep = TRUE, BOOL bOnlyPerm = FALSE);
     // The message the innermost window procedure of this thread is handling.
