@@ -28,6 +28,31 @@ COLORREF GreyPixel(COLORREF crColor) {
     return RGB(byGrey, byGrey, byGrey);
 }
 
+// GetIconInfo with the bitmaps it makes freed at the end of the scope. Each
+// GetIconInfo costs three Wine server calls: an icon's is read once.
+class CIconInfo {
+public:
+    explicit CIconInfo(HICON hIcon) : m_bRead(hIcon != nullptr && ::GetIconInfo(hIcon, &m_info)) {}
+    ~CIconInfo() {
+        if (m_info.hbmColor != nullptr)
+            ::DeleteObject(m_info.hbmColor);
+        if (m_info.hbmMask != nullptr)
+            ::DeleteObject(m_info.hbmMask);
+    }
+    CIconInfo(const CIconInfo&) = delete;
+    CIconInfo& operator=(const CIconInfo&) = delete;
+
+    bool IsRead() const { return m_bRead; }
+    const ICONINFO& Info() const { return m_info; }
+    // Twice the hot spot.
+    int Width() const { return static_cast<int>(m_info.xHotspot * 2); }
+    int Height() const { return static_cast<int>(m_info.yHotspot * 2); }
+
+private:
+    ICONINFO m_info = {};
+    const bool m_bRead;
+};
+
 HICON LoadIconResource(int nId, int cx, int cy) {
     return static_cast<HICON>(
         ::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nId), IMAGE_ICON, cx, cy, 0));
@@ -91,8 +116,14 @@ void CButtonST::PreSubclassWindow() {
 }
 
 BOOL CButtonST::PreTranslateMessage(MSG* pMsg) {
-    InitToolTip();
-    m_ToolTip.RelayEvent(pMsg);
+    // The tooltip sees only the mouse: its window, a top-level one, is made
+    // when the mouse first comes, so that a form full of buttons shows without
+    // a window for each tip.
+    if (pMsg->message >= WM_MOUSEFIRST && pMsg->message <= WM_MOUSELAST) {
+        InitToolTip();
+        if (m_ToolTip.GetSafeHwnd() != nullptr)
+            m_ToolTip.RelayEvent(pMsg);
+    }
     // An owner-drawn button reports a double click as such, not as a click:
     // the second press counts as a press of its own.
     if (pMsg->message == WM_LBUTTONDBLCLK)
@@ -107,21 +138,30 @@ void CButtonST::InitToolTip() {
         return;
     m_ToolTip.Activate(FALSE);
     m_ToolTip.SetMaxTipWidth(kMaxTipWidth);
+    ApplyToolTipText();
+}
+
+void CButtonST::ApplyToolTipText() {
+    if (!m_bHasToolTipText || m_ToolTip.GetSafeHwnd() == nullptr)
+        return;
+    if (m_ToolTip.GetToolCount() == 0) {
+        CRect rectClient;
+        GetClientRect(&rectClient);
+        m_ToolTip.AddTool(this, m_strToolTipText, rectClient, 1);
+    }
+    m_ToolTip.UpdateTipText(m_strToolTipText, this, 1);
+    m_ToolTip.Activate(m_bToolTipActive);
 }
 
 // ---------------------------------------------------------------------------
 // Icons
 
 BOOL CButtonST::GetIconSize(HICON hIcon, int* pWidth, int* pHeight) {
-    ICONINFO info = {};
-    if (hIcon == nullptr || !::GetIconInfo(hIcon, &info))
+    const CIconInfo icon(hIcon);
+    if (!icon.IsRead())
         return FALSE;
-    *pWidth = static_cast<int>(info.xHotspot * 2);
-    *pHeight = static_cast<int>(info.yHotspot * 2);
-    if (info.hbmColor != nullptr)
-        ::DeleteObject(info.hbmColor);
-    if (info.hbmMask != nullptr)
-        ::DeleteObject(info.hbmMask);
+    *pWidth = icon.Width();
+    *pHeight = icon.Height();
     return TRUE;
 }
 
@@ -146,17 +186,21 @@ DWORD CButtonST::SetIcon(HICON hIconIn, HICON hIconOut) {
     const bool bAuto = nOut == BTNST_AUTO_GRAY || nOut == BTNST_AUTO_DARKER;
     if (hIconIn != nullptr) {
         m_csIcons[0].hIcon = hIconIn;
-        if (!GetIconSize(hIconIn, &m_csIcons[0].nWidth, &m_csIcons[0].nHeight)) {
+        const CIconInfo iconIn(hIconIn);
+        if (!iconIn.IsRead()) {
             if (hIconOut != nullptr && !bAuto && hIconOut != hIconIn)
                 ::DestroyIcon(hIconOut);
             FreeResources();
             return BTNST_INVALIDRESOURCE;
         }
-        if (nOut == BTNST_AUTO_GRAY)
-            hIconOut = CreateGrayscaleIcon(hIconIn);
-        else if (nOut == BTNST_AUTO_DARKER)
-            hIconOut = CreateDarkerIcon(hIconIn);
-        if (hIconOut != nullptr) {
+        m_csIcons[0].nWidth = iconIn.Width();
+        m_csIcons[0].nHeight = iconIn.Height();
+        if (bAuto) {
+            // The copy has the icon's size.
+            hIconOut =
+                TransformIcon(iconIn.Info(), nOut == BTNST_AUTO_GRAY ? &GreyPixel : &DarkerPixel);
+            m_csIcons[1] = STRUCT_ICONS{hIconOut, m_csIcons[0].nWidth, m_csIcons[0].nHeight};
+        } else if (hIconOut != nullptr) {
             m_csIcons[1].hIcon = hIconOut;
             if (!GetIconSize(hIconOut, &m_csIcons[1].nWidth, &m_csIcons[1].nHeight)) {
                 FreeResources();
@@ -191,48 +235,44 @@ HICON CButtonST::CreateGrayscaleIcon(HICON hIcon) {
 // The pixels go through one read and one write of the whole bitmap rather than
 // two calls per pixel, 29,440 calls for the player's buttons at start-up.
 HICON CButtonST::TransformIcon(HICON hIcon, COLORREF (*transform)(COLORREF)) {
-    ICONINFO info = {};
-    if (hIcon == nullptr || !::GetIconInfo(hIcon, &info))
-        return nullptr;
+    const CIconInfo icon(hIcon);
+    return icon.IsRead() ? TransformIcon(icon.Info(), transform) : nullptr;
+}
+
+HICON CButtonST::TransformIcon(const ICONINFO& info, COLORREF (*transform)(COLORREF)) {
     BITMAP bitmap = {};
     const bool bColor = info.hbmColor != nullptr &&
                         ::GetObjectA(info.hbmColor, sizeof bitmap, &bitmap) != 0 &&
                         bitmap.bmWidth > 0 && bitmap.bmHeight > 0;
     HICON hResult = nullptr;
     HDC hScreen = bColor ? ::GetDC(nullptr) : nullptr;
-    HBITMAP hBitmap = hScreen != nullptr
-                          ? ::CreateCompatibleBitmap(hScreen, bitmap.bmWidth, bitmap.bmHeight)
-                          : nullptr;
-    if (hBitmap != nullptr) {
-        BITMAPINFO format = AfxTopDownDibHeader(bitmap.bmWidth, bitmap.bmHeight);
-        std::vector<DWORD> pixels(static_cast<size_t>(bitmap.bmWidth) * bitmap.bmHeight);
-        if (::GetDIBits(hScreen, info.hbmColor, 0, bitmap.bmHeight, pixels.data(), &format,
-                        DIB_RGB_COLORS) == bitmap.bmHeight) {
-            // 0x00RRGGBB in the bitmap, 0x00BBGGRR as a COLORREF; an alpha
-            // channel is dropped, and the icon's mask shapes the result.
-            for (DWORD& pixel : pixels) {
-                const COLORREF crPixel = RGB(pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF);
-                const COLORREF crMade = crPixel == 0 ? crPixel : transform(crPixel);
-                pixel = static_cast<DWORD>(GetRValue(crMade)) << 16 |
-                        static_cast<DWORD>(GetGValue(crMade)) << 8 | GetBValue(crMade);
-            }
-            if (::SetDIBits(hScreen, hBitmap, 0, bitmap.bmHeight, pixels.data(), &format,
-                            DIB_RGB_COLORS) == bitmap.bmHeight) {
-                ICONINFO made = {};
-                made.fIcon = TRUE;
-                made.hbmMask = info.hbmMask;
-                made.hbmColor = hBitmap;
-                hResult = ::CreateIconIndirect(&made);
-            }
+    if (hScreen == nullptr)
+        return nullptr;
+    BITMAPINFO format = AfxTopDownDibHeader(bitmap.bmWidth, bitmap.bmHeight);
+    std::vector<DWORD> pixels(static_cast<size_t>(bitmap.bmWidth) * bitmap.bmHeight);
+    if (::GetDIBits(hScreen, info.hbmColor, 0, bitmap.bmHeight, pixels.data(), &format,
+                    DIB_RGB_COLORS) == bitmap.bmHeight) {
+        // 0x00RRGGBB in the bitmap, 0x00BBGGRR as a COLORREF; an alpha
+        // channel is dropped, and the icon's mask shapes the result.
+        for (DWORD& pixel : pixels) {
+            const COLORREF crPixel = RGB(pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF);
+            const COLORREF crMade = crPixel == 0 ? crPixel : transform(crPixel);
+            pixel = static_cast<DWORD>(GetRValue(crMade)) << 16 |
+                    static_cast<DWORD>(GetGValue(crMade)) << 8 | GetBValue(crMade);
         }
-        ::DeleteObject(hBitmap);
+        // A 32-bit bitmap of these rows as they are: unlike a bitmap made
+        // compatible with the screen, it costs no Wine server calls.
+        HBITMAP hBitmap = ::CreateBitmap(bitmap.bmWidth, bitmap.bmHeight, 1, 32, pixels.data());
+        if (hBitmap != nullptr) {
+            ICONINFO made = {};
+            made.fIcon = TRUE;
+            made.hbmMask = info.hbmMask;
+            made.hbmColor = hBitmap;
+            hResult = ::CreateIconIndirect(&made);
+            ::DeleteObject(hBitmap);
+        }
     }
-    if (hScreen != nullptr)
-        ::ReleaseDC(nullptr, hScreen);
-    if (info.hbmColor != nullptr)
-        ::DeleteObject(info.hbmColor);
-    if (info.hbmMask != nullptr)
-        ::DeleteObject(info.hbmMask);
+    ::ReleaseDC(nullptr, hScreen);
     return hResult;
 }
 
@@ -250,16 +290,10 @@ DWORD CButtonST::SetTooltipText(int nText, BOOL bActivate) {
 DWORD CButtonST::SetTooltipText(LPCTSTR lpszText, BOOL bActivate) {
     if (lpszText == nullptr)
         return BTNST_OK;
-    InitToolTip();
-    if (m_ToolTip.GetSafeHwnd() == nullptr)
-        return BTNST_OK;
-    if (m_ToolTip.GetToolCount() == 0) {
-        CRect rectClient;
-        GetClientRect(&rectClient);
-        m_ToolTip.AddTool(this, lpszText, rectClient, 1);
-    }
-    m_ToolTip.UpdateTipText(lpszText, this, 1);
-    m_ToolTip.Activate(bActivate);
+    m_strToolTipText = lpszText;
+    m_bHasToolTipText = TRUE;
+    m_bToolTipActive = bActivate;
+    ApplyToolTipText();
     return BTNST_OK;
 }
 

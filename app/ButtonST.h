@@ -150,7 +150,7 @@ protected:
     BOOL m_bDrawBorder;    // a flat button's frame when hovered or pressed
     BOOL m_bDrawFlatFocus; // the focus rectangle on a flat button too
     COLORREF m_crColors[BTNST_MAX_COLORS];
-    CToolTipCtrl m_ToolTip; // made on first need
+    CToolTipCtrl m_ToolTip; // made at the first mouse message it is to see
     BOOL m_bAlwaysTrack;    // hover without an active window of the thread
     int m_nCheck;
     UINT m_nTypeStyle;         // the button type of the template
@@ -158,9 +158,19 @@ protected:
     STRUCT_ICONS m_csIcons[2]; // 0 inside, 1 outside
 
 private:
+    // The tooltip's text and activation, kept until its control is made.
+    CString m_strToolTipText;
+    BOOL m_bHasToolTipText = FALSE;
+    BOOL m_bToolTipActive = FALSE;
+    // Hands the kept text and activation to the control when it exists.
+    void ApplyToolTipText();
     // Icon size from its information: twice the hot spot; FALSE when unreadable.
     static BOOL GetIconSize(HICON hIcon, int* pWidth, int* pHeight);
-    // A copy of hIcon with each non-black pixel mapped by transform.
+    // A copy of the icon whose information (GetIconInfo) is given, with each
+    // non-black pixel mapped by transform; the copy has the icon's size. The
+    // information's bitmaps stay the caller's.
+    static HICON TransformIcon(const ICONINFO& info, COLORREF (*transform)(COLORREF));
+    // A copy of hIcon made by TransformIcon; null when hIcon is unreadable.
     static HICON TransformIcon(HICON hIcon, COLORREF (*transform)(COLORREF));
 };
 

@@ -50,6 +50,30 @@ private:
     CWnd& m_wnd;
     const BOOL m_bActive;
 };
+
+// Messages that leave the items and their states as they are: painting, the
+// mouse's hit tests, and the questions the tree's users ask.
+bool LeavesItemsAlone(UINT message) {
+    switch (message) {
+    case WM_PAINT:
+    case WM_NCPAINT:
+    case WM_ERASEBKGND:
+    case WM_NCHITTEST:
+    case WM_SETCURSOR:
+    case WM_GETDLGCODE:
+    case WM_GETFONT:
+    case TVM_GETNEXTITEM:
+    case TVM_GETITEMA:
+    case TVM_GETITEMW:
+    case TVM_GETITEMSTATE:
+    case TVM_GETCOUNT:
+    case TVM_GETITEMRECT:
+    case TVM_HITTEST:
+        return true;
+    default:
+        return false;
+    }
+}
 } // namespace
 
 CStoreTreeCtrl::CStoreTreeCtrl(PFNGETSTORE pfnGetStore, int nGroupImage, int nItemImage,
@@ -58,6 +82,17 @@ CStoreTreeCtrl::CStoreTreeCtrl(PFNGETSTORE pfnGetStore, int nGroupImage, int nIt
       m_bShiftRanges(bShiftRanges) {}
 
 CStoreTreeCtrl::~CStoreTreeCtrl() = default;
+
+LRESULT CStoreTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (LeavesItemsAlone(message))
+        return CTreeCtrl::WindowProc(message, wParam, lParam);
+    // Before and after: a handler may count before the control's own
+    // processing changes the states.
+    m_nCountedSelected = -1;
+    const LRESULT lResult = CTreeCtrl::WindowProc(message, wParam, lParam);
+    m_nCountedSelected = -1;
+    return lResult;
+}
 
 // ---------------------------------------------------------------------------
 // Filling
@@ -276,11 +311,14 @@ void CStoreTreeCtrl::SetItemSelected(HTREEITEM hItem, BOOL bSelected) {
 }
 
 int CStoreTreeCtrl::CountSelected() const {
+    if (m_nCountedSelected >= 0)
+        return m_nCountedSelected;
     int nCount = 0;
     for (HTREEITEM h = GetRootItem(); h != nullptr; h = GetNextTreeItem(h)) {
         if (IsItemSelected(h))
             ++nCount;
     }
+    m_nCountedSelected = nCount;
     return nCount;
 }
 

@@ -105,6 +105,12 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
+    // Forgets the counted selection around every message that may change the
+    // items or their states, so that the toolbar's idle-time questions walk
+    // the tree only after a change.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+protected:
     // The right-button menu: the derived tree fills it for the clicked item
     // and runs the command chosen (0: none).
     virtual void BuildContextMenu(CMenu& menu, HTREEITEM hClicked) = 0;
@@ -156,7 +162,8 @@ private:
     const int m_nItemImage;
     const BOOL m_bShiftRanges;
     CImageList m_images;
-    BOOL m_bEditing = FALSE;       // from the start to the end of a label edit
-    HACCEL m_hAccel = nullptr;     // loaded at WM_CREATE; shared, never destroyed
-    HTREEITEM m_hAnchor = nullptr; // cleared when its item is deleted
+    BOOL m_bEditing = FALSE;             // from the start to the end of a label edit
+    HACCEL m_hAccel = nullptr;           // loaded at WM_CREATE; shared, never destroyed
+    HTREEITEM m_hAnchor = nullptr;       // cleared when its item is deleted
+    mutable int m_nCountedSelected = -1; // CountSelected's last answer; -1: count again
 };

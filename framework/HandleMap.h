@@ -17,8 +17,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // Frees every temporary wrapper that FromHandle made on the calling thread, of
@@ -60,19 +62,35 @@ public:
 
     TObject* LookupPermanent(THandle h) const {
         auto it = m_permanent.find(h);
-        return it == m_permanent.end() ? nullptr : it->second;
+        return it == m_permanent.end() ? nullptr : it->second.pObject;
     }
     TObject* LookupTemporary(THandle h) const {
         auto it = m_temporaryIndex.find(h);
         return it == m_temporaryIndex.end() ? nullptr : it->second;
     }
 
+    // The handles that have a permanent wrapper, in the order they were entered.
+    std::vector<THandle> PermanentHandles() const {
+        std::vector<std::pair<unsigned long long, THandle>> entries;
+        entries.reserve(m_permanent.size());
+        for (const auto& entry : m_permanent)
+            entries.emplace_back(entry.second.nSerial, entry.first);
+        std::sort(entries.begin(), entries.end());
+        std::vector<THandle> handles;
+        handles.reserve(entries.size());
+        for (const auto& entry : entries)
+            handles.push_back(entry.second);
+        return handles;
+    }
+
     // A later entry for the same handle replaces an earlier one.
-    void SetPermanent(THandle h, TObject* pObject) { m_permanent[h] = pObject; }
+    void SetPermanent(THandle h, TObject* pObject) {
+        m_permanent[h] = SPermanent{pObject, m_nNextSerial++};
+    }
     // Removes the entry only when it still names pObject.
     void RemovePermanent(THandle h, const TObject* pObject) {
         auto it = m_permanent.find(h);
-        if (it != m_permanent.end() && it->second == pObject)
+        if (it != m_permanent.end() && it->second.pObject == pObject)
             m_permanent.erase(it);
     }
 
@@ -103,7 +121,12 @@ private:
     }
     static void Forget() { Slot() = nullptr; }
 
-    std::unordered_map<THandle, TObject*> m_permanent;
+    struct SPermanent {
+        TObject* pObject;
+        unsigned long long nSerial; // the order of entry
+    };
+    std::unordered_map<THandle, SPermanent> m_permanent;
+    unsigned long long m_nNextSerial = 0;
     std::unordered_map<THandle, TObject*> m_temporaryIndex;
     std::vector<std::unique_ptr<TObject>> m_temporaries; // owns the temporaries
 };

@@ -3,6 +3,7 @@
 
 #include "Exception.h"
 #include "HandleMap.h"
+#include "WindowWalk.h"
 #include "Wnd.h"
 
 #include <exception>
@@ -166,30 +167,6 @@ BOOL CWinThread::PreTranslateMessage(MSG* pMsg) {
     return FALSE;
 }
 
-namespace {
-
-struct SIdleWalk {
-    HWND hWndMain;
-};
-
-// The thread's other visible top-level windows that the main window owns
-// (floating frames and bars) get the idle update as the main window does.
-BOOL CALLBACK UpdateOwnedTopLevel(HWND hWnd, LPARAM lParam) {
-    const SIdleWalk* pWalk = reinterpret_cast<const SIdleWalk*>(lParam);
-    if (hWnd == pWalk->hWndMain || !::IsWindowVisible(hWnd))
-        return TRUE;
-    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-    if (pWnd == nullptr || !AfxIsDescendant(pWalk->hWndMain, hWnd))
-        return TRUE;
-    ::SendMessageA(hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
-    pWnd = CWnd::FromHandlePermanent(hWnd); // it may have gone in the update
-    if (pWnd != nullptr)
-        pWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
-    return TRUE;
-}
-
-} // namespace
-
 BOOL CWinThread::OnIdle(LONG lCount) {
     if (lCount <= 0) {
         CWnd* pMainWnd = GetMainWnd();
@@ -197,16 +174,8 @@ BOOL CWinThread::OnIdle(LONG lCount) {
         // A main window of another thread is that thread's to update: a send
         // across threads from idle time could wait on a thread that waits on us.
         if (hWndMain != nullptr && ::IsWindowVisible(hWndMain) &&
-            ::GetWindowThreadProcessId(hWndMain, nullptr) == ::GetCurrentThreadId()) {
-            // Through the window's whole procedure chain: subclassers of the main
-            // window check their state on this message.
-            ::SendMessageA(hWndMain, WM_IDLEUPDATECMDUI, TRUE, 0);
-            if (CWnd* pMain = CWnd::FromHandlePermanent(hWndMain))
-                pMain->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
-            SIdleWalk walk = {hWndMain};
-            ::EnumThreadWindows(::GetCurrentThreadId(), &UpdateOwnedTopLevel,
-                                reinterpret_cast<LPARAM>(&walk));
-        }
+            ::GetWindowThreadProcessId(hWndMain, nullptr) == ::GetCurrentThreadId())
+            AfxSendIdleUpdateCmdUI(hWndMain);
         return TRUE;
     }
     // A temporary object handed out inside a window procedure must outlive it.

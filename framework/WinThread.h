@@ -10,10 +10,10 @@
 // object once the thread may have ended.
 //
 // Idle time of the loop: the first idle pass sends WM_IDLEUPDATECMDUI (wParam
-// TRUE) to the main window, to its descendants that have a framework object, and
-// to the visible top-level windows of the thread that the main window owns
-// (floating frames) and their descendants; the next pass frees the thread's
-// temporary objects (never while a window procedure runs on the thread).
+// TRUE) to the main window and to the visible windows with a framework object
+// below it through parents and owners (floating frames, their children), see
+// WindowWalk.h; the next pass frees the thread's temporary objects (never while
+// a window procedure runs on the thread).
 #pragma once
 
 #include "CmdTarget.h"

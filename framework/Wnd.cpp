@@ -76,12 +76,6 @@ WNDPROC InstallAfxWndProc(HWND hWnd) {
 }
 
 // The parent of a child window, the owner of any other.
-HWND ParentOrOwner(HWND hWnd) {
-    if (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD)
-        return ::GetParent(hWnd);
-    return ::GetWindow(hWnd, GW_OWNER);
-}
-
 bool IsWindowOfThisThread(HWND hWnd) {
     DWORD dwProcessId = 0;
     return hWnd != nullptr && ::IsWindow(hWnd) &&
@@ -525,7 +519,7 @@ CWnd* CWnd::GetTopLevelParent() const {
     if (m_hWnd == nullptr)
         return nullptr;
     HWND hWndTop = m_hWnd;
-    for (HWND hWndUp; (hWndUp = ParentOrOwner(hWndTop)) != nullptr;)
+    for (HWND hWndUp; (hWndUp = AfxGetParentOrOwner(hWndTop)) != nullptr;)
         hWndTop = hWndUp;
     return FromHandle(hWndTop);
 }
@@ -606,7 +600,7 @@ CWnd* PASCAL CWnd::GetSafeOwner(CWnd* pParent, HWND* pWndTop) {
     }
     HWND hWndTop = hWnd;
     if (hWndTop != nullptr) {
-        for (HWND hWndUp; (hWndUp = ParentOrOwner(hWndTop)) != nullptr;)
+        for (HWND hWndUp; (hWndUp = AfxGetParentOrOwner(hWndTop)) != nullptr;)
             hWndTop = hWndUp;
     }
     if (pWndTop != nullptr)
@@ -628,8 +622,14 @@ CWnd* PASCAL CWnd::GetSafeOwner(CWnd* pParent, HWND* pWndTop) {
     return FromHandle(hWnd);
 }
 
+HWND AFXAPI AfxGetParentOrOwner(HWND hWnd) {
+    if (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD)
+        return ::GetParent(hWnd);
+    return ::GetWindow(hWnd, GW_OWNER);
+}
+
 BOOL AFXAPI AfxIsDescendant(HWND hWndParent, HWND hWndChild) {
-    for (HWND hWnd = hWndChild; hWnd != nullptr; hWnd = ParentOrOwner(hWnd)) {
+    for (HWND hWnd = hWndChild; hWnd != nullptr; hWnd = AfxGetParentOrOwner(hWnd)) {
         if (hWnd == hWndParent)
             return TRUE;
     }

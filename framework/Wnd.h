@@ -162,7 +162,9 @@ public:
         return ::SendNotifyMessageA(m_hWnd, message, wParam, lParam);
     }
     // To every child (and their children with bDeep); with bOnlyPerm only to
-    // windows that have an object, whose WindowProc is called directly.
+    // windows that have an object, whose WindowProc is called directly. Deep
+    // with bOnlyPerm: parents before their children, siblings in the order
+    // they got their objects (WindowWalk.h); otherwise in z-order.
     void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0,
                                   BOOL bDeep = TRUE, BOOL bOnlyPerm = FALSE);
     // The message the innermost window procedure of this thread is handling.
@@ -546,5 +548,7 @@ private:
 // arguments; null when registration fails.
 LPCTSTR AFXAPI AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr,
                                    HBRUSH hbrBackground = nullptr, HICON hIcon = nullptr);
+// A child window's parent, else the window's owner (null for neither).
+HWND AFXAPI AfxGetParentOrOwner(HWND hWnd);
 // True when hWnd is hWndParent or below it through parents and owners.
 BOOL AFXAPI AfxIsDescendant(HWND hWndParent, HWND hWndChild);

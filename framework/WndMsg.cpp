@@ -7,6 +7,9 @@
 #include "Dc.h"
 #include "Menu.h"
 #include "WinThread.h"
+#include "WindowWalk.h"
+
+#include <set>
 
 // CWnd's own entries: the teardown at WM_NCDESTROY, and the requests a parent
 // hands to the control concerned (owner drawing, colours).
@@ -255,8 +258,27 @@ void SendToDescendants(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, BO
 
 void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep,
                                     BOOL bOnlyPerm) {
-    if (m_hWnd != nullptr)
+    if (m_hWnd == nullptr)
+        return;
+    if (!bDeep || !bOnlyPerm) {
         SendToDescendants(m_hWnd, message, wParam, lParam, bDeep, bOnlyPerm);
+        return;
+    }
+    // The windows with objects come from the thread's map (WindowWalk.h), a
+    // walk of the window tree being a Wine server call a step. A handler that
+    // makes windows or gives them objects (a view subclassing its controls at
+    // WM_INITIALUPDATE) sees the message reach those too, as the walk would.
+    std::set<HWND> sent;
+    for (bool bMore = true; bMore;) {
+        bMore = false;
+        for (HWND hWnd : AfxFindPermanentDescendants(m_hWnd, 0)) {
+            if (!sent.insert(hWnd).second)
+                continue;
+            bMore = true;
+            if (CWnd* pWnd = FromHandlePermanent(hWnd))
+                AfxCallWndProc(pWnd, hWnd, message, wParam, lParam);
+        }
+    }
 }
 
 void CWnd::UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler) {

@@ -6,6 +6,8 @@
 
 #include "framework/Collections.h"
 
+#include <unordered_map>
+
 namespace {
 
 // Frame window -> host, for the hooks and the MDI client filter. Made before
@@ -15,12 +17,28 @@ CMap<HWND, HWND, COXMenuBarHostLink*, COXMenuBarHostLink*> g_mapHosts(10);
 HHOOK g_hMouseHook = nullptr;
 HHOOK g_hKeyboardHook = nullptr;
 
-// Window properties of an MDI client under the filter: the procedure the
-// filter hands messages on to, and the one it replaced first. They live on the
-// client itself, so the filter still reaches them after its frame has left the
-// map (the client's own WM_DESTROY and WM_NCDESTROY come after the frame's).
-const char kNextProcProp[] = "OXMenuBarFrame.NextProc";
-const char kFirstProcProp[] = "OXMenuBarFrame.FirstProc";
+// Of an MDI client under the filter: the procedure the filter hands messages
+// on to, and the one it replaced first. Kept by the client's handle, so the
+// filter still reaches them after its frame has left the map (the client's
+// own WM_DESTROY and WM_NCDESTROY come after the frame's); in a table of our
+// own rather than in window properties, each read of which is a call into the
+// Wine server, and the client gets a message for every message the program
+// dispatches (the frame asks it for its active child).
+struct SClientProcs {
+    WNDPROC pfnNext;
+    WNDPROC pfnFirst;
+};
+
+// Never freed: a client can still be destroyed while static objects go.
+std::unordered_map<HWND, SClientProcs>& ClientProcs() {
+    static auto* pProcs = new std::unordered_map<HWND, SClientProcs>;
+    return *pProcs;
+}
+
+WNDPROC NextProcOf(HWND hWndClient) {
+    const auto it = ClientProcs().find(hWndClient);
+    return it != ClientProcs().end() ? it->second.pfnNext : nullptr;
+}
 
 // The message the filter is handing on right now. A foreign subclass that was
 // put under the filter by a repair calls the filter as its own predecessor;
@@ -100,8 +118,7 @@ int COXMenuBarHostLink::s_nAltPressed = 0;
 CPoint COXMenuBarHostLink::s_ptLastMouse(-1, -1);
 
 LRESULT COXMenuBarHostLink::MDIClientFilter(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return OXCallNextMDIClientProc(reinterpret_cast<WNDPROC>(::GetPropA(hWnd, kNextProcProp)), hWnd,
-                                   message, wParam, lParam);
+    return OXCallNextMDIClientProc(NextProcOf(hWnd), hWnd, message, wParam, lParam);
 }
 
 void OXEnterMenuBarHost(HWND hWndFrame, COXMenuBarHostLink* pHost) {
@@ -151,20 +168,19 @@ LRESULT CALLBACK MDIClientWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM
     if (IsForwardedNow(hWnd, message, wParam, lParam)) {
         const SForwarded saved = g_forwarded;
         g_forwarded = SForwarded{};
-        const LRESULT lResult =
-            CallProc(reinterpret_cast<WNDPROC>(::GetPropA(hWnd, kFirstProcProp)), hWnd, message,
-                     wParam, lParam);
+        const auto it = ClientProcs().find(hWnd);
+        const LRESULT lResult = CallProc(it != ClientProcs().end() ? it->second.pfnFirst : nullptr,
+                                         hWnd, message, wParam, lParam);
         g_forwarded = saved;
         return lResult;
     }
-    auto pfnNext = reinterpret_cast<WNDPROC>(::GetPropA(hWnd, kNextProcProp));
+    const WNDPROC pfnNext = NextProcOf(hWnd);
     if (message == WM_NCDESTROY) {
         // The last message: hand it on, then leave the client as it was.
         const LRESULT lResult = OXCallNextMDIClientProc(pfnNext, hWnd, message, wParam, lParam);
         if (reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hWnd, GWLP_WNDPROC)) == MDIClientWndProc)
             ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfnNext));
-        ::RemovePropA(hWnd, kNextProcProp);
-        ::RemovePropA(hWnd, kFirstProcProp);
+        ClientProcs().erase(hWnd);
         return lResult;
     }
     HWND hWndFrame = ::GetParent(hWnd);
@@ -181,9 +197,9 @@ BOOL OXSubclassMDIClient(HWND hWndClient, WNDPROC& pfnOldProc) {
     if (pfnCurrent == pfnOldProc || pfnCurrent == MDIClientWndProc)
         return FALSE;
     pfnOldProc = pfnCurrent;
-    if (::GetPropA(hWndClient, kFirstProcProp) == nullptr)
-        ::SetPropA(hWndClient, kFirstProcProp, reinterpret_cast<HANDLE>(pfnCurrent));
-    ::SetPropA(hWndClient, kNextProcProp, reinterpret_cast<HANDLE>(pfnCurrent));
+    // The first procedure stays the one replaced at the first subclassing.
+    ClientProcs().emplace(hWndClient, SClientProcs{pfnCurrent, pfnCurrent}).first->second.pfnNext =
+        pfnCurrent;
     ::SetWindowLongPtrA(hWndClient, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MDIClientWndProc));
     return TRUE;
 }

@@ -290,8 +290,16 @@ TEST_F(ButtonSTTest, TooltipTextFromTextOrStringResource) {
     button.SetTooltipText(static_cast<LPCTSTR>(nullptr));
     EXPECT_EQ(button.Tip().m_hWnd, nullptr);
 
+    // The text waits for the mouse: its first move over the button makes the
+    // control, a top-level window, with the text.
     button.SetTooltipText(IDS_TEST_TIP);
     CToolTipCtrl* pTip = &button.Tip();
+    EXPECT_EQ(pTip->m_hWnd, nullptr);
+    MSG paint = {button.m_hWnd, WM_PAINT, 0, 0, 0, {0, 0}};
+    button.PreTranslateMessage(&paint);
+    EXPECT_EQ(pTip->m_hWnd, nullptr);
+    MSG move = {button.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5), 0, {15, 15}};
+    button.PreTranslateMessage(&move);
     ASSERT_NE(pTip->m_hWnd, nullptr);
     ASSERT_EQ(pTip->GetToolCount(), 1);
     TOOLINFOA info = {};

@@ -648,6 +648,40 @@ TEST_F(HotListsToolbarTest, TheButtonsFollowTheSelectionAndTheClipboard) {
     }
 }
 
+// Counts the tree's tree-order steps (first child, next sibling, parent): the
+// messages of a walk over every item.
+WNDPROC g_pfnTreeProc = nullptr;
+int g_nWalkSteps = 0;
+
+LRESULT CALLBACK CountingTreeProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == TVM_GETNEXTITEM &&
+        (wParam == TVGN_CHILD || wParam == TVGN_NEXT || wParam == TVGN_PARENT))
+        ++g_nWalkSteps;
+    return ::CallWindowProcA(g_pfnTreeProc, hWnd, message, wParam, lParam);
+}
+
+TEST_F(HotListsToolbarTest, AnIdleUpdateWalksTheTreeOnlyAfterAChange) {
+    PutTextOnClipboard(m_host.m_hWnd, "text");
+    Tree().SelectItem(FindItem(Tree(), "b.zel"));
+    Select({"b.zel"});
+    EXPECT_EQ(EnabledButtons(), "Cut,Copy,Delete,Validate");
+    g_pfnTreeProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
+        Tree().m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingTreeProc)));
+    // Nothing changed: the buttons are asked for again without a walk.
+    g_nWalkSteps = 0;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(EnabledButtons(), "Cut,Copy,Delete,Validate");
+    EXPECT_EQ(g_nWalkSteps, 0);
+    // A caret move, whose selected states the control changes itself, and a
+    // deselection through the tree's calls are both seen at the next update.
+    Tree().SelectItem(Tree().GetRootItem());
+    EXPECT_EQ(EnabledButtons(), "Copy,Validate");
+    EXPECT_GT(g_nWalkSteps, 0);
+    Tree().DeselectAll();
+    EXPECT_EQ(EnabledButtons(), "Validate");
+    ::SetWindowLongPtrA(Tree().m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pfnTreeProc));
+}
+
 TEST_F(HotListsToolbarTest, TheButtonsRunTheirCommands) {
     // Copy: the selection's recordings.
     EXPECT_TRUE(WithinTenTries([&] {

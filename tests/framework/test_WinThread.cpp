@@ -260,17 +260,22 @@ LRESULT CALLBACK RawChildProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
     return ::DefWindowProcA(hWnd, message, wParam, lParam);
 }
 
-TEST(WinThreadLoop, IdleUpdateReachesTheMainWindowItsDescendantsAndOwnedFrames) {
+TEST(WinThreadLoop, IdleUpdateReachesTheMainWindowItsVisibleDescendantsAndOwnedFrames) {
     std::vector<std::string> updated;
     g_pUpdated = &updated;
     CUpdateWnd main("main"), child("child"), grandchild("grandchild"), owned("owned"),
-        ownedChild("owned-child"), stranger("stranger");
+        ownedChild("owned-child"), stranger("stranger"), hidden("hidden"),
+        insideHidden("inside-hidden"), hiddenOwned("hidden-owned");
     ASSERT_TRUE(main.CreateEx(0, nullptr, "", WS_POPUP, kRect, nullptr, 0));
     ASSERT_TRUE(child.Create(nullptr, "", WS_CHILD | WS_VISIBLE, kRect, &main, 1));
     ASSERT_TRUE(grandchild.Create(nullptr, "", WS_CHILD | WS_VISIBLE, kRect, &child, 2));
     ASSERT_TRUE(owned.CreateEx(0, nullptr, "", WS_POPUP, kRect, &main, 0));
     ASSERT_TRUE(ownedChild.Create(nullptr, "", WS_CHILD | WS_VISIBLE, kRect, &owned, 3));
     ASSERT_TRUE(stranger.CreateEx(0, nullptr, "", WS_POPUP, kRect, nullptr, 0));
+    // A hidden panel and all inside it, and a hidden floating frame, show nothing.
+    ASSERT_TRUE(hidden.Create(nullptr, "", WS_CHILD, kRect, &main, 4));
+    ASSERT_TRUE(insideHidden.Create(nullptr, "", WS_CHILD | WS_VISIBLE, kRect, &hidden, 5));
+    ASSERT_TRUE(hiddenOwned.CreateEx(0, nullptr, "", WS_POPUP, kRect, &main, 0));
     WNDCLASSA wc = {};
     wc.lpfnWndProc = RawChildProc;
     wc.hInstance = ::GetModuleHandleA(nullptr);
@@ -292,6 +297,14 @@ TEST(WinThreadLoop, IdleUpdateReachesTheMainWindowItsDescendantsAndOwnedFrames) 
     EXPECT_EQ((std::vector<std::string>{"main", "child", "grandchild", "owned", "owned-child"}),
               updated);
     EXPECT_FALSE(g_bRawChildUpdated); // only windows with a framework object
+
+    // Shown, the panel gets the next pass, its children after it.
+    hidden.ShowWindow(SW_SHOWNOACTIVATE);
+    updated.clear();
+    EXPECT_TRUE(thread.OnIdle(0));
+    EXPECT_EQ((std::vector<std::string>{"main", "child", "grandchild", "hidden", "inside-hidden",
+                                        "owned", "owned-child"}),
+              updated);
     thread.m_pMainWnd = nullptr;
     main.DestroyWindow();
     stranger.DestroyWindow();

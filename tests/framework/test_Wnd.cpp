@@ -13,6 +13,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -886,6 +887,59 @@ TEST(WndToolTips, HitTestAndToolRegistration) {
     CWnd::WalkPreTranslateTree(wnd.m_hWnd, &msg);
     EXPECT_EQ(0, ::SendMessageA(hWndTip, TTM_GETTOOLCOUNT, 0, 0));
     wnd.DestroyWindow();
+}
+
+// ---------------------------------------------------------------------------
+// Sends to descendants
+
+const UINT WM_TEST_REACH = WM_APP + 5;
+
+// Logs the message by name; one of them makes a child with an object of its
+// own when it gets it, as a view that subclasses its controls does.
+class CReachWnd : public CWnd {
+public:
+    CReachWnd(const char* pszName, std::vector<std::string>* pLog)
+        : m_pszName(pszName), m_pLog(pLog) {}
+    CReachWnd* m_pMakeOnReach = nullptr;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_TEST_REACH) {
+            m_pLog->push_back(m_pszName);
+            if (m_pMakeOnReach != nullptr)
+                m_pMakeOnReach->Create(nullptr, "", WS_CHILD, kRect, this, 9);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    const char* m_pszName;
+    std::vector<std::string>* m_pLog;
+};
+
+TEST(WndDescendants, DeepSendToObjectsReachesHiddenOnesThoseBelowRawWindowsAndThoseMadeOnTheWay) {
+    std::vector<std::string> log;
+    CReachWnd parent("parent", &log), hidden("hidden", &log), below("below-raw", &log),
+        maker("maker", &log), made("made", &log), owned("owned", &log);
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "", WS_POPUP, kRect, nullptr, 0));
+    ASSERT_TRUE(hidden.Create(nullptr, "", WS_CHILD, kRect, &parent, 1));
+    HWND hRaw = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50,
+                                  parent.m_hWnd, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hRaw);
+    ASSERT_TRUE(below.Create(nullptr, "", WS_CHILD | WS_VISIBLE, kRect, CWnd::FromHandle(hRaw), 2));
+    ASSERT_TRUE(maker.Create(nullptr, "", WS_CHILD | WS_VISIBLE, kRect, &parent, 3));
+    maker.m_pMakeOnReach = &made;
+    ASSERT_TRUE(owned.CreateEx(0, nullptr, "", WS_POPUP, kRect, &parent, 0));
+
+    parent.SendMessageToDescendants(WM_TEST_REACH, 0, 0, TRUE, TRUE);
+    // Children only, not the window itself nor what it owns; the child made
+    // during the send comes after its parent.
+    std::vector<std::string> sorted = log;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<std::string>{"below-raw", "hidden", "made", "maker"}));
+    EXPECT_LT(std::find(log.begin(), log.end(), "maker"),
+              std::find(log.begin(), log.end(), "made"));
+    owned.DestroyWindow();
+    parent.DestroyWindow();
 }
 
 } // namespace
