@@ -352,7 +352,10 @@ void CZelDorvaneView::OnInitialUpdate() {
         pCaption->SetFont(&m_captionFont);
 
     UpdateButtons();
-    OnRefresh();
+    // The refresh shows the list. Whatever it holds now was read a moment
+    // ago (a list opened from its file): reading every header again would
+    // double the wait for a long list.
+    Refresh(false);
 }
 
 void CZelDorvaneView::InsertColumns() {

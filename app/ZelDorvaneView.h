@@ -104,6 +104,8 @@ protected:
     afx_msg void OnDestroy();
 
     // ZelDorvaneViewCommands.cpp
+    // The refresh, with or without reading every listed header again.
+    void Refresh(bool rereadHeaders);
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     afx_msg void OnPlayButton();
     afx_msg void OnSelectAll();

@@ -504,6 +504,10 @@ void CZelDorvaneView::OnAnnotate() {
 }
 
 void CZelDorvaneView::OnRefresh() {
+    Refresh(true);
+}
+
+void CZelDorvaneView::Refresh(bool rereadHeaders) {
     CZelDorvaneDoc* pDoc = GetDocument();
     const SearchCriteria* pCriteria = pDoc->GetSearchCriteria();
     // A list that came from a search is searched again by the frame; one whose
@@ -521,17 +525,8 @@ void CZelDorvaneView::OnRefresh() {
     }
     CWaitCursor wait;
     m_list.SetItemCount(0);
-    const CString passphrase = Passphrase();
-    for (int row = 0; row < pDoc->GetRecordingCount(); ++row) {
-        CScoredFileListEntry* pEntry = pDoc->GetRecording(row);
-        // The important count follows a mark that changed in the file.
-        const int32_t before = pEntry->m_important;
-        pEntry->LoadHeader(passphrase);
-        const int32_t now = pEntry->m_important;
-        pEntry->m_important = before;
-        pDoc->SetRecordingImportant(row, now);
-        pEntry->m_important = now;
-    }
+    if (rereadHeaders)
+        pDoc->ReloadHeaders(Passphrase());
     ShowList(pDoc->GetListKind(), pDoc->GetSource());
     UpdateCallScoreColumns();
 }
