@@ -93,6 +93,17 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
     // ZelDorvaneView.cpp
+    // What a cell shows: its text, its image (-1: none) and its tooltip.
+    struct CellContent {
+        CString text;
+        CString tip;
+        int image = -1;
+    };
+    // The tip only when asked for; false for a score column without its form.
+    bool DescribeCell(const CScoredFileListEntry& entry, int column, bool withTip,
+                      CellContent& cell) const;
+    bool CellToolTip(int row, int column, CString& tip) const;
+    bool IsReadOnlyCell(int row, int column) const;
     void InsertColumns();
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     afx_msg void OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult);

@@ -1147,7 +1147,6 @@ LRESULT CZelDorvaneView::OnCellEdited(WPARAM, LPARAM lParam) {
         return 1;
     pDoc->SetModifiedFlag();
     pEntry->SetCallerId(text.GetString());
-    m_list.SetItemToolTipText(row, 3, text.GetString());
     if (!WriteRecordingHeader(pEntry->GetPath(), [&text](CKWRecordFile& record) {
             record.SetCallerId(text.GetString());
         }))
