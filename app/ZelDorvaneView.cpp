@@ -74,6 +74,12 @@ enum {
     kFirstScoreColumn
 };
 
+// The columns whose cells show an image and no text.
+bool IsImageColumn(int column) {
+    return column == kEncryptedColumn || column == kImportantColumn || column == kArchivedColumn ||
+           column == kBookmarkColumn;
+}
+
 // The cell images by index in the view's image list.
 enum {
     kPlainImage,
@@ -380,7 +386,15 @@ void CZelDorvaneView::InsertColumns() {
                 ::DestroyIcon(hIcon);
         }
     }
-    m_list.SetImageList(&m_cellImages, LVSIL_SMALL);
+    // Wine's image list makes a bitmap of the screen's kind for every image
+    // it draws, a quarter of a millisecond each and nine to a row.
+    if (m_slotImages.GetSafeHandle() == nullptr)
+        m_slotImages.Create(kIconSize, kIconSize, ILC_COLOR24 | ILC_MASK, 0, 1);
+    const HIMAGELIST cellImages = static_cast<HIMAGELIST>(m_cellImages.GetSafeHandle());
+    const COLORREF background = m_list.GetBkColor();
+    m_cellIcons.Create(cellImages, ILD_NORMAL, background);
+    m_selectedCellIcons.Create(cellImages, ILD_SELECTED, background);
+    m_list.SetImageList(&m_slotImages, LVSIL_SMALL);
     m_list.SetSortArrow(m_sortColumn, m_sortDescending);
 
     UpdateCallScoreColumns();
@@ -446,6 +460,9 @@ void CZelDorvaneView::OnDestroy() {
     if (::IsWindow(m_list.m_hWnd))
         m_list.DeleteAllItems();
     m_cellImages.DeleteImageList();
+    m_slotImages.DeleteImageList();
+    m_cellIcons.Destroy();
+    m_selectedCellIcons.Destroy();
     m_layout.Detach();
     CFormView::OnDestroy();
 }
@@ -718,10 +735,37 @@ void CZelDorvaneView::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult) {
     case CDDS_ITEMPREPAINT:
         *pResult = CDRF_NOTIFYSUBITEMDRAW;
         break;
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
+        *pResult = IsImageColumn(pDraw->iSubItem) ? CDRF_NOTIFYPOSTPAINT : CDRF_DODEFAULT;
+        break;
+    case CDDS_ITEMPOSTPAINT | CDDS_SUBITEM:
+        DrawCellImage(*pDraw);
+        *pResult = CDRF_DODEFAULT;
+        break;
     default:
         *pResult = CDRF_DODEFAULT;
         break;
     }
+}
+
+// The list has drawn the cell around the empty place of its image, which
+// shows the list's background.
+void CZelDorvaneView::DrawCellImage(const NMLVCUSTOMDRAW& draw) {
+    CZelDorvaneDoc* pDoc = GetDocument();
+    const int row = static_cast<int>(draw.nmcd.dwItemSpec);
+    const CScoredFileListEntry* pEntry = pDoc != nullptr ? pDoc->GetRecording(row) : nullptr;
+    CellContent cell;
+    // The plain image has no pixels to draw.
+    if (pEntry == nullptr || !DescribeCell(*pEntry, draw.iSubItem, false, cell) ||
+        cell.image <= kPlainImage)
+        return;
+    CRect rect;
+    if (!m_list.GetSubItemRect(row, draw.iSubItem, LVIR_ICON, rect))
+        return;
+    const bool selected =
+        m_list.GetItemState(row, LVIS_SELECTED) != 0 && ::GetFocus() == m_list.m_hWnd;
+    (selected ? m_selectedCellIcons : m_cellIcons)
+        .Draw(draw.nmcd.hdc, cell.image, rect.left, rect.top);
 }
 
 HBRUSH CZelDorvaneView::OnCtlColor(CDC* pDC, CWnd*, UINT) {

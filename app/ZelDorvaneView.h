@@ -7,6 +7,7 @@
 
 #include "ButtonST.h"
 #include "CallDetailsCtrl.h"
+#include "IconStrip.h"
 #include "ImageList.h"
 #include "KWArray.h"
 #include "KWString.h"
@@ -103,6 +104,7 @@ protected:
     bool DescribeCell(const CScoredFileListEntry& entry, int column, bool withTip,
                       CellContent& cell) const;
     bool CellToolTip(int row, int column, CString& tip) const;
+    void DrawCellImage(const NMLVCUSTOMDRAW& draw);
     bool IsReadOnlyCell(int row, int column) const;
     void InsertColumns();
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
@@ -160,6 +162,14 @@ protected:
     CStatic m_kindIcon;
     CBrush m_whiteBrush;
     CImageList m_cellImages;
+    // The list draws its cells' images from an empty image list of their size,
+    // which keeps each image's place and draws nothing; the view copies the
+    // images from these strips, drawn over the list's background, after each
+    // cell (OnCustomDraw), as the list would draw them: blended with the
+    // highlight in a selected row of a list that has the focus.
+    CImageList m_slotImages;
+    CIconStrip m_cellIcons;
+    CIconStrip m_selectedCellIcons;
     int m_sortColumn;
     int m_sortDescending;
     COXLayoutManager m_layout;
