@@ -1,11 +1,17 @@
 // KWFileListEntry.h: CKWFileListEntry, one recording in a list: its path, the
 // values and texts a list shows for it, and its flags.
 //
-// An entry is a plain value object of fixed size that owns no memory, so lists
-// and threads copy it freely; derived entries add their fields after these.
-// It is filled from the file name by SetPath, then from the header by
-// LoadHeader; both may be called again at any time. A failed LoadHeader leaves
-// error texts in place of the list texts, so that a row shows the reason.
+// An entry is a value object: copies are independent, so lists and threads
+// copy it freely; derived entries add their fields after these. It is filled
+// from the file name by SetPath, then from the header by LoadHeader; both may
+// be called again at any time. A failed LoadHeader leaves error texts in place
+// of the list texts, so that a row shows the reason.
+//
+// The texts live in one block of their own lengths, not in fields of their
+// largest size: a list of 100,000 recordings would otherwise hold 2 KB of
+// mostly empty text per call. A text returned by an accessor stays valid until
+// the next call that changes one of the entry's texts (SetPath, LoadHeader,
+// SetCallerId, SetComment, assignment) or the entry's end.
 //
 // A path of MAX_PATH characters or more is not stored: cut short it would name
 // another file. The entry then keeps an empty path and LoadHeader reports
@@ -14,10 +20,14 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
+
+struct StartTimeZone;
 
 class CKWFileListEntry {
 public:
+    // The longest texts, terminator included, that the entry keeps.
     static constexpr int kPathSize = MAX_PATH; // 260
     static constexpr int kTextSize = 129;
     static constexpr int kCommentSize = 1025;
@@ -29,9 +39,9 @@ public:
     static const char kDecryptErrorComment[]; // why the file was not decrypted
 
     CKWFileListEntry();
-    CKWFileListEntry(const CKWFileListEntry&) = default;
-    CKWFileListEntry& operator=(const CKWFileListEntry&) = default;
-    virtual ~CKWFileListEntry() = default;
+    CKWFileListEntry(const CKWFileListEntry& other);
+    CKWFileListEntry& operator=(const CKWFileListEntry& other);
+    virtual ~CKWFileListEntry();
 
     // Stores the path and takes the User ID and date text from a file name of
     // the form "<User ID>-<date>...".
@@ -39,6 +49,9 @@ public:
     // Reads the recording's header with the passphrase and fills the entry;
     // false, with the error texts in place, when it could not be read.
     bool LoadHeader(const char* passphrase);
+    // The same, with the date shown in the zone given: a list of many
+    // recordings takes the zone once (CurrentStartTimeZone).
+    bool LoadHeader(const char* passphrase, const StartTimeZone& zone);
     // Sets the bookmark flag as the header would read with the area (start, end)
     // set, or cleared by (-1, -1). The file is not changed.
     void SetBookmark(int start, int end, const char* passphrase);
@@ -48,14 +61,14 @@ public:
     void SetCallerId(const char* text);
     void SetComment(const char* text);
 
-    // The entry's own buffers, not copies.
-    const char* GetPath() const { return m_path; }
-    const char* GetCallerId() const { return m_callerId; }
-    const char* GetUserId() const { return m_userId; }
-    const char* GetDurationText() const { return m_durationText; }
-    const char* GetDateTimeText() const { return m_dateText; }
-    const char* GetComment() const { return m_comment; }
-    const char* GetSecondDurationText() const { return m_secondDurationText; }
+    // The entry's own texts, not copies.
+    const char* GetPath() const { return Text(kPathText); }
+    const char* GetCallerId() const { return Text(kCallerIdText); }
+    const char* GetUserId() const { return Text(kUserIdText); }
+    const char* GetDurationText() const { return Text(kDurationText); }
+    const char* GetDateTimeText() const { return Text(kDateText); }
+    const char* GetComment() const { return Text(kCommentText); }
+    const char* GetSecondDurationText() const { return Text(kSecondDurationText); }
 
     BOOL IsImportant() const { return m_important != 0; }
     int32_t GetStartTime() const { return m_startTime; }
@@ -75,15 +88,37 @@ public:
     int32_t m_headerLoaded;
 
 private:
-    void SetErrorTexts(const char* text, const char* comment);
+    enum TextIndex {
+        kPathText,
+        kCallerIdText,
+        kUserIdText,
+        kDurationText,
+        kDateText,
+        kCommentText,
+        kSecondDurationText,
+        kTextCount
+    };
+    // A text to store: at most max characters of text (null: empty).
+    struct TextChange {
+        TextIndex index;
+        const char* text;
+        size_t max;
+    };
 
-    char m_path[kPathSize];
-    char m_callerId[kTextSize];
-    char m_userId[kTextSize];
-    char m_durationText[kTextSize];
-    char m_dateText[kTextSize];
-    char m_comment[kCommentSize];
-    char m_secondDurationText[kTextSize];
+    const char* Text(TextIndex index) const { return m_texts + m_offsets[index]; }
+    // Builds the block anew with the changed texts and the others as they are.
+    void ChangeTexts(const TextChange* changes, size_t count);
+    template <size_t N> void ChangeTexts(const TextChange (&changes)[N]) {
+        ChangeTexts(changes, N);
+    }
+    void SetErrorTexts(const char* text, const char* comment);
+    size_t BlockSize() const;
+    void ReleaseTexts();
+
+    // Every text with its terminator, one after the other; a new entry points
+    // at a shared constant block of its first texts, which is never freed.
+    const char* m_texts;
+    uint16_t m_offsets[kTextCount];
     int32_t m_bookmark;
     int32_t m_encrypted;
 };

@@ -78,9 +78,19 @@ CString FormatDuration(int seconds) {
     return text;
 }
 
-// Both conversions go through the system's time-zone information, so that the
-// one that "DOKA" and "LEnKA" undo is exactly the one that was applied.
 CString FormatStartTime(int32_t startTime, const char* recorderType) {
+    return FormatStartTime(startTime, recorderType, CurrentStartTimeZone());
+}
+
+StartTimeZone CurrentStartTimeZone() {
+    StartTimeZone zone;
+    zone.known = GetTimeZoneInformation(&zone.info) != TIME_ZONE_ID_INVALID;
+    return zone;
+}
+
+// Both conversions go through the same time-zone information, so that the
+// one that "DOKA" and "LEnKA" undo is exactly the one that was applied.
+CString FormatStartTime(int32_t startTime, const char* recorderType, const StartTimeZone& zone) {
     ULARGE_INTEGER ticks;
     ticks.QuadPart =
         (static_cast<LONGLONG>(startTime) + kUnixEpochInFileTimeSeconds) * kFileTimeTicksPerSecond;
@@ -88,18 +98,16 @@ CString FormatStartTime(int32_t startTime, const char* recorderType) {
     fileTime.dwLowDateTime = ticks.LowPart;
     fileTime.dwHighDateTime = ticks.HighPart;
     SYSTEMTIME utc, st;
-    if (!FileTimeToSystemTime(&fileTime, &utc) ||
-        !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &st))
+    if (!zone.known || !FileTimeToSystemTime(&fileTime, &utc) ||
+        !SystemTimeToTzSpecificLocalTime(&zone.info, &utc, &st))
         return CString();
     st.wMilliseconds = 0;
 
     // These recorders store their local clock in the field; undoing the local
     // conversion gives that clock time back.
     if (recorderType && (strcmp(recorderType, "DOKA") == 0 || strcmp(recorderType, "LEnKA") == 0)) {
-        TIME_ZONE_INFORMATION zone;
         SYSTEMTIME clockTime;
-        GetTimeZoneInformation(&zone);
-        if (TzSpecificLocalTimeToSystemTime(&zone, &st, &clockTime))
+        if (TzSpecificLocalTimeToSystemTime(&zone.info, &st, &clockTime))
             st = clockTime;
     }
 

@@ -12,6 +12,8 @@
 
 #include "framework/AfxString.h"
 
+#include <windows.h>
+
 #include <cstdint>
 
 // Seconds as "HH:MM:SS" (hours not limited to two digits) from one hour on,
@@ -22,6 +24,16 @@ CString FormatDuration(int seconds);
 // whole. Recorders that store their local clock time in the field ("DOKA",
 // "LEnKA") show that clock time.
 CString FormatStartTime(int32_t startTime, const char* recorderType);
+
+// The time zone that start times are shown in. Asking the system for it costs
+// far more than a conversion (4 µs against 0.1 µs under Wine), so a list of
+// many recordings takes it once.
+struct StartTimeZone {
+    TIME_ZONE_INFORMATION info;
+    bool known; // false when the system gave none: times then show as empty texts
+};
+StartTimeZone CurrentStartTimeZone();
+CString FormatStartTime(int32_t startTime, const char* recorderType, const StartTimeZone& zone);
 
 // Puts the bookmark line at the start of the comment and the block where it
 // still fits in maxLength characters, then cuts the comment to maxLength. An

@@ -263,6 +263,8 @@ void CCallDetailsCtrl::SetCellReadOnly(int row, int column, int flag) {
 }
 
 int CCallDetailsCtrl::IsCellReadOnly(int row, int column) const {
+    if (m_readOnlyRule)
+        return m_readOnlyRule(row, column) ? 1 : 0;
     return m_readOnlyCells.count(std::make_pair(row, column)) != 0 ? 1 : 0;
 }
 

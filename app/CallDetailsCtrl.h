@@ -9,6 +9,7 @@
 
 #include "framework/OleDragDrop.h"
 
+#include <functional>
 #include <list>
 #include <set>
 #include <utility>
@@ -52,6 +53,12 @@ public:
     int SetDropFilter(const FileDropFilter& filter);
     void SetCellReadOnly(int row, int column, int flag);
     int IsCellReadOnly(int row, int column) const;
+    // A virtual list's owner may give a rule instead, asked whenever an edit
+    // would begin, so that no cell needs to be set one by one: given, it
+    // answers for every cell and the cells set are not used. Null goes back
+    // to them.
+    using ReadOnlyRule = std::function<bool(int row, int column)>;
+    void SetReadOnlyRule(ReadOnlyRule rule) { m_readOnlyRule = std::move(rule); }
     void SetEditMaxLength(int length) { m_editMaxLength = length; }
     void SetSortArrow(int column, int flag);
     // The target of a shell link, empty when it cannot be read.
@@ -103,6 +110,7 @@ private:
     int CheckDropItem(const CString& path) const;
 
     std::set<std::pair<int, int>> m_readOnlyCells; // (row, column)
+    ReadOnlyRule m_readOnlyRule;                   // when set, asked instead
     CString m_editChars;
     DWORD m_editStyle;
     int m_editMaxLength = 0;

@@ -3,9 +3,11 @@
 #include "SearchWalk.h"
 
 #include "KWThread.h"
+#include "RecordingReads.h"
 #include "ScoredFileListEntry.h"
 
-#include <algorithm>
+#include "framework/UnixPath.h"
+
 #include <cstring>
 
 namespace {
@@ -16,12 +18,6 @@ const ULONGLONG kFileTimeTicksPerSecond = 10000000ULL;
 const ULONGLONG kFileTimeTicksPerDay = 86400ULL * kFileTimeTicksPerSecond;
 // Seconds from 1601-01-01 (FILETIME) to 1970-01-01.
 const LONGLONG kUnixEpochInFileTimeSeconds = 11644473600LL;
-// Measured over 100,000 recordings on 8 cores: three helpers beside the
-// search thread read fastest; five or seven were slower than three.
-const DWORD kMostHelpers = 3;
-// Starting the helpers costs Wine some milliseconds: a listing this short is
-// judged by the search thread alone.
-const size_t kMostJudgedAlone = 64;
 
 ULONGLONG TicksOf(const FILETIME& time) {
     return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
@@ -134,13 +130,6 @@ bool MatchesUpperCased(const std::string& mask, const char* text, size_t length)
     return WildcardMatch(mask.c_str(), UpperCased(text, length).c_str()) == 1;
 }
 
-bool IsAscii(const char* text) {
-    for (; *text; ++text)
-        if (static_cast<unsigned char>(*text) >= 0x80)
-            return false;
-    return true;
-}
-
 } // namespace
 
 std::string SourcePattern(const char* source) {
@@ -152,18 +141,29 @@ std::string SourcePattern(const char* source) {
     return pattern + "\\*";
 }
 
+// A folder of plain names is listed with a few system calls; any other goes
+// through Wine, whose listing reads every item's attributes.
 LONG ListRecordings(const std::string& pattern, bool subFolders,
                     std::vector<ListedRecording>& listing) {
     const std::string folder = FolderOfPattern(pattern);
     LONG count = 0;
-    ForEachItem(pattern, [&](const WIN32_FIND_DATAA& found) {
-        if (IsFolder(found)) {
+    auto take = [&](const char* name, bool isFolder, const FILETIME* created) {
+        if (isFolder) {
             if (subFolders)
-                count += ListRecordings(folder + found.cFileName + "\\*", true, listing);
-        } else if (IsRecordingName(found.cFileName, strlen(found.cFileName))) {
-            listing.push_back({folder + found.cFileName, found.ftCreationTime});
+                count += ListRecordings(folder + name + "\\*", true, listing);
+        } else if (IsRecordingName(name, strlen(name))) {
+            listing.push_back({folder + name, created != nullptr, created ? *created : FILETIME{}});
             ++count;
         }
+    };
+    std::vector<PlainFolderItem> items;
+    if (pattern == folder + "*" && ListPlainFolder(folder.c_str(), items)) {
+        for (const PlainFolderItem& item : items)
+            take(item.name.c_str(), item.folder, nullptr);
+        return count;
+    }
+    ForEachItem(pattern, [&](const WIN32_FIND_DATAA& found) {
+        take(found.cFileName, IsFolder(found), &found.ftCreationTime);
         return true;
     });
     return count;
@@ -172,7 +172,6 @@ LONG ListRecordings(const std::string& pattern, bool subFolders,
 CSearchWalk::CSearchWalk(const SearchCriteria& criteria, const std::string& passphrase, LONG now,
                          CKWThread* owner, std::atomic<LONG>* examined)
     : m_criteria(criteria), m_passphrase(passphrase), m_owner(owner), m_examined(examined) {
-    InitializeSRWLock(&m_scoreGuard);
     PrepareRules(now);
 }
 
@@ -214,58 +213,41 @@ void CSearchWalk::PrepareRules(LONG now) {
 
 void CSearchWalk::Run(const std::vector<ListedRecording>& listing,
                       std::vector<CScoredFileListEntry*>& results) {
-    m_listing = &listing;
-    m_slots.assign(listing.size(), nullptr);
-    m_next = 0;
-    std::vector<HANDLE> helpers; // owns
-    if (listing.size() > kMostJudgedAlone) {
-        SYSTEM_INFO system;
-        GetSystemInfo(&system);
-        const DWORD wanted =
-            std::min(kMostHelpers, std::max<DWORD>(1, system.dwNumberOfProcessors - 1));
-        for (DWORD i = 0; i < wanted; ++i) {
-            HANDLE helper = CreateThread(nullptr, 0, &CSearchWalk::HelperProc, this, 0, nullptr);
-            if (!helper)
-                break; // the threads that did start share the work
-            SetThreadPriority(helper, THREAD_PRIORITY_BELOW_NORMAL);
-            helpers.push_back(helper);
-        }
-    }
-    Work();
-    for (HANDLE helper : helpers) {
-        WaitForSingleObject(helper, INFINITE);
-        CloseHandle(helper);
-    }
-    for (CScoredFileListEntry* entry : m_slots)
+    CRecordingReads reads(m_passphrase.c_str());
+    // Null: rejected or not judged. Each thread writes only the slot of the
+    // index it took.
+    std::vector<CScoredFileListEntry*> slots(listing.size(), nullptr);
+    CRecordingReads::ForEachIndex(
+        listing.size(), [this] { return m_owner->IsRunning(); },
+        [&](size_t index) {
+            slots[index] = Judge(listing[index], reads);
+            ++*m_examined;
+        });
+    for (CScoredFileListEntry* entry : slots)
         if (entry)
             results.push_back(entry);
-    m_slots.clear();
-    m_listing = nullptr;
 }
 
-DWORD WINAPI CSearchWalk::HelperProc(void* param) {
-    static_cast<CSearchWalk*>(param)->Work();
-    return 0;
-}
-
-// The running flag is read before an index is taken, so the indices judged
-// are always a prefix of the listing: a stop ends the walk at the next item.
-void CSearchWalk::Work() {
-    while (m_owner->IsRunning()) {
-        const size_t index = m_next++;
-        if (index >= m_listing->size())
-            return;
-        m_slots[index] = Judge((*m_listing)[index]);
-        ++*m_examined;
+// A listing that read no times leaves the rule to the file's attributes; when
+// they cannot be read, the rule is skipped.
+bool CSearchWalk::KeepsDate(const ListedRecording& recording) const {
+    if (m_dateNeverHolds)
+        return false;
+    FILETIME time = recording.created;
+    if (!recording.timeListed) {
+        WIN32_FILE_ATTRIBUTE_DATA attributes;
+        if (!GetFileAttributesExA(recording.path.c_str(), GetFileExInfoStandard, &attributes))
+            return true;
+        time = attributes.ftCreationTime;
     }
+    const ULONGLONG created = TicksOf(time);
+    return created >= m_notBefore && created <= m_notAfter;
 }
 
-// The rules in their order, each only while the earlier ones hold. File name
-// and date come from the directory listing, which holds the same attributes a
-// query of the file returns. The header is read at most once: the length and
-// Caller-ID rules read it into the entry, and a kept entry keeps what they
-// read. Null when a rule fails.
-CScoredFileListEntry* CSearchWalk::Judge(const ListedRecording& recording) {
+// The rules in their order, each only while the earlier ones hold. The header
+// is read at most once: the length and Caller-ID rules read it into the entry,
+// and a kept entry keeps what they read. Null when a rule fails.
+CScoredFileListEntry* CSearchWalk::Judge(const ListedRecording& recording, CRecordingReads& reads) {
     if (m_byName) {
         const size_t separator = recording.path.find_last_of("\\/");
         const char* name =
@@ -274,23 +256,20 @@ CScoredFileListEntry* CSearchWalk::Judge(const ListedRecording& recording) {
         if (!MatchesUpperCased(m_nameMask, name, dot ? dot - name : strlen(name)))
             return nullptr;
     }
-    if (m_byDate) {
-        const ULONGLONG created = TicksOf(recording.created);
-        if (m_dateNeverHolds || created < m_notBefore || created > m_notAfter)
-            return nullptr;
-    }
+    if (m_byDate && !KeepsDate(recording))
+        return nullptr;
     CScoredFileListEntry* entry = new CScoredFileListEntry;
     entry->SetPath(recording.path.c_str());
     bool keep = entry->GetPath()[0] != '\0'; // a path too long to keep names no file
     bool headerRead = false;
     if (keep && m_byLength) {
-        entry->LoadHeader(m_passphrase.c_str());
+        reads.LoadHeader(*entry);
         headerRead = true;
         keep = entry->GetDuration() / 60 > m_minMinutes;
     }
     if (keep && m_byCallerId) {
         if (!headerRead) {
-            entry->LoadHeader(m_passphrase.c_str());
+            reads.LoadHeader(*entry);
             headerRead = true;
         }
         const char* callerId = entry->GetCallerId();
@@ -301,54 +280,7 @@ CScoredFileListEntry* CSearchWalk::Judge(const ListedRecording& recording) {
         return nullptr;
     }
     if (!headerRead)
-        entry->LoadHeader(m_passphrase.c_str());
-    if (MayHaveScoreFile(entry->GetScoreFilePath()))
-        entry->LoadScores(FALSE);
+        reads.LoadHeader(*entry);
+    reads.LoadScores(*entry);
     return entry;
-}
-
-// All score files lie in one folder, and few recordings have one: a listing
-// of the folder, made once, spares each recording the lookup of a missing
-// file, which costs Wine a scan of the folder. Names that Windows and Wine
-// might compare differently (not ASCII) are always looked up.
-bool CSearchWalk::MayHaveScoreFile(const char* scorePath) {
-    const char* separator = strrchr(scorePath, '\\');
-    if (!*scorePath || !separator || !IsAscii(scorePath))
-        return *scorePath != '\0';
-    const std::string folder = UpperCased(scorePath, separator + 1 - scorePath);
-    const std::string name = UpperCased(separator + 1, strlen(separator + 1));
-
-    AcquireSRWLockShared(&m_scoreGuard);
-    const auto listed = m_scoreFiles.find(folder);
-    const bool isListed = listed != m_scoreFiles.end();
-    const bool found = isListed && listed->second.count(name) != 0;
-    const bool unlisted = !isListed && m_unlistedScoreFolders.count(folder) != 0;
-    ReleaseSRWLockShared(&m_scoreGuard);
-    if (isListed)
-        return found;
-    if (unlisted)
-        return true;
-
-    // A folder that does not exist holds no score file; one that cannot be
-    // listed for another reason leaves each recording to its own lookup.
-    std::set<std::string> names;
-    WIN32_FIND_DATAA item;
-    HANDLE search = FindFirstFileA((std::string(scorePath, separator + 1) + "*").c_str(), &item);
-    const DWORD error = search == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
-    const bool listable =
-        error == ERROR_SUCCESS || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-    if (search != INVALID_HANDLE_VALUE) {
-        do
-            if (!IsFolder(item))
-                names.insert(UpperCased(item.cFileName, strlen(item.cFileName)));
-        while (FindNextFileA(search, &item));
-        FindClose(search);
-    }
-    AcquireSRWLockExclusive(&m_scoreGuard);
-    if (listable)
-        m_scoreFiles.emplace(folder, std::move(names));
-    else
-        m_unlistedScoreFolders.insert(folder);
-    ReleaseSRWLockExclusive(&m_scoreGuard);
-    return MayHaveScoreFile(scorePath);
 }

@@ -17,18 +17,21 @@
 #include <windows.h>
 
 #include <atomic>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 class CKWThread;
+class CRecordingReads;
 class CScoredFileListEntry;
 
-// One recording file as the directory listing showed it.
+// One recording file as the listing showed it.
 struct ListedRecording {
     std::string path;
-    FILETIME created; // UTC
+    // A listing through Wine reads each item's times and keeps the creation
+    // time (UTC); the quicker listing of plain folders reads none, and the
+    // date rule then reads the file's attributes.
+    bool timeListed;
+    FILETIME created;
 };
 
 // A recording's path is its own pattern; a folder's pattern lists its items.
@@ -56,10 +59,8 @@ public:
 
 private:
     void PrepareRules(LONG now);
-    static DWORD WINAPI HelperProc(void* param);
-    void Work();
-    CScoredFileListEntry* Judge(const ListedRecording& recording);
-    bool MayHaveScoreFile(const char* scorePath);
+    bool KeepsDate(const ListedRecording& recording) const;
+    CScoredFileListEntry* Judge(const ListedRecording& recording, CRecordingReads& reads);
 
     const SearchCriteria& m_criteria;
     const std::string& m_passphrase;
@@ -77,16 +78,4 @@ private:
     LONG m_minMinutes = 0;
     bool m_byCallerId = false;
     std::string m_callerIdMask; // wrapped in '*' and upper-cased
-
-    // During Run: the threads take the listing's indices in order, and each
-    // writes only the slot of the index it took.
-    const std::vector<ListedRecording>* m_listing = nullptr;
-    std::vector<CScoredFileListEntry*> m_slots; // null: rejected or not judged
-    std::atomic<size_t> m_next{0};
-
-    // Upper-cased names of the score files in each score folder seen, listed
-    // once per walk; a folder that could not be listed is in neither.
-    SRWLOCK m_scoreGuard;
-    std::map<std::string, std::set<std::string>> m_scoreFiles;
-    std::set<std::string> m_unlistedScoreFolders;
 };

@@ -85,8 +85,14 @@ BOOL CToolTipListCtrl::SetItemToolTipText(int nItem, int nSubItem, LPCTSTR lpszT
 
 CString CToolTipListCtrl::GetItemToolTipText(int nItem, int nSubItem) {
     CString strText;
-    m_mapToolTips.Lookup(KeyText(CellKey(nItem, nSubItem)), strText);
+    FindToolTipText(nItem, nSubItem, strText);
     return strText;
+}
+
+bool CToolTipListCtrl::FindToolTipText(int nItem, int nSubItem, CString& strText) {
+    if (m_toolTipSource)
+        return m_toolTipSource(nItem, nSubItem, strText);
+    return m_mapToolTips.Lookup(KeyText(CellKey(nItem, nSubItem)), strText) != FALSE;
 }
 
 INT_PTR CToolTipListCtrl::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
@@ -129,7 +135,7 @@ BOOL CToolTipListCtrl::AnswerToolTipText(NMHDR* pNMHDR, LRESULT* pResult, CStrin
     if ((hitInfo.flags & m_dwHitMask) == 0 || hitInfo.iItem < 0)
         return FALSE;
     CString strText;
-    if (!m_mapToolTips.Lookup(KeyText(CellKey(hitInfo.iItem, hitInfo.iSubItem)), strText))
+    if (!FindToolTipText(hitInfo.iItem, hitInfo.iSubItem, strText))
         return FALSE;
 
     if (pNMHDR->code == TTN_NEEDTEXTA) {

@@ -10,6 +10,11 @@
 // texts follow the rows: a deleted row takes its texts with it and the rows
 // below it move up with theirs.
 //
+// A virtual list whose owner makes every cell's text from its row may give
+// the list a tip source instead (SetToolTipSource): each tip is then asked for
+// when it is shown, and the list stores none, however many rows are scrolled
+// through.
+//
 // Tooltips: the framework's tooltip support (EnableToolTips, turned on when
 // the window is bound) asks OnToolHitTest for the tool under the mouse. A
 // cell is a tool only where a sub-item hit test reports the label, so
@@ -20,6 +25,8 @@
 #include "framework/ListCtrl.h"
 #include "framework/PtrCollections.h"
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 class CToolTipListCtrl : public CListCtrl {
@@ -35,8 +42,14 @@ public:
     virtual void DeleteAllToolTips();
     // Stores the text of the cell, replacing an earlier one; TRUE.
     virtual BOOL SetItemToolTipText(int nItem, int nSubItem, LPCTSTR lpszToolTipText);
-    // The stored text of the cell, or an empty text.
+    // The stored text of the cell, or an empty text; the tip source's text
+    // when there is one.
     virtual CString GetItemToolTipText(int nItem, int nSubItem);
+
+    // Makes the cell's tip into strText; false when the cell has none.
+    using ToolTipSource = std::function<bool(int nItem, int nSubItem, CString& strText)>;
+    // Null goes back to the stored texts.
+    void SetToolTipSource(ToolTipSource source) { m_toolTipSource = std::move(source); }
 
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
 
@@ -59,8 +72,12 @@ protected:
     }
     DECLARE_MESSAGE_MAP()
 
+    // The cell's tip from the source or the stored texts; false when it has none.
+    bool FindToolTipText(int nItem, int nSubItem, CString& strText);
+
     CMapStringToString m_mapToolTips; // key: CellKey in decimal; value: the cell's text
     DWORD m_dwHitMask;                // LVHT_* flags of a sub-item hit test that show a tip
+    ToolTipSource m_toolTipSource;    // when set, asked instead of the stored texts
 
 private:
     // Shared by every control of this class; freed at exit.

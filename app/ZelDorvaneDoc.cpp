@@ -3,6 +3,7 @@
 
 #include "CallHistory.h"
 #include "ProgressWnd.h"
+#include "RecordingReads.h"
 #include "ScoredFileListEntry.h"
 #include "SearchManager.h"
 #include "resource.h"
@@ -12,9 +13,11 @@
 
 #include "framework/Archive.h"
 #include "framework/Exception.h"
+#include "framework/UnixPath.h"
 #include "framework/WinApp.h"
 
 #include <cstring>
+#include <unordered_set>
 
 namespace {
 
@@ -42,10 +45,7 @@ CString LoadText(UINT nID, const char* fallback) {
 // was, a device) is no recording, and deleting it from the list's commands
 // would reach far beyond one call.
 bool IsRegularFile(const char* path) {
-    if (path == nullptr || *path == '\0')
-        return false;
-    DWORD attributes = ::GetFileAttributesA(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    return KindOfPath(path) == PathKind::kFile;
 }
 
 void WriteText(CArchive& ar, const std::string& text) {
@@ -120,14 +120,17 @@ int CZelDorvaneDoc::AddRecording(CKWFileListEntry* pEntry, BOOL bAdopt) {
         if (bAdopt)
             delete pEntry;
     }
+    Append(pKept);
+    return 1;
+}
 
-    m_entries.push_back(pKept);
-    m_index[pKept->GetPath()] = pKept;
-    CountHeader(pKept, 1);
-    if (pKept->GetFirstScore() != nullptr)
+void CZelDorvaneDoc::Append(CScoredFileListEntry* pEntry) {
+    m_entries.push_back(pEntry);
+    m_index[pEntry->GetPath()] = pEntry;
+    CountHeader(pEntry, 1);
+    if (pEntry->GetFirstScore() != nullptr)
         ++m_scoredCount;
     SetModifiedFlag(TRUE);
-    return 1;
 }
 
 void CZelDorvaneDoc::RemoveAt(int index) {
@@ -185,6 +188,23 @@ void CZelDorvaneDoc::CountHeader(const CScoredFileListEntry* pEntry, int sign) {
     if (pEntry->IsImportant())
         m_importantCount += sign;
     m_totalDuration += sign * pEntry->GetDuration();
+}
+
+void CZelDorvaneDoc::ReloadHeaders(const char* passphrase) {
+    for (const CScoredFileListEntry* pEntry : m_entries)
+        CountHeader(pEntry, -1);
+    CRecordingReads reads(passphrase);
+    CRecordingReads::ForEachIndex(
+        m_entries.size(), [] { return true; },
+        [&](size_t index) {
+            CScoredFileListEntry& entry = *m_entries[index];
+            if (!reads.LoadHeader(entry)) {
+                entry.m_important = 0;
+                entry.m_duration = 0;
+            }
+        });
+    for (const CScoredFileListEntry* pEntry : m_entries)
+        CountHeader(pEntry, 1);
 }
 
 void CZelDorvaneDoc::SortRecordings(int column, int descending) {
@@ -255,14 +275,15 @@ std::string CZelDorvaneDoc::FormatListFile() const {
 void CZelDorvaneDoc::ReadListElement(COXParserElement* pElement) {
     if (pElement == nullptr)
         return;
-    const CString passphrase = CSettings::GetInstance()->GetPassphrase();
+    std::vector<const char*> paths;
     std::vector<CKWString> tooLong;
-    ReadElementTexts(pElement, passphrase, tooLong);
+    CollectListedPaths(pElement, paths, tooLong);
+    AddListedPaths(paths);
     ReportTooLongPaths(tooLong);
 }
 
-void CZelDorvaneDoc::ReadElementTexts(COXParserElement* pElement, const CString& passphrase,
-                                      std::vector<CKWString>& tooLong) {
+void CZelDorvaneDoc::CollectListedPaths(COXParserElement* pElement, std::vector<const char*>& paths,
+                                        std::vector<CKWString>& tooLong) {
     // Texts straight below the document node lie outside every element.
     const bool bInsideElement = pElement->GetParent() != nullptr;
     const bool bFolder = std::strcmp(pElement->GetName(), kFolderElement) == 0;
@@ -271,33 +292,47 @@ void CZelDorvaneDoc::ReadElementTexts(COXParserElement* pElement, const CString&
         if (pObject == nullptr)
             continue;
         if (pObject->GetType() == COXParserObject::TYPE_ELEMENT) {
-            ReadElementTexts(static_cast<COXParserElement*>(pObject), passphrase, tooLong);
+            CollectListedPaths(static_cast<COXParserElement*>(pObject), paths, tooLong);
         } else if (pObject->GetType() == COXParserObject::TYPE_TEXT && bInsideElement) {
+            const char* text = pObject->GetText();
             if (bFolder)
-                m_source = pObject->GetText();
+                m_source = text;
+            else if (std::strlen(text) >= MAX_PATH)
+                tooLong.push_back(text);
             else
-                AddListedPath(pObject->GetText(), passphrase, tooLong);
+                paths.push_back(text);
         }
     }
 }
 
-void CZelDorvaneDoc::AddListedPath(const char* path, const CString& passphrase,
-                                   std::vector<CKWString>& tooLong) {
-    if (std::strlen(path) >= MAX_PATH) {
-        tooLong.push_back(path);
-        return;
-    }
-    CScoredFileListEntry* pEntry = new CScoredFileListEntry;
-    pEntry->SetPath(path);
-    // Duplicates and vanished files are dropped before their header is read.
-    if (ContainsRecording(pEntry) || !IsRegularFile(path)) {
-        delete pEntry;
-        return;
-    }
-    pEntry->LoadHeader(passphrase);
-    pEntry->LoadScores(FALSE);
-    if (!AddRecording(pEntry, TRUE))
-        delete pEntry;
+// Duplicates are dropped before any file is touched, the first in the file
+// kept; the files are then read in parallel, each by one thread into its own
+// slot, and the entries appended in the file's order.
+void CZelDorvaneDoc::AddListedPaths(const std::vector<const char*>& paths) {
+    std::vector<const char*> fresh;
+    std::unordered_set<std::string> seen;
+    for (const char* path : paths)
+        if (m_index.count(path) == 0 && seen.insert(path).second)
+            fresh.push_back(path);
+    seen.clear();
+
+    CRecordingReads reads(CSettings::GetInstance()->GetPassphrase());
+    std::vector<CScoredFileListEntry*> read(fresh.size(), nullptr);
+    CRecordingReads::ForEachIndex(
+        fresh.size(), [] { return true; },
+        [&](size_t index) {
+            // Vanished files are dropped before their header is read.
+            if (!IsRegularFile(fresh[index]))
+                return;
+            CScoredFileListEntry* pEntry = new CScoredFileListEntry;
+            pEntry->SetPath(fresh[index]);
+            reads.LoadHeader(*pEntry);
+            reads.LoadScores(*pEntry);
+            read[index] = pEntry;
+        });
+    for (CScoredFileListEntry* pEntry : read)
+        if (pEntry != nullptr)
+            Append(pEntry);
 }
 
 BOOL CZelDorvaneDoc::ParseListFile(LPCTSTR lpszPathName) {

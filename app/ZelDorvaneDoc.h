@@ -41,6 +41,9 @@ public:
     // duration counters follow what it now says (nothing, when it does not
     // read).
     void ReloadHeader(int index, const char* passphrase);
+    // Reads every entry's header again, as the list's refresh does; the
+    // important count and the total duration follow what changed in the files.
+    void ReloadHeaders(const char* passphrase);
     void IncrementScoredCount(int n) { m_scoredCount += n; }
     void SortRecordings(int column, int descending);
 
@@ -95,10 +98,15 @@ private:
     // Throws a user exception, after the parser's message, when the file is
     // not a list: the open is refused.
     void LoadList(CArchive& ar);
-    void ReadElementTexts(COXParserElement* pElement, const CString& passphrase,
-                          std::vector<CKWString>& tooLong);
-    void AddListedPath(const char* path, const CString& passphrase,
-                       std::vector<CKWString>& tooLong);
+    // Adds the kept entry: the array, the index, the counters and the flag.
+    void Append(CScoredFileListEntry* pEntry);
+    // The recording paths below the element in document order (the parser's
+    // texts) and the too long ones; takes the source.
+    void CollectListedPaths(COXParserElement* pElement, std::vector<const char*>& paths,
+                            std::vector<CKWString>& tooLong);
+    // Reads and adds the recordings of the paths, as AddRecording would one
+    // by one.
+    void AddListedPaths(const std::vector<const char*>& paths);
     // FALSE, after telling the user, for a path of MAX_PATH characters or more.
     static BOOL CheckPathLength(LPCTSTR lpszPathName);
 

@@ -75,6 +75,12 @@ enum {
     kFirstScoreColumn
 };
 
+// The columns whose cells show an image and no text.
+bool IsImageColumn(int column) {
+    return column == kEncryptedColumn || column == kImportantColumn || column == kArchivedColumn ||
+           column == kBookmarkColumn;
+}
+
 // The cell images by index in the view's image list.
 enum {
     kPlainImage,
@@ -206,11 +212,6 @@ CString CommentCellText(const char* comment) {
     return text.Left(kCommentCellMax);
 }
 
-void CopyCellText(LVITEMA& item, const CString& text) {
-    if ((item.mask & LVIF_TEXT) != 0 && item.pszText != nullptr && item.cchTextMax > 0)
-        lstrcpynA(item.pszText, text, item.cchTextMax);
-}
-
 } // namespace
 
 const UINT CZelDorvaneView::kButtonIds[kButtonCount] = {
@@ -336,6 +337,9 @@ void CZelDorvaneView::OnInitialUpdate() {
             pLegend->ShowWindow(SW_HIDE);
     }
 
+    m_list.SetToolTipSource(
+        [this](int row, int column, CString& tip) { return CellToolTip(row, column, tip); });
+    m_list.SetReadOnlyRule([this](int row, int column) { return IsReadOnlyCell(row, column); });
     InsertColumns();
 
     m_layout.Attach(this);
@@ -356,7 +360,10 @@ void CZelDorvaneView::OnInitialUpdate() {
         pCaption->SetFont(&m_captionFont);
 
     UpdateButtons();
-    OnRefresh();
+    // The refresh shows the list. Whatever it holds now was read a moment
+    // ago (a list opened from its file): reading every header again would
+    // double the wait for a long list.
+    Refresh(false);
 }
 
 void CZelDorvaneView::InsertColumns() {
@@ -389,7 +396,15 @@ void CZelDorvaneView::InsertColumns() {
                 ::DestroyIcon(hIcon);
         }
     }
-    m_list.SetImageList(&m_cellImages, LVSIL_SMALL);
+    // Wine's image list makes a bitmap of the screen's kind for every image
+    // it draws, a quarter of a millisecond each and nine to a row.
+    if (m_slotImages.GetSafeHandle() == nullptr)
+        m_slotImages.Create(kIconSize, kIconSize, ILC_COLOR24 | ILC_MASK, 0, 1);
+    const HIMAGELIST cellImages = static_cast<HIMAGELIST>(m_cellImages.GetSafeHandle());
+    const COLORREF background = m_list.GetBkColor();
+    m_cellIcons.Create(cellImages, ILD_NORMAL, background);
+    m_selectedCellIcons.Create(cellImages, ILD_SELECTED, background);
+    m_list.SetImageList(&m_slotImages, LVSIL_SMALL);
     m_list.SetSortArrow(m_sortColumn, m_sortDescending);
 
     UpdateCallScoreColumns();
@@ -450,9 +465,14 @@ void CZelDorvaneView::OnDestroy() {
             pSettings->SetColumnWidth(i, m_list.GetColumnWidth(i));
     }
     StopWatcher();
+    m_list.SetToolTipSource(nullptr);
+    m_list.SetReadOnlyRule(nullptr);
     if (::IsWindow(m_list.m_hWnd))
         m_list.DeleteAllItems();
     m_cellImages.DeleteImageList();
+    m_slotImages.DeleteImageList();
+    m_cellIcons.Destroy();
+    m_selectedCellIcons.Destroy();
     m_layout.Detach();
     CFormView::OnDestroy();
 }
@@ -597,95 +617,123 @@ void CZelDorvaneView::UpdateCounters() {
 // ---------------------------------------------------------------------------
 // Cells
 
+// The list asks for a cell's text and image each time it paints the cell: the
+// answer comes from the entry alone and leaves nothing behind. The tooltip and
+// whether the cell may be edited are asked for only when they are needed
+// (CellToolTip, IsReadOnlyCell), so that scrolling through a long list stores
+// nothing per row.
 void CZelDorvaneView::OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult) {
     *pResult = 0;
-    NMLVDISPINFOA* pInfo = reinterpret_cast<NMLVDISPINFOA*>(pNMHDR);
-    LVITEMA& item = pInfo->item;
+    LVITEMA& item = reinterpret_cast<NMLVDISPINFOA*>(pNMHDR)->item;
     CZelDorvaneDoc* pDoc = GetDocument();
     const CScoredFileListEntry* pEntry = pDoc != nullptr ? pDoc->GetRecording(item.iItem) : nullptr;
     if (pEntry == nullptr)
         return;
-    const int row = item.iItem;
-    const int column = item.iSubItem;
+    CellContent cell;
+    if (!DescribeCell(*pEntry, item.iSubItem, false, cell)) {
+        *pResult = -1;
+        return;
+    }
+    if (item.iSubItem == kCallerIdColumn)
+        m_list.SetEditMaxLength(kCallerIdMaxLength);
+    else if (item.iSubItem >= kFirstScoreColumn)
+        m_list.SetEditMaxLength(kScoreMaxLength);
+    if ((item.mask & LVIF_TEXT) != 0 && item.pszText != nullptr && item.cchTextMax > 0)
+        lstrcpynA(item.pszText, cell.text, item.cchTextMax);
+    if ((item.mask & LVIF_IMAGE) != 0 && cell.image >= 0)
+        item.iImage = cell.image;
+}
 
-    CString text;
-    CString tip;
-    int image = -1;
+bool CZelDorvaneView::CellToolTip(int row, int column, CString& tip) const {
+    CZelDorvaneDoc* pDoc = GetDocument();
+    const CScoredFileListEntry* pEntry = pDoc != nullptr ? pDoc->GetRecording(row) : nullptr;
+    CellContent cell;
+    if (pEntry == nullptr || !DescribeCell(*pEntry, column, true, cell))
+        return false;
+    tip = cell.tip;
+    return true;
+}
+
+// Every cell but the Caller ID is read-only, score cells included; a column
+// without a form is no cell at all.
+bool CZelDorvaneView::IsReadOnlyCell(int row, int column) const {
+    CZelDorvaneDoc* pDoc = GetDocument();
+    if (pDoc == nullptr || pDoc->GetRecording(row) == nullptr || column == kCallerIdColumn)
+        return false;
+    return column >= 0 &&
+           column < kFirstScoreColumn + CScoreFormManager::GetInstance()->GetFormCount();
+}
+
+bool CZelDorvaneView::DescribeCell(const CScoredFileListEntry& entry, int column, bool withTip,
+                                   CellContent& cell) const {
     switch (column) {
     case kEncryptedColumn:
-        image = pEntry->IsEncrypted() ? kEncryptedImage : kPlainImage;
-        if (pEntry->IsEncrypted())
-            tip = LoadText(IDS_TIP_ENCRYPTED);
+        cell.image = entry.IsEncrypted() ? kEncryptedImage : kPlainImage;
+        if (withTip && entry.IsEncrypted())
+            cell.tip = LoadText(IDS_TIP_ENCRYPTED);
         break;
     case kImportantColumn:
-        image = pEntry->IsImportant() ? kImportantImage : kPlainImage;
-        if (pEntry->IsImportant())
-            tip = LoadText(IDS_TIP_IMPORTANT);
+        cell.image = entry.IsImportant() ? kImportantImage : kPlainImage;
+        if (withTip && entry.IsImportant())
+            cell.tip = LoadText(IDS_TIP_IMPORTANT);
         break;
     case kUserIdColumn:
-        text = tip = pEntry->GetUserId();
+        cell.text = entry.GetUserId();
         break;
     case kCallerIdColumn:
-        text = tip = pEntry->GetCallerId();
+        cell.text = entry.GetCallerId();
         break;
     case kArchivedColumn: {
         ArchiveJobInfo job;
-        if (LookUpArchiveJob(*pEntry, job)) {
-            image = job.type == 1   ? kFolderImage
-                    : job.type == 2 ? kZipImage
-                    : job.type == 3 ? kIsoImage
-                                    : kPlainImage;
+        if (LookUpArchiveJob(entry, job)) {
+            cell.image = job.type == 1   ? kFolderImage
+                         : job.type == 2 ? kZipImage
+                         : job.type == 3 ? kIsoImage
+                                         : kPlainImage;
             for (const CKWString& line : job.reportLines)
-                tip += CString(static_cast<const char*>(line)) + "\n";
+                if (withTip)
+                    cell.tip += CString(static_cast<const char*>(line)) + "\n";
         } else {
-            image = kPlainImage;
-            tip = "Not archived yet";
+            cell.image = kPlainImage;
+            if (withTip)
+                cell.tip = "Not archived yet";
         }
-        break;
+        return true;
     }
     case kDateTimeColumn:
-        text = tip = pEntry->GetDateTimeText();
+        cell.text = entry.GetDateTimeText();
         break;
     case kDurationColumn:
-        text = tip = pEntry->GetDurationText();
+        cell.text = entry.GetDurationText();
         break;
     case kBookmarkColumn:
-        image = pEntry->HasBookmark() ? kBookmarkImage : kPlainImage;
-        if (pEntry->HasBookmark())
-            tip = LoadText(IDS_TIP_BOOKMARK);
+        cell.image = entry.HasBookmark() ? kBookmarkImage : kPlainImage;
+        if (withTip && entry.HasBookmark())
+            cell.tip = LoadText(IDS_TIP_BOOKMARK);
         break;
     case kCommentColumn:
-        text = CommentCellText(pEntry->GetComment());
-        tip = pEntry->GetComment();
-        tip.Trim();
-        break;
+        cell.text = CommentCellText(entry.GetComment());
+        if (withTip) {
+            cell.tip = entry.GetComment();
+            cell.tip.Trim();
+        }
+        return true;
     default: {
         CScoreFormManager* pForms = CScoreFormManager::GetInstance();
         const int form = column - kFirstScoreColumn;
-        if (form < 0 || form >= pForms->GetFormCount()) {
-            *pResult = -1;
-            return;
-        }
+        if (form < 0 || form >= pForms->GetFormCount())
+            return false;
         const CScoredFileListEntry::SCallScoreEntry* pScore =
-            pEntry->FindScore(pForms->GetFormId(form));
+            entry.FindScore(pForms->GetFormId(form));
         if (pScore != nullptr)
-            text.Format("%.02f", pScore->Value);
-        tip = text;
-        m_list.SetEditMaxLength(kScoreMaxLength);
+            cell.text.Format("%.02f", pScore->Value);
         break;
     }
     }
-
-    if (column == kCallerIdColumn) {
-        m_list.SetCellReadOnly(row, column, 0);
-        m_list.SetEditMaxLength(kCallerIdMaxLength);
-    } else {
-        m_list.SetCellReadOnly(row, column, 1);
-    }
-    CopyCellText(item, text);
-    if ((item.mask & LVIF_IMAGE) != 0 && image >= 0)
-        item.iImage = image;
-    m_list.SetItemToolTipText(row, column, tip);
+    // The text cells show their text as their tip.
+    if (withTip && cell.tip.IsEmpty())
+        cell.tip = cell.text;
+    return true;
 }
 
 void CZelDorvaneView::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult) {
@@ -697,10 +745,37 @@ void CZelDorvaneView::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult) {
     case CDDS_ITEMPREPAINT:
         *pResult = CDRF_NOTIFYSUBITEMDRAW;
         break;
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
+        *pResult = IsImageColumn(pDraw->iSubItem) ? CDRF_NOTIFYPOSTPAINT : CDRF_DODEFAULT;
+        break;
+    case CDDS_ITEMPOSTPAINT | CDDS_SUBITEM:
+        DrawCellImage(*pDraw);
+        *pResult = CDRF_DODEFAULT;
+        break;
     default:
         *pResult = CDRF_DODEFAULT;
         break;
     }
+}
+
+// The list has drawn the cell around the empty place of its image, which
+// shows the list's background.
+void CZelDorvaneView::DrawCellImage(const NMLVCUSTOMDRAW& draw) {
+    CZelDorvaneDoc* pDoc = GetDocument();
+    const int row = static_cast<int>(draw.nmcd.dwItemSpec);
+    const CScoredFileListEntry* pEntry = pDoc != nullptr ? pDoc->GetRecording(row) : nullptr;
+    CellContent cell;
+    // The plain image has no pixels to draw.
+    if (pEntry == nullptr || !DescribeCell(*pEntry, draw.iSubItem, false, cell) ||
+        cell.image <= kPlainImage)
+        return;
+    CRect rect;
+    if (!m_list.GetSubItemRect(row, draw.iSubItem, LVIR_ICON, rect))
+        return;
+    const bool selected =
+        m_list.GetItemState(row, LVIS_SELECTED) != 0 && ::GetFocus() == m_list.m_hWnd;
+    (selected ? m_selectedCellIcons : m_cellIcons)
+        .Draw(draw.nmcd.hdc, cell.image, rect.left, rect.top);
 }
 
 HBRUSH CZelDorvaneView::OnCtlColor(CDC* pDC, CWnd*, UINT) {

@@ -7,6 +7,7 @@
 
 #include "ButtonST.h"
 #include "CallDetailsCtrl.h"
+#include "IconStrip.h"
 #include "ImageList.h"
 #include "KWArray.h"
 #include "KWString.h"
@@ -96,6 +97,18 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
     // ZelDorvaneView.cpp
+    // What a cell shows: its text, its image (-1: none) and its tooltip.
+    struct CellContent {
+        CString text;
+        CString tip;
+        int image = -1;
+    };
+    // The tip only when asked for; false for a score column without its form.
+    bool DescribeCell(const CScoredFileListEntry& entry, int column, bool withTip,
+                      CellContent& cell) const;
+    bool CellToolTip(int row, int column, CString& tip) const;
+    void DrawCellImage(const NMLVCUSTOMDRAW& draw);
+    bool IsReadOnlyCell(int row, int column) const;
     void InsertColumns();
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     afx_msg void OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult);
@@ -107,6 +120,8 @@ protected:
     afx_msg void OnDestroy();
 
     // ZelDorvaneViewCommands.cpp
+    // The refresh, with or without reading every listed header again.
+    void Refresh(bool rereadHeaders);
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     afx_msg void OnPlayButton();
     afx_msg void OnSelectAll();
@@ -150,6 +165,14 @@ protected:
     CStatic m_kindIcon;
     CBrush m_whiteBrush;
     CImageList m_cellImages;
+    // The list draws its cells' images from an empty image list of their size,
+    // which keeps each image's place and draws nothing; the view copies the
+    // images from these strips, drawn over the list's background, after each
+    // cell (OnCustomDraw), as the list would draw them: blended with the
+    // highlight in a selected row of a list that has the focus.
+    CImageList m_slotImages;
+    CIconStrip m_cellIcons;
+    CIconStrip m_selectedCellIcons;
     int m_sortColumn;
     int m_sortDescending;
     COXLayoutManager m_layout;

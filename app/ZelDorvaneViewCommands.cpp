@@ -507,6 +507,10 @@ void CZelDorvaneView::OnAnnotate() {
 }
 
 void CZelDorvaneView::OnRefresh() {
+    Refresh(true);
+}
+
+void CZelDorvaneView::Refresh(bool rereadHeaders) {
     CZelDorvaneDoc* pDoc = GetDocument();
     const SearchCriteria* pCriteria = pDoc->GetSearchCriteria();
     // A list that came from a search is searched again by the frame; one whose
@@ -524,9 +528,8 @@ void CZelDorvaneView::OnRefresh() {
     }
     CWaitCursor wait;
     m_list.SetItemCount(0);
-    const CString passphrase = Passphrase();
-    for (int row = 0; row < pDoc->GetRecordingCount(); ++row)
-        pDoc->ReloadHeader(row, passphrase);
+    if (rereadHeaders)
+        pDoc->ReloadHeaders(Passphrase());
     ShowList(pDoc->GetListKind(), pDoc->GetSource());
     UpdateCallScoreColumns();
 }
@@ -1169,7 +1172,6 @@ LRESULT CZelDorvaneView::OnCellEdited(WPARAM, LPARAM lParam) {
         return 1;
     pDoc->SetModifiedFlag();
     pEntry->SetCallerId(text.GetString());
-    m_list.SetItemToolTipText(row, 3, text.GetString());
     if (!WriteRecordingHeader(pEntry->GetPath(), [&text](CKWRecordFile& record) {
             record.SetCallerId(text.GetString());
         }))

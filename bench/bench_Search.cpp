@@ -1,17 +1,18 @@
 // The search over one folder of 100,000 recordings: CSearchManager's count,
-// walk (header and scores of every recording, newest first) against a native
-// POSIX scan that lists the same folder and opens and reads every header.
-// Both report recordings per second; the program ends with the ratio of the
-// two. The POSIX scan is the reference only: the program itself stays on
-// Win32. It runs on one thread, while the search spreads its header reads
-// over helper threads, so the ratio depends on the idle cores of the machine.
-// Run through scripts/bench.sh.
+// walk (header and scores of every recording, newest first) against two
+// references that list the same folder and open and read every header on one
+// thread: a native POSIX scan, and the plain Win32 loop (FindFirstFile,
+// CreateFile, ReadFile, CloseHandle) through Wine. All report recordings per
+// second; the program ends with the ratios of the searches to each. The POSIX
+// scan is the reference only: the program itself stays on Win32. The search
+// spreads its header reads over helper threads, so the ratios depend on the
+// idle cores of the machine. Run through scripts/bench.sh.
 #include "native/benchmark.h"
 
+#include "BenchRecordings.h"
 #include "Scoring/ScoreFormManager.h"
 #include "SearchManager.h"
 #include "Settings.h"
-#include "framework/UnixPath.h"
 #include "tests/app/SearchTestCriteria.h"
 #include "tests/app/StoreTestFolders.h"
 
@@ -21,96 +22,48 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 
 namespace {
 
 const int kRecordings = 100000;
-const size_t kHeaderSize = 1440;
-const size_t kFileSize = kHeaderSize + 160;
 
-std::string g_folder;      // Windows path with its closing backslash
-std::string g_scoreFolder; // the score store's folder: no recording has a score file
-
-void PutInt(char* record, size_t offset, int32_t value) {
-    for (int i = 0; i < 4; ++i)
-        record[offset + i] = static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF);
-}
-
-// A version-4 header in clear, as recorders write most calls, followed by a
-// little audio; start times and lengths vary so that the sort has work.
-void FillRecording(char* record, int index) {
-    // Unsigned, so the spreading products wrap instead of overflowing.
-    const uint32_t n = static_cast<uint32_t>(index);
-    memset(record, 0, kFileSize);
-    PutInt(record, 0, 4);           // version
-    PutInt(record, 4, kHeaderSize); // header length
-    PutInt(record, 8, 7);           // GSM 06.10
-    PutInt(record, 12, n % 17 == 0);
-    std::snprintf(record + 16, 128, "+49 30 %07u", (n * 7919u) % 10000000u);
-    std::snprintf(record + 144, 1024, "Call %u", n);
-    PutInt(record, 1168, static_cast<int32_t>(1600000000u + (n * 104729u) % 31536000u));
-    PutInt(record, 1172, static_cast<int32_t>((n * 31u) % 3600u));
-    std::snprintf(record + 1180, 128, "%u", 4700u + n % 50u);
-    PutInt(record, 1308, -1);
-    std::snprintf(record + 1312, 120, "Unknown");
-}
-
-// Written with POSIX calls: Wine looks up the name of a file to be created by
-// reading the whole folder, which would make 100,000 creations quadratic.
-bool MakeRecordings() {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    char name[MAX_PATH];
-    wsprintfA(name, "%szmbench-search-%lx-%lx\\", temp, GetCurrentProcessId(), GetTickCount());
-    if (!CreateDirectoryA(name, nullptr))
-        return false;
-    g_folder = name;
-    g_scoreFolder = g_folder + "scores\\";
-    std::string unixFolder;
-    if (!CreateDirectoryA(g_scoreFolder.c_str(), nullptr) ||
-        !UnixPathFromWindows(g_folder.c_str(), unixFolder))
-        return false;
-    const int dir = open(unixFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0)
-        return false;
-    char record[kFileSize];
-    bool made = true;
-    for (int i = 0; i < kRecordings && made; ++i) {
-        char file[64];
-        std::snprintf(file, sizeof file, "%d-2020%04d-%06d.zel", 4700 + i % 50, i % 1231, i);
-        FillRecording(record, i);
-        const int fd = openat(dir, file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        made = fd >= 0 && write(fd, record, kFileSize) == static_cast<ssize_t>(kFileSize);
-        if (fd >= 0)
-            close(fd);
-    }
-    close(dir);
-    return made;
-}
-
-void RemoveRecordings() {
-    std::string unixFolder;
-    if (g_folder.empty() || !UnixPathFromWindows(g_folder.c_str(), unixFolder))
-        return;
-    std::string command = "rm -rf '" + unixFolder + "'";
-    if (std::system(command.c_str()) != 0)
-        std::fprintf(stderr, "bench_Search: %s failed\n", command.c_str());
-}
+CBenchRecordings* g_recordings = nullptr;
 
 SearchCriteria AllOfTheFolder() {
-    return MatchEverything({g_folder}, 0);
+    return MatchEverything({g_recordings->Folder()}, 0);
+}
+
+// The CPU time of every thread of the process so far, in seconds.
+double ProcessSeconds() {
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
+        return 0;
+    auto seconds = [](const FILETIME& t) {
+        return ((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
+    };
+    return seconds(kernel) + seconds(user);
 }
 
 // One search as the main frame runs it: count, walk, newest first. The
-// results are freed outside the timing.
+// results are freed outside the timing. Also reported, in milliseconds per
+// search: the count's share (the listing, on the caller's thread) and the
+// CPU time of all threads, which tells how much of the machine the search
+// had.
 void RunSearch(benchmark::State& state, const SearchCriteria& criteria) {
     CSearchManager* manager = CSearchManager::GetInstance();
+    double countSeconds = 0;
+    double cpuSeconds = 0;
     for (auto _ : state) {
+        const ULONGLONG started = GetTickCount64();
+        const double cpuBefore = ProcessSeconds();
         manager->SetCriteria(criteria, CSearchManager::kSortStartTime, 1);
+        countSeconds += (GetTickCount64() - started) / 1000.0;
         manager->Start();
         while (manager->IsWalking())
             Sleep(1);
+        cpuSeconds += ProcessSeconds() - cpuBefore;
         state.PauseTiming();
         SearchProgress progress;
         manager->GetProgress(progress);
@@ -121,6 +74,10 @@ void RunSearch(benchmark::State& state, const SearchCriteria& criteria) {
     }
     state.counters["recordings/s"] =
         benchmark::Counter(kRecordings, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["count_ms"] =
+        benchmark::Counter(countSeconds * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["cpu_ms"] =
+        benchmark::Counter(cpuSeconds * 1000, benchmark::Counter::kAvgIterations);
 }
 
 void BM_Search(benchmark::State& state) {
@@ -136,14 +93,10 @@ void BM_SearchByCallerId(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchByCallerId)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// The reference: list the folder, open and read each header, close.
+// The native reference: list the folder, open and read each header, close.
 void BM_NativeScan(benchmark::State& state) {
-    std::string unixFolder;
-    if (!UnixPathFromWindows(g_folder.c_str(), unixFolder)) {
-        state.SkipWithError("no Unix path");
-        return;
-    }
-    char header[kHeaderSize];
+    const std::string& unixFolder = g_recordings->UnixFolder();
+    char header[CBenchRecordings::kHeaderSize];
     for (auto _ : state) {
         DIR* dir = opendir(unixFolder.c_str());
         if (!dir) {
@@ -171,31 +124,66 @@ void BM_NativeScan(benchmark::State& state) {
 }
 BENCHMARK(BM_NativeScan)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// Prints as usual and keeps each benchmark's rate for the ratio at the end.
+// The plain Win32 reference: the same loop through Wine's file functions,
+// on one thread: find, open, read, close.
+void BM_Win32Scan(benchmark::State& state) {
+    const std::string pattern = g_recordings->Folder() + "*.zel";
+    char header[CBenchRecordings::kHeaderSize];
+    for (auto _ : state) {
+        long found = 0;
+        WIN32_FIND_DATAA item;
+        HANDLE search = FindFirstFileA(pattern.c_str(), &item);
+        if (search == INVALID_HANDLE_VALUE) {
+            state.SkipWithError("FindFirstFileA failed");
+            break;
+        }
+        do {
+            const std::string path = g_recordings->Folder() + item.cFileName;
+            HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+            if (file == INVALID_HANDLE_VALUE)
+                continue;
+            DWORD read = 0;
+            if (ReadFile(file, header, sizeof header, &read, nullptr) && read == sizeof header)
+                ++found;
+            CloseHandle(file);
+        } while (FindNextFileA(search, &item));
+        FindClose(search);
+        if (found != kRecordings)
+            state.SkipWithError("the loop did not read every header");
+    }
+    state.counters["recordings/s"] =
+        benchmark::Counter(kRecordings, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_Win32Scan)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Prints as usual and keeps each benchmark's rate for the ratios at the end.
 class CRatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             auto it = run.counters.find("recordings/s");
-            if (it == run.counters.end() || run.error_occurred)
-                continue;
-            const std::string name = run.benchmark_name();
-            if (name.rfind("BM_Search/", 0) == 0)
-                m_search = it->second.value;
-            else if (name.rfind("BM_NativeScan/", 0) == 0)
-                m_native = it->second.value;
+            if (it != run.counters.end() && !run.error_occurred)
+                m_rates[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] =
+                    it->second.value;
         }
     }
-    void PrintRatio() const {
-        if (m_search > 0 && m_native > 0)
-            std::printf("search / native scan: %.0f / %.0f recordings/s = %.2f\n", m_search,
-                        m_native, m_search / m_native);
+    void PrintRatios() const {
+        for (const char* search : {"BM_Search", "BM_SearchByCallerId"})
+            for (const char* anchor : {"BM_NativeScan", "BM_Win32Scan"})
+                PrintRatio(search, anchor);
     }
 
 private:
-    double m_search = 0;
-    double m_native = 0;
+    void PrintRatio(const std::string& search, const std::string& anchor) const {
+        const auto a = m_rates.find(search), b = m_rates.find(anchor);
+        if (a != m_rates.end() && b != m_rates.end() && b->second > 0)
+            std::printf("%s / %s: %.0f / %.0f recordings/s = %.2f\n", search.c_str(),
+                        anchor.c_str(), a->second, b->second, a->second / b->second);
+    }
+
+    std::map<std::string, double> m_rates;
 };
 
 } // namespace
@@ -205,25 +193,25 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     int result = 0;
+    CBenchRecordings recordings;
     {
         CStoreTestFolders folders("ZMBenchSearch");
-        if (MakeRecordings()) {
-            CScoreFormManager::GetInstance()->SetFolder(g_scoreFolder.c_str());
+        if (recordings.Make("zmbench-search", kRecordings)) {
+            g_recordings = &recordings;
+            CScoreFormManager::GetInstance()->SetFolder(recordings.ScoreFolder().c_str());
             CRatioReporter reporter;
             benchmark::RunSpecifiedBenchmarks(&reporter);
-            reporter.PrintRatio();
+            reporter.PrintRatios();
         } else {
             std::fprintf(stderr, "bench_Search: the recordings could not be made in %s\n",
-                         g_folder.c_str());
+                         recordings.Folder().c_str());
             result = 1;
         }
         CSearchManager::DeleteInstance();
         CScoreFormManager::DeleteInstance();
         CSettings::DeleteInstance();
     }
-    // Static objects are destroyed while Wine ends the process, when Win32 file
-    // calls no longer work: the folder goes here.
-    RemoveRecordings();
+    recordings.Remove();
     benchmark::Shutdown();
     return result;
 }

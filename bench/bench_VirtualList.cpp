@@ -1,19 +1,43 @@
 // Benchmarks of a virtual list (LVS_OWNERDATA) of 100,000 rows: setting the row
 // count, and scrolling from the top to the bottom one page at a time with a
 // paint after each page, the host answering LVN_GETDISPINFO from the row number.
-// The scroll runs twice: under a framework host (message map, ON_NOTIFY) and
+// The scroll runs three times: under a framework host (message map, ON_NOTIFY),
 // under a plain Win32 window procedure, whose difference is the framework's
-// share of the cost.
+// share of the cost, and as the call list of a recording list of 100,000 calls
+// (CZelDorvaneView over CZelDorvaneDoc), driven the same way on a list of the
+// same size. The recording list is also timed opening its ".reclist" file as
+// File Open does (the document reads every recording, the view shows the
+// list), and reports the heap it holds per call once open and after the
+// scroll. The program ends with the call list's cost per page beside the
+// plain list's. Run through scripts/bench.sh.
 #include "native/benchmark.h"
 
+#include "BenchHeap.h"
+#include "BenchRecordings.h"
+#include "ChildFrm.h"
+#include "Scoring/ScoreFormManager.h"
+#include "ZelDorvaneDoc.h"
+#include "ZelDorvaneView.h"
+#include "resource.h"
+#include "tests/app/StoreTestFolders.h"
+#include "tests/support/MdiScaffold.h"
+
+#include "framework/File.h"
 #include "framework/ListCtrl.h"
 
 #include <cstdio>
+#include <map>
+#include <string>
+
+CWinApp theApp;
 
 namespace {
 
 const UINT kListId = 100;
 const int kRows = 100000;
+// The list's size in both scrolls, so that a page holds as many rows.
+const int kListWidth = 780;
+const int kListHeight = 560;
 
 long long g_nRequests = 0; // display-info requests answered, both hosts
 
@@ -75,7 +99,7 @@ struct Fixture {
                                   nullptr)) {
             return false;
         }
-        RECT rc = {0, 0, 780, 560};
+        RECT rc = {0, 0, kListWidth, kListHeight};
         if (!list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, rc, pParent, kListId))
             return false;
         for (int i = 0; i < 4; ++i)
@@ -110,6 +134,31 @@ void BM_VirtualListSetItemCount(benchmark::State& state) {
 }
 BENCHMARK(BM_VirtualListSetItemCount)->Unit(benchmark::kMicrosecond);
 
+// Scrolls the list from its top to its bottom one page at a time, as the
+// scroll bar's page-down does, painting the host after each page; reports
+// rows per page, requests per scroll and pages per second.
+template <class PaintHost>
+void ScrollTopToBottom(benchmark::State& state, CListCtrl& list, PaintHost paint) {
+    const int nRows = list.GetItemCount();
+    const int nPerPage = list.GetCountPerPage();
+    long long nPages = 0;
+    for (auto _ : state) {
+        list.EnsureVisible(0, FALSE);
+        paint();
+        g_nRequests = 0;
+        for (int nTop = 0; nTop < nRows; nTop += nPerPage) {
+            list.SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+            paint();
+            ++nPages;
+        }
+        if (list.GetTopIndex() + nPerPage < nRows)
+            state.SkipWithError("the scroll did not reach the bottom");
+    }
+    state.counters["rows_per_page"] = nPerPage;
+    state.counters["dispinfo_per_scroll"] = (double)g_nRequests;
+    state.counters["pages"] = benchmark::Counter((double)nPages, benchmark::Counter::kIsRate);
+}
+
 // state.range(0): 1 for the plain Win32 host.
 void BM_VirtualListScrollTopToBottom(benchmark::State& state) {
     Fixture f;
@@ -119,24 +168,7 @@ void BM_VirtualListScrollTopToBottom(benchmark::State& state) {
     }
     f.list.SetItemCountEx(kRows, LVSICF_NOINVALIDATEALL);
     f.Paint();
-    int nPerPage = f.list.GetCountPerPage();
-    long long nPages = 0;
-    for (auto _ : state) {
-        f.list.EnsureVisible(0, FALSE);
-        f.Paint();
-        g_nRequests = 0;
-        for (int nTop = 0; nTop < kRows; nTop += nPerPage) {
-            // One page down, as the scroll bar's page-down does.
-            f.list.SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
-            f.Paint();
-            ++nPages;
-        }
-        if (f.list.GetTopIndex() + nPerPage < kRows)
-            state.SkipWithError("the scroll did not reach the bottom");
-    }
-    state.counters["rows_per_page"] = nPerPage;
-    state.counters["dispinfo_per_scroll"] = (double)g_nRequests;
-    state.counters["pages"] = benchmark::Counter((double)nPages, benchmark::Counter::kIsRate);
+    ScrollTopToBottom(state, f.list, [&f] { f.Paint(); });
     f.Destroy();
 }
 BENCHMARK(BM_VirtualListScrollTopToBottom)
@@ -146,4 +178,155 @@ BENCHMARK(BM_VirtualListScrollTopToBottom)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// ---------------------------------------------------------------------------
+// The call list of a recording list of 100,000 calls
+
+CBenchRecordings* g_recordings = nullptr;
+std::string g_listFile; // a ".reclist" of every recording
+CMdiScaffold* g_mdi = nullptr;
+size_t g_heapBeforeOpen = 0;
+
+double HeapPerCall(size_t heapNow) {
+    return heapNow > g_heapBeforeOpen ? double(heapNow - g_heapBeforeOpen) / kRows : 0.0;
+}
+
+// Opens the list file as File Open does: the document reads it, the view
+// shows it. Null when it did not open whole.
+CZelDorvaneDoc* OpenList() {
+    auto* pDoc =
+        dynamic_cast<CZelDorvaneDoc*>(g_mdi->m_pTemplate->OpenDocumentFile(g_listFile.c_str()));
+    if (pDoc != nullptr && pDoc->GetRecordingCount() != kRows) {
+        pDoc->OnCloseDocument();
+        return nullptr;
+    }
+    return pDoc;
+}
+
+CZelDorvaneView* ViewOf(CZelDorvaneDoc* pDoc) {
+    POSITION pos = pDoc->GetFirstViewPosition();
+    return pos != nullptr ? dynamic_cast<CZelDorvaneView*>(pDoc->GetNextView(pos)) : nullptr;
+}
+
+void PaintFrame() {
+    ::RedrawWindow(g_mdi->m_hFrame, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void BM_CallListOpen(benchmark::State& state) {
+    double perCall = 0;
+    for (auto _ : state) {
+        CZelDorvaneDoc* pDoc = OpenList();
+        if (pDoc == nullptr) {
+            state.SkipWithError("the list did not open whole");
+            break;
+        }
+        PaintFrame();
+        state.PauseTiming();
+        perCall = HeapPerCall(HeapBytesInUse());
+        pDoc->OnCloseDocument();
+        state.ResumeTiming();
+    }
+    state.counters["heap_bytes_per_call"] = perCall;
+}
+BENCHMARK(BM_CallListOpen)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The call list is made as large as the plain list, so that a page holds as
+// many rows.
+void BM_CallListScrollTopToBottom(benchmark::State& state) {
+    CZelDorvaneDoc* pDoc = OpenList();
+    CZelDorvaneView* pView = pDoc != nullptr ? ViewOf(pDoc) : nullptr;
+    if (pView == nullptr) {
+        state.SkipWithError("the list did not open whole");
+        if (pDoc != nullptr)
+            pDoc->OnCloseDocument();
+        return;
+    }
+    CListCtrl& list = pView->GetList();
+    list.SetWindowPos(nullptr, 0, 0, kListWidth, kListHeight, SWP_NOMOVE | SWP_NOZORDER);
+    PaintFrame();
+    ScrollTopToBottom(state, list, [] { PaintFrame(); });
+    state.counters.erase("dispinfo_per_scroll");
+    state.counters["heap_bytes_per_call"] = HeapPerCall(HeapBytesInUse());
+    pDoc->OnCloseDocument();
+}
+BENCHMARK(BM_CallListScrollTopToBottom)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Prints as usual and keeps the time per page of each scroll for the
+// comparison at the end.
+class CPageReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            auto it = run.counters.find("pages");
+            if (it != run.counters.end() && it->second.value > 0 && !run.error_occurred)
+                m_msPerPage[run.benchmark_name()] = 1000.0 / it->second.value;
+        }
+    }
+    void PrintComparison() const {
+        const auto list = m_msPerPage.find("BM_CallListScrollTopToBottom/iterations:1");
+        const auto plain =
+            m_msPerPage.find("BM_VirtualListScrollTopToBottom/raw_host:1/iterations:1");
+        if (list != m_msPerPage.end() && plain != m_msPerPage.end())
+            std::printf("call list / plain list: %.1f / %.1f ms a page = %.2f\n", list->second,
+                        plain->second, list->second / plain->second);
+    }
+
+private:
+    std::map<std::string, double> m_msPerPage;
+};
+
+// Writes the list file as the document writes it.
+bool WriteListFile(const std::string& path) {
+    std::string text = "<root>\r\n";
+    for (const std::string& recording : g_recordings->Paths())
+        text += "   <rec>" + recording + "</rec>\r\n";
+    text += "   <Folder></Folder>\r\n</root>\r\n";
+    CFile file;
+    if (!file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite))
+        return false;
+    file.Write(text.data(), static_cast<UINT>(text.size()));
+    file.Close();
+    return true;
+}
+
 } // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    int result = 1;
+    CBenchRecordings recordings;
+    {
+        CStoreTestFolders folders("ZMBenchVirtualList");
+        g_recordings = &recordings;
+        CMdiScaffold mdi;
+        g_mdi = &mdi;
+        const bool made = recordings.Make("zmbench-list", kRows);
+        g_listFile = recordings.Folder() + "calls.reclist";
+        if (!made || !WriteListFile(g_listFile)) {
+            std::fprintf(stderr, "bench_VirtualList: the recordings could not be made in %s\n",
+                         recordings.Folder().c_str());
+        } else if (!mdi.SetUp(new CDocManager, IDR_ZELTYPE, RUNTIME_CLASS(CZelDorvaneDoc),
+                              RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CZelDorvaneView),
+                              new CMDIFrameWnd, IDR_MAINFRAME, CSize(1000, 800))) {
+            std::fprintf(stderr, "bench_VirtualList: the main frame could not be made\n");
+        } else {
+            // No score forms: the store counts as loaded without a file.
+            CScoreFormManager* pForms = CScoreFormManager::GetInstance();
+            pForms->SetFolder(recordings.ScoreFolder().c_str());
+            pForms->Load((recordings.ScoreFolder() + "no-forms.xml").c_str());
+            g_heapBeforeOpen = HeapBytesInUse();
+            CPageReporter reporter;
+            benchmark::RunSpecifiedBenchmarks(&reporter);
+            reporter.PrintComparison();
+            result = 0;
+        }
+        mdi.TearDown();
+        CScoreFormManager::DeleteInstance();
+        CSettings::DeleteInstance();
+    }
+    recordings.Remove();
+    benchmark::Shutdown();
+    return result;
+}

@@ -2,9 +2,12 @@
 // wine_get_unix_file_name and wine_get_dos_file_name (kernel32).
 #include "UnixPath.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -50,7 +53,88 @@ bool IsPlainName(const char* name) {
     return last != '.' && last != ' ';
 }
 
+// The Unix path of a plain name in the folder of the last file opened; false
+// for a name that is not plain or a path in another folder.
+bool PathInLastFolder(LPCSTR fullPath, std::string& unixPath) {
+    const char* slash = fullPath ? std::strrchr(fullPath, '\\') : nullptr;
+    if (!slash || !IsPlainName(slash + 1))
+        return false;
+    AcquireSRWLockShared(&g_folderLock);
+    const bool known =
+        g_windowsFolder.compare(0, std::string::npos, fullPath, slash + 1 - fullPath) == 0;
+    if (known)
+        unixPath = g_unixFolder + (slash + 1);
+    ReleaseSRWLockShared(&g_folderLock);
+    return known;
+}
+
+// Wine orders a listing by the upper-cased names; for plain names the case
+// of ASCII letters is all there is to it.
+std::string UpperCasedPlainName(const std::string& name) {
+    std::string upper = name;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}
+
+bool IsDotEntry(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// An item with the name it is sorted by.
+struct SortedItem {
+    std::string key;
+    PlainFolderItem item;
+};
+
+// Reads the items of the open folder; false as ListPlainFolder says.
+bool ReadPlainItems(DIR* dir, std::vector<SortedItem>& items) {
+    while (const dirent* entry = ::readdir(dir)) {
+        if (IsDotEntry(entry->d_name))
+            continue;
+        if (!IsPlainName(entry->d_name))
+            return false;
+        bool folder = entry->d_type == DT_DIR;
+        if (entry->d_type != DT_DIR && entry->d_type != DT_REG) {
+            // A link or an unknown kind: what it leads to, as Wine shows it.
+            struct stat st;
+            if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) < 0)
+                return false;
+            folder = S_ISDIR(st.st_mode);
+        }
+        std::string name = entry->d_name;
+        std::string key = UpperCasedPlainName(name);
+        items.push_back({std::move(key), {std::move(name), folder}});
+    }
+    return true;
+}
+
 } // namespace
+
+bool ListPlainFolder(LPCSTR windowsFolder, std::vector<PlainFolderItem>& items) {
+    items.clear();
+    std::string unixFolder;
+    if (!UnixPathFromWindows(windowsFolder, unixFolder))
+        return false;
+    DIR* dir = ::opendir(unixFolder.c_str());
+    if (!dir)
+        return false;
+    std::vector<SortedItem> sorted;
+    bool plain = ReadPlainItems(dir, sorted);
+    ::closedir(dir);
+    if (!plain)
+        return false;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const SortedItem& a, const SortedItem& b) { return a.key < b.key; });
+    for (size_t i = 1; i < sorted.size(); ++i)
+        if (sorted[i - 1].key == sorted[i].key)
+            return false;
+    items.reserve(sorted.size());
+    for (SortedItem& item : sorted)
+        items.push_back(std::move(item.item));
+    return true;
+}
 
 bool UnixPathOfFileToOpen(LPCSTR fullPath, std::string& unixPath, DWORD* pError) {
     if (!UnixPathFromWindows(fullPath, unixPath, pError))
@@ -67,23 +151,39 @@ bool UnixPathOfFileToOpen(LPCSTR fullPath, std::string& unixPath, DWORD* pError)
 }
 
 bool OpenInLastFolder(LPCSTR fullPath, int flags, int* pFd) {
-    const char* slash = fullPath ? std::strrchr(fullPath, '\\') : nullptr;
-    if (!slash || !IsPlainName(slash + 1))
-        return false;
     std::string unixPath;
-    AcquireSRWLockShared(&g_folderLock);
-    const bool known =
-        g_windowsFolder.compare(0, std::string::npos, fullPath, slash + 1 - fullPath) == 0;
-    if (known)
-        unixPath = g_unixFolder + (slash + 1);
-    ReleaseSRWLockShared(&g_folderLock);
-    if (!known)
+    if (!PathInLastFolder(fullPath, unixPath))
         return false;
     const int fd = ::open(unixPath.c_str(), flags & ~O_CREAT);
     if (fd < 0 && (errno == ENOENT || errno == ENOTDIR))
         return false;
     *pFd = fd;
     return true;
+}
+
+PathKind KindOfPath(LPCSTR windowsPath) {
+    if (!windowsPath || !*windowsPath)
+        return PathKind::kMissing;
+    struct stat st;
+    auto kindOf = [&st](int result) {
+        if (result < 0)
+            return PathKind::kMissing;
+        return S_ISDIR(st.st_mode) ? PathKind::kFolder : PathKind::kFile;
+    };
+    // Not there as written: the name may be there in another case.
+    std::string unixPath;
+    if (PathInLastFolder(windowsPath, unixPath) && ::stat(unixPath.c_str(), &st) == 0)
+        return kindOf(0);
+    DWORD error = 0;
+    if (!UnixPathFromWindows(windowsPath, unixPath, &error)) {
+        if (error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME)
+            return PathKind::kMissing;
+        const DWORD attributes = ::GetFileAttributesA(windowsPath);
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            return PathKind::kMissing;
+        return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::kFolder : PathKind::kFile;
+    }
+    return kindOf(::stat(unixPath.c_str(), &st));
 }
 
 bool UnixPathFromWindows(LPCSTR windowsPath, std::string& unixPath, DWORD* pError) {

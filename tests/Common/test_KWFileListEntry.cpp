@@ -261,6 +261,51 @@ TEST_F(KWFileListEntryTest, CopiesAreIndependentValues) {
     }
 }
 
+// The texts share one block: a text set from the entry's own texts, or a copy
+// assigned over an entry, reads back whole.
+TEST_F(KWFileListEntryTest, TextsSetFromTheEntrysOwnTexts) {
+    const std::string path = Make(MakeHeaderV2to4(4, 1440, Sample()));
+    CKWFileListEntry entry;
+    entry.SetPath(path.c_str());
+    ASSERT_TRUE(entry.LoadHeader(""));
+    entry.SetComment(entry.GetComment());
+    EXPECT_STREQ(kBookmarkedComment, entry.GetComment());
+    entry.SetCallerId(entry.GetUserId());
+    EXPECT_STREQ("agent7", entry.GetCallerId());
+    entry.SetComment(entry.GetPath());
+    EXPECT_EQ(path, entry.GetComment());
+    entry.SetPath(entry.GetPath());
+    EXPECT_EQ(path, entry.GetPath());
+    EXPECT_STREQ("4711", entry.GetUserId());
+
+    CKWFileListEntry fresh;
+    entry = fresh;
+    EXPECT_STREQ("", entry.GetPath());
+    EXPECT_STREQ("?", entry.GetCallerId());
+    entry = entry;
+    EXPECT_STREQ("?", entry.GetDateTimeText());
+}
+
+// Many recordings read with one time zone show the dates of one read each.
+TEST_F(KWFileListEntryTest, LoadHeaderWithTheZoneGivenReadsAlike) {
+    const StartTimeZone zone = CurrentStartTimeZone();
+    for (const char* recorder : {"DOKA", "Unknown"}) {
+        SCOPED_TRACE(recorder);
+        RecordingFields f = Sample();
+        f.recorderType = recorder;
+        const std::string path = Make(MakeHeaderV2to4(4, 1440, f));
+        CKWFileListEntry one, many;
+        one.SetPath(path.c_str());
+        many.SetPath(path.c_str());
+        ASSERT_TRUE(one.LoadHeader(""));
+        ASSERT_TRUE(many.LoadHeader("", zone));
+        EXPECT_STREQ(FormatStartTime(1000000000, recorder), many.GetDateTimeText());
+        EXPECT_STREQ(one.GetDateTimeText(), many.GetDateTimeText());
+        EXPECT_STREQ(one.GetComment(), many.GetComment());
+        EXPECT_EQ(one.HasBookmark(), many.HasBookmark());
+    }
+}
+
 TEST(KWFileListEntryDefaults, SettersKeepTheFieldTerminated) {
     CKWFileListEntry entry;
     entry.SetCallerId(std::string(300, 'c').c_str());

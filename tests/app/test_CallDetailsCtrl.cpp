@@ -391,6 +391,21 @@ TEST_F(CallDetailsCtrlTest, ReadOnlyCellsRefuseTheListsOwnEdit) {
     EXPECT_TRUE(m_host.m_edits.empty());
 }
 
+// The owner's rule answers for every cell instead of the cells set; without
+// it the cells set answer again.
+TEST_F(CallDetailsCtrlTest, AReadOnlyRuleAnswersInsteadOfTheCellsSet) {
+    SetRows({"1", "2"});
+    m_list.SetCellReadOnly(1, 0, 1);
+    m_list.SetReadOnlyRule([](int row, int column) { return row == 0 && column == 2; });
+    EXPECT_EQ(m_list.IsCellReadOnly(0, 2), 1);
+    EXPECT_EQ(m_list.IsCellReadOnly(1, 0), 0);
+    EXPECT_EQ(Notify(LVN_BEGINLABELEDITA, 0, 2), 1);
+    EXPECT_EQ(Notify(LVN_BEGINLABELEDITA, 1, 0), 0);
+    m_list.SetReadOnlyRule(nullptr);
+    EXPECT_EQ(m_list.IsCellReadOnly(1, 0), 1);
+    EXPECT_EQ(m_list.IsCellReadOnly(0, 2), 0);
+}
+
 TEST_F(CallDetailsCtrlTest, CtrlASelectsEveryRowAndADragStartIsReported) {
     SetRows({"1", "2", "3", "4"});
     m_list.SendMessage(WM_CHAR, 1, 0);

@@ -12,6 +12,8 @@
 #include "tests/support/SyntheticInput.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -247,6 +249,41 @@ TEST_F(ToolTipListCtrlTest, RequestsGetTheCellsWholeTextCursor) {
         EXPECT_EQ(::SendMessageA(hWndTip, TTM_GETMAXTIPWIDTH, 0, 0), c.strText.empty() ? -1 : 320);
     }
     ::DestroyWindow(hWndTip);
+}
+
+// A tip source answers for every cell instead of the stored texts, both when
+// the text is read and when the tooltip asks for it; without it the stored
+// texts answer again.
+TEST_F(ToolTipListCtrlTest, ATipSourceAnswersInsteadOfTheStoredTextsCursor) {
+    m_list.SetItemToolTipText(2, 3, "stored");
+    std::vector<std::pair<int, int>> asked;
+    m_list.SetToolTipSource([&asked](int nRow, int nColumn, CString& strText) {
+        asked.emplace_back(nRow, nColumn);
+        if (nColumn == 1)
+            return false;
+        strText = CellText(nRow, nColumn).c_str();
+        return true;
+    });
+    EXPECT_EQ(std::string(m_list.GetItemToolTipText(2, 3)), CellText(2, 3));
+    EXPECT_EQ(std::string(m_list.GetItemToolTipText(4, 1)), "");
+
+    const struct {
+        int nRow, nColumn;
+        std::string strText; // empty: no text handed over
+    } cases[] = {{1, 2, CellText(1, 2)}, {3, 1, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nColumn);
+        PlaceMessagePosition(ToScreen(LabelCenter(c.nRow, c.nColumn)));
+        NMTTDISPINFOA info = {};
+        info.hdr.code = TTN_NEEDTEXTA;
+        LRESULT lResult = 99;
+        EXPECT_FALSE(m_list.OnToolTipText(0, &info.hdr, &lResult));
+        EXPECT_EQ(std::string(info.lpszText != nullptr ? info.lpszText : ""), c.strText);
+        EXPECT_EQ(asked.back(), std::make_pair(c.nRow, c.nColumn));
+    }
+
+    m_list.SetToolTipSource(nullptr);
+    EXPECT_EQ(std::string(m_list.GetItemToolTipText(2, 3)), "stored");
 }
 
 // The list window itself as a tool belongs to some other tooltip.

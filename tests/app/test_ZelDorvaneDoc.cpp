@@ -544,6 +544,82 @@ TEST_F(ZelDorvaneDocTest, CountersFollowEveryAddAndRemove) {
     EXPECT_EQ(1, Add(doc, a)); // the path is free again
 }
 
+// A list long enough for the reads to be shared among threads holds exactly
+// what adding its recordings one by one gives: the file's order, each path
+// once, vanished files dropped, unreadable ones with their error texts, and
+// the counters.
+TEST_F(ZelDorvaneDocTest, ALongListReadsAsAddingItsRecordingsOneByOne) {
+    std::vector<std::string> listed;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "call" + std::to_string(i) + ".zel";
+        if (i % 29 == 0) {
+            listed.push_back(m_folder.File(name)); // never written: gone
+        } else if (i % 31 == 0) {
+            listed.push_back(m_folder.File(name));
+            ASSERT_TRUE(WriteWholeFile(listed.back(), "no recording"));
+        } else {
+            // A header alone: the list reads no audio.
+            RecordingFields fields;
+            fields.important = i % 3 == 0;
+            fields.duration = i % 50;
+            listed.push_back(m_folder.File(name));
+            ASSERT_TRUE(WriteWholeFile(listed.back(), MakeHeaderV2to4(4, 1440, fields)));
+            if (i % 37 == 0)
+                WriteScore("call" + std::to_string(i));
+        }
+        if (i % 41 == 0)
+            listed.push_back(listed[static_cast<size_t>(i) / 2]); // listed twice
+    }
+    std::string file = "<root>\r\n";
+    for (const std::string& path : listed)
+        file += "   <rec>" + path + "</rec>\r\n";
+    file += "</root>\r\n";
+
+    CZelDorvaneDoc one;
+    for (const std::string& path : listed) {
+        CScoredFileListEntry* pEntry = new CScoredFileListEntry;
+        pEntry->SetPath(path.c_str());
+        pEntry->LoadHeader("");
+        pEntry->LoadScores(FALSE);
+        if (!one.AddRecording(pEntry, TRUE))
+            delete pEntry;
+    }
+    CZelDorvaneDoc read;
+    ASSERT_TRUE(Open(read, file));
+    ASSERT_EQ(Paths(one), Paths(read));
+    ASSERT_GT(read.GetRecordingCount(), 250);
+    EXPECT_EQ(one.GetImportantCount(), read.GetImportantCount());
+    EXPECT_EQ(one.GetTotalDuration(), read.GetTotalDuration());
+    EXPECT_EQ(one.GetScoredCount(), read.GetScoredCount());
+    EXPECT_GT(read.GetScoredCount(), 0);
+    for (int i = 0; i < read.GetRecordingCount(); ++i) {
+        const CScoredFileListEntry* a = one.GetRecording(i);
+        const CScoredFileListEntry* b = read.GetRecording(i);
+        SCOPED_TRACE(a->GetPath());
+        EXPECT_STREQ(a->GetDateTimeText(), b->GetDateTimeText());
+        EXPECT_STREQ(a->GetComment(), b->GetComment());
+        EXPECT_EQ(a->GetDuration(), b->GetDuration());
+        EXPECT_EQ(a->GetScoreCount(), b->GetScoreCount());
+    }
+}
+
+// A refresh reads every header again: the counters follow what changed in the
+// files, the total duration included.
+TEST_F(ZelDorvaneDocTest, ReloadingTheHeadersKeepsTheCountersRight) {
+    const std::string a = Rec(SListRecording{"a.zel", 1, 10});
+    const std::string b = Rec(SListRecording{"b.zel", 0, 20});
+    CZelDorvaneDoc doc;
+    ASSERT_EQ(1, Add(doc, a));
+    ASSERT_EQ(1, Add(doc, b));
+    Rec(SListRecording{"a.zel", 0, 15});
+    Rec(SListRecording{"b.zel", 1, 40});
+    doc.ReloadHeaders("");
+    EXPECT_EQ(1, doc.GetImportantCount());
+    EXPECT_EQ(55, doc.GetTotalDuration());
+    EXPECT_EQ(15, doc.GetRecording(0)->GetDuration());
+    EXPECT_TRUE(doc.GetRecording(1)->IsImportant());
+}
+
 TEST_F(ZelDorvaneDocTest, SortingReordersTheListAndKeepsEveryPathFound) {
     const std::string a = Rec(SListRecording{"a.zel", 0, 30});
     const std::string b = Rec(SListRecording{"b.zel", 0, 10});

@@ -12,9 +12,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -102,6 +104,132 @@ TEST(UnixPath, RoundTripsThroughTheWindowsForm) {
     std::string unixPath;
     ASSERT_TRUE(UnixPathFromWindows(windowsPath.c_str(), unixPath));
     EXPECT_EQ(unixPath, "/tmp");
+}
+
+// Wine's listing as FindFirstFileA gives it: names and folder flags, "." and
+// ".." left out.
+std::vector<std::pair<std::string, bool>> WineListing(const std::string& folder) {
+    std::vector<std::pair<std::string, bool>> items;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return items;
+    do
+        if (strcmp(found.cFileName, ".") != 0 && strcmp(found.cFileName, "..") != 0)
+            items.emplace_back(found.cFileName,
+                               (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+    while (FindNextFileA(search, &found));
+    FindClose(search);
+    return items;
+}
+
+std::vector<std::pair<std::string, bool>> PlainListing(const std::string& folder) {
+    std::vector<PlainFolderItem> items;
+    EXPECT_TRUE(ListPlainFolder(folder.c_str(), items));
+    std::vector<std::pair<std::string, bool>> listed;
+    for (const PlainFolderItem& item : items)
+        listed.emplace_back(item.name, item.folder);
+    return listed;
+}
+
+// Names of every character a plain name may hold, in cases, lengths and
+// prefixes that put the order to the test: the same items in the same order
+// as Wine's listing.
+TEST(UnixPath, ListsAPlainFolderInTheOrderOfWinesListing) {
+    CTempFolder folder;
+    const std::string alphabet = "aAbBzZ09 !#$%&'()+,-.;=@[]^_`{}";
+    std::vector<std::string> upperNames;
+    unsigned seed = 12345;
+    for (int i = 0; i < 400; ++i) {
+        std::string name;
+        const int length = 1 + static_cast<int>((seed = seed * 1103515245u + 12345u) >> 16) % 6;
+        for (int c = 0; c < length; ++c)
+            name += alphabet[((seed = seed * 1103515245u + 12345u) >> 16) % alphabet.size()];
+        if (name.back() == '.' || name.back() == ' ' || name == "." || name == "..")
+            continue;
+        std::string upper = name;
+        CharUpperBuffA(&upper[0], static_cast<DWORD>(upper.size()));
+        if (std::find(upperNames.begin(), upperNames.end(), upper) != upperNames.end())
+            continue; // one name of each spelling: the file system ignores case
+        upperNames.push_back(upper);
+        if (i % 7 == 0)
+            ASSERT_TRUE(CreateDirectoryA(folder.File(name).c_str(), nullptr)) << name;
+        else
+            ASSERT_TRUE(WriteWholeFile(folder.File(name), "x")) << name;
+    }
+    for (const char* name : {"a", "a.zel", "a.zelx", "A-b", "a_b", "AB", "Ab.zel1"})
+        WriteWholeFile(folder.File(name), "x");
+    const auto wine = WineListing(folder.Path());
+    ASSERT_GT(wine.size(), 300u);
+    EXPECT_EQ(wine, PlainListing(folder.Path()));
+    // With or without the closing separator.
+    EXPECT_EQ(wine, PlainListing(folder.Path().substr(0, folder.Path().size() - 1)));
+}
+
+// Makes the file with POSIX's name on disk, beside Wine, which would change
+// or refuse these names.
+void MakeBesideWine(const std::string& folder, const char* unixName) {
+    std::string unixFolder;
+    ASSERT_TRUE(UnixPathFromWindows(folder.c_str(), unixFolder));
+    FILE* file = fopen((unixFolder + "/" + unixName).c_str(), "w");
+    ASSERT_NE(file, nullptr) << unixName;
+    fclose(file);
+}
+
+// Whatever Wine might show otherwise is left to Wine's listing.
+TEST(UnixPath, LeavesFoldersOfOtherNamesToWine) {
+    std::vector<PlainFolderItem> items;
+    CTempFolder empty;
+    EXPECT_TRUE(ListPlainFolder(empty.Path().c_str(), items));
+    EXPECT_TRUE(items.empty());
+    EXPECT_FALSE(ListPlainFolder(empty.File("missing").c_str(), items));
+
+    // Not ASCII, a short-name tilde, a device, and two names that differ in
+    // case only.
+    for (const char* odd : {"caf\xc3\xa9.zel", "a~1.zel", "CON", "CALL.zel"}) {
+        SCOPED_TRACE(odd);
+        CTempFolder folder;
+        ASSERT_TRUE(WriteWholeFile(folder.File("call.zel"), "x"));
+        MakeBesideWine(folder.Path(), odd);
+        items.push_back({"left over", false});
+        EXPECT_FALSE(ListPlainFolder(folder.Path().c_str(), items));
+        EXPECT_TRUE(items.empty());
+    }
+}
+
+// What a path names agrees with GetFileAttributesA, beside the last file
+// opened and elsewhere.
+TEST(UnixPath, KindOfPathAgreesWithWine) {
+    CTempFolder folder;
+    ASSERT_TRUE(WriteWholeFile(folder.File("Call.zel"), "x"));
+    ASSERT_TRUE(CreateDirectoryA(folder.File("sub").c_str(), nullptr));
+    ASSERT_TRUE(WriteWholeFile(folder.File("sub\\deeper.zel"), "x"));
+    const std::string paths[] = {folder.File("Call.zel"),
+                                 folder.File("call.ZEL"),
+                                 folder.File("sub"),
+                                 folder.File("sub\\"),
+                                 folder.File("missing.zel"),
+                                 folder.File("sub\\deeper.zel"),
+                                 folder.File("missing\\x.zel"),
+                                 folder.File("Call.zel\\x"),
+                                 folder.File("bad*name"),
+                                 folder.File("NUL"),
+                                 "",
+                                 folder.Path()};
+    for (int round = 0; round < 2; ++round) {
+        for (const std::string& path : paths) {
+            SCOPED_TRACE(path);
+            const DWORD attributes = GetFileAttributesA(path.c_str());
+            const PathKind expected = attributes == INVALID_FILE_ATTRIBUTES     ? PathKind::kMissing
+                                      : (attributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::kFolder
+                                                                                : PathKind::kFile;
+            EXPECT_EQ(static_cast<int>(expected), static_cast<int>(KindOfPath(path.c_str())));
+        }
+        // The second round looks beside a file just opened in the folder.
+        CFile file;
+        ASSERT_TRUE(file.Open(folder.File("Call.zel").c_str(), CFile::modeRead));
+    }
+    EXPECT_EQ(static_cast<int>(PathKind::kMissing), static_cast<int>(KindOfPath(nullptr)));
 }
 
 // ---------------------------------------------------------------------------
