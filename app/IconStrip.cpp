@@ -24,8 +24,7 @@ bool CIconStrip::Create(HIMAGELIST images, UINT style, COLORREF background) {
     Destroy();
     int width = 0, height = 0;
     const int count = images != nullptr ? ImageList_GetImageCount(images) : 0;
-    if (count <= 0 || !ImageList_GetIconSize(images, &width, &height) || width <= 0 ||
-        height <= 0)
+    if (count <= 0 || !ImageList_GetIconSize(images, &width, &height) || width <= 0 || height <= 0)
         return false;
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;

@@ -43,8 +43,8 @@ TEST(IconStrip, DrawsEachImageAsTheImageListDoesOverItsBackground) {
     HIMAGELIST images = ImageList_Create(kSize, kSize, ILC_COLOR24 | ILC_MASK, 3, 3);
     ASSERT_NE(images, nullptr);
     for (UINT id : kIcons) {
-        HICON icon = static_cast<HICON>(LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id),
-                                                   IMAGE_ICON, kSize, kSize, 0));
+        HICON icon = static_cast<HICON>(
+            LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id), IMAGE_ICON, kSize, kSize, 0));
         ASSERT_NE(icon, nullptr) << id;
         ImageList_AddIcon(images, icon);
         DestroyIcon(icon);
