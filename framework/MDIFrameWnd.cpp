@@ -389,7 +389,17 @@ void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
     } else {
         text = m_strTitle;
     }
+    CString shown;
+    GetWindowText(shown);
+    if (shown == text)
+        return;
     SetWindowText(text);
+    // Windows renames the child's item of the Window menu when the child's text
+    // changes; Wine's MDI client does so only when it rebuilds the menu.
+    if (CMDIFrameWnd* pFrame = GetMDIFrame()) {
+        ::SendMessageA(pFrame->m_hWndMDIClient, WM_MDIREFRESHMENU, 0, 0);
+        pFrame->DrawMenuBar();
+    }
 }
 
 void CMDIChildWnd::OnUpdateFrameMenu(BOOL bActivate, CWnd* pActivateWnd, HMENU hMenuAlt) {

@@ -287,6 +287,12 @@ TEST_F(MDIFrameWndTest, TitlesNameTheActiveDocument) {
     pChild->GetActiveDocument()->SetTitle("Calls");
     EXPECT_EQ("Calls", WindowText(pChild->m_hWnd));
     EXPECT_EQ("Calls - MDI App", WindowText(m_mdi.m_hFrame));
+    // The Window menu lists the child by its new title too.
+    HMENU hWindow = m_pFrame->GetWindowMenuPopup(::GetMenu(m_mdi.m_hFrame));
+    ASSERT_NE(nullptr, hWindow);
+    char item[64] = {};
+    ::GetMenuStringA(hWindow, ::GetMenuItemCount(hWindow) - 1, item, sizeof item, MF_BYPOSITION);
+    EXPECT_EQ("&1 Calls", std::string(item));
 
     // Maximised, the system shows the child's title beside the frame's own.
     pChild->MDIMaximize();
