@@ -3,6 +3,7 @@
 #include "OXShortcutBar.h"
 
 #include "OXSHBListCtrl.h"
+#include "OXShortcutBarHeaderDrag.h"
 #include "OXShortcutBarSkin.h"
 #include "OXSkinnedApp.h"
 
@@ -104,8 +105,8 @@ COXShortcutBar::COXShortcutBar()
       m_hPressedGroup(nullptr), m_hHotGroup(nullptr), m_nSortDirection(0), m_dwBarStyle(0),
       m_rectChild(0, 0, 0, 0), m_rectMargins(5, 5, 5, 5), m_sizeScrollButton(16, 16),
       m_nScrollingDelay(200), m_nAutoScrollingDelay(400), m_nAutoExpandDelay(800),
-      m_bDrawingDragImage(FALSE), m_nHandleCounter(0), m_pDragImage(nullptr), m_ptDragOffset(0, 0),
-      m_nPressTimer(0), m_nAutoExpandTimer(0), m_nHotCheckTimer(0), m_hPendingPressGroup(nullptr),
+      m_bDrawingDragImage(FALSE), m_nHandleCounter(0), m_ptDragOffset(0, 0), m_nPressTimer(0),
+      m_nAutoExpandTimer(0), m_nHotCheckTimer(0), m_hPendingPressGroup(nullptr),
       m_hPendingExpandGroup(nullptr), m_pOwnSkin(nullptr) {
     if (!m_font.CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif")) {
         KWTRACE_ERROR(("COXShortcutBar::COXShortcutBar: failed to create default font\n"));
@@ -126,8 +127,7 @@ COXShortcutBar::~COXShortcutBar() {
     for (auto& list : m_lists)
         delete list.second;
     m_lists.clear();
-    delete m_pDragImage;
-    m_pDragImage = nullptr;
+    m_pHeaderDrag.reset();
     if (::IsWindow(m_hWnd))
         DestroyWindow();
     delete m_pOwnSkin;

@@ -8,9 +8,12 @@
 //   the message map and destruction;
 // - OXShortcutBarLayout.cpp: layout, painting, expansion and its animation,
 //   and the colour functions;
-// - OXShortcutBarMouse.cpp: hot and pressed headers, timers, header drags,
-//   hovering, tooltips, OLE drags over the bar and command routing;
+// - OXShortcutBarMouse.cpp: hot and pressed headers, timers, the start and
+//   end of header drags, hovering, tooltips, OLE drags over the bar and
+//   command routing;
 // - OXShortcutBarMenu.cpp: the context menu, its commands and header editing.
+// A header drag in progress is a COXShortcutBarHeaderDrag of its own
+// (OXShortcutBarHeaderDrag.h).
 #pragma once
 
 #include "OXSHBDropTarget.h"
@@ -20,10 +23,12 @@
 #include "framework/Wnd.h"
 
 #include <map>
+#include <memory>
 #include <set>
 
 class CImageList;
 class COXSHBListCtrl;
+class COXShortcutBarHeaderDrag;
 class COXShortcutBarSkin;
 
 typedef int(CALLBACK* PFNSHBCOMPARE)(HSHBGROUP hGroup1, HSHBGROUP hGroup2, LPARAM lParamSort);
@@ -227,9 +232,11 @@ protected:
     // Hovering over group hGroup with the point on its header or not: (a) and
     // (b) of auto-expansion, with timer 3 at nDelay.
     void TrackAutoExpand(HSHBGROUP hGroup, BOOL bOnHeader, UINT nDelay);
-    void EndHeaderDrag(CPoint point);
+    // Ends the header drag: dropped on the header it was last over, or with
+    // bDrop FALSE on none.
+    void EndHeaderDrag(BOOL bDrop);
     // Ends without a drop a header drag whose mouse capture was taken away.
-    void CancelLostHeaderDrag(CPoint point);
+    void CancelLostHeaderDrag();
     void RedrawRect(const CRect& rect);
     // The sliding steps of ExpandGroup from the previous group's order to the
     // new one's, before the final layout.
@@ -263,8 +270,9 @@ protected:
     BOOL m_bDrawingDragImage;
     UINT_PTR m_nHandleCounter;
     CFont m_font;
-    CImageList* m_pDragImage; // owned
-    CPoint m_ptDragOffset;    // press point relative to the header's top-left
+    CPoint m_ptDragOffset; // press point relative to the header's top-left
+    // The header drag under way, from its start to its end; null otherwise.
+    std::unique_ptr<COXShortcutBarHeaderDrag> m_pHeaderDrag;
     UINT_PTR m_nPressTimer;
     UINT_PTR m_nAutoExpandTimer;
     UINT_PTR m_nHotCheckTimer;
