@@ -118,14 +118,10 @@ COXShortcutBar::~COXShortcutBar() {
     // The owner hears of every group while it can still be told.
     if (::IsWindow(m_hWnd))
         DeleteAllGroups();
-    for (SHB_DESCRIPTOR* pDescriptor : m_descriptors)
-        delete pDescriptor;
+    // What the owner kept goes before the window: a list still showing
+    // destroys its own window.
     m_descriptors.clear();
-    for (auto& group : m_groups)
-        delete group.second;
     m_groups.clear();
-    for (auto& list : m_lists)
-        delete list.second;
     m_lists.clear();
     m_pHeaderDrag.reset();
     if (::IsWindow(m_hWnd))
@@ -224,13 +220,24 @@ COXSHBListCtrl* COXShortcutBar::NewListControl() {
     return new (std::nothrow) COXSHBListCtrl;
 }
 
+void COXShortcutBar::RemoveListControl(HSHBGROUP hGroup) {
+    auto it = m_lists.find(hGroup);
+    if (it == m_lists.end())
+        return;
+    // Out of the table before its window goes, so that nothing the window's
+    // end sets off finds it there.
+    const std::unique_ptr<COXSHBListCtrl> pList = std::move(it->second);
+    m_lists.erase(it);
+    if (::IsWindow(pList->m_hWnd))
+        pList->DestroyWindow();
+}
+
 BOOL COXShortcutBar::CreateListControl(HSHBGROUP hGroup) {
     if (GetGroupInfo(hGroup) == nullptr)
         return FALSE;
-    auto it = m_lists.find(hGroup);
-    if (it == m_lists.end() || it->second == nullptr)
+    COXSHBListCtrl* pList = GetGroupListCtrl(hGroup);
+    if (pList == nullptr)
         return FALSE;
-    COXSHBListCtrl* pList = it->second;
     if (::IsWindow(pList->m_hWnd))
         pList->DestroyWindow();
     // The group handle is the list's control identifier, so the list's own
@@ -374,18 +381,18 @@ BOOL COXShortcutBar::VerifyGroupInfo(const SHB_GROUPINFO* pInfo) const {
 
 const SHB_GROUPINFO* COXShortcutBar::GetGroupInfo(HSHBGROUP hGroup) const {
     auto it = m_groups.find(hGroup);
-    return it != m_groups.end() ? it->second : nullptr;
+    return it != m_groups.end() ? it->second.get() : nullptr;
 }
 
 SHB_DESCRIPTOR* COXShortcutBar::AddDescriptor() {
-    SHB_DESCRIPTOR* pDescriptor = new (std::nothrow) SHB_DESCRIPTOR;
+    std::unique_ptr<SHB_DESCRIPTOR> pDescriptor(new (std::nothrow) SHB_DESCRIPTOR);
     if (pDescriptor == nullptr) {
         KWTRACE_ERROR(("COXShortcutBar::AddDescriptor: failed to allocate memory for "
                        "SHB_DESCRIPTOR"));
         return nullptr;
     }
-    m_descriptors.insert(pDescriptor);
-    return pDescriptor;
+    m_descriptors.push_back(std::move(pDescriptor));
+    return m_descriptors.back().get();
 }
 
 BOOL COXShortcutBar::CopyDescriptor(SHB_DESCRIPTOR* pDest, const SHB_DESCRIPTOR* pSource,
@@ -440,11 +447,7 @@ BOOL COXShortcutBar::CopyGroupInfo(SHB_GROUPINFO* pDest, const SHB_GROUPINFO* pS
     const int nOldOrder = pDest->nOrder;
 
     if (bClear) {
-        if (pDest->bTextAllocated)
-            delete[] pDest->pszText;
-        pDest->pszText = nullptr;
-        pDest->bTextAllocated = FALSE;
-        pDest->nTextMax = 0;
+        pDest->FreeText();
         pDest->nImage = 0;
         pDest->nImageExpanded = 0;
         pDest->lParam = 0;
@@ -466,24 +469,21 @@ BOOL COXShortcutBar::CopyGroupInfo(SHB_GROUPINFO* pDest, const SHB_GROUPINFO* pS
         // The new text is made before the old one goes: the source may be the
         // destination's own text.
         const int nLength = TextLength(pSource->pszText, pSource->nTextMax);
-        LPTSTR pszText = nullptr;
+        std::unique_ptr<char[]> pText;
         if (nLength > 0) {
-            pszText = new (std::nothrow) char[nLength + 1];
-            if (pszText == nullptr) {
+            pText.reset(new (std::nothrow) char[nLength + 1]);
+            if (pText == nullptr) {
                 KWTRACE_ERROR(
                     ("COXShortcutBar::CopyGroupInfo: failed to allocate memory for text"));
             } else {
-                memcpy(pszText, pSource->pszText, (size_t)nLength);
-                pszText[nLength] = '\0';
+                memcpy(pText.get(), pSource->pszText, (size_t)nLength);
+                pText[nLength] = '\0';
             }
         }
-        if (pDest->bTextAllocated)
-            delete[] pDest->pszText;
-        pDest->pszText = pszText;
-        pDest->nTextMax = pszText != nullptr ? nLength : 0;
-        pDest->bTextAllocated = pszText != nullptr;
+        const BOOL bMade = pText != nullptr;
+        pDest->TakeText(std::move(pText), nLength);
         pDest->nMask |= SHBIF_TEXT;
-        if (nLength > 0 && pszText == nullptr)
+        if (nLength > 0 && !bMade)
             return FALSE;
     }
 
@@ -523,7 +523,7 @@ BOOL COXShortcutBar::CopyGroupInfo(SHB_GROUPINFO* pDest, const SHB_GROUPINFO* pS
         // exchange places.
         if (!bNew && bHadOrder && nOldOrder != nNewOrder) {
             for (auto& group : m_groups) {
-                SHB_GROUPINFO* pOther = group.second;
+                SHB_GROUPINFO* pOther = group.second.get();
                 if (pOther != pDest && (pOther->nMask & SHBIF_ORDER) &&
                     pOther->nOrder == nNewOrder) {
                     pOther->nOrder = nOldOrder;
@@ -579,9 +579,9 @@ void COXShortcutBar::ShiftGroupOrders(int nFrom, int nTo, int nDelta) {
     if (nTo == -1)
         nTo = GetGroupCount() - 1;
     for (auto& group : m_groups) {
-        SHB_GROUPINFO* pInfo = group.second;
-        if ((pInfo->nMask & SHBIF_ORDER) && pInfo->nOrder >= nFrom && pInfo->nOrder <= nTo)
-            pInfo->nOrder += nDelta;
+        SHB_GROUPINFO& info = *group.second;
+        if ((info.nMask & SHBIF_ORDER) && info.nOrder >= nFrom && info.nOrder <= nTo)
+            info.nOrder += nDelta;
     }
 }
 
@@ -597,15 +597,13 @@ HSHBGROUP COXShortcutBar::InsertGroup(const SHB_GROUPINFO* pInfo) {
     if (hGroup == nullptr)
         return nullptr;
 
-    SHB_GROUPINFO* pNewInfo = new (std::nothrow) SHB_GROUPINFO;
+    std::unique_ptr<SHB_GROUPINFO> pNewInfo(new (std::nothrow) SHB_GROUPINFO);
     if (pNewInfo == nullptr) {
         KWTRACE_ERROR(("COXShortcutBar::InsertGroup: failed to allocate memory for SHB_GROUPINFO"));
         return nullptr;
     }
-    if (!CopyGroupInfo(pNewInfo, pInfo, SHB_CPYINFO_CLEAR | SHB_CPYINFO_NEW)) {
-        delete pNewInfo;
+    if (!CopyGroupInfo(pNewInfo.get(), pInfo, SHB_CPYINFO_CLEAR | SHB_CPYINFO_NEW))
         return nullptr;
-    }
 
     const int nCount = GetGroupCount();
     BOOL bSort = FALSE;
@@ -623,40 +621,34 @@ HSHBGROUP COXShortcutBar::InsertGroup(const SHB_GROUPINFO* pInfo) {
     } else {
         ShiftGroupOrders(pNewInfo->nOrder, -1, 1);
     }
-    m_groups[hGroup] = pNewInfo;
+    const SHB_GROUPINFO& placed = *(m_groups[hGroup] = std::move(pNewInfo));
     if (bSort)
         SortGroupsByText(1);
 
     // A group that cannot get its content is taken out again at once, without
     // asking the owner: it never was a group the owner could keep.
-    auto Remove = [this, hGroup]() {
-        auto itList = m_lists.find(hGroup);
-        if (itList != m_lists.end()) {
-            delete itList->second;
-            m_lists.erase(itList);
-        }
-        auto it = m_groups.find(hGroup);
-        ShiftGroupOrders(it->second->nOrder + 1, -1, -1);
-        delete it->second;
-        m_groups.erase(it);
+    auto Remove = [this, hGroup, &placed]() {
+        RemoveListControl(hGroup);
+        ShiftGroupOrders(placed.nOrder + 1, -1, -1);
+        m_groups.erase(hGroup);
         m_headerRects.erase(hGroup);
     };
 
-    if (!(pNewInfo->nMask & SHBIF_CHILDWND)) {
-        COXSHBListCtrl* pList = NewListControl();
+    if (!(placed.nMask & SHBIF_CHILDWND)) {
+        std::unique_ptr<COXSHBListCtrl> pList(NewListControl());
         if (pList == nullptr) {
             KWTRACE_ERROR(
                 ("COXShortcutBar::InsertGroup: failed to allocate memory for COXSHBListCtrl"));
             Remove();
             return nullptr;
         }
-        m_lists[hGroup] = pList;
+        m_lists[hGroup] = std::move(pList);
         if (!CreateListControl(hGroup)) {
             Remove();
             return nullptr;
         }
     } else {
-        ::SendMessageA(pNewInfo->hwndChild, SHBM_SETSHBGROUP, 0, reinterpret_cast<LPARAM>(hGroup));
+        ::SendMessageA(placed.hwndChild, SHBM_SETSHBGROUP, 0, reinterpret_cast<LPARAM>(hGroup));
     }
 
     CalculateBoundRects();
@@ -686,7 +678,6 @@ BOOL COXShortcutBar::DeleteGroup(HSHBGROUP hGroup) {
     if (hWndChild != nullptr && ::IsWindow(hWndChild))
         ::SendMessageA(hWndChild, SHBM_DELETESHBGROUP, 0, 0);
 
-    delete it->second;
     m_groups.erase(it);
     m_headerRects.erase(hGroup);
 
@@ -719,14 +710,7 @@ BOOL COXShortcutBar::DeleteGroup(HSHBGROUP hGroup) {
             UpdateBar();
     }
 
-    auto itList = m_lists.find(hGroup);
-    if (itList != m_lists.end()) {
-        COXSHBListCtrl* pList = itList->second;
-        m_lists.erase(itList);
-        if (pList != nullptr && ::IsWindow(pList->m_hWnd))
-            pList->DestroyWindow();
-        delete pList;
-    }
+    RemoveListControl(hGroup);
     return TRUE;
 }
 
@@ -761,7 +745,7 @@ BOOL COXShortcutBar::SetGroupInfo(HSHBGROUP hGroup, const SHB_GROUPINFO* pInfo, 
                        pInfo->nOrder));
         return FALSE;
     }
-    SHB_GROUPINFO* pStored = it->second;
+    SHB_GROUPINFO* pStored = it->second.get();
     const HWND hWndOldContent = GetGroupChildWndHandle(hGroup);
     const BOOL bHadChildWnd = (pStored->nMask & SHBIF_CHILDWND) != 0;
     if (!CopyGroupInfo(pStored, pInfo,
@@ -783,18 +767,15 @@ BOOL COXShortcutBar::SetGroupInfo(HSHBGROUP hGroup, const SHB_GROUPINFO* pInfo, 
             ::SendMessageA(pStored->hwndChild, SHBM_SETSHBGROUP, 0,
                            reinterpret_cast<LPARAM>(hGroup));
         } else if (m_lists.find(hGroup) == m_lists.end()) {
-            COXSHBListCtrl* pList = NewListControl();
+            std::unique_ptr<COXSHBListCtrl> pList(NewListControl());
             if (pList == nullptr) {
                 KWTRACE_ERROR(("COXShortcutBar::SetGroupInfo: failed to allocate memory for "
                                "COXSHBListCtrl"));
                 return FALSE;
             }
-            m_lists[hGroup] = pList;
+            m_lists[hGroup] = std::move(pList);
             if (!CreateListControl(hGroup)) {
-                m_lists.erase(hGroup);
-                if (::IsWindow(pList->m_hWnd))
-                    pList->DestroyWindow();
-                delete pList;
+                RemoveListControl(hGroup);
                 return FALSE;
             }
         }
@@ -933,7 +914,7 @@ HWND COXShortcutBar::GetGroupChildWnd(HSHBGROUP hGroup) const {
 
 COXSHBListCtrl* COXShortcutBar::GetGroupListCtrl(HSHBGROUP hGroup) const {
     auto it = m_lists.find(hGroup);
-    return it != m_lists.end() ? it->second : nullptr;
+    return it != m_lists.end() ? it->second.get() : nullptr;
 }
 
 HWND COXShortcutBar::GetGroupChildWndHandle(HSHBGROUP hGroup) const {
@@ -1055,7 +1036,7 @@ BOOL COXShortcutBar::CompareGroups(const SHB_GROUPINFO* pPattern,
 
 HSHBGROUP COXShortcutBar::FindGroup(const SHB_GROUPINFO* pPattern) const {
     for (auto& group : m_groups)
-        if (CompareGroups(pPattern, group.second))
+        if (CompareGroups(pPattern, group.second.get()))
             return group.first;
     return nullptr;
 }

@@ -24,7 +24,7 @@
 
 #include <map>
 #include <memory>
-#include <set>
+#include <vector>
 
 class CImageList;
 class COXSHBListCtrl;
@@ -187,6 +187,9 @@ protected:
     SHB_DESCRIPTOR* AddDescriptor();
     BOOL CopyDescriptor(SHB_DESCRIPTOR* pDest, const SHB_DESCRIPTOR* pSource, UINT nFlags) const;
     void ShiftGroupOrders(int nFrom, int nTo, int nDelta);
+    // Takes the group's list, if it has one, out of the list table and
+    // destroys it with its window.
+    void RemoveListControl(HSHBGROUP hGroup);
     static int CALLBACK CompareGroupText(HSHBGROUP hGroup1, HSHBGROUP hGroup2, LPARAM lParamSort);
     const SHB_GROUPINFO* GetGroupInfo(HSHBGROUP hGroup) const;
 
@@ -255,10 +258,13 @@ protected:
     DWORD m_dwBarStyle;
     COXSHBEdit m_edit;
 
-    std::map<HSHBGROUP, SHB_GROUPINFO*> m_groups; // owns the records
-    std::set<SHB_DESCRIPTOR*> m_descriptors;      // owns them
-    std::map<HSHBGROUP, COXSHBListCtrl*> m_lists; // owns the lists
-    std::map<HSHBGROUP, CRect> m_headerRects;     // client coordinates
+    std::map<HSHBGROUP, std::unique_ptr<SHB_GROUPINFO>> m_groups;
+    // Every descriptor the bar has made; a group that drops its descriptor
+    // leaves it here until the bar goes.
+    std::vector<std::unique_ptr<SHB_DESCRIPTOR>> m_descriptors;
+    // The lists of the groups that show no window of the application.
+    std::map<HSHBGROUP, std::unique_ptr<COXSHBListCtrl>> m_lists;
+    std::map<HSHBGROUP, CRect> m_headerRects; // client coordinates
 
     CRect m_rectChild;
     CRect m_rectMargins;

@@ -1206,6 +1206,31 @@ TEST_F(ShortcutBarItemCommandTest, RenameItemOpensTheListsEditorFocus) {
     m_pList->GetEditControl()->FinishEdit(FALSE);
 }
 
+// The bar owns the group's list: deleting the group while one of its items is
+// edited ends the edit and frees the list with its window and its editor.
+TEST_F(ShortcutBarItemCommandTest, DeletingTheGroupOfAnEditedItemFreesItsListFocus) {
+    MakeListBar(SHBS_EDITITEMS);
+    TakeForeground();
+    COXSHBEdit* pEdit = Bar().EditLCItem(m_hListGroup, 1);
+    ASSERT_NE(pEdit, nullptr);
+    const HWND hWndList = m_pList->m_hWnd;
+    const HWND hWndEdit = pEdit->m_hWnd;
+    ASSERT_TRUE(::IsWindowVisible(hWndEdit));
+    ASSERT_TRUE(Bar().DeleteGroup(m_hListGroup));
+    EXPECT_FALSE(::IsWindow(hWndList));
+    EXPECT_FALSE(::IsWindow(hWndEdit));
+    EXPECT_EQ(Bar().GetGroupListCtrl(m_hListGroup), nullptr);
+    EXPECT_EQ(Bar().GetGroupCount(), 0);
+    PumpPending();
+    // The bar goes on: a new group gets a list of its own.
+    SHB_GROUPINFO info;
+    info.nMask = SHBIF_TEXT;
+    info.pszText = const_cast<LPTSTR>("Again");
+    const HSHBGROUP hAgain = Bar().InsertGroup(&info);
+    ASSERT_NE(hAgain, nullptr);
+    EXPECT_NE(Bar().GetGroupListCtrl(hAgain), nullptr);
+}
+
 TEST_F(ShortcutBarItemCommandTest, ItemOperationsNeedAListAndTheirStyle) {
     CTraceCapture trace;
     MakeListBar(0);
