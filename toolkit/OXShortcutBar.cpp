@@ -439,14 +439,10 @@ BOOL COXShortcutBar::CopyGroupInfo(SHB_GROUPINFO* pDest, const SHB_GROUPINFO* pS
     // clearing it first would lose the source).
     if (pDest == pSource)
         return TRUE;
-    const BOOL bNew = (nFlags & SHB_CPYINFO_NEW) != 0;
-    const BOOL bClear = (nFlags & SHB_CPYINFO_CLEAR) != 0;
     const UINT nMask =
         (nFlags & (SHB_CPYINFO_CLEAR | SHB_CPYINFO_COPYSOURCEMASK)) ? pSource->nMask : pDest->nMask;
-    const BOOL bHadOrder = (pDest->nMask & SHBIF_ORDER) != 0;
-    const int nOldOrder = pDest->nOrder;
 
-    if (bClear) {
+    if (nFlags & SHB_CPYINFO_CLEAR) {
         pDest->FreeText();
         pDest->nImage = 0;
         pDest->nImageExpanded = 0;
@@ -456,13 +452,6 @@ BOOL COXShortcutBar::CopyGroupInfo(SHB_GROUPINFO* pDest, const SHB_GROUPINFO* pS
         pDest->pDescriptor = nullptr;
         pDest->hwndChild = nullptr;
         pDest->nMask = 0;
-        // A group's position belongs to the bar's table, not to its
-        // description: a replacing record that names none keeps it, so no
-        // two groups ever share a position.
-        if (!bNew && bHadOrder && !(nMask & SHBIF_ORDER)) {
-            pDest->nOrder = nOldOrder;
-            pDest->nMask |= SHBIF_ORDER;
-        }
     }
 
     if (nMask & SHBIF_TEXT) {
@@ -518,20 +507,7 @@ BOOL COXShortcutBar::CopyGroupInfo(SHB_GROUPINFO* pDest, const SHB_GROUPINFO* pS
     if (nMask & SHBIF_ORDER) {
         if (!VerifyOrder(pSource->nOrder))
             return FALSE;
-        const int nNewOrder = pSource->nOrder;
-        // The group that holds the new position takes the old one: the two
-        // exchange places.
-        if (!bNew && bHadOrder && nOldOrder != nNewOrder) {
-            for (auto& group : m_groups) {
-                SHB_GROUPINFO* pOther = group.second.get();
-                if (pOther != pDest && (pOther->nMask & SHBIF_ORDER) &&
-                    pOther->nOrder == nNewOrder) {
-                    pOther->nOrder = nOldOrder;
-                    break;
-                }
-            }
-        }
-        pDest->nOrder = nNewOrder;
+        pDest->nOrder = pSource->nOrder;
         pDest->nMask |= SHBIF_ORDER;
     }
 
@@ -585,6 +561,16 @@ void COXShortcutBar::ShiftGroupOrders(int nFrom, int nTo, int nDelta) {
     }
 }
 
+void COXShortcutBar::ExchangeOrder(const SHB_GROUPINFO* pMoved, int nOldOrder) {
+    for (auto& group : m_groups) {
+        SHB_GROUPINFO& other = *group.second;
+        if (&other != pMoved && (other.nMask & SHBIF_ORDER) && other.nOrder == pMoved->nOrder) {
+            other.nOrder = nOldOrder;
+            return;
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The group table
 
@@ -602,7 +588,7 @@ HSHBGROUP COXShortcutBar::InsertGroup(const SHB_GROUPINFO* pInfo) {
         KWTRACE_ERROR(("COXShortcutBar::InsertGroup: failed to allocate memory for SHB_GROUPINFO"));
         return nullptr;
     }
-    if (!CopyGroupInfo(pNewInfo.get(), pInfo, SHB_CPYINFO_CLEAR | SHB_CPYINFO_NEW))
+    if (!CopyGroupInfo(pNewInfo.get(), pInfo, SHB_CPYINFO_CLEAR))
         return nullptr;
 
     const int nCount = GetGroupCount();
@@ -748,8 +734,21 @@ BOOL COXShortcutBar::SetGroupInfo(HSHBGROUP hGroup, const SHB_GROUPINFO* pInfo, 
     SHB_GROUPINFO* pStored = it->second.get();
     const HWND hWndOldContent = GetGroupChildWndHandle(hGroup);
     const BOOL bHadChildWnd = (pStored->nMask & SHBIF_CHILDWND) != 0;
-    if (!CopyGroupInfo(pStored, pInfo,
-                       SHB_CPYINFO_COPYSOURCEMASK | (bReplace ? SHB_CPYINFO_CLEAR : 0)))
+    const BOOL bHadOrder = (pStored->nMask & SHBIF_ORDER) != 0;
+    const int nOldOrder = pStored->nOrder;
+    const BOOL bCopied = CopyGroupInfo(
+        pStored, pInfo, SHB_CPYINFO_COPYSOURCEMASK | (bReplace ? SHB_CPYINFO_CLEAR : 0));
+    // A group's position belongs to the table, not to its description: a
+    // replacing record that names none keeps it, and a new one is exchanged
+    // with the group that held it, so no two groups ever share a position
+    // (even when the copy stopped at a later field).
+    if (bHadOrder && bReplace && !(pInfo->nMask & SHBIF_ORDER)) {
+        pStored->nOrder = nOldOrder;
+        pStored->nMask |= SHBIF_ORDER;
+    }
+    if (bHadOrder && (pStored->nMask & SHBIF_ORDER) && pStored->nOrder != nOldOrder)
+        ExchangeOrder(pStored, nOldOrder);
+    if (!bCopied)
         return FALSE;
 
     const UINT nMask = pInfo->nMask;

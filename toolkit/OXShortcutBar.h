@@ -183,6 +183,10 @@ protected:
     void PreSubclassWindow() override;
 
     // --- Copying records (nFlags: SHB_CPYINFO_*)
+    // Copies the fields of one record into another, checking each value; a
+    // descriptor is copied into one of the bar's own (AddDescriptor). The
+    // copy changes no other group: where a group stands among the others is
+    // the group table's business (InsertGroup, SetGroupInfo).
     BOOL CopyGroupInfo(SHB_GROUPINFO* pDest, const SHB_GROUPINFO* pSource, UINT nFlags);
     SHB_DESCRIPTOR* AddDescriptor();
     BOOL CopyDescriptor(SHB_DESCRIPTOR* pDest, const SHB_DESCRIPTOR* pSource, UINT nFlags) const;
@@ -190,6 +194,9 @@ protected:
     // Takes the group's list, if it has one, out of the list table and
     // destroys it with its window.
     void RemoveListControl(HSHBGROUP hGroup);
+    // pMoved now stands at a new order: the other group that held that order
+    // takes nOldOrder, so that the two exchange places.
+    void ExchangeOrder(const SHB_GROUPINFO* pMoved, int nOldOrder);
     static int CALLBACK CompareGroupText(HSHBGROUP hGroup1, HSHBGROUP hGroup2, LPARAM lParamSort);
     const SHB_GROUPINFO* GetGroupInfo(HSHBGROUP hGroup) const;
 
@@ -287,7 +294,8 @@ protected:
     COXShortcutBarSkin* m_pOwnSkin; // owned; made on first need
 };
 
-// CopyGroupInfo and CopyDescriptor flags.
+// CopyGroupInfo and CopyDescriptor flags. SHB_CPYINFO_NEW names a record
+// that is no group yet; a copy treats it like any other.
 #define SHB_CPYINFO_CLEAR 0x01
 #define SHB_CPYINFO_NEW 0x02
 #define SHB_CPYINFO_COPYSOURCEMASK 0x04
