@@ -113,8 +113,10 @@ void COXShortcutBarHeaderDrag::End() {
     EndImageDrag();
     m_bar.SetDragGroup(nullptr);
     HSHBGROUP hTarget = m_bar.SetDropTargetGroup(nullptr);
-    // A header dropped back onto itself is no move, and the owner is not asked.
-    if (hTarget != nullptr && hTarget != m_hGroup) {
+    // A header dropped back onto itself is no move, and the owner is not asked;
+    // nor is it of a group deleted during the drag (its handle orders nothing).
+    const BOOL bStillAGroup = m_bar.GetGroupOrder(m_hGroup) >= 0;
+    if (bStillAGroup && hTarget != nullptr && hTarget != m_hGroup) {
         if (m_bar.SendSHBNotification(SHBN_DROPGROUP, m_hGroup, -1,
                                       reinterpret_cast<LPARAM>(hTarget))) {
             m_bar.UpdateHeader(hTarget);

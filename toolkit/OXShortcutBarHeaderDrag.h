@@ -43,9 +43,10 @@ public:
     // changed and shows whether a drop is possible with the cursor.
     void Move(CPoint point, HSHBGROUP hHit, UINT nHit);
     // The end: takes the image off the screen, clears the bar's dragged and
-    // drop-target groups and, when the drag was over another header of the
-    // bar, drops on it (the owner may take the drop; otherwise the two
-    // groups exchange places); then releases the capture.
+    // drop-target groups and, when the drag was over another header and its
+    // own group was not deleted meanwhile, drops on it (the owner may take
+    // the drop; otherwise the two groups exchange places); then releases the
+    // capture.
     void End();
 
 private:

@@ -27,6 +27,7 @@
 #include "framework/Menu.h"
 #include "framework/Wnd.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -1439,6 +1440,39 @@ TEST_F(ShortcutBarInputRealTest, ADragThatLosesTheCaptureEndsWithoutADropInput) 
     EXPECT_EQ(m_owner.Count(SHBN_DROPGROUP), 0);
     EXPECT_EQ(m_owner.Last(SHBN_DRAGHEADER)->hGroup, nullptr);
     EXPECT_EQ(Order(), before);
+}
+
+// The drag holds the group by its handle: a group the owner deletes while the
+// header is dragged is neither moved nor dropped on, and the drag still ends.
+TEST_F(ShortcutBarInputRealTest, AGroupDeletedDuringAHeaderDragIsNotDroppedInput) {
+    struct Case {
+        const char* pszCase;
+        DWORD dwStyle;
+        int nDeleted; // 0, the dragged group, or 2, the one it is over
+    } const cases[] = {
+        {"the dragged group", 0, 0},
+        {"the dragged group, with the image", SHBS_DRAWHEADERDRAGIMAGE, 0},
+        {"the group under the drag", SHBS_DRAWHEADERDRAGIMAGE, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszCase);
+        MakeShownBar(c.dwStyle);
+        std::vector<HSHBGROUP> expected = Order();
+        expected.erase(std::find(expected.begin(), expected.end(), m_groups[c.nDeleted]));
+        DragHeader(ToScreen(HeaderCenter(m_groups[0])), ToScreen(HeaderCenter(m_groups[2])), [&] {
+            ASSERT_EQ(Bar().GetDropTargetGroup(), m_groups[2]);
+            ASSERT_TRUE(Bar().DeleteGroup(m_groups[c.nDeleted]));
+        });
+        EXPECT_EQ(m_owner.Count(SHBN_DROPGROUP), 0);
+        EXPECT_EQ(Order(), expected);
+        EXPECT_EQ(Bar().GetDragGroup(), nullptr);
+        EXPECT_EQ(Bar().GetDropTargetGroup(), nullptr);
+        ASSERT_NE(m_owner.Last(SHBN_DRAGHEADER), nullptr);
+        EXPECT_EQ(m_owner.Last(SHBN_DRAGHEADER)->hGroup, nullptr);
+        EXPECT_EQ(::GetCapture(), nullptr);
+        ResetBar();
+        m_owner.Clear();
+    }
 }
 
 TEST_F(ShortcutBarInputRealTest, RestingOnACollapsedHeaderAutoExpandsIt800MsInput) {
