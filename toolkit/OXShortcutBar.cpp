@@ -118,8 +118,8 @@ COXShortcutBar::~COXShortcutBar() {
     // The owner hears of every group while it can still be told.
     if (::IsWindow(m_hWnd))
         DeleteAllGroups();
-    // What the owner kept goes before the window: a list still showing
-    // destroys its own window.
+    // The groups the owner refused to let go are freed before the bar's own
+    // window goes, a list with its window, as the bar always freed them.
     m_descriptors.clear();
     m_groups.clear();
     m_lists.clear();
