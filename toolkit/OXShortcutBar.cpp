@@ -3,6 +3,7 @@
 #include "OXShortcutBar.h"
 
 #include "OXSHBListCtrl.h"
+#include "OXShortcutBarHeaderDrag.h"
 #include "OXShortcutBarSkin.h"
 #include "OXSkinnedApp.h"
 
@@ -104,8 +105,8 @@ COXShortcutBar::COXShortcutBar()
       m_hPressedGroup(nullptr), m_hHotGroup(nullptr), m_nSortDirection(0), m_dwBarStyle(0),
       m_rectChild(0, 0, 0, 0), m_rectMargins(5, 5, 5, 5), m_sizeScrollButton(16, 16),
       m_nScrollingDelay(200), m_nAutoScrollingDelay(400), m_nAutoExpandDelay(800),
-      m_bDrawingDragImage(FALSE), m_nHandleCounter(0), m_pDragImage(nullptr), m_ptDragOffset(0, 0),
-      m_nPressTimer(0), m_nAutoExpandTimer(0), m_nHotCheckTimer(0), m_hPendingPressGroup(nullptr),
+      m_bDrawingDragImage(FALSE), m_nHandleCounter(0), m_ptDragOffset(0, 0), m_nPressTimer(0),
+      m_nAutoExpandTimer(0), m_nHotCheckTimer(0), m_hPendingPressGroup(nullptr),
       m_hPendingExpandGroup(nullptr), m_pOwnSkin(nullptr) {
     if (!m_font.CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif")) {
         KWTRACE_ERROR(("COXShortcutBar::COXShortcutBar: failed to create default font\n"));
@@ -117,17 +118,12 @@ COXShortcutBar::~COXShortcutBar() {
     // The owner hears of every group while it can still be told.
     if (::IsWindow(m_hWnd))
         DeleteAllGroups();
-    for (SHB_DESCRIPTOR* pDescriptor : m_descriptors)
-        delete pDescriptor;
+    // The groups the owner refused to let go are freed before the bar's own
+    // window goes, a list with its window, as the bar always freed them.
     m_descriptors.clear();
-    for (auto& group : m_groups)
-        delete group.second;
     m_groups.clear();
-    for (auto& list : m_lists)
-        delete list.second;
     m_lists.clear();
-    delete m_pDragImage;
-    m_pDragImage = nullptr;
+    m_pHeaderDrag.reset();
     if (::IsWindow(m_hWnd))
         DestroyWindow();
     delete m_pOwnSkin;
@@ -224,13 +220,24 @@ COXSHBListCtrl* COXShortcutBar::NewListControl() {
     return new (std::nothrow) COXSHBListCtrl;
 }
 
+void COXShortcutBar::RemoveListControl(HSHBGROUP hGroup) {
+    auto it = m_lists.find(hGroup);
+    if (it == m_lists.end())
+        return;
+    // Out of the table before its window goes, so that nothing the window's
+    // end sets off finds it there.
+    const std::unique_ptr<COXSHBListCtrl> pList = std::move(it->second);
+    m_lists.erase(it);
+    if (::IsWindow(pList->m_hWnd))
+        pList->DestroyWindow();
+}
+
 BOOL COXShortcutBar::CreateListControl(HSHBGROUP hGroup) {
     if (GetGroupInfo(hGroup) == nullptr)
         return FALSE;
-    auto it = m_lists.find(hGroup);
-    if (it == m_lists.end() || it->second == nullptr)
+    COXSHBListCtrl* pList = GetGroupListCtrl(hGroup);
+    if (pList == nullptr)
         return FALSE;
-    COXSHBListCtrl* pList = it->second;
     if (::IsWindow(pList->m_hWnd))
         pList->DestroyWindow();
     // The group handle is the list's control identifier, so the list's own
@@ -374,18 +381,18 @@ BOOL COXShortcutBar::VerifyGroupInfo(const SHB_GROUPINFO* pInfo) const {
 
 const SHB_GROUPINFO* COXShortcutBar::GetGroupInfo(HSHBGROUP hGroup) const {
     auto it = m_groups.find(hGroup);
-    return it != m_groups.end() ? it->second : nullptr;
+    return it != m_groups.end() ? it->second.get() : nullptr;
 }
 
 SHB_DESCRIPTOR* COXShortcutBar::AddDescriptor() {
-    SHB_DESCRIPTOR* pDescriptor = new (std::nothrow) SHB_DESCRIPTOR;
+    std::unique_ptr<SHB_DESCRIPTOR> pDescriptor(new (std::nothrow) SHB_DESCRIPTOR);
     if (pDescriptor == nullptr) {
         KWTRACE_ERROR(("COXShortcutBar::AddDescriptor: failed to allocate memory for "
                        "SHB_DESCRIPTOR"));
         return nullptr;
     }
-    m_descriptors.insert(pDescriptor);
-    return pDescriptor;
+    m_descriptors.push_back(std::move(pDescriptor));
+    return m_descriptors.back().get();
 }
 
 BOOL COXShortcutBar::CopyDescriptor(SHB_DESCRIPTOR* pDest, const SHB_DESCRIPTOR* pSource,
@@ -432,19 +439,11 @@ BOOL COXShortcutBar::CopyGroupInfo(SHB_GROUPINFO* pDest, const SHB_GROUPINFO* pS
     // clearing it first would lose the source).
     if (pDest == pSource)
         return TRUE;
-    const BOOL bNew = (nFlags & SHB_CPYINFO_NEW) != 0;
-    const BOOL bClear = (nFlags & SHB_CPYINFO_CLEAR) != 0;
     const UINT nMask =
         (nFlags & (SHB_CPYINFO_CLEAR | SHB_CPYINFO_COPYSOURCEMASK)) ? pSource->nMask : pDest->nMask;
-    const BOOL bHadOrder = (pDest->nMask & SHBIF_ORDER) != 0;
-    const int nOldOrder = pDest->nOrder;
 
-    if (bClear) {
-        if (pDest->bTextAllocated)
-            delete[] pDest->pszText;
-        pDest->pszText = nullptr;
-        pDest->bTextAllocated = FALSE;
-        pDest->nTextMax = 0;
+    if (nFlags & SHB_CPYINFO_CLEAR) {
+        pDest->FreeText();
         pDest->nImage = 0;
         pDest->nImageExpanded = 0;
         pDest->lParam = 0;
@@ -453,37 +452,27 @@ BOOL COXShortcutBar::CopyGroupInfo(SHB_GROUPINFO* pDest, const SHB_GROUPINFO* pS
         pDest->pDescriptor = nullptr;
         pDest->hwndChild = nullptr;
         pDest->nMask = 0;
-        // A group's position belongs to the bar's table, not to its
-        // description: a replacing record that names none keeps it, so no
-        // two groups ever share a position.
-        if (!bNew && bHadOrder && !(nMask & SHBIF_ORDER)) {
-            pDest->nOrder = nOldOrder;
-            pDest->nMask |= SHBIF_ORDER;
-        }
     }
 
     if (nMask & SHBIF_TEXT) {
         // The new text is made before the old one goes: the source may be the
         // destination's own text.
         const int nLength = TextLength(pSource->pszText, pSource->nTextMax);
-        LPTSTR pszText = nullptr;
+        std::unique_ptr<char[]> pText;
         if (nLength > 0) {
-            pszText = new (std::nothrow) char[nLength + 1];
-            if (pszText == nullptr) {
+            pText.reset(new (std::nothrow) char[nLength + 1]);
+            if (pText == nullptr) {
                 KWTRACE_ERROR(
                     ("COXShortcutBar::CopyGroupInfo: failed to allocate memory for text"));
             } else {
-                memcpy(pszText, pSource->pszText, (size_t)nLength);
-                pszText[nLength] = '\0';
+                memcpy(pText.get(), pSource->pszText, (size_t)nLength);
+                pText[nLength] = '\0';
             }
         }
-        if (pDest->bTextAllocated)
-            delete[] pDest->pszText;
-        pDest->pszText = pszText;
-        pDest->nTextMax = pszText != nullptr ? nLength : 0;
-        pDest->bTextAllocated = pszText != nullptr;
+        const BOOL bMade = pText != nullptr;
+        pDest->TakeText(std::move(pText), nLength);
         pDest->nMask |= SHBIF_TEXT;
-        if (nLength > 0 && pszText == nullptr)
+        if (nLength > 0 && !bMade)
             return FALSE;
     }
 
@@ -518,20 +507,7 @@ BOOL COXShortcutBar::CopyGroupInfo(SHB_GROUPINFO* pDest, const SHB_GROUPINFO* pS
     if (nMask & SHBIF_ORDER) {
         if (!VerifyOrder(pSource->nOrder))
             return FALSE;
-        const int nNewOrder = pSource->nOrder;
-        // The group that holds the new position takes the old one: the two
-        // exchange places.
-        if (!bNew && bHadOrder && nOldOrder != nNewOrder) {
-            for (auto& group : m_groups) {
-                SHB_GROUPINFO* pOther = group.second;
-                if (pOther != pDest && (pOther->nMask & SHBIF_ORDER) &&
-                    pOther->nOrder == nNewOrder) {
-                    pOther->nOrder = nOldOrder;
-                    break;
-                }
-            }
-        }
-        pDest->nOrder = nNewOrder;
+        pDest->nOrder = pSource->nOrder;
         pDest->nMask |= SHBIF_ORDER;
     }
 
@@ -579,9 +555,19 @@ void COXShortcutBar::ShiftGroupOrders(int nFrom, int nTo, int nDelta) {
     if (nTo == -1)
         nTo = GetGroupCount() - 1;
     for (auto& group : m_groups) {
-        SHB_GROUPINFO* pInfo = group.second;
-        if ((pInfo->nMask & SHBIF_ORDER) && pInfo->nOrder >= nFrom && pInfo->nOrder <= nTo)
-            pInfo->nOrder += nDelta;
+        SHB_GROUPINFO& info = *group.second;
+        if ((info.nMask & SHBIF_ORDER) && info.nOrder >= nFrom && info.nOrder <= nTo)
+            info.nOrder += nDelta;
+    }
+}
+
+void COXShortcutBar::ExchangeOrder(const SHB_GROUPINFO* pMoved, int nOldOrder) {
+    for (auto& group : m_groups) {
+        SHB_GROUPINFO& other = *group.second;
+        if (&other != pMoved && (other.nMask & SHBIF_ORDER) && other.nOrder == pMoved->nOrder) {
+            other.nOrder = nOldOrder;
+            return;
+        }
     }
 }
 
@@ -597,15 +583,13 @@ HSHBGROUP COXShortcutBar::InsertGroup(const SHB_GROUPINFO* pInfo) {
     if (hGroup == nullptr)
         return nullptr;
 
-    SHB_GROUPINFO* pNewInfo = new (std::nothrow) SHB_GROUPINFO;
+    std::unique_ptr<SHB_GROUPINFO> pNewInfo(new (std::nothrow) SHB_GROUPINFO);
     if (pNewInfo == nullptr) {
         KWTRACE_ERROR(("COXShortcutBar::InsertGroup: failed to allocate memory for SHB_GROUPINFO"));
         return nullptr;
     }
-    if (!CopyGroupInfo(pNewInfo, pInfo, SHB_CPYINFO_CLEAR | SHB_CPYINFO_NEW)) {
-        delete pNewInfo;
+    if (!CopyGroupInfo(pNewInfo.get(), pInfo, SHB_CPYINFO_CLEAR))
         return nullptr;
-    }
 
     const int nCount = GetGroupCount();
     BOOL bSort = FALSE;
@@ -623,40 +607,34 @@ HSHBGROUP COXShortcutBar::InsertGroup(const SHB_GROUPINFO* pInfo) {
     } else {
         ShiftGroupOrders(pNewInfo->nOrder, -1, 1);
     }
-    m_groups[hGroup] = pNewInfo;
+    const SHB_GROUPINFO& placed = *(m_groups[hGroup] = std::move(pNewInfo));
     if (bSort)
         SortGroupsByText(1);
 
     // A group that cannot get its content is taken out again at once, without
     // asking the owner: it never was a group the owner could keep.
-    auto Remove = [this, hGroup]() {
-        auto itList = m_lists.find(hGroup);
-        if (itList != m_lists.end()) {
-            delete itList->second;
-            m_lists.erase(itList);
-        }
-        auto it = m_groups.find(hGroup);
-        ShiftGroupOrders(it->second->nOrder + 1, -1, -1);
-        delete it->second;
-        m_groups.erase(it);
+    auto Remove = [this, hGroup, &placed]() {
+        RemoveListControl(hGroup);
+        ShiftGroupOrders(placed.nOrder + 1, -1, -1);
+        m_groups.erase(hGroup);
         m_headerRects.erase(hGroup);
     };
 
-    if (!(pNewInfo->nMask & SHBIF_CHILDWND)) {
-        COXSHBListCtrl* pList = NewListControl();
+    if (!(placed.nMask & SHBIF_CHILDWND)) {
+        std::unique_ptr<COXSHBListCtrl> pList(NewListControl());
         if (pList == nullptr) {
             KWTRACE_ERROR(
                 ("COXShortcutBar::InsertGroup: failed to allocate memory for COXSHBListCtrl"));
             Remove();
             return nullptr;
         }
-        m_lists[hGroup] = pList;
+        m_lists[hGroup] = std::move(pList);
         if (!CreateListControl(hGroup)) {
             Remove();
             return nullptr;
         }
     } else {
-        ::SendMessageA(pNewInfo->hwndChild, SHBM_SETSHBGROUP, 0, reinterpret_cast<LPARAM>(hGroup));
+        ::SendMessageA(placed.hwndChild, SHBM_SETSHBGROUP, 0, reinterpret_cast<LPARAM>(hGroup));
     }
 
     CalculateBoundRects();
@@ -686,7 +664,6 @@ BOOL COXShortcutBar::DeleteGroup(HSHBGROUP hGroup) {
     if (hWndChild != nullptr && ::IsWindow(hWndChild))
         ::SendMessageA(hWndChild, SHBM_DELETESHBGROUP, 0, 0);
 
-    delete it->second;
     m_groups.erase(it);
     m_headerRects.erase(hGroup);
 
@@ -719,14 +696,7 @@ BOOL COXShortcutBar::DeleteGroup(HSHBGROUP hGroup) {
             UpdateBar();
     }
 
-    auto itList = m_lists.find(hGroup);
-    if (itList != m_lists.end()) {
-        COXSHBListCtrl* pList = itList->second;
-        m_lists.erase(itList);
-        if (pList != nullptr && ::IsWindow(pList->m_hWnd))
-            pList->DestroyWindow();
-        delete pList;
-    }
+    RemoveListControl(hGroup);
     return TRUE;
 }
 
@@ -761,11 +731,24 @@ BOOL COXShortcutBar::SetGroupInfo(HSHBGROUP hGroup, const SHB_GROUPINFO* pInfo, 
                        pInfo->nOrder));
         return FALSE;
     }
-    SHB_GROUPINFO* pStored = it->second;
+    SHB_GROUPINFO* pStored = it->second.get();
     const HWND hWndOldContent = GetGroupChildWndHandle(hGroup);
     const BOOL bHadChildWnd = (pStored->nMask & SHBIF_CHILDWND) != 0;
-    if (!CopyGroupInfo(pStored, pInfo,
-                       SHB_CPYINFO_COPYSOURCEMASK | (bReplace ? SHB_CPYINFO_CLEAR : 0)))
+    const BOOL bHadOrder = (pStored->nMask & SHBIF_ORDER) != 0;
+    const int nOldOrder = pStored->nOrder;
+    const BOOL bCopied = CopyGroupInfo(
+        pStored, pInfo, SHB_CPYINFO_COPYSOURCEMASK | (bReplace ? SHB_CPYINFO_CLEAR : 0));
+    // A group's position belongs to the table, not to its description: a
+    // replacing record that names none keeps it, and a new one is exchanged
+    // with the group that held it, so no two groups ever share a position
+    // (even when the copy stopped at a later field).
+    if (bHadOrder && bReplace && !(pInfo->nMask & SHBIF_ORDER)) {
+        pStored->nOrder = nOldOrder;
+        pStored->nMask |= SHBIF_ORDER;
+    }
+    if (bHadOrder && (pStored->nMask & SHBIF_ORDER) && pStored->nOrder != nOldOrder)
+        ExchangeOrder(pStored, nOldOrder);
+    if (!bCopied)
         return FALSE;
 
     const UINT nMask = pInfo->nMask;
@@ -783,18 +766,15 @@ BOOL COXShortcutBar::SetGroupInfo(HSHBGROUP hGroup, const SHB_GROUPINFO* pInfo, 
             ::SendMessageA(pStored->hwndChild, SHBM_SETSHBGROUP, 0,
                            reinterpret_cast<LPARAM>(hGroup));
         } else if (m_lists.find(hGroup) == m_lists.end()) {
-            COXSHBListCtrl* pList = NewListControl();
+            std::unique_ptr<COXSHBListCtrl> pList(NewListControl());
             if (pList == nullptr) {
                 KWTRACE_ERROR(("COXShortcutBar::SetGroupInfo: failed to allocate memory for "
                                "COXSHBListCtrl"));
                 return FALSE;
             }
-            m_lists[hGroup] = pList;
+            m_lists[hGroup] = std::move(pList);
             if (!CreateListControl(hGroup)) {
-                m_lists.erase(hGroup);
-                if (::IsWindow(pList->m_hWnd))
-                    pList->DestroyWindow();
-                delete pList;
+                RemoveListControl(hGroup);
                 return FALSE;
             }
         }
@@ -933,7 +913,7 @@ HWND COXShortcutBar::GetGroupChildWnd(HSHBGROUP hGroup) const {
 
 COXSHBListCtrl* COXShortcutBar::GetGroupListCtrl(HSHBGROUP hGroup) const {
     auto it = m_lists.find(hGroup);
-    return it != m_lists.end() ? it->second : nullptr;
+    return it != m_lists.end() ? it->second.get() : nullptr;
 }
 
 HWND COXShortcutBar::GetGroupChildWndHandle(HSHBGROUP hGroup) const {
@@ -1055,7 +1035,7 @@ BOOL COXShortcutBar::CompareGroups(const SHB_GROUPINFO* pPattern,
 
 HSHBGROUP COXShortcutBar::FindGroup(const SHB_GROUPINFO* pPattern) const {
     for (auto& group : m_groups)
-        if (CompareGroups(pPattern, group.second))
+        if (CompareGroups(pPattern, group.second.get()))
             return group.first;
     return nullptr;
 }

@@ -8,9 +8,12 @@
 //   the message map and destruction;
 // - OXShortcutBarLayout.cpp: layout, painting, expansion and its animation,
 //   and the colour functions;
-// - OXShortcutBarMouse.cpp: hot and pressed headers, timers, header drags,
-//   hovering, tooltips, OLE drags over the bar and command routing;
+// - OXShortcutBarMouse.cpp: hot and pressed headers, timers, the start and
+//   end of header drags, hovering, tooltips, OLE drags over the bar and
+//   command routing;
 // - OXShortcutBarMenu.cpp: the context menu, its commands and header editing.
+// A header drag in progress is a COXShortcutBarHeaderDrag of its own
+// (OXShortcutBarHeaderDrag.h).
 #pragma once
 
 #include "OXSHBDropTarget.h"
@@ -20,10 +23,12 @@
 #include "framework/Wnd.h"
 
 #include <map>
-#include <set>
+#include <memory>
+#include <vector>
 
 class CImageList;
 class COXSHBListCtrl;
+class COXShortcutBarHeaderDrag;
 class COXShortcutBarSkin;
 
 typedef int(CALLBACK* PFNSHBCOMPARE)(HSHBGROUP hGroup1, HSHBGROUP hGroup2, LPARAM lParamSort);
@@ -178,10 +183,20 @@ protected:
     void PreSubclassWindow() override;
 
     // --- Copying records (nFlags: SHB_CPYINFO_*)
+    // Copies the fields of one record into another, checking each value; a
+    // descriptor is copied into one of the bar's own (AddDescriptor). The
+    // copy changes no other group: where a group stands among the others is
+    // the group table's business (InsertGroup, SetGroupInfo).
     BOOL CopyGroupInfo(SHB_GROUPINFO* pDest, const SHB_GROUPINFO* pSource, UINT nFlags);
     SHB_DESCRIPTOR* AddDescriptor();
     BOOL CopyDescriptor(SHB_DESCRIPTOR* pDest, const SHB_DESCRIPTOR* pSource, UINT nFlags) const;
     void ShiftGroupOrders(int nFrom, int nTo, int nDelta);
+    // Takes the group's list, if it has one, out of the list table and
+    // destroys it with its window.
+    void RemoveListControl(HSHBGROUP hGroup);
+    // pMoved now stands at a new order: the other group that held that order
+    // takes nOldOrder, so that the two exchange places.
+    void ExchangeOrder(const SHB_GROUPINFO* pMoved, int nOldOrder);
     static int CALLBACK CompareGroupText(HSHBGROUP hGroup1, HSHBGROUP hGroup2, LPARAM lParamSort);
     const SHB_GROUPINFO* GetGroupInfo(HSHBGROUP hGroup) const;
 
@@ -227,9 +242,11 @@ protected:
     // Hovering over group hGroup with the point on its header or not: (a) and
     // (b) of auto-expansion, with timer 3 at nDelay.
     void TrackAutoExpand(HSHBGROUP hGroup, BOOL bOnHeader, UINT nDelay);
-    void EndHeaderDrag(CPoint point);
+    // Ends the header drag: dropped on the header it was last over, or with
+    // bDrop FALSE on none.
+    void EndHeaderDrag(BOOL bDrop);
     // Ends without a drop a header drag whose mouse capture was taken away.
-    void CancelLostHeaderDrag(CPoint point);
+    void CancelLostHeaderDrag();
     void RedrawRect(const CRect& rect);
     // The sliding steps of ExpandGroup from the previous group's order to the
     // new one's, before the final layout.
@@ -248,10 +265,13 @@ protected:
     DWORD m_dwBarStyle;
     COXSHBEdit m_edit;
 
-    std::map<HSHBGROUP, SHB_GROUPINFO*> m_groups; // owns the records
-    std::set<SHB_DESCRIPTOR*> m_descriptors;      // owns them
-    std::map<HSHBGROUP, COXSHBListCtrl*> m_lists; // owns the lists
-    std::map<HSHBGROUP, CRect> m_headerRects;     // client coordinates
+    std::map<HSHBGROUP, std::unique_ptr<SHB_GROUPINFO>> m_groups;
+    // Every descriptor the bar has made; a group that drops its descriptor
+    // leaves it here until the bar goes.
+    std::vector<std::unique_ptr<SHB_DESCRIPTOR>> m_descriptors;
+    // The lists of the groups that show no window of the application.
+    std::map<HSHBGROUP, std::unique_ptr<COXSHBListCtrl>> m_lists;
+    std::map<HSHBGROUP, CRect> m_headerRects; // client coordinates
 
     CRect m_rectChild;
     CRect m_rectMargins;
@@ -263,8 +283,9 @@ protected:
     BOOL m_bDrawingDragImage;
     UINT_PTR m_nHandleCounter;
     CFont m_font;
-    CImageList* m_pDragImage; // owned
-    CPoint m_ptDragOffset;    // press point relative to the header's top-left
+    CPoint m_ptDragOffset; // press point relative to the header's top-left
+    // The header drag under way, from its start to its end; null otherwise.
+    std::unique_ptr<COXShortcutBarHeaderDrag> m_pHeaderDrag;
     UINT_PTR m_nPressTimer;
     UINT_PTR m_nAutoExpandTimer;
     UINT_PTR m_nHotCheckTimer;
@@ -273,7 +294,8 @@ protected:
     COXShortcutBarSkin* m_pOwnSkin; // owned; made on first need
 };
 
-// CopyGroupInfo and CopyDescriptor flags.
+// CopyGroupInfo and CopyDescriptor flags. SHB_CPYINFO_NEW names a record
+// that is no group yet; a copy treats it like any other.
 #define SHB_CPYINFO_CLEAR 0x01
 #define SHB_CPYINFO_NEW 0x02
 #define SHB_CPYINFO_COPYSOURCEMASK 0x04

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <memory>
+
 class CMenu;
 class COXShortcutBar;
 
@@ -151,14 +153,27 @@ struct SHB_GROUPINFO {
     SHB_GROUPINFO()
         : pszText(nullptr), nTextMax(0), nImage(0), nImageExpanded(0), lParam(0), nOrder(0),
           nView(0), pDescriptor(nullptr), hwndChild(nullptr), nMask(0), bTextAllocated(FALSE) {}
-    ~SHB_GROUPINFO() {
-        if (bTextAllocated)
-            delete[] pszText;
-    }
+    ~SHB_GROUPINFO() { FreeText(); }
     SHB_GROUPINFO(const SHB_GROUPINFO&) = delete;
     SHB_GROUPINFO& operator=(const SHB_GROUPINFO&) = delete;
 
     void SetTextAllocated(BOOL bAllocated) { bTextAllocated = bAllocated; }
+    // Leaves the record without a text, freeing it when the record owns it.
+    void FreeText() {
+        if (bTextAllocated)
+            delete[] pszText;
+        pszText = nullptr;
+        nTextMax = 0;
+        bTextAllocated = FALSE;
+    }
+    // Takes a text of nLength bytes (its terminator not counted), or none
+    // when pText is null, in place of the present one.
+    void TakeText(std::unique_ptr<char[]> pText, int nLength) {
+        FreeText();
+        nTextMax = pText != nullptr ? nLength : 0;
+        bTextAllocated = pText != nullptr;
+        pszText = pText.release();
+    }
 };
 typedef SHB_GROUPINFO* LPSHB_GROUPINFO;
 

@@ -1,14 +1,17 @@
 // OXShortcutBarMouse.cpp: COXShortcutBar's mouse on the headers (hot and
-// pressed headers, expansion by click and by hovering, reordering groups by
-// dragging a header), its timers, tooltips, OLE drags passing over the bar and
-// command routing.
+// pressed headers, expansion by click and by hovering, the start and end of a
+// header drag that reorders groups), its timers, tooltips, OLE drags passing
+// over the bar and command routing.
 #include "OXShortcutBar.h"
+
+#include "OXShortcutBarHeaderDrag.h"
 
 #include "Common/TraceLog.h"
 #include "framework/Dc.h"
 #include "framework/ImageList.h"
 #include "framework/WinApp.h"
 
+#include <memory>
 #include <new>
 
 namespace {
@@ -144,7 +147,7 @@ void COXShortcutBar::OnTimer(UINT_PTR nIDEvent) {
 // Press, release and the header drag
 
 void COXShortcutBar::OnLButtonDown(UINT nFlags, CPoint point) {
-    CancelLostHeaderDrag(point);
+    CancelLostHeaderDrag();
     // A pending press of an earlier click never starts a drag from this one.
     KillBarTimer(SHB_IDTPRESSDELAY);
     m_hPendingPressGroup = nullptr;
@@ -178,8 +181,8 @@ void COXShortcutBar::OnLButtonUp(UINT nFlags, CPoint point) {
     KillBarTimer(SHB_IDTPRESSDELAY);
     m_hPendingPressGroup = nullptr;
 
-    if (m_hDragGroup != nullptr) {
-        EndHeaderDrag(point);
+    if (m_pHeaderDrag != nullptr) {
+        EndHeaderDrag(TRUE);
     } else if (m_hPressedGroup != nullptr) {
         HSHBGROUP hGroup = m_hPressedGroup;
         m_hPressedGroup = nullptr;
@@ -199,97 +202,19 @@ void COXShortcutBar::OnLButtonUp(UINT nFlags, CPoint point) {
 
 void COXShortcutBar::OnMouseMove(UINT nFlags, CPoint point) {
     CheckPressedState();
-    CancelLostHeaderDrag(point);
+    CancelLostHeaderDrag();
 
     UINT nHit = SHB_NOWHERE;
     HSHBGROUP hGroup = HitTest(point, &nHit);
     SetHotGroup(nHit == SHB_ONHEADER ? hGroup : nullptr);
 
-    if (m_hDragGroup != nullptr) {
-        // --- A header drag goes on: find the header it would be dropped on.
-        if (nHit == SHB_ONCHILD) {
-            nHit = SHB_NOWHERE;
-            hGroup = nullptr;
-        }
-        CPoint ptScreen = point;
-        ClientToScreen(&ptScreen);
-        if (m_pDragImage != nullptr)
-            CImageList::DragMove(ptScreen);
-
-        HSHBGROUP hTarget = nHit == SHB_ONHEADER ? hGroup : nullptr;
-        if (hTarget == nullptr) {
-            CRect rectDragged;
-            IMAGEINFO imageInfo = {};
-            if (m_pDragImage != nullptr && m_pDragImage->GetImageInfo(0, &imageInfo)) {
-                CRect rectImage(imageInfo.rcImage);
-                rectDragged = CRect(CPoint(point.x - m_ptDragOffset.x, point.y - m_ptDragOffset.y),
-                                    rectImage.Size());
-            } else {
-                GetGroupHeaderRect(m_hDragGroup, &rectDragged);
-            }
-            CRect rectClient;
-            GetClientRect(&rectClient);
-            CRect rectInClient;
-            BOOL bInsideChild =
-                !m_rectChild.IsRectEmpty() && rectDragged.left >= m_rectChild.left &&
-                rectDragged.top >= m_rectChild.top && rectDragged.right <= m_rectChild.right &&
-                rectDragged.bottom <= m_rectChild.bottom;
-            if (rectInClient.IntersectRect(rectDragged, rectClient) && !bInsideChild) {
-                // The header the dragged rectangle covers most; the first keeps a tie.
-                int nBestArea = 0;
-                for (int nOrder = 0; nOrder < GetGroupCount(); ++nOrder) {
-                    HSHBGROUP hCandidate = FindGroupByOrder(nOrder);
-                    CRect rectHeader;
-                    CRect rectCommon;
-                    if (hCandidate == nullptr || !GetGroupHeaderRect(hCandidate, &rectHeader) ||
-                        !rectCommon.IntersectRect(rectHeader, rectDragged))
-                        continue;
-                    int nArea = rectCommon.Width() * rectCommon.Height();
-                    if (nArea > nBestArea) {
-                        nBestArea = nArea;
-                        hTarget = hCandidate;
-                    }
-                }
-            }
-        }
-
-        HSHBGROUP hOldTarget = SetDropTargetGroup(hTarget);
-        BOOL bRepaintOld =
-            hOldTarget != hTarget && hOldTarget != nullptr && hOldTarget != m_hDragGroup;
-        BOOL bRepaintNew = hTarget != hOldTarget && hTarget != nullptr && hTarget != m_hDragGroup;
-        if (bRepaintOld || bRepaintNew) {
-            // The image is drawn over the screen; it must not be painted over.
-            if (m_pDragImage != nullptr)
-                CImageList::DragShowNolock(FALSE);
-            if (bRepaintOld)
-                UpdateHeader(hOldTarget);
-            if (bRepaintNew)
-                UpdateHeader(hTarget);
-            if (m_pDragImage != nullptr)
-                CImageList::DragShowNolock(TRUE);
-        }
-        BOOL bCanDrop = hTarget != nullptr && hTarget != m_hDragGroup;
-        ::SetCursor(::LoadCursor(nullptr, bCanDrop ? IDC_ARROW : IDC_NO));
+    if (m_pHeaderDrag != nullptr) {
+        m_pHeaderDrag->Move(point, hGroup, nHit);
     } else if (nHit == SHB_ONHEADER && hGroup != nullptr && m_nPressTimer == 0 &&
                (nFlags & MK_LBUTTON) && hGroup == m_hPendingPressGroup &&
                !(m_dwBarStyle & SHBS_DISABLEDRAGHEADER)) {
-        // --- The press delay is over and the button is still down: the drag starts.
-        if (m_dwBarStyle & SHBS_DRAWHEADERDRAGIMAGE) {
-            delete m_pDragImage;
-            m_pDragImage = CreateGroupDragImage(hGroup);
-            if (m_pDragImage != nullptr) {
-                CPoint ptScreen;
-                ::GetCursorPos(&ptScreen);
-                m_pDragImage->BeginDrag(0, m_ptDragOffset);
-                CImageList::DragEnter(GetDesktopWindow(), ptScreen);
-                CImageList::DragShowNolock(FALSE);
-            }
-        }
-        SetCapture();
-        SetDragGroup(hGroup);
-        UpdateHeader(hGroup);
-        if (m_pDragImage != nullptr)
-            CImageList::DragShowNolock(TRUE);
+        // The press delay is over and the button is still down: the drag starts.
+        m_pHeaderDrag = std::make_unique<COXShortcutBarHeaderDrag>(*this, hGroup, m_ptDragOffset);
     } else if ((m_dwBarStyle & SHBS_AUTOEXPAND) && m_nPressTimer == 0 && !(nFlags & MK_LBUTTON) &&
                hGroup != nullptr) {
         TrackAutoExpand(hGroup, nHit == SHB_ONHEADER, m_nAutoExpandDelay);
@@ -297,41 +222,21 @@ void COXShortcutBar::OnMouseMove(UINT nFlags, CPoint point) {
     CWnd::OnMouseMove(nFlags, point);
 }
 
-void COXShortcutBar::CancelLostHeaderDrag(CPoint point) {
+void COXShortcutBar::CancelLostHeaderDrag() {
     // Another window or the system took the capture away: the drag never gets
     // its button-up and must not drop on a stale target at the next one.
-    if (m_hDragGroup == nullptr || GetCapture() == this)
+    if (m_pHeaderDrag == nullptr || GetCapture() == this)
         return;
-    SetDropTargetGroup(nullptr);
-    EndHeaderDrag(point);
+    EndHeaderDrag(FALSE);
 }
 
-// The release point adds nothing: the last move found the target.
-void COXShortcutBar::EndHeaderDrag(CPoint) {
-    if (m_pDragImage != nullptr) {
-        CImageList::DragLeave(GetDesktopWindow());
-        CImageList::EndDrag();
-        // The image served this drag only.
-        delete m_pDragImage;
-        m_pDragImage = nullptr;
-    }
-    HSHBGROUP hDragged = m_hDragGroup;
-    SetDragGroup(nullptr);
-    HSHBGROUP hTarget = SetDropTargetGroup(nullptr);
-    // A header dropped back onto itself is no move, and the owner is not asked.
-    if (hTarget != nullptr && hTarget != hDragged) {
-        if (SendSHBNotification(SHBN_DROPGROUP, hDragged, -1, reinterpret_cast<LPARAM>(hTarget))) {
-            UpdateHeader(hTarget);
-            UpdateHeader(hDragged);
-        } else {
-            SetGroupOrder(hDragged, GetGroupOrder(hTarget));
-            UpdateBar();
-        }
-    } else {
-        UpdateHeader(hDragged);
-    }
-    if (GetCapture() == this)
-        ::ReleaseCapture();
+void COXShortcutBar::EndHeaderDrag(BOOL bDrop) {
+    // Out of the bar before it ends: what the owner does when it hears of
+    // the end finds no drag under way.
+    const std::unique_ptr<COXShortcutBarHeaderDrag> pDrag = std::move(m_pHeaderDrag);
+    if (!bDrop)
+        SetDropTargetGroup(nullptr);
+    pDrag->End();
 }
 
 CImageList* COXShortcutBar::CreateGroupDragImage(HSHBGROUP hGroup) {
@@ -357,16 +262,16 @@ CImageList* COXShortcutBar::CreateGroupDragImage(HSHBGROUP hGroup) {
     if (!bPainted)
         return nullptr;
 
-    CImageList* pImageList = new (std::nothrow) CImageList;
+    std::unique_ptr<CImageList> pImageList(new (std::nothrow) CImageList);
     if (pImageList == nullptr)
         return nullptr;
     if (!pImageList->Create(rectImage.Width(), rectImage.Height(), ILC_COLOR24, 0, 1) ||
         pImageList->Add(&bitmap, static_cast<CBitmap*>(nullptr)) != 0) {
         KWTRACE_ERROR(("COXShortcutBar::CreateGroupDragImage: failed to create the image list\n"));
-        delete pImageList;
         return nullptr;
     }
-    return pImageList;
+    // The caller owns it.
+    return pImageList.release();
 }
 
 // ---------------------------------------------------------------------------

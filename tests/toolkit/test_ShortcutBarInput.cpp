@@ -27,6 +27,7 @@
 #include "framework/Menu.h"
 #include "framework/Wnd.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -1206,6 +1207,31 @@ TEST_F(ShortcutBarItemCommandTest, RenameItemOpensTheListsEditorFocus) {
     m_pList->GetEditControl()->FinishEdit(FALSE);
 }
 
+// The bar owns the group's list: deleting the group while one of its items is
+// edited ends the edit and frees the list with its window and its editor.
+TEST_F(ShortcutBarItemCommandTest, DeletingTheGroupOfAnEditedItemFreesItsListFocus) {
+    MakeListBar(SHBS_EDITITEMS);
+    TakeForeground();
+    COXSHBEdit* pEdit = Bar().EditLCItem(m_hListGroup, 1);
+    ASSERT_NE(pEdit, nullptr);
+    const HWND hWndList = m_pList->m_hWnd;
+    const HWND hWndEdit = pEdit->m_hWnd;
+    ASSERT_TRUE(::IsWindowVisible(hWndEdit));
+    ASSERT_TRUE(Bar().DeleteGroup(m_hListGroup));
+    EXPECT_FALSE(::IsWindow(hWndList));
+    EXPECT_FALSE(::IsWindow(hWndEdit));
+    EXPECT_EQ(Bar().GetGroupListCtrl(m_hListGroup), nullptr);
+    EXPECT_EQ(Bar().GetGroupCount(), 0);
+    PumpPending();
+    // The bar goes on: a new group gets a list of its own.
+    SHB_GROUPINFO info;
+    info.nMask = SHBIF_TEXT;
+    info.pszText = const_cast<LPTSTR>("Again");
+    const HSHBGROUP hAgain = Bar().InsertGroup(&info);
+    ASSERT_NE(hAgain, nullptr);
+    EXPECT_NE(Bar().GetGroupListCtrl(hAgain), nullptr);
+}
+
 TEST_F(ShortcutBarItemCommandTest, ItemOperationsNeedAListAndTheirStyle) {
     CTraceCapture trace;
     MakeListBar(0);
@@ -1414,6 +1440,39 @@ TEST_F(ShortcutBarInputRealTest, ADragThatLosesTheCaptureEndsWithoutADropInput) 
     EXPECT_EQ(m_owner.Count(SHBN_DROPGROUP), 0);
     EXPECT_EQ(m_owner.Last(SHBN_DRAGHEADER)->hGroup, nullptr);
     EXPECT_EQ(Order(), before);
+}
+
+// The drag holds the group by its handle: a group the owner deletes while the
+// header is dragged is neither moved nor dropped on, and the drag still ends.
+TEST_F(ShortcutBarInputRealTest, AGroupDeletedDuringAHeaderDragIsNotDroppedInput) {
+    struct Case {
+        const char* pszCase;
+        DWORD dwStyle;
+        int nDeleted; // 0, the dragged group, or 2, the one it is over
+    } const cases[] = {
+        {"the dragged group", 0, 0},
+        {"the dragged group, with the image", SHBS_DRAWHEADERDRAGIMAGE, 0},
+        {"the group under the drag", SHBS_DRAWHEADERDRAGIMAGE, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszCase);
+        MakeShownBar(c.dwStyle);
+        std::vector<HSHBGROUP> expected = Order();
+        expected.erase(std::find(expected.begin(), expected.end(), m_groups[c.nDeleted]));
+        DragHeader(ToScreen(HeaderCenter(m_groups[0])), ToScreen(HeaderCenter(m_groups[2])), [&] {
+            ASSERT_EQ(Bar().GetDropTargetGroup(), m_groups[2]);
+            ASSERT_TRUE(Bar().DeleteGroup(m_groups[c.nDeleted]));
+        });
+        EXPECT_EQ(m_owner.Count(SHBN_DROPGROUP), 0);
+        EXPECT_EQ(Order(), expected);
+        EXPECT_EQ(Bar().GetDragGroup(), nullptr);
+        EXPECT_EQ(Bar().GetDropTargetGroup(), nullptr);
+        ASSERT_NE(m_owner.Last(SHBN_DRAGHEADER), nullptr);
+        EXPECT_EQ(m_owner.Last(SHBN_DRAGHEADER)->hGroup, nullptr);
+        EXPECT_EQ(::GetCapture(), nullptr);
+        ResetBar();
+        m_owner.Clear();
+    }
 }
 
 TEST_F(ShortcutBarInputRealTest, RestingOnACollapsedHeaderAutoExpandsIt800MsInput) {

@@ -776,6 +776,71 @@ TEST_F(ShortcutBarModel, ReplacingARecordKeepsThePositionAndResetsTheRest) {
     EXPECT_EQ(3, m_bar.GetGroupOrder(hD));
 }
 
+// The bar's table places the group, whatever the record copied into it: a
+// replacing record that names an order exchanges places with the group there,
+// one that names none keeps the group's place.
+TEST_F(ShortcutBarModel, AReplacingRecordMovesTheGroupOnlyWhereItsOrderSays) {
+    const int kNoOrder = -100;
+    const struct {
+        int nOrder;
+        Texts expected;
+    } cases[] = {
+        {0, {"C2", "B", "A", "D"}},
+        {3, {"A", "B", "D", "C2"}},
+        {2, {"A", "B", "C2", "D"}},
+        {kNoOrder, {"A", "B", "C2", "D"}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.nOrder);
+        m_bar.DeleteAllGroups();
+        for (const char* pszText : {"A", "B", "C", "D"})
+            Insert(pszText);
+        const HSHBGROUP hC = m_bar.FindGroupByOrder(2);
+        SHB_GROUPINFO info;
+        info.nMask = SHBIF_TEXT;
+        info.pszText = const_cast<char*>("C2");
+        if (test.nOrder != kNoOrder) {
+            info.nMask |= SHBIF_ORDER;
+            info.nOrder = test.nOrder;
+        }
+        ASSERT_TRUE(m_bar.SetGroupInfo(hC, &info, TRUE));
+        EXPECT_EQ(test.expected, Order());
+    }
+}
+
+// The edit keeps its own text: the group's record may be replaced, and its
+// text freed, while the header is edited.
+TEST_F(ShortcutBarModel, AHeaderEditOutlivesTheReplacementOfItsGroupsRecord) {
+    ASSERT_TRUE(m_bar.SetBarStyle(SHBS_EDITHEADERS));
+    Insert("A");
+    const HSHBGROUP hB = Insert("B");
+    SHB_GROUPINFO renamed;
+    renamed.nMask = SHBIF_TEXT;
+    renamed.pszText = const_cast<char*>("Bee");
+    SHB_GROUPINFO textless;
+    textless.nMask = SHBIF_VIEW;
+    textless.nView = SHB_SMALLICON;
+
+    // Cancelled: the owner hears of the text the replacing record gave.
+    COXSHBEdit* pEdit = m_bar.EditGroupHeader(hB);
+    ASSERT_NE(nullptr, pEdit);
+    ASSERT_TRUE(m_bar.SetGroupInfo(hB, &renamed, TRUE));
+    m_owner.Clear();
+    pEdit->FinishEdit(FALSE);
+    ASSERT_EQ(1, m_owner.Count(SHBN_ENDHEADEREDIT));
+    EXPECT_EQ("Bee", m_owner.Last(SHBN_ENDHEADEREDIT)->sText);
+    EXPECT_EQ(CString("Bee"), m_bar.GetGroupText(hB));
+
+    // Accepted after a record without text: the edit's text becomes the text.
+    ASSERT_EQ(pEdit, m_bar.EditGroupHeader(hB));
+    ASSERT_TRUE(m_bar.SetGroupInfo(hB, &textless, TRUE));
+    EXPECT_EQ(CString(), m_bar.GetGroupText(hB));
+    pEdit->SetWindowText("Bees");
+    pEdit->FinishEdit(TRUE);
+    EXPECT_EQ(CString("Bees"), m_bar.GetGroupText(hB));
+    EXPECT_EQ(Texts({"A", "Bees"}), Order());
+}
+
 TEST_F(ShortcutBarModel, TheTextIsCopiedUpToItsTerminatorOrTheGivenLength) {
     const struct {
         const char* pszText;
