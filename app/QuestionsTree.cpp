@@ -12,7 +12,6 @@
 
 #include "Common/TraceLog.h"
 
-#include "framework/CmdUI.h"
 #include "framework/CommonDialogs.h"
 #include "framework/WinApp.h"
 
@@ -634,17 +633,6 @@ BOOL CQuestionsTree::ImportRepositoryFrom(LPCTSTR lpszPath) {
 // ---------------------------------------------------------------------------
 // CQuestionsTreeWithToolbar
 
-CQuestionsTreeWithToolbar::CQuestionsTreeWithToolbar() = default;
-
-CQuestionsTreeWithToolbar::~CQuestionsTreeWithToolbar() = default;
-
-BOOL CQuestionsTreeWithToolbar::CreateTree(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
-                                           UINT nID) {
-    return m_wndTree.Create(dwStyle | WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES |
-                                TVS_LINESATROOT,
-                            rect, pParentWnd, nID);
-}
-
 UINT CQuestionsTreeWithToolbar::GetToolbarId() {
     return IDR_QUESTIONS_TOOLBAR;
 }
@@ -691,10 +679,6 @@ BOOL CQuestionsTreeWithToolbar::IsToolbarCommandEnabled(UINT nID) {
                m_wndTree.GetSelectedItem() != m_wndTree.GetRootItem();
     }
     return FALSE;
-}
-
-void CQuestionsTreeWithToolbar::OnUpdateToolbarCommand(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(IsToolbarCommandEnabled(pCmdUI->m_nID));
 }
 
 void CQuestionsTreeWithToolbar::UpdateToolbarButtons() {

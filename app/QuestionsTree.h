@@ -21,8 +21,8 @@
 // double clicks to its parent window.
 #pragma once
 
-#include "BaseWndWithToolbar.h"
 #include "KWArray.h"
+#include "TreeWithToolbar.h"
 #include "Scoring/QuestionRepository.h"
 
 #include "framework/ImageList.h"
@@ -165,25 +165,14 @@ private:
     HACCEL m_hAccel = nullptr;     // loaded at WM_CREATE only; shared, never destroyed
 };
 
-class CQuestionsTreeWithToolbar : public CBaseWndWithToolbar {
+class CQuestionsTreeWithToolbar : public CTreeWithToolbar<CQuestionsTree> {
 public:
-    CQuestionsTreeWithToolbar();
-    ~CQuestionsTreeWithToolbar() override;
-
     CQuestionsTree& GetQuestionsTree() { return m_wndTree; }
 
-    BOOL CreateTree(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) override;
-    CTreeCtrl* GetTree() override { return &m_wndTree; }
     UINT GetToolbarId() override;
     BOOL OnToolbarCommand(UINT nID) override;
-    void OnUpdateToolbarCommand(CCmdUI* pCmdUI) override;
-    // Whether the button of nID is enabled now (the rule of
-    // OnUpdateToolbarCommand).
-    BOOL IsToolbarCommandEnabled(UINT nID);
+    BOOL IsToolbarCommandEnabled(UINT nID) override;
     // Sets every button's state by that rule. The bar's own idle update asks
     // a frame window, and in a dialog there is none.
     void UpdateToolbarButtons();
-
-private:
-    CQuestionsTree m_wndTree;
 };
