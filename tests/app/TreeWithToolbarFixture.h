@@ -8,7 +8,10 @@
 //   Window, Files, Host      the window class; the test's store and files;
 //                            the program's main window (Make, Unmake)
 //   Fill(files)              fills the store with the sample
-//   kId                      the control ID the window is created with
+//   kId, kToolbarId          the control ID the window is created with; the
+//                            toolbar's resource
+//   Layout()                 the toolbar's commands from the left, 0 for a
+//                            separator
 //   kFrameTitle              the title of a frame window around the tree
 //                            window, as the Access Panel's trees lie in the
 //                            main frame, whose idle update sets the buttons;
@@ -114,3 +117,34 @@ protected:
     CFrameWnd* m_pFrame = nullptr; // deletes itself with its window
     Window m_wnd;
 };
+
+// What every tree window with a toolbar shows: the window takes the control
+// ID plus 1000 and its tree the ID; the bar of the case's resource holds its
+// buttons from the left; the tree starts below the bar, with buttons, lines
+// and lines at the root, and labels that are not edited until asked. A test
+// program runs it for its case with INSTANTIATE_TYPED_TEST_SUITE_P.
+template <class TCase> class TreeWithToolbarLayoutTest : public TreeWithToolbarTest<TCase> {};
+
+TYPED_TEST_SUITE_P(TreeWithToolbarLayoutTest);
+
+TYPED_TEST_P(TreeWithToolbarLayoutTest, TheWindowHasTheTreeBelowItsButtons) {
+    auto& wnd = this->m_wnd;
+    auto& tree = this->Tree();
+    EXPECT_EQ(wnd.GetDlgCtrlID(), static_cast<int>(TypeParam::kId + 1000));
+    EXPECT_EQ(tree.GetDlgCtrlID(), static_cast<int>(TypeParam::kId));
+    EXPECT_EQ(wnd.GetToolbarId(), TypeParam::kToolbarId);
+    const std::vector<UINT> layout = TypeParam::Layout();
+    ASSERT_EQ(wnd.GetToolbar().GetCount(), static_cast<int>(layout.size()));
+    for (size_t i = 0; i < layout.size(); ++i)
+        EXPECT_EQ(wnd.GetToolbar().GetItemID(static_cast<int>(i)), layout[i]) << i;
+    CRect rcBar, rcTree;
+    wnd.GetToolbar().GetWindowRect(&rcBar);
+    tree.GetWindowRect(&rcTree);
+    EXPECT_GT(rcBar.Height(), 15);
+    EXPECT_EQ(rcTree.top, rcBar.bottom);
+    const DWORD dwStyle = tree.GetStyle();
+    EXPECT_EQ(dwStyle & (TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS),
+              static_cast<DWORD>(TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT));
+}
+
+REGISTER_TYPED_TEST_SUITE_P(TreeWithToolbarLayoutTest, TheWindowHasTheTreeBelowItsButtons);

@@ -502,6 +502,7 @@ struct SCallScoreToolbar {
     using Files = CCallScoreTestFiles;
     using Host = CHostWnd;
     static constexpr UINT kId = 3003;
+    static constexpr UINT kToolbarId = IDR_CALLSCORE_TOOLBAR;
     static constexpr const char* kFrameTitle = "call scores";
     static CCallScoreTree& TreeOf(Window& wnd) { return wnd.GetCallScoreTree(); }
     static void Fill(Files& files) { files.FillSampleStore(); }
@@ -511,7 +512,12 @@ struct SCallScoreToolbar {
                 {ID_CALLSCORE_MANAGE_FORMS, "Forms"},
                 {ID_VALIDATE_LINKS, "Validate"}};
     }
+    static std::vector<UINT> Layout() {
+        return {ID_CALLSCORE_PLAY, 0, ID_DELETE_SELECTED, 0, ID_CALLSCORE_MANAGE_FORMS,
+                ID_VALIDATE_LINKS};
+    }
 };
+INSTANTIATE_TYPED_TEST_SUITE_P(CallScoreToolbar, TreeWithToolbarLayoutTest, SCallScoreToolbar);
 
 class CallScoreToolbarTest : public TreeWithToolbarTest<SCallScoreToolbar> {
 protected:
@@ -525,16 +531,7 @@ protected:
     }
 };
 
-TEST_F(CallScoreToolbarTest, TheWindowHasTheTreeBelowItsFourButtons) {
-    EXPECT_EQ(m_wnd.GetDlgCtrlID(), 4003);
-    EXPECT_EQ(Tree().GetDlgCtrlID(), 3003);
-    EXPECT_EQ(m_wnd.GetToolbarId(), static_cast<UINT>(IDR_CALLSCORE_TOOLBAR));
-    const UINT kLayout[] = {ID_CALLSCORE_PLAY, 0, ID_DELETE_SELECTED, 0, ID_CALLSCORE_MANAGE_FORMS,
-                            ID_VALIDATE_LINKS};
-    ASSERT_EQ(m_wnd.GetToolbar().GetCount(), 6);
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(m_wnd.GetToolbar().GetItemID(i), kLayout[i]) << i;
-    // The tips are the commands' texts.
+TEST_F(CallScoreToolbarTest, TheTipsAreTheCommandsTexts) {
     const struct {
         UINT nID;
         const char* pszTip;
@@ -547,15 +544,6 @@ TEST_F(CallScoreToolbarTest, TheWindowHasTheTreeBelowItsFourButtons) {
         EXPECT_TRUE(strText.LoadString(t.nID)) << t.pszTip;
         EXPECT_EQ(std::string(strText), t.pszTip);
     }
-    CRect rcBar, rcTree;
-    m_wnd.GetToolbar().GetWindowRect(&rcBar);
-    Tree().GetWindowRect(&rcTree);
-    EXPECT_GT(rcBar.Height(), 15);
-    EXPECT_EQ(rcTree.top, rcBar.bottom);
-    const DWORD dwStyle = Tree().GetStyle();
-    EXPECT_TRUE((dwStyle & (TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT)) ==
-                (TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT));
-    EXPECT_FALSE(dwStyle & TVS_EDITLABELS);
 }
 
 TEST_F(CallScoreToolbarTest, PlayAndDeleteNeedASelectionAndACaretOtherThanTheRoot) {

@@ -554,6 +554,7 @@ struct SHotListsToolbar {
     using Files = CHotListsTestFiles;
     using Host = CHostWnd;
     static constexpr UINT kId = 3000;
+    static constexpr UINT kToolbarId = IDR_HOTLISTS_TOOLBAR;
     static constexpr const char* kFrameTitle = "hot lists";
     static CHotListsTree& TreeOf(Window& wnd) { return wnd.GetHotListsTree(); }
     static void Fill(const Files& files) { files.FillSampleStore(); }
@@ -564,26 +565,13 @@ struct SHotListsToolbar {
                 {ID_DELETE_SELECTED, "Delete"},
                 {ID_VALIDATE_LINKS, "Validate"}};
     }
+    static std::vector<UINT> Layout() {
+        return {ID_EDIT_CUT, ID_EDIT_COPY,     ID_EDIT_PASTE, 0, ID_DELETE_SELECTED,
+                0,           ID_VALIDATE_LINKS};
+    }
 };
 using HotListsToolbarTest = TreeWithToolbarTest<SHotListsToolbar>;
-
-TEST_F(HotListsToolbarTest, TheWindowHasTheTreeBelowItsFiveButtons) {
-    EXPECT_EQ(m_wnd.GetDlgCtrlID(), 4000);
-    EXPECT_EQ(Tree().GetDlgCtrlID(), 3000);
-    EXPECT_EQ(m_wnd.GetToolbarId(), static_cast<UINT>(IDR_HOTLISTS_TOOLBAR));
-    const UINT kLayout[] = {ID_EDIT_CUT, ID_EDIT_COPY,     ID_EDIT_PASTE, 0, ID_DELETE_SELECTED,
-                            0,           ID_VALIDATE_LINKS};
-    ASSERT_EQ(m_wnd.GetToolbar().GetCount(), 7);
-    for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(m_wnd.GetToolbar().GetItemID(i), kLayout[i]) << i;
-    CRect rcBar, rcTree;
-    m_wnd.GetToolbar().GetWindowRect(&rcBar);
-    Tree().GetWindowRect(&rcTree);
-    EXPECT_GT(rcBar.Height(), 15);
-    EXPECT_EQ(rcTree.top, rcBar.bottom);
-    EXPECT_TRUE(Tree().GetStyle() & TVS_HASBUTTONS);
-    EXPECT_TRUE(Tree().GetStyle() & TVS_LINESATROOT);
-}
+INSTANTIATE_TYPED_TEST_SUITE_P(HotListsToolbar, TreeWithToolbarLayoutTest, SHotListsToolbar);
 
 TEST_F(HotListsToolbarTest, TheButtonsFollowTheSelectionAndTheClipboard) {
     const struct {

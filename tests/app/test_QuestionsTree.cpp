@@ -547,6 +547,7 @@ struct SQuestionsToolbar {
     using Files = CQuestionsTestFolders;
     using Host = CQuestionsHostWnd;
     static constexpr UINT kId = 3000;
+    static constexpr UINT kToolbarId = IDR_QUESTIONS_TOOLBAR;
     static constexpr const char* kFrameTitle = nullptr;
     static CQuestionsTree& TreeOf(Window& wnd) { return wnd.GetQuestionsTree(); }
     static void Fill(Files&) { CQuestionsTestFolders::FillSample(); }
@@ -557,13 +558,22 @@ struct SQuestionsToolbar {
             {ID_EDIT_QUESTION, "Edit"},       {ID_DELETE_SELECTED, "Delete"},
         };
     }
+    static std::vector<UINT> Layout() {
+        return {ID_EXPORT_QUESTIONS,
+                ID_IMPORT_QUESTIONS,
+                0,
+                ID_NEW_QUESTION_GROUP,
+                ID_NEW_QUESTION,
+                0,
+                ID_EDIT_QUESTION,
+                0,
+                ID_DELETE_SELECTED};
+    }
 };
 using QuestionsToolbarTest = TreeWithToolbarTest<SQuestionsToolbar>;
+INSTANTIATE_TYPED_TEST_SUITE_P(QuestionsToolbar, TreeWithToolbarLayoutTest, SQuestionsToolbar);
 
 TEST_F(QuestionsToolbarTest, TheButtonsFollowTheMarksAndTheCurrentItemScreen) {
-    EXPECT_EQ(3000 + 1000, m_wnd.GetDlgCtrlID());
-    EXPECT_EQ(3000, Tree().GetDlgCtrlID());
-    EXPECT_EQ(9, m_wnd.GetToolbar().SendMessage(TB_BUTTONCOUNT));
     const struct {
         const char* pszCurrent;
         std::vector<const char*> marks;
