@@ -75,19 +75,6 @@ bool ReplaceFile(const char* target, const std::string& bytes) {
 
 } // namespace
 
-CCallHistory* CCallHistory::s_instance = nullptr;
-
-CCallHistory* CCallHistory::GetInstance() {
-    if (s_instance == nullptr)
-        s_instance = new CCallHistory;
-    return s_instance;
-}
-
-void CCallHistory::DeleteInstance() {
-    delete s_instance;
-    s_instance = nullptr;
-}
-
 CCallHistory::CCallHistory()
     : m_lock(new (std::nothrow) CKWLoggedSemaphore("CALL_HISTORY", false)) {
     if (m_lock == nullptr)

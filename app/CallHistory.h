@@ -5,6 +5,8 @@
 #include "KWSemaphore.h"
 #include "KWString.h"
 
+#include "Common/LazyInstance.h"
+
 #include <string>
 #include <vector>
 
@@ -12,11 +14,11 @@ class COXParserElement;
 class CScoredFileListEntry;
 class CZelDorvaneDoc;
 
-class CCallHistory {
-public:
-    static CCallHistory* GetInstance();
-    static void DeleteInstance();
+// One instance, made on first use; the application deletes it at exit.
+class CCallHistory : public CLazyInstance<CCallHistory> {
+    friend class CLazyInstance<CCallHistory>;
 
+public:
     // Appends an entry for the recording when its file exists (a folder is
     // none). A path of MAX_PATH characters or more is not added.
     void Add(const char* path);
@@ -45,12 +47,8 @@ public:
 private:
     CCallHistory();
     ~CCallHistory();
-    CCallHistory(const CCallHistory&) = delete;
-    CCallHistory& operator=(const CCallHistory&) = delete;
 
     void AddTexts(COXParserElement* pElement, std::vector<CKWString>& tooLong);
-
-    static CCallHistory* s_instance;
 
     std::vector<CScoredFileListEntry*> m_entries; // owned, in store order
     CKWLoggedSemaphore* m_lock;                   // owned; null when it could not be made

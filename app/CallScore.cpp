@@ -39,20 +39,7 @@ bool HoldsMarkup(const char* buffer, DWORD size) {
 
 } // namespace
 
-CCallScore* CCallScore::s_instance = nullptr;
-
-CCallScore* CCallScore::GetInstance() {
-    if (!s_instance)
-        s_instance = new CCallScore;
-    return s_instance;
-}
-
 CCallScore::CCallScore() : CTreeStore(kCallScoreLayout) {}
-
-CCallScore::~CCallScore() {
-    if (s_instance == this)
-        s_instance = nullptr;
-}
 
 CTreeStore::READRESULT CCallScore::ReadRecords(const CString& path) {
     if (!HoldsSomething(path))

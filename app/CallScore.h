@@ -26,16 +26,17 @@
 
 #include "TreeStore.h"
 
+#include "Common/LazyInstance.h"
+
 class COXParserElement;
 
-class CCallScore : public CTreeStore {
+// One instance, made on first use, without a lock; the application loads it at
+// start-up, saves and deletes it at exit.
+class CCallScore : public CTreeStore, public CLazyInstance<CCallScore> {
+    friend class CLazyInstance<CCallScore>;
+
 public:
     typedef CTreeStore::ENTRY CALLSCOREENTRY;
-
-    // Made on first use, without a lock; the application loads it at
-    // start-up, saves and deletes it at exit.
-    static CCallScore* GetInstance();
-    ~CCallScore() override; // clears the instance pointer
 
 protected:
     READRESULT ReadRecords(const CString& path) override;
@@ -45,6 +46,4 @@ private:
     CCallScore();
     void ReadNodes(const COXParserElement* parent, std::unordered_set<int>& ids,
                    bool& holdsContent);
-
-    static CCallScore* s_instance;
 };

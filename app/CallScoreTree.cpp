@@ -15,7 +15,6 @@
 #include "Common/PlaybackManager.h"
 #include "Common/TraceLog.h"
 
-#include "framework/CmdUI.h"
 #include "framework/WinApp.h"
 
 #include <iterator>
@@ -255,17 +254,6 @@ void CCallScoreTree::OnDblClick(NMHDR*, LRESULT* pResult) {
 // ---------------------------------------------------------------------------
 // The window with the toolbar
 
-CCallScoreTreeWithToolbar::CCallScoreTreeWithToolbar() = default;
-
-CCallScoreTreeWithToolbar::~CCallScoreTreeWithToolbar() = default;
-
-BOOL CCallScoreTreeWithToolbar::CreateTree(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
-                                           UINT nID) {
-    return m_wndTree.Create(dwStyle | WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES |
-                                TVS_LINESATROOT,
-                            rect, pParentWnd, nID);
-}
-
 UINT CCallScoreTreeWithToolbar::GetToolbarId() {
     return IDR_CALLSCORE_TOOLBAR;
 }
@@ -301,8 +289,4 @@ BOOL CCallScoreTreeWithToolbar::IsToolbarCommandEnabled(UINT nID) {
         return TRUE;
     }
     return FALSE;
-}
-
-void CCallScoreTreeWithToolbar::OnUpdateToolbarCommand(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(IsToolbarCommandEnabled(pCmdUI->m_nID));
 }

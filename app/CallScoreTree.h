@@ -20,8 +20,8 @@
 // one, a call is still loaded and started in the playback engine.
 #pragma once
 
-#include "BaseWndWithToolbar.h"
 #include "CallLinkTreeCtrl.h"
+#include "TreeWithToolbar.h"
 
 class CScoredFileListEntry;
 
@@ -76,22 +76,13 @@ private:
     HTREEITEM FindOrAddGroup(HTREEITEM hParent, LPCTSTR lpszName);
 };
 
-class CCallScoreTreeWithToolbar : public CBaseWndWithToolbar {
+class CCallScoreTreeWithToolbar : public CTreeWithToolbar<CCallScoreTree> {
 public:
-    CCallScoreTreeWithToolbar();
-    ~CCallScoreTreeWithToolbar() override;
-
     CCallScoreTree& GetCallScoreTree() { return m_wndTree; }
 
-    BOOL CreateTree(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) override;
-    CTreeCtrl* GetTree() override { return &m_wndTree; }
     UINT GetToolbarId() override;
     BOOL OnToolbarCommand(UINT nID) override;
-    void OnUpdateToolbarCommand(CCmdUI* pCmdUI) override;
-    // Whether the button of nID would be enabled now: Play and Delete with a
-    // selection and the caret item not the root, the others always.
-    BOOL IsToolbarCommandEnabled(UINT nID);
-
-private:
-    CCallScoreTree m_wndTree;
+    // Play and Delete with a selection and the caret item not the root, the
+    // others always.
+    BOOL IsToolbarCommandEnabled(UINT nID) override;
 };

@@ -24,20 +24,7 @@ const CTreeStore::LAYOUT kHotListLayout = {
 
 } // namespace
 
-CHotLists* CHotLists::s_instance = nullptr;
-
-CHotLists* CHotLists::GetInstance() {
-    if (!s_instance)
-        s_instance = new CHotLists;
-    return s_instance;
-}
-
 CHotLists::CHotLists() : CTreeStore(kHotListLayout) {}
-
-CHotLists::~CHotLists() {
-    if (s_instance == this)
-        s_instance = nullptr;
-}
 
 BOOL CHotLists::HasChildGroups(int id) {
     for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) {

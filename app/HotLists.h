@@ -10,14 +10,15 @@
 
 #include "TreeStore.h"
 
-class CHotLists : public CTreeStore {
+#include "Common/LazyInstance.h"
+
+// One instance, made on first use, without a lock; the application saves and
+// deletes it at exit.
+class CHotLists : public CTreeStore, public CLazyInstance<CHotLists> {
+    friend class CLazyInstance<CHotLists>;
+
 public:
     typedef CTreeStore::ENTRY HOTLISTENTRY;
-
-    // Made on first use, without a lock; the application saves and deletes it
-    // at exit.
-    static CHotLists* GetInstance();
-    ~CHotLists() override; // clears the instance pointer
 
     // Whether a group record has the ID as its parent: the hot-list chooser
     // shows groups only, and gives an expand button to those with groups below.
@@ -25,6 +26,4 @@ public:
 
 private:
     CHotLists();
-
-    static CHotLists* s_instance;
 };

@@ -3,19 +3,6 @@
 
 #include "resource.h"
 
-#include "framework/CmdUI.h"
-
-CHotListsTreeWithToolbar::CHotListsTreeWithToolbar() = default;
-
-CHotListsTreeWithToolbar::~CHotListsTreeWithToolbar() = default;
-
-BOOL CHotListsTreeWithToolbar::CreateTree(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
-                                          UINT nID) {
-    return m_wndTree.Create(dwStyle | WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES |
-                                TVS_LINESATROOT,
-                            rect, pParentWnd, nID);
-}
-
 UINT CHotListsTreeWithToolbar::GetToolbarId() {
     return IDR_HOTLISTS_TOOLBAR;
 }
@@ -59,8 +46,4 @@ BOOL CHotListsTreeWithToolbar::IsToolbarCommandEnabled(UINT nID) {
         return TRUE;
     }
     return FALSE;
-}
-
-void CHotListsTreeWithToolbar::OnUpdateToolbarCommand(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(IsToolbarCommandEnabled(pCmdUI->m_nID));
 }

@@ -10,25 +10,14 @@
 // clipboard, Validate always.
 #pragma once
 
-#include "BaseWndWithToolbar.h"
 #include "HotListsTree.h"
+#include "TreeWithToolbar.h"
 
-class CHotListsTreeWithToolbar : public CBaseWndWithToolbar {
+class CHotListsTreeWithToolbar : public CTreeWithToolbar<CHotListsTree> {
 public:
-    CHotListsTreeWithToolbar();
-    ~CHotListsTreeWithToolbar() override;
-
     CHotListsTree& GetHotListsTree() { return m_wndTree; }
 
-    BOOL CreateTree(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) override;
-    CTreeCtrl* GetTree() override { return &m_wndTree; }
     UINT GetToolbarId() override;
     BOOL OnToolbarCommand(UINT nID) override;
-    void OnUpdateToolbarCommand(CCmdUI* pCmdUI) override;
-    // Whether the button of nID would be enabled now (the rule of
-    // OnUpdateToolbarCommand).
-    BOOL IsToolbarCommandEnabled(UINT nID);
-
-private:
-    CHotListsTree m_wndTree;
+    BOOL IsToolbarCommandEnabled(UINT nID) override;
 };

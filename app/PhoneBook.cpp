@@ -62,14 +62,6 @@ CPhoneBookEntry::CPhoneBookEntry(const char* name, const char* number) {
 
 CPhoneBookEntry::~CPhoneBookEntry() = default;
 
-CPhoneBook* CPhoneBook::s_instance = nullptr;
-
-CPhoneBook* CPhoneBook::GetInstance() {
-    if (!s_instance)
-        s_instance = new CPhoneBook;
-    return s_instance;
-}
-
 // Without its lock the book still works: only the user-interface thread
 // reaches it.
 CPhoneBook::CPhoneBook() : m_lock(new (std::nothrow) CKWLoggedSemaphore("PHONE_BOOK", false)) {
@@ -80,8 +72,6 @@ CPhoneBook::CPhoneBook() : m_lock(new (std::nothrow) CKWLoggedSemaphore("PHONE_B
 CPhoneBook::~CPhoneBook() {
     DeleteAll(m_entries);
     delete m_lock;
-    if (s_instance == this)
-        s_instance = nullptr;
 }
 
 void CPhoneBook::DeleteAll(CTypedPtrArray<CPtrArray, CPhoneBookEntry*>& rows) {

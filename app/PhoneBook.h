@@ -7,6 +7,8 @@
 // book and "phonebook.csv" as they were.
 #pragma once
 
+#include "Common/LazyInstance.h"
+
 #include "framework/PtrCollections.h"
 
 class CKWLoggedSemaphore;
@@ -28,13 +30,13 @@ private:
     char m_number[MAX_TEXT + 1];
 };
 
-class CPhoneBook {
+// One instance, made on first use, without a lock; it lives until the process
+// ends.
+class CPhoneBook : public CLazyInstance<CPhoneBook> {
+    friend class CLazyInstance<CPhoneBook>;
+
 public:
-    // Made on first use, without a lock; it lives until the process ends.
-    static CPhoneBook* GetInstance();
-    virtual ~CPhoneBook(); // deletes the entries and the lock, clears the instance
-    CPhoneBook(const CPhoneBook&) = delete;
-    CPhoneBook& operator=(const CPhoneBook&) = delete;
+    virtual ~CPhoneBook(); // deletes the entries and the lock
 
     // Reads the file (a header line, then name,number rows) and, when it gave at
     // least one row, replaces the book by its rows and copies the file over
@@ -56,6 +58,4 @@ private:
 
     CTypedPtrArray<CPtrArray, CPhoneBookEntry*> m_entries; // in file order; owns each
     CKWLoggedSemaphore* m_lock; // owns; null when it could not be allocated
-
-    static CPhoneBook* s_instance;
 };

@@ -12,18 +12,14 @@
 
 #include "Common/TraceLog.h"
 
-#include "framework/CmdUI.h"
 #include "framework/CommonDialogs.h"
 #include "framework/WinApp.h"
 
-BEGIN_MESSAGE_MAP(CQuestionsTree, CTreeCtrl)
-ON_WM_CREATE()
+BEGIN_MESSAGE_MAP(CQuestionsTree, CLabelEditTreeCtrl)
 ON_WM_LBUTTONDOWN()
 ON_WM_RBUTTONDOWN()
 ON_WM_RBUTTONUP()
 ON_NOTIFY_REFLECT(TVN_ITEMEXPANDING, &CQuestionsTree::OnItemExpanding)
-ON_NOTIFY_REFLECT(TVN_BEGINLABELEDIT, &CQuestionsTree::OnBeginLabelEdit)
-ON_NOTIFY_REFLECT(TVN_ENDLABELEDIT, &CQuestionsTree::OnEndLabelEdit)
 ON_NOTIFY_REFLECT(TVN_DELETEITEM, &CQuestionsTree::OnDeleteItem)
 ON_NOTIFY_REFLECT_EX(NM_DBLCLK, &CQuestionsTree::OnDblClick)
 ON_COMMAND(ID_EDIT_NAME, &CQuestionsTree::OnEditName)
@@ -391,15 +387,8 @@ void CQuestionsTree::SelectRange(HTREEITEM hFrom, HTREEITEM hTo) {
 // ---------------------------------------------------------------------------
 // Mouse
 
-int CQuestionsTree::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-    if (CTreeCtrl::OnCreate(lpCreateStruct) == -1)
-        return -1;
-    m_hAccel = ::LoadAccelerators(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_QUESTIONS_ACCEL));
-    return 0;
-}
-
 void CQuestionsTree::OnLButtonDown(UINT nFlags, CPoint point) {
-    if (m_bEditing) {
+    if (IsEditing()) {
         SetFocus();
         return;
     }
@@ -440,7 +429,7 @@ void CQuestionsTree::OnRButtonDown(UINT, CPoint point) {
 
 void CQuestionsTree::OnRButtonUp(UINT, CPoint point) {
     HTREEITEM hClicked = HitTest(point);
-    if (hClicked != nullptr && Editable && !m_bEditing) {
+    if (hClicked != nullptr && Editable && !IsEditing()) {
         CMenu menu;
         if (menu.CreatePopupMenu()) {
             BuildContextMenu(menu, hClicked);
@@ -527,60 +516,20 @@ void CQuestionsTree::OnDeleteItem(NMHDR* pNMHDR, LRESULT* pResult) {
 // ---------------------------------------------------------------------------
 // Label editing and keys
 
-void CQuestionsTree::EditItemLabel(HTREEITEM hItem) {
-    if (!Editable || hItem == nullptr)
-        return;
-    ModifyStyle(0, TVS_EDITLABELS);
-    EditLabel(hItem);
+UINT CQuestionsTree::GetAcceleratorId() const {
+    return IDR_QUESTIONS_ACCEL;
 }
 
 void CQuestionsTree::OnEditName() {
     EditItemLabel(GetSelectedItem());
 }
 
-void CQuestionsTree::OnBeginLabelEdit(NMHDR*, LRESULT* pResult) {
-    if (!Editable) {
-        *pResult = TRUE;
-        return;
-    }
-    m_bEditing = TRUE;
-    *pResult = 0;
-}
-
-void CQuestionsTree::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult) {
-    const TVITEM& item = reinterpret_cast<NMTVDISPINFO*>(pNMHDR)->item;
-    // The control may report the end of an edit once more while it takes
-    // the edit box down (then with the box's text even after a cancel): only
-    // the first report counts.
-    if (!m_bEditing) {
-        *pResult = FALSE;
-        return;
-    }
-    BOOL bAccepted = FALSE;
-    ENTRY* pEntry = GetItemEntry(item.hItem);
-    if (item.pszText != nullptr && item.pszText[0] != '\0' && pEntry != nullptr) {
-        pEntry->GroupName = item.pszText;
-        SetItemText(item.hItem, item.pszText);
-        bAccepted = TRUE;
-    }
-    m_bEditing = FALSE;
-    ModifyStyle(TVS_EDITLABELS, 0);
-    *pResult = bAccepted;
-}
-
-BOOL CQuestionsTree::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
-        // Straight to the label's edit box (or the tree), never to the dialog
-        // around it, which would take them as OK or Cancel.
-        ::TranslateMessage(pMsg);
-        ::DispatchMessage(pMsg);
-        return TRUE;
-    }
-    // Not while a label is edited: Insert and Ctrl+Delete belong to its edit
-    // box then.
-    if (m_hAccel != nullptr && !m_bEditing && ::TranslateAccelerator(m_hWnd, m_hAccel, pMsg))
-        return TRUE;
-    return CTreeCtrl::PreTranslateMessage(pMsg);
+BOOL CQuestionsTree::StoreItemLabel(HTREEITEM hItem, LPCTSTR lpszText) {
+    ENTRY* pEntry = GetItemEntry(hItem);
+    if (pEntry == nullptr)
+        return FALSE;
+    pEntry->GroupName = lpszText;
+    return TRUE;
 }
 
 // ---------------------------------------------------------------------------
@@ -634,17 +583,6 @@ BOOL CQuestionsTree::ImportRepositoryFrom(LPCTSTR lpszPath) {
 // ---------------------------------------------------------------------------
 // CQuestionsTreeWithToolbar
 
-CQuestionsTreeWithToolbar::CQuestionsTreeWithToolbar() = default;
-
-CQuestionsTreeWithToolbar::~CQuestionsTreeWithToolbar() = default;
-
-BOOL CQuestionsTreeWithToolbar::CreateTree(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
-                                           UINT nID) {
-    return m_wndTree.Create(dwStyle | WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES |
-                                TVS_LINESATROOT,
-                            rect, pParentWnd, nID);
-}
-
 UINT CQuestionsTreeWithToolbar::GetToolbarId() {
     return IDR_QUESTIONS_TOOLBAR;
 }
@@ -691,10 +629,6 @@ BOOL CQuestionsTreeWithToolbar::IsToolbarCommandEnabled(UINT nID) {
                m_wndTree.GetSelectedItem() != m_wndTree.GetRootItem();
     }
     return FALSE;
-}
-
-void CQuestionsTreeWithToolbar::OnUpdateToolbarCommand(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(IsToolbarCommandEnabled(pCmdUI->m_nID));
 }
 
 void CQuestionsTreeWithToolbar::UpdateToolbarButtons() {

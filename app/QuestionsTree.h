@@ -21,17 +21,17 @@
 // double clicks to its parent window.
 #pragma once
 
-#include "BaseWndWithToolbar.h"
 #include "KWArray.h"
+#include "LabelEditTreeCtrl.h"
+#include "TreeWithToolbar.h"
 #include "Scoring/QuestionRepository.h"
 
 #include "framework/ImageList.h"
 #include "framework/Menu.h"
-#include "framework/TreeCtrl.h"
 
 #include <vector>
 
-class CQuestionsTree : public CTreeCtrl {
+class CQuestionsTree : public CLabelEditTreeCtrl {
 public:
     typedef CQuestionRepository::QUESTION_ENTRY ENTRY;
 
@@ -97,7 +97,6 @@ public:
     // Each does nothing in a read-only tree.
     void NewGroup(HTREEITEM hItem);
     void NewQuestion(HTREEITEM hItem);
-    void EditItemLabel(HTREEITEM hItem);
     afx_msg void OnEditName();
     afx_msg void OnDeleteSelected();
 
@@ -123,22 +122,21 @@ public:
     void SelectRange(HTREEITEM hFrom, HTREEITEM hTo);
     // The item of the last left or right click; null for none.
     HTREEITEM GetAnchorItem() const { return m_hAnchor; }
-    BOOL IsEditing() const { return m_bEditing; }
-
-    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
     // The right-button menu for the clicked item, and its command.
     void BuildContextMenu(CMenu& menu, HTREEITEM hClicked) const;
     void RunContextCommand(UINT nCmd, HTREEITEM hClicked);
+    // The keyboard table: rename, delete, new question.
+    UINT GetAcceleratorId() const override;
+    BOOL CanEditLabels() const override { return Editable; }
+    // The entry's GroupName.
+    BOOL StoreItemLabel(HTREEITEM hItem, LPCTSTR lpszText) override;
 
-    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnItemExpanding(NMHDR* pNMHDR, LRESULT* pResult);
-    afx_msg void OnBeginLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
-    afx_msg void OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnDeleteItem(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg BOOL OnDblClick(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
@@ -160,30 +158,17 @@ private:
     template <class F> void WalkMarkable(HTREEITEM hStart, F visit) const;
 
     CImageList m_images;
-    BOOL m_bEditing = FALSE;       // from the start to the end of a label edit
     HTREEITEM m_hAnchor = nullptr; // cleared when its item is deleted
-    HACCEL m_hAccel = nullptr;     // loaded at WM_CREATE only; shared, never destroyed
 };
 
-class CQuestionsTreeWithToolbar : public CBaseWndWithToolbar {
+class CQuestionsTreeWithToolbar : public CTreeWithToolbar<CQuestionsTree> {
 public:
-    CQuestionsTreeWithToolbar();
-    ~CQuestionsTreeWithToolbar() override;
-
     CQuestionsTree& GetQuestionsTree() { return m_wndTree; }
 
-    BOOL CreateTree(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) override;
-    CTreeCtrl* GetTree() override { return &m_wndTree; }
     UINT GetToolbarId() override;
     BOOL OnToolbarCommand(UINT nID) override;
-    void OnUpdateToolbarCommand(CCmdUI* pCmdUI) override;
-    // Whether the button of nID is enabled now (the rule of
-    // OnUpdateToolbarCommand).
-    BOOL IsToolbarCommandEnabled(UINT nID);
+    BOOL IsToolbarCommandEnabled(UINT nID) override;
     // Sets every button's state by that rule. The bar's own idle update asks
     // a frame window, and in a dialog there is none.
     void UpdateToolbarButtons();
-
-private:
-    CQuestionsTree m_wndTree;
 };

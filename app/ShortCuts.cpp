@@ -18,17 +18,4 @@ const CTreeStore::LAYOUT kShortcutLayout = {
 
 } // namespace
 
-CShortCuts* CShortCuts::s_instance = nullptr;
-
-CShortCuts* CShortCuts::GetInstance() {
-    if (!s_instance)
-        s_instance = new CShortCuts;
-    return s_instance;
-}
-
 CShortCuts::CShortCuts() : CTreeStore(kShortcutLayout) {}
-
-CShortCuts::~CShortCuts() {
-    if (s_instance == this)
-        s_instance = nullptr;
-}

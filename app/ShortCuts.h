@@ -8,17 +8,16 @@
 
 #include "TreeStore.h"
 
-class CShortCuts : public CTreeStore {
+#include "Common/LazyInstance.h"
+
+// One instance, made on first use, without a lock; the application saves and
+// deletes it at exit.
+class CShortCuts : public CTreeStore, public CLazyInstance<CShortCuts> {
+    friend class CLazyInstance<CShortCuts>;
+
 public:
     typedef CTreeStore::ENTRY SHORTCUTENTRY;
 
-    // Made on first use, without a lock; the application saves and deletes it
-    // at exit.
-    static CShortCuts* GetInstance();
-    ~CShortCuts() override; // clears the instance pointer
-
 private:
     CShortCuts();
-
-    static CShortCuts* s_instance;
 };

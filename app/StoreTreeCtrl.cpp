@@ -1,22 +1,17 @@
 // StoreTreeCtrl.cpp: the tree control over a tree store: filling, walking,
-// selection, label editing, keys and removal.
+// selection, renaming and removal.
 #include "StoreTreeCtrl.h"
 
 #include "SlicedImageList.h"
 #include "resource.h"
 
-#include "framework/WinApp.h"
-
 #include <set>
 
-BEGIN_MESSAGE_MAP(CStoreTreeCtrl, CTreeCtrl)
-ON_WM_CREATE()
+BEGIN_MESSAGE_MAP(CStoreTreeCtrl, CLabelEditTreeCtrl)
 ON_WM_LBUTTONDOWN()
 ON_WM_RBUTTONDOWN()
 ON_WM_RBUTTONUP()
 ON_NOTIFY_REFLECT(TVN_ITEMEXPANDING, &CStoreTreeCtrl::OnItemExpanding)
-ON_NOTIFY_REFLECT(TVN_BEGINLABELEDIT, &CStoreTreeCtrl::OnBeginLabelEdit)
-ON_NOTIFY_REFLECT(TVN_ENDLABELEDIT, &CStoreTreeCtrl::OnEndLabelEdit)
 ON_NOTIFY_REFLECT(TVN_DELETEITEM, &CStoreTreeCtrl::OnDeleteItem)
 ON_COMMAND(ID_EDIT_NAME, &CStoreTreeCtrl::OnEditName)
 ON_COMMAND(ID_DELETE_SELECTED, &CStoreTreeCtrl::OnDeleteSelected)
@@ -85,11 +80,11 @@ CStoreTreeCtrl::~CStoreTreeCtrl() = default;
 
 LRESULT CStoreTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (LeavesItemsAlone(message))
-        return CTreeCtrl::WindowProc(message, wParam, lParam);
+        return CLabelEditTreeCtrl::WindowProc(message, wParam, lParam);
     // Before and after: a handler may count before the control's own
     // processing changes the states.
     m_nCountedSelected = -1;
-    const LRESULT lResult = CTreeCtrl::WindowProc(message, wParam, lParam);
+    const LRESULT lResult = CLabelEditTreeCtrl::WindowProc(message, wParam, lParam);
     m_nCountedSelected = -1;
     return lResult;
 }
@@ -366,16 +361,9 @@ void CStoreTreeCtrl::SelectRange(HTREEITEM hFrom, HTREEITEM hTo) {
 // ---------------------------------------------------------------------------
 // Mouse
 
-int CStoreTreeCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-    if (CTreeCtrl::OnCreate(lpCreateStruct) == -1)
-        return -1;
-    m_hAccel = ::LoadAccelerators(AfxGetResourceHandle(), MAKEINTRESOURCE(GetAcceleratorId()));
-    return 0;
-}
-
 void CStoreTreeCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
     SetFocus();
-    if (m_bEditing)
+    if (IsEditing())
         return;
     HTREEITEM hItem = HitTest(point);
     if (m_bShiftRanges && (nFlags & MK_SHIFT) && m_hAnchor != nullptr && hItem != nullptr) {
@@ -414,7 +402,7 @@ void CStoreTreeCtrl::OnRButtonDown(UINT, CPoint point) {
 
 void CStoreTreeCtrl::OnRButtonUp(UINT, CPoint point) {
     HTREEITEM hClicked = HitTest(point);
-    if (hClicked != nullptr && !m_bEditing) {
+    if (hClicked != nullptr && !IsEditing()) {
         CMenu menu;
         if (menu.CreatePopupMenu()) {
             BuildContextMenu(menu, hClicked);
@@ -449,14 +437,7 @@ void CStoreTreeCtrl::OnDeleteItem(NMHDR* pNMHDR, LRESULT* pResult) {
 }
 
 // ---------------------------------------------------------------------------
-// Label editing and keys
-
-void CStoreTreeCtrl::EditItemLabel(HTREEITEM hItem) {
-    if (hItem == nullptr)
-        return;
-    ModifyStyle(0, TVS_EDITLABELS);
-    EditLabel(hItem);
-}
+// Renaming and the context menu
 
 UINT CStoreTreeCtrl::GetAcceleratorId() const {
     return IDR_TREE_ACCEL;
@@ -471,47 +452,12 @@ void CStoreTreeCtrl::OnEditName() {
     EditItemLabel(GetItemToRename());
 }
 
-void CStoreTreeCtrl::OnBeginLabelEdit(NMHDR*, LRESULT* pResult) {
-    m_bEditing = TRUE;
-    *pResult = 0;
-}
-
-void CStoreTreeCtrl::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult) {
-    const TVITEM& item = reinterpret_cast<NMTVDISPINFO*>(pNMHDR)->item;
-    BOOL bAccepted = FALSE;
-    // The control may report the end of an edit once more while it takes
-    // the edit box down (then with the box's text even after a cancel): only
-    // the first report counts.
-    if (!m_bEditing) {
-        *pResult = FALSE;
-        return;
-    }
-    RECORD* pRecord = Store().GetEntry(static_cast<int>(GetItemData(item.hItem)));
-    if (item.pszText != nullptr && item.pszText[0] != '\0' && pRecord != nullptr) {
-        pRecord->Name = item.pszText;
-        SetItemText(item.hItem, item.pszText);
-        bAccepted = TRUE;
-    }
-    m_bEditing = FALSE;
-    ModifyStyle(TVS_EDITLABELS, 0);
-    // A cleared or cancelled label keeps the item's old text, as the record
-    // keeps its name: the control would otherwise show the empty text.
-    *pResult = bAccepted;
-}
-
-BOOL CStoreTreeCtrl::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
-        // Straight to the label's edit box (or the tree), never to the dialog
-        // or frame around it, which would take them as OK or Cancel.
-        ::TranslateMessage(pMsg);
-        ::DispatchMessage(pMsg);
-        return TRUE;
-    }
-    // Not while a label is edited: Delete and Insert belong to its edit box
-    // then, and would otherwise remove the selected items.
-    if (m_hAccel != nullptr && !m_bEditing && ::TranslateAccelerator(m_hWnd, m_hAccel, pMsg))
-        return TRUE;
-    return CTreeCtrl::PreTranslateMessage(pMsg);
+BOOL CStoreTreeCtrl::StoreItemLabel(HTREEITEM hItem, LPCTSTR lpszText) {
+    RECORD* pRecord = Store().GetEntry(static_cast<int>(GetItemData(hItem)));
+    if (pRecord == nullptr)
+        return FALSE;
+    pRecord->Name = lpszText;
+    return TRUE;
 }
 
 void CStoreTreeCtrl::AppendContextEntries(CMenu& menu, const SContextEntry* pEntries, size_t nCount,

@@ -22,11 +22,11 @@
 #pragma once
 
 #include "KWArray.h"
+#include "LabelEditTreeCtrl.h"
 #include "TreeStore.h"
 
 #include "framework/ImageList.h"
 #include "framework/Menu.h"
-#include "framework/TreeCtrl.h"
 
 #include <vector>
 
@@ -37,7 +37,7 @@ struct STORETREEITEM {
     int IsGroup = 0; // 1 for a group, 0 for a shortcut or call link
 };
 
-class CStoreTreeCtrl : public CTreeCtrl {
+class CStoreTreeCtrl : public CLabelEditTreeCtrl {
 public:
     // The store's instance, asked for at every use: tests delete the store and
     // make it again under a living tree.
@@ -98,11 +98,6 @@ public:
     // item with the items below it; FALSE, leaving the item, when it has no
     // record. A parent left without records below loses its has-children flag.
     BOOL RemoveItem(HTREEITEM hItem);
-    // Turns label editing on and edits the item's label.
-    void EditItemLabel(HTREEITEM hItem);
-    BOOL IsEditing() const { return m_bEditing; }
-
-    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
     // Forgets the counted selection around every message that may change the
@@ -130,8 +125,10 @@ protected:
     // The picture of bitmap 130 for a record's item inserted below hParent
     // (TVI_ROOT at the top): the group or item picture given at construction.
     virtual int GetRecordImage(HTREEITEM hParent, const RECORD& record) const;
-    // The keyboard table loaded at WM_CREATE: 223 (rename and delete).
-    virtual UINT GetAcceleratorId() const;
+    // The keyboard table: 223 (rename and delete).
+    UINT GetAcceleratorId() const override;
+    // The record's Name.
+    BOOL StoreItemLabel(HTREEITEM hItem, LPCTSTR lpszText) override;
 
     CTreeStore& Store() const { return *m_pfnGetStore(); }
     // Copies of the records below nParentID, in store order: copied out first,
@@ -142,13 +139,10 @@ protected:
     void SetHasChildren(HTREEITEM hItem, BOOL bHasChildren);
     BOOL IsExpandedOnce(HTREEITEM hItem) const;
 
-    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnItemExpanding(NMHDR* pNMHDR, LRESULT* pResult);
-    afx_msg void OnBeginLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
-    afx_msg void OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnDeleteItem(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnEditName();
     afx_msg void OnDeleteSelected();
@@ -162,8 +156,6 @@ private:
     const int m_nItemImage;
     const BOOL m_bShiftRanges;
     CImageList m_images;
-    BOOL m_bEditing = FALSE;             // from the start to the end of a label edit
-    HACCEL m_hAccel = nullptr;           // loaded at WM_CREATE; shared, never destroyed
     HTREEITEM m_hAnchor = nullptr;       // cleared when its item is deleted
     mutable int m_nCountedSelected = -1; // CountSelected's last answer; -1: count again
 };

@@ -76,23 +76,13 @@ void WriteEntry(std::string& out, const CQuestionRepository::QUESTION_ENTRY& ent
 CQuestionRepository::QUESTION_ENTRY::QUESTION_ENTRY()
     : ID(0), ParentID(-1), Question(-1), IsGroup(0) {}
 
-CQuestionRepository* CQuestionRepository::s_instance = nullptr;
-
-CQuestionRepository* CQuestionRepository::GetInstance() {
-    if (!s_instance)
-        s_instance = new CQuestionRepository;
-    return s_instance;
-}
-
 // A repository that was never read, or was cleared since, writes nothing: the
 // file may hold questions this run never saw.
 void CQuestionRepository::DeleteInstance() {
-    if (!s_instance)
-        return;
-    if (s_instance->m_loaded && !s_instance->m_entries.empty())
-        s_instance->Save(nullptr);
-    delete s_instance;
-    s_instance = nullptr;
+    CQuestionRepository* repository = FindInstance();
+    if (repository != nullptr && repository->m_loaded && !repository->m_entries.empty())
+        repository->Save(nullptr);
+    delete repository;
 }
 
 CQuestionRepository::CQuestionRepository()

@@ -22,6 +22,7 @@
 #include "Question.h"
 
 #include "Common/KWString.h"
+#include "Common/LazyInstance.h"
 
 #include <windows.h>
 
@@ -31,7 +32,10 @@
 class CKWLoggedSemaphore;
 class COXParserElement;
 
-class CQuestionRepository {
+// One instance, made on first use.
+class CQuestionRepository : public CLazyInstance<CQuestionRepository> {
+    friend class CLazyInstance<CQuestionRepository>;
+
 public:
     struct QUESTION_ENTRY {
         // ID 0, top level, no name, a new scaled question (ID -1), a question.
@@ -45,7 +49,6 @@ public:
     };
     enum { FIND_BY_ID = 0, FIND_BY_PARENT = 1 };
 
-    static CQuestionRepository* GetInstance();
     // Saves to the default path when it holds nodes and its file was read
     // (IsLoaded: else the file may hold questions this run never saw), then
     // deletes the store.
@@ -84,13 +87,9 @@ public:
 private:
     CQuestionRepository();
     ~CQuestionRepository();
-    CQuestionRepository(const CQuestionRepository&) = delete;
-    CQuestionRepository& operator=(const CQuestionRepository&) = delete;
 
     void ReadEntries(const COXParserElement* parent);
     QUESTION_ENTRY* Scan(size_t start, LONG key, int kind);
-
-    static CQuestionRepository* s_instance;
 
     CKWLoggedSemaphore* m_lock; // owns; null when it could not be allocated
     std::vector<std::unique_ptr<QUESTION_ENTRY>> m_entries; // owns, file or insertion order

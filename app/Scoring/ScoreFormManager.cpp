@@ -102,23 +102,13 @@ void WriteForm(std::string& out, const CScoreFormEntry& form) {
 
 } // namespace
 
-CScoreFormManager* CScoreFormManager::s_instance = nullptr;
-
-CScoreFormManager* CScoreFormManager::GetInstance() {
-    if (!s_instance)
-        s_instance = new CScoreFormManager;
-    return s_instance;
-}
-
 // A store that was never loaded, or whose forms are all gone, writes nothing
 // at exit: the file may hold forms this run never read.
 void CScoreFormManager::DeleteInstance() {
-    if (!s_instance)
-        return;
-    if (s_instance->m_loaded && !s_instance->m_forms.empty())
-        s_instance->Save(nullptr);
-    delete s_instance;
-    s_instance = nullptr;
+    CScoreFormManager* manager = FindInstance();
+    if (manager != nullptr && manager->m_loaded && !manager->m_forms.empty())
+        manager->Save(nullptr);
+    delete manager;
 }
 
 CScoreFormManager::CScoreFormManager()

@@ -23,6 +23,7 @@
 #pragma once
 
 #include "Common/KWString.h"
+#include "Common/LazyInstance.h"
 #include "ScoreFormEntry.h"
 
 #include <windows.h>
@@ -33,10 +34,11 @@
 class CKWLoggedSemaphore;
 class COXParserElement;
 
-class CScoreFormManager {
+// One instance, made on first use, without a lock (start-up comes first).
+class CScoreFormManager : public CLazyInstance<CScoreFormManager> {
+    friend class CLazyInstance<CScoreFormManager>;
+
 public:
-    // Created on first use, without a lock (start-up comes first).
-    static CScoreFormManager* GetInstance();
     // At exit: saves to the default path when the store was loaded and holds
     // forms, then deletes the store.
     static void DeleteInstance();
@@ -82,16 +84,12 @@ public:
 private:
     CScoreFormManager();
     ~CScoreFormManager();
-    CScoreFormManager(const CScoreFormManager&) = delete;
-    CScoreFormManager& operator=(const CScoreFormManager&) = delete;
 
     typedef std::vector<std::unique_ptr<CScoreFormEntry>> FormList;
     void ReadForms(const COXParserElement* element, FormList& read);
     bool HoldsID(LONG id) const;
     void RaiseNextID(LONG next);
     void KeepAbove(LONG id);
-
-    static CScoreFormManager* s_instance;
 
     LONG m_globalId;            // the next form ID; above every form ID held since start
     CKWLoggedSemaphore* m_lock; // owns; null when it could not be allocated

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "ChartGrid.h"
 #include "Histogram.h"
 #include "HtmlConvertDescriptor.h"
 #include "HtmlConvertText.h"
@@ -84,25 +85,22 @@ int ConvertHistogram2Html::Convert(CComponent* component, CConvertDescriptor* de
     const CRect rect = chart->GetRect();
     const int width = rect.Width();
     const int height = rect.Height();
-    const bool callVolume = title == "Call Volume";
-    const bool byCaller = title == "Call Volume by Unique Caller ID";
-    const bool diskUsage = title == "Disk Usage";
-    const bool average = title == "Average Call Length";
-    if (!diskUsage && !average && !byCaller)
+    const SChartGridPlace place = ChartGridPlace(title);
+    if (!place.inGrid || place.IsFirst())
         page->WriteGapRow(30);
-    if (callVolume) {
+    if (place.IsFirst()) {
         page->WriteChartStyles();
         page->WriteImageTableStart(width);
     }
-    if (callVolume || byCaller) {
+    if (place.inGrid && place.column == 0) {
         // The row stays open for the chart beside it.
         WriteImageRowStart(*page, height);
         WriteImageCell(*page, source, width, height);
-    } else if (diskUsage || average) {
+    } else if (place.inGrid) {
         page->WriteSideGap(30);
         WriteImageCell(*page, source, width, height);
         WriteImageRowEnd(*page);
-        if (diskUsage)
+        if (place.row == 0)
             page->WriteGapRow(15);
     } else {
         page->WriteChartStyles();

@@ -4,6 +4,7 @@
 #include "app/reports/PdfConverters.h"
 
 #include "app/pdf/PdfLoader.h"
+#include "app/reports/ChartGrid.h"
 #include "app/reports/Histogram.h"
 #include "app/reports/Line.h"
 #include "app/reports/PdfConvertDescriptor.h"
@@ -120,12 +121,10 @@ int CConvertHistogram2Pdf::Convert(CComponent* component, CConvertDescriptor* de
             throw CPdfExportError("The image of the chart \"" + chart->GetTitle() +
                                   "\" could not be written in " +
                                   (imagePath.empty() ? pdf->GetImageFolder() : imagePath) + ".");
-        const std::string title = chart->GetTitle();
-        const bool shared = title == "Disk Usage" || title == "Call Volume" ||
-                            title == "Call Volume by Unique Caller ID";
-        const bool grid = shared || title == "Average Call Length";
+        // The grid's charts share one page, which the last of them finishes.
+        const SChartGridPlace place = ChartGridPlace(chart->GetTitle());
         document.AddChartImage(jpeg, newPage, chart->GetRect(), Margins(context), context.pageWidth,
-                               shared, grid);
+                               place.inGrid && !place.IsLast(), place.inGrid);
         pdf->SetLastChartPage(context.pageNumber);
         drawn = true;
     });

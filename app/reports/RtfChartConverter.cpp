@@ -1,5 +1,6 @@
 // RtfChartConverter.cpp: charts in the RTF document, each a picture in a table
 // cell: a JPEG of the chart's bitmap page, or the chart rendered again as PNG.
+#include "ChartGrid.h"
 #include "Exception.h"
 #include "File.h"
 #include "Histogram.h"
@@ -63,19 +64,14 @@ std::string PictureRow(const std::string& image, int rowHeight, int cellRight, c
            RtfPictureHex(image, hexBlock) + "}\\cell}" + kRtfRowEnd;
 }
 
-bool IsGridTitle(const std::string& title) {
-    return title == "Call Volume" || title == "Disk Usage" ||
-           title == "Call Volume by Unique Caller ID" || title == "Average Call Length";
-}
-
 // The agent summary's four small charts stand two in a row; the first of a
 // pair opens the row and the second completes it.
 std::string SummaryChart(const CHistogram& chart, const std::string& image,
                          const SConvertContext& context) {
     std::string text;
-    const std::string title = chart.GetTitle();
-    if (IsGridTitle(title)) {
-        const bool second = title == "Disk Usage" || title == "Average Call Length";
+    const SChartGridPlace place = ChartGridPlace(chart.GetTitle());
+    if (place.inGrid) {
+        const bool second = place.column == 1;
         if (!second || OpenRtfRow() != kRtfChartRowOpen) {
             text += CloseOpenRtfRow() + "\\trowd\\cellx10810\\pard\\intbl\\f0\\fs22";
         }
@@ -107,8 +103,8 @@ int CConvertHistogram2Rtf::Convert(CComponent* component, CConvertDescriptor* de
     const int kind = rtf->GetReportKind();
     if (kind < kRtfCustom || kind > kRtfTeam)
         return 0;
-    const bool grid =
-        (kind == kRtfScoresByCaller || kind == kRtfAgentSummary) && IsGridTitle(chart->GetTitle());
+    const bool grid = (kind == kRtfScoresByCaller || kind == kRtfAgentSummary) &&
+                      ChartGridPlace(chart->GetTitle()).inGrid;
     return RunRtfCall(*rtf, RtfHeaderOfKind(kind, false), context, grid, [&](bool) {
         switch (kind) {
         case kRtfCustom:

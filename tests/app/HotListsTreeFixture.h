@@ -101,20 +101,6 @@ inline std::string StoreOutline(int nParentID = -1) {
     return StoreOutlineOf(*CHotLists::GetInstance(), nParentID);
 }
 
-// The item with this label, in tree order; null when there is none.
-inline HTREEITEM FindItem(const CTreeCtrl& tree, const char* pszText) {
-    HTREEITEM h = tree.GetRootItem();
-    while (h != nullptr) {
-        if (tree.GetItemText(h) == pszText)
-            return h;
-        HTREEITEM hNext = tree.GetChildItem(h);
-        for (HTREEITEM hUp = h; hNext == nullptr && hUp != nullptr; hUp = tree.GetParentItem(hUp))
-            hNext = tree.GetNextSiblingItem(hUp);
-        h = hNext;
-    }
-    return nullptr;
-}
-
 // The paths of a file-drop list.
 inline std::vector<std::string> DropPaths(HDROP hDrop) {
     std::vector<std::string> paths;

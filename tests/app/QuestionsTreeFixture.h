@@ -83,19 +83,6 @@ inline std::string RepositoryOutline(LONG nParentID = -1) {
     return outline;
 }
 
-// The item with this label, in tree order; null when there is none.
-inline HTREEITEM FindQuestionItem(const CTreeCtrl& tree, const char* pszText) {
-    for (HTREEITEM h = tree.GetRootItem(); h != nullptr;) {
-        if (tree.GetItemText(h) == pszText)
-            return h;
-        HTREEITEM hNext = tree.GetChildItem(h);
-        for (HTREEITEM hUp = h; hNext == nullptr && hUp != nullptr; hUp = tree.GetParentItem(hUp))
-            hNext = tree.GetNextSiblingItem(hUp);
-        h = hNext;
-    }
-    return nullptr;
-}
-
 // The test program's main window.
 class CQuestionsHostWnd : public CWnd {
 public:

@@ -1,5 +1,6 @@
 // TreeOutline.h: the store trees and their stores written out as one line of
-// text, "Name(child,child(...))", so that a test compares a whole tree at once.
+// text, "Name(child,child(...))", so that a test compares a whole tree at once;
+// and the item of a label.
 #pragma once
 
 #include "TreeStore.h"
@@ -23,6 +24,20 @@ inline std::string TreeOutline(const CTreeCtrl& tree, HTREEITEM hFirst) {
 }
 inline std::string TreeOutline(const CTreeCtrl& tree) {
     return TreeOutline(tree, tree.GetRootItem());
+}
+
+// The item with this label, in tree order; null when there is none.
+inline HTREEITEM FindItem(const CTreeCtrl& tree, const char* pszText) {
+    HTREEITEM h = tree.GetRootItem();
+    while (h != nullptr) {
+        if (tree.GetItemText(h) == pszText)
+            return h;
+        HTREEITEM hNext = tree.GetChildItem(h);
+        for (HTREEITEM hUp = h; hNext == nullptr && hUp != nullptr; hUp = tree.GetParentItem(hUp))
+            hNext = tree.GetNextSiblingItem(hUp);
+        h = hNext;
+    }
+    return nullptr;
 }
 
 // The records of the store below nParentID the same way, in store order.

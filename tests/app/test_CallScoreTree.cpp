@@ -16,6 +16,7 @@
 #include "Scoring/ScoreFormManager.h"
 #include "resource.h"
 #include "tests/app/HotListsTreeFixture.h"
+#include "tests/app/TreeWithToolbarFixture.h"
 
 #include "Common/PlaybackManager.h"
 
@@ -496,70 +497,41 @@ TEST_F(CallScoreTreeTest, ARecordingListHoldsTheLinksBelowTheClickedGroup) {
 // ---------------------------------------------------------------------------
 // The window with the toolbar
 
-class CallScoreToolbarTest : public ::testing::Test {
+struct SCallScoreToolbar {
+    using Window = CCallScoreTreeWithToolbar;
+    using Files = CCallScoreTestFiles;
+    using Host = CHostWnd;
+    static constexpr UINT kId = 3003;
+    static constexpr UINT kToolbarId = IDR_CALLSCORE_TOOLBAR;
+    static constexpr const char* kFrameTitle = "call scores";
+    static CCallScoreTree& TreeOf(Window& wnd) { return wnd.GetCallScoreTree(); }
+    static void Fill(Files& files) { files.FillSampleStore(); }
+    static std::vector<SToolbarButton> Buttons() {
+        return {{ID_CALLSCORE_PLAY, "Play"},
+                {ID_DELETE_SELECTED, "Delete"},
+                {ID_CALLSCORE_MANAGE_FORMS, "Forms"},
+                {ID_VALIDATE_LINKS, "Validate"}};
+    }
+    static std::vector<UINT> Layout() {
+        return {ID_CALLSCORE_PLAY, 0, ID_DELETE_SELECTED, 0, ID_CALLSCORE_MANAGE_FORMS,
+                ID_VALIDATE_LINKS};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(CallScoreToolbar, TreeWithToolbarLayoutTest, SCallScoreToolbar);
+
+class CallScoreToolbarTest : public TreeWithToolbarTest<SCallScoreToolbar> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(AfxOleInit());
-        ASSERT_TRUE(m_host.Make(CRect(500, 100, 600, 200)));
-        m_pFrame = new CFrameWnd;
-        ASSERT_TRUE(m_pFrame->Create(nullptr, "call scores",
-                                     WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
-                                     CRect(100, 100, 400, 520)));
-        m_files.FillSampleStore();
-        ASSERT_TRUE(m_wnd.Create(WS_CHILD, CRect(10, 10, 290, 410), m_pFrame, 3003));
-        m_wnd.ShowWindow(SW_SHOW);
-        Tree().InitTree();
-        Tree().ExpandAll();
+        TreeWithToolbarTest::SetUp();
         theApp.m_prompts.clear();
-        Settle(100);
     }
     void TearDown() override {
         CPlaybackManager::GetInstance()->Unload();
-        m_wnd.DestroyWindow();
-        if (m_pFrame != nullptr)
-            m_pFrame->DestroyWindow();
-        m_host.Unmake();
+        TreeWithToolbarTest::TearDown();
     }
-    CCallScoreTree& Tree() { return m_wnd.GetCallScoreTree(); }
-    void Select(std::initializer_list<const char*> names) {
-        Tree().DeselectAll();
-        for (const char* pszName : names)
-            Tree().SetItemSelected(FindItem(Tree(), pszName), TRUE);
-    }
-    // The names of the enabled buttons after an idle update of the bar.
-    std::string EnabledButtons() {
-        m_wnd.GetToolbar().SendMessage(WM_IDLEUPDATECMDUI, TRUE);
-        std::string names;
-        const struct {
-            UINT nID;
-            const char* pszName;
-        } kButtons[] = {{ID_CALLSCORE_PLAY, "Play"},
-                        {ID_DELETE_SELECTED, "Delete"},
-                        {ID_CALLSCORE_MANAGE_FORMS, "Forms"},
-                        {ID_VALIDATE_LINKS, "Validate"}};
-        for (const auto& button : kButtons) {
-            if (m_wnd.GetToolbar().SendMessage(TB_ISBUTTONENABLED, button.nID))
-                names += (names.empty() ? "" : ",") + std::string(button.pszName);
-        }
-        return names;
-    }
-
-    CCallScoreTestFiles m_files;
-    CHostWnd m_host;
-    CFrameWnd* m_pFrame = nullptr; // deletes itself with its window
-    CCallScoreTreeWithToolbar m_wnd;
 };
 
-TEST_F(CallScoreToolbarTest, TheWindowHasTheTreeBelowItsFourButtons) {
-    EXPECT_EQ(m_wnd.GetDlgCtrlID(), 4003);
-    EXPECT_EQ(Tree().GetDlgCtrlID(), 3003);
-    EXPECT_EQ(m_wnd.GetToolbarId(), static_cast<UINT>(IDR_CALLSCORE_TOOLBAR));
-    const UINT kLayout[] = {ID_CALLSCORE_PLAY, 0, ID_DELETE_SELECTED, 0, ID_CALLSCORE_MANAGE_FORMS,
-                            ID_VALIDATE_LINKS};
-    ASSERT_EQ(m_wnd.GetToolbar().GetCount(), 6);
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(m_wnd.GetToolbar().GetItemID(i), kLayout[i]) << i;
-    // The tips are the commands' texts.
+TEST_F(CallScoreToolbarTest, TheTipsAreTheCommandsTexts) {
     const struct {
         UINT nID;
         const char* pszTip;
@@ -572,15 +544,6 @@ TEST_F(CallScoreToolbarTest, TheWindowHasTheTreeBelowItsFourButtons) {
         EXPECT_TRUE(strText.LoadString(t.nID)) << t.pszTip;
         EXPECT_EQ(std::string(strText), t.pszTip);
     }
-    CRect rcBar, rcTree;
-    m_wnd.GetToolbar().GetWindowRect(&rcBar);
-    Tree().GetWindowRect(&rcTree);
-    EXPECT_GT(rcBar.Height(), 15);
-    EXPECT_EQ(rcTree.top, rcBar.bottom);
-    const DWORD dwStyle = Tree().GetStyle();
-    EXPECT_TRUE((dwStyle & (TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT)) ==
-                (TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT));
-    EXPECT_FALSE(dwStyle & TVS_EDITLABELS);
 }
 
 TEST_F(CallScoreToolbarTest, PlayAndDeleteNeedASelectionAndACaretOtherThanTheRoot) {
@@ -647,17 +610,10 @@ TEST_F(CallScoreToolbarTest, ManageCallScoreFormsOpensTheFormsDialogWithoutAPare
 }
 
 TEST_F(CallScoreToolbarTest, TheTreeWithItsToolbarScreen) {
-    m_pFrame->SetForegroundWindow();
-    Tree().SetFocus();
     Tree().SelectItem(FindItem(Tree(), "b.zel"));
     Select({"b.zel", "c.zel"});
     EXPECT_EQ(EnabledButtons(), "Play,Delete,Forms,Validate");
-    m_pFrame->RedrawWindow(nullptr, nullptr,
-                           RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Settle(300);
-    CRect rcWnd;
-    m_wnd.GetWindowRect(&rcWnd);
-    EXPECT_TRUE(SaveScreenPng(rcWnd, "callscore-toolbar.png"));
+    SaveWindowScreen("callscore-toolbar.png");
     // Each place shows a picture left of its label.
     for (const char* pszItem : {kRoot, "Sales Form", "alice", "a.zel"}) {
         CRect rcItem;

@@ -12,6 +12,7 @@
 #include "HotListsTreeWithToolbar.h"
 #include "resource.h"
 #include "tests/app/HotListsTreeFixture.h"
+#include "tests/app/TreeWithToolbarFixture.h"
 
 #include "Common/PlaybackManager.h"
 
@@ -548,77 +549,29 @@ TEST(HotListsTreeWithoutOle, TheTreeTracesTheMissingDropTargetAndStillTakesFiles
 // ---------------------------------------------------------------------------
 // The window with the toolbar
 
-class HotListsToolbarTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(AfxOleInit());
-        ASSERT_TRUE(m_host.Make(CRect(500, 100, 600, 200)));
-        // The bar asks the frame around it for its buttons' states, as it
-        // does in the main frame.
-        m_pFrame = new CFrameWnd;
-        ASSERT_TRUE(m_pFrame->Create(nullptr, "hot lists", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
-                                     CRect(100, 100, 400, 520)));
-        m_files.FillSampleStore();
-        ASSERT_TRUE(m_wnd.Create(WS_CHILD, CRect(10, 10, 290, 410), m_pFrame, 3000));
-        m_wnd.ShowWindow(SW_SHOW);
-        Tree().InitTree();
-        Tree().ExpandAll();
-        Settle(100);
+struct SHotListsToolbar {
+    using Window = CHotListsTreeWithToolbar;
+    using Files = CHotListsTestFiles;
+    using Host = CHostWnd;
+    static constexpr UINT kId = 3000;
+    static constexpr UINT kToolbarId = IDR_HOTLISTS_TOOLBAR;
+    static constexpr const char* kFrameTitle = "hot lists";
+    static CHotListsTree& TreeOf(Window& wnd) { return wnd.GetHotListsTree(); }
+    static void Fill(const Files& files) { files.FillSampleStore(); }
+    static std::vector<SToolbarButton> Buttons() {
+        return {{ID_EDIT_CUT, "Cut"},
+                {ID_EDIT_COPY, "Copy"},
+                {ID_EDIT_PASTE, "Paste"},
+                {ID_DELETE_SELECTED, "Delete"},
+                {ID_VALIDATE_LINKS, "Validate"}};
     }
-    void TearDown() override {
-        m_wnd.DestroyWindow();
-        if (m_pFrame != nullptr)
-            m_pFrame->DestroyWindow();
-        m_host.Unmake();
+    static std::vector<UINT> Layout() {
+        return {ID_EDIT_CUT, ID_EDIT_COPY,     ID_EDIT_PASTE, 0, ID_DELETE_SELECTED,
+                0,           ID_VALIDATE_LINKS};
     }
-    CHotListsTree& Tree() { return m_wnd.GetHotListsTree(); }
-    void Select(std::initializer_list<const char*> names) {
-        Tree().DeselectAll();
-        for (const char* pszName : names)
-            Tree().SetItemSelected(FindItem(Tree(), pszName), TRUE);
-    }
-    // The names of the enabled buttons after an idle update of the bar.
-    std::string EnabledButtons() {
-        m_wnd.GetToolbar().SendMessage(WM_IDLEUPDATECMDUI, TRUE);
-        std::string names;
-        const struct {
-            UINT nID;
-            const char* pszName;
-        } kButtons[] = {{ID_EDIT_CUT, "Cut"},
-                        {ID_EDIT_COPY, "Copy"},
-                        {ID_EDIT_PASTE, "Paste"},
-                        {ID_DELETE_SELECTED, "Delete"},
-                        {ID_VALIDATE_LINKS, "Validate"}};
-        for (const auto& button : kButtons) {
-            if (m_wnd.GetToolbar().SendMessage(TB_ISBUTTONENABLED, button.nID))
-                names += (names.empty() ? "" : ",") + std::string(button.pszName);
-        }
-        return names;
-    }
-
-    CHotListsTestFiles m_files;
-    CHostWnd m_host;
-    CFrameWnd* m_pFrame = nullptr; // deletes itself with its window
-    CHotListsTreeWithToolbar m_wnd;
 };
-
-TEST_F(HotListsToolbarTest, TheWindowHasTheTreeBelowItsFiveButtons) {
-    EXPECT_EQ(m_wnd.GetDlgCtrlID(), 4000);
-    EXPECT_EQ(Tree().GetDlgCtrlID(), 3000);
-    EXPECT_EQ(m_wnd.GetToolbarId(), static_cast<UINT>(IDR_HOTLISTS_TOOLBAR));
-    const UINT kLayout[] = {ID_EDIT_CUT, ID_EDIT_COPY,     ID_EDIT_PASTE, 0, ID_DELETE_SELECTED,
-                            0,           ID_VALIDATE_LINKS};
-    ASSERT_EQ(m_wnd.GetToolbar().GetCount(), 7);
-    for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(m_wnd.GetToolbar().GetItemID(i), kLayout[i]) << i;
-    CRect rcBar, rcTree;
-    m_wnd.GetToolbar().GetWindowRect(&rcBar);
-    Tree().GetWindowRect(&rcTree);
-    EXPECT_GT(rcBar.Height(), 15);
-    EXPECT_EQ(rcTree.top, rcBar.bottom);
-    EXPECT_TRUE(Tree().GetStyle() & TVS_HASBUTTONS);
-    EXPECT_TRUE(Tree().GetStyle() & TVS_LINESATROOT);
-}
+using HotListsToolbarTest = TreeWithToolbarTest<SHotListsToolbar>;
+INSTANTIATE_TYPED_TEST_SUITE_P(HotListsToolbar, TreeWithToolbarLayoutTest, SHotListsToolbar);
 
 TEST_F(HotListsToolbarTest, TheButtonsFollowTheSelectionAndTheClipboard) {
     const struct {
@@ -728,8 +681,6 @@ TEST_F(HotListsToolbarTest, TheButtonsRunTheirCommands) {
 }
 
 TEST_F(HotListsToolbarTest, TheTreeWithItsToolbarScreen) {
-    m_pFrame->SetForegroundWindow();
-    Tree().SetFocus();
     Tree().SelectItem(FindItem(Tree(), "b.zel"));
     Select({"b.zel"});
     // Paste greyed: the clipboard holds no files.
@@ -737,12 +688,7 @@ TEST_F(HotListsToolbarTest, TheTreeWithItsToolbarScreen) {
         return PutTextOnClipboard(m_host.m_hWnd, "text") &&
                EnabledButtons() == "Cut,Copy,Delete,Validate";
     }));
-    m_pFrame->RedrawWindow(nullptr, nullptr,
-                           RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Settle(300);
-    CRect rcWnd;
-    m_wnd.GetWindowRect(&rcWnd);
-    EXPECT_TRUE(SaveScreenPng(rcWnd, "hotlists-toolbar.png"));
+    SaveWindowScreen("hotlists-toolbar.png");
     // The orange folder of the groups and the yellow lens of the links show.
     CRect rcItem;
     Tree().GetItemRect(FindItem(Tree(), "Personal"), &rcItem, TRUE);

@@ -66,9 +66,9 @@ TEST_F(PredefinedQuestionDlgsTest, TheEditorShowsTheWholeRepositoryUnderItsToolb
                       d.GetQuestionsWindow().GetToolbar().SendMessage(TB_BUTTONCOUNT));
                   bPlaceholderHidden = !d.GetDlgItem(IDC_PREDEFINED_TREE)->IsWindowVisible();
                   // The buttons follow the marks at each pass of the modal loop.
-                  tree.SelectItem(FindQuestionItem(tree, "Offer"));
+                  tree.SelectItem(FindItem(tree, "Offer"));
                   tree.DeselectAll();
-                  tree.SetItemSelected(FindQuestionItem(tree, "Offer"), TRUE);
+                  tree.SetItemSelected(FindItem(tree, "Offer"), TRUE);
                   EXPECT_TRUE(d.ContinueModal());
                   Settle(300);
                   EXPECT_TRUE(d.GetQuestionsWindow().GetToolbar().SendMessage(TB_ISBUTTONENABLED,
@@ -99,7 +99,7 @@ TEST_F(PredefinedQuestionDlgsTest, CancelBringsBackTheFileAndOkWritesTheChanges)
         EXPECT_EQ(nButton,
                   Run<CEditPredefinedQuestionsDlg>(dlg, [&](CEditPredefinedQuestionsDlg& d) {
                       CQuestionsTree& tree = d.GetQuestionsWindow().GetQuestionsTree();
-                      tree.AddGroup(FindQuestionItem(tree, "Other"), "Team", 30, FALSE);
+                      tree.AddGroup(FindItem(tree, "Other"), "Team", 30, FALSE);
                       tree.ImportRepositoryFrom(importFile.c_str());
                       EXPECT_EQ(kChanged, RepositoryOutline());
                       d.PostMessage(WM_COMMAND, nButton);
@@ -150,12 +150,12 @@ TEST_F(PredefinedQuestionDlgsTest, ThePickerEnablesOkForAQuestionAndHandsOutTheS
                   bEditable = tree.Editable;
                   CWnd* pOK = d.GetDlgItem(IDOK);
                   bOkAtStart = pOK->IsWindowEnabled() != FALSE;
-                  tree.SelectItem(FindQuestionItem(tree, "Sales"));
+                  tree.SelectItem(FindItem(tree, "Sales"));
                   bOkOnGroup = pOK->IsWindowEnabled() != FALSE;
                   // OK with a group does nothing.
                   d.SendMessage(WM_COMMAND, IDOK);
                   EXPECT_TRUE(d.IsWindowVisible());
-                  tree.SelectItem(FindQuestionItem(tree, "Closing"));
+                  tree.SelectItem(FindItem(tree, "Closing"));
                   bOkOnQuestion = pOK->IsWindowEnabled() != FALSE;
                   Settle(200);
                   CRect rect;
@@ -206,7 +206,7 @@ TEST_F(PredefinedQuestionDlgsInputTest, APickerDoubleClickClosesOnAQuestionOnlyI
              Settle(200);
              CQuestionsTree& tree = dlg.GetTree();
              CRect rect;
-             tree.GetItemRect(FindQuestionItem(tree, "Other"), &rect, TRUE);
+             tree.GetItemRect(FindItem(tree, "Other"), &rect, TRUE);
              tree.ClientToScreen(&rect);
              SendMouseMove(rect.CenterPoint());
              Settle(50);
@@ -219,7 +219,7 @@ TEST_F(PredefinedQuestionDlgsInputTest, APickerDoubleClickClosesOnAQuestionOnlyI
              bOpenAfterGroup = dlg.m_hWnd != nullptr && dlg.IsWindowVisible();
              CQuestionsTree& tree = dlg.GetTree();
              CRect rect;
-             tree.GetItemRect(FindQuestionItem(tree, "Offer"), &rect, TRUE);
+             tree.GetItemRect(FindItem(tree, "Offer"), &rect, TRUE);
              tree.ClientToScreen(&rect);
              SendMouseMove(rect.CenterPoint());
              Settle(50);

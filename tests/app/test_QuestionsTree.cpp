@@ -15,6 +15,7 @@
 #include "ScoringRes.h"
 #include "resource.h"
 #include "tests/app/QuestionsTreeFixture.h"
+#include "tests/app/TreeWithToolbarFixture.h"
 
 #include "tests/support/AnsweringApp.h"
 #include "tests/support/Canvas.h"
@@ -68,7 +69,7 @@ protected:
         m_host.Unmake();
     }
 
-    HTREEITEM Item(const char* pszText) { return FindQuestionItem(m_tree, pszText); }
+    HTREEITEM Item(const char* pszText) { return FindItem(m_tree, pszText); }
     void Mark(std::initializer_list<const char*> names) {
         m_tree.DeselectAll();
         for (const char* pszName : names)
@@ -541,51 +542,38 @@ TEST_F(QuestionsTreeTest, TheMenuCommandsActOnTheClickedItemNotTheCurrentOne) {
     EXPECT_STREQ("Greeting", Entry(1)->GroupName);
 }
 
-class QuestionsToolbarTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_host.Make(CRect(100, 100, 420, 560)));
-        CQuestionsTestFolders::FillSample();
-        ASSERT_TRUE(m_wnd.Create(WS_CHILD, CRect(0, 0, 320, 460), &m_host, 3000));
-        m_wnd.ShowWindow(SW_SHOW);
-        ASSERT_EQ(1, Tree().InitTree());
-        Tree().ExpandAll();
-    }
-    void TearDown() override {
-        if (m_wnd.m_hWnd != nullptr)
-            m_wnd.DestroyWindow();
-        m_host.Unmake();
-    }
-    CQuestionsTree& Tree() { return m_wnd.GetQuestionsTree(); }
-    std::string EnabledButtons() {
-        const struct {
-            UINT nID;
-            const char* pszName;
-        } buttons[] = {
+struct SQuestionsToolbar {
+    using Window = CQuestionsTreeWithToolbar;
+    using Files = CQuestionsTestFolders;
+    using Host = CQuestionsHostWnd;
+    static constexpr UINT kId = 3000;
+    static constexpr UINT kToolbarId = IDR_QUESTIONS_TOOLBAR;
+    static constexpr const char* kFrameTitle = nullptr;
+    static CQuestionsTree& TreeOf(Window& wnd) { return wnd.GetQuestionsTree(); }
+    static void Fill(Files&) { CQuestionsTestFolders::FillSample(); }
+    static std::vector<SToolbarButton> Buttons() {
+        return {
             {ID_EXPORT_QUESTIONS, "Export"},  {ID_IMPORT_QUESTIONS, "Import"},
             {ID_NEW_QUESTION_GROUP, "Group"}, {ID_NEW_QUESTION, "Question"},
             {ID_EDIT_QUESTION, "Edit"},       {ID_DELETE_SELECTED, "Delete"},
         };
-        m_wnd.UpdateToolbarButtons();
-        std::string names;
-        for (const auto& b : buttons) {
-            const bool bEnabled = m_wnd.GetToolbar().SendMessage(TB_ISBUTTONENABLED, b.nID) != 0;
-            EXPECT_EQ(m_wnd.IsToolbarCommandEnabled(b.nID) != FALSE, bEnabled) << b.pszName;
-            if (bEnabled)
-                names += (names.empty() ? "" : ",") + std::string(b.pszName);
-        }
-        return names;
     }
-
-    CQuestionsTestFolders m_folders;
-    CQuestionsHostWnd m_host;
-    CQuestionsTreeWithToolbar m_wnd;
+    static std::vector<UINT> Layout() {
+        return {ID_EXPORT_QUESTIONS,
+                ID_IMPORT_QUESTIONS,
+                0,
+                ID_NEW_QUESTION_GROUP,
+                ID_NEW_QUESTION,
+                0,
+                ID_EDIT_QUESTION,
+                0,
+                ID_DELETE_SELECTED};
+    }
 };
+using QuestionsToolbarTest = TreeWithToolbarTest<SQuestionsToolbar>;
+INSTANTIATE_TYPED_TEST_SUITE_P(QuestionsToolbar, TreeWithToolbarLayoutTest, SQuestionsToolbar);
 
 TEST_F(QuestionsToolbarTest, TheButtonsFollowTheMarksAndTheCurrentItemScreen) {
-    EXPECT_EQ(3000 + 1000, m_wnd.GetDlgCtrlID());
-    EXPECT_EQ(3000, Tree().GetDlgCtrlID());
-    EXPECT_EQ(9, m_wnd.GetToolbar().SendMessage(TB_BUTTONCOUNT));
     const struct {
         const char* pszCurrent;
         std::vector<const char*> marks;
@@ -598,19 +586,16 @@ TEST_F(QuestionsToolbarTest, TheButtonsFollowTheMarksAndTheCurrentItemScreen) {
         {"Offer", {"Offer", "Greeting"}, "Export,Import,Group,Delete"},
     };
     for (const auto& c : cases) {
-        Tree().SelectItem(c.pszCurrent ? FindQuestionItem(Tree(), c.pszCurrent) : nullptr);
+        Tree().SelectItem(c.pszCurrent ? FindItem(Tree(), c.pszCurrent) : nullptr);
         Tree().DeselectAll();
         for (const char* pszMark : c.marks)
-            Tree().SetItemSelected(FindQuestionItem(Tree(), pszMark), TRUE);
+            Tree().SetItemSelected(FindItem(Tree(), pszMark), TRUE);
         EXPECT_EQ(c.pszEnabled, EnabledButtons()) << (c.pszCurrent ? c.pszCurrent : "none");
     }
-    Settle(300);
-    CRect rcWnd;
-    m_wnd.GetWindowRect(&rcWnd);
-    EXPECT_TRUE(SaveScreenPng(rcWnd, "questions-toolbar.png"));
+    SaveWindowScreen("questions-toolbar.png");
     // The pictures show: the item rows are not plain white left of the labels.
     CRect rcItem;
-    Tree().GetItemRect(FindQuestionItem(Tree(), "Offer"), &rcItem, TRUE);
+    Tree().GetItemRect(FindItem(Tree(), "Offer"), &rcItem, TRUE);
     Tree().ClientToScreen(&rcItem);
     CCanvas canvas(18, rcItem.Height());
     CaptureScreen(canvas, CRect(rcItem.left - 18, rcItem.top, rcItem.left, rcItem.bottom));
@@ -619,13 +604,13 @@ TEST_F(QuestionsToolbarTest, TheButtonsFollowTheMarksAndTheCurrentItemScreen) {
 }
 
 TEST_F(QuestionsToolbarTest, ToolbarCommandsReachTheTree) {
-    Tree().SelectItem(FindQuestionItem(Tree(), "Closing"));
+    Tree().SelectItem(FindItem(Tree(), "Closing"));
     Tree().DeselectAll();
-    Tree().SetItemSelected(FindQuestionItem(Tree(), "Closing"), TRUE);
+    Tree().SetItemSelected(FindItem(Tree(), "Closing"), TRUE);
     theApp.m_answers = {IDYES};
     m_wnd.SendMessage(WM_COMMAND, ID_DELETE_SELECTED);
     EXPECT_EQ("Call Quality(Greeting,Sales(Offer)),Other", RepositoryOutline());
-    Tree().SelectItem(FindQuestionItem(Tree(), "Other"));
+    Tree().SelectItem(FindItem(Tree(), "Other"));
     m_wnd.SendMessage(WM_COMMAND, ID_NEW_QUESTION_GROUP);
     ASSERT_TRUE(Tree().IsEditing());
     Tree().EndEditLabelNow(TRUE);

@@ -1,0 +1,66 @@
+// LabelEditTreeCtrl.cpp: label editing on command, and the tree's keys.
+#include "LabelEditTreeCtrl.h"
+
+#include "framework/WinApp.h"
+
+BEGIN_MESSAGE_MAP(CLabelEditTreeCtrl, CTreeCtrl)
+ON_WM_CREATE()
+ON_NOTIFY_REFLECT(TVN_BEGINLABELEDIT, &CLabelEditTreeCtrl::OnBeginLabelEdit)
+ON_NOTIFY_REFLECT(TVN_ENDLABELEDIT, &CLabelEditTreeCtrl::OnEndLabelEdit)
+END_MESSAGE_MAP()
+
+int CLabelEditTreeCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CTreeCtrl::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    m_hAccel = ::LoadAccelerators(AfxGetResourceHandle(), MAKEINTRESOURCE(GetAcceleratorId()));
+    return 0;
+}
+
+void CLabelEditTreeCtrl::EditItemLabel(HTREEITEM hItem) {
+    if (hItem == nullptr || !CanEditLabels())
+        return;
+    ModifyStyle(0, TVS_EDITLABELS);
+    EditLabel(hItem);
+}
+
+void CLabelEditTreeCtrl::OnBeginLabelEdit(NMHDR*, LRESULT* pResult) {
+    if (!CanEditLabels()) {
+        *pResult = TRUE;
+        return;
+    }
+    m_bEditing = TRUE;
+    *pResult = 0;
+}
+
+void CLabelEditTreeCtrl::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult) {
+    const TVITEM& item = reinterpret_cast<NMTVDISPINFO*>(pNMHDR)->item;
+    // The control may report the end of an edit once more while it takes
+    // the edit box down (then with the box's text even after a cancel): only
+    // the first report counts.
+    if (!m_bEditing) {
+        *pResult = FALSE;
+        return;
+    }
+    BOOL bAccepted = FALSE;
+    if (item.pszText != nullptr && item.pszText[0] != '\0' &&
+        StoreItemLabel(item.hItem, item.pszText)) {
+        SetItemText(item.hItem, item.pszText);
+        bAccepted = TRUE;
+    }
+    m_bEditing = FALSE;
+    ModifyStyle(TVS_EDITLABELS, 0);
+    // A refused label keeps the item's old text, as the record keeps its
+    // name: the control would otherwise show the empty text.
+    *pResult = bAccepted;
+}
+
+BOOL CLabelEditTreeCtrl::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
+        ::TranslateMessage(pMsg);
+        ::DispatchMessage(pMsg);
+        return TRUE;
+    }
+    if (m_hAccel != nullptr && !m_bEditing && ::TranslateAccelerator(m_hWnd, m_hAccel, pMsg))
+        return TRUE;
+    return CTreeCtrl::PreTranslateMessage(pMsg);
+}

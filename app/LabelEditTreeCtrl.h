@@ -1,0 +1,44 @@
+// LabelEditTreeCtrl.h: CLabelEditTreeCtrl, a tree control whose labels are
+// edited on command only, and that keeps Enter, Escape and the keys of its
+// keyboard table to itself.
+//
+// - Label editing is switched on for one edit (EditItemLabel) and off again
+//   at its end.
+// - A label edited to a text that is not empty goes to the item's record
+//   (StoreItemLabel) and to the item; a cleared or cancelled label, or an
+//   item without a record, keeps the old text.
+// - Enter and Escape go straight to the label's edit box (or the tree), never
+//   to the dialog or frame around it, which would take them as OK or Cancel.
+// - The keyboard table, loaded at WM_CREATE, is left alone while a label is
+//   edited: its keys (Delete, Insert) belong to the edit box then.
+#pragma once
+
+#include "framework/TreeCtrl.h"
+
+class CLabelEditTreeCtrl : public CTreeCtrl {
+public:
+    // Turns label editing on and edits the item's label; nothing for a null
+    // item or while CanEditLabels says no.
+    void EditItemLabel(HTREEITEM hItem);
+    // From the start to the end of a label edit.
+    BOOL IsEditing() const { return m_bEditing; }
+
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+protected:
+    // The resource id of the keyboard table.
+    virtual UINT GetAcceleratorId() const = 0;
+    // Whether a label edit may start now; a refused one never begins.
+    virtual BOOL CanEditLabels() const { return TRUE; }
+    // Puts an accepted label into the item's record; FALSE when it has none.
+    virtual BOOL StoreItemLabel(HTREEITEM hItem, LPCTSTR lpszText) = 0;
+
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnBeginLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    BOOL m_bEditing = FALSE;
+    HACCEL m_hAccel = nullptr; // a shared resource, never destroyed
+};
