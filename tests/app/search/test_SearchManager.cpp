@@ -2,11 +2,11 @@
 // with its match rules, sources, stop, sort orders and hand-over.
 #include "native/gtest.h"
 
-#include "app/ArchiveLookup.h"
-#include "app/Scoring/ScoreFormManager.h"
-#include "app/ScoredFileListEntry.h"
-#include "app/SearchManager.h"
-#include "app/ZelDorvaneDoc.h"
+#include "ArchiveLookup.h"
+#include "Scoring/ScoreFormManager.h"
+#include "ScoredFileListEntry.h"
+#include "SearchManager.h"
+#include "ZelDorvaneDoc.h"
 #include "tests/app/SearchTestCriteria.h"
 #include "tests/app/StoreTestFolders.h"
 #include "tests/support/RecordFileHelpers.h"
