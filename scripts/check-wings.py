@@ -92,10 +92,9 @@ def main():
                 if len(found) > 1:
                     problems.append(f"{path}:{number}: \"{included}\" names {', '.join(found)}")
                     continue
-                if not found:
-                    continue
-                target = folders[os.path.dirname(found[0])]
-                if target == wing or target[1] < wing[1]:
+                # A header in no wing is reported as such on its own.
+                target = folders.get(os.path.dirname(found[0])) if found else None
+                if target is None or target == wing or target[1] < wing[1]:
                     continue
                 if (path, os.path.basename(found[0])) in EXCEPTIONS:
                     used_exceptions.add((path, os.path.basename(found[0])))
