@@ -10,7 +10,7 @@
 // medians of five repetitions are compared at the end.
 #include "native/benchmark.h"
 
-#include "app/OutputScope.h"
+#include "OutputScope.h"
 
 #include "Common/PlaybackManager.h"
 #include "framework/Static.h"

@@ -58,7 +58,7 @@ void RunSearch(benchmark::State& state, const SearchCriteria& criteria) {
     for (auto _ : state) {
         const ULONGLONG started = GetTickCount64();
         const double cpuBefore = ProcessSeconds();
-        manager->SetCriteria(criteria, CSearchManager::kSortStartTime, 1);
+        manager->SetCriteria(criteria, CResultSort::kSortStartTime, 1);
         countSeconds += (GetTickCount64() - started) / 1000.0;
         manager->Start();
         while (manager->IsWalking())
@@ -69,7 +69,7 @@ void RunSearch(benchmark::State& state, const SearchCriteria& criteria) {
         manager->GetProgress(progress);
         if (progress.Examined != kRecordings)
             state.SkipWithError("the walk did not examine every recording");
-        manager->SetCriteria(SearchCriteria(), CSearchManager::kSortNone, 0);
+        manager->SetCriteria(SearchCriteria(), CResultSort::kSortNone, 0);
         state.ResumeTiming();
     }
     state.counters["recordings/s"] =

@@ -42,14 +42,14 @@ BOOL CALLBACK Look(HWND hWnd, LPARAM lParam) {
     return TRUE;
 }
 
-// The program beside the benchmarks in the build: ../app/main/ZelDorvane.exe.so.
+// The program beside the benchmarks in the build: ../app/shell/main/ZelDorvane.exe.so.
 std::string ProgramPath() {
     char self[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, self, MAX_PATH);
     std::string path = self;
     path = path.substr(0, path.find_last_of('\\')); // bench
     path = path.substr(0, path.find_last_of('\\')); // the build
-    return path + "\\app\\main\\ZelDorvane.exe.so";
+    return path + "\\app\\shell\\main\\ZelDorvane.exe.so";
 }
 
 // A program started for one measurement and closed when the object goes.

@@ -1,26 +1,35 @@
-# zm_add_resources(<target> <rcfile>...)
+# zm_add_resources(<target> <rcfile>... [INCLUDES <folder>...])
 # Compiles each .rc script with Wine's resource compiler into a .res in the
 # binary folder and adds it to the target's sources; winegcc links .res files
 # but refuses .rc scripts. Relative paths are taken from the current source
-# folder. The include path holds the source tree, so scripts can include the
-# headers that name their control ids.
+# folder. The include path holds the script's folder, its res/ folder, the
+# source tree and the INCLUDES folders, so scripts can include the headers that
+# name their control ids.
 find_program(ZM_WRC NAMES wrc-stable wrc REQUIRED)
 
 function(zm_add_resources target)
-    foreach(rc ${ARGN})
+    cmake_parse_arguments(ARG "" "" "INCLUDES" ${ARGN})
+    set(include_flags)
+    set(included)
+    foreach(folder ${ARG_INCLUDES})
+        list(APPEND include_flags -I${folder})
+        file(GLOB folder_files CONFIGURE_DEPENDS ${folder}/*.h ${folder}/*.rc)
+        list(APPEND included ${folder_files})
+    endforeach()
+    foreach(rc ${ARG_UNPARSED_ARGUMENTS})
         get_filename_component(rc_abs ${rc} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
         get_filename_component(rc_name ${rc} NAME_WE)
         get_filename_component(rc_dir ${rc_abs} DIRECTORY)
         set(res ${CMAKE_CURRENT_BINARY_DIR}/${target}_${rc_name}.res)
         # wrc writes no dependency file: a script is rebuilt when it, a header
-        # beside it or a file of its res/ folder changes.
+        # beside it, a file of its res/ folder or of an INCLUDES folder changes.
         # Scripts include their images and their parts from res/ beside them.
         file(GLOB rc_headers CONFIGURE_DEPENDS ${rc_dir}/*.h ${rc_dir}/res/*)
         add_custom_command(
             OUTPUT ${res}
-            COMMAND ${ZM_WRC} -I/usr/include/wine/wine/windows -I${rc_dir} -I${CMAKE_SOURCE_DIR}
-                    -o ${res} ${rc_abs}
-            DEPENDS ${rc_abs} ${rc_headers}
+            COMMAND ${ZM_WRC} -I/usr/include/wine/wine/windows -I${rc_dir} -I${rc_dir}/res
+                    -I${CMAKE_SOURCE_DIR} ${include_flags} -o ${res} ${rc_abs}
+            DEPENDS ${rc_abs} ${rc_headers} ${included}
             COMMENT "Compiling resources ${rc_name}.rc"
             VERBATIM)
         # CMake knows no language for .res: it goes to the linker as it is.

@@ -13,7 +13,7 @@ bash "$root/scripts/build.sh" "$build"
 build=$(cd "$build" && pwd)
 export WINEPREFIX=$build/wineprefix WINEDEBUG=-all
 
-app=$build/app/main/ZelDorvane.exe.so
+app=$build/app/shell/main/ZelDorvane.exe.so
 samples=$build/sample-recordings
 mkdir -p "$samples"
 windows_path() { echo "Z:$1" | tr '/' '\\'; }

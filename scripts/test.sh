@@ -12,6 +12,7 @@ WINESERVER=/usr/lib/wine/wineserver
 
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/check-format.sh"
+/usr/bin/python3 "$root/scripts/check-wings.py" "$root"
 [ -f "$build/build.ninja" ] || cmake -S "$root" -B "$build" -G Ninja >/dev/null
 bash "$root/scripts/wineprefix.sh" "$build/wineprefix"
 

@@ -128,7 +128,7 @@ inline std::string BuildFolder() {
 }
 
 inline std::string ProgramPath() {
-    return BuildFolder() + "\\app\\main\\ZelDorvane.exe.so";
+    return BuildFolder() + "\\app\\shell\\main\\ZelDorvane.exe.so";
 }
 
 // Polls pred every 50 ms until it holds; false after nMs.

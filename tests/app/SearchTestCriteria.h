@@ -3,7 +3,7 @@
 // benchmark of the search start from.
 #pragma once
 
-#include "app/SearchCriteria.h"
+#include "SearchCriteria.h"
 
 #include <string>
 #include <vector>

@@ -5,9 +5,9 @@
 // play history lists them and opens at start-up, and "My Shortcuts" holds the
 // folder, from which a recording list is one click away.
 //   make_sample_recordings <folder> [--first-run-profile]
-#include "app/CallHistory.h"
-#include "app/ShortCuts.h"
-#include "app/resource.h"
+#include "CallHistory.h"
+#include "ShortCuts.h"
+#include "resource.h"
 #include "Common/KWSysUtils.h"
 #include "Common/KWString.h"
 #include "Common/Settings.h"

@@ -627,7 +627,7 @@ TEST_F(ZelDorvaneDocTest, SortingReordersTheListAndKeepsEveryPathFound) {
     CZelDorvaneDoc doc;
     for (const std::string& path : {a, b, c})
         ASSERT_EQ(1, Add(doc, path));
-    doc.SortRecordings(CSearchManager::kSortDuration, 0);
+    doc.SortRecordings(CResultSort::kSortDuration, 0);
     EXPECT_EQ((std::vector<std::string>{b, c, a}), Paths(doc));
     for (const std::string& path : {a, b, c}) {
         CScoredFileListEntry probe;

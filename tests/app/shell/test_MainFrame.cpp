@@ -380,7 +380,7 @@ TEST_F(MainFrameTest, AWalkThatExaminedNothingEndsAsAnEmptySearch) {
     // every counted file vanished before the walk reached it.
     CSearchManager* pManager = CSearchManager::GetInstance();
     pManager->Stop();
-    pManager->SetCriteria(Criteria({folder}), CSearchManager::kSortStartTime, 1);
+    pManager->SetCriteria(Criteria({folder}), CResultSort::kSortStartTime, 1);
     SearchProgress progress;
     pManager->GetProgress(progress);
     ASSERT_GT(progress.Counted, 0);

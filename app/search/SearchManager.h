@@ -1,13 +1,14 @@
 // SearchManager.h: CSearchManager, the process-wide search for recordings on a
 // worker thread: it counts the sources, walks what it counted, keeps the
 // recordings that match the criteria with their headers and scores read, and
-// sorts them.
+// sorts them (ResultSort.h).
 #pragma once
 
 #include <windows.h>
 
 #include "KWSemaphore.h"
 #include "KWThread.h"
+#include "ResultSort.h"
 #include "SearchCriteria.h"
 #include "SearchWalk.h"
 
@@ -20,24 +21,13 @@ class CZelDorvaneDoc;
 
 class CSearchManager : public CKWThread {
 public:
-    // Sort codes; every other value leaves the order as it is.
-    enum {
-        kSortNone = 0,
-        kSortImportant = 1,
-        kSortUserId = 2,
-        kSortCallerId = 3,
-        kSortArchiveTime = 4,
-        kSortStartTime = 5,
-        kSortDuration = 6,
-        kSortComment = 8
-    };
-
     static CSearchManager* GetInstance();
     // Deletes the instance when it exists (stops and waits for a running walk).
     static void DeleteInstance();
 
     // Clears the results, copies the criteria and counts the sources on this
-    // thread; the progress then tells whether a walk is worth starting.
+    // thread; the progress then tells whether a walk is worth starting. The
+    // sort codes are CResultSort's.
     void SetCriteria(const SearchCriteria& criteria, int sortColumn, int descending);
     // Nothing when the count failed. The walk judges what the count listed; a
     // second start without new criteria counts again first.
@@ -51,9 +41,6 @@ public:
     // Hands the results to the document (null: nothing changes). Waits for a
     // running walk to end: callers ask IsWalking first.
     void TransferResults(CZelDorvaneDoc* pDoc);
-
-    static void SortResults(std::vector<CScoredFileListEntry*>& entries, int column,
-                            int descending);
 
     // Clock used by the date rules, seconds since 1970; tests inject their own.
     using Clock = LONG (*)();

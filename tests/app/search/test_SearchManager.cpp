@@ -2,11 +2,11 @@
 // with its match rules, sources, stop, sort orders and hand-over.
 #include "native/gtest.h"
 
-#include "app/ArchiveLookup.h"
-#include "app/Scoring/ScoreFormManager.h"
-#include "app/ScoredFileListEntry.h"
-#include "app/SearchManager.h"
-#include "app/ZelDorvaneDoc.h"
+#include "ArchiveLookup.h"
+#include "Scoring/ScoreFormManager.h"
+#include "ScoredFileListEntry.h"
+#include "SearchManager.h"
+#include "ZelDorvaneDoc.h"
 #include "tests/app/SearchTestCriteria.h"
 #include "tests/app/StoreTestFolders.h"
 #include "tests/support/RecordFileHelpers.h"
@@ -138,7 +138,7 @@ protected:
 
     // The calling order of the frame: criteria, count, start, wait, transfer.
     static SearchOutcome Search(const SearchCriteria& criteria,
-                                int sortColumn = CSearchManager::kSortNone, int descending = 0) {
+                                int sortColumn = CResultSort::kSortNone, int descending = 0) {
         SearchOutcome outcome;
         CSearchManager* manager = CSearchManager::GetInstance();
         manager->SetCriteria(criteria, sortColumn, descending);
@@ -273,7 +273,7 @@ TEST_F(SearchManagerTest, NewManagerDefaults) {
     {
         SearchCriteria mine = Criteria({m_folder.Path()});
         mine.FileNameMask = "abc";
-        manager->SetCriteria(mine, CSearchManager::kSortDuration, 0);
+        manager->SetCriteria(mine, CResultSort::kSortDuration, 0);
     }
     EXPECT_STREQ("abc", manager->GetCriteria()->FileNameMask);
     EXPECT_STREQ(m_folder.Path().c_str(), manager->GetCriteria()->GetAt(0));
@@ -614,7 +614,7 @@ TEST_F(SearchManagerTest, StopDuringTheWalkLeavesPartialUnsortedResults) {
     // hold it. The stop runs on a thread of its own, since it waits for the
     // walk, which waits for this thread.
     auto startAndStopWhileHeld = [&]() {
-        manager->SetCriteria(criteria, CSearchManager::kSortStartTime, 1);
+        manager->SetCriteria(criteria, CResultSort::kSortStartTime, 1);
         CDecoderGate gate;
         manager->Start();
         const DWORD began = GetTickCount();
@@ -658,14 +658,14 @@ TEST_F(SearchManagerTest, StopDuringTheWalkLeavesPartialUnsortedResults) {
 
     // The next search discards what a stopped walk left.
     startAndStopWhileHeld();
-    manager->SetCriteria(criteria, CSearchManager::kSortStartTime, 1);
+    manager->SetCriteria(criteria, CResultSort::kSortStartTime, 1);
     SearchOutcome discarded;
     TakeResults(discarded);
     EXPECT_TRUE(discarded.paths.empty());
 
     // A walk that ends on its own keeps everything, sorted newest first: the
     // readable two lead, the unreadable ones (start time 0) follow.
-    const SearchOutcome full = Search(criteria, CSearchManager::kSortStartTime, 1);
+    const SearchOutcome full = Search(criteria, CResultSort::kSortStartTime, 1);
     EXPECT_EQ(kFiles, full.finished.Examined);
     ASSERT_EQ(static_cast<size_t>(kFiles), full.paths.size());
     EXPECT_EQ(walkOrder[1], full.paths[0]);
@@ -729,23 +729,19 @@ TEST_F(SearchManagerTest, SortCodes) {
     using NumberKey = std::function<LONG(const CScoredFileListEntry&)>;
     using TextKey = std::function<const char*(const CScoredFileListEntry&)>;
     const std::map<int, NumberKey> numbers = {
-        {CSearchManager::kSortImportant,
-         [](const CScoredFileListEntry& e) { return e.m_important; }},
-        {CSearchManager::kSortArchiveTime,
+        {CResultSort::kSortImportant, [](const CScoredFileListEntry& e) { return e.m_important; }},
+        {CResultSort::kSortArchiveTime,
          [](const CScoredFileListEntry& e) {
              auto it = g_archiveTimes.find(e.GetPath());
              return it == g_archiveTimes.end() ? LONG(-1) : it->second;
          }},
-        {CSearchManager::kSortStartTime,
-         [](const CScoredFileListEntry& e) { return e.m_startTime; }},
-        {CSearchManager::kSortDuration, [](const CScoredFileListEntry& e) { return e.m_duration; }},
+        {CResultSort::kSortStartTime, [](const CScoredFileListEntry& e) { return e.m_startTime; }},
+        {CResultSort::kSortDuration, [](const CScoredFileListEntry& e) { return e.m_duration; }},
     };
     const std::map<int, TextKey> texts = {
-        {CSearchManager::kSortUserId, [](const CScoredFileListEntry& e) { return e.GetUserId(); }},
-        {CSearchManager::kSortCallerId,
-         [](const CScoredFileListEntry& e) { return e.GetCallerId(); }},
-        {CSearchManager::kSortComment,
-         [](const CScoredFileListEntry& e) { return e.GetComment(); }},
+        {CResultSort::kSortUserId, [](const CScoredFileListEntry& e) { return e.GetUserId(); }},
+        {CResultSort::kSortCallerId, [](const CScoredFileListEntry& e) { return e.GetCallerId(); }},
+        {CResultSort::kSortComment, [](const CScoredFileListEntry& e) { return e.GetComment(); }},
     };
 
     for (int column : {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}) {
@@ -753,7 +749,7 @@ TEST_F(SearchManagerTest, SortCodes) {
             SCOPED_TRACE("column " + std::to_string(column) + ", descending " +
                          std::to_string(descending));
             std::vector<CScoredFileListEntry*> sorted = input;
-            CSearchManager::SortResults(sorted, column, descending);
+            CResultSort::Sort(sorted, column, descending);
             ASSERT_TRUE(std::is_permutation(sorted.begin(), sorted.end(), input.begin()));
             if (numbers.count(column)) {
                 // Larger first with the flag; never archived (-1) therefore last.
@@ -776,14 +772,14 @@ TEST_F(SearchManagerTest, SortCodes) {
         }
     }
     std::vector<CScoredFileListEntry*> empty;
-    CSearchManager::SortResults(empty, CSearchManager::kSortStartTime, 1);
+    CResultSort::Sort(empty, CResultSort::kSortStartTime, 1);
     EXPECT_TRUE(empty.empty());
 
     // Without an archive hook nothing is archived: every key is -1, the order
     // of equal keys is not defined, only the set stays.
     SetArchiveLookup(nullptr);
     std::vector<CScoredFileListEntry*> unhooked = input;
-    CSearchManager::SortResults(unhooked, CSearchManager::kSortArchiveTime, 1);
+    CResultSort::Sort(unhooked, CResultSort::kSortArchiveTime, 1);
     EXPECT_TRUE(std::is_permutation(unhooked.begin(), unhooked.end(), input.begin()));
 }
 
@@ -828,7 +824,7 @@ TEST_F(SearchManagerTest, TransferResultsHandsOverReadEntries) {
     CSearchManager* manager = CSearchManager::GetInstance();
     SearchCriteria criteria = Criteria({m_folder.Path()});
     criteria.FileNameMask = "*e*";
-    manager->SetCriteria(criteria, CSearchManager::kSortNone, 0);
+    manager->SetCriteria(criteria, CResultSort::kSortNone, 0);
     manager->Start();
     ASSERT_TRUE(WaitForWalkEnd());
 

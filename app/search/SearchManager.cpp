@@ -1,18 +1,15 @@
 // SearchManager.cpp: CSearchManager, the search for recordings: the count of
-// the sources, the search thread, the sort orders and the hand-over to a
-// recording list. The file system work and the match rules are in
-// SearchWalk.cpp.
+// the sources, the search thread and the hand-over to a recording list. The
+// file system work and the match rules are in SearchWalk.cpp.
 #include "SearchManager.h"
 
-#include "ArchiveLookup.h"
+#include "ResultSort.h"
 #include "ScoredFileListEntry.h"
 #include "SearchWalk.h"
 #include "Settings.h"
 #include "TraceLog.h"
 #include "ZelDorvaneDoc.h"
 
-#include <algorithm>
-#include <cstring>
 #include <new>
 #include <utility>
 
@@ -33,36 +30,6 @@ LONG SystemClock() {
 
 std::atomic<CSearchManager::Clock> g_clock{&SystemClock};
 
-// Signed 32-bit keys compared without the overflow of a subtraction.
-int CompareNumbers(LONG a, LONG b) {
-    return a < b ? -1 : (a > b ? 1 : 0);
-}
-
-template <class Key>
-void SortByNumber(std::vector<CScoredFileListEntry*>& entries, bool descending, Key key) {
-    std::vector<std::pair<LONG, CScoredFileListEntry*>> keyed;
-    keyed.reserve(entries.size());
-    for (CScoredFileListEntry* entry : entries)
-        keyed.emplace_back(key(*entry), entry);
-    std::sort(keyed.begin(), keyed.end(), [descending](const auto& a, const auto& b) {
-        const int order = CompareNumbers(a.first, b.first);
-        return descending ? order > 0 : order < 0;
-    });
-    for (size_t i = 0; i < keyed.size(); ++i)
-        entries[i] = keyed[i].second;
-}
-
-// Texts go A before B when the descending flag is set: the list's arrow for
-// its text columns follows this.
-template <class Text>
-void SortByText(std::vector<CScoredFileListEntry*>& entries, bool descending, Text text) {
-    std::sort(entries.begin(), entries.end(),
-              [descending, text](const CScoredFileListEntry* a, const CScoredFileListEntry* b) {
-                  const int order = strcmp(text(*a), text(*b));
-                  return descending ? order < 0 : order > 0;
-              });
-}
-
 } // namespace
 
 CSearchManager* CSearchManager::GetInstance() {
@@ -81,7 +48,7 @@ void CSearchManager::SetClock(Clock clock) {
 
 CSearchManager::CSearchManager()
     : m_lock(new (std::nothrow) CKWLoggedSemaphore("SEARCH_MANAGER", false)), m_error(0),
-      m_examined(0), m_counted(0), m_sortColumn(kSortStartTime), m_sortDescending(1),
+      m_examined(0), m_counted(0), m_sortColumn(CResultSort::kSortStartTime), m_sortDescending(1),
       m_walking(false) {
     if (!m_lock)
         KWTRACE_ERROR(("Failed to allocate memory for file list semaphore."));
@@ -198,7 +165,7 @@ DWORD CSearchManager::Run() {
         CSearchWalk walk(m_criteria, m_passphrase, g_clock.load()(), this, &m_examined);
         walk.Run(m_listing, m_results);
         if (IsRunning())
-            SortResults(m_results, m_sortColumn, m_sortDescending);
+            CResultSort::Sort(m_results, m_sortColumn, m_sortDescending);
         m_running = 0;
     }
     m_walking = false;
@@ -216,42 +183,4 @@ void CSearchManager::TransferResults(CZelDorvaneDoc* pDoc) {
         if (!pDoc->AddRecording(entry, TRUE))
             delete entry; // a path listed already, or a file gone since the walk
     m_results.clear();
-}
-
-void CSearchManager::SortResults(std::vector<CScoredFileListEntry*>& entries, int column,
-                                 int descending) {
-    if (entries.empty())
-        return;
-    const bool down = descending != 0;
-    switch (column) {
-    case kSortImportant:
-        SortByNumber(entries, down, [](const CKWFileListEntry& e) { return LONG(e.m_important); });
-        break;
-    case kSortUserId:
-        SortByText(entries, down, [](const CKWFileListEntry& e) { return e.GetUserId(); });
-        break;
-    case kSortCallerId:
-        SortByText(entries, down, [](const CKWFileListEntry& e) { return e.GetCallerId(); });
-        break;
-    case kSortArchiveTime:
-        // Never archived reads -1, which puts those recordings last when later
-        // times come first.
-        SortByNumber(entries, down, [](const CKWFileListEntry& e) {
-            ArchiveJobInfo job;
-            LookUpArchiveJob(e, job);
-            return job.time;
-        });
-        break;
-    case kSortStartTime:
-        SortByNumber(entries, down, [](const CKWFileListEntry& e) { return LONG(e.m_startTime); });
-        break;
-    case kSortDuration:
-        SortByNumber(entries, down, [](const CKWFileListEntry& e) { return LONG(e.m_duration); });
-        break;
-    case kSortComment:
-        SortByText(entries, down, [](const CKWFileListEntry& e) { return e.GetComment(); });
-        break;
-    default:
-        break; // the walk's order stays
-    }
 }

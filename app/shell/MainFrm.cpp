@@ -352,7 +352,7 @@ bool CMainFrame::StartSearch(const SearchCriteria& criteria, bool bNewWindow,
     m_pProgress->MakeModal("Progress");
 
     CSearchManager* pManager = CSearchManager::GetInstance();
-    pManager->SetCriteria(criteria, CSearchManager::kSortStartTime, 1);
+    pManager->SetCriteria(criteria, CResultSort::kSortStartTime, 1);
     SearchProgress progress;
     pManager->GetProgress(progress);
     if (progress.Error || progress.Counted == 0) {

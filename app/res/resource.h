@@ -70,7 +70,7 @@
 // ---------------------------------------------------------------------------
 // The program itself: the application, the main frame and its menus, the call
 // list, the player and their dialogs. Ids that a family invents beyond these
-// live in that family's own header (app/<Family>Res.h), in its own range.
+// live in that family's own header (app/res/<Family>Res.h), in its own range.
 
 // Frame, document template and the strings the start-up reads.
 #define IDR_MAINFRAME 128 // frame menu, accelerators, icon; string: the product name

@@ -152,7 +152,7 @@ bool CZelDorvaneView::StartFolderSearch(const CKWArray<CKWString>& folders, bool
     m_pProgress->MakeModal("Progress");
 
     CSearchManager* pManager = CSearchManager::GetInstance();
-    pManager->SetCriteria(criteria, CSearchManager::kSortStartTime, 1);
+    pManager->SetCriteria(criteria, CResultSort::kSortStartTime, 1);
     SearchProgress progress;
     pManager->GetProgress(progress);
     if (progress.Error != 0 || progress.Counted == 0) {

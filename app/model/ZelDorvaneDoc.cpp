@@ -4,8 +4,8 @@
 #include "CallHistory.h"
 #include "ProgressWnd.h"
 #include "RecordingReads.h"
+#include "ResultSort.h"
 #include "ScoredFileListEntry.h"
-#include "SearchManager.h"
 #include "resource.h"
 
 #include "Common/Settings.h"
@@ -208,7 +208,7 @@ void CZelDorvaneDoc::ReloadHeaders(const char* passphrase) {
 }
 
 void CZelDorvaneDoc::SortRecordings(int column, int descending) {
-    CSearchManager::SortResults(m_entries, column, descending);
+    CResultSort::Sort(m_entries, column, descending);
 }
 
 std::string CZelDorvaneDoc::EscapeListText(const char* text) {
