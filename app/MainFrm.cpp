@@ -374,6 +374,7 @@ bool CMainFrame::StartSearch(const SearchCriteria& criteria, bool bNewWindow,
 
     pManager->Start();
     m_searchTimer = SetTimer(kSearchTimerId, kSearchTimerMs, nullptr);
+    pManager->SetResultsAwaited(m_searchTimer != 0);
     if (m_searchTimer == 0) {
         KWTRACE_ERROR(("Failed to create the status timer"));
         EndSearch(true);
@@ -396,6 +397,7 @@ void CMainFrame::EndSearch(bool bStop) {
     if (m_searchTimer != 0) {
         KillTimer(m_searchTimer);
         m_searchTimer = 0;
+        CSearchManager::GetInstance()->SetResultsAwaited(false);
     }
     if (bStop)
         CSearchManager::GetInstance()->Stop();
