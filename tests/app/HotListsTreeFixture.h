@@ -208,7 +208,6 @@ public:
             DestroyWindow();
     }
 
-    void PlayLoadedRecording() override { ++m_nPlays; }
     void OpenRecordingList(const CKWArray<CKWString>& paths) override {
         std::vector<std::string> list;
         for (int i = 0; i < paths.GetSize(); ++i)
@@ -216,6 +215,5 @@ public:
         m_lists.push_back(list);
     }
 
-    int m_nPlays = 0;
     std::vector<std::vector<std::string>> m_lists;
 };
