@@ -113,9 +113,9 @@ TEST_F(PlayerSessionTest, ShowingKeepsTheSamePathAndLoadsAnyOtherOrEjects) {
         const std::string& path;
         bool withForm;
         bool shown;
-        const char* held;    // the path the engine then holds; null: nothing
-        int32_t position;    // samples
-        const char* title;   // the form's title; null: the held path's
+        const char* held;  // the path the engine then holds; null: nothing
+        int32_t position;  // samples
+        const char* title; // the form's title; null: the held path's
     } cases[] = {
         {"same path", m_first, true, true, m_first.c_str(), 3 * kSecond, nullptr},
         {"another path", m_second, true, true, m_second.c_str(), 0, nullptr},
@@ -138,9 +138,9 @@ TEST_F(PlayerSessionTest, ShowingKeepsTheSamePathAndLoadsAnyOtherOrEjects) {
             EXPECT_EQ(c.position, Engine()->GetPosition());
         }
         EXPECT_FALSE(Engine()->IsPlaying());
-        // Without a form the form is not told: it still shows the first.
-        const std::string title =
-            !c.withForm ? TitleOf(m_first) : c.title != nullptr ? c.title : TitleOf(c.path);
+        std::string title = c.title != nullptr ? c.title : TitleOf(c.path);
+        if (!c.withForm)
+            title = TitleOf(m_first); // the form was not told: it still shows the first
         EXPECT_EQ(title, Title());
         EXPECT_TRUE(theApp.m_prompts.empty());
 
