@@ -20,7 +20,7 @@ CCallLinkTreeCtrl::CCallLinkTreeCtrl(PFNGETSTORE pfnGetStore, int nGroupImage, i
 CCallLinkTreeCtrl::~CCallLinkTreeCtrl() = default;
 
 ICallListHost* CCallLinkTreeCtrl::FindHost() {
-    return dynamic_cast<ICallListHost*>(AfxGetMainWnd());
+    return ICallListHost::Get();
 }
 
 HTREEITEM CCallLinkTreeCtrl::GetNextFilledItem(HTREEITEM hItem) {

@@ -4,7 +4,7 @@
 // alike.
 //
 // Playing goes through the player session; a new recording list of calls
-// goes to the main window's ICallListHost.
+// goes to the registered ICallListHost (the main frame).
 #pragma once
 
 #include "StoreTreeCtrl.h"
@@ -44,7 +44,7 @@ protected:
     // The next item in tree order after filling hItem when it is a group
     // never expanded, so that walks see every record.
     HTREEITEM GetNextFilledItem(HTREEITEM hItem);
-    // The main window as a call-list host; null when there is none.
+    // The registered call-list host; null when there is none.
     static ICallListHost* FindHost();
 
 private:

@@ -176,6 +176,7 @@ CMainFrame::CMainFrame()
     : CMainFrameBase(CBRS_ALIGN_ANY, RUNTIME_CLASS(COXSizableMiniDockFrameWnd)) {}
 
 CMainFrame::~CMainFrame() {
+    ICallListHost::Unregister(this);
     if (m_pProgress != nullptr) {
         m_pProgress->DestroyWindow();
         delete m_pProgress;
@@ -262,6 +263,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
     GetMenuBar().SetDragAnywhere(FALSE);
 
     CPlaybackManager::GetInstance()->SetNotifyWindow(this);
+    ICallListHost::Register(this);
     if (s_archiveHooks.load != nullptr)
         s_archiveHooks.load();
     ScheduleArchiveTimer();

@@ -198,12 +198,15 @@ public:
                       rect.top, rect.Width(), rect.Height(), nullptr, nullptr))
             return FALSE;
         AfxGetApp()->m_pMainWnd = this;
+        ICallListHost::Register(this);
         return TRUE;
     }
+    ~CHostWnd() override { ICallListHost::Unregister(this); }
     // The main window's end would quit the test program's thread.
     void Unmake() {
         if (AfxGetApp()->m_pMainWnd == this)
             AfxGetApp()->m_pMainWnd = nullptr;
+        ICallListHost::Unregister(this);
         if (m_hWnd != nullptr)
             DestroyWindow();
     }

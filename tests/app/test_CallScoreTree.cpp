@@ -481,13 +481,13 @@ TEST_F(CallScoreTreeTest, ARecordingListHoldsTheLinksBelowTheClickedGroup) {
         ASSERT_EQ(m_host.m_lists.size(), 1u) << c.pszClicked;
         EXPECT_EQ(m_host.m_lists[0], c.list) << c.pszClicked;
     }
-    // Without a main window to open it, nothing is opened.
+    // Without a host to open it, nothing is opened.
     CKWArray<CCallScoreTree::HOTLISTTREEITEM> links(0, 10);
     m_tree.CollectCalls(links, m_tree.GetChildItem(Item("alice")));
     EXPECT_EQ(links.GetSize(), 2);
-    AfxGetApp()->m_pMainWnd = nullptr;
+    ICallListHost::Unregister(&m_host);
     EXPECT_FALSE(m_tree.CreateRecordingList(links));
-    AfxGetApp()->m_pMainWnd = &m_host;
+    ICallListHost::Register(&m_host);
     EXPECT_TRUE(m_host.m_lists.empty());
 }
 
