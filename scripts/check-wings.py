@@ -20,7 +20,9 @@ FLOORS = [
     {"resources": ["app/res"]},
     {"model": ["app/model", "app/model/Scoring"]},
     {"stores": ["app/stores"]},
-    {"search": ["app/search"], "player": ["app/player"], "scoring": ["app/scoring"]},
+    {"search": ["app/search"], "player": ["app/player"]},
+    # Scoring a call plays it through the player session.
+    {"scoring": ["app/scoring"]},
     {"access": ["app/access"]},
     {"calllist": ["app/calllist"]},
     # The reports and their PDF writer are one subsystem: only the shell
@@ -28,23 +30,6 @@ FLOORS = [
     {"reports": ["app/reports", "app/pdf"]},
     {"shell": ["app/shell", "app/shell/main"]},
 ]
-
-# Includes that break the order until the player session takes their place:
-# the casts of the main window to CMainFrame and the copies of GetPlayerForm()
-# that reach the player form, the active call list or the frame through it, and
-# the player form's registration with the frame. Each entry is a file and the
-# header it may still include.
-EXCEPTIONS = {
-    ("app/calllist/ZelDorvaneView.cpp", "MainFrm.h"),
-    ("app/calllist/ZelDorvaneViewCommands.cpp", "MainFrm.h"),
-    ("app/calllist/ZelDorvaneViewWatch.cpp", "MainFrm.h"),
-    ("app/scoring/ScoreCallDlg.cpp", "MainFrm.h"),
-    ("app/scoring/ScoreCallDlg.cpp", "PlayerForm.h"),
-    ("app/scoring/ScoreCallDlg.cpp", "ZelDorvaneView.h"),
-    ("app/scoring/ManageCallScoreForms.cpp", "MainFrm.h"),
-    ("app/scoring/ManageCallScoreForms.cpp", "ZelDorvaneView.h"),
-    ("app/player/PlayerForm.cpp", "MainFrm.h"),
-}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
@@ -73,7 +58,6 @@ def main():
     files = list(sources(root))
     headers = [f for f in files if f.endswith(".h")]
     problems = []
-    used_exceptions = set()
     for path in files:
         wing = folders.get(os.path.dirname(path))
         if wing is None:
@@ -96,13 +80,8 @@ def main():
                 target = folders.get(os.path.dirname(found[0])) if found else None
                 if target is None or target == wing or target[1] < wing[1]:
                     continue
-                if (path, os.path.basename(found[0])) in EXCEPTIONS:
-                    used_exceptions.add((path, os.path.basename(found[0])))
-                    continue
                 problems.append(f"{path}:{number}: includes {found[0]} of the {target[0]} wing, "
                                 f"{'beside' if target[1] == wing[1] else 'above'} its own {wing[0]}")
-    for path, header in sorted(EXCEPTIONS - used_exceptions):
-        problems.append(f"{path}: no longer includes {header}: drop it from the exceptions")
     if problems:
         print("wings: these includes break the order of the wings (scripts/check-wings.py):",
               file=sys.stderr)

@@ -3,8 +3,7 @@
 #include "CallLinkTreeCtrl.h"
 
 #include "CallListHost.h"
-
-#include "Common/PlaybackManager.h"
+#include "PlayerSession.h"
 
 #include "framework/WinApp.h"
 
@@ -21,7 +20,7 @@ CCallLinkTreeCtrl::CCallLinkTreeCtrl(PFNGETSTORE pfnGetStore, int nGroupImage, i
 CCallLinkTreeCtrl::~CCallLinkTreeCtrl() = default;
 
 ICallListHost* CCallLinkTreeCtrl::FindHost() {
-    return dynamic_cast<ICallListHost*>(AfxGetMainWnd());
+    return ICallListHost::Get();
 }
 
 HTREEITEM CCallLinkTreeCtrl::GetNextFilledItem(HTREEITEM hItem) {
@@ -90,14 +89,8 @@ void CCallLinkTreeCtrl::PlayItem(HTREEITEM hItem) {
         }
         record = first;
     }
-    CPlaybackManager* pEngine = CPlaybackManager::GetInstance();
-    if (record.Target.IsEmpty() || !pEngine->Load(record.Target)) {
+    if (record.Target.IsEmpty() || !CPlayerSession::GetInstance().PlayFromStart(record.Target))
         AfxMessageBox(kNothingToPlay);
-        return;
-    }
-    pEngine->Start(TRUE, FALSE);
-    if (ICallListHost* pHost = FindHost())
-        pHost->PlayLoadedRecording();
 }
 
 void CCallLinkTreeCtrl::ValidateLinks() {

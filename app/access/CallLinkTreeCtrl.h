@@ -3,8 +3,8 @@
 // with links to single recordings below them, played, collected and checked
 // alike.
 //
-// Playing goes to the main window's ICallListHost; without one, a call is
-// still loaded and started in the playback engine.
+// Playing goes through the player session; a new recording list of calls
+// goes to the registered ICallListHost (the main frame).
 #pragma once
 
 #include "StoreTreeCtrl.h"
@@ -31,9 +31,9 @@ public:
     // groups with records below them (filled first); from a group's first
     // child item it yields every call link below the group.
     void CollectCalls(CKWArray<HOTLISTTREEITEM>& items, HTREEITEM hItem);
-    // Loads the call link (a group: its first child) into the playback engine,
-    // starts it and has the main window's player show it; "No files have been
-    // selected to play." when there is nothing to load or it cannot be loaded.
+    // Plays the call link (a group: its first child) from its start through
+    // the player session; "No files have been selected to play." when there
+    // is nothing to load or it cannot be loaded.
     void PlayItem(HTREEITEM hItem);
     // Removes every call link whose file no longer exists and says how many.
     void ValidateLinks();
@@ -44,7 +44,7 @@ protected:
     // The next item in tree order after filling hItem when it is a group
     // never expanded, so that walks see every record.
     HTREEITEM GetNextFilledItem(HTREEITEM hItem);
-    // The main window as a call-list host; null when there is none.
+    // The registered call-list host; null when there is none.
     static ICallListHost* FindHost();
 
 private:

@@ -1,7 +1,7 @@
 // CallListHost.h: ICallListHost, what the Access Panel's trees need of the main
-// frame to play a call and to open calls as a new recording list. The main
-// window implements it; the trees find it with a dynamic_cast of the program's
-// main window and do without it when there is none.
+// frame to open calls as a new recording list. The main frame implements it
+// and registers itself while its window lives; the trees ask for the host
+// registered and do without it when there is none.
 #pragma once
 
 #include "KWArray.h"
@@ -10,10 +10,20 @@
 class ICallListHost {
 public:
     virtual ~ICallListHost() = default;
-    // The playback engine has loaded a recording and started playing it: the
-    // player shows that recording and runs its Play action.
-    virtual void PlayLoadedRecording() = 0;
+
+    // The host registered; null while there is none.
+    static ICallListHost* Get() { return s_pHost; }
+    static void Register(ICallListHost* pHost) { s_pHost = pHost; }
+    // Leaving with another host registered changes nothing.
+    static void Unregister(const ICallListHost* pHost) {
+        if (s_pHost == pHost)
+            s_pHost = nullptr;
+    }
+
     // Opens a new recording list of these recordings, in this order; paths that
     // are listed twice or whose files are missing are left out.
     virtual void OpenRecordingList(const CKWArray<CKWString>& paths) = 0;
+
+private:
+    inline static ICallListHost* s_pHost = nullptr;
 };

@@ -16,8 +16,8 @@
 // linked once, whatever the case of its letters, and two recordings that
 // share a file name (and so a label) both get a link.
 //
-// Playing and recording lists go to the main window's ICallListHost; without
-// one, a call is still loaded and started in the playback engine.
+// Playing goes through the player session, recording lists to the registered
+// ICallListHost (the main frame).
 #pragma once
 
 #include "CallLinkTreeCtrl.h"

@@ -26,8 +26,8 @@
 // through the target itself; both run DropFiles. Pasting takes the clipboard's
 // file-drop list without the filter.
 //
-// Playing and recording lists go to the main window's ICallListHost; without
-// one, a call is still loaded and started in the playback engine.
+// Playing goes through the player session, recording lists to the registered
+// ICallListHost (the main frame).
 #pragma once
 
 #include "CallLinkTreeCtrl.h"

@@ -8,15 +8,13 @@
 #include "ArchiveLookup.h"
 #include "CallHistory.h"
 #include "CallListRes.h"
-#include "MainFrm.h"
-#include "PlayerForm.h"
+#include "PlayerSession.h"
 #include "ScoredFileListEntry.h"
 #include "Scoring/ScoreFormManager.h"
 #include "TextFit.h"
 #include "ZelDorvaneDoc.h"
 #include "resource.h"
 
-#include "Common/PlaybackManager.h"
 #include "Common/Settings.h"
 #include "Common/TraceLog.h"
 
@@ -136,11 +134,6 @@ const UINT kBelowListIds[] = {
     IDC_COUNT_CALLS, IDC_COUNT_IMPORTANT, IDC_COUNT_DURATION, IDC_COUNT_SCORED, IDC_SEPARATOR1,
     IDC_SEPARATOR2,  IDC_SEPARATOR3,      IDC_LEGEND1,        IDC_LEGEND2,      IDC_LEGEND3,
     IDC_LEGEND4,     IDC_LEGEND5,         IDC_LEGEND6};
-
-CPlayerForm* GetPlayerForm() {
-    CMainFrame* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    return pFrame != nullptr ? pFrame->GetPlayerForm() : nullptr;
-}
 
 CString LoadText(UINT id) {
     CString text;
@@ -846,21 +839,16 @@ void CZelDorvaneView::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult) {
         DisableAllButtons();
         return;
     }
-    CPlaybackManager* pEngine = CPlaybackManager::GetInstance();
-    CPlayerForm* pPlayer = GetPlayerForm();
+    CPlayerSession& session = CPlayerSession::GetInstance();
     // The clicks of a double click report the row again after its Play: the
     // recording the engine already holds for this selection stays playing.
     const CScoredFileListEntry* pHeld =
         GetSelectedCount() == 1 ? pDoc->GetRecording(GetFirstSelected()) : nullptr;
-    if (pHeld != nullptr && pEngine->IsLoaded() &&
-        pEngine->GetRecordFile()->GetPath() == pHeld->GetPath()) {
+    if (pHeld != nullptr && session.Holds(pHeld->GetPath())) {
         UpdateButtons();
         return;
     }
-    if (pEngine->IsLoaded())
-        pEngine->Unload();
-    if (pPlayer != nullptr)
-        pPlayer->Eject();
+    session.Eject();
     UpdateButtons();
 
     const int selected = GetSelectedCount();
@@ -868,17 +856,12 @@ void CZelDorvaneView::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult) {
         // The engine holds the selected recording, which the commands act on:
         // the row reported may be one that only took the focus.
         const CScoredFileListEntry* pEntry = pDoc->GetRecording(GetFirstSelected());
-        if (pEntry != nullptr && pEngine->Load(pEntry->GetPath())) {
-            if (pPlayer != nullptr)
-                pPlayer->UpdateFromPlayback();
-        } else {
+        if (pEntry == nullptr || !session.ShowRecording(pEntry->GetPath())) {
             for (int button : {kSearchButton, kEmailWavButton, kEmailZelButton, kExportWavButton,
                                kExportZelButton, kMarkButton, kUnmarkButton, kAnnotateButton})
                 m_buttons[button].EnableWindow(FALSE);
             m_buttons[kRefreshButton].EnableWindow(TRUE);
             m_buttons[kDeleteButton].EnableWindow(!CSettings::GetInstance()->IsDeleteDisabled());
-            if (pPlayer != nullptr)
-                pPlayer->Eject();
         }
         SetFocus();
     } else if (selected <= 3) {
@@ -898,34 +881,15 @@ void CZelDorvaneView::OnActivateView(BOOL bActivate, CView* pActivateView, CView
     CZelDorvaneDoc* pDoc = GetDocument();
     if (pDoc == nullptr)
         return;
-    CPlaybackManager* pEngine = CPlaybackManager::GetInstance();
-    CPlayerForm* pPlayer = GetPlayerForm();
-    const auto unloadAndEject = [&] {
-        pEngine->Unload();
-        if (pPlayer != nullptr) {
-            pPlayer->Stop();
-            pPlayer->Eject();
-        }
-    };
-
+    // The player follows the list that comes to the front: its one selected
+    // recording, or nothing.
+    CPlayerSession& session = CPlayerSession::GetInstance();
     const CScoredFileListEntry* pEntry =
         GetSelectedCount() == 1 ? pDoc->GetRecording(GetFirstSelected()) : nullptr;
-    if (pEntry != nullptr) {
-        const bool bPlayingOther =
-            pEngine->IsPlaying() && pEngine->GetRecordFile()->GetPath() != pEntry->GetPath();
-        if (bPlayingOther)
-            unloadAndEject();
-        if (!pEngine->IsPlaying()) {
-            if (pEngine->Load(pEntry->GetPath())) {
-                if (pPlayer != nullptr)
-                    pPlayer->UpdateFromPlayback();
-            } else if (pPlayer != nullptr) {
-                pPlayer->Eject();
-            }
-        }
-    } else {
-        unloadAndEject();
-    }
+    if (pEntry != nullptr)
+        session.ShowRecording(pEntry->GetPath());
+    else
+        session.Eject();
 
     if (pDoc->GetListKind() == CZelDorvaneDoc::kPlayHistory) {
         CCallHistory::GetInstance()->FillDocument(pDoc);
@@ -945,7 +909,6 @@ void CZelDorvaneView::OnRecordingMarked(const char* path, int flag) {
     if (row < 0)
         return;
     pDoc->SetRecordingImportant(row, flag);
-    pDoc->GetRecording(row)->m_important = flag ? 1 : 0;
     m_list.RedrawItems(row, row);
     UpdateCounters();
 }
@@ -958,10 +921,7 @@ void CZelDorvaneView::OnRecordingDeleted(const char* path) {
     pDoc->RemoveAt(row);
     m_list.SetItemState(row, 0, LVIS_SELECTED);
     if (pDoc->GetRecordingCount() == 0) {
-        CPlaybackManager::GetInstance()->Unload();
-        CPlayerForm* pPlayer = GetPlayerForm();
-        if (pPlayer != nullptr)
-            pPlayer->Eject();
+        CPlayerSession::GetInstance().Eject();
     } else {
         m_list.SetFocus();
         m_list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);

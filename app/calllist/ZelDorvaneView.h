@@ -12,6 +12,7 @@
 #include "KWArray.h"
 #include "KWString.h"
 #include "OXLayoutManager.h"
+#include "RecordingChanges.h"
 #include "Static.h"
 #include "View.h"
 
@@ -23,7 +24,7 @@ class CScoredFileListEntry;
 class CZelDorvaneDoc;
 struct SearchCriteria;
 
-class CZelDorvaneView : public CFormView {
+class CZelDorvaneView : public CFormView, public IRecordingList {
     DECLARE_DYNCREATE(CZelDorvaneView)
 public:
     enum { kButtonCount = 15 };
@@ -35,7 +36,7 @@ public:
     CCallDetailsCtrl& GetList() { return m_list; }
 
     void ShowList(int kind, const CKWString& source);
-    void UpdateCallScoreColumns();
+    void UpdateCallScoreColumns() override;
     void UpdateButtons();
     void DisableAllButtons();
     void UpdateCounters();
@@ -46,8 +47,12 @@ public:
     // The paths of the selected rows, in row order.
     std::vector<CKWString> GetSelectedPaths() const;
 
-    void OnRecordingMarked(const char* path, int flag);
-    void OnRecordingDeleted(const char* path);
+    // IRecordingList: the changes the other windows report.
+    void OnRecordingMarked(const char* path, int flag) override;
+    void OnRecordingDeleted(const char* path) override;
+    // The entry of that path reads its scores again and is marked important;
+    // its row and the counters are redrawn.
+    void OnRecordingScored(const char* path) override;
     void OnBookmarkChanged(const char* path, int start, int end);
 
     // Commands (ZelDorvaneViewCommands.cpp); the frame calls the first five.
@@ -71,10 +76,6 @@ public:
     // in play mode each is played first and the rows below follow while the
     // user goes on saving.
     void OnScore(BOOL playMode);
-    // After a recording's scores were saved: every open list's entry of that
-    // path reads its scores again and is marked important; rows and counters
-    // are redrawn.
-    static void RefreshScoredRecording(const char* path);
     // Adds these recordings (in this order) to the list as a paste does.
     void AddPaths(const std::vector<CKWString>& paths);
     // True while a bulk operation works through its recordings; the folder

@@ -13,9 +13,9 @@
 #include "AppMessages.h"
 #include "DirDialog.h"
 #include "ListCommandsRes.h"
-#include "MainFrm.h"
 #include "ManageCallScoreForms.h"
-#include "PlayerForm.h"
+#include "PlayerSession.h"
+#include "RecordingChanges.h"
 #include "ProgressWnd.h"
 #include "ScoreCallDlg.h"
 #include "ScoredFileListEntry.h"
@@ -32,8 +32,6 @@
 #include "Common/TraceLog.h"
 
 #include "framework/CmdUI.h"
-#include "framework/DocTemplate.h"
-#include "framework/Document.h"
 #include "framework/Menu.h"
 #include "framework/OleData.h"
 #include "framework/WinApp.h"
@@ -59,11 +57,6 @@ CString LoadText(UINT nID) {
 
 CString Passphrase() {
     return CSettings::GetInstance()->GetPassphrase();
-}
-
-CPlayerForm* GetPlayerForm() {
-    CMainFrame* pFrame = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
-    return pFrame != nullptr ? pFrame->GetPlayerForm() : nullptr;
 }
 
 // The view object goes with its window, so after messages ran only its
@@ -105,15 +98,6 @@ CProgressWnd* MakeBulkProgress(UINT nTextId, int count) {
     pProgress->PumpMessages(TRUE);
     pProgress->MakeModal(_T("Progress"));
     return pProgress;
-}
-
-// The heap text belongs to the frame once posted.
-void PostRecordingChanged(WPARAM code, const char* path) {
-    CWnd* pMain = AfxGetMainWnd();
-    CKWString* pText = new CKWString(path);
-    if (pMain == nullptr ||
-        !::PostMessageA(pMain->m_hWnd, WM_RECORDING_CHANGED, code, reinterpret_cast<LPARAM>(pText)))
-        delete pText;
 }
 
 void ReportHeaderWriteFailure(const char* path) {
@@ -216,24 +200,13 @@ HGLOBAL MakeFileListBlock(const std::vector<CKWString>& paths) {
     return hBlock;
 }
 
-// Every list view of every open document.
+// The view of every open list window.
 std::vector<CZelDorvaneView*> GetListViews() {
     std::vector<CZelDorvaneView*> views;
-    CDocManager* pManager = AfxGetDocManager();
-    POSITION posTemplate = pManager->GetFirstDocTemplatePosition();
-    while (posTemplate != nullptr) {
-        CDocTemplate* pTemplate = pManager->GetNextDocTemplate(posTemplate);
-        POSITION posDoc = pTemplate->GetFirstDocPosition();
-        while (posDoc != nullptr) {
-            CDocument* pDoc = pTemplate->GetNextDoc(posDoc);
-            POSITION posView = pDoc->GetFirstViewPosition();
-            while (posView != nullptr) {
-                if (CZelDorvaneView* pView =
-                        DYNAMIC_DOWNCAST(CZelDorvaneView, pDoc->GetNextView(posView)))
-                    views.push_back(pView);
-            }
-        }
-    }
+    ForEachOpenList([&views](IRecordingList& list) {
+        if (auto* pView = dynamic_cast<CZelDorvaneView*>(&list))
+            views.push_back(pView);
+    });
     return views;
 }
 
@@ -323,15 +296,7 @@ void CZelDorvaneView::OnPlay() {
         pView->OnPlay();
         return;
     }
-    CPlaybackManager* pEngine = CPlaybackManager::GetInstance();
-    if (!pEngine->IsReadyToPlay())
-        return;
-    // The player starts the engine itself: a second start would only tell the
-    // user again of a device that did not open.
-    if (CPlayerForm* pPlayer = GetPlayerForm())
-        pPlayer->Play();
-    else
-        pEngine->Start(TRUE, FALSE);
+    CPlayerSession::GetInstance().PlayNow();
 }
 
 void CZelDorvaneView::OnCopy() {
@@ -448,16 +413,13 @@ void CZelDorvaneView::OnMarkImportant(int flag) {
         }
         const int row = pDoc->FindRecording(path);
         pDoc->SetRecordingImportant(row, flag);
-        pDoc->GetRecording(row)->m_important = flag;
         m_list.RedrawItems(row, row);
-        PostRecordingChanged(flag ? 0 : 1, path);
+        PostRecordingChange(flag ? kRecordingMarked : kRecordingUnmarked, path);
     };
     if (paths.size() == 1) {
         mark(paths.front());
-        if (failed.IsEmpty()) {
-            if (CPlayerForm* pPlayer = GetPlayerForm())
-                pPlayer->RefreshImportantFlag();
-        }
+        if (failed.IsEmpty())
+            CPlayerSession::GetInstance().RefreshImportantFlag();
     } else {
         ++m_busy;
         for (const CKWString& path : paths) {
@@ -502,8 +464,7 @@ void CZelDorvaneView::OnAnnotate() {
     }
     pDoc->GetRecording(row)->SetComment(text.GetString());
     m_list.RedrawItems(row, row);
-    if (CPlayerForm* pPlayer = GetPlayerForm())
-        pPlayer->RefreshCommentFlag();
+    CPlayerSession::GetInstance().RefreshCommentFlag();
 }
 
 void CZelDorvaneView::OnRefresh() {
@@ -644,28 +605,7 @@ void CZelDorvaneView::OnLongestCalls() {
 void CZelDorvaneView::LoadAndPlay(CScoredFileListEntry* pEntry) {
     if (pEntry == nullptr)
         return;
-    CPlaybackManager* pEngine = CPlaybackManager::GetInstance();
-    CPlayerForm* pPlayer = GetPlayerForm();
-    if (pEngine->IsLoaded()) {
-        pEngine->Unload();
-        if (pPlayer != nullptr) {
-            pPlayer->Stop();
-            pPlayer->Eject();
-        }
-    }
-    // The player shows only what actually loaded.
-    if (!pEngine->Load(pEntry->GetPath())) {
-        if (pPlayer != nullptr)
-            pPlayer->Eject();
-        return;
-    }
-    if (pPlayer != nullptr)
-        pPlayer->UpdateFromPlayback();
-    if (!pEngine->IsReadyToPlay())
-        return;
-    if (pPlayer != nullptr)
-        pPlayer->Play();
-    pEngine->Start(TRUE, FALSE);
+    CPlayerSession::GetInstance().PlayFromStart(pEntry->GetPath());
 }
 
 // ---------------------------------------------------------------------------
@@ -742,25 +682,22 @@ void CZelDorvaneView::OnScore(BOOL playMode) {
     UpdateCounters();
 }
 
-void CZelDorvaneView::RefreshScoredRecording(const char* path) {
-    for (CZelDorvaneView* pView : GetListViews()) {
-        CZelDorvaneDoc* pDoc = pView->GetDocument();
-        const int row = pDoc != nullptr ? pDoc->FindRecording(path) : -1;
-        if (row < 0)
-            continue;
-        CScoredFileListEntry* pEntry = pDoc->GetRecording(row);
-        const bool wasScored = pEntry->GetScoreCount() > 0;
-        pEntry->ClearScores();
-        pEntry->LoadScores(TRUE);
-        const bool isScored = pEntry->GetScoreCount() > 0;
-        if (wasScored != isScored)
-            pDoc->IncrementScoredCount(isScored ? 1 : -1);
-        pDoc->SetRecordingImportant(row, 1);
-        pEntry->m_important = 1;
-        if (pView->GetSafeHwnd() != nullptr) {
-            pView->m_list.RedrawItems(row, row);
-            pView->UpdateCounters();
-        }
+void CZelDorvaneView::OnRecordingScored(const char* path) {
+    CZelDorvaneDoc* pDoc = GetDocument();
+    const int row = pDoc != nullptr && path != nullptr ? pDoc->FindRecording(path) : -1;
+    if (row < 0)
+        return;
+    CScoredFileListEntry* pEntry = pDoc->GetRecording(row);
+    const bool wasScored = pEntry->GetScoreCount() > 0;
+    pEntry->ClearScores();
+    pEntry->LoadScores(TRUE);
+    const bool isScored = pEntry->GetScoreCount() > 0;
+    if (wasScored != isScored)
+        pDoc->IncrementScoredCount(isScored ? 1 : -1);
+    pDoc->SetRecordingImportant(row, 1);
+    if (GetSafeHwnd() != nullptr) {
+        m_list.RedrawItems(row, row);
+        UpdateCounters();
     }
 }
 
@@ -1042,7 +979,7 @@ void CZelDorvaneView::OnDeleteRecordings() {
                 return;
             break;
         }
-        PostRecordingChanged(2, *it);
+        PostRecordingChange(kRecordingDeleted, *it);
         pDoc->RemoveAt(row);
         // Without its focus too: a focused row would be loaded as a new choice.
         m_list.SetItemState(row, 0, LVIS_SELECTED | LVIS_FOCUSED);
@@ -1050,9 +987,7 @@ void CZelDorvaneView::OnDeleteRecordings() {
     --m_busy;
     DestroyProgress(m_pProgress);
     if (pDoc->GetRecordingCount() == 0) {
-        CPlaybackManager::GetInstance()->Unload();
-        if (CPlayerForm* pPlayer = GetPlayerForm())
-            pPlayer->Eject();
+        CPlayerSession::GetInstance().Eject();
     } else {
         m_list.SetFocus();
         m_list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
@@ -1135,9 +1070,7 @@ void CZelDorvaneView::OnUpdateUnavailable(CCmdUI* pCmdUI) {
 // Messages of the list control
 
 LRESULT CZelDorvaneView::OnAddRecording(WPARAM, LPARAM lParam) {
-    CPlaybackManager::GetInstance()->Unload();
-    if (CPlayerForm* pPlayer = GetPlayerForm())
-        pPlayer->Eject();
+    CPlayerSession::GetInstance().Eject();
     CScoredFileListEntry* pEntry = reinterpret_cast<CScoredFileListEntry*>(lParam);
     if (pEntry != nullptr && !GetDocument()->AddRecording(pEntry, TRUE))
         delete pEntry;

@@ -12,7 +12,6 @@
 #include "ZelDorvaneView.h"
 
 #include "ListCommandsRes.h"
-#include "MainFrm.h"
 #include "ProgressWnd.h"
 #include "SearchManager.h"
 #include "ZelDorvaneDoc.h"
@@ -102,9 +101,8 @@ void CloseFolders(std::vector<HANDLE>& handles) {
 
 // A search of the frame, of another view, or of the manager for anyone.
 bool IsSearchRunning() {
-    CMainFrame* pFrame = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
-    return (pFrame != nullptr && pFrame->IsSearching()) ||
-           CSearchManager::GetInstance()->IsWalking();
+    CSearchManager* pManager = CSearchManager::GetInstance();
+    return pManager->AreResultsAwaited() || pManager->IsWalking();
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 
 // wParam: a heap CKWArray<CKWString> of folders; posted.
 #define WM_CREATE_RECORDING_LIST (WM_APP + 0x2041)
-// wParam: what changed; lParam: a heap text with the recording's path; posted.
+// wParam: what changed (RecordingChange of RecordingChanges.h); lParam: a heap text with
+// the recording's path; posted.
 #define WM_RECORDING_CHANGED (WM_APP + 0x2042)
 // wParam: (end second << 16) | start second, or -1; lParam: a heap path; posted.
 #define WM_BOOKMARK_CHANGED (WM_APP + 0x2043)

@@ -168,6 +168,7 @@ void CZelDorvaneDoc::SetRecordingImportant(int index, int flag) {
         --m_importantCount;
     else
         ++m_importantCount;
+    pEntry->m_important = flag != 0 ? 1 : 0;
 }
 
 void CZelDorvaneDoc::ReloadHeader(int index, const char* passphrase) {

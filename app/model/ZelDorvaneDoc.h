@@ -36,6 +36,9 @@ public:
     int AddRecording(CKWFileListEntry* pEntry, BOOL bAdopt);
     void RemoveAt(int index);
     void RemoveAll();
+    // Marks the entry important (flag not 0) or not, and counts it: the one
+    // place that changes a listed entry's mark. Nothing for an index outside
+    // the list or an entry already marked so.
     void SetRecordingImportant(int index, int flag);
     // Reads the entry's header again with the passphrase; the important and
     // duration counters follow what it now says (nothing, when it does not

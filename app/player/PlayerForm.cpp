@@ -6,9 +6,11 @@
 #include "CallHistory.h"
 #include "KWFileListEntry.h"
 #include "KWRecordTexts.h"
-#include "MainFrm.h"
+#include "OXSizeCtrlBar.h"
 #include "PlaybackManager.h"
 #include "PlayerRes.h"
+#include "PlayerSession.h"
+#include "RecordingChanges.h"
 #include "Settings.h"
 #include "TextFit.h"
 #include "TraceLog.h"
@@ -184,8 +186,7 @@ void CPlayerForm::OnInitialUpdate() {
     ResetDisplay();
     SetTimer(kPositionTimer, kPositionTimerMs, nullptr);
 
-    if (CMainFrame* pMainFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
-        pMainFrame->SetPlayerForm(this);
+    CPlayerSession::GetInstance().SetPlayerForm(this);
 
     m_hAccel = ::LoadAcceleratorsA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_PLAYER_ACCEL));
 
@@ -202,10 +203,8 @@ void CPlayerForm::OnInitialUpdate() {
 void CPlayerForm::OnDestroy() {
     KillTimer(kPositionTimer);
     m_layout.Detach();
-    // The main frame must not reach a form whose window is gone.
-    if (CMainFrame* pMainFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
-        if (pMainFrame->GetPlayerForm() == this)
-            pMainFrame->SetPlayerForm(nullptr);
+    // The session must not reach a form whose window is gone.
+    CPlayerSession::GetInstance().RemovePlayerForm(this);
     CFormView::OnDestroy();
 }
 
@@ -481,7 +480,7 @@ void CPlayerForm::Play() {
     CCallHistory::GetInstance()->Add(path);
     if (m_played.Find(path) < 0)
         m_played.Add(path);
-    PostToMainWindow(WM_RECORDING_CHANGED, 3, path);
+    PostRecordingChange(kRecordingPlayed, path);
 }
 
 void CPlayerForm::OnPlay() {

@@ -5,11 +5,14 @@
 //
 // Classes: CPlayerForm.
 //
-// Other windows load a recording into the engine and then call the public
-// operations; LoadAndShow is the checked load: a recording that does not load
-// is reported, leaves the player empty and counts as no play. The form tells
-// the main window of changes by the private messages of AppMessages.h, each
-// with a heap CKWString of the recording's path that the receiver deletes.
+// The player session (PlayerSession.h) loads the recordings other windows
+// choose and calls the public operations; the form registers itself with the
+// session while its window lives. LoadAndShow is the checked load of the
+// form's own drops: a recording that does not load is reported, leaves the
+// player empty and counts as no play. The form tells the main window of
+// changes by the private messages of AppMessages.h (RecordingChanges.h for
+// WM_RECORDING_CHANGED), each with a heap CKWString of the recording's path
+// that the receiver deletes.
 // PlayerForm.cpp: display, transport, timer, keys and drops;
 // PlayerFormCommands.cpp: bookmarks, the File menu, Calls for Review, History.
 #pragma once

@@ -10,6 +10,7 @@
 #include "MapiMail.h"
 #include "PlaybackManager.h"
 #include "PlayerRes.h"
+#include "RecordingChanges.h"
 #include "Settings.h"
 #include "resource.h"
 
@@ -174,7 +175,7 @@ void CPlayerForm::MarkImportant(BOOL bImportant) {
     if (!FlushHeaderOrReport())
         return;
     ShowStatusIcon(m_iconImportant, bImportant, IDI_STATUS_IMPORTANT);
-    PostToMainWindow(WM_RECORDING_CHANGED, bImportant ? 0 : 1, GetEnginePath());
+    PostRecordingChange(bImportant ? kRecordingMarked : kRecordingUnmarked, GetEnginePath());
 }
 
 void CPlayerForm::OnMarkImportant() {
@@ -259,7 +260,7 @@ void CPlayerForm::OnDeleteRecording() {
         AfxMessageBox(IDS_DELETE_FAILED, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    PostToMainWindow(WM_RECORDING_CHANGED, 2, path);
+    PostRecordingChange(kRecordingDeleted, path);
 }
 
 // ---------------------------------------------------------------------------

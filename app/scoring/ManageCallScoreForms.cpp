@@ -3,13 +3,12 @@
 
 #include "AppPaths.h"
 #include "CallScoreFormsSettingsDlg.h"
-#include "MainFrm.h"
 #include "PredefinedQuestionDlgs.h"
 #include "QuestionEditDlg.h"
+#include "RecordingChanges.h"
 #include "ScoreFormsRes.h"
 #include "ScoringRes.h"
 #include "SlicedImageList.h"
-#include "ZelDorvaneView.h"
 #include "resource.h"
 
 #include "Scoring/QuestionRepository.h"
@@ -578,10 +577,8 @@ void CManageCallScoreForms::OnOK() {
         AfxMessageBox(strMessage, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    CZelDorvaneView* pView = pFrame != nullptr ? pFrame->GetActiveListView() : nullptr;
-    if (pView != nullptr)
-        pView->UpdateCallScoreColumns();
+    if (IRecordingList* pList = GetActiveOpenList())
+        pList->UpdateCallScoreColumns();
     EndDialog(IDOK);
 }
 

@@ -4,11 +4,11 @@
 #include "AppMessages.h"
 #include "AppPaths.h"
 #include "ListCommandsRes.h"
-#include "MainFrm.h"
 #include "PlayerForm.h"
+#include "PlayerSession.h"
+#include "RecordingChanges.h"
 #include "ScoreCallRes.h"
 #include "ScoringRes.h"
-#include "ZelDorvaneView.h"
 
 #include "Scoring/ScoreFormManager.h"
 
@@ -98,11 +98,6 @@ bool WriteImportantFlag(const char* path) {
         return false;
     record.SetImportant(1);
     return record.FlushHeader();
-}
-
-CPlayerForm* GetPlayerForm() {
-    CMainFrame* pFrame = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
-    return pFrame != nullptr ? pFrame->GetPlayerForm() : nullptr;
 }
 
 } // namespace
@@ -213,7 +208,7 @@ BOOL CScoreCallDlg::OnInitDialog() {
     // The user may play the call (and use the main window) while scoring it.
     if (CWnd* pMain = AfxGetMainWnd())
         pMain->EnableWindow(TRUE);
-    if (CPlayerForm* pPlayer = GetPlayerForm())
+    if (CPlayerForm* pPlayer = CPlayerSession::GetInstance().GetPlayerForm())
         pPlayer->EnableWindow(TRUE);
     SetForegroundWindow();
     SetActiveWindow();
@@ -550,10 +545,9 @@ void CScoreCallDlg::PublishSavedScores() {
     const CString path(m_entry.GetPath());
     m_entry.m_important = 1;
     const bool headerWritten = WriteImportantFlag(path);
-    CZelDorvaneView::RefreshScoredRecording(path);
+    ForEachOpenList([&path](IRecordingList& list) { list.OnRecordingScored(path); });
     if (headerWritten) {
-        if (CPlayerForm* pPlayer = GetPlayerForm())
-            pPlayer->RefreshImportantFlag();
+        CPlayerSession::GetInstance().RefreshImportantFlag();
     } else {
         CString text;
         text.Format(IDS_HEADER_WRITE_FAILED, static_cast<const char*>(path));

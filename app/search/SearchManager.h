@@ -38,6 +38,11 @@ public:
     const SearchCriteria* GetCriteria() const { return &m_criteria; }
     // True from Start until the walk and its sort have ended.
     bool IsWalking();
+    // Set while a window waits for the results of the search it started (the
+    // main frame, from the start until it took them or gave up): another
+    // search must not begin meanwhile and clear them. User-interface thread.
+    void SetResultsAwaited(bool awaited) { m_resultsAwaited = awaited; }
+    bool AreResultsAwaited() const { return m_resultsAwaited; }
     // Hands the results to the document (null: nothing changes). Waits for a
     // running walk to end: callers ask IsWalking first.
     void TransferResults(CZelDorvaneDoc* pDoc);
@@ -76,4 +81,5 @@ private:
     // settings have no lock, and the walk must not read them while the user
     // changes the passphrase.
     std::string m_passphrase;
+    bool m_resultsAwaited = false;
 };

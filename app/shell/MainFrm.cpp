@@ -6,7 +6,9 @@
 #include "AppMessages.h"
 #include "CreateRecordingListDlg.h"
 #include "PlayerForm.h"
+#include "PlayerSession.h"
 #include "ProgressWnd.h"
+#include "RecordingChanges.h"
 #include "ScoredFileListEntry.h"
 #include "SearchManager.h"
 #include "ZelDorvaneDoc.h"
@@ -28,7 +30,6 @@
 
 #include <ctime>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -175,6 +176,7 @@ CMainFrame::CMainFrame()
     : CMainFrameBase(CBRS_ALIGN_ANY, RUNTIME_CLASS(COXSizableMiniDockFrameWnd)) {}
 
 CMainFrame::~CMainFrame() {
+    ICallListHost::Unregister(this);
     if (m_pProgress != nullptr) {
         m_pProgress->DestroyWindow();
         delete m_pProgress;
@@ -191,16 +193,8 @@ CMainFrame::~CMainFrame() {
         ::DestroyIcon(hIcon);
 }
 
-BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
-                           CCreateContext* pContext) {
-    if (!CMainFrameBase::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
-        return FALSE;
-    if (m_pPlayerForm == nullptr) {
-        if (CFrameWnd* pHost = m_wndPlayerPanel.GetHostFrame())
-            m_pPlayerForm =
-                dynamic_cast<CPlayerForm*>(pHost->GetDescendantWindow(AFX_IDW_PANE_FIRST, TRUE));
-    }
-    return TRUE;
+CPlayerForm* CMainFrame::GetPlayerForm() const {
+    return CPlayerSession::GetInstance().GetPlayerForm();
 }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
@@ -269,6 +263,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
     GetMenuBar().SetDragAnywhere(FALSE);
 
     CPlaybackManager::GetInstance()->SetNotifyWindow(this);
+    ICallListHost::Register(this);
     if (s_archiveHooks.load != nullptr)
         s_archiveHooks.load();
     ScheduleArchiveTimer();
@@ -374,6 +369,7 @@ bool CMainFrame::StartSearch(const SearchCriteria& criteria, bool bNewWindow,
 
     pManager->Start();
     m_searchTimer = SetTimer(kSearchTimerId, kSearchTimerMs, nullptr);
+    pManager->SetResultsAwaited(m_searchTimer != 0);
     if (m_searchTimer == 0) {
         KWTRACE_ERROR(("Failed to create the status timer"));
         EndSearch(true);
@@ -396,6 +392,7 @@ void CMainFrame::EndSearch(bool bStop) {
     if (m_searchTimer != 0) {
         KillTimer(m_searchTimer);
         m_searchTimer = 0;
+        CSearchManager::GetInstance()->SetResultsAwaited(false);
     }
     if (bStop)
         CSearchManager::GetInstance()->Stop();
@@ -515,25 +512,10 @@ CZelDorvaneDoc* CMainFrame::GetActiveListDocument() {
 }
 
 void CMainFrame::ForEachListView(const std::function<void(CZelDorvaneView*)>& fn) {
-    // The windows are collected first: a handler may close its own.
-    std::vector<HWND> children;
-    CMDIChildWnd* pActive = MDIGetActive();
-    if (pActive != nullptr)
-        children.push_back(pActive->GetSafeHwnd());
-    for (HWND hChild = ::GetWindow(m_hWndMDIClient, GW_CHILD); hChild != nullptr;
-         hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
-        if (pActive == nullptr || hChild != pActive->GetSafeHwnd())
-            children.push_back(hChild);
-    }
-    for (HWND hChild : children) {
-        if (!::IsWindow(hChild))
-            continue;
-        auto* pFrame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(hChild));
-        if (pFrame == nullptr)
-            continue;
-        if (auto* pView = dynamic_cast<CZelDorvaneView*>(pFrame->GetActiveView()))
+    ForEachOpenList([&fn](IRecordingList& list) {
+        if (auto* pView = dynamic_cast<CZelDorvaneView*>(&list))
             fn(pView);
-    }
+    });
 }
 
 bool CMainFrame::IsOpenDocument(CZelDorvaneDoc* pDoc) {
@@ -558,13 +540,6 @@ CZelDorvaneView* CMainFrame::ViewOf(CZelDorvaneDoc* pDoc) {
 
 // ---------------------------------------------------------------------------
 // ICallListHost
-
-void CMainFrame::PlayLoadedRecording() {
-    if (m_pPlayerForm == nullptr)
-        return;
-    m_pPlayerForm->UpdateFromPlayback();
-    m_pPlayerForm->Play();
-}
 
 void CMainFrame::OpenRecordingList(const CKWArray<CKWString>& paths) {
     CZelDorvaneView* pView = NewListWindow();
@@ -605,22 +580,7 @@ LRESULT CMainFrame::OnRecordingChanged(WPARAM wParam, LPARAM lParam) {
     std::unique_ptr<CKWString> pPath(reinterpret_cast<CKWString*>(lParam));
     if (pPath == nullptr)
         return 1;
-    const CKWString path = *pPath;
-    ForEachListView([&](CZelDorvaneView* pView) {
-        switch (wParam) {
-        case 0:
-            pView->OnRecordingMarked(path, 1);
-            break;
-        case 1:
-            pView->OnRecordingMarked(path, 0);
-            break;
-        case 2:
-            pView->OnRecordingDeleted(path);
-            break;
-        default: // 3, the player's Play: nothing in a list changes
-            break;
-        }
-    });
+    FanOutRecordingChange(static_cast<RecordingChange>(wParam), *pPath);
     return 1;
 }
 

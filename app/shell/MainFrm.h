@@ -55,8 +55,8 @@ public:
 
     CZelDorvaneView* GetActiveListView();
     CZelDorvaneDoc* GetActiveListDocument();
-    CPlayerForm* GetPlayerForm() const { return m_pPlayerForm; }
-    void SetPlayerForm(CPlayerForm* pForm) { m_pPlayerForm = pForm; }
+    // The Player Panel's form, as it registered with the player session.
+    CPlayerForm* GetPlayerForm() const;
     COutlookBar& GetAccessPanel() { return m_wndAccessPanel; }
     CPlayerBar& GetPlayerPanel() { return m_wndPlayerPanel; }
     void FitPlayerPanel();
@@ -76,13 +76,8 @@ public:
     CProgressWnd* GetSearchProgress() const { return m_pProgress; }
 
     // ICallListHost
-    void PlayLoadedRecording() override;
     void OpenRecordingList(const CKWArray<CKWString>& paths) override;
 
-    // Also finds the player form: while the frame loads it is nobody's main
-    // window yet, so the form cannot find the frame by itself.
-    BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
-                   CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     // The keys that edit text (Delete, copy and paste) stay with an edit box
     // that has the focus instead of acting on the list through the frame's
@@ -104,7 +99,6 @@ private:
     COXTabClientWnd m_mdiTabs;
     COutlookBar m_wndAccessPanel;
     CPlayerBar m_wndPlayerPanel;
-    CPlayerForm* m_pPlayerForm = nullptr;
     UINT_PTR m_searchTimer = 0;
     int m_showHistoryAtStart = 0;
     CProgressWnd* m_pProgress = nullptr;

@@ -155,8 +155,8 @@ void CMainFrame::OnViewPlayerPanel() {
     ShowControlBar(&m_wndPlayerPanel, !m_wndPlayerPanel.IsVisible(), FALSE);
     RecalcLayout();
     // Nobody hears a call whose player cannot be seen.
-    if (!m_wndPlayerPanel.IsVisible() && m_pPlayerForm != nullptr)
-        m_pPlayerForm->Stop();
+    if (!m_wndPlayerPanel.IsVisible() && GetPlayerForm() != nullptr)
+        GetPlayerForm()->Stop();
 }
 
 void CMainFrame::OpenManual(const CString& fileName, const CString& question) {

@@ -184,17 +184,19 @@ public:
                       rect.top, rect.Width(), rect.Height(), nullptr, nullptr))
             return FALSE;
         AfxGetApp()->m_pMainWnd = this;
+        ICallListHost::Register(this);
         return TRUE;
     }
+    ~CHostWnd() override { ICallListHost::Unregister(this); }
     // The main window's end would quit the test program's thread.
     void Unmake() {
         if (AfxGetApp()->m_pMainWnd == this)
             AfxGetApp()->m_pMainWnd = nullptr;
+        ICallListHost::Unregister(this);
         if (m_hWnd != nullptr)
             DestroyWindow();
     }
 
-    void PlayLoadedRecording() override { ++m_nPlays; }
     void OpenRecordingList(const CKWArray<CKWString>& paths) override {
         std::vector<std::string> list;
         for (int i = 0; i < paths.GetSize(); ++i)
@@ -202,6 +204,5 @@ public:
         m_lists.push_back(list);
     }
 
-    int m_nPlays = 0;
     std::vector<std::vector<std::string>> m_lists;
 };

@@ -431,20 +431,18 @@ TEST_F(CallScoreTreeTest, PlayingLoadsTheLinkOrTheGroupsFirstAndTellsThePlayer) 
         {"alice", m_files.Call("a.zel", false)},
     };
     for (const auto& c : cases) {
-        const int nPlays = m_host.m_nPlays;
         m_tree.RunContextCommand(ID_CALLSCORE_PLAY, Item(c.pszItem));
         EXPECT_TRUE(pEngine->IsLoaded()) << c.pszItem;
         EXPECT_EQ(std::string(pEngine->GetRecordFile()->GetPath()), c.loaded) << c.pszItem;
-        EXPECT_EQ(m_host.m_nPlays, nPlays + 1) << c.pszItem;
+        EXPECT_TRUE(pEngine->IsPlaying()) << c.pszItem;
         pEngine->Unload();
     }
     // The command plays each selected item in tree order, never the root:
     // the last one is left playing.
     Select({kRoot, "c.zel", "a.zel"});
-    const int nPlays = m_host.m_nPlays;
     m_tree.SendMessage(WM_COMMAND, ID_CALLSCORE_PLAY);
-    EXPECT_EQ(m_host.m_nPlays, nPlays + 2);
     ASSERT_TRUE(pEngine->IsLoaded());
+    EXPECT_TRUE(pEngine->IsPlaying());
     EXPECT_EQ(std::string(pEngine->GetRecordFile()->GetPath()), m_files.Call("c.zel", false));
     EXPECT_TRUE(theApp.m_prompts.empty());
 }
@@ -459,7 +457,7 @@ TEST_F(CallScoreTreeTest, NothingToPlayIsSaidAndNothingPlays) {
                   (std::vector<std::string>{"No files have been selected to play."}))
             << pszItem;
     }
-    EXPECT_EQ(m_host.m_nPlays, 0);
+    EXPECT_FALSE(CPlaybackManager::GetInstance()->IsPlaying());
     EXPECT_FALSE(CPlaybackManager::GetInstance()->IsLoaded());
 }
 
@@ -484,13 +482,13 @@ TEST_F(CallScoreTreeTest, ARecordingListHoldsTheLinksBelowTheClickedGroup) {
         ASSERT_EQ(m_host.m_lists.size(), 1u) << c.pszClicked;
         EXPECT_EQ(m_host.m_lists[0], c.list) << c.pszClicked;
     }
-    // Without a main window to open it, nothing is opened.
+    // Without a host to open it, nothing is opened.
     CKWArray<CCallScoreTree::HOTLISTTREEITEM> links(0, 10);
     m_tree.CollectCalls(links, m_tree.GetChildItem(Item("alice")));
     EXPECT_EQ(links.GetSize(), 2);
-    AfxGetApp()->m_pMainWnd = nullptr;
+    ICallListHost::Unregister(&m_host);
     EXPECT_FALSE(m_tree.CreateRecordingList(links));
-    AfxGetApp()->m_pMainWnd = &m_host;
+    ICallListHost::Register(&m_host);
     EXPECT_TRUE(m_host.m_lists.empty());
 }
 
@@ -571,7 +569,9 @@ TEST_F(CallScoreToolbarTest, TheButtonsRunTheirCommands) {
     Tree().SelectItem(FindItem(Tree(), "c.zel"));
     Select({"c.zel"});
     m_wnd.SendMessage(WM_COMMAND, ID_CALLSCORE_PLAY);
-    EXPECT_EQ(m_host.m_nPlays, 1);
+    EXPECT_TRUE(CPlaybackManager::GetInstance()->IsPlaying());
+    EXPECT_EQ(std::string(CPlaybackManager::GetInstance()->GetRecordFile()->GetPath()),
+              m_files.Call("c.zel", false));
     Tree().SelectItem(FindItem(Tree(), "alice"));
     Select({"alice"});
     m_wnd.SendMessage(WM_COMMAND, ID_DELETE_SELECTED);
@@ -688,25 +688,25 @@ TEST_F(CallScoreTreeInputTest, ADoubleClickOnAGroupOpensItsLinksOrTogglesItInput
     ASSERT_EQ(m_host.m_lists.size(), 1u);
     EXPECT_EQ(m_host.m_lists[0], (std::vector<std::string>{m_files.Call("c.zel", false)}));
     EXPECT_TRUE(IsExpanded("bob"));
-    EXPECT_EQ(m_host.m_nPlays, 0);
+    EXPECT_FALSE(CPlaybackManager::GetInstance()->IsLoaded());
 }
 
 TEST_F(CallScoreTreeInputTest, ADoubleClickOnALinkAndCtrlPPlayInput) {
     CAudioCapture capture;
+    CPlaybackManager* pEngine = CPlaybackManager::GetInstance();
     DoubleClick("b.zel");
-    EXPECT_TRUE(PumpUntil([&] { return m_host.m_nPlays > 0; }));
-    EXPECT_EQ(m_host.m_nPlays, 1);
-    EXPECT_EQ(std::string(CPlaybackManager::GetInstance()->GetRecordFile()->GetPath()),
-              m_files.Call("b.zel", false));
+    EXPECT_TRUE(PumpUntil([&] { return pEngine->IsPlaying() != FALSE; }));
+    EXPECT_EQ(std::string(pEngine->GetRecordFile()->GetPath()), m_files.Call("b.zel", false));
     // Ctrl+P plays the selection, Delete removes it.
     Select({"c.zel"});
     ASSERT_EQ(::GetFocus(), m_tree.m_hWnd);
     SendKey(VK_CONTROL, false);
     SendKeyTap('P');
     SendKey(VK_CONTROL, true);
-    EXPECT_TRUE(PumpTranslatingUntil([&] { return m_host.m_nPlays > 1; }));
-    EXPECT_EQ(std::string(CPlaybackManager::GetInstance()->GetRecordFile()->GetPath()),
-              m_files.Call("c.zel", false));
+    EXPECT_TRUE(PumpTranslatingUntil([&] {
+        return pEngine->IsPlaying() &&
+               pEngine->GetRecordFile()->GetPath() == m_files.Call("c.zel", false).c_str();
+    }));
     SendKeyTap(VK_DELETE);
     EXPECT_TRUE(PumpTranslatingUntil([&] { return CallScoreOutline(5).empty(); }));
 }

@@ -463,11 +463,10 @@ TEST_F(HotListsTreeTest, PlayingLoadsTheLinkOrTheGroupsFirstAndTellsThePlayer) {
         {"Important Calls", m_files.Call("a.zel", false)},
     };
     for (const auto& c : cases) {
-        const int nPlays = m_host.m_nPlays;
         m_tree.RunContextCommand(ID_HOTLIST_PLAY, Item(c.pszItem));
         EXPECT_TRUE(pEngine->IsLoaded()) << c.pszItem;
         EXPECT_EQ(std::string(pEngine->GetRecordFile()->GetPath()), c.loaded) << c.pszItem;
-        EXPECT_EQ(m_host.m_nPlays, nPlays + 1) << c.pszItem;
+        EXPECT_TRUE(pEngine->IsPlaying()) << c.pszItem;
         pEngine->Unload();
     }
     EXPECT_TRUE(theApp.m_prompts.empty());
@@ -486,7 +485,7 @@ TEST_F(HotListsTreeTest, NothingToPlayIsSaidAndNothingPlays) {
                   (std::vector<std::string>{"No files have been selected to play."}))
             << pszItem;
     }
-    EXPECT_EQ(m_host.m_nPlays, 0);
+    EXPECT_FALSE(CPlaybackManager::GetInstance()->IsPlaying());
     EXPECT_FALSE(CPlaybackManager::GetInstance()->IsLoaded());
 }
 
@@ -763,10 +762,10 @@ TEST_F(HotListsTreeInputTest, ADoubleClickOnALinkPlaysItInput) {
     Settle(50);
     SendLeftClick();
     SendLeftClick();
-    PumpUntil([&] { return m_host.m_nPlays > 0; });
-    EXPECT_EQ(m_host.m_nPlays, 1);
-    EXPECT_EQ(std::string(CPlaybackManager::GetInstance()->GetRecordFile()->GetPath()),
-              m_files.Call("b.zel", false));
+    CPlaybackManager* pEngine = CPlaybackManager::GetInstance();
+    PumpUntil([&] { return pEngine->IsPlaying() != FALSE; });
+    EXPECT_TRUE(pEngine->IsPlaying());
+    EXPECT_EQ(std::string(pEngine->GetRecordFile()->GetPath()), m_files.Call("b.zel", false));
 }
 
 TEST_F(HotListsTreeInputTest, ARightClickShowsTheMenuAndItsChoiceRunsInput) {

@@ -513,14 +513,15 @@ TEST_F(ZelDorvaneDocTest, CountersFollowEveryAddAndRemove) {
     } marks[] = {{0, 1, 2}, {0, 0, 1}, {0, 0, 1}, {1, 5, 2}, {1, 1, 2}};
     for (const auto& m : marks) {
         doc.SetRecordingImportant(m.index, m.flag);
-        // The count follows the entry's own flag, which the caller sets after.
-        doc.GetRecording(m.index)->m_important = m.flag != 0;
+        // The count and the entry's own mark change together.
         EXPECT_EQ(m.important, doc.GetImportantCount()) << m.index << " " << m.flag;
+        EXPECT_EQ(m.flag != 0 ? 1 : 0, doc.GetRecording(m.index)->m_important)
+            << m.index << " " << m.flag;
     }
     doc.SetRecordingImportant(1, 0);
-    doc.GetRecording(1)->m_important = 0;
-    doc.SetRecordingImportant(0, 1);
-    doc.GetRecording(0)->m_important = 1; // back to a, c important
+    doc.SetRecordingImportant(0, 1); // back to a, c important
+    EXPECT_FALSE(doc.GetRecording(1)->IsImportant());
+    EXPECT_TRUE(doc.GetRecording(0)->IsImportant());
 
     doc.RemoveAt(1); // b: the scored one
     EXPECT_TRUE((Counters{2, 2, 50, 0}) == now());

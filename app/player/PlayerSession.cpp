@@ -1,0 +1,74 @@
+// PlayerSession.cpp: CPlayerSession.
+#include "PlayerSession.h"
+
+#include "PlayerForm.h"
+
+#include "Common/KWString.h"
+#include "Common/PlaybackManager.h"
+
+CPlayerSession& CPlayerSession::GetInstance() {
+    static CPlayerSession session;
+    return session;
+}
+
+void CPlayerSession::RemovePlayerForm(const CPlayerForm* pForm) {
+    if (m_pForm == pForm)
+        m_pForm = nullptr;
+}
+
+bool CPlayerSession::Holds(const char* path) const {
+    CPlaybackManager* pEngine = CPlaybackManager::GetInstance();
+    return path != nullptr && pEngine->IsLoaded() && pEngine->GetRecordFile()->GetPath() == path;
+}
+
+bool CPlayerSession::ShowRecording(const char* path) {
+    if (Holds(path))
+        return true;
+    CPlaybackManager* pEngine = CPlaybackManager::GetInstance();
+    if (pEngine->IsLoaded())
+        Eject();
+    // The form shows only what actually loaded.
+    if (!pEngine->Load(path)) {
+        Eject();
+        return false;
+    }
+    if (m_pForm != nullptr)
+        m_pForm->UpdateFromPlayback();
+    return true;
+}
+
+void CPlayerSession::PlayNow() {
+    CPlaybackManager* pEngine = CPlaybackManager::GetInstance();
+    if (!pEngine->IsReadyToPlay())
+        return;
+    // The form starts the engine itself: a second start would only tell the
+    // user again of a device that did not open.
+    if (m_pForm != nullptr)
+        m_pForm->Play();
+    else
+        pEngine->Start(TRUE, FALSE);
+}
+
+bool CPlayerSession::PlayFromStart(const char* path) {
+    Eject();
+    if (!ShowRecording(path))
+        return false;
+    PlayNow();
+    return true;
+}
+
+void CPlayerSession::Eject() {
+    CPlaybackManager::GetInstance()->Unload();
+    if (m_pForm != nullptr)
+        m_pForm->Eject();
+}
+
+void CPlayerSession::RefreshImportantFlag() {
+    if (m_pForm != nullptr)
+        m_pForm->RefreshImportantFlag();
+}
+
+void CPlayerSession::RefreshCommentFlag() {
+    if (m_pForm != nullptr)
+        m_pForm->RefreshCommentFlag();
+}
