@@ -135,36 +135,7 @@ uint32_t CKWRecordFileHdr::Read(CFile& file, const char* passphrase) {
     try {
         uint8_t head[kV5AudioOffset];
         const uint32_t got = ReadFully(file, head, sizeof head);
-        Fill(kOffVersion, head, got, 0, 4);
-        const uint32_t version = GetUInt(kOffVersion);
-        if (version == kVersionOne) {
-            Fill(kV1BodyOffset, head, got, 4, kV1BodySize);
-            m_storedLength = kV1AudioOffset;
-            m_readOk = true;
-            return kV1AudioOffset;
-        }
-        if (version >= 2 && version <= kVersionCurrent) {
-            Fill(kOffHeaderLength, head, got, 4, 4);
-            const uint32_t length =
-                std::max(kMinHeaderLength, std::min(kRecordSize, GetUInt(kOffHeaderLength)));
-            SetUInt(kOffHeaderLength, length);
-            Fill(kMinHeaderLength, head, got, kMinHeaderLength, length - kMinHeaderLength);
-            if (version == kVersionCurrent && GetDuration() == 0)
-                SetDuration(DurationFromAudioSize(file, length));
-            m_storedLength = length;
-            m_readOk = true;
-            return length;
-        }
-        if (version == kVersionEncrypted) {
-            m_encrypted = 1;
-            const uint32_t audioOffset =
-                ParseEncrypted(head + 4, got > 4 ? got - 4 : 0, passphrase);
-            m_readOk = audioOffset != 0;
-            return audioOffset;
-        }
-        KWTRACE_ERROR(("CKWRecordFileHdr::Read: unknown header version %u\n", version));
-        SetReadError();
-        return 0;
+        return Parse(head, got, file.GetLength(), passphrase);
     } catch (CException* e) {
         e->Delete();
         KWTRACE_ERROR(("CKWRecordFileHdr::Read: the file could not be read\n"));
@@ -173,15 +144,49 @@ uint32_t CKWRecordFileHdr::Read(CFile& file, const char* passphrase) {
     }
 }
 
+// head holds the first got bytes of a file of fileLength bytes.
+uint32_t CKWRecordFileHdr::Parse(const uint8_t* head, uint32_t got, ULONGLONG fileLength,
+                                 const char* passphrase) {
+    Fill(kOffVersion, head, got, 0, 4);
+    const uint32_t version = GetUInt(kOffVersion);
+    if (version == kVersionOne) {
+        Fill(kV1BodyOffset, head, got, 4, kV1BodySize);
+        m_storedLength = kV1AudioOffset;
+        m_readOk = true;
+        return kV1AudioOffset;
+    }
+    if (version >= 2 && version <= kVersionCurrent) {
+        Fill(kOffHeaderLength, head, got, 4, 4);
+        const uint32_t length =
+            std::max(kMinHeaderLength, std::min(kRecordSize, GetUInt(kOffHeaderLength)));
+        SetUInt(kOffHeaderLength, length);
+        Fill(kMinHeaderLength, head, got, kMinHeaderLength, length - kMinHeaderLength);
+        if (version == kVersionCurrent && GetDuration() == 0)
+            SetDuration(DurationFromAudioSize(fileLength, length));
+        m_storedLength = length;
+        m_readOk = true;
+        return length;
+    }
+    if (version == kVersionEncrypted) {
+        m_encrypted = 1;
+        const uint32_t audioOffset = ParseEncrypted(head + 4, got > 4 ? got - 4 : 0, passphrase);
+        m_readOk = audioOffset != 0;
+        return audioOffset;
+    }
+    KWTRACE_ERROR(("CKWRecordFileHdr::Read: unknown header version %u\n", version));
+    SetReadError();
+    return 0;
+}
+
 // Seconds of audio after a header of the given length, for the formats whose
 // size tells it; 0 for any other format.
-int32_t CKWRecordFileHdr::DurationFromAudioSize(CFile& file, uint32_t headerLength) const {
+int32_t CKWRecordFileHdr::DurationFromAudioSize(ULONGLONG fileLength, uint32_t headerLength) const {
     const int32_t format = GetFormat();
     if (format != kFormatGsm && format != kFormatALaw && format != kFormatMuLaw &&
         format != kFormatImaAdpcm)
         return 0;
-    const int64_t fileLength = static_cast<int64_t>(file.GetLength());
-    const int64_t audio = fileLength > headerLength ? fileLength - headerLength : 0;
+    const int64_t audio =
+        fileLength > headerLength ? static_cast<int64_t>(fileLength - headerLength) : 0;
     int64_t seconds = 0;
     if (format == kFormatGsm)
         seconds = audio / kGsmFrameBytes * kGsmFrameSamples / kSamplesPerSecond;
@@ -290,9 +295,15 @@ bool CKWRecordFileHdr::WriteEncrypted(CFile& file) {
     return true;
 }
 
+// The read through ReadFileHead spares a search the cost of a CFile per header.
 uint32_t CKWRecordFileHdr::LoadFromFile(const char* path, const char* passphrase) {
-    CFile file;
-    if (!path || !*path || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) {
+    uint8_t head[kV5AudioOffset];
+    UINT got = 0;
+    ULONGLONG fileLength = 0;
+    const FileHeadRead read = path && *path
+                                  ? ReadFileHead(path, head, sizeof head, &got, &fileLength)
+                                  : FileHeadRead::kNotOpened;
+    if (read == FileHeadRead::kNotOpened) {
         memset(m_record, 0, sizeof m_record);
         SetUInt(kOffVersion, kVersionCurrent);
         SetUInt(kOffHeaderLength, kRecordSize);
@@ -303,9 +314,13 @@ uint32_t CKWRecordFileHdr::LoadFromFile(const char* path, const char* passphrase
         KWTRACE_ERROR(("CKWRecordFileHdr::LoadFromFile: cannot open \"%s\"\n", path ? path : ""));
         return 0;
     }
-    const uint32_t audioOffset = Read(file, passphrase);
-    file.Abort();
-    return audioOffset;
+    ClearForRead();
+    if (read == FileHeadRead::kReadFailed) {
+        KWTRACE_ERROR(("CKWRecordFileHdr::Read: the file could not be read\n"));
+        SetReadError();
+        return 0;
+    }
+    return Parse(head, got, fileLength, passphrase);
 }
 
 bool CKWRecordFileHdr::SaveToFile(const char* path) {

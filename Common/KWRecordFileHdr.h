@@ -129,7 +129,10 @@ private:
 
     void Fill(uint32_t recordOffset, const uint8_t* head, uint32_t got, uint32_t headOffset,
               uint32_t count);
-    int32_t DurationFromAudioSize(CFile& file, uint32_t headerLength) const;
+    // Fills the record from the first got bytes of a file (head) as Read does;
+    // returns what Read returns.
+    uint32_t Parse(const uint8_t* head, uint32_t got, ULONGLONG fileLength, const char* passphrase);
+    int32_t DurationFromAudioSize(ULONGLONG fileLength, uint32_t headerLength) const;
     uint32_t ParseEncrypted(const uint8_t* data, uint32_t got, const char* passphrase);
     void ClearForRead();
     void SetReadError();

@@ -216,6 +216,22 @@ void StatusFromFindData(CFileStatus& rStatus, DWORD attributes, DWORD sizeHigh, 
     rStatus.m_atime = accessed;
 }
 
+// Reads up to count bytes, fewer only at the end of the file; -1 with errno.
+ssize_t ReadUpTo(int fd, char* buffer, size_t count) {
+    size_t total = 0;
+    while (total < count) {
+        const ssize_t got = ::read(fd, buffer + total, count - total);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        total += static_cast<size_t>(got);
+    }
+    return static_cast<ssize_t>(total);
+}
+
 // Marks m_hFile of a file open through its Unix descriptor; never a Win32 handle.
 HANDLE PosixFileId(int fd) {
     return reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(0x4F58000000000000ULL) |
@@ -430,20 +446,10 @@ UINT CFile::Read(void* lpBuf, UINT nCount) {
     if (m_fd >= 0) {
         if (!m_bCanRead)
             CFileException::ThrowOsError(ERROR_ACCESS_DENIED, m_strFileName);
-        char* p = static_cast<char*>(lpBuf);
-        size_t total = 0;
-        while (total < nCount) {
-            ssize_t got = ::read(m_fd, p + total, nCount - total);
-            if (got < 0) {
-                if (errno == EINTR)
-                    continue;
-                ThrowLastErrno();
-            }
-            if (got == 0)
-                break;
-            total += static_cast<size_t>(got);
-        }
-        return static_cast<UINT>(total);
+        const ssize_t got = ReadUpTo(m_fd, static_cast<char*>(lpBuf), nCount);
+        if (got < 0)
+            ThrowLastErrno();
+        return static_cast<UINT>(got);
     }
     DWORD got = 0;
     if (!::ReadFile(m_hWin32, lpBuf, nCount, &got, nullptr))
@@ -742,6 +748,74 @@ void CFile::Remove(LPCSTR lpszFileName) {
         CFileException::ThrowOsError(static_cast<LONG>(sharing), lpszFileName);
     if (!::DeleteFileA(lpszFileName))
         CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), lpszFileName);
+}
+
+// ---------------------------------------------------------------------------
+// ReadFileHead
+
+namespace {
+
+// The CFile way, for every path that the direct open does not take.
+FileHeadRead ReadHeadThroughCFile(LPCSTR path, void* buffer, UINT size, UINT* pGot,
+                                  ULONGLONG* pLength) {
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
+        return FileHeadRead::kNotOpened;
+    try {
+        UINT got = 0;
+        while (got < size) {
+            const UINT part = file.Read(static_cast<char*>(buffer) + got, size - got);
+            if (part == 0)
+                break;
+            got += part;
+        }
+        const ULONGLONG length = file.GetLength();
+        *pGot = got;
+        *pLength = length;
+    } catch (CException* e) {
+        e->Delete();
+        file.Abort();
+        return FileHeadRead::kReadFailed;
+    }
+    file.Abort();
+    return FileHeadRead::kRead;
+}
+
+} // namespace
+
+FileHeadRead ReadFileHead(LPCSTR path, void* buffer, UINT size, UINT* pGot, ULONGLONG* pLength) {
+    *pGot = 0;
+    *pLength = 0;
+    if (path == nullptr || std::strlen(path) >= MAX_PATH)
+        return FileHeadRead::kNotOpened;
+    int fd = -1;
+    if (!OpenInLastFolder(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, &fd))
+        return ReadHeadThroughCFile(path, buffer, size, pGot, pLength);
+    if (fd < 0)
+        return FileHeadRead::kNotOpened;
+    struct stat st;
+    if (::fstat(fd, &st) < 0) {
+        ::close(fd);
+        return FileHeadRead::kNotOpened;
+    }
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        // A device or a pipe: CFile hands it to Win32.
+        ::close(fd);
+        return ReadHeadThroughCFile(path, buffer, size, pGot, pLength);
+    }
+    ShareRequest request{};
+    request.read = request.shareRead = true;
+    FileHeadRead result = FileHeadRead::kNotOpened;
+    if (S_ISREG(st.st_mode) && AcquireShare(fd, request) == NO_ERROR) {
+        const ssize_t got = ReadUpTo(fd, static_cast<char*>(buffer), size);
+        result = got < 0 ? FileHeadRead::kReadFailed : FileHeadRead::kRead;
+        if (got >= 0) {
+            *pGot = static_cast<UINT>(got);
+            *pLength = static_cast<ULONGLONG>(st.st_size);
+        }
+    }
+    ::close(fd);
+    return result;
 }
 
 // ---------------------------------------------------------------------------

@@ -211,6 +211,20 @@ private:
     bool m_bCanWrite;
 };
 
+// How ReadFileHead ended: the bytes were read; the file could not be opened (as
+// CFile::Open fails: missing, a folder, no permission, a sharing conflict, a path
+// of MAX_PATH characters or more); or it opened but a read failed.
+enum class FileHeadRead { kRead, kNotOpened, kReadFailed };
+
+// Reads the first bytes of a file (up to size, fewer only at its end) into buffer
+// and tells the file's length, as CFile::Open(modeRead | shareDenyWrite), Read and
+// GetLength would, for the many small reads of a search. A plain name in the
+// folder of the last open (OpenInLastFolder) costs an open, an fstat, the sharing
+// locks, a read and a close, without the full-path work and the objects of a
+// CFile; any other path is read through CFile. *pGot and *pLength are 0 unless
+// the result is kRead.
+FileHeadRead ReadFileHead(LPCSTR path, void* buffer, UINT size, UINT* pGot, ULONGLONG* pLength);
+
 // A file in memory that grows in steps of nGrowBytes (the framework's CMemFile).
 // Reading past the data returns fewer bytes; seeking past the data grows the
 // buffer (not the length); writing past the data fills the gap with zeros.

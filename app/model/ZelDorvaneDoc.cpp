@@ -322,12 +322,14 @@ void CZelDorvaneDoc::AddListedPaths(const std::vector<const char*>& paths) {
     CRecordingReads::ForEachIndex(
         fresh.size(), [] { return true; },
         [&](size_t index) {
-            // Vanished files are dropped before their header is read.
-            if (!IsRegularFile(fresh[index]))
-                return;
+            // A header that reads names a file: only a failed read asks whether
+            // the file vanished, which spares every other file a second lookup.
             CScoredFileListEntry* pEntry = new CScoredFileListEntry;
             pEntry->SetPath(fresh[index]);
-            reads.LoadHeader(*pEntry);
+            if (!reads.LoadHeader(*pEntry) && !IsRegularFile(fresh[index])) {
+                delete pEntry;
+                return;
+            }
             reads.LoadScores(*pEntry);
             read[index] = pEntry;
         });

@@ -6,6 +6,8 @@
 #include "tests/support/RecordingFixtures.h"
 #include "tests/support/TempFolder.h"
 
+#include "framework/File.h"
+
 #include <windows.h>
 
 #include <string>
@@ -304,6 +306,106 @@ TEST_F(KWFileListEntryTest, LoadHeaderWithTheZoneGivenReadsAlike) {
         EXPECT_STREQ(one.GetComment(), many.GetComment());
         EXPECT_EQ(one.HasBookmark(), many.HasBookmark());
     }
+}
+
+// The folder's own files are read with POSIX calls once it is the folder of the
+// last open; a read through Win32 (CreateFile, ReadFile) must find the same
+// header, and the entry must show it, or the same error.
+TEST_F(KWFileListEntryTest, DirectReadsAgreeWithWin32Reads) {
+    const RecordingFields f = Sample();
+    RecordingFields lengthOnly = Sample();
+    lengthOnly.format = 6; // A-law: 8000 bytes a second
+    lengthOnly.duration = 0;
+    const std::string clear = MakeHeaderV2to4(4, 1440, f) + std::string(8000, 'a');
+    const std::string encrypted =
+        MakeHeaderV5(f, LowercaseCheckString(kPassphrase), 2) + std::string(320, 'a');
+    ASSERT_TRUE(CreateDirectoryA(m_folder.File("sub.zel").c_str(), nullptr));
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* passphrase;
+    };
+    const Case cases[] = {
+        {"clear", Make(clear, "1-20090101-clear.zel"), ""},
+        {"duration from the audio's size",
+         Make(MakeHeaderV2to4(4, 1440, lengthOnly) + std::string(24000, 'a'), "2-length.zel"), ""},
+        {"version 1", Make(MakeHeaderV1(f) + std::string(80, 'a'), "3-v1.zel"), ""},
+        {"short version 3", Make(MakeHeaderV2to4(3, 200, f), "4-v3.zel"), ""},
+        {"truncated", Make(clear.substr(0, 700), "5-truncated.zel"), ""},
+        {"empty", Make("", "6-empty.zel"), ""},
+        {"encrypted", Make(encrypted, "7-encrypted.zel"), kPassphrase},
+        {"encrypted, another passphrase", m_folder.File("7-encrypted.zel"), "Secret"},
+        {"encrypted, truncated", Make(encrypted.substr(0, 900), "8-cut.zel"), kPassphrase},
+        {"name outside ASCII", Make(clear, "caf\xe9-20090101.zel"), ""},
+        {"missing", m_folder.File("9-missing.zel"), ""},
+        {"a folder", m_folder.File("sub.zel"), ""},
+    };
+    // Makes the test folder the one of the last open.
+    CFile primer;
+    ASSERT_TRUE(primer.Open(cases[0].path.c_str(), CFile::modeRead | CFile::shareDenyWrite));
+    primer.Close();
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CKWRecordFileHdr win32;
+        uint32_t win32Offset = 0;
+        HANDLE handle = CreateFileA(c.path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            CFile file(handle);
+            win32Offset = win32.Read(file, c.passphrase);
+            file.Close();
+        }
+        CKWRecordFileHdr direct;
+        EXPECT_EQ(win32Offset, direct.LoadFromFile(c.path.c_str(), c.passphrase));
+        EXPECT_EQ(win32.IsEncrypted(), direct.IsEncrypted());
+        // A header that never met its file keeps the state of a new one.
+        EXPECT_EQ(handle != INVALID_HANDLE_VALUE && win32.CanWrite(), direct.CanWrite());
+
+        CKWFileListEntry entry;
+        entry.SetPath(c.path.c_str());
+        EXPECT_EQ(win32Offset != 0, entry.LoadHeader(c.passphrase));
+        EXPECT_EQ(win32.IsEncrypted(), entry.IsEncrypted() != 0);
+        if (win32Offset == 0) {
+            ExpectErrorTexts(entry, win32.IsEncrypted() ? "Decryption error!" : "File error!",
+                             win32.IsEncrypted() ? CKWFileListEntry::kDecryptErrorComment
+                                                 : CKWFileListEntry::kFileErrorComment);
+            continue;
+        }
+        EXPECT_STREQ(win32.GetCallerId(), direct.GetCallerId());
+        EXPECT_STREQ(win32.GetComment(), direct.GetComment());
+        EXPECT_STREQ(win32.GetRecorderType(), direct.GetRecorderType());
+        EXPECT_EQ(win32.GetHeaderLength(), direct.GetHeaderLength());
+        EXPECT_STREQ(win32.GetCallerId(), entry.GetCallerId());
+        EXPECT_STREQ(win32.GetUserId(), entry.GetUserId());
+        EXPECT_STREQ(win32.GetComment(), entry.GetComment());
+        EXPECT_EQ(win32.GetStartTime(), entry.GetStartTime());
+        EXPECT_EQ(win32.GetDuration(), entry.GetDuration());
+        EXPECT_EQ(win32.GetSecondDuration(), entry.GetSecondDuration());
+        EXPECT_EQ(win32.GetRecordType(), entry.GetRecordType());
+        EXPECT_EQ(win32.GetImportant(), entry.m_important);
+    }
+    // The size of the audio gives the duration that the header lacks.
+    CKWFileListEntry lengthEntry;
+    lengthEntry.SetPath(cases[1].path.c_str());
+    ASSERT_TRUE(lengthEntry.LoadHeader(""));
+    EXPECT_EQ(3, lengthEntry.GetDuration());
+}
+
+// A recording that a writer holds with readers denied reads as a file error
+// until the writer lets it go, however the read opens it.
+TEST_F(KWFileListEntryTest, ARecordingHeldByAWriterReadsAsAFileError) {
+    const std::string path = Make(MakeHeaderV2to4(4, 1440, Sample()));
+    CKWFileListEntry entry;
+    entry.SetPath(path.c_str());
+    ASSERT_TRUE(entry.LoadHeader("")); // the folder is now the one of the last open
+    CFile writer;
+    ASSERT_TRUE(writer.Open(path.c_str(), CFile::modeReadWrite | CFile::shareExclusive));
+    EXPECT_FALSE(entry.LoadHeader(""));
+    ExpectErrorTexts(entry, "File error!", CKWFileListEntry::kFileErrorComment);
+    writer.Close();
+    EXPECT_TRUE(entry.LoadHeader(""));
+    EXPECT_STREQ("+49 30 1234567", entry.GetCallerId());
 }
 
 TEST(KWFileListEntryDefaults, SettersKeepTheFieldTerminated) {

@@ -8,11 +8,13 @@
 CTempFolder::CTempFolder() {
     char base[MAX_PATH];
     GetTempPathA(MAX_PATH, base);
-    // Process id and a counter keep parallel test programs apart.
+    // Process id and a counter keep parallel test programs apart. No "-2" may
+    // appear: a recording's name takes its User ID from before that marker, and
+    // one in the folder would leave the User ID empty.
     static LONG counter = 0;
     for (;;) {
         char name[MAX_PATH];
-        wsprintfA(name, "%szmtest-%lx-%ld-%lx", base, GetCurrentProcessId(),
+        wsprintfA(name, "%szmtest-p%lx_%ld_%lx", base, GetCurrentProcessId(),
                   InterlockedIncrement(&counter), GetTickCount());
         if (CreateDirectoryA(name, nullptr)) {
             m_path = std::string(name) + "\\";
