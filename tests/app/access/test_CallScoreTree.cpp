@@ -587,14 +587,8 @@ TEST_F(CallScoreToolbarTest, TheTreeWithItsToolbarScreen) {
     SaveWindowScreen("callscore-toolbar.png");
     // Each place shows a picture left of its label.
     for (const char* pszItem : {kRoot, "Sales Form", "alice", "a.zel"}) {
-        CRect rcItem;
-        Tree().GetItemRect(FindItem(Tree(), pszItem), &rcItem, TRUE);
-        Tree().ClientToScreen(&rcItem);
-        CCanvas canvas(16, rcItem.Height());
-        CaptureScreen(canvas, CRect(rcItem.left - 18, rcItem.top, rcItem.left - 2, rcItem.bottom));
-        EXPECT_LT(canvas.Count(RGB(255, 255, 255), CRect(0, 0, 16, rcItem.Height())),
-                  16 * rcItem.Height() - 20)
-            << pszItem;
+        const auto [nWhite, nPixels] = WhiteLeftOfLabel(pszItem, 16, 2);
+        EXPECT_LT(nWhite, nPixels - 20) << pszItem;
     }
 }
 

@@ -647,13 +647,8 @@ TEST_F(HotListsToolbarTest, TheTreeWithItsToolbarScreen) {
     }));
     SaveWindowScreen("hotlists-toolbar.png");
     // The orange folder of the groups and the yellow lens of the links show.
-    CRect rcItem;
-    Tree().GetItemRect(FindItem(Tree(), "Personal"), &rcItem, TRUE);
-    Tree().ClientToScreen(&rcItem);
-    CCanvas canvas(20, rcItem.Height());
-    CaptureScreen(canvas, CRect(rcItem.left - 20, rcItem.top, rcItem.left, rcItem.bottom));
-    EXPECT_LT(canvas.Count(RGB(255, 255, 255), CRect(0, 0, 20, rcItem.Height())),
-              20 * rcItem.Height() - 40);
+    const auto [nWhite, nPixels] = WhiteLeftOfLabel("Personal", 20);
+    EXPECT_LT(nWhite, nPixels - 40);
 }
 
 // ---------------------------------------------------------------------------

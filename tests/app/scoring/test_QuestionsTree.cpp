@@ -568,13 +568,8 @@ TEST_F(QuestionsToolbarTest, TheButtonsFollowTheMarksAndTheCurrentItemScreen) {
     }
     SaveWindowScreen("questions-toolbar.png");
     // The pictures show: the item rows are not plain white left of the labels.
-    CRect rcItem;
-    Tree().GetItemRect(FindItem(Tree(), "Offer"), &rcItem, TRUE);
-    Tree().ClientToScreen(&rcItem);
-    CCanvas canvas(18, rcItem.Height());
-    CaptureScreen(canvas, CRect(rcItem.left - 18, rcItem.top, rcItem.left, rcItem.bottom));
-    EXPECT_LT(canvas.Count(RGB(255, 255, 255), CRect(0, 0, 18, rcItem.Height())),
-              18 * rcItem.Height() - 30);
+    const auto [nWhite, nPixels] = WhiteLeftOfLabel("Offer", 18);
+    EXPECT_LT(nWhite, nPixels - 30);
 }
 
 TEST_F(QuestionsToolbarTest, ToolbarCommandsReachTheTree) {
