@@ -33,9 +33,8 @@ HTREEITEM CCallLinkTreeCtrl::AddCallLink(HTREEITEM hParent, LPCTSTR lpszTarget, 
     RECORD parent;
     if (lpszTarget == nullptr || lpszTarget[0] == '\0' || !GetItemRecord(hParent, parent))
         return nullptr;
-    FillChildItems(hParent);
     CKWArray<HOTLISTTREEITEM> calls(0, 10);
-    CollectCalls(calls, GetChildItem(hParent));
+    CollectGroupCalls(calls, hParent);
     for (int i = 0; i < calls.GetSize(); ++i) {
         if (calls.GetAt(i).Target.CompareNoCase(lpszTarget) == 0)
             return nullptr;
@@ -74,6 +73,11 @@ void CCallLinkTreeCtrl::CollectCalls(CKWArray<HOTLISTTREEITEM>& items, HTREEITEM
         item.IsGroup = 0;
         items.Add(item);
     }
+}
+
+void CCallLinkTreeCtrl::CollectGroupCalls(CKWArray<HOTLISTTREEITEM>& items, HTREEITEM hGroup) {
+    FillChildItems(hGroup);
+    CollectCalls(items, GetChildItem(hGroup));
 }
 
 void CCallLinkTreeCtrl::PlayItem(HTREEITEM hItem) {

@@ -31,6 +31,8 @@ public:
     // groups with records below them (filled first); from a group's first
     // child item it yields every call link below the group.
     void CollectCalls(CKWArray<HOTLISTTREEITEM>& items, HTREEITEM hItem);
+    // Appends every call link below the group hGroup, filled first.
+    void CollectGroupCalls(CKWArray<HOTLISTTREEITEM>& items, HTREEITEM hGroup);
     // Plays the call link (a group: its first child) from its start through
     // the player session; "No files have been selected to play." when there
     // is nothing to load or it cannot be loaded.

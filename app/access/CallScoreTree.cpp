@@ -13,7 +13,6 @@
 #include "resource.h"
 
 #include "Common/PlaybackManager.h"
-#include "Common/TraceLog.h"
 
 #include "framework/WinApp.h"
 
@@ -208,8 +207,7 @@ void CCallScoreTree::RunContextCommand(UINT nCmd, HTREEITEM hClicked) {
         break;
     case ID_CALLSCORE_CREATE_LIST: {
         CKWArray<HOTLISTTREEITEM> links(0, 10);
-        FillChildItems(hClicked);
-        CollectCalls(links, GetChildItem(hClicked));
+        CollectGroupCalls(links, hClicked);
         CreateRecordingList(links);
         break;
     }
@@ -227,22 +225,12 @@ void CCallScoreTree::RunContextCommand(UINT nCmd, HTREEITEM hClicked) {
 
 void CCallScoreTree::OnDblClick(NMHDR*, LRESULT* pResult) {
     *pResult = 0;
-    SetFocus();
-    CPoint point;
-    if (!::GetCursorPos(&point)) {
-        KWTRACE(("CCallScoreTree::OnDblClick: GetCursorPos() failed\n"));
-        return;
-    }
-    ScreenToClient(&point);
-    HTREEITEM hItem = HitTest(point);
+    HTREEITEM hItem = TakeDoubleClickedItem();
     if (hItem == nullptr)
         return;
-    if (GetCapture() == this)
-        ReleaseCapture();
     if (IsGroupItem(hItem)) {
         CKWArray<HOTLISTTREEITEM> links(0, 10);
-        FillChildItems(hItem);
-        CollectCalls(links, GetChildItem(hItem));
+        CollectGroupCalls(links, hItem);
         // An opened list keeps the group as it was; otherwise the control
         // expands or collapses it as usual.
         *pResult = CreateRecordingList(links) ? 1 : 0;

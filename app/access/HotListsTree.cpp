@@ -111,8 +111,7 @@ void CHotListsTree::CreateRecordingList() {
         const HOTLISTTREEITEM& item = selected.GetAt(i);
         CKWArray<HOTLISTTREEITEM> links(0, 10);
         if (item.Target.IsEmpty() && item.IsGroup) {
-            FillChildItems(item.hItem);
-            CollectCalls(links, GetChildItem(item.hItem));
+            CollectGroupCalls(links, item.hItem);
         } else {
             links.Add(item);
         }
@@ -330,17 +329,7 @@ HTREEITEM CHotListsTree::GetItemToRename() const {
 
 void CHotListsTree::OnDblClick(NMHDR*, LRESULT* pResult) {
     *pResult = 0;
-    SetFocus();
-    CPoint point;
-    if (!::GetCursorPos(&point)) {
-        KWTRACE(("CHotListsTree::OnDblClick: GetCursorPos() failed\n"));
-        return;
-    }
-    ScreenToClient(&point);
-    HTREEITEM hItem = HitTest(point);
-    if (hItem == nullptr)
-        return;
-    if (GetCapture() == this)
-        ReleaseCapture();
-    PlayItem(hItem);
+    HTREEITEM hItem = TakeDoubleClickedItem();
+    if (hItem != nullptr)
+        PlayItem(hItem);
 }

@@ -84,8 +84,7 @@ void CHotListsTree::CollectSelectionFiles(CDropFileList& fileList, BOOL bFiltere
         const HOTLISTTREEITEM& item = selected.GetAt(i);
         CKWArray<HOTLISTTREEITEM> links(0, 10);
         if (item.IsGroup) {
-            FillChildItems(item.hItem);
-            CollectCalls(links, GetChildItem(item.hItem));
+            CollectGroupCalls(links, item.hItem);
             groupCalls.Append(links);
         } else {
             links.Add(item);

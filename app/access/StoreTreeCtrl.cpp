@@ -2,17 +2,15 @@
 // selection, renaming and removal.
 #include "StoreTreeCtrl.h"
 
+#include "NoRedraw.h"
 #include "SlicedImageList.h"
 #include "resource.h"
 
 #include <set>
 
-BEGIN_MESSAGE_MAP(CStoreTreeCtrl, CLabelEditTreeCtrl)
+BEGIN_MESSAGE_MAP(CStoreTreeCtrl, CRecordTreeCtrl)
 ON_WM_LBUTTONDOWN()
 ON_WM_RBUTTONDOWN()
-ON_WM_RBUTTONUP()
-ON_NOTIFY_REFLECT(TVN_ITEMEXPANDING, &CStoreTreeCtrl::OnItemExpanding)
-ON_NOTIFY_REFLECT(TVN_DELETEITEM, &CStoreTreeCtrl::OnDeleteItem)
 ON_COMMAND(ID_EDIT_NAME, &CStoreTreeCtrl::OnEditName)
 ON_COMMAND(ID_DELETE_SELECTED, &CStoreTreeCtrl::OnDeleteSelected)
 END_MESSAGE_MAP()
@@ -21,30 +19,6 @@ namespace {
 const int kTreeImageWidth = 16;
 const int kTreeImageHeight = 17;
 const int kTreeImageCount = 4;
-
-// Turns the tree's drawing off for a bulk change and repaints it once after:
-// a tree that draws while thousands of items go in and groups open takes
-// seconds. A window without WS_VISIBLE is left alone, since turning drawing
-// back on would show it.
-class CNoRedraw {
-public:
-    explicit CNoRedraw(CWnd& wnd) : m_wnd(wnd), m_bActive((wnd.GetStyle() & WS_VISIBLE) != 0) {
-        if (m_bActive)
-            m_wnd.SetRedraw(FALSE);
-    }
-    ~CNoRedraw() {
-        if (!m_bActive)
-            return;
-        m_wnd.SetRedraw(TRUE);
-        m_wnd.Invalidate();
-    }
-    CNoRedraw(const CNoRedraw&) = delete;
-    CNoRedraw& operator=(const CNoRedraw&) = delete;
-
-private:
-    CWnd& m_wnd;
-    const BOOL m_bActive;
-};
 
 // Messages that leave the items and their states as they are: painting, the
 // mouse's hit tests, and the questions the tree's users ask.
@@ -80,11 +54,11 @@ CStoreTreeCtrl::~CStoreTreeCtrl() = default;
 
 LRESULT CStoreTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (LeavesItemsAlone(message))
-        return CLabelEditTreeCtrl::WindowProc(message, wParam, lParam);
+        return CRecordTreeCtrl::WindowProc(message, wParam, lParam);
     // Before and after: a handler may count before the control's own
     // processing changes the states.
     m_nCountedSelected = -1;
-    const LRESULT lResult = CLabelEditTreeCtrl::WindowProc(message, wParam, lParam);
+    const LRESULT lResult = CRecordTreeCtrl::WindowProc(message, wParam, lParam);
     m_nCountedSelected = -1;
     return lResult;
 }
@@ -111,28 +85,6 @@ void CStoreTreeCtrl::ReloadTree() {
     DeleteAllItems();
     if (InsertChildItems(TVI_ROOT, -1) != nullptr)
         Expand(GetRootItem(), TVE_EXPAND);
-}
-
-void CStoreTreeCtrl::ExpandAll() {
-    CNoRedraw noRedraw(*this);
-    for (HTREEITEM hItem = GetRootItem(); hItem != nullptr; hItem = GetNextTreeItem(hItem)) {
-        if (ItemHasChildren(hItem))
-            Expand(hItem, TVE_EXPAND);
-    }
-}
-
-HTREEITEM CStoreTreeCtrl::GetNextTreeItem(HTREEITEM hItem) const {
-    if (hItem == nullptr)
-        return nullptr;
-    HTREEITEM hChild = GetChildItem(hItem);
-    if (hChild != nullptr)
-        return hChild;
-    for (; hItem != nullptr; hItem = GetParentItem(hItem)) {
-        HTREEITEM hNext = GetNextSiblingItem(hItem);
-        if (hNext != nullptr)
-            return hNext;
-    }
-    return nullptr;
 }
 
 std::vector<CStoreTreeCtrl::RECORD> CStoreTreeCtrl::GetChildRecords(int nParentID) const {
@@ -170,13 +122,8 @@ HTREEITEM CStoreTreeCtrl::InsertRecordItem(HTREEITEM hParent, const RECORD& reco
     return InsertItem(&insert);
 }
 
-void CStoreTreeCtrl::FillChildItems(HTREEITEM hItem) {
-    if (hItem == nullptr || hItem == TVI_ROOT || IsExpandedOnce(hItem))
-        return;
-    // An item that has child items was filled already, whatever its mark says.
-    if (GetChildItem(hItem) == nullptr)
-        InsertChildItems(hItem, static_cast<int>(GetItemData(hItem)));
-    SetItemState(hItem, TVIS_EXPANDEDONCE, TVIS_EXPANDEDONCE);
+void CStoreTreeCtrl::InsertStoredChildren(HTREEITEM hItem) {
+    InsertChildItems(hItem, static_cast<int>(GetItemData(hItem)));
 }
 
 void CStoreTreeCtrl::FillSubtree(HTREEITEM hItem) {
@@ -190,18 +137,6 @@ void CStoreTreeCtrl::FillSubtree(HTREEITEM hItem) {
 
 int CStoreTreeCtrl::GetRecordImage(HTREEITEM, const RECORD& record) const {
     return record.IsGroup ? m_nGroupImage : m_nItemImage;
-}
-
-BOOL CStoreTreeCtrl::IsExpandedOnce(HTREEITEM hItem) const {
-    return (GetItemState(hItem, TVIS_EXPANDEDONCE) & TVIS_EXPANDEDONCE) != 0;
-}
-
-void CStoreTreeCtrl::SetHasChildren(HTREEITEM hItem, BOOL bHasChildren) {
-    TVITEM item = {};
-    item.mask = TVIF_CHILDREN;
-    item.hItem = hItem;
-    item.cChildren = bHasChildren ? 1 : 0;
-    SetItem(&item);
 }
 
 // ---------------------------------------------------------------------------
@@ -226,16 +161,6 @@ BOOL CStoreTreeCtrl::IsGroupItem(HTREEITEM hItem) const {
 CString CStoreTreeCtrl::GetItemTarget(HTREEITEM hItem) const {
     RECORD record{};
     return GetItemRecord(hItem, record) ? record.Target : CString();
-}
-
-BOOL CStoreTreeCtrl::ItemExists(HTREEITEM hItem) const {
-    if (hItem == nullptr)
-        return FALSE;
-    for (HTREEITEM h = GetRootItem(); h != nullptr; h = GetNextTreeItem(h)) {
-        if (h == hItem)
-            return TRUE;
-    }
-    return FALSE;
 }
 
 BOOL CStoreTreeCtrl::IsAncestorOf(HTREEITEM hAncestor, HTREEITEM hItem) const {
@@ -296,15 +221,6 @@ void CStoreTreeCtrl::OnDeleteSelected() {
 // ---------------------------------------------------------------------------
 // The selection
 
-BOOL CStoreTreeCtrl::IsItemSelected(HTREEITEM hItem) const {
-    return hItem != nullptr && (GetItemState(hItem, TVIS_SELECTED) & TVIS_SELECTED) != 0;
-}
-
-void CStoreTreeCtrl::SetItemSelected(HTREEITEM hItem, BOOL bSelected) {
-    if (hItem != nullptr)
-        SetItemState(hItem, bSelected ? TVIS_SELECTED : 0, TVIS_SELECTED | TVIS_DROPHILITED);
-}
-
 int CStoreTreeCtrl::CountSelected() const {
     if (m_nCountedSelected >= 0)
         return m_nCountedSelected;
@@ -315,11 +231,6 @@ int CStoreTreeCtrl::CountSelected() const {
     }
     m_nCountedSelected = nCount;
     return nCount;
-}
-
-void CStoreTreeCtrl::DeselectAll() {
-    for (HTREEITEM h = GetRootItem(); h != nullptr; h = GetNextTreeItem(h))
-        SetItemSelected(h, FALSE);
 }
 
 void CStoreTreeCtrl::CollectSelected(CKWArray<STORETREEITEM>& items, HTREEITEM hStart) const {
@@ -340,24 +251,6 @@ void CStoreTreeCtrl::CollectSelected(CKWArray<STORETREEITEM>& items, HTREEITEM h
     }
 }
 
-HTREEITEM CStoreTreeCtrl::FindFirstOf(HTREEITEM hFirst, HTREEITEM hSecond) const {
-    for (HTREEITEM h = GetRootItem(); h != nullptr; h = GetNextTreeItem(h)) {
-        if (h == hFirst || h == hSecond)
-            return h;
-    }
-    return nullptr;
-}
-
-void CStoreTreeCtrl::SelectRange(HTREEITEM hFrom, HTREEITEM hTo) {
-    if (hTo == nullptr)
-        return;
-    for (HTREEITEM h = hFrom; h != nullptr && HasRecord(h); h = GetNextTreeItem(h)) {
-        SetItemSelected(h, TRUE);
-        if (h == hTo)
-            break;
-    }
-}
-
 // ---------------------------------------------------------------------------
 // Mouse
 
@@ -366,13 +259,11 @@ void CStoreTreeCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
     if (IsEditing())
         return;
     HTREEITEM hItem = HitTest(point);
-    if (m_bShiftRanges && (nFlags & MK_SHIFT) && m_hAnchor != nullptr && hItem != nullptr) {
-        HTREEITEM hFrom = FindFirstOf(m_hAnchor, hItem);
-        SelectRange(hFrom, hFrom == hItem ? m_hAnchor : hItem);
-        m_hAnchor = hItem;
+    if (m_bShiftRanges && (nFlags & MK_SHIFT) && GetAnchorItem() != nullptr && hItem != nullptr) {
+        SelectRangeFromAnchor(hItem);
         return;
     }
-    m_hAnchor = hItem;
+    SetAnchorItem(hItem);
     if (nFlags & MK_CONTROL) {
         // Adds to the selection without moving the caret.
         SetItemSelected(hItem, TRUE);
@@ -394,46 +285,10 @@ void CStoreTreeCtrl::OnRButtonDown(UINT, CPoint point) {
     } else {
         DeselectAll();
     }
-    m_hAnchor = hItem;
+    SetAnchorItem(hItem);
     // The control's own right-click loop does not run: the button's release
     // comes here and opens the menu.
     SetCapture();
-}
-
-void CStoreTreeCtrl::OnRButtonUp(UINT, CPoint point) {
-    HTREEITEM hClicked = HitTest(point);
-    if (hClicked != nullptr && !IsEditing()) {
-        CMenu menu;
-        if (menu.CreatePopupMenu()) {
-            BuildContextMenu(menu, hClicked);
-            CPoint ptScreen = point;
-            ClientToScreen(&ptScreen);
-            const UINT nCmd = static_cast<UINT>(
-                menu.TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, ptScreen.x, ptScreen.y, this));
-            // Released before the command runs: a command may open a dialog.
-            if (GetCapture() == this)
-                ReleaseCapture();
-            if (nCmd != 0)
-                RunContextCommand(nCmd, hClicked);
-            menu.DestroyMenu();
-        }
-    }
-    if (GetCapture() == this)
-        ReleaseCapture();
-}
-
-// ---------------------------------------------------------------------------
-// Notifications
-
-void CStoreTreeCtrl::OnItemExpanding(NMHDR* pNMHDR, LRESULT* pResult) {
-    FillChildItems(reinterpret_cast<NMTREEVIEW*>(pNMHDR)->itemNew.hItem);
-    *pResult = 0;
-}
-
-void CStoreTreeCtrl::OnDeleteItem(NMHDR* pNMHDR, LRESULT* pResult) {
-    if (reinterpret_cast<NMTREEVIEW*>(pNMHDR)->itemOld.hItem == m_hAnchor)
-        m_hAnchor = nullptr;
-    *pResult = 0;
 }
 
 // ---------------------------------------------------------------------------

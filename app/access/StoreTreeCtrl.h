@@ -22,11 +22,10 @@
 #pragma once
 
 #include "KWArray.h"
-#include "LabelEditTreeCtrl.h"
+#include "RecordTreeCtrl.h"
 #include "TreeStore.h"
 
 #include "framework/ImageList.h"
-#include "framework/Menu.h"
 
 #include <vector>
 
@@ -37,7 +36,7 @@ struct STORETREEITEM {
     int IsGroup = 0; // 1 for a group, 0 for a shortcut or call link
 };
 
-class CStoreTreeCtrl : public CLabelEditTreeCtrl {
+class CStoreTreeCtrl : public CRecordTreeCtrl {
 public:
     // The store's instance, asked for at every use: tests delete the store and
     // make it again under a living tree.
@@ -54,45 +53,24 @@ public:
     BOOL InitTree();
     // Refills the top level and expands the first top-level item.
     void ReloadTree();
-    // Expands every item with children, in tree order; expanding fills, so
-    // the walk reaches every level.
-    void ExpandAll();
-    // The next item in tree order: first child, else next sibling, else the
-    // next sibling of the nearest ancestor that has one; null at the end.
-    HTREEITEM GetNextTreeItem(HTREEITEM hItem) const;
     // Inserts an item per child record of nParentID at the end of hParent
     // (TVI_ROOT for the top level); the last one inserted, or null.
     HTREEITEM InsertChildItems(HTREEITEM hParent, int nParentID);
-    // Fills the stored children of an item that was never expanded and marks
-    // it expanded-once; nothing for an item filled already.
-    void FillChildItems(HTREEITEM hItem);
     // Fills the item and every group below it, so that walks over the items
     // reach every record below it.
     void FillSubtree(HTREEITEM hItem);
 
     BOOL GetItemRecord(HTREEITEM hItem, RECORD& record) const;
-    BOOL HasRecord(HTREEITEM hItem) const;
+    BOOL HasRecord(HTREEITEM hItem) const override;
     BOOL IsGroupItem(HTREEITEM hItem) const;      // has a record, and it is a group
     CString GetItemTarget(HTREEITEM hItem) const; // empty without a record
-    // Whether hItem is one of the items present in the tree (handles of
-    // deleted items are compared, never dereferenced).
-    BOOL ItemExists(HTREEITEM hItem) const;
     BOOL IsAncestorOf(HTREEITEM hAncestor, HTREEITEM hItem) const;
 
     // The selection, over the items present in the tree.
     int CountSelected() const;
-    void DeselectAll();
-    void SetItemSelected(HTREEITEM hItem, BOOL bSelected);
-    BOOL IsItemSelected(HTREEITEM hItem) const;
     // Appends the selected items at and after hStart in tree order, descending
     // into groups that have records below them.
     void CollectSelected(CKWArray<STORETREEITEM>& items, HTREEITEM hStart) const;
-    // Shift ranges: the item last clicked with either button (null for none).
-    HTREEITEM GetAnchorItem() const { return m_hAnchor; }
-    // Of hFirst and hSecond, the one that comes first in tree order.
-    HTREEITEM FindFirstOf(HTREEITEM hFirst, HTREEITEM hSecond) const;
-    // Selects every item from hFrom to hTo in tree order, both included.
-    void SelectRange(HTREEITEM hFrom, HTREEITEM hTo);
 
     // Removes the item's record, the records below it in the store and the
     // item with the items below it; FALSE, leaving the item, when it has no
@@ -106,10 +84,6 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
-    // The right-button menu: the derived tree fills it for the clicked item
-    // and runs the command chosen (0: none).
-    virtual void BuildContextMenu(CMenu& menu, HTREEITEM hClicked) = 0;
-    virtual void RunContextCommand(UINT nCmd, HTREEITEM hClicked) = 0;
     // Whether the context menu offers nCmd enabled for a right click on hClicked.
     virtual BOOL IsContextCommandEnabled(UINT nCmd, HTREEITEM hClicked) const = 0;
     // One line of a context menu; command 0 is a separator.
@@ -136,14 +110,10 @@ protected:
     // another group before it is done with these.
     std::vector<RECORD> GetChildRecords(int nParentID) const;
     HTREEITEM InsertRecordItem(HTREEITEM hParent, const RECORD& record, BOOL bHasChildren);
-    void SetHasChildren(HTREEITEM hItem, BOOL bHasChildren);
-    BOOL IsExpandedOnce(HTREEITEM hItem) const;
+    void InsertStoredChildren(HTREEITEM hItem) override;
 
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
-    afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
-    afx_msg void OnItemExpanding(NMHDR* pNMHDR, LRESULT* pResult);
-    afx_msg void OnDeleteItem(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnEditName();
     afx_msg void OnDeleteSelected();
     DECLARE_MESSAGE_MAP()
@@ -156,6 +126,5 @@ private:
     const int m_nItemImage;
     const BOOL m_bShiftRanges;
     CImageList m_images;
-    HTREEITEM m_hAnchor = nullptr;       // cleared when its item is deleted
     mutable int m_nCountedSelected = -1; // CountSelected's last answer; -1: count again
 };

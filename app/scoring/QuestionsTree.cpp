@@ -10,17 +10,12 @@
 #include "SlicedImageList.h"
 #include "resource.h"
 
-#include "Common/TraceLog.h"
-
 #include "framework/CommonDialogs.h"
 #include "framework/WinApp.h"
 
-BEGIN_MESSAGE_MAP(CQuestionsTree, CLabelEditTreeCtrl)
+BEGIN_MESSAGE_MAP(CQuestionsTree, CRecordTreeCtrl)
 ON_WM_LBUTTONDOWN()
 ON_WM_RBUTTONDOWN()
-ON_WM_RBUTTONUP()
-ON_NOTIFY_REFLECT(TVN_ITEMEXPANDING, &CQuestionsTree::OnItemExpanding)
-ON_NOTIFY_REFLECT(TVN_DELETEITEM, &CQuestionsTree::OnDeleteItem)
 ON_NOTIFY_REFLECT_EX(NM_DBLCLK, &CQuestionsTree::OnDblClick)
 ON_COMMAND(ID_EDIT_NAME, &CQuestionsTree::OnEditName)
 ON_COMMAND(ID_DELETE_SELECTED, &CQuestionsTree::OnDeleteSelected)
@@ -52,27 +47,6 @@ int CQuestionsTree::InitTree() {
     DeleteAllItems();
     InsertChildItems(TVI_ROOT, -1);
     return 1;
-}
-
-void CQuestionsTree::ExpandAll() {
-    for (HTREEITEM hItem = GetRootItem(); hItem != nullptr; hItem = GetNextTreeItem(hItem)) {
-        if (ItemHasChildren(hItem))
-            Expand(hItem, TVE_EXPAND);
-    }
-}
-
-HTREEITEM CQuestionsTree::GetNextTreeItem(HTREEITEM hItem) const {
-    if (hItem == nullptr)
-        return nullptr;
-    HTREEITEM hChild = GetChildItem(hItem);
-    if (hChild != nullptr)
-        return hChild;
-    for (; hItem != nullptr; hItem = GetParentItem(hItem)) {
-        HTREEITEM hNext = GetNextSiblingItem(hItem);
-        if (hNext != nullptr)
-            return hNext;
-    }
-    return nullptr;
 }
 
 std::vector<CQuestionsTree::ENTRY> CQuestionsTree::GetChildEntries(LONG nParentID) {
@@ -113,26 +87,8 @@ HTREEITEM CQuestionsTree::InsertEntryItem(HTREEITEM hParent, const ENTRY& entry,
     return InsertItem(&insert);
 }
 
-void CQuestionsTree::FillChildItems(HTREEITEM hItem) {
-    if (hItem == nullptr || hItem == TVI_ROOT ||
-        (GetItemState(hItem, TVIS_EXPANDEDONCE) & TVIS_EXPANDEDONCE) != 0)
-        return;
-    if (GetChildItem(hItem) == nullptr)
-        InsertChildItems(hItem, static_cast<LONG>(GetItemData(hItem)));
-    SetItemState(hItem, TVIS_EXPANDEDONCE, TVIS_EXPANDEDONCE);
-}
-
-void CQuestionsTree::SetHasChildren(HTREEITEM hItem, BOOL bHasChildren) {
-    TVITEM item = {};
-    item.mask = TVIF_CHILDREN;
-    item.hItem = hItem;
-    item.cChildren = bHasChildren ? 1 : 0;
-    SetItem(&item);
-}
-
-void CQuestionsTree::OnItemExpanding(NMHDR* pNMHDR, LRESULT* pResult) {
-    FillChildItems(reinterpret_cast<NMTREEVIEW*>(pNMHDR)->itemNew.hItem);
-    *pResult = 0;
+void CQuestionsTree::InsertStoredChildren(HTREEITEM hItem) {
+    InsertChildItems(hItem, static_cast<LONG>(GetItemData(hItem)));
 }
 
 // ---------------------------------------------------------------------------
@@ -154,16 +110,6 @@ CKWString CQuestionsTree::LabelForPrompt(const char* pszPrompt) {
     if (prompt.GetLength() <= MAX_LABEL_PROMPT)
         return prompt;
     return prompt.Left(MAX_LABEL_PROMPT) + "...";
-}
-
-BOOL CQuestionsTree::ItemExists(HTREEITEM hItem) const {
-    if (hItem == nullptr)
-        return FALSE;
-    for (HTREEITEM h = GetRootItem(); h != nullptr; h = GetNextTreeItem(h)) {
-        if (h == hItem)
-            return TRUE;
-    }
-    return FALSE;
 }
 
 // ---------------------------------------------------------------------------
@@ -315,15 +261,6 @@ void CQuestionsTree::OnDeleteSelected() {
 // ---------------------------------------------------------------------------
 // The marks
 
-BOOL CQuestionsTree::IsItemSelected(HTREEITEM hItem) const {
-    return hItem != nullptr && (GetItemState(hItem, TVIS_SELECTED) & TVIS_SELECTED) != 0;
-}
-
-void CQuestionsTree::SetItemSelected(HTREEITEM hItem, BOOL bSelected) {
-    if (hItem != nullptr)
-        SetItemState(hItem, bSelected ? TVIS_SELECTED : 0, TVIS_SELECTED | TVIS_DROPHILITED);
-}
-
 template <class F> void CQuestionsTree::WalkMarkable(HTREEITEM hStart, F visit) const {
     for (HTREEITEM hItem = hStart; hItem != nullptr; hItem = GetNextSiblingItem(hItem)) {
         ENTRY* pEntry = GetItemEntry(hItem);
@@ -344,13 +281,6 @@ int CQuestionsTree::CountSelected() const {
     return nCount;
 }
 
-void CQuestionsTree::DeselectAll() {
-    // Every item, whatever its entry: a mark left on an item whose entry is
-    // gone could never be cleared.
-    for (HTREEITEM h = GetRootItem(); h != nullptr; h = GetNextTreeItem(h))
-        SetItemSelected(h, FALSE);
-}
-
 void CQuestionsTree::CollectSelected(CKWArray<QUESTIONSTREEITEM>& items, HTREEITEM hStart) const {
     WalkMarkable(hStart, [&](HTREEITEM hItem, ENTRY* pEntry) {
         if (!IsItemSelected(hItem))
@@ -364,26 +294,6 @@ void CQuestionsTree::CollectSelected(CKWArray<QUESTIONSTREEITEM>& items, HTREEIT
     });
 }
 
-HTREEITEM CQuestionsTree::FindFirstOf(HTREEITEM hFirst, HTREEITEM hSecond) const {
-    if (hFirst == nullptr || hSecond == nullptr)
-        return nullptr;
-    for (HTREEITEM h = GetRootItem(); h != nullptr; h = GetNextTreeItem(h)) {
-        if (h == hFirst || h == hSecond)
-            return h;
-    }
-    return nullptr;
-}
-
-void CQuestionsTree::SelectRange(HTREEITEM hFrom, HTREEITEM hTo) {
-    if (hFrom == nullptr || hTo == nullptr)
-        return;
-    for (HTREEITEM h = hFrom; h != nullptr && GetItemEntry(h) != nullptr; h = GetNextTreeItem(h)) {
-        SetItemSelected(h, TRUE);
-        if (h == hTo)
-            break;
-    }
-}
-
 // ---------------------------------------------------------------------------
 // Mouse
 
@@ -393,22 +303,20 @@ void CQuestionsTree::OnLButtonDown(UINT nFlags, CPoint point) {
         return;
     }
     HTREEITEM hItem = HitTest(point);
-    if (Editable && (nFlags & MK_SHIFT) && m_hAnchor != nullptr) {
-        HTREEITEM hFrom = FindFirstOf(m_hAnchor, hItem);
-        SelectRange(hFrom, hFrom == hItem ? m_hAnchor : hItem);
-        m_hAnchor = hItem;
+    if (Editable && (nFlags & MK_SHIFT) && GetAnchorItem() != nullptr) {
+        SelectRangeFromAnchor(hItem);
         SetFocus();
         return;
     }
     if (Editable && (nFlags & MK_CONTROL)) {
         SetItemSelected(hItem, TRUE);
-        m_hAnchor = hItem;
+        SetAnchorItem(hItem);
         SetFocus();
         return;
     }
     DeselectAll();
     SetItemSelected(hItem, TRUE);
-    m_hAnchor = hItem;
+    SetAnchorItem(hItem);
     // The control moves the current item, runs the expand buttons and starts
     // a label edit on a slow second click where that is allowed.
     Default();
@@ -421,35 +329,13 @@ void CQuestionsTree::OnRButtonDown(UINT, CPoint point) {
         DeselectAll();
         SetItemSelected(hItem, TRUE);
     }
-    m_hAnchor = hItem;
+    SetAnchorItem(hItem);
     // The control's own right-click loop does not run: the button's release
     // comes here and opens the menu.
     SetCapture();
 }
 
-void CQuestionsTree::OnRButtonUp(UINT, CPoint point) {
-    HTREEITEM hClicked = HitTest(point);
-    if (hClicked != nullptr && Editable && !IsEditing()) {
-        CMenu menu;
-        if (menu.CreatePopupMenu()) {
-            BuildContextMenu(menu, hClicked);
-            CPoint ptScreen = point;
-            ClientToScreen(&ptScreen);
-            const UINT nCmd = static_cast<UINT>(
-                menu.TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, ptScreen.x, ptScreen.y, this));
-            // Released before the command runs: a command may open a dialog.
-            if (GetCapture() == this)
-                ReleaseCapture();
-            if (nCmd != 0)
-                RunContextCommand(nCmd, hClicked);
-            menu.DestroyMenu();
-        }
-    }
-    if (GetCapture() == this)
-        ReleaseCapture();
-}
-
-void CQuestionsTree::BuildContextMenu(CMenu& menu, HTREEITEM hClicked) const {
+void CQuestionsTree::BuildContextMenu(CMenu& menu, HTREEITEM hClicked) {
     const BOOL bMany = CountSelected() >= 2;
     const ENTRY* pEntry = GetItemEntry(hClicked);
     const UINT nGray = MF_GRAYED | MF_DISABLED;
@@ -491,26 +377,10 @@ BOOL CQuestionsTree::OnDblClick(NMHDR*, LRESULT* pResult) {
     *pResult = 0;
     if (!Editable)
         return FALSE;
-    SetFocus();
-    CPoint point;
-    if (!::GetCursorPos(&point)) {
-        KWTRACE_ERROR(("GetCursorPos failed (%u)", static_cast<unsigned>(::GetLastError())));
-        return FALSE;
-    }
-    ScreenToClient(&point);
-    HTREEITEM hItem = HitTest(point);
-    if (hItem != nullptr) {
-        if (GetCapture() == this)
-            ReleaseCapture();
+    HTREEITEM hItem = TakeDoubleClickedItem();
+    if (hItem != nullptr)
         EditQuestion(hItem);
-    }
     return TRUE;
-}
-
-void CQuestionsTree::OnDeleteItem(NMHDR* pNMHDR, LRESULT* pResult) {
-    if (reinterpret_cast<NMTREEVIEW*>(pNMHDR)->itemOld.hItem == m_hAnchor)
-        m_hAnchor = nullptr;
-    *pResult = 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -22,16 +22,15 @@
 #pragma once
 
 #include "KWArray.h"
-#include "LabelEditTreeCtrl.h"
+#include "RecordTreeCtrl.h"
 #include "TreeWithToolbar.h"
 #include "Scoring/QuestionRepository.h"
 
 #include "framework/ImageList.h"
-#include "framework/Menu.h"
 
 #include <vector>
 
-class CQuestionsTree : public CLabelEditTreeCtrl {
+class CQuestionsTree : public CRecordTreeCtrl {
 public:
     typedef CQuestionRepository::QUESTION_ENTRY ENTRY;
 
@@ -55,12 +54,6 @@ public:
     // Builds the image list, empties the tree and inserts the top level; 0
     // without a window.
     int InitTree();
-    // Expands every item with children, in tree order; the expansions fill
-    // the children, so the whole tree ends filled and open.
-    void ExpandAll();
-    // First child, else next sibling, else the next sibling of the nearest
-    // ancestor that has one; null at the end.
-    HTREEITEM GetNextTreeItem(HTREEITEM hItem) const;
     // Inserts an item per entry below nParentID at the end of hParent
     // (TVI_ROOT: the top level); the last one inserted, or null.
     HTREEITEM InsertChildItems(HTREEITEM hParent, LONG nParentID);
@@ -70,6 +63,7 @@ public:
     // The question stored in the item's entry (the repository's object, not
     // a copy); null for a group or an item without an entry.
     CQuestion* GetItemQuestion(HTREEITEM hItem) const;
+    BOOL HasRecord(HTREEITEM hItem) const override { return GetItemEntry(hItem) != nullptr; }
     // "first 100 characters..." of a long prompt, else the prompt.
     static CKWString LabelForPrompt(const char* pszPrompt);
 
@@ -109,24 +103,15 @@ public:
 
     // The marks.
     int CountSelected() const;
-    void DeselectAll();
-    void SetItemSelected(HTREEITEM hItem, BOOL bSelected);
-    BOOL IsItemSelected(HTREEITEM hItem) const;
     // Appends the marked items at and after hStart in tree order, entering
     // groups that have entries below them.
     void CollectSelected(CKWArray<QUESTIONSTREEITEM>& items, HTREEITEM hStart) const;
-    // Of hFirst and hSecond, the one that comes first in tree order.
-    HTREEITEM FindFirstOf(HTREEITEM hFirst, HTREEITEM hSecond) const;
-    // Marks from hFrom to hTo in tree order, both included; stops early at an
-    // item without an entry.
-    void SelectRange(HTREEITEM hFrom, HTREEITEM hTo);
-    // The item of the last left or right click; null for none.
-    HTREEITEM GetAnchorItem() const { return m_hAnchor; }
 
 protected:
     // The right-button menu for the clicked item, and its command.
-    void BuildContextMenu(CMenu& menu, HTREEITEM hClicked) const;
-    void RunContextCommand(UINT nCmd, HTREEITEM hClicked);
+    BOOL OffersContextMenu() const override { return Editable; }
+    void BuildContextMenu(CMenu& menu, HTREEITEM hClicked) override;
+    void RunContextCommand(UINT nCmd, HTREEITEM hClicked) override;
     // The keyboard table: rename, delete, new question.
     UINT GetAcceleratorId() const override;
     BOOL CanEditLabels() const override { return Editable; }
@@ -135,9 +120,6 @@ protected:
 
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
-    afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
-    afx_msg void OnItemExpanding(NMHDR* pNMHDR, LRESULT* pResult);
-    afx_msg void OnDeleteItem(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg BOOL OnDblClick(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 
@@ -148,17 +130,12 @@ private:
     static std::vector<ENTRY> GetChildEntries(LONG nParentID);
     static int ImageOf(const ENTRY& entry);
     HTREEITEM InsertEntryItem(HTREEITEM hParent, const ENTRY& entry, BOOL bHasChildren);
-    // Fills the children of an item never expanded, so that a new child is
-    // not inserted a second time by the first expansion.
-    void FillChildItems(HTREEITEM hItem);
-    void SetHasChildren(HTREEITEM hItem, BOOL bHasChildren);
-    BOOL ItemExists(HTREEITEM hItem) const;
+    void InsertStoredChildren(HTREEITEM hItem) override;
     void RemoveEntriesBelow(LONG nID);
     // The marks in tree order, entering groups whose entries have children.
     template <class F> void WalkMarkable(HTREEITEM hStart, F visit) const;
 
     CImageList m_images;
-    HTREEITEM m_hAnchor = nullptr; // cleared when its item is deleted
 };
 
 class CQuestionsTreeWithToolbar : public CTreeWithToolbar<CQuestionsTree> {

@@ -24,10 +24,12 @@
 
 #include "tests/app/DropBlock.h"
 #include "tests/app/StoreTestFolders.h"
+#include "tests/support/AnsweringApp.h"
 #include "tests/support/RecordingFixtures.h"
 #include "tests/support/TempFolder.h"
 
 #include "Common/DropFileList.h"
+#include "Common/PlaybackManager.h"
 
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
@@ -173,6 +175,27 @@ template <class F> bool WithinTenTries(F attempt) {
             return true;
     }
     return false;
+}
+
+// The context menu's play command nCmd on the item loads and plays the
+// recording at loaded; the engine is unloaded after.
+template <class TTree>
+void ExpectPlayCommandPlays(TTree& tree, UINT nCmd, const char* pszItem,
+                            const std::string& loaded) {
+    CPlaybackManager* pEngine = CPlaybackManager::GetInstance();
+    tree.RunContextCommand(nCmd, FindItem(tree, pszItem));
+    EXPECT_TRUE(pEngine->IsLoaded()) << pszItem;
+    EXPECT_EQ(std::string(pEngine->GetRecordFile()->GetPath()), loaded) << pszItem;
+    EXPECT_TRUE(pEngine->IsPlaying()) << pszItem;
+    pEngine->Unload();
+}
+
+// Playing the item only says that there is nothing to play.
+inline void ExpectNothingToPlay(CCallLinkTreeCtrl& tree, CAnsweringApp& app, const char* pszItem) {
+    app.m_prompts.clear();
+    tree.PlayItem(FindItem(tree, pszItem));
+    EXPECT_EQ(app.m_prompts, (std::vector<std::string>{"No files have been selected to play."}))
+        << pszItem;
 }
 
 // The test program's main window, standing in for the main frame.

@@ -33,6 +33,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct SToolbarButton {
@@ -110,6 +111,20 @@ protected:
         CRect rcWnd;
         m_wnd.GetWindowRect(&rcWnd);
         EXPECT_TRUE(SaveScreenPng(rcWnd, pszPng));
+    }
+
+    // Of the pixels in the nWidth columns that end nGap pixels left of the
+    // item's label, where its picture shows: how many are white, and how
+    // many there are.
+    std::pair<int, int> WhiteLeftOfLabel(const char* pszItem, int nWidth, int nGap = 0) {
+        CRect rcItem;
+        Tree().GetItemRect(FindItem(Tree(), pszItem), &rcItem, TRUE);
+        Tree().ClientToScreen(&rcItem);
+        CCanvas canvas(nWidth, rcItem.Height());
+        CaptureScreen(canvas, CRect(rcItem.left - nGap - nWidth, rcItem.top, rcItem.left - nGap,
+                                    rcItem.bottom));
+        return {canvas.Count(RGB(255, 255, 255), CRect(0, 0, nWidth, rcItem.Height())),
+                nWidth * rcItem.Height()};
     }
 
     typename TCase::Files m_files;

@@ -16,6 +16,7 @@
 #include "Scoring/ScoreFormManager.h"
 #include "resource.h"
 #include "tests/app/HotListsTreeFixture.h"
+#include "tests/app/RecordTreeFixture.h"
 #include "tests/app/TreeWithToolbarFixture.h"
 
 #include "Common/PlaybackManager.h"
@@ -39,8 +40,6 @@ namespace {
 
 CAnsweringApp theApp;
 
-const DWORD kTreeStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES |
-                         TVS_LINESATROOT | TVS_SHOWSELALWAYS;
 const char kRoot[] = "Links to Scored Recordings...";
 
 class CCallScoreTreeProbe : public CCallScoreTree {
@@ -131,31 +130,19 @@ struct ScoredCall {
     std::vector<std::pair<LONG, const char*>> scores;
 };
 
-class CallScoreTreeTest : public ::testing::Test {
+class CallScoreTreeTest
+    : public RecordTreeTest<CCallScoreTreeProbe, CCallScoreTestFiles, CHostWnd> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(AfxOleInit());
-        ASSERT_TRUE(m_host.Make(CRect(100, 100, 420, 600)));
-        m_files.FillSampleStore();
-        ASSERT_TRUE(m_tree.Create(kTreeStyle, CRect(0, 0, 300, 480), &m_host, 3003));
-        ASSERT_TRUE(m_tree.InitTree());
-        m_tree.ExpandAll();
+        MakeFilledTree(CRect(100, 100, 420, 600), CRect(0, 0, 300, 480), 3003);
         theApp.m_prompts.clear();
         theApp.m_answers.clear();
     }
     void TearDown() override {
         CPlaybackManager::GetInstance()->Unload();
-        if (m_tree.m_hWnd != nullptr)
-            m_tree.DestroyWindow();
-        m_host.Unmake();
+        RecordTreeTest::TearDown();
     }
 
-    HTREEITEM Item(const char* pszText) { return FindItem(m_tree, pszText); }
-    void Select(std::initializer_list<const char*> names) {
-        m_tree.DeselectAll();
-        for (const char* pszName : names)
-            m_tree.SetItemSelected(Item(pszName), TRUE);
-    }
     void Score(const ScoredCall& call) {
         CScoredFileListEntry entry;
         entry.SetPath(call.path.c_str());
@@ -172,10 +159,6 @@ protected:
         return TreeOutline(m_tree) == CallScoreOutline() &&
                nItems == CCallScore::GetInstance()->GetCount();
     }
-
-    CCallScoreTestFiles m_files;
-    CHostWnd m_host;
-    CCallScoreTreeProbe m_tree;
 };
 
 // ---------------------------------------------------------------------------
@@ -195,10 +178,7 @@ TEST_F(CallScoreTreeTest, ShowsTheStoreWithThePictureOfEachPlace) {
                  {"alice", CCallScoreTree::IMAGE_SCORER, TRUE},
                  {"c.zel", CCallScoreTree::IMAGE_CALL, FALSE}};
     for (const auto& c : cases) {
-        int nImage = -1, nSelected = -1;
-        m_tree.GetItemImage(Item(c.pszItem), nImage, nSelected);
-        EXPECT_EQ(nImage, c.nImage) << c.pszItem;
-        EXPECT_EQ(nSelected, c.nImage) << c.pszItem;
+        EXPECT_EQ(ItemImages(c.pszItem), std::make_pair(c.nImage, c.nImage)) << c.pszItem;
         EXPECT_EQ(m_tree.ItemHasChildren(Item(c.pszItem)), c.bChildren) << c.pszItem;
     }
     // Labels are never edited.
@@ -290,7 +270,7 @@ TEST_F(CallScoreTreeTest, NothingIsFiledWithoutAnEntryOrAFormThatStillExists) {
 // edited by someone else) shows its stored siblings once.
 TEST_F(CallScoreTreeTest, FilingBelowAGroupNeverExpandedShowsItsLinksOnce) {
     m_tree.DestroyWindow();
-    ASSERT_TRUE(m_tree.Create(kTreeStyle, CRect(0, 0, 300, 480), &m_host, 3003));
+    ASSERT_TRUE(m_tree.Create(kRecordTreeStyle, CRect(0, 0, 300, 480), &m_host, 3003));
     ASSERT_TRUE(m_tree.InitTree()); // the top level only
     EXPECT_EQ(TreeOutline(m_tree), kRoot);
     Score({m_files.Call("f.zel"), {{FORM_SALES, "bob"}}});
@@ -430,13 +410,8 @@ TEST_F(CallScoreTreeTest, PlayingLoadsTheLinkOrTheGroupsFirstAndTellsThePlayer) 
         {"b.zel", m_files.Call("b.zel", false)},
         {"alice", m_files.Call("a.zel", false)},
     };
-    for (const auto& c : cases) {
-        m_tree.RunContextCommand(ID_CALLSCORE_PLAY, Item(c.pszItem));
-        EXPECT_TRUE(pEngine->IsLoaded()) << c.pszItem;
-        EXPECT_EQ(std::string(pEngine->GetRecordFile()->GetPath()), c.loaded) << c.pszItem;
-        EXPECT_TRUE(pEngine->IsPlaying()) << c.pszItem;
-        pEngine->Unload();
-    }
+    for (const auto& c : cases)
+        ExpectPlayCommandPlays(m_tree, ID_CALLSCORE_PLAY, c.pszItem, c.loaded);
     // The command plays each selected item in tree order, never the root:
     // the last one is left playing.
     Select({kRoot, "c.zel", "a.zel"});
@@ -451,11 +426,7 @@ TEST_F(CallScoreTreeTest, NothingToPlayIsSaidAndNothingPlays) {
     ASSERT_TRUE(::DeleteFileA(m_files.Call("b.zel", false).c_str()));
     // b.zel is gone, Service holds nothing, Sales Form's first child is a group.
     for (const char* pszItem : {"b.zel", "Service", "Sales Form"}) {
-        theApp.m_prompts.clear();
-        m_tree.PlayItem(Item(pszItem));
-        EXPECT_EQ(theApp.m_prompts,
-                  (std::vector<std::string>{"No files have been selected to play."}))
-            << pszItem;
+        ExpectNothingToPlay(m_tree, theApp, pszItem);
     }
     EXPECT_FALSE(CPlaybackManager::GetInstance()->IsPlaying());
     EXPECT_FALSE(CPlaybackManager::GetInstance()->IsLoaded());
@@ -616,14 +587,8 @@ TEST_F(CallScoreToolbarTest, TheTreeWithItsToolbarScreen) {
     SaveWindowScreen("callscore-toolbar.png");
     // Each place shows a picture left of its label.
     for (const char* pszItem : {kRoot, "Sales Form", "alice", "a.zel"}) {
-        CRect rcItem;
-        Tree().GetItemRect(FindItem(Tree(), pszItem), &rcItem, TRUE);
-        Tree().ClientToScreen(&rcItem);
-        CCanvas canvas(16, rcItem.Height());
-        CaptureScreen(canvas, CRect(rcItem.left - 18, rcItem.top, rcItem.left - 2, rcItem.bottom));
-        EXPECT_LT(canvas.Count(RGB(255, 255, 255), CRect(0, 0, 16, rcItem.Height())),
-                  16 * rcItem.Height() - 20)
-            << pszItem;
+        const auto [nWhite, nPixels] = WhiteLeftOfLabel(pszItem, 16, 2);
+        EXPECT_LT(nWhite, nPixels - 20) << pszItem;
     }
 }
 
@@ -634,15 +599,7 @@ class CallScoreTreeInputTest : public CallScoreTreeTest {
 protected:
     void SetUp() override {
         CallScoreTreeTest::SetUp();
-        m_host.SetForegroundWindow();
-        Settle(200);
-    }
-    CPoint OnLabel(const char* pszItem) {
-        CRect rect;
-        m_tree.GetItemRect(Item(pszItem), &rect, TRUE);
-        CPoint point = rect.CenterPoint();
-        m_tree.ClientToScreen(&point);
-        return point;
+        BringToFront();
     }
     void DoubleClick(const char* pszItem) {
         SendMouseMove(OnLabel(pszItem));

@@ -12,6 +12,7 @@
 #include "HotListsTreeWithToolbar.h"
 #include "resource.h"
 #include "tests/app/HotListsTreeFixture.h"
+#include "tests/app/RecordTreeFixture.h"
 #include "tests/app/TreeWithToolbarFixture.h"
 
 #include "Common/PlaybackManager.h"
@@ -39,9 +40,6 @@ namespace {
 
 CAnsweringApp theApp;
 
-const DWORD kTreeStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES |
-                         TVS_LINESATROOT | TVS_SHOWSELALWAYS;
-
 class CHotListsTreeProbe : public CHotListsTree {
 public:
     using CHotListsTree::BuildContextMenu;
@@ -67,41 +65,18 @@ const struct {
     {ID_HOTLIST_VALIDATE, "Validate"},
 };
 
-class HotListsTreeTest : public ::testing::Test {
+class HotListsTreeTest : public RecordTreeTest<CHotListsTreeProbe, CHotListsTestFiles, CHostWnd> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(AfxOleInit());
-        ASSERT_TRUE(m_host.Make(CRect(100, 100, 420, 600)));
-        m_files.FillSampleStore();
-        ASSERT_TRUE(m_tree.Create(kTreeStyle, CRect(0, 0, 300, 480), &m_host, 3000));
-        ASSERT_TRUE(m_tree.InitTree());
-        m_tree.ExpandAll();
+        MakeFilledTree(CRect(100, 100, 420, 600), CRect(0, 0, 300, 480), 3000);
         theApp.m_prompts.clear();
         theApp.m_answers.clear();
     }
     void TearDown() override {
         CPlaybackManager::GetInstance()->Unload();
-        if (m_tree.m_hWnd != nullptr)
-            m_tree.DestroyWindow();
-        m_host.Unmake();
+        RecordTreeTest::TearDown();
     }
 
-    HTREEITEM Item(const char* pszText) { return FindItem(m_tree, pszText); }
-    // Only these items selected.
-    void Select(std::initializer_list<const char*> names) {
-        m_tree.DeselectAll();
-        for (const char* pszName : names)
-            m_tree.SetItemSelected(Item(pszName), TRUE);
-    }
-    // The names of the selected items, in tree order.
-    std::string Selected() {
-        std::string names;
-        for (HTREEITEM h = m_tree.GetRootItem(); h != nullptr; h = m_tree.GetNextTreeItem(h)) {
-            if (m_tree.IsItemSelected(h))
-                names += (names.empty() ? "" : ",") + std::string(m_tree.GetItemText(h));
-        }
-        return names;
-    }
     // The commands enabled for a right click on pszClicked, by their names.
     std::string Enabled(const char* pszClicked, bool bWithPaste) {
         std::string names;
@@ -123,10 +98,6 @@ protected:
                                (p->IsGroup ? "" : "=" + std::string(p->Target)));
         return children;
     }
-
-    CHotListsTestFiles m_files;
-    CHostWnd m_host;
-    CHotListsTreeProbe m_tree;
 };
 
 // ---------------------------------------------------------------------------
@@ -142,10 +113,7 @@ TEST_F(HotListsTreeTest, ShowsTheStoreWithGroupAndLinkImages) {
         BOOL bChildren;
     } cases[] = {{"Important Calls", 1, TRUE}, {"a.zel", 3, FALSE}, {"Personal", 1, FALSE}};
     for (const auto& c : cases) {
-        int nImage = -1, nSelected = -1;
-        m_tree.GetItemImage(Item(c.pszItem), nImage, nSelected);
-        EXPECT_EQ(nImage, c.nImage) << c.pszItem;
-        EXPECT_EQ(nSelected, c.nImage) << c.pszItem;
+        EXPECT_EQ(ItemImages(c.pszItem), std::make_pair(c.nImage, c.nImage)) << c.pszItem;
         EXPECT_EQ(m_tree.ItemHasChildren(Item(c.pszItem)), c.bChildren) << c.pszItem;
     }
     // A reload shows the top level with only the first item expanded.
@@ -454,7 +422,6 @@ TEST(HotListsTreeNames, ALinkIsNamedByItsFileWithoutFolderAndExtension) {
 
 TEST_F(HotListsTreeTest, PlayingLoadsTheLinkOrTheGroupsFirstAndTellsThePlayer) {
     CAudioCapture capture;
-    CPlaybackManager* pEngine = CPlaybackManager::GetInstance();
     const struct {
         const char* pszItem;
         std::string loaded;
@@ -462,13 +429,8 @@ TEST_F(HotListsTreeTest, PlayingLoadsTheLinkOrTheGroupsFirstAndTellsThePlayer) {
         {"b.zel", m_files.Call("b.zel", false)},
         {"Important Calls", m_files.Call("a.zel", false)},
     };
-    for (const auto& c : cases) {
-        m_tree.RunContextCommand(ID_HOTLIST_PLAY, Item(c.pszItem));
-        EXPECT_TRUE(pEngine->IsLoaded()) << c.pszItem;
-        EXPECT_EQ(std::string(pEngine->GetRecordFile()->GetPath()), c.loaded) << c.pszItem;
-        EXPECT_TRUE(pEngine->IsPlaying()) << c.pszItem;
-        pEngine->Unload();
-    }
+    for (const auto& c : cases)
+        ExpectPlayCommandPlays(m_tree, ID_HOTLIST_PLAY, c.pszItem, c.loaded);
     EXPECT_TRUE(theApp.m_prompts.empty());
 }
 
@@ -479,11 +441,7 @@ TEST_F(HotListsTreeTest, NothingToPlayIsSaidAndNothingPlays) {
     for (const char* pszItem : {"b.zel", "Lost Sales", "Personal"}) {
         if (Item(pszItem) == nullptr)
             m_tree.ExpandAll();
-        theApp.m_prompts.clear();
-        m_tree.PlayItem(Item(pszItem));
-        EXPECT_EQ(theApp.m_prompts,
-                  (std::vector<std::string>{"No files have been selected to play."}))
-            << pszItem;
+        ExpectNothingToPlay(m_tree, theApp, pszItem);
     }
     EXPECT_FALSE(CPlaybackManager::GetInstance()->IsPlaying());
     EXPECT_FALSE(CPlaybackManager::GetInstance()->IsLoaded());
@@ -689,13 +647,8 @@ TEST_F(HotListsToolbarTest, TheTreeWithItsToolbarScreen) {
     }));
     SaveWindowScreen("hotlists-toolbar.png");
     // The orange folder of the groups and the yellow lens of the links show.
-    CRect rcItem;
-    Tree().GetItemRect(FindItem(Tree(), "Personal"), &rcItem, TRUE);
-    Tree().ClientToScreen(&rcItem);
-    CCanvas canvas(20, rcItem.Height());
-    CaptureScreen(canvas, CRect(rcItem.left - 20, rcItem.top, rcItem.left, rcItem.bottom));
-    EXPECT_LT(canvas.Count(RGB(255, 255, 255), CRect(0, 0, 20, rcItem.Height())),
-              20 * rcItem.Height() - 40);
+    const auto [nWhite, nPixels] = WhiteLeftOfLabel("Personal", 20);
+    EXPECT_LT(nWhite, nPixels - 40);
 }
 
 // ---------------------------------------------------------------------------
@@ -705,26 +658,7 @@ class HotListsTreeInputTest : public HotListsTreeTest {
 protected:
     void SetUp() override {
         HotListsTreeTest::SetUp();
-        m_host.SetForegroundWindow();
-        Settle(200);
-    }
-    CPoint OnLabel(const char* pszItem) {
-        CRect rect;
-        m_tree.GetItemRect(Item(pszItem), &rect, TRUE);
-        CPoint point = rect.CenterPoint();
-        m_tree.ClientToScreen(&point);
-        return point;
-    }
-    void Click(const char* pszItem, WORD wModifier = 0) {
-        SendMouseMove(OnLabel(pszItem));
-        Settle(50);
-        if (wModifier != 0)
-            SendKey(wModifier, false);
-        SendLeftClick();
-        Settle(100);
-        if (wModifier != 0)
-            SendKey(wModifier, true);
-        Settle(100);
+        BringToFront();
     }
 };
 
@@ -770,38 +704,7 @@ TEST_F(HotListsTreeInputTest, ADoubleClickOnALinkPlaysItInput) {
 
 TEST_F(HotListsTreeInputTest, ARightClickShowsTheMenuAndItsChoiceRunsInput) {
     // The menu's "Delete" (position 5) is clicked once the menu shows.
-    HMENU hShown = nullptr;
-    CUiScript script([] { SendKeyTap(VK_ESCAPE); },
-                     {[&] {
-                          hShown = CMenu::GetTrackingMenu();
-                          if (hShown == nullptr)
-                              return false;
-                          Settle(200);
-                          CRect rcShot;
-                          m_host.GetWindowRect(&rcShot);
-                          rcShot.right += 220;
-                          SaveScreenPng(rcShot, "hotlists-menu.png");
-                          CRect rcItem;
-                          if (!::GetMenuItemRect(nullptr, hShown, 5, &rcItem))
-                              return false;
-                          SendMouseMove(rcItem.CenterPoint());
-                          return true;
-                      },
-                      [] {
-                          Settle(100);
-                          SendLeftClick();
-                          return true;
-                      },
-                      [&] { return CMenu::GetTrackingMenu() == nullptr; }});
-    SendMouseMove(OnLabel("b.zel"));
-    Settle(50);
-    SendMouseButton(MOUSEEVENTF_RIGHTDOWN);
-    Settle(50);
-    SendMouseButton(MOUSEEVENTF_RIGHTUP);
-    EXPECT_TRUE(PumpUntil([&] { return script.Finished() || script.Stalled(); }));
-    Settle(100);
-    EXPECT_NE(hShown, nullptr);
-    EXPECT_FALSE(script.Stalled());
+    RightClickChoosing("b.zel", 5, 220, "hotlists-menu.png");
     EXPECT_EQ(StoreOutline(1), "a.zel");
     EXPECT_EQ(::GetCapture(), nullptr);
 }

@@ -9,6 +9,7 @@
 #include "native/gtest.h"
 
 #include "tests/app/HotListsTreeFixture.h"
+#include "tests/app/RecordTreeFixture.h"
 
 #include "tests/support/MouseDrag.h"
 #include "tests/support/AnsweringApp.h"
@@ -27,36 +28,16 @@ namespace {
 
 CAnsweringApp theApp;
 
-const DWORD kTreeStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES |
-                         TVS_LINESATROOT | TVS_SHOWSELALWAYS;
-
-class HotListsTreeDropTest : public ::testing::Test {
+class HotListsTreeDropTest : public RecordTreeTest<CHotListsTree, CHotListsTestFiles, CHostWnd> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(AfxOleInit());
-        ASSERT_TRUE(m_host.Make(CRect(100, 100, 420, 560)));
-        m_files.FillSampleStore();
-        ASSERT_TRUE(m_tree.Create(kTreeStyle, CRect(0, 0, 300, 440), &m_host, 3000));
-        ASSERT_TRUE(m_tree.InitTree());
-        m_tree.ExpandAll();
+        MakeFilledTree(CRect(100, 100, 420, 560), CRect(0, 0, 300, 440), 3000);
         m_tree.SetDropFilter(CHotListsTree::DROP_FILES | CHotListsTree::DROP_EXTENSION, ".zel");
         // Files from outside the calls folder, as the shell offers them.
         m_zel = m_files.File("new.zel");
         m_wav = m_files.File("b.wav");
         WriteWholeFile(m_zel, RecordingBytes());
         WriteWholeFile(m_wav, "RIFF");
-    }
-    void TearDown() override {
-        if (m_tree.m_hWnd != nullptr)
-            m_tree.DestroyWindow();
-        m_host.Unmake();
-    }
-
-    HTREEITEM Item(const char* pszText) { return FindItem(m_tree, pszText); }
-    void Select(std::initializer_list<const char*> names) {
-        m_tree.DeselectAll();
-        for (const char* pszName : names)
-            m_tree.SetItemSelected(Item(pszName), TRUE);
     }
     // Files dropped from outside on an item, as WM_DROPFILES.
     void DropFromOutside(const char* pszOn, const std::vector<std::string>& paths) {
@@ -79,9 +60,6 @@ protected:
         return hItem != nullptr ? static_cast<int>(m_tree.GetItemData(hItem)) : -1;
     }
 
-    CHotListsTestFiles m_files;
-    CHostWnd m_host;
-    CHotListsTree m_tree;
     std::string m_zel;
     std::string m_wav;
 };
@@ -442,15 +420,7 @@ class HotListsTreeDropInputTest : public HotListsTreeDropTest {
 protected:
     void SetUp() override {
         HotListsTreeDropTest::SetUp();
-        m_host.SetForegroundWindow();
-        Settle(200);
-    }
-    CPoint OnLabel(const char* pszItem) {
-        CRect rect;
-        m_tree.GetItemRect(Item(pszItem), &rect, TRUE);
-        CPoint point = rect.CenterPoint();
-        m_tree.ClientToScreen(&point);
-        return point;
+        BringToFront();
     }
 };
 

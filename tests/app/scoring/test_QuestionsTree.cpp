@@ -15,6 +15,7 @@
 #include "ScoringRes.h"
 #include "resource.h"
 #include "tests/app/QuestionsTreeFixture.h"
+#include "tests/app/RecordTreeFixture.h"
 #include "tests/app/TreeWithToolbarFixture.h"
 
 #include "tests/support/AnsweringApp.h"
@@ -43,53 +44,26 @@ public:
 
 CIconAnsweringApp theApp;
 
-const DWORD kTreeStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES |
-                         TVS_LINESATROOT | TVS_SHOWSELALWAYS;
-
 class CQuestionsTreeProbe : public CQuestionsTree {
 public:
     using CQuestionsTree::BuildContextMenu;
     using CQuestionsTree::RunContextCommand;
 };
 
-class QuestionsTreeTest : public ::testing::Test {
+class QuestionsTreeTest
+    : public RecordTreeTest<CQuestionsTreeProbe, CQuestionsTestFolders, CQuestionsHostWnd> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_host.Make(CRect(100, 100, 420, 560)));
         CQuestionsTestFolders::FillSample();
-        ASSERT_TRUE(m_tree.Create(kTreeStyle, CRect(0, 0, 300, 440), &m_host, 3000));
+        MakeTree(CRect(100, 100, 420, 560), CRect(0, 0, 300, 440), 3000);
         ASSERT_EQ(1, m_tree.InitTree());
         theApp.m_prompts.clear();
         theApp.m_answers.clear();
         theApp.m_icons.clear();
     }
-    void TearDown() override {
-        if (m_tree.m_hWnd != nullptr)
-            m_tree.DestroyWindow();
-        m_host.Unmake();
-    }
-
-    HTREEITEM Item(const char* pszText) { return FindItem(m_tree, pszText); }
-    void Mark(std::initializer_list<const char*> names) {
-        m_tree.DeselectAll();
-        for (const char* pszName : names)
-            m_tree.SetItemSelected(Item(pszName), TRUE);
-    }
-    std::string Marked() {
-        std::string names;
-        for (HTREEITEM h = m_tree.GetRootItem(); h != nullptr; h = m_tree.GetNextTreeItem(h)) {
-            if (m_tree.IsItemSelected(h))
-                names += (names.empty() ? "" : ",") + std::string(m_tree.GetItemText(h));
-        }
-        return names;
-    }
     const CQuestionRepository::QUESTION_ENTRY* Entry(LONG nID) {
         return CQuestionRepository::GetInstance()->Find(nID);
     }
-
-    CQuestionsTestFolders m_folders;
-    CQuestionsHostWnd m_host;
-    CQuestionsTreeProbe m_tree;
 };
 
 // ---------------------------------------------------------------------------
@@ -372,7 +346,7 @@ TEST_F(QuestionsTreeTest, AReadOnlyTreeRefusesEveryEdit) {
     EXPECT_FALSE(m_tree.IsEditing());
     m_tree.SendMessage(WM_COMMAND, ID_EDIT_NAME);
     EXPECT_EQ(nullptr, m_tree.GetEditControl());
-    Mark({"Offer"});
+    Select({"Offer"});
     m_tree.SendMessage(WM_COMMAND, ID_DELETE_SELECTED);
     m_tree.NewGroup(Item("Sales"));
     m_tree.NewQuestion(Item("Sales"));
@@ -448,7 +422,7 @@ TEST_F(QuestionsTreeTest, DeletingAGroupNeverExpandedRemovesItsStoredEntries) {
     AddQuestionEntry(7, 6, "Inner", 0);
     AddQuestionEntry(8, 7, "Deep", CQuestion::TYPE_SCALE);
     m_tree.InitTree();
-    Mark({"Second"});
+    Select({"Second"});
     theApp.m_answers = {IDYES};
     m_tree.OnDeleteSelected();
     EXPECT_EQ(nullptr, Entry(7));
@@ -462,7 +436,7 @@ TEST_F(QuestionsTreeTest, DeletingAGroupNeverExpandedRemovesItsStoredEntries) {
 
 TEST_F(QuestionsTreeTest, CountAndCollectTheMarksInTreeOrder) {
     m_tree.ExpandAll();
-    Mark({"Closing", "Call Quality", "Offer"});
+    Select({"Closing", "Call Quality", "Offer"});
     EXPECT_EQ(3, m_tree.CountSelected());
     CKWArray<CQuestionsTree::QUESTIONSTREEITEM> items(0, 10);
     m_tree.CollectSelected(items, m_tree.GetRootItem());
@@ -482,7 +456,7 @@ TEST_F(QuestionsTreeTest, CountAndCollectTheMarksInTreeOrder) {
     HTREEITEM hFirst = m_tree.FindFirstOf(Item("Closing"), Item("Greeting"));
     EXPECT_EQ(Item("Greeting"), hFirst);
     m_tree.SelectRange(hFirst, Item("Closing"));
-    EXPECT_EQ("Greeting,Sales,Offer,Closing", Marked());
+    EXPECT_EQ("Greeting,Sales,Offer,Closing", Selected());
     EXPECT_EQ(nullptr, m_tree.FindFirstOf(nullptr, Item("Offer")));
 }
 
@@ -529,7 +503,7 @@ TEST_F(QuestionsTreeTest, TheContextMenuGraysByTheClickedItemAndTheMarks) {
 TEST_F(QuestionsTreeTest, TheMenuCommandsActOnTheClickedItemNotTheCurrentOne) {
     m_tree.ExpandAll();
     m_tree.SelectItem(Item("Greeting"));
-    Mark({"Other"});
+    Select({"Other"});
     m_tree.RunContextCommand(ID_NEW_QUESTION_GROUP, Item("Other"));
     ASSERT_TRUE(m_tree.IsEditing());
     m_tree.EndEditLabelNow(TRUE);
@@ -594,13 +568,8 @@ TEST_F(QuestionsToolbarTest, TheButtonsFollowTheMarksAndTheCurrentItemScreen) {
     }
     SaveWindowScreen("questions-toolbar.png");
     // The pictures show: the item rows are not plain white left of the labels.
-    CRect rcItem;
-    Tree().GetItemRect(FindItem(Tree(), "Offer"), &rcItem, TRUE);
-    Tree().ClientToScreen(&rcItem);
-    CCanvas canvas(18, rcItem.Height());
-    CaptureScreen(canvas, CRect(rcItem.left - 18, rcItem.top, rcItem.left, rcItem.bottom));
-    EXPECT_LT(canvas.Count(RGB(255, 255, 255), CRect(0, 0, 18, rcItem.Height())),
-              18 * rcItem.Height() - 30);
+    const auto [nWhite, nPixels] = WhiteLeftOfLabel("Offer", 18);
+    EXPECT_LT(nWhite, nPixels - 30);
 }
 
 TEST_F(QuestionsToolbarTest, ToolbarCommandsReachTheTree) {
@@ -621,7 +590,7 @@ TEST_F(QuestionsToolbarTest, ToolbarCommandsReachTheTree) {
 // Export and import
 
 TEST_F(QuestionsTreeTest, ExportWritesTheRepositoryAndSaysWhere) {
-    const std::string path = m_folders.TempFile("CallScorePredefinedQuestions.xml");
+    const std::string path = m_files.TempFile("CallScorePredefinedQuestions.xml");
     EXPECT_TRUE(m_tree.ExportRepositoryTo(path.c_str()));
     ASSERT_EQ(1u, theApp.m_prompts.size());
     EXPECT_EQ("Call Score questions repository exports successfully into the file: " + path,
@@ -629,7 +598,7 @@ TEST_F(QuestionsTreeTest, ExportWritesTheRepositoryAndSaysWhere) {
     EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), theApp.m_icons[0]);
     EXPECT_NE(std::string::npos, ReadWholeFile(path).find("<GroupName>Closing</GroupName>"));
     // A folder that does not exist: the warning names the file.
-    const std::string bad = m_folders.TempFile("missing\\out.xml");
+    const std::string bad = m_files.TempFile("missing\\out.xml");
     EXPECT_FALSE(m_tree.ExportRepositoryTo(bad.c_str()));
     ASSERT_EQ(2u, theApp.m_prompts.size());
     EXPECT_EQ("Failed to export questions repository into the file: " + bad, theApp.m_prompts[1]);
@@ -637,7 +606,7 @@ TEST_F(QuestionsTreeTest, ExportWritesTheRepositoryAndSaysWhere) {
 }
 
 TEST_F(QuestionsTreeTest, ImportAddsTheNewEntriesAndShowsTheWholeTreeOpen) {
-    const std::string path = m_folders.TempFile("import.xml");
+    const std::string path = m_files.TempFile("import.xml");
     // A file of another machine: entries 3 (held here) and 8, 9 (new).
     CQuestionRepository* pRepository = CQuestionRepository::GetInstance();
     pRepository->Clear();
@@ -663,10 +632,10 @@ TEST_F(QuestionsTreeTest, AFailedImportKeepsTheRepositoryAsItWasInMemory) {
     // questions.xml still holds "Other", which was removed since it was saved.
     ASSERT_TRUE(
         CQuestionRepository::GetInstance()->Save(CQuestionsTestFolders::QuestionsFile().c_str()));
-    Mark({"Other"});
+    Select({"Other"});
     theApp.m_answers = {IDYES};
     m_tree.OnDeleteSelected();
-    const std::string path = m_folders.TempFile("broken.xml");
+    const std::string path = m_files.TempFile("broken.xml");
     WriteWholeFile(path, "<QuestionRepositoryData><Entry><ID>50</ID>");
     theApp.m_prompts.clear();
     theApp.m_icons.clear();
@@ -679,7 +648,7 @@ TEST_F(QuestionsTreeTest, AFailedImportKeepsTheRepositoryAsItWasInMemory) {
 }
 
 TEST_F(QuestionsTreeTest, ExportAndImportOfferTheRepositoryFileInTheirDialogs) {
-    const std::string folder = m_folders.TempFile("");
+    const std::string folder = m_files.TempFile("");
     std::string offeredSave, offeredOpen;
     WithDialog(
         IDOK,
@@ -726,41 +695,22 @@ protected:
     void SetUp() override {
         QuestionsTreeTest::SetUp();
         m_tree.ExpandAll();
-        m_host.SetForegroundWindow();
-        Settle(200);
-    }
-    CPoint OnLabel(const char* pszItem) {
-        CRect rect;
-        m_tree.GetItemRect(Item(pszItem), &rect, TRUE);
-        CPoint point = rect.CenterPoint();
-        m_tree.ClientToScreen(&point);
-        return point;
-    }
-    void Click(const char* pszItem, WORD wModifier = 0) {
-        SendMouseMove(OnLabel(pszItem));
-        Settle(50);
-        if (wModifier != 0)
-            SendKey(wModifier, false);
-        SendLeftClick();
-        Settle(100);
-        if (wModifier != 0)
-            SendKey(wModifier, true);
-        Settle(100);
+        BringToFront();
     }
 };
 
 TEST_F(QuestionsTreeInputTest, ShiftMarksARangeAndCtrlAddsOneInput) {
     Click("Offer");
-    EXPECT_EQ("Offer", Marked());
+    EXPECT_EQ("Offer", Selected());
     EXPECT_EQ(Item("Offer"), m_tree.GetSelectedItem());
     Click("Greeting", VK_SHIFT);
-    EXPECT_EQ("Greeting,Sales,Offer", Marked());
+    EXPECT_EQ("Greeting,Sales,Offer", Selected());
     Click("Other", VK_CONTROL);
-    EXPECT_EQ("Greeting,Sales,Offer,Other", Marked());
+    EXPECT_EQ("Greeting,Sales,Offer,Other", Selected());
     // Neither moved the current item.
     EXPECT_EQ(Item("Offer"), m_tree.GetSelectedItem());
     Click("Closing");
-    EXPECT_EQ("Closing", Marked());
+    EXPECT_EQ("Closing", Selected());
 }
 
 TEST_F(QuestionsTreeInputTest, AReadOnlyTreeMarksOnlyTheClickedItemInput) {
@@ -769,9 +719,9 @@ TEST_F(QuestionsTreeInputTest, AReadOnlyTreeMarksOnlyTheClickedItemInput) {
     m_tree.ExpandAll();
     Click("Offer");
     Click("Greeting", VK_SHIFT);
-    EXPECT_EQ("Greeting", Marked());
+    EXPECT_EQ("Greeting", Selected());
     Click("Other", VK_CONTROL);
-    EXPECT_EQ("Other", Marked());
+    EXPECT_EQ("Other", Selected());
     EXPECT_EQ(Item("Other"), m_tree.GetSelectedItem());
     // A slow second click on the label starts no edit, even where the
     // control would allow one.
@@ -810,39 +760,8 @@ TEST_F(QuestionsTreeInputTest, ADoubleClickEditsTheQuestionUnderTheCursorInput) 
 
 TEST_F(QuestionsTreeInputTest, ARightClickShowsTheMenuAndItsChoiceRunsInput) {
     // "Delete" (position 6) is clicked once the menu shows.
-    HMENU hShown = nullptr;
     theApp.m_answers = {IDYES};
-    CUiScript script([] { SendKeyTap(VK_ESCAPE); },
-                     {[&] {
-                          hShown = CMenu::GetTrackingMenu();
-                          if (hShown == nullptr)
-                              return false;
-                          Settle(200);
-                          CRect rcShot;
-                          m_host.GetWindowRect(&rcShot);
-                          rcShot.right += 200;
-                          SaveScreenPng(rcShot, "questions-menu.png");
-                          CRect rcItem;
-                          if (!::GetMenuItemRect(nullptr, hShown, 6, &rcItem))
-                              return false;
-                          SendMouseMove(rcItem.CenterPoint());
-                          return true;
-                      },
-                      [] {
-                          Settle(100);
-                          SendLeftClick();
-                          return true;
-                      },
-                      [&] { return CMenu::GetTrackingMenu() == nullptr; }});
-    SendMouseMove(OnLabel("Offer"));
-    Settle(50);
-    SendMouseButton(MOUSEEVENTF_RIGHTDOWN);
-    Settle(50);
-    SendMouseButton(MOUSEEVENTF_RIGHTUP);
-    EXPECT_TRUE(PumpUntil([&] { return script.Finished() || script.Stalled(); }));
-    Settle(100);
-    EXPECT_NE(nullptr, hShown);
-    EXPECT_FALSE(script.Stalled());
+    RightClickChoosing("Offer", 6, 200, "questions-menu.png");
     EXPECT_EQ("Call Quality(Greeting,Sales(Closing)),Other", RepositoryOutline());
     EXPECT_EQ(nullptr, ::GetCapture());
 }
