@@ -273,7 +273,10 @@ protected:
     }
 
     // The shadow lies at the dialog's rectangle moved by (4, 4), directly
-    // behind it, shown exactly when the dialog is.
+    // behind it, shown exactly when the dialog is. The Z order it checks holds
+    // only on a display of the test's own: where other programs' windows come
+    // and go, Wine raises the backdrop with the shadow it owns above the dialog
+    // when the X focus passes to it, so the tests that call this carry Focus.
     void ExpectShadowFollows(const char* pszStep) {
         SCOPED_TRACE(pszStep);
         CRect rcExpected = WindowRect(m_dialog);
@@ -290,7 +293,7 @@ protected:
     CShadowedDialog m_dialog;
 };
 
-TEST_F(ShadowedDialog, ShadowWindowIsADisabledPopupOwnedByTheMainWindow) {
+TEST_F(ShadowedDialog, ShadowWindowIsADisabledPopupOwnedByTheMainWindowFocus) {
     const HWND hWndShadow = m_dialog.Shadow();
     ASSERT_TRUE(::IsWindow(hWndShadow));
     EXPECT_EQ(static_cast<DWORD>(WS_POPUP | WS_VISIBLE | WS_DISABLED),
@@ -330,7 +333,7 @@ TEST_F(ShadowedDialog, ScreenErasingAgainDoesNotDarkenTheStripsFurther) {
 // A dialog that is not shown yet, or never is (one that ends from its
 // initialisation), casts no shadow: the shadow paints only its strips and
 // would be an unpainted box on the screen.
-TEST_F(ShadowedDialog, NoShadowShowsBeforeItsDialog) {
+TEST_F(ShadowedDialog, NoShadowShowsBeforeItsDialogFocus) {
     Close();
     ASSERT_TRUE(m_backdrop.Create(RGB(255, 255, 255)));
     theApp.m_pMainWnd = &m_backdrop;
@@ -344,7 +347,7 @@ TEST_F(ShadowedDialog, NoShadowShowsBeforeItsDialog) {
     EXPECT_TRUE(::IsWindowVisible(m_dialog.Shadow()));
 }
 
-TEST_F(ShadowedDialog, ShadowFollowsMovesSizesAndVisibility) {
+TEST_F(ShadowedDialog, ShadowFollowsMovesSizesAndVisibilityFocus) {
     struct Step {
         const char* pszName;
         int x, y, cx, cy;
