@@ -2,6 +2,8 @@
 // wine_get_unix_file_name and wine_get_dos_file_name (kernel32).
 #include "UnixPath.h"
 
+#include "File.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>

@@ -13,7 +13,6 @@
 #include <windows.h>
 
 #include <string>
-#include <vector>
 
 // Translates a Windows path in the ANSI code page into its Unix path (in the
 // Unix character set, as Wine writes names on disk). Returns false when the path
@@ -40,34 +39,7 @@ bool UnixPathOfFileToOpen(LPCSTR fullPath, std::string& unixPath, DWORD* pError 
 // which may be the same file with another case or a file still to be created.
 bool OpenInLastFolder(LPCSTR fullPath, int flags, int* pFd);
 
-// What a path names, as GetFileAttributesA tells it (a link counts as what it
-// leads to), from one stat of its Unix path: a plain name in the folder of
-// the last file opened (see OpenInLastFolder) is looked up there first, as
-// Wine's own lookup would find it; any other path goes through Wine's
-// translation. A fraction of GetFileAttributesA's cost, which matters when a
-// list of thousands of recordings checks that each still exists. Paths
-// without a Unix form (devices, pipes, UNC paths) are asked of Wine itself.
-enum class PathKind { kMissing, kFile, kFolder };
-PathKind KindOfPath(LPCSTR windowsPath);
-
 // The Windows path (ANSI code page) under which Wine shows a Unix path: a drive
 // letter when a drive of the prefix leads there (Z: maps the root), else a
 // "\\?\unix\" path. False when the text cannot be converted.
 bool WindowsPathFromUnix(const char* unixPath, std::string& windowsPath);
-
-// One item of a folder as ListPlainFolder found it.
-struct PlainFolderItem {
-    std::string name;
-    bool folder;
-};
-
-// Lists the items of a folder (its Windows path) with POSIX calls, in the
-// order of Wine's own listing (FindFirstFileA): "." and ".." left out, the
-// rest by their upper-cased names, a name before the longer ones it begins.
-// It costs a fraction of Wine's listing, which reads every item's attributes
-// and short name. False, with no items, when the folder cannot be read, holds
-// a name that Wine would not show as it is on disk (not plain ASCII, see
-// OpenInLastFolder) or two names that differ in case only (whose order Wine
-// leaves open), or an item whose kind cannot be told: the caller then lists
-// through Wine.
-bool ListPlainFolder(LPCSTR windowsFolder, std::vector<PlainFolderItem>& items);

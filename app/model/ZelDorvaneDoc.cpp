@@ -13,7 +13,7 @@
 
 #include "framework/Archive.h"
 #include "framework/Exception.h"
-#include "framework/UnixPath.h"
+#include "framework/File.h"
 #include "framework/WinApp.h"
 
 #include <cstring>

@@ -6,7 +6,7 @@
 #include "RecordingReads.h"
 #include "ScoredFileListEntry.h"
 
-#include "framework/UnixPath.h"
+#include "framework/File.h"
 
 #include <cstring>
 
