@@ -50,6 +50,18 @@ const int kAllButtons[] = {
     IDC_FORWARD10, IDC_FORWARD30,        IDC_BOOKMARK_START, IDC_BOOKMARK_END, IDC_BOOKMARK_CLEAR,
     IDC_FILE_MENU, IDC_CALLS_FOR_REVIEW, IDC_HISTORY};
 
+// The visible popup menu of this thread: test programs beside this one open
+// menus of their own on the same display, and ending another's menu would
+// leave ours open for good.
+HWND OwnMenuWindow() {
+    for (HWND hWnd = ::FindWindowExA(nullptr, nullptr, "#32768", nullptr); hWnd != nullptr;
+         hWnd = ::FindWindowExA(nullptr, hWnd, "#32768", nullptr))
+        if (::GetWindowThreadProcessId(hWnd, nullptr) == ::GetCurrentThreadId() &&
+            ::IsWindowVisible(hWnd))
+            return hWnd;
+    return nullptr;
+}
+
 class PlayerFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -902,7 +914,7 @@ TEST_F(PlayerFormTest, TheFileMenuGraysWhatCannotRun) {
             return (::GetMenuState(hMenu, id, MF_BYCOMMAND) & MF_GRAYED) != 0;
         };
         bool bChecked = false;
-        RunModal([&] { Click(IDC_FILE_MENU); }, [] { return ::FindWindowA("#32768", nullptr); },
+        RunModal([&] { Click(IDC_FILE_MENU); }, [] { return OwnMenuWindow(); },
                  [&](HWND hMenuWnd) {
                      HMENU hMenu =
                          reinterpret_cast<HMENU>(::SendMessageA(hMenuWnd, MN_GETHMENU, 0, 0));
