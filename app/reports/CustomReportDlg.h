@@ -1,0 +1,188 @@
+// CustomReportDlg.h: CCustomReportDlg, the modeless report preview: a report
+// window between a toolbar and a three-pane status bar. When its window is made
+// it sums up the active recording list, runs the builder of one of nine report
+// kinds, registers the five export descriptors and paginates; the user then
+// zooms, pages, searches, prints, saves or mails the report.
+//
+// The builders live beside this file, one family a file: CustomReportBuild.cpp
+// (the list summary, the guard, the kinds), CustomReportCover.cpp (the custom
+// report), CallVolumeCharts.cpp (the six call volume charts and the charts
+// report), StatisticsReport.cpp, AgentSummaryReport.cpp, ScoreResultsReport.cpp,
+// AssessmentReport.cpp and TeamReport.cpp.
+#pragma once
+
+#include "ReportParams.h"
+
+#include "Dialog.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CRPTReportWnd;
+class CZelDorvaneDoc;
+class CScoredFileListEntry;
+class CScoreFormEntry;
+class CReportProgress;
+
+// The report kinds, in the order of the preview's kind numbers.
+enum EReportKind {
+    kReportCustom = 0,
+    kReportStatistics = 1,
+    kReportCharts = 2,
+    kReportScoresByUser = 3,
+    kReportScoresByCaller = 4,
+    kReportAgentSummary = 5,
+    kReportAssessmentsByUser = 6,
+    kReportAssessmentsByCaller = 7,
+    kReportTeam = 8,
+};
+
+class CCustomReportDlg : public CDialog {
+public:
+    explicit CCustomReportDlg(CWnd* pParent = nullptr);
+    ~CCustomReportDlg() override;
+
+    void SetReportParams(const SReportParams& params) { m_params = params; }
+    const SReportParams& GetReportParams() const { return m_params; }
+    void SetReportKind(int kind) { m_reportKind = kind; }
+    int GetReportKind() const { return m_reportKind; }
+    // List index of the selected call; -1 when no row is selected.
+    void SetSelectedCall(int index) { m_selectedCall = index; }
+    CRPTReportWnd* GetReportWnd() const { return m_pReportWnd.get(); }
+
+    // Computes the list period and summary and runs the kind's guard and
+    // builder into the report window (which must exist, with or without its
+    // window). 1 when the report was built; 0 when the guard failed (the user
+    // was told), the team dialog was cancelled, or the user cancelled a long
+    // build.
+    int BuildReport();
+
+    // True when some call of the scope has a score on some form: by user ID (1)
+    // or Caller ID (0), over the whole list (allCalls 1) or the calls of the
+    // selected call's person.
+    BOOL HasScoredCalls(int byUserId, int allCalls) const;
+    // The file's length / 1024 rounded down; 0 when it cannot be read.
+    static double GetFileSizeKB(const char* path);
+    void ComputeListPeriod();
+    void ComputeListSummary();
+
+    // The list summary, as the builders and the status texts read it.
+    const std::string& GetFirstDate() const { return m_firstDate; }
+    const std::string& GetLastDate() const { return m_lastDate; }
+    const std::string& GetSourceText() const { return m_source; }
+    const std::string& GetDateRange() const { return m_dateRange; }
+    int GetUserIdCount() const { return m_userIdCount; }
+    int GetCallCount() const { return m_callCount; }
+    const std::string& GetTotalLength() const { return m_totalLength; }
+    const std::string& GetAverageLength() const { return m_averageLength; }
+    const std::string& GetTotalSize() const { return m_totalSize; }
+    const std::string& GetAverageSize() const { return m_averageSize; }
+
+    // Kind 0, the custom report.
+    void BuildCustomReport();
+    void FillCoverTexts();
+    void AddCoverPage();
+    void AddCallsTable();
+    void FillCallsTable();
+
+    // The six call volume charts, and kind 2 made of them alone.
+    void FillUserCallCounts();
+    void AddUserCallCountChart();
+    void FillUserAverageLengths();
+    void AddUserAverageLengthChart();
+    void FillUserCallerIdCounts();
+    void AddUserCallerIdChart();
+    void FillTimeline();
+    void AddTimelineChart();
+    void FillLengthDistribution();
+    void AddLengthDistributionChart();
+    void FillHourDistribution();
+    void AddHourDistributionChart();
+    void AddCallVolumeCharts();
+    void BuildChartsReport();
+
+    // Kind 1.
+    void BuildStatisticsReport();
+    void AddStatisticsTable();
+    void FillStatisticsTable();
+
+    // Kind 5.
+    void BuildAgentSummaryReport();
+    void AddAgentSummaryCharts();
+    void FillAgentSummaryCharts();
+    void AddCallVolumeByHourChart();
+    void FillCallVolumeByHour();
+    void AddCallVolumeByLengthChart();
+    void FillCallVolumeByLength();
+
+    // Kinds 3 and 4.
+    void BuildScoresByUserReport();
+    void AddFormScoreChart(const std::string& formTitle, int dataKey, int section);
+    void FillFormScoreChart(int dataKey, const CScoreFormEntry* form);
+    void AddScoresByAgentTable(const std::vector<std::string>& titles, int section);
+    void FillScoresByAgentTable();
+    void BuildScoresByCallerReport();
+    void AddScoresByCallerTable(const std::vector<std::string>& titles);
+    void FillScoresByCallerTable();
+
+    // Kinds 6 and 7.
+    void BuildAssessmentsByUserReport();
+    void BuildAssessmentsByCallerReport();
+    void AddAssessmentTable(int byUser, const std::string& formTitle, int section, int tableId);
+    void FillAssessmentTable(int tableId, const CScoreFormEntry* form, int byUser);
+    void AddScoreTrendChart(const std::string& titlePart, const std::string& yTitle, int dataKey,
+                            int section);
+    void FillScoreTrendChart(int dataKey, const CScoreFormEntry* form);
+    void AddTrendTable(const std::vector<std::string>& titles, int section);
+    void FillTrendTable();
+
+    // Kind 8: 1 when built, 0 without an active list or when the group dialog
+    // was cancelled.
+    int BuildTeamReport();
+    void AddGroupAssessmentTable(const std::string& title, int section, int tableId);
+    void FillGroupAssessmentTable(int tableId, const CScoreFormEntry* form,
+                                  const std::vector<std::string>& agents);
+    void AddGroupScoreTrendChart(const std::string& title, const std::string& yTitle, int dataKey,
+                                 int section);
+    void FillGroupScoreTrendChart(int dataKey, const std::vector<std::string>& agents,
+                                  const CScoreFormEntry* form);
+    void AddGroupTrendTable(const std::vector<std::string>& titles, int section);
+    void FillGroupTrendTable(const std::vector<std::string>& agents);
+    void AddGroupMembersTable(int section, int withNotes);
+    void FillGroupMembersTable(const std::string& notes, const std::vector<std::string>& agents);
+
+protected:
+    // The recording-list document of the main frame's active child, or none.
+    virtual CZelDorvaneDoc* GetActiveList() const;
+    // The selected call of the active list, or none.
+    CScoredFileListEntry* GetSelectedEntry() const;
+    // "Please score more calls before running statistics."
+    virtual void ShowScoreMoreCallsMessage();
+    // Runs the group report dialog over the agents; on IDOK the agents hold the
+    // checked ones and notes the group's notes.
+    virtual INT_PTR RunGroupReportDialog(std::vector<std::string>& agents, std::string& notes);
+    // For the builders' loops over the list, once an entry: false once the user
+    // has cancelled the build. A long build shows a progress window and keeps
+    // the program answering.
+    bool ContinueBuild();
+
+    std::unique_ptr<CRPTReportWnd> m_pReportWnd;
+    SReportParams m_params;
+    int m_reportKind = 0;
+    int m_selectedCall = 0;
+
+    std::string m_firstDate;
+    std::string m_lastDate;
+    std::string m_source;
+    std::string m_dateRange;
+    int m_userIdCount = 0;
+    int m_callCount = 0;
+    std::string m_totalLength;
+    std::string m_averageLength;
+    std::string m_totalSize;
+    std::string m_averageSize;
+
+private:
+    std::unique_ptr<CReportProgress> m_progress;
+};

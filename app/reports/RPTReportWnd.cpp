@@ -1,0 +1,58 @@
+// RPTReportWnd.cpp: CRPTReportWnd, the report it owns (components, pages and
+// descriptors of its CReportModel) and its window class. Showing the pages
+// lies in RPTReportWndView.cpp, printing in RPTReportWndPrint.cpp.
+#include "RPTReportWnd.h"
+
+#include "Exception.h"
+
+namespace {
+
+const char kClassName[] = "RPTReportWnd";
+
+void RegisterReportClass() {
+    WNDCLASSA wc = {};
+    if (::GetClassInfoA(AfxGetInstanceHandle(), kClassName, &wc))
+        return;
+    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.hInstance = AfxGetInstanceHandle();
+    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
+    wc.lpszClassName = kClassName;
+    if (!::RegisterClassA(&wc) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        AfxThrowResourceException();
+}
+
+} // namespace
+
+CRPTReportWnd::CRPTReportWnd() {
+    RegisterReportClass();
+}
+
+CRPTReportWnd::~CRPTReportWnd() = default;
+
+void CRPTReportWnd::AddComponent(int section, CComponent* component) {
+    m_model.AddComponent(section, component);
+}
+
+void CRPTReportWnd::SetConvertDescriptor(int format, CConvertDescriptor* descriptor) {
+    // The window owns what it is given: a descriptor it does not keep goes.
+    if (!m_model.SetConvertDescriptor(format, descriptor))
+        delete descriptor;
+}
+
+CConvertDescriptor* CRPTReportWnd::GetConvertDescriptor(int format) const {
+    return m_model.GetConvertDescriptor(format);
+}
+
+void CRPTReportWnd::SetLandscape(int landscape) {
+    m_model.SetLandscape(landscape);
+}
+
+int CRPTReportWnd::GetPageCount() const {
+    return m_model.GetPageCount();
+}
+
+int CRPTReportWnd::Export(int format) {
+    return m_model.Export(format);
+}

@@ -1,0 +1,93 @@
+// RPTReportWnd.h: CRPTReportWnd, the window of the report preview that owns a
+// report (its components, pages and export descriptors, held in a
+// CReportModel), shows its pages as a scrollable grid at a zoom, tracks the
+// current page, hands mouse events and searches to the components, runs the
+// export walk and prints.
+#pragma once
+
+#include "ReportModel.h"
+
+#include "Wnd.h"
+
+class CDC;
+class CFindReplaceDialog;
+struct CPrintInfo;
+
+// Code of the WM_NOTIFY that tells the owner the current page changed.
+const UINT kReportPageChanged = 19791;
+
+class CRPTReportWnd : public CWnd {
+public:
+    // Registers the window class "RPTReportWnd" unless it exists already.
+    CRPTReportWnd();
+    ~CRPTReportWnd() override;
+
+    // Creates the window with the class, the style plus WS_TABSTOP.
+    BOOL Create(DWORD style, const RECT& rect, CWnd* pParent, UINT id);
+
+    // The report: see CReportModel. The window owns what it is given.
+    void AddComponent(int section, CComponent* component);
+    void SetConvertDescriptor(int format, CConvertDescriptor* descriptor);
+    CConvertDescriptor* GetConvertDescriptor(int format) const;
+    void SetLandscape(int landscape);
+    // Paginates once, then sets the scroll ranges; returns 1.
+    int Paginate();
+    // The export walk; 0 when no descriptor is registered for the format or the
+    // export did not reach its file (the descriptor's GetError says why).
+    int Export(int format);
+    const CReportModel& GetModel() const { return m_model; }
+
+    int GetPageCount() const;
+    // 1-based.
+    int GetCurrentPage() const { return m_currentPage; }
+    // zoom x 100 + 0.5, truncated.
+    int GetZoomPercent() const;
+    double GetZoom() const { return m_zoom; }
+    void ZoomIn();
+    void ZoomOut();
+    // Nothing changes for a percentage outside 10 to 300.
+    void SetZoomPercent(double percent);
+    void ZoomPageWidth();
+    void ZoomTextWidth();
+    void ZoomToColumns(int columns, int rows);
+    void FirstPage();
+    void LastPage();
+    void NextPage();
+    void PrevPage();
+    void SetPageColour(COLORREF colour);
+    void SetZoomTool(int on);
+    void SetHandTool(int on);
+    // Creates the modeless find dialog when none is open and returns it; the
+    // caller opens it.
+    CFindReplaceDialog* ShowFindDialog();
+    // Runs one search step: mode 0 resets, 1 searches down, 2 up; non-zero when
+    // a component found the text.
+    int FindText(const std::string& text, int matchCase, int wholeWord, int mode);
+    // Prints through the print dialog, or directly on the default printer; 0
+    // when there is no printer to print on, otherwise 1 (also on cancel).
+    int Print(BOOL direct);
+
+    // The page under a client point (0-based) with its on-screen rectangle, or -1.
+    int HitTestPage(CPoint point, CRect* pageRect = nullptr) const;
+    int GetScrollPositionV() const { return m_posV; }
+    int GetScrollPositionH() const { return m_posH; }
+
+protected:
+    virtual void BeginPrinting(CDC* pDC, CPrintInfo* pInfo, int firstPage, int lastPage);
+    virtual void PrintPage(CDC* pDC, CPrintInfo* pInfo);
+    virtual void EndPrinting(CDC* pDC, CPrintInfo* pInfo);
+
+private:
+    CReportModel m_model;
+    int m_posV = 0;
+    int m_posH = 0;
+    double m_zoom = 1.0;
+    int m_currentPage = 1;
+    int m_zoomTool = 0;
+    int m_handTool = 0;
+    int m_dragging = 0;
+    CPoint m_lastMouse{0, 0};
+    CFindReplaceDialog* m_pFindDialog = nullptr;
+    CSize m_printerSize{0, 0};
+    CSize m_printPageSize{0, 0};
+};
