@@ -291,6 +291,11 @@ protected:
 enum class PathKind { kMissing, kFile, kFolder };
 PathKind KindOfPath(LPCSTR windowsPath);
 
+// The length of a regular file, looked up as KindOfPath looks up a path, for
+// the reports that sum the sizes of thousands of listed recordings; false, with
+// 0, when the path names no file (missing, a folder).
+bool LengthOfFile(LPCSTR windowsPath, ULONGLONG* length);
+
 // One item of a folder as ListPlainFolder found it.
 struct PlainFolderItem {
     std::string name;

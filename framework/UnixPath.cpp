@@ -188,6 +188,32 @@ PathKind KindOfPath(LPCSTR windowsPath) {
     return kindOf(::stat(unixPath.c_str(), &st));
 }
 
+bool LengthOfFile(LPCSTR windowsPath, ULONGLONG* length) {
+    *length = 0;
+    if (!windowsPath || !*windowsPath)
+        return false;
+    struct stat st;
+    std::string unixPath;
+    bool found = PathInLastFolder(windowsPath, unixPath) && ::stat(unixPath.c_str(), &st) == 0;
+    if (!found) {
+        DWORD error = 0;
+        if (!UnixPathFromWindows(windowsPath, unixPath, &error)) {
+            WIN32_FILE_ATTRIBUTE_DATA data;
+            if (error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME ||
+                !::GetFileAttributesExA(windowsPath, GetFileExInfoStandard, &data) ||
+                (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                return false;
+            *length = (ULONGLONG(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+            return true;
+        }
+        found = ::stat(unixPath.c_str(), &st) == 0;
+    }
+    if (!found || !S_ISREG(st.st_mode))
+        return false;
+    *length = ULONGLONG(st.st_size);
+    return true;
+}
+
 bool UnixPathFromWindows(LPCSTR windowsPath, std::string& unixPath, DWORD* pError) {
     if (pError)
         *pError = 0;

@@ -1,0 +1,40 @@
+// CustomReportDlg.cpp: CCustomReportDlg, construction and what its builders
+// share: the active list, the selected call, the guard's message, the progress
+// of a long build.
+#include "CustomReportDlg.h"
+
+#include "MDIFrameWnd.h"
+#include "RPTReportWnd.h"
+#include "ReportProgress.h"
+#include "ScoredFileListEntry.h"
+#include "WinApp.h"
+#include "ZelDorvaneDoc.h"
+
+CCustomReportDlg::CCustomReportDlg(CWnd* pParent) : CDialog(static_cast<UINT>(0), pParent) {}
+
+CCustomReportDlg::~CCustomReportDlg() = default;
+
+CZelDorvaneDoc* CCustomReportDlg::GetActiveList() const {
+    auto* pFrame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    if (pFrame == nullptr)
+        return nullptr;
+    CMDIChildWnd* pChild = pFrame->MDIGetActive();
+    if (pChild == nullptr)
+        return nullptr;
+    return dynamic_cast<CZelDorvaneDoc*>(pChild->GetActiveDocument());
+}
+
+CScoredFileListEntry* CCustomReportDlg::GetSelectedEntry() const {
+    CZelDorvaneDoc* pList = GetActiveList();
+    if (pList == nullptr || m_selectedCall < 0 || m_selectedCall >= pList->GetRecordingCount())
+        return nullptr;
+    return pList->GetRecording(m_selectedCall);
+}
+
+void CCustomReportDlg::ShowScoreMoreCallsMessage() {
+    AfxMessageBox("Please score more calls before running statistics.", MB_OK);
+}
+
+bool CCustomReportDlg::ContinueBuild() {
+    return !m_progress || m_progress->Step();
+}

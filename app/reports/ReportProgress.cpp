@@ -1,0 +1,49 @@
+// ReportProgress.cpp: CReportProgress, a progress window for long report builds.
+#include "ReportProgress.h"
+
+#include "ProgressWnd.h"
+
+#include <algorithm>
+
+namespace {
+
+// A build that ends sooner shows no window at all.
+const unsigned kShowAfterMs = 400;
+// Steps between two looks at the clock and the window's messages.
+const int kStepsPerLook = 256;
+
+} // namespace
+
+CReportProgress::CReportProgress(CWnd* pParent, int total)
+    : m_pParent(pParent), m_total(std::max(total, 1)), m_start(::GetTickCount()) {}
+
+CReportProgress::~CReportProgress() {
+    if (m_window && m_window->GetSafeHwnd() != nullptr)
+        m_window->DestroyWindow();
+}
+
+bool CReportProgress::Step() {
+    if (m_cancelled)
+        return false;
+    if (++m_done % kStepsPerLook != 0)
+        return true;
+    if (!m_window && ::GetTickCount() - m_start >= kShowAfterMs)
+        Show();
+    if (m_window) {
+        m_window->SetProgressPos(std::min(m_done, m_total));
+        m_window->PumpMessages();
+        m_cancelled = m_window->IsCancelled() != FALSE;
+    }
+    return !m_cancelled;
+}
+
+void CReportProgress::Show() {
+    m_window = std::make_unique<CProgressWnd>();
+    if (!m_window->CreateProgressWindow(m_pParent, "Report")) {
+        m_window.reset();
+        return;
+    }
+    m_window->SetProgressRange(0, m_total, 1);
+    m_window->SetMessageText("Building the report...");
+    m_window->MakeModal();
+}

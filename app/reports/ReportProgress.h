@@ -1,0 +1,36 @@
+// ReportProgress.h: CReportProgress, the progress of a report's build over a
+// long list: nothing shows for a quick build; one that lasts shows a progress
+// window with Cancel and keeps the program answering while it runs.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class CProgressWnd;
+class CWnd;
+
+class CReportProgress {
+public:
+    // total: the steps the build is expected to take (one a listed call and
+    // pass); the bar runs to it.
+    CReportProgress(CWnd* pParent, int total);
+    ~CReportProgress();
+    CReportProgress(const CReportProgress&) = delete;
+    CReportProgress& operator=(const CReportProgress&) = delete;
+
+    // One step done: false once the user has cancelled. Cheap: the clock is read
+    // every few hundred steps, and the window shows only when the build has run
+    // for a while.
+    bool Step();
+    bool IsCancelled() const { return m_cancelled; }
+
+private:
+    void Show();
+
+    CWnd* m_pParent;
+    int m_total;
+    int m_done = 0;
+    unsigned m_start;
+    bool m_cancelled = false;
+    std::unique_ptr<CProgressWnd> m_window;
+};

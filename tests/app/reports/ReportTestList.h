@@ -1,0 +1,127 @@
+// ReportTestList.h: what the tests of the report builders share: a recording
+// list of real recording files whose headers carry the values a report reads,
+// and a preview over that list with its report window object but no windows.
+#pragma once
+
+#include "CustomReportDlg.h"
+#include "RPTReportWnd.h"
+#include "ReportDataStore.h"
+#include "ScoredFileListEntry.h"
+#include "ZelDorvaneDoc.h"
+
+#include "tests/support/RecordingFixtures.h"
+#include "tests/support/TempFolder.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One call as a report sees it.
+struct SReportCall {
+    std::string userId = "agent";
+    std::string callerId = "0123";
+    int32_t startTime = 1000000000;
+    int duration = 60; // the header's length in seconds
+    std::string comment;
+    int important = 0;
+    // Bytes after the header: the file's size is 1440 plus these, whatever
+    // length the header claims.
+    size_t audioBytes = 0;
+};
+
+class CReportTestList {
+public:
+    CReportTestList() { m_doc.SetTitle("Report Test List"); }
+
+    // Writes the call's recording into the folder and lists it: the entry, or
+    // none when the file could not be written or listed.
+    CScoredFileListEntry* Add(const SReportCall& call) {
+        RecordingFields fields;
+        fields.format = 7; // mu-law
+        fields.userId = call.userId;
+        fields.callerId = call.callerId;
+        fields.startTime = call.startTime;
+        fields.duration = call.duration;
+        fields.comment = call.comment;
+        fields.important = call.important;
+        const std::string path = m_folder.File("call" + std::to_string(++m_count) + ".zel");
+        if (!WriteWholeFile(path, MakeHeaderV2to4(4, 1440, fields) +
+                                      std::string(call.audioBytes, '\x7f')))
+            return nullptr;
+        auto* pEntry = new CScoredFileListEntry;
+        pEntry->SetPath(path.c_str());
+        pEntry->LoadHeader(nullptr);
+        if (!m_doc.AddRecording(pEntry, TRUE)) {
+            delete pEntry;
+            return nullptr;
+        }
+        return pEntry;
+    }
+
+    CZelDorvaneDoc& Doc() { return m_doc; }
+    const CTempFolder& Folder() const { return m_folder; }
+
+private:
+    CTempFolder m_folder;
+    CZelDorvaneDoc m_doc;
+    int m_count = 0;
+};
+
+// The preview over a list of the test's, its builders run without windows:
+// the guard's message and the group dialog are counted and answered here.
+class CTestReportDlg : public CCustomReportDlg {
+public:
+    explicit CTestReportDlg(CZelDorvaneDoc* pList) : m_pList(pList) {
+        m_pReportWnd = std::make_unique<CRPTReportWnd>();
+        // Each test starts from an empty store, as each preview does.
+        GetReportDataStore().Clear();
+    }
+
+    // What the group dialog answers: IDOK with these agents and notes, or IDCANCEL.
+    void AnswerGroupDialog(INT_PTR answer, std::vector<std::string> agents = {},
+                           std::string notes = {}) {
+        m_groupAnswer = answer;
+        m_groupAgents = std::move(agents);
+        m_groupNotes = std::move(notes);
+    }
+
+    int guardMessages = 0;
+    // The agents the group dialog was offered.
+    std::vector<std::string> offeredAgents;
+
+protected:
+    CZelDorvaneDoc* GetActiveList() const override { return m_pList; }
+    void ShowScoreMoreCallsMessage() override { ++guardMessages; }
+    INT_PTR RunGroupReportDialog(std::vector<std::string>& agents, std::string& notes) override {
+        offeredAgents = agents;
+        if (m_groupAnswer == IDOK) {
+            agents = m_groupAgents;
+            notes = m_groupNotes;
+        }
+        return m_groupAnswer;
+    }
+
+private:
+    CZelDorvaneDoc* m_pList;
+    INT_PTR m_groupAnswer = IDCANCEL;
+    std::vector<std::string> m_groupAgents;
+    std::string m_groupNotes;
+};
+
+// The rows of a table of the store, each the cells of the given columns.
+inline std::vector<std::vector<std::string>> StoredRows(int tableId,
+                                                        const std::vector<int>& columns) {
+    CReportDataStore& store = GetReportDataStore();
+    std::vector<std::vector<std::string>> rows;
+    for (CReportDataStore::Position at = store.MoveFirst(tableId); !store.IsEOF(tableId, at);
+         at = store.MoveNext(tableId)) {
+        std::vector<std::string> row;
+        for (int column : columns) {
+            std::string text;
+            store.GetCell(tableId, column, text);
+            row.push_back(text);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
