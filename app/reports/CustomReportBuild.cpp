@@ -84,7 +84,10 @@ void CCustomReportDlg::ComputeListSummary() {
         totalKB += GetFileSizeKB(pEntry->GetPath());
         ContinueBuild();
     }
+    // The "*" that marks an unsaved list in its title is no part of its name.
     m_source = static_cast<const char*>(pList->GetTitle());
+    while (!m_source.empty() && m_source.back() == '*')
+        m_source.pop_back();
     int32_t first = 0, last = 0;
     m_dateRange = ListPeriod(*pList, first, last) ? DateOf(first) + " - " + DateOf(last) : "";
     m_userIdCount = static_cast<int>(userIds.size());
