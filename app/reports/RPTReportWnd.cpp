@@ -4,6 +4,7 @@
 #include "RPTReportWnd.h"
 
 #include "Exception.h"
+#include "WinApp.h"
 
 namespace {
 
