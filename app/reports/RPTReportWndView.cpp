@@ -404,12 +404,12 @@ void CRPTReportWnd::ZoomToColumns(int columns, int /*rows*/) {
 }
 
 void CRPTReportWnd::Magnify() {
+    // The new scroll ranges make the first visible page current: the pressed
+    // page is kept to scroll its row into view and stay current.
+    const int page = m_currentPage;
     SetZoom(GetZoomPercent() >= 100 ? 0.6 : 1.0);
     const SGrid grid = GetGrid();
-    const int row = (m_currentPage - 1) / grid.columns;
-    const int page = m_currentPage;
-    ScrollVerticalTo(row * (grid.page.cy + kGap));
-    // The scroll makes the row's first page current; the clicked page stays so.
+    ScrollVerticalTo((page - 1) / grid.columns * (grid.page.cy + kGap));
     ChangeCurrentPage(page, false);
     NotifyOwner();
 }

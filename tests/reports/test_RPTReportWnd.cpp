@@ -170,13 +170,17 @@ TEST(RPTReportWnd, ZoomFitsPagesTextOrColumnsToTheClientWidth) {
     ASSERT_TRUE(shown.Show(3, CSize(900, 700), 100));
     CRPTReportWnd& report = shown.report;
 
+    // Each fit takes the client width it finds (a bar that comes or goes with
+    // the new zoom changes it afterwards).
+    int width = ClientSize(report).cx;
     report.ZoomPageWidth();
-    const int width = ClientSize(report).cx;
     EXPECT_NEAR(double(width) / (814 + 20), report.GetZoom(), 1e-9);
+    width = ClientSize(report).cx;
     report.ZoomTextWidth();
-    EXPECT_NEAR(double(ClientSize(report).cx) / (714 + 20), report.GetZoom(), 1e-9);
+    EXPECT_NEAR(double(width) / (714 + 20), report.GetZoom(), 1e-9);
+    width = ClientSize(report).cx;
     report.ZoomToColumns(3, 1);
-    EXPECT_NEAR(double(ClientSize(report).cx) / (3 * 834 + 814), report.GetZoom(), 1e-9);
+    EXPECT_NEAR(double(width) / (3 * 834 + 814), report.GetZoom(), 1e-9);
     report.ZoomToColumns(40, 1);
     EXPECT_DOUBLE_EQ(0.1, report.GetZoom()) << "at least 10 %";
 
@@ -358,11 +362,16 @@ TEST(RPTReportWnd, NavigationMovesTheCurrentPageAndTellsTheOwner) {
     };
     for (const SStep& s : steps) {
         host.notices.clear();
+        const int before = report.GetCurrentPage();
         (report.*s.go)();
         SCOPED_TRACE(std::string(s.name) + " to page " + std::to_string(s.page));
         EXPECT_EQ(s.page, report.GetCurrentPage());
         EXPECT_EQ(s.position, report.GetScrollPositionV());
         EXPECT_EQ(std::vector<int>{s.page - 1}, CurrentFlags(report));
+        if (s.page == before) {
+            EXPECT_TRUE(host.notices.empty()) << "no change, no news";
+            continue;
+        }
         ASSERT_FALSE(host.notices.empty());
         EXPECT_EQ(s.page, host.notices.back().page);
         EXPECT_EQ(kReportPageChanged, host.notices.back().code);
