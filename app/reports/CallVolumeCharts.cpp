@@ -1,0 +1,400 @@
+// CallVolumeCharts.cpp: the six call volume charts of the active list (calls,
+// average length and distinct Caller IDs per user ID, the timeline, calls by
+// length and by hour of the day), each a series of the report data store and a
+// chart of its own section; and the charts report, made of them alone.
+#include "CustomReportDlg.h"
+
+#include "HtmlConvertHistogram.h"
+#include "Histogram.h"
+#include "PdfConverters.h"
+#include "RPTReportWnd.h"
+#include "ReportDataStore.h"
+#include "ReportTime.h"
+#include "RtfConverters.h"
+#include "ScoredFileListEntry.h"
+#include "ZelDorvaneDoc.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// More distinct months than this make the timeline count per month: a point a
+// day over a longer period would crowd the axis.
+const int kMostMonthsByDay = 4;
+
+// Visits the list's recordings in list order, once an entry asking whether the
+// user still wants the report; stops when not.
+void VisitCalls(const CZelDorvaneDoc& list, const std::function<bool()>& keepGoing,
+                const std::function<void(const CScoredFileListEntry&)>& visit) {
+    for (int i = 0; i < list.GetRecordingCount(); ++i) {
+        if (!keepGoing())
+            return;
+        if (const CScoredFileListEntry* pEntry = list.GetRecording(i))
+            visit(*pEntry);
+    }
+}
+
+// The local time of a start time; false for a call without one (start time 0),
+// which has no date and no hour.
+bool DatedCall(const CScoredFileListEntry& entry, SReportTime& local) {
+    return entry.GetStartTime() != 0 && ReportLocalTime(entry.GetStartTime(), local);
+}
+
+void SortAscending(CSeries& series) {
+    // Stable, so that users of equal values keep the order of their first call.
+    std::stable_sort(
+        series.begin(), series.end(),
+        [](const SSeriesPoint& a, const SSeriesPoint& b) { return a.value < b.value; });
+}
+
+std::string Format(const char* format, int value) {
+    char text[128];
+    snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// Per user ID, in the order of each user's first call.
+template <typename T> class CPerUser {
+public:
+    T& operator[](const std::string& userId) {
+        auto found = m_index.find(userId);
+        if (found == m_index.end()) {
+            found = m_index.emplace(userId, m_values.size()).first;
+            m_values.emplace_back(userId, T());
+        }
+        return m_values[found->second].second;
+    }
+    const std::vector<std::pair<std::string, T>>& InOrder() const { return m_values; }
+
+private:
+    std::map<std::string, size_t> m_index;
+    std::vector<std::pair<std::string, T>> m_values;
+};
+
+// Whether the timeline goes day by day: its dated calls fall in few calendar
+// months. Two Januaries of different years are two months.
+bool SpansFewMonths(const std::vector<SReportTime>& starts) {
+    std::set<int> months;
+    for (const SReportTime& start : starts)
+        months.insert(start.MonthKey());
+    return static_cast<int>(months.size()) <= kMostMonthsByDay;
+}
+
+struct SLengthBucket {
+    int upperBound; // seconds, exclusive; 0 for the last bucket, which takes the rest
+    const char* label;
+};
+
+const SLengthBucket kLengthBuckets[] = {
+    {30, "Less then 30 seconds - %d Calls"}, {60, "30 seconds to 1 minute - %d Calls"},
+    {180, "1 to 3 minutes - %d Calls"},      {300, "3 to 5 minutes - %d Calls"},
+    {600, "5 to 10 minutes - %d Calls"},     {900, "10 to 15 minutes - %d Calls"},
+    {1200, "15 to 20 minutes - %d Calls"},   {1800, "20 to 30 minutes - %d Calls"},
+    {2700, "30 to 45 minutes - %d Calls"},   {3600, "45 to 60 minutes - %d Calls"},
+    {5400, "60 to 90 minutes - %d Calls"},   {0, "Longer then 90 minunes - %d Calls"},
+};
+const int kLengthBucketCount = sizeof kLengthBuckets / sizeof kLengthBuckets[0];
+
+int LengthBucket(int32_t seconds) {
+    for (int bucket = 0; bucket < kLengthBucketCount - 1; ++bucket)
+        if (seconds < kLengthBuckets[bucket].upperBound)
+            return bucket;
+    return kLengthBucketCount - 1;
+}
+
+std::string HourLabel(int hour) {
+    char text[32];
+    snprintf(text, sizeof text, "%02d:00 %s", hour % 12 == 0 ? 12 : hour % 12,
+             hour < 12 ? "am" : "pm");
+    return text;
+}
+
+std::string ChartTitle(const char* format, const std::string& first, const std::string& last) {
+    std::string title = format;
+    const size_t second = title.rfind("%s");
+    title.replace(second, 2, last);
+    title.replace(title.find("%s"), 2, first);
+    return title;
+}
+
+std::string GenerationTime() {
+    const SReportTime now = ReportNow();
+    char time[32];
+    snprintf(time, sizeof time, " %02d:%02d:%02d", now.hour, now.minute, now.second);
+    return FormatReportLongDate(now) + time;
+}
+
+// How one chart looks; the rest is the same for all six.
+struct SChartSetup {
+    int dataKey;
+    int section;
+    const char* title; // with the list's first and last date
+    int line;          // 1 line chart, 0 horizontal bars
+    const char* yTitle;
+    CRect chartRect;
+    CRect plotArea;
+    const char* legendTitle; // line charts only
+};
+
+const CRect kChartRect(0, 0, 695, 900);
+const CRect kBarPlot(200, 50, 650, 730);
+
+// By data key; the section sets the order of the pages.
+const SChartSetup kUserCallCountChart = {
+    2001, 2, "Call Volume - %s to %s", 0, "Call Count", kChartRect, kBarPlot, ""};
+const SChartSetup kUserAverageLengthChart = {
+    2002,     3, "Average Call Length - %s to %s", 0, "Average Call Length (sec)", kChartRect,
+    kBarPlot, ""};
+const SChartSetup kUserCallerIdChart = {
+    2003,     4, "Call Volume by Caller ID - %s to %s", 0, "Unique Caller ID Count", kChartRect,
+    kBarPlot, ""};
+const SChartSetup kTimelineChart = {2004,
+                                    5,
+                                    "Call Volume Timeline - %s to %s",
+                                    1,
+                                    "Call Count",
+                                    CRect(0, 0, 695, 870),
+                                    CRect(90, 50, 610, 650),
+                                    "CALL VOLUME TIMELINE"};
+const SChartSetup kLengthDistributionChart = {
+    2006, 6, "Call Volume by Length - %s to %s", 0, "Call Count", kChartRect, kBarPlot, ""};
+const SChartSetup kHourDistributionChart = {
+    2005,         7,          "Call Volume by Hour - %s to %s", 1,
+    "Call Count", kChartRect, CRect(90, 50, 610, 680),          "CALL VOLUME BY HOUR"};
+
+// Builds the chart of the setup with the list summary written over it and
+// adds it to its section.
+void AddVolumeChart(CRPTReportWnd& window, const SChartSetup& setup,
+                    const CCustomReportDlg& summary) {
+    auto* chart = new CHistogram;
+    chart->SetDataKey(setup.dataKey);
+    chart->SetTitle(ChartTitle(setup.title, summary.GetFirstDate(), summary.GetLastDate()));
+    chart->SetRect(setup.chartRect);
+    chart->SetPlotArea(setup.plotArea);
+    chart->SetAxisTitles(setup.line ? "Time Distribution" : "", setup.yTitle);
+    if (setup.line) {
+        chart->SetType(1);
+        chart->Set3D(1, 10.0);
+        chart->SetLabelAngle(45.0);
+        chart->SetLegend(1, setup.legendTitle);
+    } else {
+        chart->SetSwapXY(1);
+        chart->SetType(0);
+    }
+    chart->AddConverter(kExportPdf, new CConvertHistogram2Pdf);
+    chart->AddConverter(kExportHtml, new ConvertHistogram2Html);
+    chart->AddConverter(kExportRtf, new CConvertHistogram2Rtf);
+
+    const std::string source = "Call Source: " + summary.GetSourceText();
+    const std::string users = Format("User IDs reported: %d", summary.GetUserIdCount());
+    const std::string length = "Call Length: " + summary.GetTotalLength();
+    const std::string range = "Call Date Range: " + summary.GetDateRange();
+    const std::string calls = Format("Call Count: %d", summary.GetCallCount());
+    const std::string average = "Average Call Length: " + summary.GetAverageLength();
+    chart->AddText(500, 5, GenerationTime(), 14, "Arial", 0);
+    if (setup.line) {
+        chart->AddText(50, 20, source, 14, "Arial", 1);
+        chart->AddText(450, 20, range, 14, "Arial", 1);
+        chart->AddText(50, 36, users, 14, "Arial", 1);
+        chart->AddText(450, 36, calls, 14, "Arial", 1);
+        chart->AddText(50, 52, length, 14, "Arial", 1);
+        chart->AddText(450, 52, average, 14, "Arial", 1);
+    } else {
+        chart->AddText(50, 60, source, 14, "Arial", 1);
+        chart->AddText(50, 76, users, 14, "Arial", 1);
+        chart->AddText(50, 92, length, 14, "Arial", 1);
+        chart->AddText(450, 60, range, 14, "Arial", 1);
+        chart->AddText(450, 76, calls, 14, "Arial", 1);
+        chart->AddText(450, 92, average, 14, "Arial", 1);
+    }
+    window.AddComponent(setup.section, chart);
+}
+
+} // namespace
+
+void CCustomReportDlg::FillUserCallCounts() {
+    const CZelDorvaneDoc* pList = GetActiveList();
+    if (pList == nullptr)
+        return;
+    CPerUser<int> counts;
+    VisitCalls(
+        *pList, [this] { return ContinueBuild(); },
+        [&](const CScoredFileListEntry& entry) { ++counts[entry.GetUserId()]; });
+    CSeries series;
+    for (const auto& user : counts.InOrder())
+        series.push_back(SSeriesPoint{double(user.second), user.first});
+    SortAscending(series);
+    for (SSeriesPoint& point : series)
+        point.label += Format(" - %d Calls", int(point.value));
+    GetReportDataStore().SetSeries(kUserCallCountChart.dataKey, series);
+}
+
+void CCustomReportDlg::AddUserCallCountChart() {
+    if (m_pReportWnd)
+        AddVolumeChart(*m_pReportWnd, kUserCallCountChart, *this);
+}
+
+void CCustomReportDlg::FillUserAverageLengths() {
+    const CZelDorvaneDoc* pList = GetActiveList();
+    if (pList == nullptr)
+        return;
+    struct SLengths {
+        int64_t total = 0;
+        int64_t calls = 0;
+    };
+    CPerUser<SLengths> lengths;
+    VisitCalls(
+        *pList, [this] { return ContinueBuild(); },
+        [&](const CScoredFileListEntry& entry) {
+            SLengths& user = lengths[entry.GetUserId()];
+            user.total += entry.GetDuration();
+            ++user.calls;
+        });
+    CSeries series;
+    for (const auto& user : lengths.InOrder()) {
+        // Every listed user has a call: the count is never 0.
+        const int average = static_cast<int>(user.second.total / user.second.calls);
+        series.push_back(SSeriesPoint{double(average), user.first + Format(" - %d", average)});
+    }
+    SortAscending(series);
+    GetReportDataStore().SetSeries(kUserAverageLengthChart.dataKey, series);
+}
+
+void CCustomReportDlg::AddUserAverageLengthChart() {
+    if (m_pReportWnd)
+        AddVolumeChart(*m_pReportWnd, kUserAverageLengthChart, *this);
+}
+
+void CCustomReportDlg::FillUserCallerIdCounts() {
+    const CZelDorvaneDoc* pList = GetActiveList();
+    if (pList == nullptr)
+        return;
+    CPerUser<std::set<std::string>> callerIds;
+    VisitCalls(
+        *pList, [this] { return ContinueBuild(); },
+        [&](const CScoredFileListEntry& entry) {
+            callerIds[entry.GetUserId()].insert(entry.GetCallerId());
+        });
+    CSeries series;
+    for (const auto& user : callerIds.InOrder()) {
+        const int count = static_cast<int>(user.second.size());
+        series.push_back(SSeriesPoint{double(count), user.first + Format(" - %d UCIDs", count)});
+    }
+    SortAscending(series);
+    GetReportDataStore().SetSeries(kUserCallerIdChart.dataKey, series);
+}
+
+void CCustomReportDlg::AddUserCallerIdChart() {
+    if (m_pReportWnd)
+        AddVolumeChart(*m_pReportWnd, kUserCallerIdChart, *this);
+}
+
+void CCustomReportDlg::FillTimeline() {
+    const CZelDorvaneDoc* pList = GetActiveList();
+    if (pList == nullptr)
+        return;
+    std::vector<SReportTime> starts;
+    VisitCalls(
+        *pList, [this] { return ContinueBuild(); },
+        [&](const CScoredFileListEntry& entry) {
+            SReportTime local;
+            if (DatedCall(entry, local))
+                starts.push_back(local);
+        });
+    const bool byDay = SpansFewMonths(starts);
+    // Keyed by calendar day or month, which orders them in time; the first
+    // call of a bucket names it.
+    std::map<int, std::pair<SReportTime, int>> buckets;
+    for (const SReportTime& start : starts) {
+        auto& bucket = buckets[byDay ? start.DayKey() : start.MonthKey()];
+        if (bucket.second++ == 0)
+            bucket.first = start;
+    }
+    CSeries series;
+    for (const auto& bucket : buckets) {
+        const SReportTime& time = bucket.second.first;
+        series.push_back(SSeriesPoint{double(bucket.second.second),
+                                      byDay ? FormatReportDate(time) : FormatReportMonth(time)});
+    }
+    GetReportDataStore().SetSeries(kTimelineChart.dataKey, series);
+}
+
+void CCustomReportDlg::AddTimelineChart() {
+    if (m_pReportWnd)
+        AddVolumeChart(*m_pReportWnd, kTimelineChart, *this);
+}
+
+void CCustomReportDlg::FillLengthDistribution() {
+    const CZelDorvaneDoc* pList = GetActiveList();
+    if (pList == nullptr)
+        return;
+    int counts[kLengthBucketCount] = {};
+    VisitCalls(
+        *pList, [this] { return ContinueBuild(); },
+        [&](const CScoredFileListEntry& entry) {
+            if (entry.GetDuration() >= 0)
+                ++counts[LengthBucket(entry.GetDuration())];
+        });
+    // The longest calls first: the bars run from the top down.
+    CSeries series;
+    for (int bucket = kLengthBucketCount - 1; bucket >= 0; --bucket)
+        series.push_back(SSeriesPoint{double(counts[bucket]),
+                                      Format(kLengthBuckets[bucket].label, counts[bucket])});
+    GetReportDataStore().SetSeries(kLengthDistributionChart.dataKey, series);
+}
+
+void CCustomReportDlg::AddLengthDistributionChart() {
+    if (m_pReportWnd)
+        AddVolumeChart(*m_pReportWnd, kLengthDistributionChart, *this);
+}
+
+void CCustomReportDlg::FillHourDistribution() {
+    const CZelDorvaneDoc* pList = GetActiveList();
+    if (pList == nullptr)
+        return;
+    int counts[24] = {};
+    VisitCalls(
+        *pList, [this] { return ContinueBuild(); },
+        [&](const CScoredFileListEntry& entry) {
+            SReportTime local;
+            if (DatedCall(entry, local) && local.hour >= 0 && local.hour < 24)
+                ++counts[local.hour];
+        });
+    CSeries series;
+    for (int hour = 0; hour < 24; ++hour)
+        series.push_back(SSeriesPoint{double(counts[hour]), HourLabel(hour)});
+    GetReportDataStore().SetSeries(kHourDistributionChart.dataKey, series);
+}
+
+void CCustomReportDlg::AddHourDistributionChart() {
+    if (m_pReportWnd)
+        AddVolumeChart(*m_pReportWnd, kHourDistributionChart, *this);
+}
+
+void CCustomReportDlg::AddCallVolumeCharts() {
+    FillUserCallCounts();
+    AddUserCallCountChart();
+    FillUserAverageLengths();
+    AddUserAverageLengthChart();
+    AddUserCallerIdChart();
+    FillUserCallerIdCounts();
+    FillHourDistribution();
+    AddHourDistributionChart();
+    AddTimelineChart();
+    FillTimeline();
+    AddLengthDistributionChart();
+    FillLengthDistribution();
+}
+
+void CCustomReportDlg::BuildChartsReport() {
+    if (!m_pReportWnd)
+        return;
+    m_pReportWnd->SetLandscape(0);
+    AddCallVolumeCharts();
+}
