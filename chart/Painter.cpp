@@ -214,8 +214,7 @@ std::vector<std::string> Painter::WrapWords(const TextBox& style, const std::str
     std::string line;
     size_t start = 0;
     while (start <= text.size()) {
-        const size_t space = text.find(' ', start);
-        const size_t end = space == std::string::npos ? text.size() : space;
+        const size_t end = std::min(text.find_first_of(" \n", start), text.size());
         const std::string word = text.substr(start, end - start);
         const std::string joined = line.empty() ? word : line + " " + word;
         if (!line.empty() && MeasureText(style, joined).width > room) {
@@ -223,6 +222,12 @@ std::vector<std::string> Painter::WrapWords(const TextBox& style, const std::str
             line = word;
         } else {
             line = joined;
+        }
+        // A line feed in a label ends its line however much room is left; the
+        // font has no glyph for it.
+        if (end < text.size() && text[end] == '\n') {
+            lines.push_back(line);
+            line.clear();
         }
         start = end + 1;
     }

@@ -53,7 +53,7 @@ public:
     // lies at (x, y), then turned about that point by the style's angle.
     void ShowText(const TextBox& style, const std::string& text, double x, double y, int anchor);
     // The text broken at spaces into lines no wider than room where its words
-    // allow it.
+    // allow it, and at every line feed.
     std::vector<std::string> WrapWords(const TextBox& style, const std::string& text, double room);
     // The width of the widest of the lines.
     double WidestLine(const TextBox& style, const std::vector<std::string>& lines);

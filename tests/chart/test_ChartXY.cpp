@@ -366,4 +366,37 @@ TEST(ChartXYTest, CategoryLabelsStayInsideTheChartAndClearOfOneAnother) {
     }
 }
 
+// The rows of text lines in the band: runs of rows with ink, apart.
+int TextLines(const SChartImage& image, int x1, int x2, int y1, int y2) {
+    int lines = 0;
+    bool inLine = false;
+    for (int y = y1; y < y2; ++y) {
+        const bool ink = CountInk(image, x1, y, x2, y + 1) > 0;
+        lines += ink && !inLine ? 1 : 0;
+        inLine = ink;
+    }
+    return lines;
+}
+
+TEST(ChartXYTest, ALineFeedInALabelStartsANewLine) {
+    // Left of the plot there is room for either label on one line: only the
+    // line feed breaks it, and it is drawn as no glyph of its own.
+    struct SCase {
+        const char* label;
+        int lines;
+    };
+    for (const SCase& c :
+         {SCase{"Ann Lee: 2", 1}, SCase{"Ann\nLee: 2", 2}, SCase{"Recordings\n List: 3", 2}}) {
+        SCOPED_TRACE(c.label);
+        chart::XYChart xy(400, 200);
+        xy.setBorder(0);
+        xy.swapXY();
+        xy.addBarLayer({5});
+        xy.setPlotArea(200, 20, 180, 160, kPlotBackground);
+        xy.xAxis()->setLabels({c.label});
+        const SChartImage image = RenderChart(xy, "chart_label_line_feed.png");
+        EXPECT_EQ(c.lines, TextLines(image, 2, 190, 20, 180));
+    }
+}
+
 } // namespace

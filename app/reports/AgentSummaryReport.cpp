@@ -1,0 +1,260 @@
+// AgentSummaryReport.cpp: report kind 5, the agent of the selected call
+// against the rest of the list: four small charts (calls, disk usage, unique
+// Caller IDs, average length), then the agent's calls by hour of day and by
+// length.
+#include "CustomReportDlg.h"
+
+#include "Histogram.h"
+#include "HtmlConvertHistogram.h"
+#include "PdfConverters.h"
+#include "RPTReportWnd.h"
+#include "ReportDataStore.h"
+#include "ReportTime.h"
+#include "RtfConverters.h"
+#include "ScoredFileListEntry.h"
+#include "ZelDorvaneDoc.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <unordered_set>
+
+namespace {
+
+const int kCallVolumeKey = 2009;
+const int kDiskUsageKey = 2010;
+const int kUniqueCallersKey = 2003;
+const int kAverageLengthKey = 2002;
+const int kByHourKey = 2005;
+const int kByLengthKey = 2006;
+
+// The buckets of the calls by length: a call falls into the first whose bound
+// (seconds, exclusive) lies above its length; the last takes every length.
+struct SLengthBucket {
+    int64_t bound;
+    const char* label;
+};
+
+const SLengthBucket kLengthBuckets[] = {
+    {30, "Less then 30 seconds - %d Calls"},
+    {60, "30 seconds to 1 minute - %d Calls"},
+    {180, "1 to 3 minutes - %d Calls"},
+    {300, "3 to 5 minutes - %d Calls"},
+    {600, "5 to 10 minutes - %d Calls"},
+    {900, "10 to 15 minutes - %d Calls"},
+    {1200, "15 to 20 minutes - %d Calls"},
+    {1800, "20 to 30 minutes - %d Calls"},
+    {2700, "30 to 45 minutes - %d Calls"},
+    {3600, "45 to 60 minutes - %d Calls"},
+    {5400, "60 to 90 minutes - %d Calls"},
+    {INT64_MAX, "Longer then 90 minunes - %d Calls"},
+};
+const int kLengthBucketCount = sizeof kLengthBuckets / sizeof kLengthBuckets[0];
+
+int64_t LengthOf(const CScoredFileListEntry& entry) {
+    return entry.GetDuration() > 0 ? entry.GetDuration() : 0;
+}
+
+// The agent's user ID with its first blank made a line break, so that a long
+// name does not push its count off a small chart.
+std::string AgentLabel(const std::string& userId) {
+    std::string label = userId;
+    const size_t blank = label.find(' ');
+    if (blank != std::string::npos)
+        label[blank] = '\n';
+    return label;
+}
+
+__attribute__((format(printf, 1, 2))) std::string Label(const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
+
+CHistogram* NewChart(int key, const std::string& title, const CRect& rect, const CRect& plot) {
+    auto* chart = new CHistogram;
+    chart->SetDataKey(key);
+    chart->SetTitle(title);
+    chart->SetRect(rect);
+    chart->SetPlotArea(plot);
+    chart->AddConverter(0, new CConvertHistogram2Pdf);
+    chart->AddConverter(2, new ConvertHistogram2Html);
+    chart->AddConverter(4, new CConvertHistogram2Rtf);
+    return chart;
+}
+
+} // namespace
+
+void CCustomReportDlg::BuildAgentSummaryReport() {
+    if (!m_pReportWnd)
+        return;
+    m_pReportWnd->SetLandscape(0);
+    AddAgentSummaryCharts();
+    FillAgentSummaryCharts();
+    AddCallVolumeByHourChart();
+    FillCallVolumeByHour();
+    FillCallVolumeByLength();
+    AddCallVolumeByLengthChart();
+}
+
+void CCustomReportDlg::AddAgentSummaryCharts() {
+    if (!m_pReportWnd)
+        return;
+    struct SSmallChart {
+        int key;
+        const char* title;
+        CRect rect;
+        int type; // 0 bar, 2 pie
+    };
+    const SSmallChart charts[] = {
+        {kCallVolumeKey, "Call Volume", CRect(0, 34, 340, 294), 2},
+        {kDiskUsageKey, "Disk Usage", CRect(374, 34, 714, 294), 2},
+        {kUniqueCallersKey, "Call Volume by Unique Caller ID", CRect(0, 311, 340, 571), 0},
+        {kAverageLengthKey, "Average Call Length", CRect(374, 311, 714, 571), 0},
+    };
+    for (const SSmallChart& summary : charts) {
+        const bool pie = summary.type == 2;
+        CHistogram* chart = NewChart(summary.key, summary.title, summary.rect,
+                                     pie ? CRect(0, 34, 340, 294) : CRect(110, 34, 330, 234));
+        chart->SetType(summary.type);
+        chart->SetSwapXY(pie ? 0 : 1);
+        chart->Set3D(1, 0.0);
+        m_pReportWnd->AddComponent(1, chart);
+    }
+}
+
+void CCustomReportDlg::FillAgentSummaryCharts() {
+    CZelDorvaneDoc* pList = GetActiveList();
+    const CScoredFileListEntry* pSelected = GetSelectedEntry();
+    if (pList == nullptr || pSelected == nullptr)
+        return;
+    const std::string agent = pSelected->GetUserId();
+
+    int calls = 0, agentCalls = 0;
+    double agentKB = 0.0, othersKB = 0.0;
+    int64_t seconds = 0, agentSeconds = 0;
+    // The agent's unique Caller IDs are those among the agent's own calls,
+    // whoever else called them too.
+    std::unordered_set<std::string> callerIds, agentCallerIds;
+    for (int i = 0; i < pList->GetRecordingCount(); ++i) {
+        if (!ContinueBuild())
+            return;
+        const CScoredFileListEntry* pEntry = pList->GetRecording(i);
+        if (pEntry == nullptr)
+            continue;
+        const double kb = GetFileSizeKB(pEntry->GetPath());
+        ++calls;
+        seconds += LengthOf(*pEntry);
+        callerIds.insert(pEntry->GetCallerId());
+        if (agent == pEntry->GetUserId()) {
+            ++agentCalls;
+            agentKB += kb;
+            agentSeconds += LengthOf(*pEntry);
+            agentCallerIds.insert(pEntry->GetCallerId());
+        } else {
+            othersKB += kb;
+        }
+    }
+
+    const std::string label = AgentLabel(agent);
+    const char* name = label.c_str();
+    const int others = calls - agentCalls;
+    const int unique = static_cast<int>(callerIds.size());
+    const int agentUnique = static_cast<int>(agentCallerIds.size());
+    const int64_t average = agentSeconds / (agentCalls > 0 ? agentCalls : 1);
+    const int64_t listAverage = seconds / (calls > 0 ? calls : 1);
+    CReportDataStore& store = GetReportDataStore();
+    store.SetSeries(kCallVolumeKey, {{double(agentCalls), Label("%s: %d", name, agentCalls)},
+                                     {double(others), Label("All Others:\n %d", others)}});
+    store.SetSeries(kDiskUsageKey, {{agentKB, Label("%s: %.0f KB", name, agentKB)},
+                                    {othersKB, Label("All Others:\n %.0f KB", othersKB)}});
+    store.SetSeries(kUniqueCallersKey, {{double(agentUnique), Label("%s: %d", name, agentUnique)},
+                                        {double(unique), Label("Recordings\n List: %d", unique)}});
+    store.SetSeries(kAverageLengthKey,
+                    {{double(average), Label("%s: %s", name, FormatReportSpan(average).c_str())},
+                     {double(listAverage),
+                      Label("Recordings List:\n %s", FormatReportSpan(listAverage).c_str())}});
+}
+
+void CCustomReportDlg::AddCallVolumeByHourChart() {
+    const CScoredFileListEntry* pSelected = GetSelectedEntry();
+    if (!m_pReportWnd || pSelected == nullptr)
+        return;
+    CHistogram* chart = NewChart(kByHourKey,
+                                 Label("%s - Call Volume by Hour - %s to %s",
+                                       pSelected->GetUserId(), m_firstDate.c_str(),
+                                       m_lastDate.c_str()),
+                                 CRect(0, 0, 695, 900), CRect(90, 50, 610, 680));
+    chart->SetAxisTitles("Time Distribution", "Call Count");
+    chart->SetSwapXY(0);
+    chart->SetType(1);
+    chart->Set3D(1, 10.0);
+    chart->SetLabelAngle(45.0);
+    m_pReportWnd->AddComponent(2, chart);
+}
+
+void CCustomReportDlg::FillCallVolumeByHour() {
+    CZelDorvaneDoc* pList = GetActiveList();
+    const CScoredFileListEntry* pSelected = GetSelectedEntry();
+    if (pList == nullptr || pSelected == nullptr)
+        return;
+    const std::string agent = pSelected->GetUserId();
+    CSeries hours;
+    for (int h = 0; h < 24; ++h)
+        hours.push_back({0.0, Label("%02d:00 %s", h % 12 == 0 ? 12 : h % 12, h < 12 ? "am" : "pm")});
+    for (int i = 0; i < pList->GetRecordingCount(); ++i) {
+        if (!ContinueBuild())
+            return;
+        const CScoredFileListEntry* pEntry = pList->GetRecording(i);
+        // A start time of 0 is a header without one, not a call at midnight
+        // of 1970.
+        SReportTime local;
+        if (pEntry == nullptr || agent != pEntry->GetUserId() || pEntry->GetStartTime() == 0 ||
+            !ReportLocalTime(pEntry->GetStartTime(), local))
+            continue;
+        hours[size_t(local.hour)].value += 1.0;
+    }
+    GetReportDataStore().SetSeries(kByHourKey, hours);
+}
+
+void CCustomReportDlg::FillCallVolumeByLength() {
+    CZelDorvaneDoc* pList = GetActiveList();
+    const CScoredFileListEntry* pSelected = GetSelectedEntry();
+    if (pList == nullptr || pSelected == nullptr)
+        return;
+    const std::string agent = pSelected->GetUserId();
+    int counts[kLengthBucketCount] = {};
+    for (int i = 0; i < pList->GetRecordingCount(); ++i) {
+        if (!ContinueBuild())
+            return;
+        const CScoredFileListEntry* pEntry = pList->GetRecording(i);
+        if (pEntry == nullptr || agent != pEntry->GetUserId())
+            continue;
+        int bucket = 0;
+        while (LengthOf(*pEntry) >= kLengthBuckets[bucket].bound)
+            ++bucket;
+        ++counts[bucket];
+    }
+    // The longest calls come first, at the top of the horizontal bars.
+    CSeries lengths;
+    for (int bucket = kLengthBucketCount - 1; bucket >= 0; --bucket)
+        lengths.push_back({double(counts[bucket]), Label(kLengthBuckets[bucket].label, counts[bucket])});
+    GetReportDataStore().SetSeries(kByLengthKey, lengths);
+}
+
+void CCustomReportDlg::AddCallVolumeByLengthChart() {
+    const CScoredFileListEntry* pSelected = GetSelectedEntry();
+    if (!m_pReportWnd || pSelected == nullptr)
+        return;
+    CHistogram* chart = NewChart(kByLengthKey,
+                                 Label("%s - Call Volume by Length - %s to %s",
+                                       pSelected->GetUserId(), m_firstDate.c_str(),
+                                       m_lastDate.c_str()),
+                                 CRect(0, 0, 695, 900), CRect(200, 50, 650, 800));
+    chart->SetAxisTitles("", "Call Count");
+    chart->SetSwapXY(1);
+    m_pReportWnd->AddComponent(6, chart);
+}

@@ -1,0 +1,294 @@
+// StatisticsReport.cpp: report kind 1, one landscape table of every user ID of
+// the list against the list as a whole: calls, disk usage, average length,
+// Caller IDs, the most called Caller ID and the longest call.
+#include "CustomReportDlg.h"
+
+#include "CsvExport.h"
+#include "HtmlConvertTable.h"
+#include "PdfConverters.h"
+#include "RPTReportWnd.h"
+#include "RPTTable.h"
+#include "ReportDataStore.h"
+#include "ReportTime.h"
+#include "RtfConverters.h"
+#include "ScoredFileListEntry.h"
+#include "XlsExport.h"
+#include "ZelDorvaneDoc.h"
+
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+const int kStatisticsTable = 101;
+
+enum EStatisticsColumn {
+    kColUserId = 1006,
+    kColMostCalledId = 1008,
+    kColAverageLength = 1009,
+    kColCalls = 1013,
+    kColCallsPercent = 1014,
+    kColSize = 1015,
+    kColSizePercent = 1016,
+    kColAverageDifference = 1017,
+    kColCallerIds = 1018,
+    kColMostCalledCount = 1019,
+    kColLongestCallerId = 1020,
+    kColLongestLength = 1021,
+};
+
+const int kStatisticsColumns[] = {kColUserId,          kColCalls,        kColCallsPercent,
+                                  kColSize,            kColSizePercent,  kColAverageLength,
+                                  kColAverageDifference, kColCallerIds,  kColMostCalledId,
+                                  kColMostCalledCount, kColLongestCallerId, kColLongestLength};
+
+// The calls of one user ID, or of the whole list: what a row of the table
+// shows of them.
+class CCallTally {
+public:
+    explicit CCallTally(std::string userId = {}) : m_userId(std::move(userId)) {}
+
+    void Add(const std::string& callerId, int64_t seconds, double kilobytes) {
+        ++m_calls;
+        m_kilobytes += kilobytes;
+        m_seconds += seconds;
+        const auto found = m_callerIndex.find(callerId);
+        if (found == m_callerIndex.end()) {
+            m_callerIndex.emplace(callerId, m_callers.size());
+            m_callers.push_back({callerId, 1});
+        } else {
+            ++m_callers[found->second].count;
+        }
+        // The first of two equally long calls keeps its Caller ID.
+        if (m_calls == 1 || seconds > m_longest) {
+            m_longest = seconds;
+            m_longestCallerId = callerId;
+        }
+    }
+
+    const std::string& UserId() const { return m_userId; }
+    int Calls() const { return m_calls; }
+    double Kilobytes() const { return m_kilobytes; }
+    int64_t AverageSeconds() const { return m_calls > 0 ? m_seconds / m_calls : 0; }
+    int CallerIdCount() const { return static_cast<int>(m_callers.size()); }
+    int64_t Longest() const { return m_longest; }
+    const std::string& LongestCallerId() const { return m_longestCallerId; }
+
+    // The Caller ID called most often, the one called first on a tie; an
+    // empty one with a count of 0 when there are no calls.
+    void MostCalled(std::string& callerId, int& count) const {
+        callerId.clear();
+        count = 0;
+        for (const SCallerCount& caller : m_callers) {
+            if (caller.count > count) {
+                callerId = caller.callerId;
+                count = caller.count;
+            }
+        }
+    }
+
+private:
+    struct SCallerCount {
+        std::string callerId;
+        int count = 0;
+    };
+
+    std::string m_userId;
+    int m_calls = 0;
+    double m_kilobytes = 0.0;
+    int64_t m_seconds = 0;
+    std::vector<SCallerCount> m_callers; // in order of first call
+    std::unordered_map<std::string, size_t> m_callerIndex;
+    int64_t m_longest = 0;
+    std::string m_longestCallerId;
+};
+
+std::string Formatted(const char* format, int value) {
+    char text[32];
+    snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string Megabytes(double kilobytes) {
+    char text[64];
+    snprintf(text, sizeof text, "%.2f MB", kilobytes / 1024.0);
+    return text;
+}
+
+// The share of the part in the whole, in whole percent rounded down; 0 when
+// the whole is nothing (a list whose files are all missing has no size).
+int PercentOf(double part, double whole) {
+    return whole > 0.0 ? static_cast<int>(part * 100.0 / whole) : 0;
+}
+
+// How far the average length lies above or below the list's, in percent.
+std::string AverageDifference(int64_t average, int64_t listAverage) {
+    const int percent =
+        listAverage > 0 ? RoundReportPercent(double(average - listAverage) * 100.0 / listAverage)
+                        : 0;
+    return Formatted("%+d%%", percent);
+}
+
+// Sets the cells of one row of the table from the tally; the percents are
+// given, as the totals row states its own.
+void SetTallyCells(const CCallTally& tally, const std::string& label, int callsPercent,
+                   int sizePercent, int64_t listAverage) {
+    CReportDataStore& store = GetReportDataStore();
+    std::string mostCalled;
+    int mostCalledCount = 0;
+    tally.MostCalled(mostCalled, mostCalledCount);
+    store.SetCell(kStatisticsTable, kColUserId, label);
+    store.SetCell(kStatisticsTable, kColCalls, Formatted("%d", tally.Calls()));
+    store.SetCell(kStatisticsTable, kColCallsPercent, Formatted("%d", callsPercent));
+    store.SetCell(kStatisticsTable, kColSize, Megabytes(tally.Kilobytes()));
+    store.SetCell(kStatisticsTable, kColSizePercent, Formatted("%d", sizePercent));
+    store.SetCell(kStatisticsTable, kColAverageLength, FormatReportSpan(tally.AverageSeconds(), '.'));
+    store.SetCell(kStatisticsTable, kColAverageDifference,
+                  AverageDifference(tally.AverageSeconds(), listAverage));
+    store.SetCell(kStatisticsTable, kColCallerIds, Formatted("%d", tally.CallerIdCount()));
+    store.SetCell(kStatisticsTable, kColMostCalledId, mostCalled);
+    store.SetCell(kStatisticsTable, kColMostCalledCount, Formatted("%d", mostCalledCount));
+    store.SetCell(kStatisticsTable, kColLongestCallerId, tally.LongestCallerId());
+    store.SetCell(kStatisticsTable, kColLongestLength, FormatReportSpan(tally.Longest(), '.'));
+    store.AddRow(kStatisticsTable);
+}
+
+SCellFormat HeaderCell(const char* text, int left, int top, int right, int bottom) {
+    SCellFormat cell;
+    cell.rect = CRect(left, top, right, bottom);
+    cell.bold = 1;
+    cell.backgroundColor = 0x800000;
+    cell.textColor = 0xFFFFFF;
+    cell.alignment = 2;
+    cell.borderColor = 0;
+    cell.text = text;
+    return cell;
+}
+
+SCellFormat BodyCell(int columnId, int left, int right) {
+    SCellFormat cell;
+    cell.rect = CRect(left, 60, right, 80);
+    cell.backgroundColor = 0xFFFFFF;
+    cell.textColor = 0;
+    cell.alignment = 1;
+    cell.borderColor = 0xC0C0C0;
+    cell.dataCell = 1;
+    cell.columnId = columnId;
+    return cell;
+}
+
+SCellFormat FooterCell(const std::string& text, int top) {
+    SCellFormat cell;
+    cell.rect = CRect(0, top, 950, top + 20);
+    cell.backgroundColor = 0x808080;
+    cell.textColor = 0xFFFFFF;
+    cell.alignment = 1;
+    cell.fontHeight = 16;
+    cell.borderColor = 0xC0C0C0;
+    cell.text = text;
+    return cell;
+}
+
+} // namespace
+
+void CCustomReportDlg::BuildStatisticsReport() {
+    if (!m_pReportWnd)
+        return;
+    m_pReportWnd->SetLandscape(1);
+    AddStatisticsTable();
+    FillStatisticsTable();
+}
+
+void CCustomReportDlg::AddStatisticsTable() {
+    if (!m_pReportWnd)
+        return;
+    auto* layout = new CTableLayout;
+    layout->AddCell(kTableHeader, HeaderCell("STATISTICS", 0, 0, 950, 20));
+
+    struct SCaption {
+        const char* text;
+        int left, right;
+    };
+    const SCaption upper[] = {{"User ID", 0, 100},
+                              {"Call Volume", 100, 220},
+                              {"Disk Usage", 220, 340},
+                              {"Average Call Length", 340, 500},
+                              {"Caller ID", 500, 600},
+                              {"Caller ID Most Called", 600, 775},
+                              {"Caller ID Most Call Length", 775, 950}};
+    for (const SCaption& caption : upper)
+        layout->AddCell(kTableHeader, HeaderCell(caption.text, caption.left, 20, caption.right, 40));
+    const SCaption lower[] = {{"User ID Count", 0, 100}, {"Count", 100, 160},
+                              {"%", 160, 220},           {"Volume (mb)", 220, 300},
+                              {"%", 300, 340},           {"Length", 340, 440},
+                              {"% +/- Avg", 440, 500},   {"Count", 500, 600},
+                              {"Caller ID", 600, 700},   {"Count", 700, 775},
+                              {"Caller ID", 775, 875},   {"Call Length", 875, 950}};
+    for (const SCaption& caption : lower)
+        layout->AddCell(kTableHeader, HeaderCell(caption.text, caption.left, 40, caption.right, 60));
+
+    // The body's columns stand in the store's order, left to right.
+    const int edges[] = {0, 100, 160, 220, 300, 340, 440, 500, 600, 700, 775, 875, 950};
+    for (size_t i = 0; i < sizeof kStatisticsColumns / sizeof kStatisticsColumns[0]; ++i)
+        layout->AddCell(kTableBody, BodyCell(kStatisticsColumns[i], edges[i], edges[i + 1]));
+
+    layout->AddCell(kTableFooter, FooterCell("Report Generated:" + std::string(23, ' ') +
+                                                 FormatReportLongDate(ReportNow()),
+                                             80));
+    layout->AddCell(kTableFooter, FooterCell("Source:" + std::string(38, ' ') + m_source, 100));
+    layout->AddCell(kTableFooter,
+                    FooterCell("Date Range:" + std::string(31, ' ') + m_dateRange, 120));
+
+    auto* table = new CRPTTable;
+    table->SetLayout(layout);
+    table->SetTableId(kStatisticsTable);
+    table->AddConverter(0, new CConverTable2Pdf);
+    table->AddConverter(1, new CConvertTable2Xls);
+    table->AddConverter(2, new CConvertTable2Html);
+    table->AddConverter(3, new CConvertTable2Csv);
+    table->AddConverter(4, new CConvertTable2Rtf);
+    m_pReportWnd->AddComponent(1, table);
+}
+
+void CCustomReportDlg::FillStatisticsTable() {
+    CReportDataStore& store = GetReportDataStore();
+    store.AddTable(kStatisticsTable);
+    for (int column : kStatisticsColumns)
+        store.AddColumn(kStatisticsTable, column);
+    CZelDorvaneDoc* pList = GetActiveList();
+    if (pList == nullptr)
+        return;
+
+    CCallTally list;
+    std::vector<CCallTally> users; // in order of first call
+    std::unordered_map<std::string, size_t> userIndex;
+    for (int i = 0; i < pList->GetRecordingCount(); ++i) {
+        if (!ContinueBuild())
+            return;
+        const CScoredFileListEntry* pEntry = pList->GetRecording(i);
+        if (pEntry == nullptr)
+            continue;
+        const double kb = GetFileSizeKB(pEntry->GetPath());
+        const int64_t seconds = pEntry->GetDuration() > 0 ? pEntry->GetDuration() : 0;
+        const std::string userId = pEntry->GetUserId();
+        const auto found = userIndex.emplace(userId, users.size());
+        if (found.second)
+            users.emplace_back(userId);
+        const std::string callerId = pEntry->GetCallerId();
+        users[found.first->second].Add(callerId, seconds, kb);
+        list.Add(callerId, seconds, kb);
+    }
+
+    const int64_t listAverage = list.AverageSeconds();
+    for (const CCallTally& user : users) {
+        SetTallyCells(user, user.UserId(), user.Calls() * 100 / list.Calls(),
+                      PercentOf(user.Kilobytes(), list.Kilobytes()), listAverage);
+    }
+    // The totals row describes the list as a whole: sums of the users'
+    // averages, percents or longest calls are no totals of anything, and a
+    // Caller ID that several users called would count once for each.
+    SetTallyCells(list, "Total:", list.Calls() > 0 ? 100 : 0, list.Kilobytes() > 0.0 ? 100 : 0,
+                  listAverage);
+}
