@@ -238,4 +238,17 @@ TEST(TeamReport, ReadsScoreFilesWithoutChangingACallOrAForm) {
     EXPECT_EQ(0, pUnsaved->Answers.at(0).Value);
 }
 
+TEST(TeamReport, WithoutFormsTheTrendAndMembersTablesRemain) {
+    STeamList team(std::vector<std::string>{});
+    team.Add(UnscoredCall("ann", "555", 1000000000));
+    CTestReportDlg dlg(&team.list.Doc());
+    dlg.AnswerGroupDialog(IDOK, {"ann"});
+    ASSERT_EQ(1, dlg.BuildTeamReport());
+    dlg.GetReportWnd()->Paginate();
+    const CReportModel& model = dlg.GetReportWnd()->GetModel();
+    EXPECT_EQ((Rows{{"table 106"}, {"table 107"}}), PageContents(model));
+    EXPECT_EQ(4u, TablesOf(model, 106).at(0)->GetHeaderRows().at(0).cells.size());
+    EXPECT_EQ(1u, StoredRows(106, {1013, 1031}).size());
+}
+
 } // namespace
