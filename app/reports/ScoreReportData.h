@@ -1,0 +1,53 @@
+// ScoreReportData.h: what the assessments of one person (kinds 6 and 7) and of
+// a group (kind 8) work out of the scored calls and write into the report data
+// store: the question-by-question table of a form, the daily average total
+// score of a form, and the trend table of averages per day or per month.
+//
+// The stored answers are read from the calls' score files through copies of
+// the listed entries: neither a listed entry's scores (which may hold an
+// unsaved score) nor the shared forms' answers change.
+#pragma once
+
+#include "ReportDataStore.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <vector>
+
+class CScoreFormEntry;
+class CScoredFileListEntry;
+class CZelDorvaneDoc;
+
+// Whether a call belongs to the person or group a report assesses.
+typedef std::function<bool(const CScoredFileListEntry&)> FScoreCallFilter;
+// Asked once an entry of every walk over the list; false stops the walk.
+typedef std::function<bool()> FContinueWalk;
+
+// The answer value the call's score file holds for each question position of
+// the form: a stored answer goes to the first question of its ID; a question
+// the file holds no answer for stays unanswered (-2).
+std::vector<LONG> StoredAnswers(const CScoredFileListEntry& entry, const CScoreFormEntry& form);
+
+// Registers the assessment table with its columns 1027 to 1030.
+void RegisterAssessmentTable(int tableId);
+// Registers the trend table 106 with its columns for the number of forms.
+void RegisterTrendTable(int formCount);
+
+// The rows of an assessment table (columns 1027 to 1030) over the calls of the
+// filter that have a score on the form, with a totals row; none when no such
+// call exists or the form has no questions. The table and its columns must be
+// registered.
+void AddAssessmentRows(int tableId, const CScoreFormEntry& form, const CZelDorvaneDoc& list,
+                       const FScoreCallFilter& belongs, const FContinueWalk& next);
+
+// The form's mean total score per calendar day over the filter's dated calls
+// scored on it, days ascending, labelled "%02d.%02d.%04d".
+CSeries DailyScoreSeries(const CScoreFormEntry& form, const CZelDorvaneDoc& list,
+                         const FScoreCallFilter& belongs, const FContinueWalk& next);
+
+// The rows of the trend table 106 (columns 1013, 1031 and 10000 + i) over the
+// filter's dated calls: a row a day when all of them lie in one calendar
+// month, else a row a month. The table and its columns must be registered.
+void AddTrendRows(const std::vector<const CScoreFormEntry*>& forms, const CZelDorvaneDoc& list,
+                  const FScoreCallFilter& belongs, const FContinueWalk& next);

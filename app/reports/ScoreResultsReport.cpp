@@ -1,0 +1,284 @@
+// ScoreResultsReport.cpp: report kinds 3 and 4, the total scores of the list's
+// calls on each score form, grouped by user ID (a bar chart a form and a
+// table) or by Caller ID (the table alone).
+#include "CustomReportDlg.h"
+
+#include "Histogram.h"
+#include "RPTReportWnd.h"
+#include "ReportDataStore.h"
+#include "ReportTime.h"
+#include "ScoreFormEntry.h"
+#include "ScoreReportData.h"
+#include "ScoreReportParts.h"
+#include "ScoredFileListEntry.h"
+#include "ZelDorvaneDoc.h"
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+const int kFirstChartKey = 2011;
+const int kFormColumnsLeft = 330;
+const int kFormColumnsWidth = 620;
+
+// What tells the table by user ID from the table by Caller ID.
+struct SScoreTableKind {
+    int tableId;
+    const char* title;
+    const char* keyHeader;
+    int keyColumn;
+    const char* groupCountFormat;
+    bool byUser;
+};
+
+const SScoreTableKind kByAgent = {
+    102, "Call Score Results by Agent", "Agent Name", 1022, "Agent Count: %d", true};
+const SScoreTableKind kByCaller = {
+    103, "Call Score Results by Caller ID", "Caller ID", 1008, "Caller ID Count: %d", false};
+
+// The scored calls of one user ID or Caller ID.
+struct SScoreGroup {
+    std::string key;
+    int records = 0;
+    std::vector<double> sums; // of the totals, a form each
+    std::vector<int> scored;  // calls scored, a form each
+};
+
+std::string Text(const char* format, int value) {
+    char text[256];
+    snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+CTableLayout* ScoreResultsLayout(const SScoreTableKind& kind,
+                                 const std::vector<std::string>& formTitles,
+                                 const std::string& dateRange) {
+    const COLORREF black = 0;
+    auto* pLayout = new CTableLayout;
+    pLayout->AddCell(kTableHeader, ScoreHeaderCell(kind.title, CRect(0, 0, 600, 40), 28));
+    pLayout->AddCell(kTableHeader, ScoreHeaderCell(dateRange, CRect(600, 0, 950, 40)));
+    pLayout->AddCell(kTableHeader, ScoreHeaderCell("Rec Count", CRect(0, 40, 70, 60)));
+    pLayout->AddCell(kTableHeader, ScoreHeaderCell(kind.keyHeader, CRect(70, 40, 270, 60)));
+    pLayout->AddCell(kTableHeader, ScoreHeaderCell("Total Avg", CRect(270, 40, 330, 60)));
+    const int count = static_cast<int>(formTitles.size());
+    const int width = SharedColumnWidth(kFormColumnsWidth, count);
+    for (int i = 0, x = kFormColumnsLeft; i < count; ++i, x += width)
+        pLayout->AddCell(kTableHeader, ScoreHeaderCell(formTitles[i], CRect(x, 40, x + width, 60)));
+    pLayout->AddCell(kTableBody, ScoreBodyCell(1013, CRect(0, 60, 70, 80), black));
+    pLayout->AddCell(kTableBody, ScoreBodyCell(kind.keyColumn, CRect(70, 60, 270, 80), black));
+    pLayout->AddCell(kTableBody, ScoreBodyCell(1026, CRect(270, 60, 330, 80), black));
+    for (int i = 0, x = kFormColumnsLeft; i < count; ++i, x += width)
+        pLayout->AddCell(kTableBody, ScoreBodyCell(10000 + i, CRect(x, 60, x + width, 80), black));
+    return pLayout;
+}
+
+// The scored calls of the list by group, in order of first appearance.
+std::vector<SScoreGroup> GroupScoredCalls(const SScoreTableKind& kind, const CZelDorvaneDoc& list,
+                                          const std::vector<const CScoreFormEntry*>& forms,
+                                          const FContinueWalk& next) {
+    std::vector<SScoreGroup> groups;
+    std::map<std::string, size_t> groupOfKey;
+    const size_t formCount = forms.size();
+    std::vector<const CScoredFileListEntry::SCallScoreEntry*> scores(formCount);
+    for (int i = 0; i < list.GetRecordingCount(); ++i) {
+        if (!next())
+            break;
+        const CScoredFileListEntry* pEntry = list.GetRecording(i);
+        if (pEntry == nullptr)
+            continue;
+        bool anyScore = false;
+        for (size_t f = 0; f < formCount; ++f) {
+            scores[f] = pEntry->FindScore(forms[f]->GetID());
+            anyScore = anyScore || scores[f] != nullptr;
+        }
+        if (!anyScore)
+            continue;
+        const std::string key = kind.byUser ? pEntry->GetUserId() : pEntry->GetCallerId();
+        auto found = groupOfKey.find(key);
+        if (found == groupOfKey.end()) {
+            found = groupOfKey.emplace(key, groups.size()).first;
+            groups.emplace_back();
+            groups.back().key = key;
+            groups.back().sums.assign(formCount, 0.0);
+            groups.back().scored.assign(formCount, 0);
+        }
+        SScoreGroup& group = groups[found->second];
+        ++group.records;
+        for (size_t f = 0; f < formCount; ++f) {
+            if (scores[f] != nullptr) {
+                group.sums[f] += scores[f]->Value;
+                ++group.scored[f];
+            }
+        }
+    }
+    return groups;
+}
+
+// A form column of a group without a score on the form shows "-", and the
+// group's "Total Avg" is the mean over the forms it was scored on: an unscored
+// form is no score of 0. The totals row means the groups' values alike.
+void FillScoreResults(const SScoreTableKind& kind, const CZelDorvaneDoc* pList,
+                      const FContinueWalk& next) {
+    CReportDataStore& store = GetReportDataStore();
+    const int id = kind.tableId;
+    const std::vector<const CScoreFormEntry*> forms = ScoreReportForms();
+    const int formCount = static_cast<int>(forms.size());
+    store.AddTable(id);
+    store.AddColumn(id, 1013);
+    store.AddColumn(id, kind.keyColumn);
+    store.AddColumn(id, 1026);
+    for (int f = 0; f < formCount; ++f)
+        store.AddColumn(id, 10000 + f);
+    if (pList == nullptr)
+        return;
+
+    const std::vector<SScoreGroup> groups = GroupScoredCalls(kind, *pList, forms, next);
+    std::vector<double> columnTotals(formCount, 0.0);
+    std::vector<int> columnGroups(formCount, 0);
+    double grandTotal = 0.0;
+    int records = 0;
+    for (const SScoreGroup& group : groups) {
+        double averageSum = 0.0;
+        int averaged = 0;
+        for (int f = 0; f < formCount; ++f) {
+            if (group.scored[f] == 0) {
+                store.SetCell(id, 10000 + f, "-");
+                continue;
+            }
+            const double average = group.sums[f] / group.scored[f];
+            store.SetCell(id, 10000 + f, PercentText("%d%%", average));
+            averageSum += average;
+            ++averaged;
+            columnTotals[f] += average;
+            ++columnGroups[f];
+        }
+        // Every group has a score on some form, or it would not be one.
+        const double mean = averageSum / (averaged > 0 ? averaged : 1);
+        store.SetCell(id, 1013, Text("%d", group.records));
+        store.SetCell(id, kind.keyColumn, group.key);
+        store.SetCell(id, 1026, PercentText("%d%%", mean));
+        store.AddRow(id);
+        grandTotal += mean;
+        records += group.records;
+    }
+
+    // The record count is that of the scored calls, so that the rows add up.
+    const int groupCount = static_cast<int>(groups.size());
+    store.SetCell(id, 1013, Text("%d", records));
+    store.SetCell(id, kind.keyColumn, Text(kind.groupCountFormat, groupCount));
+    store.SetCell(id, 1026, groupCount > 0 ? PercentText("%d%%", grandTotal / groupCount) : "-");
+    for (int f = 0; f < formCount; ++f) {
+        store.SetCell(id, 10000 + f,
+                      columnGroups[f] > 0 ? PercentText("%d%%", columnTotals[f] / columnGroups[f])
+                                          : "-");
+    }
+    store.AddRow(id);
+}
+
+std::vector<std::string> FormTitles() {
+    std::vector<std::string> titles;
+    for (const CScoreFormEntry* pForm : ScoreReportForms())
+        titles.push_back(pForm->GetTitle());
+    return titles;
+}
+
+} // namespace
+
+void CCustomReportDlg::BuildScoresByUserReport() {
+    if (!m_pReportWnd)
+        return;
+    m_pReportWnd->SetLandscape(1);
+    const std::vector<const CScoreFormEntry*> forms = ScoreReportForms();
+    const int formCount = static_cast<int>(forms.size());
+    std::vector<std::string> titles;
+    for (int i = 0; i < formCount; ++i) {
+        titles.push_back(forms[i]->GetTitle());
+        AddFormScoreChart(titles.back(), kFirstChartKey + i, i + 1);
+        FillFormScoreChart(kFirstChartKey + i, forms[i]);
+    }
+    AddScoresByAgentTable(titles, formCount + 1);
+    FillScoresByAgentTable();
+}
+
+void CCustomReportDlg::AddFormScoreChart(const std::string& formTitle, int dataKey, int section) {
+    if (!m_pReportWnd)
+        return;
+    const std::string title = formTitle + " Call Score - " + m_firstDate + " to " + m_lastDate;
+    CHistogram* pChart =
+        MakeScoreChart(dataKey, title, CRect(0, 0, 900, 695), CRect(100, 50, 800, 450));
+    pChart->SetAxisTitles("", formTitle + " Call Score Results %");
+    m_pReportWnd->AddComponent(section, pChart);
+}
+
+void CCustomReportDlg::FillFormScoreChart(int dataKey, const CScoreFormEntry* form) {
+    CZelDorvaneDoc* pList = GetActiveList();
+    if (form == nullptr || pList == nullptr)
+        return;
+    struct SUserScores {
+        std::string userId;
+        int count = 0;
+        double sum = 0.0;
+    };
+    std::vector<SUserScores> users;
+    std::map<std::string, size_t> userOfId;
+    for (int i = 0; i < pList->GetRecordingCount(); ++i) {
+        if (!ContinueBuild())
+            break;
+        const CScoredFileListEntry* pEntry = pList->GetRecording(i);
+        const CScoredFileListEntry::SCallScoreEntry* pScore =
+            pEntry != nullptr ? pEntry->FindScore(form->GetID()) : nullptr;
+        if (pScore == nullptr)
+            continue;
+        auto found = userOfId.find(pEntry->GetUserId());
+        if (found == userOfId.end()) {
+            found = userOfId.emplace(pEntry->GetUserId(), users.size()).first;
+            users.emplace_back();
+            users.back().userId = pEntry->GetUserId();
+        }
+        ++users[found->second].count;
+        users[found->second].sum += pScore->Value;
+    }
+    CSeries series;
+    for (const SUserScores& user : users) {
+        // The bar and its label show the one rounding the tables use.
+        const int percent = RoundReportPercent(user.sum / user.count);
+        SSeriesPoint point;
+        point.value = percent;
+        point.label = user.userId + " - (" + std::to_string(percent) + " %)";
+        series.push_back(point);
+    }
+    GetReportDataStore().SetSeries(dataKey, series);
+}
+
+void CCustomReportDlg::AddScoresByAgentTable(const std::vector<std::string>& titles, int section) {
+    if (!m_pReportWnd)
+        return;
+    CTableLayout* pLayout =
+        ScoreResultsLayout(kByAgent, titles, DateRangeText(m_firstDate, m_lastDate));
+    m_pReportWnd->AddComponent(section, MakeScoreTable(pLayout, kByAgent.tableId));
+}
+
+void CCustomReportDlg::FillScoresByAgentTable() {
+    FillScoreResults(kByAgent, GetActiveList(), [this] { return ContinueBuild(); });
+}
+
+void CCustomReportDlg::BuildScoresByCallerReport() {
+    if (!m_pReportWnd)
+        return;
+    m_pReportWnd->SetLandscape(1);
+    AddScoresByCallerTable(FormTitles());
+    FillScoresByCallerTable();
+}
+
+void CCustomReportDlg::AddScoresByCallerTable(const std::vector<std::string>& titles) {
+    if (!m_pReportWnd)
+        return;
+    CTableLayout* pLayout =
+        ScoreResultsLayout(kByCaller, titles, DateRangeText(m_firstDate, m_lastDate));
+    m_pReportWnd->AddComponent(1, MakeScoreTable(pLayout, kByCaller.tableId));
+}
+
+void CCustomReportDlg::FillScoresByCallerTable() {
+    FillScoreResults(kByCaller, GetActiveList(), [this] { return ContinueBuild(); });
+}

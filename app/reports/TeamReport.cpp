@@ -1,0 +1,199 @@
+// TeamReport.cpp: report kind 8, the assessment of a group of agents that the
+// user picks in the group report dialog: the assessments of one user ID
+// (AssessmentReport.cpp) over the group's calls, with the group's agents and
+// notes in a members table on the table pages.
+#include "CustomReportDlg.h"
+
+#include "Histogram.h"
+#include "RPTReportWnd.h"
+#include "ScoreFormEntry.h"
+#include "ScoreReportData.h"
+#include "ScoreReportParts.h"
+#include "ScoredFileListEntry.h"
+#include "ZelDorvaneDoc.h"
+
+#include <memory>
+#include <set>
+
+namespace {
+
+const int kFirstAssessmentTable = 20000;
+const int kFirstChartKey = 2011;
+const int kMembersTableId = 107;
+// Where a members table stands on its page.
+const int kMembersTop = 500;
+
+// The report's sections are those of its plan doubled, which leaves a section
+// after each for a members table that cannot stand on its table's page.
+int PlanSection(int section) {
+    return 2 * section;
+}
+int SectionAfter(int section) {
+    return 2 * section + 1;
+}
+
+FScoreCallFilter GroupFilter(const std::vector<std::string>& agents) {
+    const std::set<std::string> members(agents.begin(), agents.end());
+    return [members](const CScoredFileListEntry& entry) {
+        return members.count(entry.GetUserId()) != 0;
+    };
+}
+
+std::string GroupTitle(size_t agentCount, const std::string& formTitle) {
+    return "Group Report for " + std::to_string(agentCount) + " Agent(s) - " + formTitle;
+}
+
+// Whether the filled assessment table ends above the members table's top, as
+// the pagination will build it: its rows grow with wrapped prompts, and a
+// form read from a file may hold more than ten questions.
+bool AssessmentTableEndsAbove(const std::string& title, const std::string& dateRange, int tableId,
+                              int top) {
+    std::unique_ptr<CRPTTable> pTable(MakeAssessmentTable(title, dateRange, tableId));
+    pTable->Prepare();
+    int height = 0;
+    for (const auto* pRows :
+         {&pTable->GetHeaderRows(), &pTable->GetBodyRows(), &pTable->GetFooterRows()}) {
+        for (const STableRow& row : *pRows)
+            height += row.rect.Height();
+    }
+    return height <= top;
+}
+
+} // namespace
+
+int CCustomReportDlg::BuildTeamReport() {
+    CZelDorvaneDoc* pList = GetActiveList();
+    if (pList == nullptr)
+        return 0;
+    std::vector<std::string> agents;
+    std::set<std::string> seen;
+    for (int i = 0; i < pList->GetRecordingCount(); ++i) {
+        if (!ContinueBuild())
+            return 0;
+        const CScoredFileListEntry* pEntry = pList->GetRecording(i);
+        if (pEntry != nullptr && seen.insert(pEntry->GetUserId()).second)
+            agents.push_back(pEntry->GetUserId());
+    }
+    std::string notes;
+    if (RunGroupReportDialog(agents, notes) != IDOK)
+        return 0;
+
+    LoadScoreFormsIfNeeded();
+    const int withNotes = notes.empty() ? 0 : 1;
+    const std::string dateRange = DateRangeText(m_firstDate, m_lastDate);
+    const std::vector<const CScoreFormEntry*> forms = ScoreReportForms();
+    const int formCount = static_cast<int>(forms.size());
+    for (int i = 0; i < formCount; ++i) {
+        const std::string title = GroupTitle(agents.size(), forms[i]->GetTitle());
+        const int tableId = kFirstAssessmentTable + i;
+        AddGroupAssessmentTable(title, PlanSection(i + 1), tableId);
+        FillGroupAssessmentTable(tableId, forms[i], agents);
+        const bool beside = AssessmentTableEndsAbove(title, dateRange, tableId, kMembersTop);
+        AddGroupMembersTable(beside ? PlanSection(i + 1) : SectionAfter(i + 1), withNotes);
+    }
+    std::vector<std::string> titles;
+    for (int i = 0; i < formCount; ++i) {
+        titles.push_back(forms[i]->GetTitle());
+        AddGroupScoreTrendChart(GroupTitle(agents.size(), titles.back()) + " Call Score",
+                                titles.back() + " Total Call Score Results %", kFirstChartKey + i,
+                                PlanSection(formCount + 1 + i));
+        FillGroupScoreTrendChart(kFirstChartKey + i, agents, forms[i]);
+    }
+    // The trend table has a row a day of a month: its members table follows it.
+    AddGroupTrendTable(titles, PlanSection(2 * formCount + 1));
+    FillGroupTrendTable(agents);
+    AddGroupMembersTable(SectionAfter(2 * formCount + 1), withNotes);
+    FillGroupMembersTable(notes, agents);
+    return 1;
+}
+
+void CCustomReportDlg::AddGroupAssessmentTable(const std::string& title, int section, int tableId) {
+    if (!m_pReportWnd)
+        return;
+    m_pReportWnd->AddComponent(
+        section, MakeAssessmentTable(title, DateRangeText(m_firstDate, m_lastDate), tableId));
+}
+
+void CCustomReportDlg::FillGroupAssessmentTable(int tableId, const CScoreFormEntry* form,
+                                                const std::vector<std::string>& agents) {
+    if (form == nullptr)
+        return;
+    LoadScoreFormsIfNeeded();
+    CZelDorvaneDoc* pList = GetActiveList();
+    if (pList == nullptr)
+        return;
+    RegisterAssessmentTable(tableId);
+    AddAssessmentRows(tableId, *form, *pList, GroupFilter(agents),
+                      [this] { return ContinueBuild(); });
+}
+
+void CCustomReportDlg::AddGroupScoreTrendChart(const std::string& title, const std::string& yTitle,
+                                               int dataKey, int section) {
+    if (!m_pReportWnd)
+        return;
+    m_pReportWnd->AddComponent(section, MakeTrendChart(title, yTitle, dataKey));
+}
+
+void CCustomReportDlg::FillGroupScoreTrendChart(int dataKey, const std::vector<std::string>& agents,
+                                                const CScoreFormEntry* form) {
+    CZelDorvaneDoc* pList = GetActiveList();
+    if (form == nullptr || pList == nullptr)
+        return;
+    LoadScoreFormsIfNeeded();
+    GetReportDataStore().SetSeries(dataKey, DailyScoreSeries(*form, *pList, GroupFilter(agents),
+                                                             [this] { return ContinueBuild(); }));
+}
+
+void CCustomReportDlg::AddGroupTrendTable(const std::vector<std::string>& titles, int section) {
+    if (!m_pReportWnd)
+        return;
+    m_pReportWnd->AddComponent(section,
+                               MakeTrendTable(titles, DateRangeText(m_firstDate, m_lastDate)));
+}
+
+void CCustomReportDlg::FillGroupTrendTable(const std::vector<std::string>& agents) {
+    CZelDorvaneDoc* pList = GetActiveList();
+    if (pList == nullptr)
+        return;
+    LoadScoreFormsIfNeeded();
+    const std::vector<const CScoreFormEntry*> forms = ScoreReportForms();
+    RegisterTrendTable(static_cast<int>(forms.size()));
+    AddTrendRows(forms, *pList, GroupFilter(agents), [this] { return ContinueBuild(); });
+}
+
+void CCustomReportDlg::AddGroupMembersTable(int section, int withNotes) {
+    if (!m_pReportWnd)
+        return;
+    const COLORREF grey = 0xC0C0C0;
+    const int width = withNotes ? 360 : 712;
+    auto* pLayout = new CTableLayout;
+    pLayout->AddCell(kTableHeader,
+                     ScoreHeaderCell("This group report is comprised of the following Agent(s)",
+                                     CRect(0, kMembersTop, width, kMembersTop + 20)));
+    if (withNotes)
+        pLayout->AddCell(kTableHeader, ScoreHeaderCell("Admin Notes", CRect(360, kMembersTop, 712,
+                                                                            kMembersTop + 20)));
+    pLayout->AddCell(
+        kTableBody, ScoreBodyCell(1032, CRect(0, kMembersTop + 20, width, kMembersTop + 40), grey));
+    if (withNotes)
+        pLayout->AddCell(
+            kTableBody,
+            ScoreBodyCell(1010, CRect(360, kMembersTop + 20, 712, kMembersTop + 40), grey));
+    m_pReportWnd->AddComponent(section, MakeScoreTable(pLayout, kMembersTableId));
+}
+
+void CCustomReportDlg::FillGroupMembersTable(const std::string& notes,
+                                             const std::vector<std::string>& agents) {
+    CReportDataStore& store = GetReportDataStore();
+    store.AddTable(kMembersTableId);
+    store.AddColumn(kMembersTableId, 1032);
+    if (!notes.empty())
+        store.AddColumn(kMembersTableId, 1010);
+    std::string members;
+    for (const std::string& agent : agents)
+        members += agent + "; ";
+    store.SetCell(kMembersTableId, 1032, members);
+    if (!notes.empty())
+        store.SetCell(kMembersTableId, 1010, notes);
+    store.AddRow(kMembersTableId);
+}
