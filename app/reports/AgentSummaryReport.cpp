@@ -36,18 +36,12 @@ struct SLengthBucket {
 };
 
 const SLengthBucket kLengthBuckets[] = {
-    {30, "Less then 30 seconds - %d Calls"},
-    {60, "30 seconds to 1 minute - %d Calls"},
-    {180, "1 to 3 minutes - %d Calls"},
-    {300, "3 to 5 minutes - %d Calls"},
-    {600, "5 to 10 minutes - %d Calls"},
-    {900, "10 to 15 minutes - %d Calls"},
-    {1200, "15 to 20 minutes - %d Calls"},
-    {1800, "20 to 30 minutes - %d Calls"},
-    {2700, "30 to 45 minutes - %d Calls"},
-    {3600, "45 to 60 minutes - %d Calls"},
-    {5400, "60 to 90 minutes - %d Calls"},
-    {INT64_MAX, "Longer then 90 minunes - %d Calls"},
+    {30, "Less then 30 seconds - %d Calls"}, {60, "30 seconds to 1 minute - %d Calls"},
+    {180, "1 to 3 minutes - %d Calls"},      {300, "3 to 5 minutes - %d Calls"},
+    {600, "5 to 10 minutes - %d Calls"},     {900, "10 to 15 minutes - %d Calls"},
+    {1200, "15 to 20 minutes - %d Calls"},   {1800, "20 to 30 minutes - %d Calls"},
+    {2700, "30 to 45 minutes - %d Calls"},   {3600, "45 to 60 minutes - %d Calls"},
+    {5400, "60 to 90 minutes - %d Calls"},   {INT64_MAX, "Longer then 90 minunes - %d Calls"},
 };
 const int kLengthBucketCount = sizeof kLengthBuckets / sizeof kLengthBuckets[0];
 
@@ -183,11 +177,11 @@ void CCustomReportDlg::AddCallVolumeByHourChart() {
     const CScoredFileListEntry* pSelected = GetSelectedEntry();
     if (!m_pReportWnd || pSelected == nullptr)
         return;
-    CHistogram* chart = NewChart(kByHourKey,
-                                 Label("%s - Call Volume by Hour - %s to %s",
-                                       pSelected->GetUserId(), m_firstDate.c_str(),
-                                       m_lastDate.c_str()),
-                                 CRect(0, 0, 695, 900), CRect(90, 50, 610, 680));
+    CHistogram* chart =
+        NewChart(kByHourKey,
+                 Label("%s - Call Volume by Hour - %s to %s", pSelected->GetUserId(),
+                       m_firstDate.c_str(), m_lastDate.c_str()),
+                 CRect(0, 0, 695, 900), CRect(90, 50, 610, 680));
     chart->SetAxisTitles("Time Distribution", "Call Count");
     chart->SetSwapXY(0);
     chart->SetType(1);
@@ -204,7 +198,8 @@ void CCustomReportDlg::FillCallVolumeByHour() {
     const std::string agent = pSelected->GetUserId();
     CSeries hours;
     for (int h = 0; h < 24; ++h)
-        hours.push_back({0.0, Label("%02d:00 %s", h % 12 == 0 ? 12 : h % 12, h < 12 ? "am" : "pm")});
+        hours.push_back(
+            {0.0, Label("%02d:00 %s", h % 12 == 0 ? 12 : h % 12, h < 12 ? "am" : "pm")});
     for (int i = 0; i < pList->GetRecordingCount(); ++i) {
         if (!ContinueBuild())
             return;
@@ -241,7 +236,8 @@ void CCustomReportDlg::FillCallVolumeByLength() {
     // The longest calls come first, at the top of the horizontal bars.
     CSeries lengths;
     for (int bucket = kLengthBucketCount - 1; bucket >= 0; --bucket)
-        lengths.push_back({double(counts[bucket]), Label(kLengthBuckets[bucket].label, counts[bucket])});
+        lengths.push_back(
+            {double(counts[bucket]), Label(kLengthBuckets[bucket].label, counts[bucket])});
     GetReportDataStore().SetSeries(kByLengthKey, lengths);
 }
 
@@ -249,11 +245,11 @@ void CCustomReportDlg::AddCallVolumeByLengthChart() {
     const CScoredFileListEntry* pSelected = GetSelectedEntry();
     if (!m_pReportWnd || pSelected == nullptr)
         return;
-    CHistogram* chart = NewChart(kByLengthKey,
-                                 Label("%s - Call Volume by Length - %s to %s",
-                                       pSelected->GetUserId(), m_firstDate.c_str(),
-                                       m_lastDate.c_str()),
-                                 CRect(0, 0, 695, 900), CRect(200, 50, 650, 800));
+    CHistogram* chart =
+        NewChart(kByLengthKey,
+                 Label("%s - Call Volume by Length - %s to %s", pSelected->GetUserId(),
+                       m_firstDate.c_str(), m_lastDate.c_str()),
+                 CRect(0, 0, 695, 900), CRect(200, 50, 650, 800));
     chart->SetAxisTitles("", "Call Count");
     chart->SetSwapXY(1);
     m_pReportWnd->AddComponent(6, chart);

@@ -39,10 +39,10 @@ enum EStatisticsColumn {
     kColLongestLength = 1021,
 };
 
-const int kStatisticsColumns[] = {kColUserId,          kColCalls,        kColCallsPercent,
-                                  kColSize,            kColSizePercent,  kColAverageLength,
-                                  kColAverageDifference, kColCallerIds,  kColMostCalledId,
-                                  kColMostCalledCount, kColLongestCallerId, kColLongestLength};
+const int kStatisticsColumns[] = {
+    kColUserId,       kColCalls,           kColCallsPercent,      kColSize,
+    kColSizePercent,  kColAverageLength,   kColAverageDifference, kColCallerIds,
+    kColMostCalledId, kColMostCalledCount, kColLongestCallerId,   kColLongestLength};
 
 // The calls of one user ID, or of the whole list: what a row of the table
 // shows of them.
@@ -144,7 +144,8 @@ void SetTallyCells(const CCallTally& tally, const std::string& label, int callsP
     store.SetCell(kStatisticsTable, kColCallsPercent, Formatted("%d", callsPercent));
     store.SetCell(kStatisticsTable, kColSize, Megabytes(tally.Kilobytes()));
     store.SetCell(kStatisticsTable, kColSizePercent, Formatted("%d", sizePercent));
-    store.SetCell(kStatisticsTable, kColAverageLength, FormatReportSpan(tally.AverageSeconds(), '.'));
+    store.SetCell(kStatisticsTable, kColAverageLength,
+                  FormatReportSpan(tally.AverageSeconds(), '.'));
     store.SetCell(kStatisticsTable, kColAverageDifference,
                   AverageDifference(tally.AverageSeconds(), listAverage));
     store.SetCell(kStatisticsTable, kColCallerIds, Formatted("%d", tally.CallerIdCount()));
@@ -219,15 +220,16 @@ void CCustomReportDlg::AddStatisticsTable() {
                               {"Caller ID Most Called", 600, 775},
                               {"Caller ID Most Call Length", 775, 950}};
     for (const SCaption& caption : upper)
-        layout->AddCell(kTableHeader, HeaderCell(caption.text, caption.left, 20, caption.right, 40));
-    const SCaption lower[] = {{"User ID Count", 0, 100}, {"Count", 100, 160},
-                              {"%", 160, 220},           {"Volume (mb)", 220, 300},
-                              {"%", 300, 340},           {"Length", 340, 440},
-                              {"% +/- Avg", 440, 500},   {"Count", 500, 600},
-                              {"Caller ID", 600, 700},   {"Count", 700, 775},
-                              {"Caller ID", 775, 875},   {"Call Length", 875, 950}};
+        layout->AddCell(kTableHeader,
+                        HeaderCell(caption.text, caption.left, 20, caption.right, 40));
+    const SCaption lower[] = {
+        {"User ID Count", 0, 100}, {"Count", 100, 160},     {"%", 160, 220},
+        {"Volume (mb)", 220, 300}, {"%", 300, 340},         {"Length", 340, 440},
+        {"% +/- Avg", 440, 500},   {"Count", 500, 600},     {"Caller ID", 600, 700},
+        {"Count", 700, 775},       {"Caller ID", 775, 875}, {"Call Length", 875, 950}};
     for (const SCaption& caption : lower)
-        layout->AddCell(kTableHeader, HeaderCell(caption.text, caption.left, 40, caption.right, 60));
+        layout->AddCell(kTableHeader,
+                        HeaderCell(caption.text, caption.left, 40, caption.right, 60));
 
     // The body's columns stand in the store's order, left to right.
     const int edges[] = {0, 100, 160, 220, 300, 340, 440, 500, 600, 700, 775, 875, 950};

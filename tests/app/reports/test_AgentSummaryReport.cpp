@@ -90,7 +90,9 @@ TEST(AgentSummaryReportTest, TheFourSummarySeriesHoldTheValuesWorkedByHand) {
          {"2|solo: 2", "2|Recordings\n List: 2"},
          {"90|solo: 00:01:30", "90|Recordings List:\n 00:01:30"}},
         {"a three-word user ID breaks after its first word only; averages of 3725 s",
-         {{"Mary Ann Smith", "A", 3600, 4}, {"other", "B", 10, 1}, {"Mary Ann Smith", "A", 3850, 2}},
+         {{"Mary Ann Smith", "A", 3600, 4},
+          {"other", "B", 10, 1},
+          {"Mary Ann Smith", "A", 3850, 2}},
          0,
          {"2|Mary\nAnn Smith: 2", "1|All Others:\n 1"},
          {"6|Mary\nAnn Smith: 6 KB", "1|All Others:\n 1 KB"},
@@ -150,18 +152,13 @@ TEST(AgentSummaryReportTest, TheAgentsCallsFallIntoTheFirstLengthBucketAboveThem
         calls.push_back({"agent", "A", seconds});
     calls.push_back({"other", "A", 45});
     AgentSummary report(calls, 0);
-    EXPECT_EQ((std::vector<std::string>{"2|Longer then 90 minunes - 2 Calls",
-                                        "1|60 to 90 minutes - 1 Calls",
-                                        "0|45 to 60 minutes - 0 Calls",
-                                        "0|30 to 45 minutes - 0 Calls",
-                                        "0|20 to 30 minutes - 0 Calls",
-                                        "0|15 to 20 minutes - 0 Calls",
-                                        "0|10 to 15 minutes - 0 Calls",
-                                        "0|5 to 10 minutes - 0 Calls",
-                                        "1|3 to 5 minutes - 1 Calls",
-                                        "2|1 to 3 minutes - 2 Calls",
-                                        "2|30 seconds to 1 minute - 2 Calls",
-                                        "2|Less then 30 seconds - 2 Calls"}),
+    EXPECT_EQ((std::vector<std::string>{
+                  "2|Longer then 90 minunes - 2 Calls", "1|60 to 90 minutes - 1 Calls",
+                  "0|45 to 60 minutes - 0 Calls", "0|30 to 45 minutes - 0 Calls",
+                  "0|20 to 30 minutes - 0 Calls", "0|15 to 20 minutes - 0 Calls",
+                  "0|10 to 15 minutes - 0 Calls", "0|5 to 10 minutes - 0 Calls",
+                  "1|3 to 5 minutes - 1 Calls", "2|1 to 3 minutes - 2 Calls",
+                  "2|30 seconds to 1 minute - 2 Calls", "2|Less then 30 seconds - 2 Calls"}),
               Series(2006));
 }
 
@@ -171,15 +168,15 @@ TEST(AgentSummaryReportTest, ThePagesShowTheSummaryThenTheHoursThenTheLengths) {
     AgentSummary report({{"ann", "A", 60, 1, StartTimeAtLocal(2009, 3, 3, 9, 0, 0)},
                          {"bob", "B", 60, 1, StartTimeAtLocal(2009, 4, 15, 10, 0, 0)}},
                         0);
-    EXPECT_EQ((std::vector<std::vector<std::string>>{
-                  {"Call Volume", "Disk Usage", "Call Volume by Unique Caller ID",
-                   "Average Call Length"},
-                  {"ann - Call Volume by Hour - 03.03.2009 to 15.04.2009"},
-                  {"ann - Call Volume by Length - 03.03.2009 to 15.04.2009"}}),
-              report.PageTitles());
+    EXPECT_EQ(
+        (std::vector<std::vector<std::string>>{
+            {"Call Volume", "Disk Usage", "Call Volume by Unique Caller ID", "Average Call Length"},
+            {"ann - Call Volume by Hour - 03.03.2009 to 15.04.2009"},
+            {"ann - Call Volume by Length - 03.03.2009 to 15.04.2009"}}),
+        report.PageTitles());
     const auto& first = report.dlg.GetReportWnd()->GetModel().GetPage(0)->GetPlacements();
-    const CRect rects[] = {{0, 34, 340, 294}, {374, 34, 714, 294}, {0, 311, 340, 571},
-                           {374, 311, 714, 571}};
+    const CRect rects[] = {
+        {0, 34, 340, 294}, {374, 34, 714, 294}, {0, 311, 340, 571}, {374, 311, 714, 571}};
     for (size_t i = 0; i < 4; ++i) {
         auto* chart = dynamic_cast<CHistogram*>(first.at(i).component);
         ASSERT_NE(nullptr, chart);
@@ -195,9 +192,9 @@ TEST(AgentSummaryReportTest, WithoutASelectedCallOnlyTheFourChartsArePlacedWitho
         SCOPED_TRACE("selected " + std::to_string(selected));
         AgentSummary report({{"ann", "A"}, {"bob", "B"}}, selected);
         EXPECT_EQ(1, report.built);
-        EXPECT_EQ((std::vector<std::vector<std::string>>{
-                      {"Call Volume", "Disk Usage", "Call Volume by Unique Caller ID",
-                       "Average Call Length"}}),
+        EXPECT_EQ((std::vector<std::vector<std::string>>{{"Call Volume", "Disk Usage",
+                                                          "Call Volume by Unique Caller ID",
+                                                          "Average Call Length"}}),
                   report.PageTitles());
         for (int key : {2009, 2010, 2003, 2002, 2005, 2006})
             EXPECT_TRUE(Series(key).empty()) << key;
@@ -217,8 +214,8 @@ TEST(AgentSummaryReportTest, TheFirstPageDrawsTheFourCharts) {
     for (int p = 1; p < model.GetPageCount(); ++p) {
         CCanvas canvas(814, 1054);
         model.GetPage(p)->Draw(&canvas.dc, 1.0);
-        EXPECT_TRUE(SaveCanvasPng(canvas, ("AgentSummaryReport-page" + std::to_string(p + 1) +
-                                           ".png").c_str()));
+        EXPECT_TRUE(SaveCanvasPng(
+            canvas, ("AgentSummaryReport-page" + std::to_string(p + 1) + ".png").c_str()));
     }
     CReportPage* page = report.dlg.GetReportWnd()->GetModel().GetPage(0);
     ASSERT_NE(nullptr, page);
@@ -228,8 +225,8 @@ TEST(AgentSummaryReportTest, TheFirstPageDrawsTheFourCharts) {
     EXPECT_TRUE(SaveCanvasPng(canvas, "AgentSummaryReport-page1.png"));
     // Each chart's background (0xF0F8FF) fills most of its rectangle.
     const COLORREF background = RGB(0xF0, 0xF8, 0xFF);
-    const RECT charts[] = {{50, 84, 390, 344}, {424, 84, 764, 344}, {50, 361, 390, 621},
-                           {424, 361, 764, 621}};
+    const RECT charts[] = {
+        {50, 84, 390, 344}, {424, 84, 764, 344}, {50, 361, 390, 621}, {424, 361, 764, 621}};
     for (const RECT& chart : charts)
         EXPECT_GT(canvas.Count(background, chart), 20000) << chart.left << "," << chart.top;
     EXPECT_EQ(0, canvas.Count(background, {50, 640, 764, 1000})) << "nothing below them";

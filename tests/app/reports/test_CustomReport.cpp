@@ -198,7 +198,7 @@ TEST_F(CustomReportTest, CoverSummaryCarriesTheListSummary) {
         {3001, "ZEL Moxel Calls Report"},
         {3002, "Report Summary:"},
         {3003, "Call Source:"},
-        {3004, static_cast<const char*>(m_list.Doc().GetTitle())}, // "*" while modified
+        {3004, "Report Test List"}, // without the mark of an unsaved list
         {3005, "Date Range:"},
         {3006, "01.02.2009 - 04.07.2009"},
         {3007, "User ID Count:"},

@@ -102,8 +102,7 @@ TEST(StatisticsReportTest, EachUserRowAndTheTotalsRowHoldTheValuesWorkedByHand) 
            "00.00.00"}}},
         {"an empty list: only a totals row of zeros",
          {},
-         {{"Total:", "0", "0", "0.00 MB", "0", "00.00.00", "+0%", "0", "", "0", "",
-           "00.00.00"}}},
+         {{"Total:", "0", "0", "0.00 MB", "0", "00.00.00", "+0%", "0", "", "0", "", "00.00.00"}}},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
