@@ -1,0 +1,75 @@
+// test_ReportGuard.cpp: which report kinds a list with scores lets through.
+// The score results and team reports look at the whole list and need no
+// selected call; the assessments look at the selected call's person.
+#include "native/gtest.h"
+
+#include "ScoreTestForms.h"
+
+namespace {
+
+struct SGuardCase {
+    const char* name;
+    int kind;
+    int selectedCall; // index in the list below, -1 for none
+    bool built;
+};
+
+// ann's call 0 is scored; bob's call 1 is not; carl's call 2 shares ann's Caller ID.
+class ReportGuardTest : public ::testing::TestWithParam<SGuardCase> {
+protected:
+    ReportGuardTest() : m_list({"Form"}) {
+        m_list.Add(AnsweredCall("ann", "555", 1000000000, {5}));
+        m_list.Add(UnscoredCall("bob", "777", 1000000100));
+        m_list.Add(UnscoredCall("carl", "555", 1000000200));
+    }
+    CScoredTestList m_list;
+};
+
+TEST_P(ReportGuardTest, LetsThroughOnlyScoredScopes) {
+    const SGuardCase& c = GetParam();
+    CTestReportDlg dlg(&m_list.list.Doc());
+    dlg.SetReportKind(c.kind);
+    dlg.SetSelectedCall(c.selectedCall);
+    dlg.AnswerGroupDialog(IDOK, {"ann"});
+    EXPECT_EQ(dlg.BuildReport(), c.built ? 1 : 0);
+    EXPECT_EQ(dlg.guardMessages, c.built ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ReportGuardTest,
+    ::testing::Values(
+        // A report asked for with no row selected still sees the list's scores.
+        SGuardCase{"ScoresByUserWithoutSelection", 3, -1, true},
+        SGuardCase{"ScoresByCallerOnAnUnscoredCall", 4, 1, true},
+        SGuardCase{"TeamWithoutSelection", 8, -1, true}, SGuardCase{"AssessUserScored", 6, 0, true},
+        SGuardCase{"AssessUserUnscored", 6, 1, false},
+        SGuardCase{"AssessUserNoSelection", 6, -1, false},
+        SGuardCase{"AssessUserSelectionPastTheEnd", 6, 3, false},
+        // carl's own calls are unscored, but his Caller ID was scored on ann's.
+        SGuardCase{"AssessCallerSharedWithAScoredCall", 7, 2, true},
+        SGuardCase{"AssessCallerUnscored", 7, 1, false}),
+    [](const ::testing::TestParamInfo<SGuardCase>& info) { return info.param.name; });
+
+TEST(ReportGuard, AListWithoutScoresStopsEveryScoreKind) {
+    CScoredTestList list({"Form"});
+    list.Add(UnscoredCall("ann", "555", 1000000000));
+    for (int kind : {3, 4, 6, 7, 8}) {
+        CTestReportDlg dlg(&list.list.Doc());
+        dlg.SetReportKind(kind);
+        dlg.SetSelectedCall(0);
+        EXPECT_EQ(dlg.BuildReport(), 0) << kind;
+        EXPECT_EQ(dlg.guardMessages, 1) << kind;
+        EXPECT_EQ(dlg.GetReportWnd()->GetModel().GetPageCount(), 0) << kind;
+    }
+}
+
+TEST(ReportGuard, AKindOutsideTheNineBuildsNothing) {
+    CReportTestList list;
+    list.Add(SReportCall());
+    CTestReportDlg dlg(&list.Doc());
+    dlg.SetReportKind(9);
+    EXPECT_EQ(dlg.BuildReport(), 0);
+    EXPECT_EQ(dlg.guardMessages, 0);
+}
+
+} // namespace
