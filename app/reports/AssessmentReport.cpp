@@ -81,8 +81,9 @@ void CCustomReportDlg::FillAssessmentTable(int tableId, const CScoreFormEntry* f
     const CScoredFileListEntry* pSelected = GetSelectedEntry();
     if (pSelected == nullptr || form == nullptr)
         return;
-    AddAssessmentRows(tableId, *form, *pList, PersonFilter(*pSelected, byUser != 0),
-                      [this] { return ContinueBuild(); });
+    AddAssessmentRows(
+        tableId, *form, *pList, PersonFilter(*pSelected, byUser != 0),
+        [this] { return ContinueBuild(); }, *m_storedScores);
 }
 
 void CCustomReportDlg::AddScoreTrendChart(const std::string& titlePart, const std::string& yTitle,

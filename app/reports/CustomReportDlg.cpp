@@ -6,11 +6,13 @@
 #include "MDIFrameWnd.h"
 #include "RPTReportWnd.h"
 #include "ReportProgress.h"
+#include "ScoreReportData.h"
 #include "ScoredFileListEntry.h"
 #include "WinApp.h"
 #include "ZelDorvaneDoc.h"
 
-CCustomReportDlg::CCustomReportDlg(CWnd* pParent) : CDialog(static_cast<UINT>(0), pParent) {}
+CCustomReportDlg::CCustomReportDlg(CWnd* pParent)
+    : CDialog(static_cast<UINT>(0), pParent), m_storedScores(std::make_unique<CStoredScores>()) {}
 
 CCustomReportDlg::~CCustomReportDlg() = default;
 

@@ -24,6 +24,7 @@ class CZelDorvaneDoc;
 class CScoredFileListEntry;
 class CScoreFormEntry;
 class CReportProgress;
+class CStoredScores;
 
 // The report kinds, in the order of the preview's kind numbers.
 enum EReportKind {
@@ -185,4 +186,6 @@ protected:
 
 private:
     std::unique_ptr<CReportProgress> m_progress;
+    // The score files the assessments of one build have read.
+    std::unique_ptr<CStoredScores> m_storedScores;
 };

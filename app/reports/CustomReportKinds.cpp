@@ -3,6 +3,7 @@
 #include "CustomReportDlg.h"
 
 #include "ReportProgress.h"
+#include "ScoreReportData.h"
 #include "ZelDorvaneDoc.h"
 
 namespace {
@@ -17,6 +18,8 @@ int CCustomReportDlg::BuildReport() {
     CWnd* pProgressParent = GetSafeHwnd() != nullptr ? this : nullptr;
     m_progress = std::make_unique<CReportProgress>(
         pProgressParent, (pList != nullptr ? pList->GetRecordingCount() : 0) * kBuildPasses);
+    // A build reads the score files as they are now.
+    m_storedScores->Clear();
     ComputeListPeriod();
     ComputeListSummary();
 

@@ -2,6 +2,8 @@
 // trend table of the assessments, worked out of the scored calls.
 #include "ScoreReportData.h"
 
+#include "RecordingReads.h"
+
 #include "ReportTime.h"
 #include "ScoreFormEntry.h"
 #include "ScoreReportParts.h"
@@ -93,14 +95,33 @@ void RegisterTrendTable(int formCount) {
         store.AddColumn(106, 10000 + f);
 }
 
-std::vector<LONG> StoredAnswers(const CScoredFileListEntry& entry, const CScoreFormEntry& form) {
+void CStoredScores::Read(const CZelDorvaneDoc& list, const std::vector<int>& indexes) {
+    std::vector<int> unread;
+    for (int index : indexes) {
+        if (m_copies.count(index) == 0 && list.GetRecording(index) != nullptr)
+            unread.push_back(index);
+    }
     // A copy of the recording's base part starts without scores and reads the
     // score file's, whatever the listed entry holds in memory.
-    CScoredFileListEntry copy(static_cast<const CKWFileListEntry&>(entry));
-    copy.LoadScores(TRUE);
+    std::vector<std::unique_ptr<CScoredFileListEntry>> copies(unread.size());
+    for (size_t i = 0; i < unread.size(); ++i)
+        copies[i] = std::make_unique<CScoredFileListEntry>(
+            static_cast<const CKWFileListEntry&>(*list.GetRecording(unread[i])));
+    CRecordingReads::ForEachIndex(
+        copies.size(), [] { return true; }, [&copies](size_t i) { copies[i]->LoadScores(TRUE); });
+    for (size_t i = 0; i < unread.size(); ++i)
+        m_copies[unread[i]] = std::move(copies[i]);
+}
+
+std::vector<LONG> CStoredScores::Answers(const CZelDorvaneDoc& list, int index,
+                                         const CScoreFormEntry& form) {
     const int count = form.GetQuestionCount();
     std::vector<LONG> answers(count, CQuestion::VALUE_UNANSWERED);
-    for (const ScoreData& answer : copy.GetScoreData(form.GetID())) {
+    Read(list, {index});
+    const auto found = m_copies.find(index);
+    if (found == m_copies.end())
+        return answers;
+    for (const ScoreData& answer : found->second->GetScoreData(form.GetID())) {
         for (int t = 0; t < count; ++t) {
             if (form.GetQuestion(t)->GetID() == answer.QuestionID) {
                 answers[t] = answer.Value;
@@ -112,22 +133,25 @@ std::vector<LONG> StoredAnswers(const CScoredFileListEntry& entry, const CScoreF
 }
 
 void AddAssessmentRows(int tableId, const CScoreFormEntry& form, const CZelDorvaneDoc& list,
-                       const FScoreCallFilter& belongs, const FContinueWalk& next) {
+                       const FScoreCallFilter& belongs, const FContinueWalk& next,
+                       CStoredScores& stored) {
     const int questions = form.GetQuestionCount();
     std::vector<SQuestionResult> results(questions);
     for (int t = 0; t < questions; ++t)
         results[t].prompt = static_cast<const char*>(form.GetQuestion(t)->GetPrompt());
-    int scoredCalls = 0;
+    std::vector<int> scored;
     for (int i = 0; i < list.GetRecordingCount(); ++i) {
         if (!next())
             return;
         const CScoredFileListEntry* pEntry = list.GetRecording(i);
-        if (pEntry == nullptr || !belongs(*pEntry) || pEntry->FindScore(form.GetID()) == nullptr)
-            continue;
-        ++scoredCalls;
-        if (questions == 0)
-            continue;
-        const std::vector<LONG> answers = StoredAnswers(*pEntry, form);
+        if (pEntry != nullptr && belongs(*pEntry) && pEntry->FindScore(form.GetID()) != nullptr)
+            scored.push_back(i);
+    }
+    if (scored.empty() || questions == 0)
+        return;
+    stored.Read(list, scored);
+    for (int index : scored) {
+        const std::vector<LONG> answers = stored.Answers(list, index, form);
         for (int t = 0; t < questions; ++t) {
             // Not applicable is counted apart; an unanswered question, or one
             // the file holds no answer for, counts neither way.
@@ -139,8 +163,7 @@ void AddAssessmentRows(int tableId, const CScoreFormEntry& form, const CZelDorva
             }
         }
     }
-    if (scoredCalls > 0 && questions > 0)
-        AddQuestionRows(tableId, results, scoredCalls);
+    AddQuestionRows(tableId, results, static_cast<int>(scored.size()));
 }
 
 CSeries DailyScoreSeries(const CScoreFormEntry& form, const CZelDorvaneDoc& list,

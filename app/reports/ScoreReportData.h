@@ -9,14 +9,16 @@
 #pragma once
 
 #include "ReportDataStore.h"
+#include "ScoredFileListEntry.h"
 
 #include <windows.h>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <vector>
 
 class CScoreFormEntry;
-class CScoredFileListEntry;
 class CZelDorvaneDoc;
 
 // Whether a call belongs to the person or group a report assesses.
@@ -24,10 +26,26 @@ typedef std::function<bool(const CScoredFileListEntry&)> FScoreCallFilter;
 // Asked once an entry of every walk over the list; false stops the walk.
 typedef std::function<bool()> FContinueWalk;
 
-// The answer value the call's score file holds for each question position of
-// the form: a stored answer goes to the first question of its ID; a question
-// the file holds no answer for stays unanswered (-2).
-std::vector<LONG> StoredAnswers(const CScoredFileListEntry& entry, const CScoreFormEntry& form);
+// The score files of the calls one build assesses, each read once into a copy
+// of its listed entry: the tables of every form take their answers from the
+// same copies. A team report reads thousands, so the reads of a batch are
+// spread over helper threads.
+class CStoredScores {
+public:
+    // Reads the score files of the calls at these list indexes that are not
+    // read yet.
+    void Read(const CZelDorvaneDoc& list, const std::vector<int>& indexes);
+    // The answer value the call's score file holds for each question position
+    // of the form: a stored answer goes to the first question of its ID; a
+    // question the file holds no answer for stays unanswered (-2). A call not
+    // read yet is read now.
+    std::vector<LONG> Answers(const CZelDorvaneDoc& list, int index, const CScoreFormEntry& form);
+    // Forgets every copy, for the next build.
+    void Clear() { m_copies.clear(); }
+
+private:
+    std::map<int, std::unique_ptr<CScoredFileListEntry>> m_copies;
+};
 
 // Registers the assessment table with its columns 1027 to 1030.
 void RegisterAssessmentTable(int tableId);
@@ -39,7 +57,8 @@ void RegisterTrendTable(int formCount);
 // call exists or the form has no questions. The table and its columns must be
 // registered.
 void AddAssessmentRows(int tableId, const CScoreFormEntry& form, const CZelDorvaneDoc& list,
-                       const FScoreCallFilter& belongs, const FContinueWalk& next);
+                       const FScoreCallFilter& belongs, const FContinueWalk& next,
+                       CStoredScores& stored);
 
 // The form's mean total score per calendar day over the filter's dated calls
 // scored on it, days ascending, labelled "%02d.%02d.%04d".

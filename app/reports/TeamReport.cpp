@@ -123,8 +123,9 @@ void CCustomReportDlg::FillGroupAssessmentTable(int tableId, const CScoreFormEnt
     if (pList == nullptr)
         return;
     RegisterAssessmentTable(tableId);
-    AddAssessmentRows(tableId, *form, *pList, GroupFilter(agents),
-                      [this] { return ContinueBuild(); });
+    AddAssessmentRows(
+        tableId, *form, *pList, GroupFilter(agents), [this] { return ContinueBuild(); },
+        *m_storedScores);
 }
 
 void CCustomReportDlg::AddGroupScoreTrendChart(const std::string& title, const std::string& yTitle,
