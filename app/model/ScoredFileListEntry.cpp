@@ -3,11 +3,13 @@
 
 #include "Common/OXParser.h"
 #include "Common/TraceLog.h"
+#include "File.h"
 #include "Scoring/ScoreFile.h"
 #include "Scoring/ScoreFormManager.h"
 
 #include <cstring>
 #include <ctime>
+#include <string>
 
 namespace {
 
@@ -213,13 +215,41 @@ bool CScoredFileListEntry::SaveScores() {
     return ScoreFile::Replace(path, out);
 }
 
+namespace {
+
+// The whole score file in one read through ReadFileHead: the score files of a
+// folder are read on their Unix paths without the Wine server, which a report
+// reading thousands of them waits for otherwise. False when there is no file
+// to read, or a NUL in it (no text of ours).
+bool ReadScoreText(const char* path, std::string& text) {
+    char head[16384];
+    UINT got = 0;
+    ULONGLONG length = 0;
+    if (ReadFileHead(path, head, sizeof head, &got, &length) != FileHeadRead::kRead)
+        return false;
+    if (length <= got) {
+        text.assign(head, got);
+    } else {
+        if (length >= 0x7FFFFFFF)
+            return false;
+        text.resize(static_cast<size_t>(length));
+        if (ReadFileHead(path, &text[0], static_cast<UINT>(length), &got, &length) !=
+            FileHeadRead::kRead)
+            return false;
+        text.resize(got);
+    }
+    return text.find('\0') == std::string::npos;
+}
+
+} // namespace
+
 void CScoredFileListEntry::LoadScores(BOOL force) {
     if (!force && !m_scores.empty())
         return;
     CKWString path = GetScoreFilePath();
+    std::string text;
     COXParser parser;
-    if (path.IsEmpty() || GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES ||
-        !parser.ParseFile(path))
+    if (path.IsEmpty() || !ReadScoreText(path, text) || !parser.Parse(text.c_str()))
         return;
     ReadScores(parser.GetRoot());
 }
