@@ -9,6 +9,7 @@
 
 #include <winspool.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -67,9 +68,10 @@ int CRPTReportWnd::Print(BOOL direct) {
         // Cancel prints nothing and is no failure; a dialog that failed is.
         if (dialog.DoModal() != IDOK)
             return ::CommDlgExtendedError() == 0 ? 1 : 0;
+        // The range stays within the report, whatever the dialog let through.
         if (dialog.GetFromPage() > 0 && dialog.GetToPage() > 0) {
-            first = dialog.GetFromPage();
-            last = dialog.GetToPage();
+            first = std::max(dialog.GetFromPage(), 1);
+            last = std::min(dialog.GetToPage(), last);
         }
         if (!dc.Attach(dialog.CreatePrinterDC()))
             return 0;
@@ -82,18 +84,18 @@ int CRPTReportWnd::Print(BOOL direct) {
     bool ended = true;
     for (UINT page = info.GetMinPage(); page <= info.GetMaxPage() && ended; ++page) {
         ended = dc.StartPage() > 0;
-        if (!ended)
-            break;
-        info.m_nCurPage = page;
-        PrintPage(&dc, &info);
-        ended = dc.EndPage() > 0;
+        if (ended) {
+            info.m_nCurPage = page;
+            PrintPage(&dc, &info);
+            ended = dc.EndPage() > 0;
+        }
     }
     EndPrinting(&dc, &info);
-    if (ended)
-        dc.EndDoc();
-    else
+    if (!ended) {
         dc.AbortDoc();
-    return 1;
+        return 0;
+    }
+    return dc.EndDoc() > 0 ? 1 : 0;
 }
 
 void CRPTReportWnd::BeginPrinting(CDC* pDC, CPrintInfo* pInfo, int firstPage, int lastPage) {

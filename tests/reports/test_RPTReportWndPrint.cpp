@@ -186,8 +186,8 @@ TEST(RPTReportWndPrint, PrinterPrintsTheRangeChosenInTheDialogInput) {
                                    [&] {
                                        shownFrom = EditText(dialog, kFromEdit);
                                        shownTo = EditText(dialog, kToEdit);
-                                       pagesChecked = ::IsDlgButtonChecked(dialog, kPagesRadio) ==
-                                                      BST_CHECKED;
+                                       pagesChecked =
+                                           ::IsDlgButtonChecked(dialog, kPagesRadio) == BST_CHECKED;
                                        ClickControl(dialog, IDCANCEL);
                                        return true;
                                    }});
@@ -199,19 +199,19 @@ TEST(RPTReportWndPrint, PrinterPrintsTheRangeChosenInTheDialogInput) {
     EXPECT_TRUE(pagesChecked) << "the dialog opens on the page range";
 
     {
-        CUiScript choose(
-            [&] { ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0); },
-            {[&] { return (dialog = FindThreadDialog()) != nullptr; },
-             [&] {
-                 ::SetForegroundWindow(dialog);
-                 TypeIntoEdit(dialog, kFromEdit, '2');
-                 TypeIntoEdit(dialog, kToEdit, '3');
-                 return EditText(dialog, kFromEdit) == "2" && EditText(dialog, kToEdit) == "3";
-             },
-             [&] {
-                 ClickControl(dialog, IDOK);
-                 return true;
-             }});
+        CUiScript choose([&] { ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0); },
+                         {[&] { return (dialog = FindThreadDialog()) != nullptr; },
+                          [&] {
+                              ::SetForegroundWindow(dialog);
+                              TypeIntoEdit(dialog, kFromEdit, '2');
+                              TypeIntoEdit(dialog, kToEdit, '3');
+                              return EditText(dialog, kFromEdit) == "2" &&
+                                     EditText(dialog, kToEdit) == "3";
+                          },
+                          [&] {
+                              ClickControl(dialog, IDOK);
+                              return true;
+                          }});
         EXPECT_EQ(1, printed.report.Print(FALSE));
         EXPECT_TRUE(choose.Finished());
         EXPECT_FALSE(choose.Stalled());
