@@ -222,6 +222,7 @@ TEST(RPTReportWndPrint, PrinterPrintsTheRangeChosenInTheDialogInput) {
     ASSERT_EQ(1u, pdfs.size()) << "one job, none for the cancelled dialog";
     const std::string& pdf = pdfs[0];
     EXPECT_EQ(2, ReportReaders::PdfPageCount(pdf));
+    EXPECT_TRUE(ReportReaders::RenderPdfPage(pdf, 1, "printed-report-page-2.png"));
     const std::vector<std::string> texts = PdfReadBack::PageTexts(pdf);
     ASSERT_EQ(2u, texts.size());
     EXPECT_NE(std::string::npos, texts[0].find("Report page 2")) << texts[0];
