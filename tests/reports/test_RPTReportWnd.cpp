@@ -700,7 +700,8 @@ TEST(RPTReportWnd, ExportWalkNumbersPagesAndMarksTheLastPlacement) {
 
 // The window paints the workspace colour around the pages, each page white
 // with its black frame and the current one's wide orange frame, and the
-// components' blocks and texts inside the printable area.
+// components' blocks and texts inside the printable area; the page colour
+// changes every page.
 TEST(RPTReportWnd, PaintsPagesOnTheWorkspaceScreen) {
     CHost host;
     CRPTReportWnd report;
@@ -757,4 +758,13 @@ TEST(RPTReportWnd, PaintsPagesOnTheWorkspaceScreen) {
               report.HitTestPage(CPoint(client.Width() / 2 + 100, client.Height() - 50), &page4));
     EXPECT_EQ(RGB(0, 0, 0), pixel(page4.left, client.Height() - 50));
     EXPECT_EQ(0, canvas.Count(RGB(0xFF, 0xA4, 0x77), CRect(page4.left, 0, page4.right, 400)));
+
+    // A new page colour fills every page and its printable area.
+    report.SetPageColour(RGB(255, 250, 205));
+    Settle();
+    CaptureScreen(canvas, client);
+    EXPECT_EQ(RGB(255, 250, 205), pixel(page4.left + 10, client.Height() - 50)) << "margin";
+    EXPECT_EQ(RGB(255, 250, 205), pixel(page4.left + 100, client.Height() - 50)) << "inside";
+    EXPECT_EQ(0,
+              canvas.Count(RGB(255, 255, 255), CRect(page3.left + 2, 100, page4.right - 2, 400)));
 }
