@@ -103,18 +103,17 @@ namespace {
     if (GetModuleFileNameA(nullptr, program, MAX_PATH) == 0)
         return ::testing::AssertionFailure() << "the program's own path is unknown";
     // Wine starts as wine-run starts it, without address-space randomisation.
-    // The child writes into a file, shown afterwards: a Wine service that it
-    // starts (the printers' does) keeps its output open long after it ends,
-    // and a pipe would keep this wait until then.
-    const std::string log = HostTools::ShellQuote(HostPath(report) + ".log");
+    // The child writes into a file of the host's temporary folder, shown
+    // afterwards: a Wine service that it starts (the printers' does) keeps its
+    // output open long after it ends, and a pipe would keep this wait until
+    // then. The file lies outside the test's folders, which tests list.
     const std::string child = prelude + "exec setarch \"$(uname -m)\" -R /usr/lib/wine/wine64 " +
                               HostTools::ShellQuote(HostPath(program) + ".so") +
                               " --gtest_also_run_disabled_tests --gtest_filter=" + filter +
-                              " --gtest_output=json:" + HostTools::ShellQuote(HostPath(report)) +
-                              " >" + log + " 2>&1";
-    const HostTools::SToolRun run =
-        HostTools::RunHost(environment + " bash -c " + HostTools::ShellQuote(child) +
-                           "; status=$?; cat " + log + "; exit $status");
+                              " --gtest_output=json:" + HostTools::ShellQuote(HostPath(report));
+    const HostTools::SToolRun run = HostTools::RunHost(
+        "log=$(mktemp) || exit 1; " + environment + " bash -c " + HostTools::ShellQuote(child) +
+        " >\"$log\" 2>&1; status=$?; cat \"$log\"; rm -f \"$log\"; exit $status");
     if (!run.ok)
         return ::testing::AssertionFailure() << "the child failed: " << run.output;
     ::testing::AssertionResult passed = ChildTestsPassed(report, 1);
