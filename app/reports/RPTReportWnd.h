@@ -9,12 +9,21 @@
 
 #include "Wnd.h"
 
+#include <string>
+#include <vector>
+
 class CDC;
 class CFindReplaceDialog;
 struct CPrintInfo;
 
 // Code of the WM_NOTIFY that tells the owner the current page changed.
 const UINT kReportPageChanged = 19791;
+
+// What that WM_NOTIFY carries: the header, then the current page (1-based).
+struct SReportPageNotify {
+    NMHDR hdr;
+    int page;
+};
 
 class CRPTReportWnd : public CWnd {
 public:
@@ -77,7 +86,69 @@ protected:
     virtual void PrintPage(CDC* pDC, CPrintInfo* pInfo);
     virtual void EndPrinting(CDC* pDC, CPrintInfo* pInfo);
 
+    afx_msg void OnPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg LRESULT OnVScroll(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnHScroll(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg UINT OnGetDlgCode();
+    afx_msg LRESULT OnFindReplace(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
 private:
+    // The pages on screen: page size at the zoom, columns, rows and the shift
+    // that centres the grid.
+    struct SGrid {
+        CSize page{0, 0};
+        int columns = 1;
+        int rows = 0;
+        int shift = 0;
+    };
+    // Where one page lies on screen and which of its lines show.
+    struct SPageSpot {
+        int index = -1;
+        CRect rect{0, 0, 0, 0};
+        int top = 0;    // first line of the page that shows
+        int height = 0; // how many lines show
+    };
+
+    CSize GetClientSize() const;
+    // The size of a page at the zoom, also before there is a page.
+    CSize GetZoomedPageSize() const;
+    SGrid GetGrid() const;
+    // 0-based; the offset is how far the first visible row is scrolled up.
+    int GetFirstVisible(int* offset) const;
+    // Lays the visible pages out as the painting does.
+    std::vector<SPageSpot> GetVisiblePages() const;
+    void SetScrollRanges();
+    void UpdateScrollBar(int bar);
+    // One scroll request (SB_* code) of a bar; a vertical one makes the first
+    // visible page current and tells the owner.
+    void ScrollBy(int bar, int request, int trackPosition);
+    void ScrollVerticalTo(int position);
+    void SetZoom(double zoom);
+    // zoom +/- 0.1 in 10 % steps from 10 % to 300 %.
+    void ZoomStep(int direction);
+    void Magnify();
+    // Moves the highlight (1-based) and repaints; the owner hears of a change.
+    void ChangeCurrentPage(int page, bool notify);
+    // Makes the page (0-based) current, scrolling its row into view when it
+    // does not show.
+    void ShowPage(int index);
+    void NotifyOwner();
+    void DispatchMouse(UINT message, UINT flags, CPoint point);
+    void ShowToolCursor(UINT id) const;
+    SReportDrawContext MakeDrawContext(const CReportPage& page) const;
+
+    // Scroll ranges (0 to range) of the bars.
+    int m_rangeV = 0;
+    int m_rangeH = 0;
+
     CReportModel m_model;
     int m_posV = 0;
     int m_posH = 0;

@@ -36,19 +36,37 @@ CRect CReportPage::GetMargins(double zoom) const {
                  Scaled(m_margins.right, zoom), Scaled(m_margins.bottom, zoom));
 }
 
-void CReportPage::Draw(CDC* pDC, double zoom) const {
-    if (pDC == nullptr)
-        return;
+void CReportPage::DrawFrame(CDC* pDC, double zoom, bool highlight) const {
     const CSize page = GetPageSize(zoom);
     CBrush brush;
     brush.CreateSolidBrush(m_background);
     CPen pen;
-    pen.CreatePen(PS_SOLID, m_current ? 4 : 1, m_current ? kCurrentFrame : RGB(0, 0, 0));
-    {
-        CScopedSelect selectBrush(*pDC, &brush);
-        CScopedSelect selectPen(*pDC, &pen);
-        pDC->Rectangle(0, 0, page.cx, page.cy);
+    pen.CreatePen(PS_SOLID, highlight ? 4 : 1, highlight ? kCurrentFrame : RGB(0, 0, 0));
+    CScopedSelect selectBrush(*pDC, &brush);
+    CScopedSelect selectPen(*pDC, &pen);
+    pDC->Rectangle(0, 0, page.cx, page.cy);
+}
+
+void CReportPage::DrawParts(CDC* pDC, double zoom) const {
+    const CSize printable = GetPrintableSize(zoom);
+    SReportDrawContext context;
+    context.clip = CRect(0, 0, printable.cx, printable.cy);
+    context.visible = context.clip;
+    context.zoom = zoom;
+    for (const SPagePlacement& placement : m_placements) {
+        if (placement.component == nullptr)
+            break;
+        context.size = placement.size;
+        context.part = placement.part;
+        context.continued = placement.continued;
+        placement.component->Draw(pDC, context);
     }
+}
+
+void CReportPage::Draw(CDC* pDC, double zoom) const {
+    if (pDC == nullptr)
+        return;
+    DrawFrame(pDC, zoom, m_current != 0);
 
     // The parts are drawn off-screen so that none paints over the margins.
     const CSize printable = GetPrintableSize(zoom);
@@ -61,20 +79,48 @@ void CReportPage::Draw(CDC* pDC, double zoom) const {
         return;
     CScopedSelect selectBitmap(memory, &bitmap);
     memory.FillSolidRect(0, 0, printable.cx, printable.cy, m_background);
-    SReportDrawContext context;
-    context.clip = CRect(0, 0, printable.cx, printable.cy);
-    context.visible = context.clip;
-    context.zoom = zoom;
-    for (const SPagePlacement& placement : m_placements) {
-        if (placement.component == nullptr)
-            break;
-        context.size = placement.size;
-        context.part = placement.part;
-        context.continued = placement.continued;
-        placement.component->Draw(&memory, context);
-    }
+    DrawParts(&memory, zoom);
     const CRect margins = GetMargins(zoom);
     pDC->BitBlt(margins.left, margins.top, printable.cx, printable.cy, &memory, 0, 0, SRCCOPY);
+}
+
+void CReportPage::Print(CDC* pDC) const {
+    if (pDC == nullptr)
+        return;
+    DrawFrame(pDC, 1.0, false);
+    // The parts' coordinates start at the printable area's corner: the window
+    // origin moves there, and a clip keeps them off the margins.
+    const CSize printable = GetPrintableSize(1.0);
+    const int saved = pDC->SaveDC();
+    const CPoint origin = pDC->SetWindowOrg(0, 0);
+    pDC->SetWindowOrg(origin.x - m_margins.left, origin.y - m_margins.top);
+    pDC->IntersectClipRect(0, 0, printable.cx, printable.cy);
+    DrawParts(pDC, 1.0);
+    pDC->RestoreDC(saved);
+}
+
+int CReportPage::Find(const std::string& text, int matchCase, int wholeWord, int mode) {
+    if (mode == 0) {
+        if (m_found != nullptr)
+            m_found->Command(text, matchCase, wholeWord, 0, SReportDrawContext());
+        m_found = nullptr;
+        return 0;
+    }
+    if (m_found == nullptr && !m_placements.empty())
+        m_found = mode == 1 ? m_placements.front().component : m_placements.back().component;
+    for (const SPagePlacement& placement : m_placements) {
+        if (placement.component == nullptr)
+            return 0;
+        SReportDrawContext context;
+        context.size = placement.size;
+        context.part = placement.part;
+        const int result = placement.component->Command(text, matchCase, wholeWord, mode, context);
+        if (result != 0) {
+            m_found = placement.component;
+            return result;
+        }
+    }
+    return 0;
 }
 
 void CReportPage::Export(int format, CConvertDescriptor* descriptor,

@@ -5,6 +5,7 @@
 
 #include "Component.h"
 
+#include <string>
 #include <vector>
 
 class CDC;
@@ -42,6 +43,17 @@ public:
     // Draws the page at (0, 0) at the zoom: frame, background, and every
     // placement's part in an off-screen bitmap of the printable area.
     void Draw(CDC* pDC, double zoom) const;
+    // Draws the page at zoom 1.0 for a printer: frame and background as Draw
+    // does, the parts straight onto the device context, clipped to the
+    // printable area, so that texts stay texts and lines stay sharp at the
+    // printer's resolution. The current page's highlight is not printed.
+    void Print(CDC* pDC) const;
+
+    // One step of a search: mode 0 resets the page's last hit and gives 0;
+    // modes 1 (down) and 2 (up) hand the text to every placement in order
+    // until one finds it, which becomes the page's hit; non-zero when found.
+    int Find(const std::string& text, int matchCase, int wholeWord, int mode);
+    CComponent* GetFoundComponent() const { return m_found; }
 
     // Hands every placement to its component's converter for the format. The
     // context carries the page number, count and last flag of the walk; this
@@ -51,9 +63,14 @@ public:
     void Export(int format, CConvertDescriptor* descriptor, SConvertContext& context) const;
 
 private:
+    void DrawFrame(CDC* pDC, double zoom, bool highlight) const;
+    // Every placement's part at the zoom, relative to the device context's origin.
+    void DrawParts(CDC* pDC, double zoom) const;
+
     std::vector<SPagePlacement> m_placements;
     CRect m_margins{50, 50, 50, 50};
     COLORREF m_background = 0xFFFFFF;
     int m_landscape = 0;
     int m_current = 0;
+    CComponent* m_found = nullptr; // not owned
 };

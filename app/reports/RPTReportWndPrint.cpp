@@ -1,0 +1,97 @@
+// RPTReportWndPrint.cpp: CRPTReportWnd on paper: the print dialog or the
+// default printer, the print job, and each report page stretched over the
+// printer's printable area.
+#include "RPTReportWnd.h"
+
+#include "CommonDialogs.h"
+#include "Dc.h"
+#include "PrintInfo.h"
+
+#include <winspool.h>
+
+#include <vector>
+
+namespace {
+
+// The default printer's name; empty when there is none.
+std::string DefaultPrinterName() {
+    DWORD size = 0;
+    if (::GetDefaultPrinterA(nullptr, &size) || size == 0)
+        return std::string();
+    std::vector<char> name(size);
+    if (!::GetDefaultPrinterA(name.data(), &size))
+        return std::string();
+    return std::string(name.data());
+}
+
+} // namespace
+
+int CRPTReportWnd::Print(BOOL direct) {
+    int first = 1;
+    int last = GetPageCount();
+    if (last == 0)
+        return 1;
+    CDC dc;
+    if (direct) {
+        const std::string printer = DefaultPrinterName();
+        if (printer.empty() || !dc.CreateDC("WINSPOOL", printer.c_str(), nullptr, nullptr))
+            return 0;
+    } else {
+        CPrintDialog dialog(FALSE, PD_NOSELECTION | PD_PAGENUMS, this);
+        dialog.m_pd.nFromPage = 1;
+        dialog.m_pd.nToPage = static_cast<WORD>(last);
+        dialog.m_pd.nMinPage = 1;
+        dialog.m_pd.nMaxPage = static_cast<WORD>(last);
+        if (dialog.DoModal() != IDOK)
+            return ::CommDlgExtendedError() == PDERR_NODEFAULTPRN ? 0 : 1;
+        if (dialog.GetFromPage() > 0 && dialog.GetToPage() > 0) {
+            first = dialog.GetFromPage();
+            last = dialog.GetToPage();
+        }
+        if (!dc.Attach(dialog.CreatePrinterDC()))
+            return 0;
+    }
+
+    if (dc.StartDoc("Calculation report") <= 0)
+        return 0;
+    CPrintInfo info;
+    BeginPrinting(&dc, &info, first, last);
+    bool ended = true;
+    for (UINT page = info.GetMinPage(); page <= info.GetMaxPage() && ended; ++page) {
+        ended = dc.StartPage() > 0;
+        if (!ended)
+            break;
+        info.m_nCurPage = page;
+        PrintPage(&dc, &info);
+        ended = dc.EndPage() > 0;
+    }
+    EndPrinting(&dc, &info);
+    if (ended)
+        dc.EndDoc();
+    else
+        dc.AbortDoc();
+    return 1;
+}
+
+void CRPTReportWnd::BeginPrinting(CDC* pDC, CPrintInfo* pInfo, int firstPage, int lastPage) {
+    pInfo->SetMinPage(static_cast<UINT>(firstPage));
+    pInfo->m_nCurPage = static_cast<UINT>(firstPage);
+    pInfo->SetMaxPage(static_cast<UINT>(lastPage));
+    const CReportPage* page = m_model.GetPage(0);
+    if (page == nullptr)
+        return;
+    m_printerSize = CSize(pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
+    m_printPageSize = page->GetPageSize(1.0);
+}
+
+void CRPTReportWnd::PrintPage(CDC* pDC, CPrintInfo* pInfo) {
+    const CReportPage* page = m_model.GetPage(static_cast<int>(pInfo->m_nCurPage) - 1);
+    if (page == nullptr)
+        return;
+    pDC->SetMapMode(MM_ANISOTROPIC);
+    pDC->SetWindowExt(m_printPageSize);
+    pDC->SetViewportExt(m_printerSize);
+    page->Print(pDC);
+}
+
+void CRPTReportWnd::EndPrinting(CDC* /*pDC*/, CPrintInfo* /*pInfo*/) {}
