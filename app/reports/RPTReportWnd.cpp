@@ -3,6 +3,7 @@
 // lies in RPTReportWndView.cpp, printing in RPTReportWndPrint.cpp.
 #include "RPTReportWnd.h"
 
+#include "CommonDialogs.h"
 #include "Exception.h"
 #include "WinApp.h"
 
@@ -30,7 +31,17 @@ CRPTReportWnd::CRPTReportWnd() {
     RegisterReportClass();
 }
 
-CRPTReportWnd::~CRPTReportWnd() = default;
+CRPTReportWnd::~CRPTReportWnd() {
+    // Destroyed here, the window still reaches OnDestroy, which ends the find
+    // dialog; one handed out before the window was made is deleted here.
+    if (m_hWnd != nullptr)
+        DestroyWindow();
+    delete m_pFindDialog;
+}
+
+BOOL CRPTReportWnd::Create(DWORD style, const RECT& rect, CWnd* pParent, UINT id) {
+    return CreateEx(0, kClassName, "", style | WS_TABSTOP, rect, pParent, id);
+}
 
 void CRPTReportWnd::AddComponent(int section, CComponent* component) {
     m_model.AddComponent(section, component);

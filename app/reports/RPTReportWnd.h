@@ -87,6 +87,7 @@ protected:
     virtual void EndPrinting(CDC* pDC, CPrintInfo* pInfo);
 
     afx_msg void OnPaint();
+    afx_msg void OnDestroy();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg LRESULT OnVScroll(WPARAM wParam, LPARAM lParam);
@@ -148,6 +149,8 @@ private:
     // Scroll ranges (0 to range) of the bars.
     int m_rangeV = 0;
     int m_rangeH = 0;
+    // Nesting of SetScrollRanges through the resizing its bars cause.
+    int m_layoutDepth = 0;
 
     CReportModel m_model;
     int m_posV = 0;

@@ -51,6 +51,7 @@ int ScrolledPosition(int request, int position, int track, int range, int page) 
 
 BEGIN_MESSAGE_MAP(CRPTReportWnd, CWnd)
 ON_WM_PAINT()
+ON_WM_DESTROY()
 ON_WM_ERASEBKGND()
 ON_WM_SIZE()
 ON_MESSAGE(WM_VSCROLL, &CRPTReportWnd::OnVScroll)
@@ -169,17 +170,25 @@ int CRPTReportWnd::Paginate() {
 }
 
 void CRPTReportWnd::SetScrollRanges() {
-    const SGrid grid = GetGrid();
-    const CSize client = GetClientSize();
+    // A bar that comes or goes resizes the client area, and OnSize runs this
+    // again inside the update: each part takes the sizes afresh.
+    ++m_layoutDepth;
+    SGrid grid = GetGrid();
+    CSize client = GetClientSize();
     m_rangeH = (grid.page.cx + kGap) * grid.columns + kGap;
     m_posH = m_rangeH <= client.cx ? 0 : std::min(m_posH, m_rangeH - client.cx);
     UpdateScrollBar(SB_HORZ);
-    int offset = 0;
-    ChangeCurrentPage(std::min(GetFirstVisible(&offset) + 1, std::max(GetPageCount(), 1)), true);
 
+    grid = GetGrid();
+    client = GetClientSize();
     m_rangeV = (grid.page.cy + kGap) * grid.rows;
     m_posV = m_rangeV <= client.cy ? 0 : std::min(m_posV, m_rangeV - client.cy);
     UpdateScrollBar(SB_VERT);
+    // The first visible page becomes current, once the vertical position has
+    // been brought into the new range.
+    int offset = 0;
+    ChangeCurrentPage(std::min(GetFirstVisible(&offset) + 1, std::max(GetPageCount(), 1)), true);
+    --m_layoutDepth;
 }
 
 void CRPTReportWnd::UpdateScrollBar(int bar) {
@@ -240,7 +249,9 @@ LRESULT CRPTReportWnd::OnHScroll(WPARAM wParam, LPARAM /*lParam*/) {
 
 void CRPTReportWnd::OnSize(UINT type, int cx, int cy) {
     CWnd::OnSize(type, cx, cy);
-    SetScrollRanges();
+    // Bars that come and go in turn as each changes the other's need stop here.
+    if (m_layoutDepth < 3)
+        SetScrollRanges();
     Invalidate(FALSE);
 }
 
@@ -393,12 +404,12 @@ void CRPTReportWnd::ZoomToColumns(int columns, int /*rows*/) {
 }
 
 void CRPTReportWnd::Magnify() {
+    // The new scroll ranges make the first visible page current: the pressed
+    // page is kept to scroll its row into view and stay current.
+    const int page = m_currentPage;
     SetZoom(GetZoomPercent() >= 100 ? 0.6 : 1.0);
     const SGrid grid = GetGrid();
-    const int row = (m_currentPage - 1) / grid.columns;
-    const int page = m_currentPage;
-    ScrollVerticalTo(row * (grid.page.cy + kGap));
-    // The scroll makes the row's first page current; the clicked page stays so.
+    ScrollVerticalTo((page - 1) / grid.columns * (grid.page.cy + kGap));
     ChangeCurrentPage(page, false);
     NotifyOwner();
 }
@@ -469,10 +480,13 @@ void CRPTReportWnd::NextPage() {
     const int first = GetFirstVisible(&offset);
     const int lastOfRow = std::min(first + grid.columns, count) - 1;
     const bool atBottom = m_posV >= std::max(m_rangeV - client.cy, 0);
-    if (!atBottom && m_currentPage - 1 >= lastOfRow)
+    const int old = m_currentPage;
+    if (!atBottom && old - 1 >= lastOfRow)
         ScrollVerticalTo(m_posV + grid.page.cy - offset + kGap);
-    else if (m_currentPage < count)
-        ChangeCurrentPage(m_currentPage + 1, true);
+    // The scroll makes the first visible page current, which is not the next
+    // page when the scroll stops at the bottom or the current page was not
+    // the first of its row.
+    ChangeCurrentPage(std::min(old + 1, count), true);
 }
 
 void CRPTReportWnd::PrevPage() {
@@ -481,10 +495,10 @@ void CRPTReportWnd::PrevPage() {
     const SGrid grid = GetGrid();
     int offset = 0;
     const int first = GetFirstVisible(&offset);
-    if (m_posV > 0 && m_currentPage - 1 <= first)
+    const int old = m_currentPage;
+    if (m_posV > 0 && old - 1 <= first)
         ScrollVerticalTo(m_posV - (grid.page.cy + offset + kGap));
-    else if (m_currentPage > 1)
-        ChangeCurrentPage(m_currentPage - 1, true);
+    ChangeCurrentPage(std::max(old - 1, 1), true);
 }
 
 // ---------------------------------------------------------------------------
@@ -587,6 +601,19 @@ void CRPTReportWnd::OnLButtonUp(UINT flags, CPoint point) {
 
 // ---------------------------------------------------------------------------
 // Search
+
+void CRPTReportWnd::OnDestroy() {
+    // The find dialog belongs to this window: an open one ends with it (and
+    // deletes itself), one never opened is deleted here.
+    if (m_pFindDialog != nullptr) {
+        if (m_pFindDialog->m_hWnd != nullptr)
+            m_pFindDialog->DestroyWindow();
+        else
+            delete m_pFindDialog;
+        m_pFindDialog = nullptr;
+    }
+    CWnd::OnDestroy();
+}
 
 CFindReplaceDialog* CRPTReportWnd::ShowFindDialog() {
     if (m_pFindDialog == nullptr)
