@@ -148,6 +148,9 @@ void CCheckListBox::ToggleCheck(int nIndex) {
     else
         return; // BS_CHECKBOX and BS_3STATE: the caller sets the state
     SetCheck(nIndex, nCheck);
+    if (HWND hWndParent = ::GetParent(m_hWnd))
+        ::SendMessage(hWndParent, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(m_hWnd), CLBN_CHKCHANGE),
+                      (LPARAM)m_hWnd);
 }
 
 int CCheckListBox::CheckBoxHit(POINT pt) const {

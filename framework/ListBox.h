@@ -14,15 +14,19 @@
 // inserting and deleting messages are watched in WindowProc, so sorted lists
 // keep their states in step and item data stays the caller's. A click on the
 // box or the space key toggles it (BS_AUTOCHECKBOX) or cycles through three
-// states (BS_AUTO3STATE); the selection change that the click also causes is
-// the only notification (no CLBN_CHKCHANGE). Not implemented: variable-height
-// items, LB_DIR/LB_ADDFILE.
+// states (BS_AUTO3STATE) and tells the parent with CLBN_CHKCHANGE; a click also
+// selects the item as in any list box (LBN_SELCHANGE), the space key does not.
+// SetCheck notifies nobody. Not implemented: variable-height items,
+// LB_DIR/LB_ADDFILE.
 #pragma once
 
 #include "AfxString.h"
 #include "Wnd.h"
 
 #include <vector>
+
+// WM_COMMAND notification of a CCheckListBox whose check box the user toggled.
+#define CLBN_CHKCHANGE 40
 
 class CListBox : public CWnd {
     DECLARE_DYNAMIC(CListBox)
@@ -167,8 +171,8 @@ private:
     };
     // Width of the check-box column: the box plus a margin on either side.
     int CheckColumnWidth() const;
-    // Toggles or cycles the item's check state as the style says; clicks and
-    // keys.
+    // Toggles or cycles the item's check state as the style says and tells the
+    // parent (CLBN_CHKCHANGE); clicks and keys.
     void ToggleCheck(int nIndex);
     // The item under a client point whose check box it hits, or -1.
     int CheckBoxHit(POINT pt) const;

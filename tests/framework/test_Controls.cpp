@@ -126,6 +126,60 @@ TEST_F(ControlsTest, CheckListBoxKeepsStatesWithSortedItems) {
     list.UpdateWindow(); // painting an empty owner-drawn list must not fail
 }
 
+// The parent hears of every box the user toggles, by a click or the space bar
+// (CLBN_CHKCHANGE), never of SetCheck; a click also selects as in any list box.
+TEST_F(ControlsTest, CheckListBoxTellsItsParentOfTheUsersToggles) {
+    class CCommandHost : public CWnd {
+    public:
+        int Count(WORD wCode) const {
+            int n = 0;
+            for (WPARAM wParam : m_commands)
+                n += HIWORD(wParam) == wCode && LOWORD(wParam) == 12 ? 1 : 0;
+            return n;
+        }
+        std::vector<WPARAM> m_commands;
+
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+            if (message == WM_COMMAND)
+                m_commands.push_back(wParam);
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    } host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "checks", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                              0, 0, 300, 300, nullptr, nullptr));
+    CCheckListBox list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_NOTIFY, Rect(0, 0, 200, 200), &host, 12));
+    list.AddString("A");
+    list.AddString("B");
+    list.SetCheck(0, BST_CHECKED);
+    EXPECT_EQ(0, host.Count(CLBN_CHKCHANGE));
+
+    RECT rcItem;
+    list.GetItemRect(1, &rcItem);
+    const int y = (rcItem.top + rcItem.bottom) / 2;
+    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rcItem.left + 5, y));
+    list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(rcItem.left + 5, y));
+    EXPECT_EQ(BST_CHECKED, list.GetCheck(1));
+    EXPECT_EQ(1, host.Count(CLBN_CHKCHANGE));
+    EXPECT_GE(host.Count(LBN_SELCHANGE), 1);
+    // A click on the text selects and toggles nothing.
+    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rcItem.left + 100, y));
+    list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(rcItem.left + 100, y));
+    EXPECT_EQ(1, host.Count(CLBN_CHKCHANGE));
+
+    list.SetCurSel(0);
+    list.SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(BST_UNCHECKED, list.GetCheck(0));
+    EXPECT_EQ(2, host.Count(CLBN_CHKCHANGE));
+    // A disabled item neither toggles nor tells.
+    list.Enable(0, FALSE);
+    list.SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(2, host.Count(CLBN_CHKCHANGE));
+    list.DestroyWindow();
+    host.DestroyWindow();
+}
+
 TEST_F(ControlsTest, ComboBoxItemsAndTexts) {
     CComboBox combo;
     ASSERT_TRUE(
