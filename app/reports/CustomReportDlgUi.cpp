@@ -18,6 +18,9 @@
 #include "Menu.h"
 #include "WinApp.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 const int kToolBarHeight = 28;

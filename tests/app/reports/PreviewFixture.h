@@ -207,36 +207,33 @@ inline std::vector<SMenuEntry> MenuEntries(HMENU hMenu) {
 }
 
 // Presses the arrow of a drop-down button as the toolbar tells its parent;
-// atOpen gets the menu's entries and its window while it is open and answers
-// the entry to choose (its position), or -1 to close the menu.
+// atOpen gets the menu's entries while it is open and answers the entry to
+// choose (its position), or -1 to close the menu. The entry chosen is sent
+// as the menu sends it: its command posted to the preview as the menu closes.
+// (A click on an entry, real input, is test_ReportPreviewInput's.)
 inline bool DropDown(CCustomReportDlg& dialog, UINT button,
-                     const std::function<int(const std::vector<SMenuEntry>&, HWND)>& atOpen) {
+                     const std::function<int(const std::vector<SMenuEntry>&)>& atOpen) {
     bool seen = false;
-    CUiScript script([] { ::EndMenu(); }, {[&] {
-                         HWND hMenuWnd = OwnMenuWindow();
-                         if (hMenuWnd == nullptr)
-                             return false;
-                         seen = true;
-                         HMENU hMenu =
-                             reinterpret_cast<HMENU>(::SendMessageA(hMenuWnd, MN_GETHMENU, 0, 0));
-                         const int choice = atOpen(MenuEntries(hMenu), hMenuWnd);
-                         if (choice < 0) {
-                             ::EndMenu();
-                             return true;
-                         }
-                         // The menu's own keys: down to the entry, then Return.
-                         for (int i = 0; i <= choice; ++i)
-                             ::PostMessageA(hMenuWnd, WM_KEYDOWN, VK_DOWN, 0);
-                         ::PostMessageA(hMenuWnd, WM_KEYDOWN, VK_RETURN, 0);
-                         return true;
-                     }});
+    CUiScript script(
+        [] { ::EndMenu(); }, {[&] {
+            HWND hMenuWnd = OwnMenuWindow();
+            if (hMenuWnd == nullptr)
+                return false;
+            seen = true;
+            HMENU hMenu = reinterpret_cast<HMENU>(::SendMessageA(hMenuWnd, MN_GETHMENU, 0, 0));
+            const std::vector<SMenuEntry> entries = MenuEntries(hMenu);
+            const int choice = atOpen(entries);
+            if (choice >= 0 && choice < static_cast<int>(entries.size()))
+                dialog.PostMessage(WM_COMMAND, MAKEWPARAM(entries[size_t(choice)].id, 0), 0);
+            ::EndMenu();
+            return true;
+        }});
     NMTOOLBARA notify = {};
     notify.hdr.hwndFrom = dialog.GetToolBar().m_hWnd;
     notify.hdr.idFrom = IDC_PREVIEW_TOOLBAR;
     notify.hdr.code = TBN_DROPDOWN;
     notify.iItem = static_cast<int>(button);
     dialog.SendMessage(WM_NOTIFY, IDC_PREVIEW_TOOLBAR, reinterpret_cast<LPARAM>(&notify));
-    // The chosen entry's command is posted when the menu closes.
     PumpPending();
     return seen && script.Finished();
 }

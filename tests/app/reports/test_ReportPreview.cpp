@@ -230,17 +230,15 @@ TEST_F(ReportPreviewTest, TheZoomMenuShowsItsEntriesWithTheCurrentOneChecked) {
     const Case cases[] = {{1, 33033, 200}, {4, 33032, 60}, {8, 33035, -1}, {7, 33040, 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.choice);
-        ASSERT_TRUE(
-            DropDown(*m_dialog, ID_PREVIEW_ZOOM, [&](const std::vector<SMenuEntry>& shown, HWND) {
-                EXPECT_EQ(entries.size(), shown.size());
-                for (size_t i = 0; i < shown.size() && i < entries.size(); ++i) {
-                    EXPECT_EQ(entries[i].first, shown[i].text);
-                    EXPECT_EQ(entries[i].second, shown[i].id);
-                    EXPECT_EQ(entries[i].second == c.checkedBefore, shown[i].checked)
-                        << shown[i].text;
-                }
-                return c.choice;
-            }));
+        ASSERT_TRUE(DropDown(*m_dialog, ID_PREVIEW_ZOOM, [&](const std::vector<SMenuEntry>& shown) {
+            EXPECT_EQ(entries.size(), shown.size());
+            for (size_t i = 0; i < shown.size() && i < entries.size(); ++i) {
+                EXPECT_EQ(entries[i].first, shown[i].text);
+                EXPECT_EQ(entries[i].second, shown[i].id);
+                EXPECT_EQ(entries[i].second == c.checkedBefore, shown[i].checked) << shown[i].text;
+            }
+            return c.choice;
+        }));
         EXPECT_EQ(entries[size_t(c.choice)].second, UINT(m_dialog->GetZoomCommand()));
         EXPECT_EQ(c.zoomAfter < 0 ? PageWidthPercent() : c.zoomAfter, Report().GetZoomPercent());
     }
@@ -255,7 +253,7 @@ TEST_F(ReportPreviewTest, TheFormatMenuSetsTheActionOfItsButton) {
                                                                {"XLS Document", 33071},
                                                                {"RTF Document", 33084}};
     for (UINT button : {ID_PREVIEW_MAIL, ID_PREVIEW_SAVE}) {
-        ASSERT_TRUE(DropDown(*m_dialog, button, [&](const std::vector<SMenuEntry>& shown, HWND) {
+        ASSERT_TRUE(DropDown(*m_dialog, button, [&](const std::vector<SMenuEntry>& shown) {
             EXPECT_EQ(formats.size(), shown.size());
             for (size_t i = 0; i < shown.size() && i < formats.size(); ++i) {
                 EXPECT_EQ(formats[i].first, shown[i].text);
@@ -311,8 +309,12 @@ TEST_F(ReportPreviewTest, TheHandAndZoomToolsExcludeEachOther) {
     EXPECT_EQ(60, Report().GetZoomPercent());
 }
 
-TEST_F(ReportPreviewTest, ThePagesPickerOpensBelowItsButtonAndItsChoiceFitsColumns) {
+// The picker closes when it loses the activation, which another program on
+// the display can take: a test of its own on the serial display.
+TEST_F(ReportPreviewTest, ThePagesPickerOpensBelowItsButtonFocus) {
     ASSERT_TRUE(Open(300));
+    m_dialog->SetForegroundWindow();
+    Settle(200);
     Command(*m_dialog, ID_PREVIEW_PAGES);
     PumpPending();
     CRect button;
@@ -331,7 +333,10 @@ TEST_F(ReportPreviewTest, ThePagesPickerOpensBelowItsButtonAndItsChoiceFitsColum
     EXPECT_EQ(button.left, pickerRect.left);
     EXPECT_EQ(button.bottom, pickerRect.top);
     ::SendMessageA(picker, WM_CLOSE, 0, 0);
+}
 
+TEST_F(ReportPreviewTest, ThePagesPickersChoiceFitsColumns) {
+    ASSERT_TRUE(Open(300));
     // Its choice: columns in the low word, rows in the high word.
     const LRESULT answer = m_dialog->SendMessage(kPagesPicked, MAKEWPARAM(3, 2), 0);
     EXPECT_EQ(1, answer);
@@ -341,6 +346,38 @@ TEST_F(ReportPreviewTest, ThePagesPickerOpensBelowItsButtonAndItsChoiceFitsColum
     EXPECT_NEAR(zoom, Report().GetZoom(), 1e-9);
     EXPECT_EQ(Status(1, Report().GetPageCount(), Report().GetZoomPercent()),
               StatusTexts(*m_dialog));
+}
+
+TEST_F(ReportPreviewTest, ThePageColourComesFromTheColourDialog) {
+    ASSERT_TRUE(Open());
+    const COLORREF chosen = RGB(0, 128, 255);
+    for (int button : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(button);
+        bool owned = false;
+        CUiScript script({[&] {
+            HWND hDlg = FindThreadDialog(m_dialog->m_hWnd);
+            if (hDlg == nullptr || ::GetDlgItem(hDlg, IDOK) == nullptr)
+                return false;
+            // The preview waits under it.
+            owned = ::GetWindow(hDlg, GW_OWNER) == m_dialog->m_hWnd &&
+                    !::IsWindowEnabled(m_dialog->m_hWnd);
+            // The red, green and blue boxes of the platform's colour dialog.
+            ::SetDlgItemTextA(hDlg, 706, "0");
+            ::SetDlgItemTextA(hDlg, 707, "128");
+            ::SetDlgItemTextA(hDlg, 708, "255");
+            ::PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, button)));
+            return true;
+        }});
+        Command(*m_dialog, ID_PREVIEW_PAGE_COLOUR);
+        EXPECT_TRUE(script.Finished());
+        EXPECT_TRUE(owned);
+        EXPECT_EQ(Report().m_hWnd, ::GetFocus());
+        for (int i = 0; i < Report().GetPageCount(); ++i)
+            EXPECT_EQ(button == IDOK ? chosen : RGB(255, 255, 255),
+                      Report().GetModel().GetPage(i)->GetBackground())
+                << i;
+    }
 }
 
 TEST_F(ReportPreviewTest, FindOpensOneFindDialogOwnedByThePreview) {
@@ -451,18 +488,35 @@ TEST_F(ReportPreviewTest, AFailedGuardShowsItsMessageAndLeavesNoPreview) {
     }
 }
 
-TEST_F(ReportPreviewTest, DirectPrintingWithoutAPrinterSaysSo) {
+TEST_F(ReportPreviewTest, PrintingWithoutAPrinterSaysSo) {
     DWORD needed = 0, count = 0;
     ::EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 2, nullptr, 0, &needed,
                     &count);
     if (needed != 0)
         GTEST_SKIP() << "this machine has a printer";
     ASSERT_TRUE(Open());
+    const std::string ours = "The report could not be printed: no printer is installed, or the "
+                             "printer cannot be reached.";
+    // Directly: the preview says so.
     Command(*m_dialog, ID_PREVIEW_PRINT_DIRECT);
-    ASSERT_EQ(1u, theApp.m_prompts.size());
-    EXPECT_EQ("The report could not be printed: no printer is installed, or the printer cannot be "
-              "reached.",
-              theApp.m_prompts[0]);
+    EXPECT_EQ(std::vector<std::string>{ours}, theApp.m_prompts);
+    // Through the print dialog: the platform says so instead of showing the
+    // dialog, and the user hears it once.
+    theApp.m_prompts.clear();
+    std::string platform;
+    CUiScript script([] {}, {[&] {
+                         HWND hBox = FindThreadDialog(m_dialog->m_hWnd, true);
+                         if (hBox == nullptr)
+                             return false;
+                         char text[512] = "";
+                         ::GetDlgItemTextA(hBox, 0xFFFF, text, sizeof text);
+                         platform = text;
+                         ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+                         return true;
+                     }});
+    Command(*m_dialog, ID_PREVIEW_PRINT);
+    EXPECT_NE(std::string::npos, platform.find("install a printer")) << platform;
+    EXPECT_TRUE(theApp.m_prompts.empty());
     EXPECT_TRUE(::IsWindow(m_dialog->m_hWnd));
 }
 

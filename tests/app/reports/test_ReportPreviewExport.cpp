@@ -73,17 +73,17 @@ protected:
     // that kind alone.
     bool Open() { return CPreviewTest::Open(100, kReportCustom); }
 
-    // Chooses the format's entry under the save or mail button's arrow; the
-    // steps then answer the windows the choice opens.
+    // Chooses the format's entry under the save or mail button's arrow (as
+    // DropDown does); the steps then answer the windows the choice opens.
     bool Choose(UINT button, int entry, std::vector<CUiScript::Step> then = {}) {
         std::vector<CUiScript::Step> steps;
-        steps.push_back([entry] {
+        steps.push_back([this, entry] {
             HWND hMenuWnd = OwnMenuWindow();
             if (hMenuWnd == nullptr)
                 return false;
-            for (int i = 0; i <= entry; ++i)
-                ::PostMessageA(hMenuWnd, WM_KEYDOWN, VK_DOWN, 0);
-            ::PostMessageA(hMenuWnd, WM_KEYDOWN, VK_RETURN, 0);
+            HMENU hMenu = reinterpret_cast<HMENU>(::SendMessageA(hMenuWnd, MN_GETHMENU, 0, 0));
+            m_dialog->PostMessage(WM_COMMAND, MAKEWPARAM(::GetMenuItemID(hMenu, entry), 0), 0);
+            ::EndMenu();
             return true;
         });
         steps.insert(steps.end(), then.begin(), then.end());
@@ -102,7 +102,10 @@ protected:
         char folder[MAX_PATH] = "";
         ::GetCurrentDirectoryA(MAX_PATH, folder);
         m_dialog->SendMessage(WM_NOTIFY, IDC_PREVIEW_TOOLBAR, reinterpret_cast<LPARAM>(&notify));
+        // The entry's command waits in the queue; what it opens runs the
+        // further steps.
         PumpPending();
+        PumpUntil([&] { return script.Finished() || script.Stalled(); });
         // The save dialog makes the chosen folder current; the pictures this
         // program keeps go where it started.
         ::SetCurrentDirectoryA(folder);
