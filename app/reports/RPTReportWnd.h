@@ -73,7 +73,8 @@ public:
     // a component found the text.
     int FindText(const std::string& text, int matchCase, int wholeWord, int mode);
     // Prints through the print dialog, or directly on the default printer; 0
-    // when there is no printer to print on, otherwise 1 (also on cancel).
+    // when there is no printer to print on or the print job failed, otherwise
+    // 1 (also on cancel).
     int Print(BOOL direct);
 
     // The page under a client point (0-based) with its on-screen rectangle, or -1.
@@ -136,12 +137,15 @@ private:
     // zoom +/- 0.1 in 10 % steps from 10 % to 300 %.
     void ZoomStep(int direction);
     void Magnify();
-    // Moves the highlight (1-based) and repaints; the owner hears of a change.
+    // Moves the highlight to the page (1-based) and repaints; with notify the
+    // owner hears of a change.
     void ChangeCurrentPage(int page, bool notify);
     // Makes the page (0-based) current, scrolling its row into view when it
     // does not show.
     void ShowPage(int index);
+    // WM_NOTIFY kReportPageChanged with the current page, to the owner.
     void NotifyOwner();
+    // Hands a mouse message to every placement of the page under the point.
     void DispatchMouse(UINT message, UINT flags, CPoint point);
     void ShowToolCursor(UINT id) const;
     SReportDrawContext MakeDrawContext(const CReportPage& page) const;

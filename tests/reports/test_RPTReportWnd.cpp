@@ -139,8 +139,8 @@ TEST(RPTReportWnd, ZoomStepsAndPercentagesStayBetweenTenAndThreeHundred) {
         int expected;
     };
     const SStep steps[] = {
-        {15, false, 10}, {295, true, 300}, {75, true, 90},   {100, true, 110},
-        {100, false, 90}, {10, false, 10}, {300, true, 300}, {105, false, 100},
+        {15, false, 10},  {295, true, 300}, {75, true, 90},   {100, true, 110},
+        {100, false, 90}, {10, false, 10},  {300, true, 300}, {105, false, 100},
         {20, false, 10},  {290, true, 300}, {33, true, 40},   {47, false, 40},
     };
     for (const SStep& s : steps) {
@@ -216,14 +216,15 @@ TEST(RPTReportWnd, GridPlacesPagesInColumnsAndRows) {
         for (int n = 0; n < 5; ++n) {
             const int row = n / c.columns;
             const int column = n % c.columns;
-            const CRect expected(CPoint(shift + 20 + column * (page.cx + 20), 20 + row * (page.cy + 20)),
-                                 page);
+            const CRect expected(
+                CPoint(shift + 20 + column * (page.cx + 20), 20 + row * (page.cy + 20)), page);
             if (expected.top >= client.cy)
                 continue;
             CRect rect;
             EXPECT_EQ(n, report.HitTestPage(expected.TopLeft(), &rect)) << "page " << n;
             EXPECT_EQ(expected, rect) << "page " << n;
-            EXPECT_EQ(n, report.HitTestPage(CPoint(expected.right - 1, std::min(expected.bottom, client.cy) - 1)));
+            EXPECT_EQ(n, report.HitTestPage(
+                             CPoint(expected.right - 1, std::min(expected.bottom, client.cy) - 1)));
             EXPECT_EQ(-1, report.HitTestPage(CPoint(expected.left - 1, expected.top + 5)))
                 << "the gap left of page " << n;
             EXPECT_EQ(-1, report.HitTestPage(CPoint(expected.left + 5, expected.top - 1)))
@@ -280,7 +281,8 @@ TEST(RPTReportWnd, ScrollsInRangeAndTheFirstVisiblePageBecomesCurrent) {
         host.notices.clear();
         const WPARAM wParam = s.message == WM_VSCROLL ? MAKEWPARAM(s.request, 0) : s.request;
         report.SendMessage(s.message, wParam, 0);
-        SCOPED_TRACE("message " + std::to_string(s.message) + " request " + std::to_string(s.request));
+        SCOPED_TRACE("message " + std::to_string(s.message) + " request " +
+                     std::to_string(s.request));
         EXPECT_EQ(s.position, report.GetScrollPositionV());
         EXPECT_EQ(s.position, ScrollInfo(report, SB_VERT).nPos);
         const int expectedPage = s.position / rowStep + 1;
@@ -698,7 +700,8 @@ TEST(RPTReportWnd, ExportWalkNumbersPagesAndMarksTheLastPlacement) {
 
 // The window paints the workspace colour around the pages, each page white
 // with its black frame and the current one's wide orange frame, and the
-// components' blocks and texts inside the printable area.
+// components' blocks and texts inside the printable area; the page colour
+// changes every page.
 TEST(RPTReportWnd, PaintsPagesOnTheWorkspaceScreen) {
     CHost host;
     CRPTReportWnd report;
@@ -747,12 +750,21 @@ TEST(RPTReportWnd, PaintsPagesOnTheWorkspaceScreen) {
     EXPECT_TRUE(SaveScreenPng(client, "report-window-bottom.png"));
     EXPECT_EQ(3, report.GetCurrentPage());
     CRect page3;
-    ASSERT_EQ(2, report.HitTestPage(CPoint(client.Width() / 2 - 100, client.Height() - 50),
-                                    &page3));
+    ASSERT_EQ(2,
+              report.HitTestPage(CPoint(client.Width() / 2 - 100, client.Height() - 50), &page3));
     EXPECT_EQ(RGB(0xFF, 0xA4, 0x77), pixel(page3.left + 1, client.Height() - 50));
     CRect page4;
-    ASSERT_EQ(3, report.HitTestPage(CPoint(client.Width() / 2 + 100, client.Height() - 50),
-                                    &page4));
+    ASSERT_EQ(3,
+              report.HitTestPage(CPoint(client.Width() / 2 + 100, client.Height() - 50), &page4));
     EXPECT_EQ(RGB(0, 0, 0), pixel(page4.left, client.Height() - 50));
     EXPECT_EQ(0, canvas.Count(RGB(0xFF, 0xA4, 0x77), CRect(page4.left, 0, page4.right, 400)));
+
+    // A new page colour fills every page and its printable area.
+    report.SetPageColour(RGB(255, 250, 205));
+    Settle();
+    CaptureScreen(canvas, client);
+    EXPECT_EQ(RGB(255, 250, 205), pixel(page4.left + 10, client.Height() - 50)) << "margin";
+    EXPECT_EQ(RGB(255, 250, 205), pixel(page4.left + 100, client.Height() - 50)) << "inside";
+    EXPECT_EQ(0,
+              canvas.Count(RGB(255, 255, 255), CRect(page3.left + 2, 100, page4.right - 2, 400)));
 }
