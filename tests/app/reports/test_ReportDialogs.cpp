@@ -314,13 +314,19 @@ TEST_F(ReportDialogsTest, CreateHandsOverTheOptionsAsTheyStandInput) {
           {IDC_BUILDER_STATISTIC, nullptr},
           {IDC_BUILDER_CHARTS, nullptr},
           {IDC_BUILDER_COVER_PAGE, nullptr}},
-         VK_RETURN, IDOK, Flags{0, 0, 1, 1, 0, 0}, ""},
+         VK_RETURN,
+         IDOK,
+         Flags{0, 0, 1, 1, 0, 0},
+         ""},
         {"the cover page takes the notes option off and keeps the text",
          {{IDC_BUILDER_COVER_PAGE, nullptr},
           {IDC_BUILDER_REPORT_NOTES, nullptr},
           {IDC_BUILDER_NOTES, "kept text"},
           {IDC_BUILDER_COVER_PAGE, nullptr}},
-         VK_RETURN, IDOK, Flags{0, 0, 0, 0, 0, 0}, "kept text"},
+         VK_RETURN,
+         IDOK,
+         Flags{0, 0, 0, 0, 0, 0},
+         "kept text"},
         {"everything; Return in the notes makes a new line",
          {{IDC_BUILDER_PATH_LINK, nullptr},
           {IDC_BUILDER_COVER_PAGE, nullptr},
@@ -329,11 +335,17 @@ TEST_F(ReportDialogsTest, CreateHandsOverTheOptionsAsTheyStandInput) {
           {IDC_BUILDER_NOTES, "first line\nsecond"},
           {IDC_BUILDER_CALL_LIST, nullptr},
           {IDC_BUILDER_CHARTS, nullptr}},
-         0, IDOK, Flags{1, 1, 1, 1, 1, 1}, "first line\r\nsecond"},
+         0,
+         IDOK,
+         Flags{1, 1, 1, 1, 1, 1},
+         "first line\r\nsecond"},
         // The caller reads nothing after Cancel.
         {"Escape cancels",
          {{IDC_BUILDER_PATH_LINK, nullptr}, {IDC_BUILDER_COVER_PAGE, nullptr}},
-         VK_ESCAPE, IDCANCEL, Flags{}, ""},
+         VK_ESCAPE,
+         IDCANCEL,
+         Flags{},
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszCase);
@@ -344,9 +356,9 @@ TEST_F(ReportDialogsTest, CreateHandsOverTheOptionsAsTheyStandInput) {
             const int nID = action.nID;
             if (action.pszTyped == nullptr) {
                 auto pBefore = std::make_shared<bool>(false);
-                steps.Do([=] { *pBefore = Checked(h(), nID); })
-                    .ClickItem(h, nID)
-                    .Await([=] { return Checked(h(), nID) != *pBefore; });
+                steps.Do([=] { *pBefore = Checked(h(), nID); }).ClickItem(h, nID).Await([=] {
+                    return Checked(h(), nID) != *pBefore;
+                });
                 continue;
             }
             const std::string strKeys = action.pszTyped;
@@ -414,7 +426,8 @@ TEST_F(ReportDialogsTest, TheGroupDialogOpensSortedWithNothingChecked) {
         std::vector<std::string> listed;
         const char* pszCount;
     } cases[] = {
-        {{"Bob", "alice", "Carl", "Aaron"}, {"Aaron", "alice", "Bob", "Carl"},
+        {{"Bob", "alice", "Carl", "Aaron"},
+         {"Aaron", "alice", "Bob", "Carl"},
          "Agents: 4 | Selected: 0"},
         {{}, {}, "Agents: 0 | Selected: 0"},
     };
@@ -480,45 +493,43 @@ TEST_F(ReportDialogsTest, TickedBoxesDecideRunAndTheCountInput) {
 
 TEST_F(ReportDialogsTest, SelectAllDeselectAllRunAndCancelInput) {
     const int kTickFirst = -1; // a click on the first row's box
+    struct Click {
+        int nID; // a button, or kTickFirst
+        const char* pszCount;
+        bool bRun; // the count line and Run after it
+    };
     const struct Case {
         const char* pszCase;
         std::vector<std::string> agents;
-        std::vector<int> clicks;
-        const char* pszCount; // after the clicks
-        bool bRun;
+        std::vector<Click> clicks;
         int nEnd; // IDOK or IDCANCEL clicked, or VK_ESCAPE pressed
         INT_PTR nResult;
         std::vector<std::string> handedBack;
     } cases[] = {
         {"Select All, then Run: every agent in sorted order",
          {"Bob", "alice", "Carl", "Dave"},
-         {IDC_GROUP_SELECT_ALL},
-         "Agents: 4 | Selected: 4",
-         true,
+         {{IDC_GROUP_SELECT_ALL, "Agents: 4 | Selected: 4", true}},
          IDOK,
          IDOK,
          {"alice", "Bob", "Carl", "Dave"}},
         {"Deselect All disables Run at once; Escape leaves the list",
          {"Bob", "alice", "Carl"},
-         {kTickFirst, IDC_GROUP_SELECT_ALL, IDC_GROUP_DESELECT_ALL},
-         "Agents: 3 | Selected: 0",
-         false,
+         {{kTickFirst, "Agents: 3 | Selected: 1", true},
+          {IDC_GROUP_SELECT_ALL, "Agents: 3 | Selected: 3", true},
+          {IDC_GROUP_DESELECT_ALL, "Agents: 3 | Selected: 0", false}},
          VK_ESCAPE,
          IDCANCEL,
          {"Bob", "alice", "Carl"}},
         {"Select All on an empty list enables Run, which hands back no agent",
          {},
-         {IDC_GROUP_SELECT_ALL},
-         "Agents: 0 | Selected: 0",
-         true,
+         {{IDC_GROUP_SELECT_ALL, "Agents: 0 | Selected: 0", true}},
          IDOK,
          IDOK,
          {}},
         {"Cancel leaves the list as it was",
          {"Bob", "alice"},
-         {kTickFirst, IDC_GROUP_SELECT_ALL},
-         "Agents: 2 | Selected: 2",
-         true,
+         {{kTickFirst, "Agents: 2 | Selected: 1", true},
+          {IDC_GROUP_SELECT_ALL, "Agents: 2 | Selected: 2", true}},
          IDCANCEL,
          IDCANCEL,
          {"Bob", "alice"}},
@@ -528,27 +539,24 @@ TEST_F(ReportDialogsTest, SelectAllDeselectAllRunAndCancelInput) {
         std::vector<std::string> agents = c.agents;
         CGroupReportDlg dlg(agents, &m_host);
         auto h = [&dlg] { return dlg.m_hWnd; };
-        std::string strCount;
-        bool bRun = false;
         CSteps steps = Opened(dlg);
-        for (int nClick : c.clicks) {
-            if (nClick == kTickFirst)
+        // Each click changes the count line or Run: the script waits for that
+        // before the next (and stalls, failing, when it never comes).
+        for (const Click& click : c.clicks) {
+            if (click.nID == kTickFirst)
                 steps.Click([&] { return RowPoint(Item(h(), IDC_GROUP_AGENTS), 0, true); });
             else
-                steps.ClickItem(h, nClick);
-            steps.Pause(200);
+                steps.ClickItem(h, click.nID);
+            steps.Await([&] {
+                return WindowText(Item(h(), IDC_GROUP_COUNT)) == click.pszCount &&
+                       Enabled(h(), IDOK) == click.bRun;
+            });
         }
-        steps.Do([&] {
-            strCount = WindowText(Item(h(), IDC_GROUP_COUNT));
-            bRun = Enabled(h(), IDOK);
-        });
         if (c.nEnd == VK_ESCAPE)
             steps.Key(VK_ESCAPE);
         else
             steps.ClickItem(h, c.nEnd);
         EXPECT_EQ(RunScript(dlg, steps), c.nResult);
-        EXPECT_EQ(strCount, c.pszCount);
-        EXPECT_EQ(bRun, c.bRun);
         EXPECT_EQ(agents, c.handedBack);
     }
 }
@@ -597,8 +605,8 @@ TEST_F(ReportDialogsTest, AddNotesTakesTheTextOnlyOnOkInput) {
     steps.Key(VK_ESCAPE);
     EXPECT_EQ(RunScript(dlg, steps), IDCANCEL);
     EXPECT_EQ(shownAtOpen, (std::vector<std::string>{"", "", "", ""}));
-    EXPECT_EQ(notes, (std::vector<std::string>{"team\r\nnotes", "team\r\nnotes",
-                                               "team\r\nnotes", ""}));
+    EXPECT_EQ(notes,
+              (std::vector<std::string>{"team\r\nnotes", "team\r\nnotes", "team\r\nnotes", ""}));
     EXPECT_EQ(agents, (std::vector<std::string>{"Bob", "alice"}));
 }
 
