@@ -7,6 +7,8 @@
 #include "PreviewFixture.h"
 
 #include "tests/support/Canvas.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
 
 #include <winspool.h>
 
@@ -488,36 +490,42 @@ TEST_F(ReportPreviewTest, AFailedGuardShowsItsMessageAndLeavesNoPreview) {
     }
 }
 
-TEST_F(ReportPreviewTest, PrintingWithoutAPrinterSaysSo) {
+// Run in a child that Wine starts without a reachable print server, so that
+// it lists no printer.
+TEST_F(ReportPreviewTest, DISABLED_NoPrinterChild) {
     DWORD needed = 0, count = 0;
     ::EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 2, nullptr, 0, &needed,
                     &count);
-    if (needed != 0)
-        GTEST_SKIP() << "this machine has a printer";
+    ASSERT_EQ(0u, needed) << "the child still sees a printer";
     ASSERT_TRUE(Open());
-    const std::string ours = "The report could not be printed: no printer is installed, or the "
-                             "printer cannot be reached.";
-    // Directly: the preview says so.
-    Command(*m_dialog, ID_PREVIEW_PRINT_DIRECT);
-    EXPECT_EQ(std::vector<std::string>{ours}, theApp.m_prompts);
-    // Through the print dialog: the platform says so instead of showing the
-    // dialog, and the user hears it once.
-    theApp.m_prompts.clear();
-    std::string platform;
-    CUiScript script([] {}, {[&] {
-                         HWND hBox = FindThreadDialog(m_dialog->m_hWnd, true);
-                         if (hBox == nullptr)
-                             return false;
-                         char text[512] = "";
-                         ::GetDlgItemTextA(hBox, 0xFFFF, text, sizeof text);
-                         platform = text;
-                         ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
-                         return true;
-                     }});
-    Command(*m_dialog, ID_PREVIEW_PRINT);
-    EXPECT_NE(std::string::npos, platform.find("install a printer")) << platform;
-    EXPECT_TRUE(theApp.m_prompts.empty());
-    EXPECT_TRUE(::IsWindow(m_dialog->m_hWnd));
+    // Whatever the platform would show about the missing printer is closed,
+    // and counted.
+    int shown = 0;
+    CUiScript dismiss(nullptr, {[&] {
+                          if (HWND hDlg = FindThreadDialog(m_dialog->m_hWnd)) {
+                              ++shown;
+                              ::PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+                          }
+                          return false;
+                      }});
+    for (UINT command : {ID_PREVIEW_PRINT_DIRECT, ID_PREVIEW_PRINT}) {
+        theApp.m_prompts.clear();
+        Command(*m_dialog, command);
+        EXPECT_EQ(std::vector<std::string>{"The report could not be printed: no printer is "
+                                           "installed, or the printer cannot be reached."},
+                  theApp.m_prompts)
+            << command;
+        EXPECT_TRUE(::IsWindow(m_dialog->m_hWnd));
+    }
+    EXPECT_EQ(0, shown);
+}
+
+// Both print commands say that there is no printer instead of doing nothing.
+TEST_F(ReportPreviewTest, PrintingWithoutAPrinterSaysSo) {
+    CTempFolder folder;
+    EXPECT_TRUE(RunTestWithEnvironment("ReportPreviewTest.DISABLED_NoPrinterChild",
+                                       "CUPS_SERVER=/nonexistent/cups.sock",
+                                       folder.File("child.json")));
 }
 
 TEST_F(ReportPreviewScreenTest, ThePreviewAtFullSizePageWidthAndSeveralPagesScreen) {
