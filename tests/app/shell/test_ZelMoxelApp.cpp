@@ -260,6 +260,51 @@ TEST(ZelMoxelApp, PlayingWithoutASoundDeviceSaysThereIsNoneInputScreen) {
     ExpectCleanExit(program, configuration);
 }
 
+// The reports come with the program: the Tools menu's report of a list opens
+// the preview over it, a second replaces it, and the custom report asks for
+// its options first.
+TEST(ZelMoxelApp, TheToolsMenuOpensAReportPreviewOverTheListScreen) {
+    CPrivateConfiguration configuration;
+    CTempFolder temp;
+    const std::vector<SSampleRecording> samples = PrepareSamples(temp.File("calls"));
+    ASSERT_GE(samples.size(), 2u);
+    CCallHistory* pHistory = CCallHistory::GetInstance();
+    pHistory->Add(samples[0].path.c_str());
+    pHistory->Add(samples[1].path.c_str());
+    ASSERT_TRUE(pHistory->Save());
+    CCallHistory::DeleteInstance();
+
+    CProgram program;
+    ASSERT_TRUE(program.Start());
+    HWND hMain = program.WaitForWindow("Zel Moxel");
+    ASSERT_NE(nullptr, hMain);
+    ASSERT_TRUE(WaitFor([&] { return VisibleListWithCount(hMain, 2) != nullptr; }));
+    ::Sleep(500);
+
+    ::PostMessageA(hMain, WM_COMMAND, ID_REPORT_STATISTICS, 0);
+    HWND hPreview = program.WaitForWindow("Preview", 20000);
+    ASSERT_NE(nullptr, hPreview);
+    EXPECT_EQ(hMain, ::GetWindow(hPreview, GW_OWNER));
+    ::Sleep(800);
+    SaveWindowPng(hPreview, "app_report_preview.png");
+
+    ::PostMessageA(hMain, WM_COMMAND, ID_REPORT_CHARTS, 0);
+    ASSERT_TRUE(WaitFor([&] { return !::IsWindow(hPreview); }, 20000));
+    HWND hSecond = program.WaitForWindow("Preview", 20000);
+    EXPECT_NE(nullptr, hSecond);
+
+    ::PostMessageA(hMain, WM_COMMAND, ID_CUSTOM_REPORT, 0);
+    HWND hBuilder = program.WaitForWindow("Custom Report Builder", 20000);
+    ASSERT_NE(nullptr, hBuilder);
+    ::PostMessageA(hBuilder, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitFor([&] { return !::IsWindow(hBuilder); }, 10000));
+    EXPECT_TRUE(::IsWindow(hSecond)) << "a cancelled custom report keeps the open one";
+
+    ::PostMessageA(hMain, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(program.WaitForExit());
+    ExpectCleanExit(program, configuration);
+}
+
 TEST(ZelMoxelApp, ARefusedResourceLibraryEndsTheStartAndWritesNothingScreen) {
     struct Case {
         const char* name;
