@@ -4,6 +4,8 @@
 // length.
 #include "CustomReportDlg.h"
 
+#include "CallVolumeSeries.h"
+
 #include "Histogram.h"
 #include "HtmlConvertHistogram.h"
 #include "PdfConverters.h"
@@ -27,23 +29,6 @@ const int kUniqueCallersKey = 2003;
 const int kAverageLengthKey = 2002;
 const int kByHourKey = 2005;
 const int kByLengthKey = 2006;
-
-// The buckets of the calls by length: a call falls into the first whose bound
-// (seconds, exclusive) lies above its length; the last takes every length.
-struct SLengthBucket {
-    int64_t bound;
-    const char* label;
-};
-
-const SLengthBucket kLengthBuckets[] = {
-    {30, "Less then 30 seconds - %d Calls"}, {60, "30 seconds to 1 minute - %d Calls"},
-    {180, "1 to 3 minutes - %d Calls"},      {300, "3 to 5 minutes - %d Calls"},
-    {600, "5 to 10 minutes - %d Calls"},     {900, "10 to 15 minutes - %d Calls"},
-    {1200, "15 to 20 minutes - %d Calls"},   {1800, "20 to 30 minutes - %d Calls"},
-    {2700, "30 to 45 minutes - %d Calls"},   {3600, "45 to 60 minutes - %d Calls"},
-    {5400, "60 to 90 minutes - %d Calls"},   {INT64_MAX, "Longer then 90 minunes - %d Calls"},
-};
-const int kLengthBucketCount = sizeof kLengthBuckets / sizeof kLengthBuckets[0];
 
 int64_t LengthOf(const CScoredFileListEntry& entry) {
     return entry.GetDuration() > 0 ? entry.GetDuration() : 0;
@@ -196,23 +181,15 @@ void CCustomReportDlg::FillCallVolumeByHour() {
     if (pList == nullptr || pSelected == nullptr)
         return;
     const std::string agent = pSelected->GetUserId();
-    CSeries hours;
-    for (int h = 0; h < 24; ++h)
-        hours.push_back(
-            {0.0, Label("%02d:00 %s", h % 12 == 0 ? 12 : h % 12, h < 12 ? "am" : "pm")});
+    CHourDistribution hours;
     for (int i = 0; i < pList->GetRecordingCount(); ++i) {
         if (!ContinueBuild())
             return;
         const CScoredFileListEntry* pEntry = pList->GetRecording(i);
-        // A start time of 0 is a header without one, not a call at midnight
-        // of 1970.
-        SReportTime local;
-        if (pEntry == nullptr || agent != pEntry->GetUserId() || pEntry->GetStartTime() == 0 ||
-            !ReportLocalTime(pEntry->GetStartTime(), local))
-            continue;
-        hours[size_t(local.hour)].value += 1.0;
+        if (pEntry != nullptr && agent == pEntry->GetUserId())
+            hours.Add(pEntry->GetStartTime());
     }
-    GetReportDataStore().SetSeries(kByHourKey, hours);
+    GetReportDataStore().SetSeries(kByHourKey, hours.Series());
 }
 
 void CCustomReportDlg::FillCallVolumeByLength() {
@@ -221,24 +198,15 @@ void CCustomReportDlg::FillCallVolumeByLength() {
     if (pList == nullptr || pSelected == nullptr)
         return;
     const std::string agent = pSelected->GetUserId();
-    int counts[kLengthBucketCount] = {};
+    CLengthDistribution lengths;
     for (int i = 0; i < pList->GetRecordingCount(); ++i) {
         if (!ContinueBuild())
             return;
         const CScoredFileListEntry* pEntry = pList->GetRecording(i);
-        if (pEntry == nullptr || agent != pEntry->GetUserId())
-            continue;
-        int bucket = 0;
-        while (LengthOf(*pEntry) >= kLengthBuckets[bucket].bound)
-            ++bucket;
-        ++counts[bucket];
+        if (pEntry != nullptr && agent == pEntry->GetUserId())
+            lengths.Add(LengthOf(*pEntry));
     }
-    // The longest calls come first, at the top of the horizontal bars.
-    CSeries lengths;
-    for (int bucket = kLengthBucketCount - 1; bucket >= 0; --bucket)
-        lengths.push_back(
-            {double(counts[bucket]), Label(kLengthBuckets[bucket].label, counts[bucket])});
-    GetReportDataStore().SetSeries(kByLengthKey, lengths);
+    GetReportDataStore().SetSeries(kByLengthKey, lengths.Series());
 }
 
 void CCustomReportDlg::AddCallVolumeByLengthChart() {

@@ -4,6 +4,8 @@
 // chart of its own section; and the charts report, made of them alone.
 #include "CustomReportDlg.h"
 
+#include "CallVolumeSeries.h"
+
 #include "HtmlConvertHistogram.h"
 #include "Histogram.h"
 #include "PdfConverters.h"
@@ -84,35 +86,6 @@ bool SpansFewMonths(const std::vector<SReportTime>& starts) {
     for (const SReportTime& start : starts)
         months.insert(start.MonthKey());
     return static_cast<int>(months.size()) <= kMostMonthsByDay;
-}
-
-struct SLengthBucket {
-    int upperBound; // seconds, exclusive; 0 for the last bucket, which takes the rest
-    const char* label;
-};
-
-const SLengthBucket kLengthBuckets[] = {
-    {30, "Less then 30 seconds - %d Calls"}, {60, "30 seconds to 1 minute - %d Calls"},
-    {180, "1 to 3 minutes - %d Calls"},      {300, "3 to 5 minutes - %d Calls"},
-    {600, "5 to 10 minutes - %d Calls"},     {900, "10 to 15 minutes - %d Calls"},
-    {1200, "15 to 20 minutes - %d Calls"},   {1800, "20 to 30 minutes - %d Calls"},
-    {2700, "30 to 45 minutes - %d Calls"},   {3600, "45 to 60 minutes - %d Calls"},
-    {5400, "60 to 90 minutes - %d Calls"},   {0, "Longer then 90 minunes - %d Calls"},
-};
-const int kLengthBucketCount = sizeof kLengthBuckets / sizeof kLengthBuckets[0];
-
-int LengthBucket(int32_t seconds) {
-    for (int bucket = 0; bucket < kLengthBucketCount - 1; ++bucket)
-        if (seconds < kLengthBuckets[bucket].upperBound)
-            return bucket;
-    return kLengthBucketCount - 1;
-}
-
-std::string HourLabel(int hour) {
-    char text[32];
-    snprintf(text, sizeof text, "%02d:00 %s", hour % 12 == 0 ? 12 : hour % 12,
-             hour < 12 ? "am" : "pm");
-    return text;
 }
 
 std::string ChartTitle(const char* format, const std::string& first, const std::string& last) {
@@ -334,19 +307,11 @@ void CCustomReportDlg::FillLengthDistribution() {
     const CZelDorvaneDoc* pList = GetActiveList();
     if (pList == nullptr)
         return;
-    int counts[kLengthBucketCount] = {};
+    CLengthDistribution lengths;
     VisitCalls(
         *pList, [this] { return ContinueBuild(); },
-        [&](const CScoredFileListEntry& entry) {
-            if (entry.GetDuration() >= 0)
-                ++counts[LengthBucket(entry.GetDuration())];
-        });
-    // The longest calls first: the bars run from the top down.
-    CSeries series;
-    for (int bucket = kLengthBucketCount - 1; bucket >= 0; --bucket)
-        series.push_back(SSeriesPoint{double(counts[bucket]),
-                                      Format(kLengthBuckets[bucket].label, counts[bucket])});
-    GetReportDataStore().SetSeries(kLengthDistributionChart.dataKey, series);
+        [&](const CScoredFileListEntry& entry) { lengths.Add(entry.GetDuration()); });
+    GetReportDataStore().SetSeries(kLengthDistributionChart.dataKey, lengths.Series());
 }
 
 void CCustomReportDlg::AddLengthDistributionChart() {
@@ -358,18 +323,11 @@ void CCustomReportDlg::FillHourDistribution() {
     const CZelDorvaneDoc* pList = GetActiveList();
     if (pList == nullptr)
         return;
-    int counts[24] = {};
+    CHourDistribution hours;
     VisitCalls(
         *pList, [this] { return ContinueBuild(); },
-        [&](const CScoredFileListEntry& entry) {
-            SReportTime local;
-            if (DatedCall(entry, local) && local.hour >= 0 && local.hour < 24)
-                ++counts[local.hour];
-        });
-    CSeries series;
-    for (int hour = 0; hour < 24; ++hour)
-        series.push_back(SSeriesPoint{double(counts[hour]), HourLabel(hour)});
-    GetReportDataStore().SetSeries(kHourDistributionChart.dataKey, series);
+        [&](const CScoredFileListEntry& entry) { hours.Add(entry.GetStartTime()); });
+    GetReportDataStore().SetSeries(kHourDistributionChart.dataKey, hours.Series());
 }
 
 void CCustomReportDlg::AddHourDistributionChart() {
