@@ -304,8 +304,14 @@ void CRPTReportWnd::OnPaint() {
     CPaintDC dc(this);
     const CSize client = GetClientSize();
     const std::vector<SPageSpot> spots = GetVisiblePages();
-    if (spots.empty() || client.cx <= 0 || client.cy <= 0)
+    if (client.cx <= 0 || client.cy <= 0)
         return;
+    // A report without pages (a custom report of no options) shows the empty
+    // workspace: the window erases no background of its own.
+    if (spots.empty()) {
+        dc.FillSolidRect(0, 0, client.cx, client.cy, kWorkspace);
+        return;
+    }
     CDC memory;
     CBitmap bitmap;
     if (!memory.CreateCompatibleDC(&dc) ||

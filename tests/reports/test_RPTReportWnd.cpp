@@ -768,3 +768,22 @@ TEST(RPTReportWnd, PaintsPagesOnTheWorkspaceScreen) {
     EXPECT_EQ(0,
               canvas.Count(RGB(255, 255, 255), CRect(page3.left + 2, 100, page4.right - 2, 400)));
 }
+
+// A report without pages (a custom report of no options) shows the bare
+// workspace, not whatever lay under the window.
+TEST(RPTReportWnd, AReportWithoutPagesPaintsTheWorkspaceScreen) {
+    CHost host;
+    CRPTReportWnd report;
+    ASSERT_TRUE(host.Make(report, CSize(400, 300), 40, 40));
+    report.Paginate();
+    ASSERT_EQ(0, report.GetPageCount());
+    report.Invalidate();
+    Settle();
+    CRect client;
+    report.GetClientRect(&client);
+    report.ClientToScreen(&client);
+    CCanvas canvas(client.Width(), client.Height());
+    CaptureScreen(canvas, client);
+    EXPECT_EQ(canvas.Count(RGB(0x80, 0x80, 0xC0), CRect(0, 0, client.Width(), client.Height())),
+              client.Width() * client.Height());
+}
