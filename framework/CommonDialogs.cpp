@@ -255,7 +255,15 @@ CFindReplaceDialog* PASCAL CFindReplaceDialog::GetNotifier(LPARAM lParam) {
     return reinterpret_cast<CFindReplaceDialog*>(pRecord->lCustData);
 }
 
-UINT_PTR CALLBACK CFindReplaceDialog::HookProc(HWND hWnd, UINT message, WPARAM, LPARAM lParam) {
+UINT_PTR CALLBACK CFindReplaceDialog::HookProc(HWND hWnd, UINT message, WPARAM wParam,
+                                               LPARAM lParam) {
+    // Cancel and the close box: the platform tells the owner that the dialog
+    // closes, which it must not hear twice.
+    if ((message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) || message == WM_CLOSE) {
+        if (auto* pDialog = dynamic_cast<CFindReplaceDialog*>(CWnd::FromHandlePermanent(hWnd)))
+            pDialog->m_bOwnerTold = true;
+        return FALSE;
+    }
     if (message != WM_INITDIALOG)
         return FALSE;
     auto* pRecord = reinterpret_cast<FINDREPLACEA*>(lParam);
@@ -277,6 +285,14 @@ UINT_PTR CALLBACK CFindReplaceDialog::HookProc(HWND hWnd, UINT message, WPARAM, 
 }
 
 void CFindReplaceDialog::PostNcDestroy() {
+    // A dialog that goes without its Cancel (its owner window was destroyed,
+    // taking its owned windows along) tells its owner as Cancel does, so that
+    // no owner keeps the object deleted here.
+    if (!m_bOwnerTold && ::IsWindow(m_fr.hwndOwner)) {
+        m_fr.Flags = (m_fr.Flags & ~(FR_FINDNEXT | FR_REPLACE | FR_REPLACEALL)) | FR_DIALOGTERM;
+        ::SendMessageA(m_fr.hwndOwner, ::RegisterWindowMessageA(FINDMSGSTRINGA), 0,
+                       reinterpret_cast<LPARAM>(&m_fr));
+    }
     // The class comment's contract: the dialog lives on the heap and ends with
     // its window.
     delete this;

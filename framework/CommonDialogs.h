@@ -123,7 +123,8 @@ public:
 // Modeless: create it with new, then Create; the object deletes itself when
 // its window is destroyed (PostNcDestroy). The owner learns of each request
 // through the registered message FINDMSGSTRING ("commdlg_FindReplace"), whose
-// lParam GetNotifier turns back into the object.
+// lParam GetNotifier turns back into the object; the last one it gets is
+// IsTerminating, also when the dialog went with the window that owned it.
 class CFindReplaceDialog : public CCommonDialog {
     DECLARE_DYNAMIC(CFindReplaceDialog)
 
@@ -153,9 +154,11 @@ protected:
     void PostNcDestroy() override;
 
 private:
-    // Binds the object at WM_INITDIALOG (lCustData); nothing else.
+    // Binds the object at WM_INITDIALOG (lCustData) and notes a Cancel.
     static UINT_PTR CALLBACK HookProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     char m_szFindWhat[256];
     char m_szReplaceWith[256];
+    // The owner has heard that the dialog closes.
+    bool m_bOwnerTold = false;
 };

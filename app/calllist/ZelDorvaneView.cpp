@@ -52,11 +52,10 @@ const UINT kButtonIcons[CZelDorvaneView::kButtonCount] = {
     IDI_CALLLIST_ANNOTATE,    IDI_CALLLIST_DELETE,    IDI_CALLLIST_REPORTS,
     IDI_CALLLIST_SCORE_FORMS, IDI_CALLLIST_ARCHIVE,   IDI_CALLLIST_WATCHER};
 
-// The reports and the archiving are not built yet: their buttons stay
-// disabled until then. The one place that
-// says which buttons wait.
+// The archiving is not built yet: its button stays disabled until then. The
+// one place that says which buttons wait.
 bool IsLaterIssueButton(int button) {
-    return button == kReportsButton || button == kArchiveButton;
+    return button == kArchiveButton;
 }
 
 // The columns by index.
@@ -245,6 +244,7 @@ BEGIN_MESSAGE_MAP(CZelDorvaneView, CFormView)
     ON_BN_CLICKED(IDC_ANNOTATE, &CZelDorvaneView::OnAnnotate)
     ON_BN_CLICKED(IDC_DELETE_CALLS, &CZelDorvaneView::OnDeleteRecordings)
     ON_BN_CLICKED(IDC_ARCHIVE_MENU, &CZelDorvaneView::OnArchiveMenu)
+    ON_BN_CLICKED(IDC_REPORTS, &CZelDorvaneView::OnCustomReport)
     ON_BN_CLICKED(IDC_SCORE_FORMS, &CZelDorvaneView::OnScoreForms)
     ON_BN_CLICKED(IDC_WATCHER, &CZelDorvaneView::OnWatcherButton)
 
@@ -267,9 +267,12 @@ BEGIN_MESSAGE_MAP(CZelDorvaneView, CFormView)
 
     ON_UPDATE_COMMAND_UI(ID_REPORT_LONGEST_CALLS, &CZelDorvaneView::OnUpdateNeedsList)
     ON_UPDATE_COMMAND_UI(ID_SCORE_PLAY_MODE, &CZelDorvaneView::OnUpdateScorePlayMode)
-    ON_UPDATE_COMMAND_UI(ID_CUSTOM_REPORT, &CZelDorvaneView::OnUpdateUnavailable)
+    ON_COMMAND(ID_CUSTOM_REPORT, &CZelDorvaneView::OnCustomReport)
+    ON_COMMAND_EX_RANGE(ID_REPORT_STATISTICS, ID_REPORT_TEAM_ASSESS_USER,
+                        &CZelDorvaneView::OnReportCommand)
+    ON_UPDATE_COMMAND_UI(ID_CUSTOM_REPORT, &CZelDorvaneView::OnUpdateReports)
     ON_UPDATE_COMMAND_UI_RANGE(ID_REPORT_STATISTICS, ID_REPORT_TEAM_ASSESS_USER,
-                               &CZelDorvaneView::OnUpdateUnavailable)
+                               &CZelDorvaneView::OnUpdateReports)
     ON_UPDATE_COMMAND_UI_RANGE(ID_ARCHIVE_ZIP, ID_ARCHIVE_ISO,
                                &CZelDorvaneView::OnUpdateUnavailable)
     ON_UPDATE_COMMAND_UI_RANGE(ID_ARCHIVE_SETTINGS, ID_RUN_SCHEDULED_NOW,
@@ -451,6 +454,10 @@ void CZelDorvaneView::UpdateCallScoreColumns() {
 
 void CZelDorvaneView::OnDestroy() {
     m_closing = 1;
+    // The preview is a window of its own, owned by the main frame: it goes
+    // with the list it reports on.
+    CloseReport();
+    m_reportPreview.reset();
     CSettings* pSettings = CSettings::GetInstance();
     if (::IsWindow(m_list.m_hWnd)) {
         const int columns = m_list.GetColumnCount();
@@ -573,7 +580,8 @@ void CZelDorvaneView::UpdateButtons() {
     enable[kUnmarkButton] = TRUE;
     enable[kAnnotateButton] = bSingle;
     enable[kDeleteButton] = !pSettings->IsDeleteDisabled();
-    enable[kReportsButton] = TRUE;
+    // The reports come with the program's preview; without one there are none.
+    enable[kReportsButton] = IReportPreview::HasFactory();
     enable[kScoreFormsButton] = TRUE;
     enable[kArchiveButton] = TRUE;
     enable[kWatcherButton] = pDoc != nullptr && !pDoc->GetSource().IsEmpty();

@@ -2,7 +2,8 @@
 // form with a caption, fifteen image buttons, the call list and its counters.
 // ZelDorvaneView.cpp shows the list (columns, cells, selection, activation),
 // ZelDorvaneViewCommands.cpp holds the commands on listed recordings, and
-// ZelDorvaneViewWatch.cpp the folder watcher and the folder search.
+// ZelDorvaneViewWatch.cpp the folder watcher and the folder search,
+// ZelDorvaneViewReports.cpp the reports over the list.
 #pragma once
 
 #include "ButtonST.h"
@@ -13,10 +14,12 @@
 #include "KWString.h"
 #include "OXLayoutManager.h"
 #include "RecordingChanges.h"
+#include "ReportPreviewHost.h"
 #include "Static.h"
 #include "View.h"
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 class CProgressWnd;
@@ -89,6 +92,11 @@ public:
     static CString MakeExportPath(const CString& folder, const char* sourcePath,
                                   const char* extension);
 
+    // ZelDorvaneViewReports.cpp: a report of the kind (0 to 8) over the list,
+    // in the view's one preview; nothing for an empty list or while the
+    // program offers no reports.
+    void OpenReport(int kind);
+
     CString GetDescription() const { return m_description; }
     void SetDescription(const CString& text) { m_description = text; }
 
@@ -147,6 +155,13 @@ protected:
     void BulkExport(bool wav);
     void ShowExportPopup(UINT nButton, int popup);
 
+    // ZelDorvaneViewReports.cpp
+    afx_msg void OnCustomReport();
+    afx_msg BOOL OnReportCommand(UINT nID); // ON_COMMAND_EX_RANGE: FALSE routes on
+    afx_msg void OnUpdateReports(CCmdUI* pCmdUI);
+    // Closes the report open over the list.
+    void CloseReport();
+
     // ZelDorvaneViewWatch.cpp
     afx_msg LRESULT OnSearchFolders(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnWatcherChanged(WPARAM wParam, LPARAM lParam);
@@ -197,6 +212,8 @@ protected:
     SRWLOCK m_watchLock = SRWLOCK_INIT;
     CString m_watchedFolder;
     bool m_watcherSearch = false; // the running folder search answers a watcher change
+    // The one report preview of the view, made by the first report.
+    std::unique_ptr<IReportPreview> m_reportPreview;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -1059,9 +1059,9 @@ void CZelDorvaneView::OnUpdateNeedsList(CCmdUI* pCmdUI) {
     pCmdUI->Enable(GetDocument()->GetRecordingCount() > 0);
 }
 
-// The reports and archiving come with features of their own: until
-// then their commands have no handler here and OnUpdateUnavailable shows them
-// disabled wherever the view's menus offer them.
+// The archiving comes with a feature of its own: until then its commands have
+// no handler here and OnUpdateUnavailable shows them disabled wherever the
+// view's menus offer them.
 void CZelDorvaneView::OnUpdateUnavailable(CCmdUI* pCmdUI) {
     pCmdUI->Enable(FALSE);
 }

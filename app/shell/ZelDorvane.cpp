@@ -8,6 +8,7 @@
 #include "HotLists.h"
 #include "MainFrm.h"
 #include "ShortCuts.h"
+#include "ViewReportPreview.h"
 #include "ZelDorvaneDoc.h"
 #include "ZelDorvaneView.h"
 #include "resource.h"
@@ -128,6 +129,8 @@ BOOL CZelDorvaneApp::InitInstance() {
     m_bStoresLoaded = true;
     LoadStdProfileSettings(4);
 
+    // The reports lie above the call list: its views open theirs through this.
+    IReportPreview::RegisterFactory(&MakeViewReportPreview);
     auto* pTemplate =
         new CMultiDocTemplate(IDR_ZELTYPE, RUNTIME_CLASS(CZelDorvaneDoc),
                               RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CZelDorvaneView));

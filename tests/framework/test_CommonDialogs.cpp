@@ -189,4 +189,24 @@ TEST(FindReplaceDialog, ReportsSearchesAndDeletesItselfWhenClosed) {
     owner.DestroyWindow();
 }
 
+// A find dialog owned through a child window goes when the top-level window
+// goes: the child hears that it closed, once, before the object is deleted.
+TEST(FindReplaceDialog, GoingWithItsOwnersWindowIsReportedAsClosing) {
+    CWnd top;
+    ASSERT_TRUE(top.CreateEx(0, AfxRegisterWndClass(0), "top", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                             0, 300, 200, nullptr, nullptr));
+    CFindOwner owner;
+    ASSERT_TRUE(owner.Create(AfxRegisterWndClass(0), "owner", WS_CHILD | WS_VISIBLE,
+                             CRect(0, 0, 100, 100), &top, 1));
+    bool bDeleted = false;
+    auto* pDialog = new CCountedFindDialog(&bDeleted);
+    ASSERT_TRUE(pDialog->Create(TRUE, "", nullptr, FR_DOWN, &owner));
+    HWND hDlg = pDialog->m_hWnd;
+    EXPECT_EQ(top.m_hWnd, ::GetWindow(hDlg, GW_OWNER));
+    top.DestroyWindow();
+    EXPECT_FALSE(::IsWindow(hDlg));
+    EXPECT_TRUE(bDeleted);
+    EXPECT_EQ(std::vector<std::string>{"closing"}, owner.m_events);
+}
+
 } // namespace

@@ -1,0 +1,171 @@
+// Tests of the call-list view's report commands over a preview that records
+// what it is asked: every kind from its command and the reports button, only
+// over a list with recordings, the first selected row for the kinds that
+// report on a call, one preview per view made on the first report and closed
+// when the view goes, and the commands' states with and without the
+// program's preview.
+#include "native/gtest.h"
+
+#include "resource.h"
+#include "tests/app/ListViewTestBed.h"
+
+#include "framework/CmdUI.h"
+
+#include "tests/support/AnsweringApp.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+CAnsweringApp theApp;
+
+// What the previews were asked, in order: "make", "open <kind> <call>" and
+// "close", each with the view it belongs to.
+struct SAsked {
+    CWnd* view;
+    std::string what;
+};
+std::vector<SAsked> g_asked;
+
+class CRecordingPreview : public IReportPreview {
+public:
+    explicit CRecordingPreview(CWnd* pView) : m_pView(pView) { g_asked.push_back({pView, "make"}); }
+    ~CRecordingPreview() override { g_asked.push_back({m_pView, "gone"}); }
+    void Open(int kind, int selectedCall) override {
+        g_asked.push_back(
+            {m_pView, "open " + std::to_string(kind) + " " + std::to_string(selectedCall)});
+    }
+    void Close() override { g_asked.push_back({m_pView, "close"}); }
+
+private:
+    CWnd* m_pView;
+};
+
+std::unique_ptr<IReportPreview> MakeRecordingPreview(CWnd* pView) {
+    return std::make_unique<CRecordingPreview>(pView);
+}
+
+class CStateProbe : public CCmdUI {
+public:
+    void Enable(BOOL bOn) override { m_nEnabled = bOn ? 1 : 0; }
+    int m_nEnabled = -1;
+};
+
+class ViewReportsTest : public CListViewTest {
+protected:
+    ViewReportsTest() : CListViewTest(theApp, "ViewReports") {}
+
+    void SetUp() override {
+        CListViewTest::SetUp();
+        g_asked.clear();
+        IReportPreview::RegisterFactory(&MakeRecordingPreview);
+    }
+    void TearDown() override {
+        CListViewTest::TearDown();
+        IReportPreview::RegisterFactory(nullptr);
+    }
+
+    CZelDorvaneView* ListOf(int count) {
+        std::vector<std::string> paths;
+        for (int i = 0; i < count; ++i) {
+            SViewRecording rec;
+            rec.name = "r" + std::to_string(i) + ".zel";
+            rec.startTime = 1000000000 - i * 60;
+            paths.push_back(m_bed.Write(rec));
+        }
+        return m_bed.OpenList(paths);
+    }
+    static std::vector<std::string> Asked(CWnd* view) {
+        std::vector<std::string> asked;
+        for (const SAsked& a : g_asked)
+            if (a.view == view)
+                asked.push_back(a.what);
+        return asked;
+    }
+    static int State(CZelDorvaneView* pView, UINT nID) {
+        CStateProbe probe;
+        probe.m_nID = nID;
+        probe.DoUpdate(pView, FALSE);
+        return probe.m_nEnabled;
+    }
+};
+
+const UINT kKindCommands[] = {
+    ID_CUSTOM_REPORT,      ID_REPORT_STATISTICS,    ID_REPORT_CHARTS,
+    ID_REPORT_SCORES_USER, ID_REPORT_SCORES_CALLER, ID_REPORT_AGENT_SUMMARY,
+    ID_REPORT_ASSESS_USER, ID_REPORT_ASSESS_CALLER, ID_REPORT_TEAM_ASSESS_USER};
+
+} // namespace
+
+TEST_F(ViewReportsTest, EachCommandOpensItsKindWithTheFirstSelectedRow) {
+    CZelDorvaneView* pView = ListOf(5);
+    ASSERT_NE(nullptr, pView);
+    CListViewTestBed::Select(pView, {3, 1});
+    std::vector<std::string> expected = {"make"};
+    for (int kind = 0; kind < 9; ++kind) {
+        CListViewTestBed::Command(pView, kKindCommands[kind]);
+        expected.push_back("open " + std::to_string(kind) + " 1");
+    }
+    // The reports button opens the custom report.
+    pView->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_REPORTS, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(pView->m_hWnd, IDC_REPORTS)));
+    expected.push_back("open 0 1");
+    // A command between the report kinds' that is none of them opens nothing.
+    CListViewTestBed::Command(pView, ID_REPORT_SCORES_CALLER + 1);
+    // No row selected: -1.
+    CListViewTestBed::Select(pView, {});
+    CListViewTestBed::Command(pView, ID_REPORT_ASSESS_CALLER);
+    expected.push_back("open 7 -1");
+    EXPECT_EQ(expected, Asked(pView));
+}
+
+TEST_F(ViewReportsTest, AnEmptyListOpensNoReport) {
+    CZelDorvaneView* pView = ListOf(0);
+    ASSERT_NE(nullptr, pView);
+    for (UINT command : kKindCommands) {
+        CListViewTestBed::Command(pView, command);
+        EXPECT_EQ(0, State(pView, command)) << command;
+    }
+    EXPECT_TRUE(Asked(pView).empty());
+}
+
+TEST_F(ViewReportsTest, EachViewHasItsOwnPreviewWhichGoesWithIt) {
+    CZelDorvaneView* pFirst = ListOf(2);
+    CZelDorvaneView* pSecond = ListOf(3);
+    ASSERT_NE(nullptr, pFirst);
+    ASSERT_NE(nullptr, pSecond);
+    CListViewTestBed::Command(pFirst, ID_REPORT_STATISTICS);
+    CListViewTestBed::Command(pSecond, ID_REPORT_CHARTS);
+    CListViewTestBed::Command(pFirst, ID_REPORT_CHARTS);
+    EXPECT_EQ((std::vector<std::string>{"make", "open 1 0", "open 2 0"}), Asked(pFirst));
+    EXPECT_EQ((std::vector<std::string>{"make", "open 2 0"}), Asked(pSecond));
+    // Closing the first list closes its report and drops its preview.
+    pFirst->GetParentFrame()->SendMessage(WM_CLOSE);
+    PumpPending();
+    EXPECT_EQ((std::vector<std::string>{"make", "open 1 0", "open 2 0", "close", "gone"}),
+              Asked(pFirst));
+    EXPECT_EQ((std::vector<std::string>{"make", "open 2 0"}), Asked(pSecond));
+}
+
+TEST_F(ViewReportsTest, TheCommandsAndTheButtonFollowTheListAndTheProgramsPreview) {
+    CZelDorvaneView* pView = ListOf(2);
+    ASSERT_NE(nullptr, pView);
+    HWND hButton = ::GetDlgItem(pView->m_hWnd, IDC_REPORTS);
+    pView->UpdateButtons();
+    EXPECT_TRUE(::IsWindowEnabled(hButton));
+    for (UINT command : kKindCommands)
+        EXPECT_EQ(1, State(pView, command)) << command;
+
+    // Without the program's preview there are no reports.
+    IReportPreview::RegisterFactory(nullptr);
+    pView->UpdateButtons();
+    EXPECT_FALSE(::IsWindowEnabled(hButton));
+    for (UINT command : kKindCommands) {
+        EXPECT_EQ(0, State(pView, command)) << command;
+        CListViewTestBed::Command(pView, command);
+    }
+    EXPECT_TRUE(Asked(pView).empty());
+}

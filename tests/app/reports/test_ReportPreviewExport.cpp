@@ -1,0 +1,424 @@
+// Tests of saving and mailing the preview's report: each format through the
+// real save dialog (its filter, its overwrite question), read back with the
+// programs users open it with; a folder that went before the file was
+// written, and errors the writers raise, told in a message that names the
+// file; mails in PDF, HTML and XLS as the mail client receives them, with the
+// exported files gone from the temporary folder afterwards.
+#include "PreviewFixture.h"
+
+#include "tests/reports/support/ReportReaders.h"
+#include "tests/support/RecordFileHelpers.h"
+#include "tests/support/TempFolder.h"
+
+#include "Exception.h"
+
+#include "native/podofo.h"
+
+using namespace PreviewFixture;
+
+namespace {
+
+CAnsweringApp theApp;
+
+// The position of each format's entry in the format menu.
+enum { kCsvEntry, kPdfEntry, kHtmlEntry, kXlsEntry, kRtfEntry };
+
+const int kFileNameBox = 0x47C; // cmb13 of the Explorer-style dialog
+const int kFileNameEdit = 0x480;
+const int kFilterBox = 0x470;
+
+HWND FileDialog(HWND hPreview) {
+    HWND hDlg = FindThreadDialog(hPreview);
+    return hDlg != nullptr && ::GetDlgItem(hDlg, IDOK) != nullptr ? hDlg : nullptr;
+}
+
+std::string WindowText(HWND hWnd) {
+    char text[512] = "";
+    ::GetWindowTextA(hWnd, text, sizeof text);
+    return text;
+}
+
+void SetFileName(HWND hDlg, const std::string& path) {
+    HWND hName = ::GetDlgItem(hDlg, kFileNameBox);
+    if (hName == nullptr)
+        hName = ::GetDlgItem(hDlg, kFileNameEdit);
+    ::SetWindowTextA(hName, path.c_str());
+}
+
+void Press(HWND hDlg, int button) {
+    ::PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, button)));
+}
+
+// A converter that fails as the writers fail: by throwing.
+class CThrowingConverter : public CConverter {
+public:
+    explicit CThrowingConverter(bool pdfError) : m_pdfError(pdfError) {}
+    int Convert(CComponent*, CConvertDescriptor*, const SConvertContext&) override {
+        if (m_pdfError)
+            PODOFO_RAISE_ERROR(PoDoFo::ePdfError_InvalidHandle);
+        AfxThrowFileException(CFileException::diskFull, -1, "report.csv");
+        return 0;
+    }
+
+private:
+    bool m_pdfError;
+};
+
+class ReportPreviewExportTest : public CPreviewTest {
+protected:
+    ReportPreviewExportTest() : CPreviewTest(theApp) {}
+
+    // The test report as a custom report: the RTF export writes the texts of
+    // that kind alone.
+    bool Open() { return CPreviewTest::Open(100, kReportCustom); }
+
+    // Chooses the format's entry under the save or mail button's arrow; the
+    // steps then answer the windows the choice opens.
+    bool Choose(UINT button, int entry, std::vector<CUiScript::Step> then = {}) {
+        std::vector<CUiScript::Step> steps;
+        steps.push_back([entry] {
+            HWND hMenuWnd = OwnMenuWindow();
+            if (hMenuWnd == nullptr)
+                return false;
+            for (int i = 0; i <= entry; ++i)
+                ::PostMessageA(hMenuWnd, WM_KEYDOWN, VK_DOWN, 0);
+            ::PostMessageA(hMenuWnd, WM_KEYDOWN, VK_RETURN, 0);
+            return true;
+        });
+        steps.insert(steps.end(), then.begin(), then.end());
+        CUiScript script(
+            [this] {
+                ::EndMenu();
+                if (HWND hDlg = FileDialog(m_dialog->m_hWnd))
+                    Press(hDlg, IDCANCEL);
+            },
+            steps);
+        NMTOOLBARA notify = {};
+        notify.hdr.hwndFrom = m_dialog->GetToolBar().m_hWnd;
+        notify.hdr.idFrom = IDC_PREVIEW_TOOLBAR;
+        notify.hdr.code = TBN_DROPDOWN;
+        notify.iItem = static_cast<int>(button);
+        char folder[MAX_PATH] = "";
+        ::GetCurrentDirectoryA(MAX_PATH, folder);
+        m_dialog->SendMessage(WM_NOTIFY, IDC_PREVIEW_TOOLBAR, reinterpret_cast<LPARAM>(&notify));
+        PumpPending();
+        // The save dialog makes the chosen folder current; the pictures this
+        // program keeps go where it started.
+        ::SetCurrentDirectoryA(folder);
+        return script.Finished() && !script.Stalled();
+    }
+
+    // The save dialog's step: keeps the filter it shows, names the file and
+    // presses Save.
+    CUiScript::Step NameTheFile(const std::string& path, std::string* filter = nullptr) {
+        return [this, path, filter] {
+            HWND hDlg = FileDialog(m_dialog->m_hWnd);
+            if (hDlg == nullptr)
+                return false;
+            if (filter != nullptr)
+                *filter = WindowText(::GetDlgItem(hDlg, kFilterBox));
+            SetFileName(hDlg, path);
+            Press(hDlg, IDOK);
+            return true;
+        };
+    }
+
+    // Saves in the format's entry at path; false when the dialog did not run.
+    bool Save(int entry, const std::string& path, std::string* filter = nullptr) {
+        return Choose(ID_PREVIEW_SAVE, entry, {NameTheFile(path, filter)});
+    }
+
+    CTempFolder m_out;
+};
+
+std::string TempFolder() {
+    char folder[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, folder);
+    return folder;
+}
+
+char CsvSeparator() {
+    char point[8] = "";
+    ::GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SMONDECIMALSEP, point, sizeof point);
+    return CsvSeparatorForDecimalPoint(point)[0];
+}
+
+bool HasRow(const std::vector<std::vector<std::string>>& rows,
+            const std::vector<std::string>& row) {
+    for (const std::vector<std::string>& r : rows) {
+        if (r.size() >= row.size() && std::equal(row.begin(), row.end(), r.begin()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(ReportPreviewExportTest, EachFormatIsSavedThroughTheSaveDialogAndReadsBack) {
+    ASSERT_TRUE(Open());
+    struct Case {
+        int entry;
+        const char* name; // typed without its extension, the dialog adds it
+        const char* filter;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {kCsvEntry, "calls", "CSV (*.csv)", "calls.csv"},
+        {kPdfEntry, "calls", "PDF (*.pdf)", "calls.pdf"},
+        {kHtmlEntry, "Report.2009.html", "HTML (*.html)", "Report.2009.html"},
+        {kXlsEntry, "calls", "Excel (*.xls)", "calls.xls"},
+        {kRtfEntry, "calls", "RTF (*.rtf)", "calls.rtf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        std::string filter;
+        ASSERT_TRUE(Save(c.entry, m_out.File(c.name), &filter));
+        EXPECT_EQ(c.filter, filter);
+        EXPECT_TRUE(FileExists(m_out.File(c.saved)));
+    }
+    EXPECT_TRUE(theApp.m_prompts.empty());
+    using namespace ReportReaders;
+    const std::vector<std::string> row50 = CallCells(50);
+
+    const std::vector<std::vector<std::string>> csv =
+        ReadCsvFile(m_out.File("calls.csv"), CsvSeparator());
+    EXPECT_TRUE(HasRow(csv, {kTitle}));
+    EXPECT_TRUE(HasRow(csv, {"#", "File Name", "User ID", "Caller ID"}));
+    EXPECT_TRUE(HasRow(csv, row50));
+    EXPECT_TRUE(HasRow(csv, CallCells(100)));
+
+    const std::string pdf = m_out.File("calls.pdf");
+    EXPECT_TRUE(QpdfCheck(pdf).ok) << QpdfCheck(pdf).output;
+    const std::string pdfText = PdfToText(pdf).output;
+    EXPECT_EQ(1u, Count(pdfText, kTitle));
+    EXPECT_EQ(1u, Count(pdfText, "call100.zel"));
+    EXPECT_GE(PdfPageCount(pdf), 4);
+    EXPECT_TRUE(RenderPdfPage(pdf, 2, "report-preview-saved-page2.png"));
+
+    // The page is named before its first dot: its charts lie in "Report".
+    const SHtmlFacts html = ReadHtml(m_out.File("Report.2009.html"));
+    ASSERT_TRUE(html.ok);
+    EXPECT_EQ(1, std::count(html.texts.begin(), html.texts.end(), kTitle));
+    EXPECT_EQ(1, std::count(html.texts.begin(), html.texts.end(), "call50.zel"));
+    ASSERT_EQ(1u, html.images.size());
+    EXPECT_EQ(0u, html.images[0].find("Report/"));
+    WIN32_FIND_DATAA found;
+    HANDLE hFind = ::FindFirstFileA(m_out.File("Report\\*.jpeg").c_str(), &found);
+    EXPECT_NE(INVALID_HANDLE_VALUE, hFind);
+    if (hFind != INVALID_HANDLE_VALUE)
+        ::FindClose(hFind);
+
+    const std::vector<std::string> xls =
+        LibreOfficeConvert({m_out.File("calls.xls")}, "csv:Text - txt - csv (StarCalc):44,34,76",
+                           "csv", m_out.File("lo\\"));
+    ASSERT_FALSE(xls[0].empty());
+    const std::vector<std::vector<std::string>> sheet = ReadCsvFile(xls[0]);
+    EXPECT_TRUE(HasRow(sheet, row50));
+
+    const std::vector<std::string> rtf = LibreOfficeConvert(
+        {m_out.File("calls.rtf")}, "txt:Text (encoded):UTF8", "txt", m_out.File("lo\\"));
+    ASSERT_FALSE(rtf[0].empty());
+    const std::string rtfText = ReadTextAsAnsi(rtf[0]);
+    EXPECT_EQ(1u, Count(rtfText, kTitle));
+    EXPECT_EQ(1u, Count(rtfText, "call100.zel"));
+}
+
+TEST_F(ReportPreviewExportTest, SavingTwiceWritesTwoWholeFiles) {
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Save(kCsvEntry, m_out.File("first.csv")));
+    // The save button itself saves in the format chosen last.
+    CUiScript script({NameTheFile(m_out.File("second.csv"))});
+    Command(*m_dialog, ID_PREVIEW_SAVE);
+    ASSERT_TRUE(script.Finished());
+    const std::string first = ReadWholeFile(m_out.File("first.csv"));
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, ReadWholeFile(m_out.File("second.csv")));
+}
+
+TEST_F(ReportPreviewExportTest, AnExistingFileIsReplacedOnlyAfterTheUserSaysSo) {
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Save(kCsvEntry, m_out.File("fresh.csv")));
+    const std::string report = ReadWholeFile(m_out.File("fresh.csv"));
+    ASSERT_FALSE(report.empty());
+    const std::string path = m_out.File("kept.csv");
+    ASSERT_TRUE(WriteWholeFile(path, "the user's own file"));
+    for (int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer);
+        bool asked = false;
+        std::vector<CUiScript::Step> steps = {NameTheFile(path), [&] {
+                                                  HWND hBox = FindThreadDialog(nullptr, true);
+                                                  if (hBox == nullptr)
+                                                      return false;
+                                                  asked = true;
+                                                  Press(hBox, answer);
+                                                  return true;
+                                              }};
+        // No: the save dialog stays for another name, and is cancelled here.
+        if (answer == IDNO) {
+            steps.push_back([this] {
+                HWND hDlg = FileDialog(m_dialog->m_hWnd);
+                if (hDlg == nullptr || FindThreadDialog(nullptr, true) != nullptr)
+                    return false;
+                Press(hDlg, IDCANCEL);
+                return true;
+            });
+        }
+        ASSERT_TRUE(Choose(ID_PREVIEW_SAVE, kCsvEntry, steps));
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(answer == IDNO ? std::string("the user's own file") : report,
+                  ReadWholeFile(path));
+    }
+    EXPECT_TRUE(theApp.m_prompts.empty());
+}
+
+TEST_F(ReportPreviewExportTest, AFileThatCannotBeWrittenIsToldWithItsName) {
+    ASSERT_TRUE(Open());
+    const std::string folder = m_out.File("gone");
+    ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
+    const std::string path = folder + "\\report.csv";
+    // The folder goes between the user's choice and the export.
+    CUiScript script({[&] {
+        HWND hDlg = FileDialog(m_dialog->m_hWnd);
+        if (hDlg == nullptr)
+            return false;
+        SetFileName(hDlg, path);
+        ::SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, IDOK)));
+        std::string output;
+        EXPECT_TRUE(RunNativeCommand("rmdir '" + HostPath(folder) + "'", &output));
+        return true;
+    }});
+    Command(*m_dialog, ID_PREVIEW_SAVE);
+    ASSERT_TRUE(script.Finished());
+    EXPECT_FALSE(FileExists(path));
+    ASSERT_EQ(1u, theApp.m_prompts.size());
+    EXPECT_EQ(0u, theApp.m_prompts[0].find("The report could not be saved as " + path + ".\n\n"))
+        << theApp.m_prompts[0];
+    EXPECT_GT(theApp.m_prompts[0].size(), path.size() + 40);
+    EXPECT_TRUE(::IsWindow(m_dialog->m_hWnd));
+}
+
+TEST_F(ReportPreviewExportTest, ErrorsTheWritersRaiseAreToldAndThePreviewStays) {
+    struct Case {
+        int entry;
+        bool pdfError;
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {{kPdfEntry, true, "raised.pdf", "The PDF library failed: "},
+                          {kCsvEntry, false, "raised.csv", "report.csv"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        theApp.m_prompts.clear();
+        m_dialog = std::make_unique<CPreviewTestDlg>(&m_list.Doc());
+        m_dialog->m_addMore = [&c](CRPTReportWnd& report) {
+            auto* text = new CRPTText;
+            text->SetText("throws");
+            text->SetRect(CRect(0, 100, 200, 120));
+            text->AddConverter(c.pdfError ? kExportPdf : kExportCsv,
+                               new CThrowingConverter(c.pdfError));
+            report.AddComponent(1, text);
+        };
+        ASSERT_TRUE(m_dialog->Create(IDD_REPORT_PREVIEW, nullptr));
+        const std::string path = m_out.File(c.file);
+        ASSERT_TRUE(Save(c.entry, path));
+        ASSERT_EQ(1u, theApp.m_prompts.size());
+        EXPECT_EQ(0u,
+                  theApp.m_prompts[0].find("The report could not be saved as " + path + ".\n\n"))
+            << theApp.m_prompts[0];
+        EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(c.reason)) << theApp.m_prompts[0];
+        EXPECT_FALSE(FileExists(path));
+        EXPECT_TRUE(::IsWindow(m_dialog->m_hWnd));
+        m_dialog->DestroyWindow();
+    }
+}
+
+TEST_F(ReportPreviewExportTest, MailsCarryTheExportAndLeaveNothingInTheTemporaryFolder) {
+    ASSERT_TRUE(Open());
+    const std::string temp = TempFolder();
+    CMailCapture mails;
+    struct Case {
+        UINT how; // the mail button's arrow, or the button itself
+        int entry;
+        const char* file;
+        const char* subject;
+        const char* starts; // what the file starts with
+    };
+    const Case cases[] = {
+        {ID_PREVIEW_MAIL, kPdfEntry, "PDFExportFile.pdf", "pdf converter", "%PDF"},
+        // A later click on the mail button mails in the format chosen last.
+        {0, kPdfEntry, "PDFExportFile.pdf", "pdf converter", "%PDF"},
+        {ID_PREVIEW_MAIL, kXlsEntry, "XLSExportFile.xls", "xls converter", "\x09\x08"},
+        {ID_PREVIEW_MAIL, kCsvEntry, "CSVExportFile.csv", "csv converter", ""},
+        {ID_PREVIEW_MAIL, kRtfEntry, "RTFExportFile.rtf", "rtf converter", "{\\rtf1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        mails.mails.clear();
+        if (c.how == 0)
+            Command(*m_dialog, ID_PREVIEW_MAIL);
+        else
+            ASSERT_TRUE(Choose(c.how, c.entry));
+        ASSERT_EQ(1u, mails.mails.size());
+        const SCapturedMail& mail = mails.mails[0];
+        EXPECT_EQ(c.subject, mail.subject);
+        EXPECT_EQ(0u, mail.note.find("Please find the attached report."));
+        EXPECT_TRUE(mail.flags & MAPI_DIALOG);
+        ASSERT_EQ(std::vector<std::string>{temp + c.file}, mail.attachments);
+        EXPECT_EQ(0u, mail.attachmentBytes[0].find(c.starts));
+        // The whole report went: its last row too (a PDF's texts are compressed).
+        std::string text = mail.attachmentBytes[0];
+        if (c.starts == std::string("%PDF")) {
+            ASSERT_TRUE(WriteWholeFile(m_out.File("mailed.pdf"), text));
+            text = ReportReaders::PdfToText(m_out.File("mailed.pdf")).output;
+        }
+        EXPECT_NE(std::string::npos, text.find("call100.zel"));
+        EXPECT_FALSE(FileExists(temp + c.file));
+    }
+    EXPECT_TRUE(theApp.m_prompts.empty());
+}
+
+TEST_F(ReportPreviewExportTest, AnHtmlMailAttachesThePageAndItsChartImagesThenRemovesThem) {
+    ASSERT_TRUE(Open());
+    const std::string temp = TempFolder();
+    CMailCapture mails;
+    ASSERT_TRUE(Choose(ID_PREVIEW_MAIL, kHtmlEntry));
+    ASSERT_EQ(1u, mails.mails.size());
+    const SCapturedMail& mail = mails.mails[0];
+    EXPECT_EQ("html converter", mail.subject);
+    ASSERT_EQ(2u, mail.attachments.size());
+    EXPECT_EQ(temp + "HTMLExportFile.html", mail.attachments[0]);
+    EXPECT_NE(std::string::npos, mail.attachmentBytes[0].find(kTitle));
+    // The chart's image, written beside the page and named in it.
+    EXPECT_EQ(0u, mail.attachments[1].find(temp));
+    EXPECT_EQ(0u, mail.attachmentBytes[1].find("\xFF\xD8\xFF"));
+    ASSERT_TRUE(WriteWholeFile(temp + "mailed.html", mail.attachmentBytes[0]));
+    const ReportReaders::SHtmlFacts page = ReportReaders::ReadHtml(temp + "mailed.html");
+    ::DeleteFileA((temp + "mailed.html").c_str());
+    ASSERT_EQ(1u, page.images.size());
+    EXPECT_EQ(CHtmlConvertDescriptor::UrlFromRelativePath(mail.attachments[1].substr(temp.size())),
+              page.images[0]);
+    for (const std::string& file : mail.attachments)
+        EXPECT_FALSE(FileExists(file)) << file;
+}
+
+TEST_F(ReportPreviewExportTest, AMailWhoseFileCannotBeWrittenIsNotSent) {
+    ASSERT_TRUE(Open());
+    // A temporary folder whose path leaves no room for the file's name.
+    const std::string folder = m_out.Path() + std::string(245 - m_out.Path().size(), 't');
+    ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
+    char oldTmp[MAX_PATH] = "";
+    ::GetEnvironmentVariableA("TMP", oldTmp, MAX_PATH);
+    ::SetEnvironmentVariableA("TMP", folder.c_str());
+    CMailCapture mails;
+    const bool chosen = Choose(ID_PREVIEW_MAIL, kPdfEntry);
+    ::SetEnvironmentVariableA("TMP", oldTmp[0] ? oldTmp : nullptr);
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(mails.mails.empty());
+    ASSERT_EQ(1u, theApp.m_prompts.size());
+    const std::string path = folder + "\\PDFExportFile.pdf";
+    EXPECT_EQ(0u, theApp.m_prompts[0].find("The report could not be written to " + path +
+                                           " to be mailed.\n\n"))
+        << theApp.m_prompts[0];
+}

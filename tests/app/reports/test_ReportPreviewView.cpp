@@ -1,0 +1,211 @@
+// Tests of the reports a call-list view opens in the program's preview: a
+// second report closes the first and starts from an empty report data store,
+// the preview goes with its list window, the custom report asks for its
+// options first (Cancel opens nothing and keeps an open report), and the
+// assessments report on the selected row's agent.
+#include "native/gtest.h"
+
+#include "ReportBuilderDlg.h"
+#include "ReportDataStore.h"
+#include "ReportDialogsRes.h"
+#include "ViewReportPreview.h"
+#include "resource.h"
+#include "tests/app/ListViewTestBed.h"
+
+#include "Scoring/ScoreFormManager.h"
+
+#include "tests/support/AnsweringApp.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+CAnsweringApp theApp;
+
+// The visible previews of this thread.
+std::vector<HWND> Previews() {
+    std::vector<HWND> previews;
+    for (HWND hWnd = ::FindWindowExA(nullptr, nullptr, "#32770", "Preview"); hWnd != nullptr;
+         hWnd = ::FindWindowExA(nullptr, hWnd, "#32770", "Preview"))
+        if (::GetWindowThreadProcessId(hWnd, nullptr) == ::GetCurrentThreadId() &&
+            ::IsWindowVisible(hWnd))
+            previews.push_back(hWnd);
+    return previews;
+}
+
+CCustomReportDlg* PreviewOf(HWND hWnd) {
+    return dynamic_cast<CCustomReportDlg*>(CWnd::FromHandlePermanent(hWnd));
+}
+
+class ReportPreviewViewTest : public CListViewTest {
+protected:
+    ReportPreviewViewTest() : CListViewTest(theApp, "PreviewView") {}
+
+    void SetUp() override {
+        CListViewTest::SetUp();
+        IReportPreview::RegisterFactory(&MakeViewReportPreview);
+        CScoreFormManager* pForms = CScoreFormManager::GetInstance();
+        pForms->Clear();
+        pForms->Load((m_bed.Folder() + "no-forms.xml").c_str());
+        CScoreFormEntry form(pForms->GetNextFormID());
+        form.SetTitle("Quality");
+        ASSERT_TRUE(pForms->AddForm(form));
+        m_formId = form.GetID();
+    }
+    void TearDown() override {
+        CListViewTest::TearDown();
+        IReportPreview::RegisterFactory(nullptr);
+        CScoreFormManager::GetInstance()->Clear();
+    }
+
+    // A list of calls of these agents.
+    CZelDorvaneView* ListOf(const std::vector<std::string>& agents) {
+        std::vector<std::string> paths;
+        for (size_t i = 0; i < agents.size(); ++i) {
+            SViewRecording rec;
+            rec.name = agents[i] + std::to_string(i) + ".zel";
+            rec.userId = agents[i];
+            rec.startTime = 1000000000 - static_cast<int>(i) * 60;
+            paths.push_back(m_bed.Write(rec));
+        }
+        return m_bed.OpenList(paths);
+    }
+    // The row of the agent's first call.
+    static int RowOf(CZelDorvaneView* pView, const std::string& agent) {
+        CZelDorvaneDoc* pDoc = pView->GetDocument();
+        for (int i = 0; i < pDoc->GetRecordingCount(); ++i)
+            if (agent == pDoc->GetRecording(i)->GetUserId())
+                return i;
+        return -1;
+    }
+
+    LONG m_formId = 0;
+};
+
+} // namespace
+
+TEST_F(ReportPreviewViewTest, ASecondReportClosesTheFirstAndStartsFromAnEmptyStore) {
+    CZelDorvaneView* pView = ListOf({"ann", "bob", "cy"});
+    ASSERT_NE(nullptr, pView);
+    CListViewTestBed::Command(pView, ID_REPORT_STATISTICS);
+    const std::vector<HWND> first = Previews();
+    ASSERT_EQ(1u, first.size());
+    ASSERT_NE(nullptr, PreviewOf(first[0]));
+    EXPECT_EQ(kReportStatistics, PreviewOf(first[0])->GetReportKind());
+    // The preview belongs to the list's window: owned by the main frame.
+    EXPECT_EQ(m_bed.m_pFrame->m_hWnd, ::GetWindow(first[0], GW_OWNER));
+    // What the first report left in the store.
+    GetReportDataStore().SetText(4242, "first report");
+
+    CListViewTestBed::Command(pView, ID_REPORT_CHARTS);
+    EXPECT_FALSE(::IsWindow(first[0]));
+    const std::vector<HWND> second = Previews();
+    ASSERT_EQ(1u, second.size());
+    EXPECT_EQ(kReportCharts, PreviewOf(second[0])->GetReportKind());
+    std::string text;
+    EXPECT_FALSE(GetReportDataStore().GetText(4242, text));
+    EXPECT_TRUE(theApp.m_prompts.empty());
+}
+
+TEST_F(ReportPreviewViewTest, ThePreviewGoesWithItsListWindow) {
+    CZelDorvaneView* pView = ListOf({"ann", "bob"});
+    ASSERT_NE(nullptr, pView);
+    CListViewTestBed::Command(pView, ID_REPORT_AGENT_SUMMARY);
+    const std::vector<HWND> previews = Previews();
+    ASSERT_EQ(1u, previews.size());
+    GetReportDataStore().SetText(4242, "open report");
+    pView->GetParentFrame()->SendMessage(WM_CLOSE);
+    PumpPending();
+    EXPECT_FALSE(::IsWindow(previews[0]));
+    std::string text;
+    EXPECT_FALSE(GetReportDataStore().GetText(4242, text));
+}
+
+TEST_F(ReportPreviewViewTest, TheCustomReportAsksForItsOptionsFirst) {
+    CZelDorvaneView* pView = ListOf({"ann", "bob"});
+    ASSERT_NE(nullptr, pView);
+    CListViewTestBed::Command(pView, ID_REPORT_STATISTICS);
+    const std::vector<HWND> open = Previews();
+    ASSERT_EQ(1u, open.size());
+
+    // Cancel: nothing opens, and the open report stays.
+    bool asked = false;
+    {
+        CUiScript script({[&] {
+            HWND hDlg = FindThreadDialog(open[0]);
+            if (hDlg == nullptr || ::GetDlgItem(hDlg, IDC_BUILDER_COVER_PAGE) == nullptr)
+                return false;
+            asked = true;
+            ::PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            return true;
+        }});
+        CListViewTestBed::Command(pView, ID_CUSTOM_REPORT);
+        EXPECT_TRUE(script.Finished());
+    }
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(open, Previews());
+
+    // Create: the options reach the report.
+    {
+        CUiScript script({[&] {
+            HWND hDlg = FindThreadDialog(open[0]);
+            if (hDlg == nullptr || ::GetDlgItem(hDlg, IDC_BUILDER_COVER_PAGE) == nullptr)
+                return false;
+            for (int id : {IDC_BUILDER_COVER_PAGE, IDC_BUILDER_STATISTIC, IDC_BUILDER_REPORT_NOTES,
+                           IDC_BUILDER_CALL_LIST})
+                ::CheckDlgButton(hDlg, id, BST_CHECKED);
+            ::SetDlgItemTextA(hDlg, IDC_BUILDER_NOTES, "Quarterly review");
+            ::PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, IDOK)));
+            return true;
+        }});
+        pView->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_REPORTS, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(pView->m_hWnd, IDC_REPORTS)));
+        EXPECT_TRUE(script.Finished());
+    }
+    EXPECT_FALSE(::IsWindow(open[0]));
+    const std::vector<HWND> custom = Previews();
+    ASSERT_EQ(1u, custom.size());
+    CCustomReportDlg* pDialog = PreviewOf(custom[0]);
+    ASSERT_NE(nullptr, pDialog);
+    EXPECT_EQ(kReportCustom, pDialog->GetReportKind());
+    const SReportParams& params = pDialog->GetReportParams();
+    EXPECT_EQ(0, params.addPathAndLink);
+    EXPECT_EQ(1, params.coverPage);
+    EXPECT_EQ(1, params.statistics);
+    EXPECT_EQ(0, params.charts);
+    EXPECT_EQ(1, params.reportNotes);
+    EXPECT_EQ(1, params.callList);
+    EXPECT_EQ("Quarterly review", params.notesText);
+}
+
+TEST_F(ReportPreviewViewTest, AssessmentsReportOnTheSelectedRowsAgent) {
+    CZelDorvaneView* pView = ListOf({"ann", "bob", "ann"});
+    ASSERT_NE(nullptr, pView);
+    CZelDorvaneDoc* pDoc = pView->GetDocument();
+    for (int i = 0; i < pDoc->GetRecordingCount(); ++i)
+        if (std::string(pDoc->GetRecording(i)->GetUserId()) == "ann")
+            pDoc->GetRecording(i)->SetScore(m_formId, "scorer", 80);
+    struct Case {
+        const char* agent; // the selected row's; none: no row
+        bool opens;
+    };
+    const Case cases[] = {{"bob", false}, {"ann", true}, {nullptr, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.agent ? c.agent : "no row");
+        theApp.m_prompts.clear();
+        CListViewTestBed::Select(pView, {});
+        if (c.agent != nullptr)
+            CListViewTestBed::Select(pView, {RowOf(pView, c.agent)});
+        CListViewTestBed::Command(pView, ID_REPORT_ASSESS_USER);
+        EXPECT_EQ(c.opens ? 1u : 0u, Previews().size());
+        EXPECT_EQ(
+            c.opens
+                ? std::vector<std::string>{}
+                : std::vector<std::string>{"Please score more calls before running statistics."},
+            theApp.m_prompts);
+    }
+}
