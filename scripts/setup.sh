@@ -29,6 +29,10 @@ PACKAGES=(
   # tidy for HTML, LibreOffice for RTF and XLS (and Calc beside our exports in
   # the report benchmark)
   poppler-utils qpdf tidy libreoffice-calc-nogui libreoffice-writer-nogui
+  # a real printer for the report window's printing tests: a CUPS server of the
+  # test run's own (scripts/cups-pdf.sh) with a CUPS-PDF queue, which Wine's
+  # printing reaches through libcups
+  cups printer-driver-cups-pdf libcups2
 )
 
 missing=()

@@ -35,12 +35,32 @@ serial_xvfb_pid=$!
 serial_prefix=$build/wineprefix-serial
 export WINEPREFIX=$build/wineprefix WINEDEBUG=-all DISPLAY=$display
 export ZM_SERIAL_DISPLAY=$serial_display ZM_SERIAL_PREFIX=$serial_prefix
+cups_dir=$(mktemp -d /tmp/zm-cups.XXXXXX)
+print_queue=zm${display#:}
+cups_pid=
 cleanup() {
     "$WINESERVER" -k >/dev/null 2>&1 || true
     WINEPREFIX=$serial_prefix "$WINESERVER" -k >/dev/null 2>&1 || true
     kill "$xvfb_pid" "$serial_xvfb_pid" >/dev/null 2>&1 || true
+    if [ -n "$cups_pid" ]; then
+        bash "$root/scripts/cups-pdf.sh" stop "$cups_dir" "$print_queue" "$cups_pid" || true
+    else
+        rm -rf "$cups_dir"
+    fi
 }
 trap cleanup EXIT
+
+# A printer for the printing tests: a CUPS server of the run's own whose default
+# queue, a CUPS-PDF one, writes each job as a PDF into $ZM_PRINT_OUT. Started
+# before any Wine program, since Wine reads the printers when a prefix's first
+# program uses them.
+rm -rf "$build/print-out"
+if cups_pid=$(bash "$root/scripts/cups-pdf.sh" start "$cups_dir" "$print_queue" "$build/print-out"); then
+    export CUPS_SERVER=$cups_dir/cups.sock ZM_PRINT_OUT=$build/print-out
+else
+    cups_pid=
+    echo "test: no CUPS-PDF printer could be set up; the printing tests will fail" >&2
+fi
 
 # One server for each prefix for the whole run: each test program then starts in a
 # tenth of a second instead of bringing up Wine's services again. A first program

@@ -13,6 +13,21 @@
 
 namespace {
 
+// Whether the system lists any printer; the list is read only when the count
+// says it holds one.
+bool HasPrinter() {
+    DWORD needed = 0;
+    DWORD count = 0;
+    ::EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 2, nullptr, 0, &needed,
+                    &count);
+    if (needed == 0)
+        return false;
+    std::vector<BYTE> buffer(needed);
+    return ::EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 2, buffer.data(),
+                           needed, &needed, &count) &&
+           count > 0;
+}
+
 // The default printer's name; empty when there is none.
 std::string DefaultPrinterName() {
     DWORD size = 0;
@@ -33,17 +48,25 @@ int CRPTReportWnd::Print(BOOL direct) {
         return 1;
     CDC dc;
     if (direct) {
+        // Wine can still name a default printer that its list no longer holds.
+        if (!HasPrinter())
+            return 0;
         const std::string printer = DefaultPrinterName();
         if (printer.empty() || !dc.CreateDC("WINSPOOL", printer.c_str(), nullptr, nullptr))
             return 0;
     } else {
+        // Without a printer the dialog has nothing to offer: the caller tells
+        // the user.
+        if (!HasPrinter())
+            return 0;
         CPrintDialog dialog(FALSE, PD_NOSELECTION | PD_PAGENUMS, this);
         dialog.m_pd.nFromPage = 1;
         dialog.m_pd.nToPage = static_cast<WORD>(last);
         dialog.m_pd.nMinPage = 1;
         dialog.m_pd.nMaxPage = static_cast<WORD>(last);
+        // Cancel prints nothing and is no failure; a dialog that failed is.
         if (dialog.DoModal() != IDOK)
-            return ::CommDlgExtendedError() == PDERR_NODEFAULTPRN ? 0 : 1;
+            return ::CommDlgExtendedError() == 0 ? 1 : 0;
         if (dialog.GetFromPage() > 0 && dialog.GetToPage() > 0) {
             first = dialog.GetFromPage();
             last = dialog.GetToPage();

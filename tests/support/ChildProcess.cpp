@@ -91,27 +91,51 @@ std::string ChildTestCommand(const std::string& filter, const std::string& repor
     return ChildTestsPassed(report, 1);
 }
 
-::testing::AssertionResult RunTestUnderFileSizeLimit(const std::string& filter, int kib,
-                                                     const std::string& environment,
-                                                     const std::string& report) {
+namespace {
+
+// Runs the test case of filter in a child that a host shell starts after its
+// prelude (shell commands), with environment in front of it.
+::testing::AssertionResult RunTestThroughShell(const std::string& filter,
+                                               const std::string& prelude,
+                                               const std::string& environment,
+                                               const std::string& report) {
     char program[MAX_PATH] = "";
     if (GetModuleFileNameA(nullptr, program, MAX_PATH) == 0)
         return ::testing::AssertionFailure() << "the program's own path is unknown";
-    // The shell ignores the signal of a write past the limit, so that the write
-    // fails with an error as on a full disk instead of ending the child; Wine
-    // starts as wine-run starts it, without address-space randomisation.
-    const std::string child =
-        "ulimit -f " + std::to_string(kib) +
-        "; trap '' XFSZ; exec setarch \"$(uname -m)\" -R /usr/lib/wine/wine64 " +
-        HostTools::ShellQuote(HostPath(program) + ".so") +
-        " --gtest_also_run_disabled_tests --gtest_filter=" + filter +
-        " --gtest_output=json:" + HostTools::ShellQuote(HostPath(report));
+    // Wine starts as wine-run starts it, without address-space randomisation.
+    // The child writes into a file, shown afterwards: a Wine service that it
+    // starts (the printers' does) keeps its output open long after it ends,
+    // and a pipe would keep this wait until then.
+    const std::string log = HostTools::ShellQuote(HostPath(report) + ".log");
+    const std::string child = prelude + "exec setarch \"$(uname -m)\" -R /usr/lib/wine/wine64 " +
+                              HostTools::ShellQuote(HostPath(program) + ".so") +
+                              " --gtest_also_run_disabled_tests --gtest_filter=" + filter +
+                              " --gtest_output=json:" + HostTools::ShellQuote(HostPath(report)) +
+                              " >" + log + " 2>&1";
     const HostTools::SToolRun run =
-        HostTools::RunHost(environment + " bash -c " + HostTools::ShellQuote(child));
+        HostTools::RunHost(environment + " bash -c " + HostTools::ShellQuote(child) +
+                           "; status=$?; cat " + log + "; exit $status");
     if (!run.ok)
         return ::testing::AssertionFailure() << "the child failed: " << run.output;
     ::testing::AssertionResult passed = ChildTestsPassed(report, 1);
     if (!passed)
         passed << run.output;
     return passed;
+}
+
+} // namespace
+
+::testing::AssertionResult RunTestUnderFileSizeLimit(const std::string& filter, int kib,
+                                                     const std::string& environment,
+                                                     const std::string& report) {
+    // The shell ignores the signal of a write past the limit, so that the write
+    // fails with an error as on a full disk instead of ending the child.
+    return RunTestThroughShell(filter, "ulimit -f " + std::to_string(kib) + "; trap '' XFSZ; ",
+                               environment, report);
+}
+
+::testing::AssertionResult RunTestWithEnvironment(const std::string& filter,
+                                                  const std::string& environment,
+                                                  const std::string& report) {
+    return RunTestThroughShell(filter, std::string(), environment, report);
 }

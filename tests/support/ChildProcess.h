@@ -33,3 +33,12 @@ std::string ChildTestCommand(const std::string& filter, const std::string& repor
 ::testing::AssertionResult RunTestUnderFileSizeLimit(const std::string& filter, int kib,
                                                      const std::string& environment,
                                                      const std::string& report);
+
+// Runs the test case of filter (disabled ones included) in a child that Wine
+// starts with environment (host shell assignments, "NAME=value ...", already
+// quoted) in front of it, the Unix environment that native libraries inside
+// Wine read; the child's JSON report goes to report, a Win32 path. Success as
+// for RunTestUnderFileSizeLimit.
+::testing::AssertionResult RunTestWithEnvironment(const std::string& filter,
+                                                  const std::string& environment,
+                                                  const std::string& report);
