@@ -47,9 +47,9 @@ bool WriteWhole(const std::string& path, const std::string& bytes) {
     if (file == INVALID_HANDLE_VALUE)
         return false;
     DWORD written = 0;
-    const bool ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                                nullptr) &&
-                    written == bytes.size();
+    const bool ok =
+        ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+        written == bytes.size();
     ::CloseHandle(file);
     return ok && ::MoveFileExA(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
 }
@@ -72,8 +72,9 @@ extern "C" ULONG WINAPI MAPISendMail(LHANDLE /*session*/, ULONG_PTR /*uiParam*/,
         const std::string path = TextOf(message->lpFiles[i].lpszPathName);
         const std::string copy = stem + "-" + std::to_string(i + 1) + "-" + FileNameOf(path);
         record += "Attachment: " + path + "\r\n";
-        record += "Copy: " +
-                  (::CopyFileA(path.c_str(), copy.c_str(), FALSE) ? copy : std::string()) + "\r\n";
+        record +=
+            "Copy: " + (::CopyFileA(path.c_str(), copy.c_str(), FALSE) ? copy : std::string()) +
+            "\r\n";
     }
     record += "Note: " + TextOf(message->lpszNoteText);
     return WriteWhole(stem + ".txt", record) ? SUCCESS_SUCCESS : MAPI_E_FAILURE;

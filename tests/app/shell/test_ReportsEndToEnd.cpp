@@ -142,11 +142,16 @@ const int kAgentCount = 4;
 // name the images of its HTML export.
 struct SReportEntry {
     int kind;
-    int group; // in "Analysis Reports": 0 "Collective", 1 "Selected Agent", 2 "Team"
-    int entry; // in the group's submenu
+    int group;  // in "Analysis Reports": 0 "Collective", 1 "Selected Agent", 2 "Team"
+    int entry;  // in the group's submenu
     int format; // the mail menu's entry: 0 CSV, 2 HTML
     std::vector<std::string> texts;
 };
+
+// The title of an assessment table of form A.
+std::string OnFormA(const std::string& whose) {
+    return whose + " - " + kFormA;
+}
 
 // Kinds 5 to 8 report on the selected call, the odd agent's first: its agent
 // has three calls scored on form A (8, 6 and 9 of 10 for the greeting), its
@@ -157,9 +162,9 @@ const SReportEntry kReportEntries[] = {
     {3, 0, 2, 0, {"Call Score Results by Agent", kOddAgent}},
     {4, 0, 3, 0, {"Call Score Results by Caller ID", kOddCaller, "Caller ID Count: 8"}},
     {5, 1, 1, 2, {"Call Volume by Unique Caller ID", "Average Call Length", "Disk Usage"}},
-    {6, 1, 2, 0, {"Recordings Scored: 3", "77 %", std::string(kOddAgent) + " - " + kFormA}},
-    {7, 1, 3, 0, {"Recordings Scored: 3", "63 %", std::string(kOddCaller) + " - " + kFormA}},
-    {8, 2, 0, 0, {"Recordings Scored: 12", "73 %", "Group Report for 4 Agent(s) - " + std::string(kFormA)}},
+    {6, 1, 2, 0, {"Recordings Scored: 3", "77 %", OnFormA(kOddAgent)}},
+    {7, 1, 3, 0, {"Recordings Scored: 3", "63 %", OnFormA(kOddCaller)}},
+    {8, 2, 0, 0, {"Recordings Scored: 12", "73 %", OnFormA("Group Report for 4 Agent(s)")}},
 };
 
 // The minute of the call's start, which tells calls of one hour apart.
@@ -170,8 +175,8 @@ int CallMinute(int index) {
 // The call's start as the calls table shows it, in local time.
 std::string CallTimeText(int index) {
     char text[32] = "";
-    snprintf(text, sizeof text, "%02d.%02d.2025 %02d:%02d", kCalls[index].day,
-             kCalls[index].month, kCalls[index].hour, CallMinute(index));
+    snprintf(text, sizeof text, "%02d.%02d.2025 %02d:%02d", kCalls[index].day, kCalls[index].month,
+             kCalls[index].hour, CallMinute(index));
     return text;
 }
 
@@ -405,9 +410,9 @@ protected:
         ASSERT_TRUE(TypeInto(hName, m_listPath)) << ControlText(hName);
         PressKey(VK_RETURN);
         ASSERT_TRUE(WaitFor([&] { return !::IsWindow(hDialog); }, kDialogTimeoutMs));
-        ASSERT_TRUE(WaitFor(
-            [&] { return (m_hList = VisibleListWithCount(m_hMain, kCallCount)) != nullptr; }))
-            << "the list opens with every call";
+        ASSERT_TRUE(WaitFor([&] {
+            return (m_hList = VisibleListWithCount(m_hMain, kCallCount)) != nullptr;
+        })) << "the list opens with every call";
         ::Sleep(700); // the new list takes its first selection before the user's
         Foreground(m_hMain);
     }
@@ -468,7 +473,8 @@ protected:
         WaitFor(
             [&] {
                 hPreview = program.FindWindowTitled("Preview", hOld);
-                return hPreview != nullptr && ChildWithId(hPreview, IDC_PREVIEW_REPORT) != nullptr &&
+                return hPreview != nullptr &&
+                       ChildWithId(hPreview, IDC_PREVIEW_REPORT) != nullptr &&
                        StatusTexts(program, hPreview)[1] != "Total Page No: 0";
             },
             30000);
@@ -496,9 +502,9 @@ protected:
     // Waits until the status panes read so; false when they never do.
     static bool WaitForStatus(const CProgram& program, HWND hPreview, int page, int pages,
                               int zoom) {
-        const std::vector<std::string> expected = {
-            "Current Page No: " + std::to_string(page), "Total Page No: " + std::to_string(pages),
-            "Zoom Factor: " + std::to_string(zoom) + " %"};
+        const std::vector<std::string> expected = {"Current Page No: " + std::to_string(page),
+                                                   "Total Page No: " + std::to_string(pages),
+                                                   "Zoom Factor: " + std::to_string(zoom) + " %"};
         return WaitFor([&] { return StatusTexts(program, hPreview) == expected; }, 5000);
     }
 
@@ -876,7 +882,8 @@ TEST_F(ReportsEndToEnd, SavesEveryFormatAndMailsPdfAndHtmlInputScreen) {
     }
     const std::string title = "ZEL Moxel Calls Report";
 
-    const std::vector<std::vector<std::string>> csv = ReadCsvFile(out + "calls.csv", CsvSeparator());
+    const std::vector<std::vector<std::string>> csv =
+        ReadCsvFile(out + "calls.csv", CsvSeparator());
     EXPECT_TRUE(HasCell(csv, title));
     EXPECT_TRUE(HasCell(csv, kOddAgent));
     EXPECT_TRUE(HasCell(csv, kOddCaller));
