@@ -1,7 +1,7 @@
 // OXMenuBarFrame.cpp: the part of the menu-bar frames that all hosts share:
-// the process-wide map from frame window to host, the thread's mouse and
-// keyboard hooks that feed the hosts, and the filter procedure put on the MDI
-// client window.
+// the process-wide map from frame window to host, the thread's mouse,
+// keyboard and menu message hooks that feed the hosts, and the filter
+// procedure put on the MDI client window.
 #include "OXMenuBarFrame.h"
 
 #include "framework/Collections.h"
@@ -16,6 +16,7 @@ CMap<HWND, HWND, COXMenuBarHostLink*, COXMenuBarHostLink*> g_mapHosts(10);
 
 HHOOK g_hMouseHook = nullptr;
 HHOOK g_hKeyboardHook = nullptr;
+HHOOK g_hMenuFilterHook = nullptr;
 
 // Of an MDI client under the filter: the procedure the filter hands messages
 // on to, and the one it replaced first. Kept by the client's handle, so the
@@ -103,6 +104,20 @@ LRESULT CALLBACK HostKeyboardHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
     return ::CallNextHookEx(g_hKeyboardHook, nCode, wParam, lParam);
 }
 
+// The keys pressed in an open popup, before the popup acts on them.
+LRESULT CALLBACK HostMenuFilterProc(int nCode, WPARAM wParam, LPARAM lParam) {
+    const auto* pMsg = reinterpret_cast<const MSG*>(lParam);
+    if (nCode == MSGF_MENU && pMsg != nullptr && pMsg->message == WM_KEYDOWN) {
+        HWND hWndFocus = ::GetFocus();
+        HWND hWndTop = hWndFocus != nullptr ? TopLevelParentOf(hWndFocus) : ::GetActiveWindow();
+        if (OfferToHosts(hWndTop, [&](COXMenuBarHostLink* pHost) {
+                return pHost->HandleMenuKeyFilter(static_cast<UINT>(pMsg->wParam)) != 0;
+            }) != nullptr)
+            return 1; // the menu bar used the key
+    }
+    return ::CallNextHookEx(g_hMenuFilterHook, nCode, wParam, lParam);
+}
+
 BOOL IsForwardedNow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return g_forwarded.hWnd == hWnd && g_forwarded.message == message &&
            g_forwarded.wParam == wParam && g_forwarded.lParam == lParam;
@@ -149,6 +164,13 @@ void OXInstallMenuBarHostHooks() {
             KWTRACE_ERROR(("COXMenuBarHost: the keyboard hook was not installed (%lu)\n",
                            static_cast<unsigned long>(::GetLastError())));
     }
+    if (g_hMenuFilterHook == nullptr) {
+        g_hMenuFilterHook =
+            ::SetWindowsHookExA(WH_MSGFILTER, HostMenuFilterProc, nullptr, dwThread);
+        if (g_hMenuFilterHook == nullptr)
+            KWTRACE_ERROR(("COXMenuBarHost: the menu filter hook was not installed (%lu)\n",
+                           static_cast<unsigned long>(::GetLastError())));
+    }
 }
 
 void OXRemoveMenuBarHostHooks() {
@@ -156,12 +178,15 @@ void OXRemoveMenuBarHostHooks() {
         ::UnhookWindowsHookEx(g_hMouseHook);
     if (g_hKeyboardHook != nullptr)
         ::UnhookWindowsHookEx(g_hKeyboardHook);
+    if (g_hMenuFilterHook != nullptr)
+        ::UnhookWindowsHookEx(g_hMenuFilterHook);
     g_hMouseHook = nullptr;
     g_hKeyboardHook = nullptr;
+    g_hMenuFilterHook = nullptr;
 }
 
 BOOL OXMenuBarHostHooksInstalled() {
-    return g_hMouseHook != nullptr && g_hKeyboardHook != nullptr;
+    return g_hMouseHook != nullptr && g_hKeyboardHook != nullptr && g_hMenuFilterHook != nullptr;
 }
 
 LRESULT CALLBACK MDIClientWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {

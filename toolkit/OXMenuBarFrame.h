@@ -13,9 +13,9 @@
 // filter call, OXMenuBarFrame.cpp); COXMenuBarHost; COXMenuBarFrame.
 //
 // Process-wide (OXMenuBarFrame.cpp): the map from frame window to host, one
-// WH_MOUSE and one WH_KEYBOARD hook installed for the thread of the first host
-// whose bar was made and removed when the last host leaves the map, the
-// Alt-pressed flag and the last mouse point the mouse hook saw.
+// WH_MOUSE, one WH_KEYBOARD and one WH_MSGFILTER hook installed for the thread
+// of the first host whose bar was made and removed when the last host leaves
+// the map, the Alt-pressed flag and the last mouse point the mouse hook saw.
 //
 // The MDI client filter keeps the procedure it replaced on the client window
 // itself (window properties), so the client reaches it even after its frame
@@ -34,6 +34,12 @@
 //   client's WM_PARENTNOTIFY of a child made or destroyed refreshes the bar too;
 // - Wine does not select the parent item again when a submenu closes, so a
 //   popup leaves the stack of open popups at its WM_UNINITMENUPOPUP as well;
+// - Wine's popups act on a key before the keyboard hook sees it (they look at
+//   the message, act, and only then take it from the queue), so Right on an
+//   item that opens a submenu whose first item does not was taken for a move
+//   to the next popup of the bar once the submenu was open: the keys of an
+//   open popup are decided in the menu message filter (MSGF_MENU), which
+//   sees them before the popup does, on Wine as on Windows;
 // - the length check compares the bar with the length the menu dock bar gives
 //   it (the reference dock bar and the overlap at both ends): against the dock
 //   bar alone it would find a difference, and lay out twice, every time;
@@ -71,6 +77,9 @@ public:
                                     const MOUSEHOOKSTRUCT* pHookData) = 0;
     // Non-zero: the key is swallowed.
     virtual LRESULT HandleKeyboardHook(int nCode, WPARAM nVirtKey, LPARAM lKeyFlags) = 0;
+    // A key pressed in an open popup, before the popup acts on it (the menu
+    // message filter). Non-zero: the key is swallowed.
+    virtual LRESULT HandleMenuKeyFilter(UINT nVirtKey) = 0;
     // A message to the MDI client of this host's frame; here it only goes on.
     virtual LRESULT MDIClientFilter(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -114,6 +123,7 @@ public:
     virtual BOOL OnCreateMenuBar(HMENU hMenu, CWnd* pParentWnd, DWORD dwStyle, UINT nID);
     LRESULT HandleMouseHook(int nCode, UINT nMouseMsg, const MOUSEHOOKSTRUCT* pHookData) override;
     LRESULT HandleKeyboardHook(int nCode, WPARAM nVirtKey, LPARAM lKeyFlags) override;
+    LRESULT HandleMenuKeyFilter(UINT nVirtKey) override;
     virtual COXMenuBar& GetMenuBar() { return m_menuBar; }
     virtual void DrawMenuBar();
 
@@ -378,17 +388,9 @@ LRESULT COXMenuBarHost<PARENTWND>::HandleKeyboardHook(int nCode, WPARAM nVirtKey
     const BOOL bRelease = (lKeyFlags & 0x80000000) != 0;
     const BOOL bRepeat = (lKeyFlags & 0x40000000) != 0;
     const UINT nKey = static_cast<UINT>(nVirtKey);
-    if (bar.IsPopupOpen()) {
-        if (bRelease)
-            return 0;
-        const INT_PTR nOpen = m_arrOpenPopups.GetSize();
-        // Left leaves a submenu and Right enters one by themselves; Esc in a
-        // submenu closes only the submenu.
-        if ((nKey == VK_LEFT && nOpen <= 1) || (nKey == VK_RIGHT && !m_bSubmenuHighlighted) ||
-            (nKey == VK_ESCAPE && nOpen == 1))
-            return bar.HandleMenuKey(nKey);
+    // The keys of an open popup go through the menu message filter.
+    if (bar.IsPopupOpen())
         return 0;
-    }
     if (nKey == VK_MENU) {
         if (!bRelease && !bRepeat) {
             s_nAltPressed = 1;
@@ -407,6 +409,19 @@ LRESULT COXMenuBarHost<PARENTWND>::HandleKeyboardHook(int nCode, WPARAM nVirtKey
     if (bRelease || ::GetKeyState(VK_F4) < 0)
         return 0; // Alt+F4 keeps its meaning
     return bar.HandleMenuKey(nKey);
+}
+
+template <class PARENTWND> LRESULT COXMenuBarHost<PARENTWND>::HandleMenuKeyFilter(UINT nKey) {
+    COXMenuBar& bar = GetMenuBar();
+    if (!::IsWindow(bar.m_hWnd) || !bar.IsPopupOpen())
+        return 0;
+    const INT_PTR nOpen = m_arrOpenPopups.GetSize();
+    // Left leaves a submenu and Right enters one by themselves; Esc in a
+    // submenu closes only the submenu.
+    if ((nKey == VK_LEFT && nOpen <= 1) || (nKey == VK_RIGHT && !m_bSubmenuHighlighted) ||
+        (nKey == VK_ESCAPE && nOpen == 1))
+        return bar.HandleMenuKey(nKey);
+    return 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // RPTReportWndPrint.cpp: CRPTReportWnd on paper: the print dialog or the
-// default printer, the print job, and each report page stretched over the
-// printer's printable area.
+// default printer, the print job, and each report page scaled to the
+// printer's printable area with its proportions kept.
 #include "RPTReportWnd.h"
 
 #include "CommonDialogs.h"
@@ -113,7 +113,12 @@ void CRPTReportWnd::PrintPage(CDC* pDC, CPrintInfo* pInfo) {
     const CReportPage* page = m_model.GetPage(static_cast<int>(pInfo->m_nCurPage) - 1);
     if (page == nullptr)
         return;
-    pDC->SetMapMode(MM_ANISOTROPIC);
+    // One scale both ways, the largest at which the page fits the printable
+    // area, from its top left corner. Stretched to the printable area's own
+    // proportions, the letters came out wider than the cells and lines they
+    // were measured for, and were cut off at their right edges; pies came out
+    // as ovals.
+    pDC->SetMapMode(MM_ISOTROPIC);
     pDC->SetWindowExt(m_printPageSize);
     pDC->SetViewportExt(m_printerSize);
     page->Print(pDC);

@@ -208,3 +208,14 @@ inline std::string TabItemText(HANDLE hProcess, HWND hTab, int index) {
         return std::string();
     return memory.ReadText(sizeof(TCITEMA));
 }
+
+// The text of a status bar's pane.
+inline std::string StatusBarText(HANDLE hProcess, HWND hBar, int pane) {
+    CRemoteMemory memory(hProcess, kRemoteTextSize);
+    const char none = '\0';
+    if (!memory.Write(&none, 1) ||
+        LOWORD(::SendMessageA(hBar, SB_GETTEXTLENGTHA, pane, 0)) >= kRemoteTextSize)
+        return std::string();
+    ::SendMessageA(hBar, SB_GETTEXTA, pane, memory.Param());
+    return memory.ReadText(0);
+}

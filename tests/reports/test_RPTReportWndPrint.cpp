@@ -2,7 +2,8 @@
 // the CUPS-PDF queue that scripts/test.sh sets up as the default (its files
 // land in ZM_PRINT_OUT). The print dialog is driven by real input, and what the
 // printer wrote is read back with poppler: the pages of the chosen range, the
-// paper, each report page stretched over the printable area, no highlight.
+// paper, each report page scaled to the printable area with its proportions
+// kept, no highlight.
 // With no printer at all printing reports 0.
 //
 // Every test here prints or takes the printers away: their names hold
@@ -160,17 +161,21 @@ struct SPrintedReport {
 
 // Where the printer must have put the text of the report pages: its left edge
 // and its middle (centred in its rectangle) at page units (90, 140) of
-// 814 x 1054, in points on the paper.
+// 814 x 1054, in points on the paper. The page is scaled by one factor both
+// ways, the largest at which it fits the printable area, from its top left
+// corner.
 CPoint ExpectedTextPlace(const SPaper& paper) {
-    return CPoint(static_cast<int>(paper.left + paper.printableWidth * 90 / 814),
-                  static_cast<int>(paper.top + paper.printableHeight * 140 / 1054));
+    const double scale = std::min(paper.printableWidth / 814, paper.printableHeight / 1054);
+    return CPoint(static_cast<int>(paper.left + 90 * scale),
+                  static_cast<int>(paper.top + 140 * scale));
 }
 
 } // namespace
 
 // Cancelling the dialog prints nothing and answers 1; pages 2 to 3 chosen by
-// typing into the dialog print exactly those two report pages, each stretched
-// over the paper's printable area, without the window's highlight.
+// typing into the dialog print exactly those two report pages, each scaled to
+// the paper's printable area with its proportions kept, without the window's
+// highlight.
 TEST(RPTReportWndPrint, PrinterPrintsTheRangeChosenInTheDialogInput) {
     const std::string out = PrintOutFolder();
     ASSERT_FALSE(out.empty()) << "ZM_PRINT_OUT names no folder: run through scripts/test.sh";
@@ -230,7 +235,7 @@ TEST(RPTReportWndPrint, PrinterPrintsTheRangeChosenInTheDialogInput) {
     for (const char* absent : {"Report page 1", "Report page 4", "Report page 5"})
         EXPECT_EQ(std::string::npos, (texts[0] + texts[1]).find(absent)) << absent;
 
-    // The paper is the printer's; the text stands where the stretched page
+    // The paper is the printer's; the text stands where the scaled page
     // puts it.
     const SPaper paper = DefaultPaper();
     ASSERT_GT(paper.width, 0);

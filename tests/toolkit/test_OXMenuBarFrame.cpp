@@ -618,6 +618,69 @@ TEST_F(MenuBarFrameTest, EscInASubmenuClosesOnlyTheSubmenuInput) {
     TapKey(VK_ESCAPE);
 }
 
+// Right on an item with a submenu opens the submenu, even when its first item
+// is a command; Left closes it again and stays in the popup; Right on a
+// command moves to the next popup of the bar. (Wine's popups act on a key
+// before the keyboard hook sees it: decided there, Right into "Options" went
+// on to the Window popup.)
+TEST_F(MenuBarFrameTest, RightEntersASubmenuLeftLeavesItAndRightOnACommandMovesOnInput) {
+    Activate();
+    COXMenuBar& bar = Bar();
+    auto tap = [](WORD wVk) {
+        return [wVk] {
+            SendKeyTap(wVk);
+            return true;
+        };
+    };
+    size_t nPopupsInSubmenu = 0, nPopupsAfterLeft = 0;
+    int nOpenInSubmenu = -1, nOpenAfterLeft = -1, nOpenAfterRight = -1;
+    const bool bDone =
+        RunScript(bar, {[] {
+                            SendKey(VK_MENU, false);
+                            SendKey('E', false);
+                            SendKey('E', true);
+                            SendKey(VK_MENU, true);
+                            return true;
+                        },
+                        [&] { return bar.IsPopupOpen() && !OpenPopupWindows().empty(); },
+                        tap(VK_DOWN), // "Undo"
+                        tap(VK_DOWN), // "Options", which opens a submenu
+                        tap(VK_RIGHT), WaitStep(400),
+                        [&] {
+                            nPopupsInSubmenu = OpenPopupWindows().size();
+                            nOpenInSubmenu = bar.GetOpenItem();
+                            return true;
+                        },
+                        [] {
+                            SaveScreenPng(CRect(20, 20, 820, 580), "menubarframe_submenu.png");
+                            return true;
+                        },
+                        tap(VK_LEFT), WaitStep(400),
+                        [&] {
+                            nPopupsAfterLeft = OpenPopupWindows().size();
+                            nOpenAfterLeft = bar.GetOpenItem();
+                            return true;
+                        },
+                        tap(VK_UP), // "Undo"
+                        tap(VK_RIGHT),
+                        [&] {
+                            if (bar.GetOpenItem() == nOpenAfterLeft || OpenPopupWindows().empty())
+                                return false;
+                            nOpenAfterRight = bar.GetOpenItem();
+                            return true;
+                        },
+                        tap(VK_ESCAPE), [&] { return !bar.IsPopupOpen(); }});
+    EXPECT_TRUE(bDone);
+    EXPECT_EQ(nPopupsInSubmenu, 2u);
+    EXPECT_EQ(nOpenInSubmenu, 1) << "Right opened the submenu, not the Window popup";
+    EXPECT_EQ(nPopupsAfterLeft, 1u);
+    EXPECT_EQ(nOpenAfterLeft, 1) << "Left closed the submenu only";
+    EXPECT_EQ(nOpenAfterRight, 2) << "Right on Undo opens the Window popup";
+    Pump(200);
+    TapKey(VK_ESCAPE);
+    EXPECT_FALSE(bar.IsInSurfingMode());
+}
+
 TEST_F(MenuBarFrameTest, HoveringOverAnotherItemWhileAPopupIsOpenSwitchesPopupsInput) {
     Activate();
     COXMenuBar& bar = Bar();

@@ -27,6 +27,7 @@
 #include "Scoring/ScoreFormEntry.h"
 #include "Scoring/ScoreFormManager.h"
 
+#include "tests/app/ProgramInput.h"
 #include "tests/app/RemoteControls.h"
 #include "tests/app/RunningProgram.h"
 #include "tests/support/AudioCapture.h"
@@ -50,11 +51,6 @@ const int kRows = 10; // question rows of the scoring dialog
 const int kImportantColumn = 1;
 const int kImportantImage = 1;
 
-const int kMessageText = 0xFFFF;  // a message box's text
-const int kFileNameCombo = 0x47C; // the file dialogs' "File name" box
-
-const DWORD kDialogTimeoutMs = 10000;
-
 struct QuestionSpec {
     const char* prompt;
     bool scaled;
@@ -69,58 +65,6 @@ const QuestionSpec kQuestions[] = {{"Greets the caller by name", true, 40},
                                    {"Offers a follow-up call", false, 20},
                                    {"Mentions the survey > optional", false, 10}};
 const int kQuestionCount = 4;
-
-// Types text (ASCII and Latin-1 letters) as a keyboard enters each character.
-void TypeText(const std::string& text) {
-    for (unsigned char c : text) {
-        INPUT inputs[2] = {};
-        for (int i = 0; i < 2; ++i) {
-            inputs[i].type = INPUT_KEYBOARD;
-            inputs[i].ki.wScan = c;
-            inputs[i].ki.dwFlags = KEYEVENTF_UNICODE | (i == 1 ? KEYEVENTF_KEYUP : 0);
-        }
-        ::SendInput(2, inputs, sizeof(INPUT));
-        ::Sleep(10);
-    }
-}
-
-void PressKey(WORD wVk) {
-    SendKeyTap(wVk);
-    ::Sleep(100);
-}
-
-// A key with a modifier held (VK_CONTROL, VK_MENU).
-void PressWith(WORD wModifier, WORD wVk) {
-    SendKey(wModifier, false);
-    SendKeyTap(wVk);
-    SendKey(wModifier, true);
-    ::Sleep(300);
-}
-
-POINT RectCenter(const RECT& rect) {
-    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-}
-
-bool IsShown(HWND hWnd) {
-    return hWnd != nullptr && ::IsWindowVisible(hWnd);
-}
-
-bool IsChecked(HWND hButton) {
-    return ::SendMessageA(hButton, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-// A control's text as the control itself holds it (the caption that
-// GetWindowText reads of another process's window is not an edit field's
-// typed text).
-std::string ControlText(HWND hWnd) {
-    char text[1024] = "";
-    ::SendMessageA(hWnd, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
-    return text;
-}
-
-std::string ItemText(HWND hDlg, int nID) {
-    return ControlText(::GetDlgItem(hDlg, nID));
-}
 
 // The pixels of a screen rectangle dark enough to be text or a line.
 int DarkPixels(const RECT& rect) {
@@ -166,30 +110,6 @@ int DarkPixels(const RECT& rect) {
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "\"" << text << "\" needs " << size.cx
                                          << " pixels, control " << nID << " has " << client.right;
-}
-
-// The toolbar below hParent that holds the command.
-struct ToolbarSearch {
-    int command;
-    HWND found;
-};
-
-BOOL CALLBACK MatchToolbar(HWND hWnd, LPARAM lParam) {
-    auto* pSearch = reinterpret_cast<ToolbarSearch*>(lParam);
-    char name[64] = "";
-    ::GetClassNameA(hWnd, name, sizeof(name));
-    if (lstrcmpiA(name, TOOLBARCLASSNAMEA) == 0 &&
-        ::SendMessageA(hWnd, TB_COMMANDTOINDEX, pSearch->command, 0) >= 0) {
-        pSearch->found = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND ToolbarWithCommand(HWND hParent, int nCommand) {
-    ToolbarSearch search = {nCommand, nullptr};
-    ::EnumChildWindows(hParent, &MatchToolbar, reinterpret_cast<LPARAM>(&search));
-    return search.found;
 }
 
 // The texts between <Value> and </Value>, in file order.
@@ -310,12 +230,6 @@ protected:
         Foreground(m_hMain);
     }
 
-    static void Foreground(HWND hWnd) {
-        ::SetForegroundWindow(hWnd);
-        EXPECT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == hWnd; }, 5000));
-        ::Sleep(200);
-    }
-
     // Settings > Forms Manager... from the keyboard.
     HWND OpenFormsManager(CProgram& program) {
         Foreground(m_hMain);
@@ -326,60 +240,6 @@ protected:
         if (hDlg != nullptr)
             ::Sleep(500);
         return hDlg;
-    }
-
-    // A message box of the program (other than the main window) and its text.
-    HWND WaitForMessageBox(CProgram& program, std::string& text) {
-        HWND hBox = nullptr;
-        WaitFor(
-            [&] {
-                hBox = program.FindWindowTitled("Zel Moxel", m_hMain);
-                return hBox != nullptr && ::GetDlgItem(hBox, kMessageText) != nullptr;
-            },
-            kDialogTimeoutMs);
-        text = hBox != nullptr ? ItemText(hBox, kMessageText) : std::string();
-        return hBox;
-    }
-
-    void ClickToolbarCommand(CProgram& program, HWND hDlg, int nCommand) {
-        HWND hBar = ToolbarWithCommand(hDlg, nCommand);
-        ASSERT_NE(nullptr, hBar) << "toolbar button " << nCommand;
-        ASSERT_TRUE(WaitFor(
-            [&] { return (::SendMessageA(hBar, TB_GETSTATE, nCommand, 0) & TBSTATE_ENABLED) != 0; },
-            5000))
-            << "toolbar button " << nCommand << " enabled";
-        const RECT rect = ToolbarButtonRect(program.Process(), hBar, nCommand);
-        ASSERT_LT(rect.left, rect.right) << "toolbar button " << nCommand;
-        Click(RectCenter(rect));
-    }
-
-    // Replaces an edit field's text as a user does: click into it, select
-    // everything, type. Input reaches the program a little later: the field
-    // has the focus before the keys go, and holds the text before this returns
-    // (false when it never does).
-    static bool TypeInto(HWND hEdit, const std::string& text) {
-        Click(Center(hEdit));
-        if (!WaitFor([&] { return HasFocus(hEdit); }, 3000))
-            return false;
-        PressWith(VK_CONTROL, VK_END);
-        SendKey(VK_SHIFT, false);
-        SendKey(VK_CONTROL, false);
-        SendKeyTap(VK_HOME);
-        SendKey(VK_CONTROL, true);
-        SendKey(VK_SHIFT, true);
-        ::Sleep(100);
-        TypeText(text);
-        return WaitFor([&] { return ControlText(hEdit) == text; }, 3000);
-    }
-
-    // Whether the window (or, for a combo box, its edit field) has the
-    // keyboard focus of its thread.
-    static bool HasFocus(HWND hWnd) {
-        GUITHREADINFO info = {};
-        info.cbSize = sizeof(info);
-        if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(hWnd, nullptr), &info))
-            return false;
-        return info.hwndFocus == hWnd || ::IsChild(hWnd, info.hwndFocus);
     }
 
     // New Question in the forms manager, filled in the question editor.
@@ -408,34 +268,6 @@ protected:
         ::Sleep(200);
     }
 
-    // The program's visible top-level window that holds a control with the id.
-    struct OwnWindowSearch {
-        DWORD pid;
-        int id;
-        HWND found;
-    };
-    static BOOL CALLBACK MatchOwnWindow(HWND hWnd, LPARAM lParam) {
-        auto* pSearch = reinterpret_cast<OwnWindowSearch*>(lParam);
-        DWORD pid = 0;
-        ::GetWindowThreadProcessId(hWnd, &pid);
-        if (pid == pSearch->pid && ::IsWindowVisible(hWnd) &&
-            ChildWithId(hWnd, pSearch->id) != nullptr) {
-            pSearch->found = hWnd;
-            return FALSE;
-        }
-        return TRUE;
-    }
-    static HWND WaitForWindowWith(CProgram& program, int nID) {
-        OwnWindowSearch search = {::GetProcessId(program.Process()), nID, nullptr};
-        WaitFor(
-            [&] {
-                ::EnumWindows(&MatchOwnWindow, reinterpret_cast<LPARAM>(&search));
-                return search.found != nullptr;
-            },
-            kDialogTimeoutMs);
-        return search.found;
-    }
-
     // A file dialog of the program: the path typed as the file name, Enter.
     void ChooseFile(CProgram& program, const std::string& path, const char* shot) {
         HWND hDialog = WaitForWindowWith(program, kFileNameCombo);
@@ -448,20 +280,6 @@ protected:
         PressKey(VK_RETURN);
         ASSERT_TRUE(WaitFor([&] { return !::IsWindow(hDialog); }, kDialogTimeoutMs))
             << "Enter takes the file name";
-    }
-
-    // The message box that answers a command: its text, then OK.
-    std::string Acknowledge(CProgram& program, const char* shot) {
-        std::string text;
-        HWND hBox = WaitForMessageBox(program, text);
-        EXPECT_NE(nullptr, hBox) << "a message";
-        if (hBox == nullptr)
-            return text;
-        ::Sleep(300);
-        SaveWindowPng(hBox, shot);
-        Click(Center(::GetDlgItem(hBox, IDOK)));
-        EXPECT_TRUE(WaitFor([&] { return !::IsWindow(hBox); }, kDialogTimeoutMs));
-        return text;
     }
 
     // A click on the Access Panel's last group header, "My Call Score", at
@@ -869,7 +687,7 @@ TEST_F(ScoringEndToEnd, ExportedFormsComeBackIntoACleanProfileInputScreen) {
         if (HasFatalFailure())
             return;
         EXPECT_EQ("Call Score Forms exports successfully into the file: " + exported,
-                  Acknowledge(program, "e2e_export_done.png"));
+                  Acknowledge(program, m_hMain, "e2e_export_done.png"));
         ExpectModalInFront(hManager);
         Click(Center(::GetDlgItem(hManager, IDCANCEL)));
         ASSERT_TRUE(WaitFor([&] { return !::IsWindow(hManager); }, kDialogTimeoutMs));
@@ -901,7 +719,7 @@ TEST_F(ScoringEndToEnd, ExportedFormsComeBackIntoACleanProfileInputScreen) {
     if (HasFatalFailure())
         return;
     EXPECT_EQ("Call Score Forms imports successfully from the file: " + exported,
-              Acknowledge(program, "e2e_import_done.png"));
+              Acknowledge(program, m_hMain, "e2e_import_done.png"));
     ExpectModalInFront(hManager);
     EXPECT_EQ((std::vector<std::string>{kFormTitle, "Inbound Quality"}),
               TreeOutline(program.Process(), hTree));
