@@ -7,12 +7,10 @@
 #include "CallVolumeSeries.h"
 
 #include "Histogram.h"
-#include "HtmlConvertHistogram.h"
-#include "PdfConverters.h"
 #include "RPTReportWnd.h"
+#include "ReportConverters.h"
 #include "ReportDataStore.h"
 #include "ReportTime.h"
-#include "RtfConverters.h"
 #include "ScoredFileListEntry.h"
 #include "ZelDorvaneDoc.h"
 
@@ -59,9 +57,7 @@ CHistogram* NewChart(int key, const std::string& title, const CRect& rect, const
     chart->SetTitle(title);
     chart->SetRect(rect);
     chart->SetPlotArea(plot);
-    chart->AddConverter(0, new CConvertHistogram2Pdf);
-    chart->AddConverter(2, new ConvertHistogram2Html);
-    chart->AddConverter(4, new CConvertHistogram2Rtf);
+    AddChartConverters(*chart);
     return chart;
 }
 

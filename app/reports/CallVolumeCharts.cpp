@@ -6,13 +6,11 @@
 
 #include "CallVolumeSeries.h"
 
-#include "HtmlConvertHistogram.h"
 #include "Histogram.h"
-#include "PdfConverters.h"
 #include "RPTReportWnd.h"
+#include "ReportConverters.h"
 #include "ReportDataStore.h"
 #include "ReportTime.h"
-#include "RtfConverters.h"
 #include "ScoredFileListEntry.h"
 #include "ZelDorvaneDoc.h"
 
@@ -160,9 +158,7 @@ void AddVolumeChart(CRPTReportWnd& window, const SChartSetup& setup,
         chart->SetSwapXY(1);
         chart->SetType(0);
     }
-    chart->AddConverter(kExportPdf, new CConvertHistogram2Pdf);
-    chart->AddConverter(kExportHtml, new ConvertHistogram2Html);
-    chart->AddConverter(kExportRtf, new CConvertHistogram2Rtf);
+    AddChartConverters(*chart);
 
     const std::string source = "Call Source: " + summary.GetSourceText();
     const std::string users = Format("User IDs reported: %d", summary.GetUserIdCount());

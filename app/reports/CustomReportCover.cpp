@@ -3,19 +3,15 @@
 // every call, as the user chose them.
 #include "CustomReportDlg.h"
 
-#include "CsvExport.h"
-#include "HtmlConvertTable.h"
-#include "HtmlConvertText.h"
 #include "Line.h"
 #include "PdfConverters.h"
 #include "RPTReportWnd.h"
+#include "ReportConverters.h"
 #include "RPTTable.h"
 #include "RPTText.h"
 #include "ReportDataStore.h"
 #include "ReportTime.h"
-#include "RtfConverters.h"
 #include "ScoredFileListEntry.h"
-#include "XlsExport.h"
 #include "ZelDorvaneDoc.h"
 
 #include <cstdio>
@@ -87,11 +83,7 @@ CRPTText* CoverText(int textId, const CRect& rect, int height, int bold = 0, int
     text->SetFontHeight(height);
     text->SetBold(bold);
     text->SetUnderline(underline);
-    text->AddConverter(kExportPdf, new CConvertText2Pdf);
-    text->AddConverter(kExportXls, new CConvertText2Xls);
-    text->AddConverter(kExportHtml, new CConvertText2Html);
-    text->AddConverter(kExportCsv, new CConvertText2Csv);
-    text->AddConverter(kExportRtf, new CConvertText2Rtf);
+    AddTextConverters(*text);
     return text;
 }
 
@@ -243,11 +235,7 @@ void CCustomReportDlg::AddCallsTable() {
     auto* table = new CRPTTable;
     table->SetLayout(layout);
     table->SetTableId(kCallsTable);
-    table->AddConverter(kExportPdf, new CConverTable2Pdf);
-    table->AddConverter(kExportCsv, new CConvertTable2Csv);
-    table->AddConverter(kExportHtml, new CConvertTable2Html);
-    table->AddConverter(kExportXls, new CConvertTable2Xls);
-    table->AddConverter(kExportRtf, new CConvertTable2Rtf);
+    AddTableConverters(*table);
     m_pReportWnd->AddComponent(kCallsSection, table);
 }
 

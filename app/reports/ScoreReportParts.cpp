@@ -2,16 +2,12 @@
 // reports share.
 #include "ScoreReportParts.h"
 
+#include "ReportConverters.h"
+
 #include "AppPaths.h"
-#include "CsvExport.h"
 #include "Histogram.h"
-#include "HtmlConvertHistogram.h"
-#include "HtmlConvertTable.h"
-#include "PdfConverters.h"
 #include "ReportTime.h"
-#include "RtfConverters.h"
 #include "ScoreFormManager.h"
-#include "XlsExport.h"
 
 #include <cstdio>
 
@@ -73,11 +69,7 @@ CRPTTable* MakeScoreTable(CTableLayout* layout, int tableId) {
     auto* pTable = new CRPTTable;
     pTable->SetLayout(layout);
     pTable->SetTableId(tableId);
-    pTable->AddConverter(0, new CConverTable2Pdf);
-    pTable->AddConverter(1, new CConvertTable2Xls);
-    pTable->AddConverter(2, new CConvertTable2Html);
-    pTable->AddConverter(3, new CConvertTable2Csv);
-    pTable->AddConverter(4, new CConvertTable2Rtf);
+    AddTableConverters(*pTable);
     return pTable;
 }
 
@@ -90,9 +82,7 @@ CHistogram* MakeScoreChart(int dataKey, const std::string& title, const CRect& r
     pChart->SetPlotArea(plotArea);
     pChart->SetSwapXY(0);
     pChart->SetLabelAngle(45.0);
-    pChart->AddConverter(0, new CConvertHistogram2Pdf);
-    pChart->AddConverter(2, new ConvertHistogram2Html);
-    pChart->AddConverter(4, new CConvertHistogram2Rtf);
+    AddChartConverters(*pChart);
     return pChart;
 }
 

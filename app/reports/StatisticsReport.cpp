@@ -3,16 +3,12 @@
 // Caller IDs, the most called Caller ID and the longest call.
 #include "CustomReportDlg.h"
 
-#include "CsvExport.h"
-#include "HtmlConvertTable.h"
-#include "PdfConverters.h"
 #include "RPTReportWnd.h"
+#include "ReportConverters.h"
 #include "RPTTable.h"
 #include "ReportDataStore.h"
 #include "ReportTime.h"
-#include "RtfConverters.h"
 #include "ScoredFileListEntry.h"
-#include "XlsExport.h"
 #include "ZelDorvaneDoc.h"
 
 #include <cstdio>
@@ -246,11 +242,7 @@ void CCustomReportDlg::AddStatisticsTable() {
     auto* table = new CRPTTable;
     table->SetLayout(layout);
     table->SetTableId(kStatisticsTable);
-    table->AddConverter(0, new CConverTable2Pdf);
-    table->AddConverter(1, new CConvertTable2Xls);
-    table->AddConverter(2, new CConvertTable2Html);
-    table->AddConverter(3, new CConvertTable2Csv);
-    table->AddConverter(4, new CConvertTable2Rtf);
+    AddTableConverters(*table);
     m_pReportWnd->AddComponent(1, table);
 }
 
