@@ -239,3 +239,19 @@ inline RECT MenusRect(const CProgram& program) {
     }
     return all;
 }
+
+// File > Exit of the program's main window; a question about the changed list
+// is answered No. The program ends with status 0 and no crash report.
+inline void ExitProgram(CProgram& program, HWND hMain, const CPrivateConfiguration& configuration) {
+    Foreground(hMain);
+    PressWith(VK_MENU, 'F');
+    PressKey('X');
+    EXPECT_TRUE(WaitFor([&] {
+        if (HWND hBox = program.FindWindowTitled("Zel Moxel", hMain)) {
+            if (::GetDlgItem(hBox, IDNO) != nullptr)
+                ::PostMessageA(hBox, WM_COMMAND, IDNO, 0);
+        }
+        return !program.IsRunning();
+    })) << "File > Exit ends the program";
+    ExpectCleanExit(program, configuration);
+}

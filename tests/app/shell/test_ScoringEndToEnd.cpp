@@ -340,20 +340,8 @@ protected:
         EXPECT_FALSE(::IsWindowEnabled(m_hMain)) << "the main window waits for the dialog";
     }
 
-    // File > Exit; a question about the changed list is answered No. The
-    // program ends with status 0 and no crash report.
     void Exit(CProgram& program, const CPrivateConfiguration& configuration) {
-        Foreground(m_hMain);
-        PressWith(VK_MENU, 'F');
-        PressKey('X');
-        EXPECT_TRUE(WaitFor([&] {
-            if (HWND hBox = program.FindWindowTitled("Zel Moxel", m_hMain)) {
-                if (::GetDlgItem(hBox, IDNO) != nullptr)
-                    ::PostMessageA(hBox, WM_COMMAND, IDNO, 0);
-            }
-            return !program.IsRunning();
-        })) << "File > Exit ends the program";
-        ExpectCleanExit(program, configuration);
+        ExitProgram(program, m_hMain, configuration);
     }
 
     CTempFolder m_temp;
