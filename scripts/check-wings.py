@@ -19,7 +19,8 @@ FLOORS = [
     {"controls": ["Include"]},
     {"resources": ["app/res"]},
     {"model": ["app/model", "app/model/Scoring"]},
-    {"stores": ["app/stores"]},
+    # The archive engine: its archivers, worker, job log and schedule.
+    {"stores": ["app/stores"], "archive": ["app/archive"]},
     {"search": ["app/search"], "player": ["app/player"]},
     # Scoring a call plays it through the player session.
     {"scoring": ["app/scoring"]},
@@ -28,6 +29,8 @@ FLOORS = [
     # The reports and their PDF writer are one subsystem: only the shell
     # includes them.
     {"reports": ["app/reports", "app/pdf"]},
+    # The archive wizard, settings pages and countdown: only the shell opens them.
+    {"archiving": ["app/archiving"]},
     {"shell": ["app/shell", "app/shell/main"]},
 ]
 

@@ -1,0 +1,112 @@
+// ArchiveManager.h: CArchiveManager, the process-wide archive worker, and
+// SArchiverHolder, the one place that owns an archiver.
+//
+// A caller queues job records, names a progress sink and starts the worker.
+// For each job the worker checks the sources, selects the archiver of the
+// job's type, walks the sources for recordings, filters them by the job's
+// selection rule, gives each its subfolder by the structure rule, hands them to
+// the archiver and lets it write the archive. Only the recordings that the
+// archiver confirmed are listed as archived; ProcessOriginals deletes or strips
+// only those, and only while they are still the file that was archived.
+#pragma once
+
+#include "ArchiveFileListEntry.h"
+#include "Archiver.h"
+#include "Common/KWSemaphore.h"
+#include "Common/KWString.h"
+#include "Common/KWThread.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+class CJobArchListEntry;
+
+// What the dialogs poll, without a lock.
+struct SArchiveProgress {
+    LONG error;    // 1 when a job's source does not exist
+    LONG archived; // the files of the run that the archive is known to hold
+    LONG handed;   // the files handed to the archiver in the run
+    double percent;
+};
+
+struct SArchiverHolder {
+    SArchiverHolder() = default;
+    ~SArchiverHolder();
+    SArchiverHolder(const SArchiverHolder&) = delete;
+    SArchiverHolder& operator=(const SArchiverHolder&) = delete;
+
+    // Makes or reuses the archiver of type; 0, -1 when none could be made, -100
+    // for an unsupported type (the held archiver stays).
+    int Select(const char* target, int type, LONGLONG limitMB, ArchivePercentFn callback);
+    // basePrefix is stripped from the subfolder as a leading path (drive
+    // ignored, case ignored, on a separator boundary). 0 when taken.
+    int AddFile(const char* source, const char* subfolder, const char* basePrefix, LONG fileTime);
+    int Archive();
+    int Stop();
+    int GetAcceptedCount() const;
+    CKWString GetTarget() const { return m_target; }
+    int GetType() const { return m_type; }
+    IArchiver* GetArchiver() const { return m_archiver.get(); }
+
+private:
+    ArchivePercentFn m_callback = nullptr;
+    std::unique_ptr<IArchiver> m_archiver;
+    int m_type = 0;
+    int m_accepted = 0;
+    CKWString m_target;
+};
+
+class CArchiveManager : public CKWThread {
+public:
+    static CArchiveManager* GetInstance();
+    // Deletes the singleton (at the main frame's destruction, and in tests).
+    static void DeleteInstance();
+
+    ~CArchiveManager() override;
+
+    // Queues a deep copy of job with sink as the progress sink; its index.
+    int AddJob(const CJobArchListEntry& job, IProgressBarSink* sink);
+    void Start(int deleteJobsAfterRun);
+    void GetProgress(SArchiveProgress& progress) const;
+    // Copies of the entries archived by the last run; with clear the list is
+    // emptied afterwards. The caller owns the copies.
+    void GetArchivedFiles(std::vector<CArchiveFileListEntry>& files, bool clear);
+    CJobArchListEntry* GetFirstJob();
+    void SetBaseFolder(const char* prefix) { m_basePrefix = prefix; }
+    void SetProgressSink(IProgressBarSink* sink) { m_sink = sink; }
+    // Deletes or strips the archived originals of job (the current job when
+    // job is the manager's own copy); see the source.
+    void ProcessOriginals(CJobArchListEntry* job);
+    void ClearJobs();
+    void ClearArchivedFiles();
+    // Stops a running worker and waits for it; no lock, so callable while a
+    // sink's operation waits on the caller's thread.
+    void CancelRun();
+
+    static void ReportPercent(double percent);
+
+protected:
+    CArchiveManager();
+    DWORD Run() override;
+
+private:
+    int PrepareJob();
+    bool ValidateSource(const char* path);
+    void CollectJobFiles();
+    void CollectFolder(const char* path, const CKWFileListEntry& sourceEntry);
+    CKWString BuildSubfolder(const char* path, const CKWFileListEntry& entry) const;
+
+    std::vector<std::unique_ptr<CJobArchListEntry>> m_jobs;
+    std::vector<std::unique_ptr<CArchiveFileListEntry>> m_archived;
+    std::unique_ptr<CKWLoggedSemaphore> m_lock;
+    SArchiveProgress m_progress = {0, 0, 0, 0.0};
+    CJobArchListEntry* m_currentJob = nullptr;
+    SArchiverHolder m_holder;
+    IProgressBarSink* m_sink = nullptr;
+    int m_deleteJobsAfterRun = 1;
+    CKWString m_basePrefix;
+
+    static CArchiveManager* s_instance;
+};

@@ -1,0 +1,14 @@
+// Archiver.cpp: what the archivers share.
+#include "Archiver.h"
+
+void IArchiver::Reset() {
+    m_size = 0;
+    m_count = 0;
+    m_confirmed.clear();
+    m_confirmedNames.clear();
+}
+
+void IArchiver::Confirm(const char* source, const char* nameInArchive) {
+    m_confirmed.push_back(source);
+    m_confirmedNames.push_back(nameInArchive);
+}

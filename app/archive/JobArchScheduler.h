@@ -1,0 +1,100 @@
+// JobArchScheduler.h: CJobArchScheduler, the one scheduled archive job of the
+// installation: the source folders (the archive space), the archive options,
+// the time of day and the interval in days, kept in "schedule.xml". It turns
+// itself into a job record, queues it on the archive manager and, as the
+// manager's progress sink, logs the result and treats the originals.
+//
+// Run times move on by calendar days in local time, so a run stays at its time
+// of day across daylight-saving changes.
+#pragma once
+
+#include "Archiver.h"
+
+#include "Common/KWArray.h"
+#include "Common/KWSemaphore.h"
+#include "Common/KWString.h"
+#include "Common/KWThread.h"
+
+#include <windows.h>
+
+#include <memory>
+
+class CJobArchScheduler : public CKWThread, public IProgressBarSink {
+public:
+    static CJobArchScheduler* GetInstance();
+    static void DeleteInstance();
+    ~CJobArchScheduler() override;
+
+    // Reads "schedule.xml"; false when it could not be read (a missing file is
+    // no failure). The archive space is emptied first.
+    bool LoadSchedule();
+    bool SaveSchedule();
+    bool IsJobDue();
+    LONGLONG GetNextRunTime();
+    void RunScheduledJob();
+    CKWString GetJobTarget();
+
+    int IsEnabled() const { return m_enabled; }
+    void SetEnabled(int enabled) { m_enabled = enabled; }
+    int GetSelectionType() const { return m_selectionType; }
+    void SetSelectionType(int type) { m_selectionType = type; }
+    int GetArchiveType() const { return m_archiveType; }
+    void SetArchiveType(int type) { m_archiveType = type; }
+    int GetMediaProcessing() const { return m_mediaProcessing; }
+    void SetMediaProcessing(int processing) { m_mediaProcessing = processing; }
+    int GetPromptBeforeChanges() const { return m_promptBeforeChanges; }
+    void SetPromptBeforeChanges(int prompt) { m_promptBeforeChanges = prompt; }
+    CKWString GetArchivePath() const { return m_archivePath; }
+    void SetArchivePath(const char* path) { m_archivePath = path; }
+    CKWString GetArchiveName() const { return m_archiveName; }
+    void SetArchiveName(const char* name) { m_archiveName = name; }
+    int GetStructureType() const { return m_structureType; }
+    void SetStructureType(int type) { m_structureType = type; }
+    int GetThresholdSize() const { return m_thresholdSize; }
+    int GetCancelJob() const { return m_cancelJob; }
+    void SetThreshold(int sizeMB, int cancel) {
+        m_thresholdSize = sizeMB;
+        m_cancelJob = cancel;
+    }
+    LONGLONG GetScheduledTime() const { return m_scheduledTime; }
+    void SetScheduledTime(LONGLONG time) { m_scheduledTime = time; }
+    LONGLONG GetLastJobTime() const { return m_lastJobTime; }
+    void SetLastJobTime(LONGLONG time) { m_lastJobTime = time; }
+    int GetDaysInterval() const { return m_daysInterval; }
+    void SetDaysInterval(int days) { m_daysInterval = days; }
+    CKWString GetUserName() const { return m_userName; }
+    CKWString GetComment() const { return m_comment; }
+    CKWArray<CKWString>& GetArchiveSpace() { return m_space; }
+
+    // IProgressBarSink
+    void Step(int percent) override;
+    void Start() override;
+    void Done(CJobArchListEntry* job) override;
+
+protected:
+    CJobArchScheduler();
+    DWORD Run() override { return 0; }
+
+private:
+    CKWArray<CKWString> m_space;
+    int m_enabled = 0;
+    int m_selectionType = 0;
+    int m_scheduleType = 1;
+    int m_archiveType = 0;
+    int m_mediaProcessing = 0;
+    int m_promptBeforeChanges = 0;
+    CKWString m_archivePath;
+    CKWString m_archiveName;
+    int m_structureType = 0;
+    int m_thresholdSize = 700;
+    int m_cancelJob = 0;
+    int m_sourceCount = 0;
+    std::unique_ptr<CKWLoggedSemaphore> m_lock;
+    CKWString m_userName;
+    CKWString m_comment;
+    LONGLONG m_lastJobTime = 0;
+    LONGLONG m_scheduledTime = 0;
+    int m_daysInterval = 1;
+
+    static CJobArchScheduler* s_instance;
+};
