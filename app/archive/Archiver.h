@@ -46,6 +46,10 @@ public:
     // Size, count and confirmations back to 0, ready for a new job.
     virtual void Reset();
 
+    // The user confirmed replacing what is at the target: the job's archive
+    // starts empty instead of adding to it (the old one stays until the new one
+    // is complete). Cleared by Reset.
+    void SetReplaceTarget(bool replace) { m_replaceTarget = replace; }
     // Megabytes; 0 means no limit.
     void SetSizeLimit(LONGLONG limitMB) { m_limitMB = limitMB; }
     LONGLONG GetSizeLimit() const { return m_limitMB; }
@@ -64,6 +68,7 @@ protected:
     ULONGLONG m_size = 0; // bytes of output, as the archiver measures it
     LONGLONG m_limitMB = 0;
     int m_count = 0;
+    bool m_replaceTarget = false;
     std::vector<CKWString> m_confirmed;
     std::vector<CKWString> m_confirmedNames;
 };

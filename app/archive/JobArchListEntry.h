@@ -72,6 +72,10 @@ public:
     void SetStartTime(LONGLONG time) { m_startTime = time; }
     LONGLONG GetEndTime() const { return m_endTime; }
     void SetEndTime(LONGLONG time) { m_endTime = time; }
+    // The user confirmed replacing an existing archive file at the target (the
+    // wizard's save dialog); not stored in the log.
+    bool GetReplaceTarget() const { return m_replaceTarget; }
+    void SetReplaceTarget(bool replace) { m_replaceTarget = replace; }
     int GetOriginalsProcessed() const { return m_originalsProcessed; }
     void SetOriginalsProcessed(int processed) { m_originalsProcessed = processed; }
 
@@ -96,4 +100,5 @@ private:
     LONGLONG m_startTime = 0;
     LONGLONG m_endTime = 0;
     int m_originalsProcessed = 0;
+    bool m_replaceTarget = false;
 };
