@@ -13,6 +13,7 @@
 #include "ArchiveLogger.h"
 #include "ArchiveManager.h"
 #include "ArchiveTypes.h"
+#include "DiskArchiver.h"
 #include "JobArchListEntry.h"
 
 #include "tests/support/AnsweringApp.h"
@@ -394,6 +395,73 @@ TEST_F(ArchiveManagerTest, AnUnreadableRecordingIsNeitherListedNorDeleted) {
     EXPECT_FALSE(FileExists(m_top));
     EXPECT_TRUE(FileExists(m_same)) << "not in the archive, yet deleted";
     EXPECT_EQ(1, m_manager->GetFirstJob()->GetOriginalsProcessed());
+}
+
+TEST_F(ArchiveManagerTest, ARecordingRemovedAfterTheWalkIsNotListed) {
+    MakeTree();
+    // Between the walk of the first source and the copy, a recording goes.
+    m_sink.m_onStep = [&](int percent) {
+        if (percent == 0 && FileExists(m_sub))
+            ::DeleteFileA(m_sub.c_str());
+    };
+    Run(Job({m_folder.File("src\\sub"), m_folder.File("src\\other")}, 0, kMediaDelete));
+    EXPECT_EQ(2, Progress().handed);
+    const std::map<std::string, CArchiveFileListEntry> archived = Archived();
+    EXPECT_EQ(1u, archived.size());
+    EXPECT_EQ(1u, archived.count(m_same));
+    EXPECT_EQ(std::vector<std::string>{"AGENT1-0001.zel"}, TargetFiles());
+}
+
+TEST_F(ArchiveManagerTest, AFullFileSystemDeletesOnlyRecordingsWithAWholeCopy) {
+    CSmallFileSystem fileSystem(m_folder, "small", "2m");
+    if (!fileSystem.Mounted())
+        GTEST_SKIP() << "a tmpfs of its own cannot be mounted here: " << fileSystem.Error();
+    std::vector<std::string> sources;
+    for (int i = 0; i < 6; ++i)
+        sources.push_back(Write("A-" + std::to_string(i) + ".zel", "A", kMarch2024, 600 * 1024));
+    std::map<std::string, std::string> bytes;
+    for (const std::string& source : sources)
+        bytes[source] = ReadWholeFile(source);
+    CJobArchListEntry job = Job(sources, 0, kMediaDelete);
+    job.SetTarget((fileSystem.Path() + "arch").c_str());
+    Run(job);
+    m_manager->ProcessOriginals(nullptr);
+
+    const std::string target = fileSystem.Path() + "arch\\";
+    int deleted = 0;
+    for (const std::string& source : sources) {
+        if (FileExists(source))
+            continue;
+        ++deleted;
+        const std::string name = source.substr(source.rfind('\\') + 1);
+        EXPECT_EQ(bytes[source], ReadWholeFile(target + name))
+            << source << " deleted without a copy";
+    }
+    EXPECT_GT(deleted, 0);
+    EXPECT_LT(deleted, 6);
+    EXPECT_EQ(deleted, Progress().archived);
+    EXPECT_EQ(static_cast<size_t>(deleted), FolderNames(target).size()) << "a partial copy stays";
+}
+
+TEST(ArchiverHolderTest, KeepsTheArchiverWhileTheTypeStaysAndRefusesUnknownTypes) {
+    SArchiverHolder holder;
+    EXPECT_EQ(kArchiveUnsupported, holder.Select("C:\\a.zip", 0, 0, nullptr));
+    EXPECT_EQ(nullptr, holder.GetArchiver());
+    ASSERT_EQ(0, holder.Select("C:\\a.zip", kArchiveZip, 650, nullptr));
+    IArchiver* zip = holder.GetArchiver();
+    ASSERT_NE(nullptr, zip);
+    EXPECT_EQ(650, zip->GetSizeLimit());
+    ASSERT_EQ(0, holder.Select("C:\\b.zip", kArchiveZip, 0, nullptr));
+    EXPECT_EQ(zip, holder.GetArchiver());
+    EXPECT_EQ(0, zip->GetSizeLimit());
+    EXPECT_STREQ("C:\\b.zip", holder.GetTarget());
+    for (int type : {0, 4, -1})
+        EXPECT_EQ(kArchiveUnsupported, holder.Select("C:\\c", type, 0, nullptr)) << type;
+    EXPECT_EQ(zip, holder.GetArchiver());
+    EXPECT_EQ(kArchiveZip, holder.GetType());
+    ASSERT_EQ(0, holder.Select("C:\\d", kArchiveDisk, 0, nullptr));
+    EXPECT_NE(nullptr, dynamic_cast<CDiskArchiver*>(holder.GetArchiver()));
+    EXPECT_EQ(kArchiveDisk, holder.GetType());
 }
 
 TEST_F(ArchiveManagerTest, ATargetThatCannotBeWrittenDeletesNothing) {
