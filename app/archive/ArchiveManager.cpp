@@ -85,6 +85,26 @@ bool StripAudio(const char* path) {
     return true;
 }
 
+// Runs action; what it throws (the file and ZIP classes' exceptions, no
+// memory, ...) ends the action only, and failure says what it was.
+template <class Action> bool RunGuarded(Action action, CKWString& failure) {
+    try {
+        action();
+        return true;
+    } catch (CException* e) {
+        char text[512] = "";
+        if (!e->GetErrorMessage(text, sizeof text) || !*text)
+            strcpy(text, "an error of the file classes");
+        e->Delete();
+        failure = text;
+    } catch (const std::exception& e) {
+        failure = e.what();
+    } catch (...) {
+        failure = "an unknown error";
+    }
+    return false;
+}
+
 } // namespace
 
 // --- SArchiverHolder ---
@@ -255,20 +275,20 @@ DWORD CArchiveManager::Run() {
         if (!m_jobs.empty()) {
             m_progress.handed = 0;
             m_progress.archived = 0;
-            if (m_sink)
-                m_sink->Start();
+            CKWString failure;
+            if (m_sink && !RunGuarded([&] { m_sink->Start(); }, failure))
+                ReportFailure(failure);
             for (const auto& job : m_jobs) {
                 if (!IsRunning())
                     break;
                 m_currentJob = job.get();
-                RunCurrentJob();
+                if (!RunGuarded([&] { RunCurrentJob(); }, failure))
+                    ReportFailure(failure);
+                // Whatever ended the job, the files it confirmed are listed; no other.
+                m_pending.clear();
             }
-            try {
-                if (m_sink)
-                    m_sink->Done(m_currentJob);
-            } catch (...) {
-                ReportFailure("the end of the run");
-            }
+            if (m_sink && !RunGuarded([&] { m_sink->Done(m_currentJob); }, failure))
+                ReportFailure(failure);
             if (m_deleteJobsAfterRun) {
                 m_currentJob = nullptr;
                 m_jobs.clear();
@@ -281,25 +301,12 @@ DWORD CArchiveManager::Run() {
 }
 
 void CArchiveManager::RunCurrentJob() {
-    try {
-        if (PrepareJob() != 0)
-            return;
-        m_holder.GetArchiver()->SetReplaceTarget(m_currentJob->GetReplaceTarget());
-        m_currentJob->SetStartTime(static_cast<LONGLONG>(time(nullptr)));
-        CollectJobFiles();
-        m_currentJob->SetEndTime(static_cast<LONGLONG>(time(nullptr)));
-    } catch (CException* e) {
-        char text[512] = "";
-        e->GetErrorMessage(text, sizeof text);
-        e->Delete();
-        ReportFailure(text);
-    } catch (const std::exception& e) {
-        ReportFailure(e.what());
-    } catch (...) {
-        ReportFailure("an unknown error");
-    }
-    // Whatever ended the job, the files it did confirm are listed; no other.
-    m_pending.clear();
+    if (PrepareJob() != 0)
+        return;
+    m_holder.GetArchiver()->SetReplaceTarget(m_currentJob->GetReplaceTarget());
+    m_currentJob->SetStartTime(static_cast<LONGLONG>(time(nullptr)));
+    CollectJobFiles();
+    m_currentJob->SetEndTime(static_cast<LONGLONG>(time(nullptr)));
 }
 
 void CArchiveManager::ReportFailure(const char* what) {

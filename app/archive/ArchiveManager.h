@@ -81,8 +81,9 @@ public:
     CJobArchListEntry* GetFirstJob();
     void SetBaseFolder(const char* prefix) { m_basePrefix = prefix; }
     void SetProgressSink(IProgressBarSink* sink) { m_sink = sink; }
-    // Deletes or strips the archived originals of job (the current job when
-    // job is the manager's own copy); see the source.
+    // Deletes or strips the originals that job's file entries name (the
+    // current job's when job is null), each only when this run's archive
+    // confirmed it and it is still the file that was confirmed.
     void ProcessOriginals(CJobArchListEntry* job);
     void ClearJobs();
     void ClearArchivedFiles();
@@ -97,7 +98,6 @@ protected:
     DWORD Run() override;
 
 private:
-    // Runs the current job; whatever it throws is reported and ends the job only.
     void RunCurrentJob();
     void ReportFailure(const char* what);
     int PrepareJob();

@@ -17,6 +17,7 @@
 #include "JobArchListEntry.h"
 
 #include "tests/support/AnsweringApp.h"
+#include "framework/Exception.h"
 #include "tests/support/TempFolder.h"
 
 #include <algorithm>
@@ -585,15 +586,30 @@ TEST_F(ArchiveManagerTest, ClearJobsDuringARunCancelsItWithoutHanging) {
 
 TEST_F(ArchiveManagerTest, AJobThatThrowsIsReportedAndTheRunStillEnds) {
     MakeTree();
-    m_sink.m_onStep = [](int percent) {
-        if (percent == 0)
-            throw std::runtime_error("disk on fire");
+    const struct {
+        const char* what;
+        std::function<void()> thrower;
+    } cases[] = {
+        {"disk on fire", [] { throw std::runtime_error("disk on fire"); }},
+        {"no-space.zel",
+         [] { AfxThrowFileException(CFileException::diskFull, 112, "no-space.zel"); }},
     };
-    Run(Job({Src()}, 0, kMediaDelete));
-    ASSERT_NE(nullptr, m_sink.m_doneJob);
-    ASSERT_EQ(1u, theApp.m_prompts.size());
-    EXPECT_NE(std::string::npos, theApp.m_prompts[0].find("disk on fire"));
-    EXPECT_TRUE(Archived().empty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        theApp.m_prompts.clear();
+        m_sink.m_doneJob = nullptr;
+        m_sink.m_onStep = [&](int percent) {
+            if (percent == 0)
+                c.thrower();
+        };
+        Run(Job({Src()}, 0, kMediaDelete));
+        ASSERT_NE(nullptr, m_sink.m_doneJob);
+        ASSERT_EQ(1u, theApp.m_prompts.size());
+        EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(c.what)) << theApp.m_prompts[0];
+        EXPECT_TRUE(Archived().empty());
+        m_manager->ProcessOriginals(nullptr);
+        EXPECT_TRUE(FileExists(m_top));
+    }
 }
 
 TEST_F(ArchiveManagerTest, EachRunListsOnlyItsOwnFiles) {
