@@ -2,7 +2,6 @@
 #include "ArchiveLogger.h"
 
 #include "ArchiveFileListEntry.h"
-#include "ArchiveTypes.h"
 
 #include "Common/KWSysUtils.h"
 #include "Common/OXParser.h"
@@ -99,6 +98,12 @@ std::string OwnText(const COXParserElement* element) {
 } // namespace
 
 CArchiveLogger* CArchiveLogger::GetInstance() {
+    // Asked for every row the call list shows: only the first call writes.
+    {
+        CSharedGuard guard(&g_instanceLock);
+        if (s_instance)
+            return s_instance;
+    }
     CExclusiveGuard guard(&g_instanceLock);
     if (!s_instance)
         s_instance = new CArchiveLogger;
@@ -353,42 +358,4 @@ bool CArchiveLogger::Save() {
     CExclusiveGuard saving(&m_saveLock);
     // An emptied log is written too: the jobs the user removed must not come back.
     return ScoreFile::Replace(GetFilePath(), Serialize());
-}
-
-const char* CArchiveLogger::GetArchiverName(int type) {
-    switch (type) {
-    case kArchiveZip:
-        return "ZIP format";
-    case kArchiveIso:
-        return "ISO format";
-    default:
-        return "Disk";
-    }
-}
-
-int CArchiveLogger::ParseArchiverName(const char* text) {
-    static const struct {
-        const char* name;
-        int type;
-    } kNames[] = {{"ZIP format", kArchiveZip}, {"ISO format", kArchiveIso}, {"Disk", kArchiveDisk}};
-    for (const auto& name : kNames) {
-        if (text && strncmp(text, name.name, strlen(name.name)) == 0)
-            return name.type;
-    }
-    return 0;
-}
-
-const char* CArchiveLogger::GetStructureTypeName(int type) {
-    switch (type) {
-    case kStructureNone:
-        return "Unstructured";
-    case kStructureUserId:
-        return "By User";
-    case kStructureMonth:
-        return "By Month";
-    case kStructureDirectory:
-        return "By Path";
-    default:
-        return "Unsupported structure type";
-    }
 }
