@@ -28,11 +28,6 @@ CKWString DescribeException(CException* e) {
     return text;
 }
 
-// The part of a path after its last separator.
-CKWString FileNameOf(const char* path) {
-    return FindFileBaseName(path);
-}
-
 bool ReadFileSize(const char* path, ULONGLONG& size) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!::GetFileAttributesExA(path, GetFileExInfoStandard, &data) ||
@@ -67,6 +62,32 @@ bool FlushToDisk(const char* path) {
     const BOOL flushed = ::FlushFileBuffers(hFile);
     ::CloseHandle(hFile);
     return flushed != FALSE;
+}
+
+// Adds the source under name; false when it was left out and the archive is
+// as it was: refused before anything was written (it would need Zip64, or the
+// archive holds all the entries it can), or the source could not be read.
+// Throws when the archive itself failed.
+bool AddFromDisk(CZipArchive& zip, const CKWString& source, const CKWString& name) {
+    try {
+        if (zip.AddFileFromDisk(source, name, -1, zipsmSafeSmart, kReadBlock))
+            return true;
+        KWTRACE_ERROR(
+            ("Archiver: %s left out: the archive holds all it can", source.operator const char*()));
+    } catch (CZipException* e) {
+        if (e->m_iCause != CZipException::tooBigSize && SourceReadable(source))
+            throw;
+        KWTRACE_ERROR(("Archiver: %s left out: %s", source.operator const char*(),
+                       DescribeException(e).operator const char*()));
+        e->Delete();
+    } catch (CFileException* e) {
+        if (SourceReadable(source))
+            throw;
+        KWTRACE_ERROR(("Archiver: %s left out: %s", source.operator const char*(),
+                       DescribeException(e).operator const char*()));
+        e->Delete();
+    }
+    return false;
 }
 
 } // namespace
@@ -112,7 +133,7 @@ int CZIPArchiver::AddFile(const char* target, const char* source, const char* su
 }
 
 int CZIPArchiver::Stop() {
-    m_running = 0;
+    m_stopRequested = true;
     return 0;
 }
 
@@ -124,11 +145,10 @@ void CZIPArchiver::Reset() {
     IArchiver::Reset();
     // Files of a job that never reached Archive must not go into the next one.
     m_queue.clear();
-    m_running = 0;
+    m_stopRequested = false;
 }
 
 int CZIPArchiver::Archive() {
-    m_running = 1;
     m_size = 0;
     m_count = 0;
     m_confirmed.clear();
@@ -147,7 +167,7 @@ int CZIPArchiver::Archive() {
 
     int result = 0;
     for (const CKWString& target : targets) {
-        if (!m_running)
+        if (m_stopRequested)
             break;
         std::vector<const SEntry*> entries;
         for (const SEntry& entry : queue)
@@ -159,23 +179,24 @@ int CZIPArchiver::Archive() {
         }
     }
     m_count = int(m_confirmed.size());
-    m_running = 0;
+    m_stopRequested = false;
     return result;
 }
 
-int CZIPArchiver::ArchiveTarget(const CKWString& target, const std::vector<const SEntry*>& entries) {
+int CZIPArchiver::ArchiveTarget(const CKWString& target,
+                                const std::vector<const SEntry*>& entries) {
     const DWORD attributes = ::GetFileAttributesA(target);
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        KWTRACE_ERROR(("Archiver: %s is a folder, not a ZIP archive", target.operator const char*()));
+        KWTRACE_ERROR(
+            ("Archiver: %s is a folder, not a ZIP archive", target.operator const char*()));
         return kArchiveFailed;
     }
     const CKWString partial = target + kPartialSuffix;
     const bool addToOld = exists && !m_replaceTarget;
     if (addToOld && !::CopyFileA(target, partial, FALSE)) {
-        KWTRACE_ERROR(("Archiver: cannot copy %s to %s (error %u)",
-                       target.operator const char*(), partial.operator const char*(),
-                       ::GetLastError()));
+        KWTRACE_ERROR(("Archiver: cannot copy %s to %s (error %u)", target.operator const char*(),
+                       partial.operator const char*(), ::GetLastError()));
         ::DeleteFileA(partial);
         return kArchiveFailed;
     }
@@ -224,33 +245,21 @@ int CZIPArchiver::ArchiveTarget(const CKWString& target, const std::vector<const
 void CZIPArchiver::AddEntries(CZipArchive& zip, const std::vector<const SEntry*>& entries,
                               std::vector<SAdded>& added) {
     for (const SEntry* entry : entries) {
-        if (!m_running)
+        if (m_stopRequested)
             break;
-        CKWString folder = CleanArchiveSubfolder(entry->subfolder);
-        const CKWString fileName = FileNameOf(entry->source);
+        const CKWString folder = CleanArchiveSubfolder(entry->subfolder);
+        const CKWString fileName = FindFileBaseName(entry->source);
         const CKWString wanted = folder.IsEmpty() ? fileName : folder + "\\" + fileName;
         const CKWString name = UniqueArchiveName(wanted, [&zip](const char* candidate) {
             return zip.FindEntry(candidate, CZipArchive::ffNoCaseSens) != 0xFFFF;
         });
 
         bool taken = false;
-        try {
-            taken = zip.AddFileFromDisk(entry->source, name, -1, zipsmSafeSmart, kReadBlock);
-        } catch (CZipException* e) {
-            // Refused before anything was written (it would need Zip64), or the
-            // source could not be read: the archive is as it was.
-            if (e->m_iCause != CZipException::tooBigSize && SourceReadable(entry->source))
-                throw;
-            KWTRACE_ERROR(("Archiver: %s left out: %s", entry->source.operator const char*(),
-                           DescribeException(e).operator const char*()));
-            e->Delete();
-        } catch (CFileException* e) {
-            if (SourceReadable(entry->source))
-                throw;
-            KWTRACE_ERROR(("Archiver: %s left out: %s", entry->source.operator const char*(),
-                           DescribeException(e).operator const char*()));
-            e->Delete();
-        }
+        if (name.IsEmpty())
+            KWTRACE_ERROR(("Archiver: %s left out: every numbered name is taken",
+                           entry->source.operator const char*()));
+        else
+            taken = AddFromDisk(zip, entry->source, name);
         if (taken) {
             m_size = zip.GetArchiveLength();
             if (IsOverLimit()) {

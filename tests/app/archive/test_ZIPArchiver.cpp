@@ -279,21 +279,29 @@ TEST_F(ZIPArchiverTest, ATargetThatIsNoArchiveFailsTheRunAndStaysAsItWas) {
     RemoveFolderTree(m_archive);
 }
 
-TEST_F(ZIPArchiverTest, ASourceThatCannotBeReadIsLeftOutAndTheRunGoesOn) {
+TEST_F(ZIPArchiverTest, ASourceThatCannotBeTakenIsLeftOutAndTheRunGoesOn) {
     const std::string a = Source("a.zel", 4000, 1);
     const std::string locked = Source("locked.zel", 4000, 2);
     const std::string missing = m_folder.File("missing.zel");
+    // 4 GiB and more needs Zip64, which the archive is never written with; a
+    // sparse file costs no disk.
+    const std::string huge = m_folder.File("huge.zel");
+    {
+        CFile file(huge.c_str(), CFile::modeCreate | CFile::modeWrite);
+        file.SetLength(0x100000000ULL + 10);
+    }
     const std::string d = Source("d.zel", 4000, 4);
     // Held as a recorder holds the call it is still writing.
     CFile lock;
     ASSERT_TRUE(lock.Open(locked.c_str(), CFile::modeReadWrite | CFile::shareExclusive));
     CZIPArchiver archiver(RecordPercent, 0);
-    const int result = Run(archiver, {a, locked, missing, d});
+    const int result = Run(archiver, {a, locked, missing, huge, d});
     lock.Close();
     ASSERT_EQ(0, result);
     EXPECT_EQ((std::vector<std::string>{a, d}), Confirmed(archiver));
     EXPECT_EQ((std::vector<std::string>{"a.zel", "d.zel"}), ZipNames(m_archive));
     EXPECT_TRUE(ToolsReadArchive(m_archive));
+    EXPECT_DOUBLE_EQ(100.0, g_percents.back());
 }
 
 TEST_F(ZIPArchiverTest, AStopMidwayCommitsWhatWasAdded) {
@@ -382,26 +390,29 @@ std::string Env(const char* name) {
 }
 
 const char kKillFolder[] = "ZM_ZIP_KILL_FOLDER";
+const char kKillEvent[] = "ZM_ZIP_KILL_EVENT";
 const size_t kKillFileBytes = 24 * 1024 * 1024;
+HANDLE g_hMidway = nullptr;
+
+// Tells the parent once a tenth of the run, well inside the first big file, is done.
+void SignalMidway(double percent) {
+    if (percent >= 10)
+        ::SetEvent(g_hMidway);
+}
 
 // The child half of the next test: it adds large recordings to the archive
 // until it is killed.
 TEST(ZIPArchiverChild, DISABLED_AddsUntilKilled) {
     const std::string folder = Env(kKillFolder);
+    g_hMidway = ::OpenEventA(EVENT_MODIFY_STATE, FALSE, Env(kKillEvent).c_str());
     ASSERT_FALSE(folder.empty());
-    CZIPArchiver archiver(nullptr, 0);
+    ASSERT_NE(nullptr, g_hMidway);
+    CZIPArchiver archiver(SignalMidway, 0);
     for (const char* name : {"big1.zel", "big2.zel", "big3.zel", "big4.zel"})
         ASSERT_EQ(0, archiver.AddFile((folder + "calls.zip").c_str(), (folder + name).c_str(),
                                       "Jan 2026", 0));
     archiver.Archive();
     ADD_FAILURE() << "the run ended before it was killed";
-}
-
-ULONGLONG FileSize(const std::string& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
-        return 0;
-    return (ULONGLONG(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 TEST_F(ZIPArchiverTest, ARunKilledMidwayLeavesTheOldArchiveAsItWas) {
@@ -413,7 +424,11 @@ TEST_F(ZIPArchiverTest, ARunKilledMidwayLeavesTheOldArchiveAsItWas) {
     for (const char* name : {"big1.zel", "big2.zel", "big3.zel", "big4.zel"})
         Source(name, kKillFileBytes, seed++, true);
 
+    const std::string eventName = "zm-zip-kill-" + std::to_string(::GetCurrentProcessId());
+    HANDLE hMidway = ::CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
+    ASSERT_NE(nullptr, hMidway);
     ::SetEnvironmentVariableA(kKillFolder, m_folder.Path().c_str());
+    ::SetEnvironmentVariableA(kKillEvent, eventName.c_str());
     std::string command =
         ChildTestCommand("ZIPArchiverChild.DISABLED_AddsUntilKilled", m_folder.File("child.json"));
     STARTUPINFOA startup = {};
@@ -421,20 +436,14 @@ TEST_F(ZIPArchiverTest, ARunKilledMidwayLeavesTheOldArchiveAsItWas) {
     PROCESS_INFORMATION child = {};
     ASSERT_TRUE(::CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                                  &startup, &child));
-    // Killed once the new archive holds more than the old one and the first
-    // big file's start, well before the run can end.
-    const std::string partial = m_archive + ".partial~";
-    bool grown = false;
-    for (DWORD waited = 0; waited < kChildTimeoutMs && !grown; waited += 20) {
-        if (::WaitForSingleObject(child.hProcess, 20) == WAIT_OBJECT_0)
-            break;
-        grown = FileSize(partial) > before.size() + 4 * 1024 * 1024;
-    }
+    const HANDLE waits[] = {hMidway, child.hProcess};
+    const bool midway = ::WaitForMultipleObjects(2, waits, FALSE, kChildTimeoutMs) == WAIT_OBJECT_0;
     ::TerminateProcess(child.hProcess, 3);
     ::WaitForSingleObject(child.hProcess, kChildTimeoutMs);
     ::CloseHandle(child.hThread);
     ::CloseHandle(child.hProcess);
-    ASSERT_TRUE(grown) << "the child's new archive never grew";
+    ::CloseHandle(hMidway);
+    ASSERT_TRUE(midway) << "the child ended before it was midway";
 
     EXPECT_EQ(before, ReadWholeFile(m_archive));
     EXPECT_TRUE(ToolsReadArchive(m_archive));
