@@ -128,6 +128,8 @@ int CISOArchiver::MakeDirectories(const CKWString& subfolder, CKWString* name,
                 directoryName = UniqueArchiveName(piece, [current](const char* candidate) {
                     return FindChildNoCase(current, candidate) != nullptr;
                 });
+            if (directoryName.IsEmpty())
+                return kIsoErrTooManyCollisions;
             const int made = IsoCreateDirectory(m_volume.get(), *name, directoryName);
             if (made < 1)
                 return made;
@@ -163,19 +165,21 @@ int CISOArchiver::AddFile(const char* target, const char* source, const char* su
             name = UniqueArchiveName(fileName, [folder](const char* candidate) {
                 return FindChildNoCase(folder, candidate) != nullptr;
             });
-            result = IsoAddFromDiskAs(m_volume.get(), source, directory, name, nullptr);
+            result = name.IsEmpty()
+                         ? kIsoErrTooManyCollisions
+                         : IsoAddFromDiskAs(m_volume.get(), source, directory, name, nullptr);
         }
     }
     if (result < 1) {
-        KWTRACE_ERROR(("Archiver: %s not added to the ISO image: %s", source,
-                       IsoErrorText(result)));
+        KWTRACE_ERROR(
+            ("Archiver: %s not added to the ISO image: %s", source, IsoErrorText(result)));
         if (!m_stop)
             ShowWriterError(result);
         return -1;
     }
-    m_added.push_back({sourcePath, directory + name, imageDirectory + Utf8FromAnsi(static_cast<const char*>(name))});
+    m_added.push_back({sourcePath, directory + name,
+                       imageDirectory + Utf8FromAnsi(static_cast<const char*>(name))});
     ++m_count;
-    m_size = IsoEstimateImageSize(m_volume.get(), kFormatFlags);
     return 0;
 }
 
@@ -189,15 +193,14 @@ int CISOArchiver::Archive() {
         KWTRACE(("Archiver: ISO image %s not written: stopped", static_cast<const char*>(m_path)));
         result = -1;
     } else {
-        const int written =
-            IsoWriteImage(m_path, m_volume.get(), std::time(nullptr), kFormatFlags, WriteProgress,
-                          m_replaceTarget ? IsoTargetMode::kReplaceExisting
-                                          : IsoTargetMode::kRefuseExisting);
+        const int written = IsoWriteImage(
+            m_path, m_volume.get(), std::time(nullptr), kFormatFlags, WriteProgress,
+            m_replaceTarget ? IsoTargetMode::kReplaceExisting : IsoTargetMode::kRefuseExisting);
         if (written >= 1) {
             result = Verify();
         } else {
-            KWTRACE_ERROR(("Archiver: ISO image %s not written: %s", static_cast<const char*>(m_path),
-                           IsoErrorText(written)));
+            KWTRACE_ERROR(("Archiver: ISO image %s not written: %s",
+                           static_cast<const char*>(m_path), IsoErrorText(written)));
             if (!m_stop)
                 ShowWriterError(written);
             result = -1;
@@ -210,7 +213,8 @@ int CISOArchiver::Archive() {
 int CISOArchiver::Verify() {
     CISOImageReader reader;
     if (!reader.Open(m_path)) {
-        KWTRACE_ERROR(("Archiver: ISO image %s cannot be read back", static_cast<const char*>(m_path)));
+        KWTRACE_ERROR(
+            ("Archiver: ISO image %s cannot be read back", static_cast<const char*>(m_path)));
         return -1;
     }
     // Read in the order the data lies in the image.
@@ -221,22 +225,24 @@ int CISOArchiver::Verify() {
             found.push_back({item, i});
         else
             KWTRACE_ERROR(("Archiver: %s is missing from the ISO image %s",
-                           static_cast<const char*>(m_added[i].name), static_cast<const char*>(m_path)));
+                           static_cast<const char*>(m_added[i].name),
+                           static_cast<const char*>(m_path)));
     }
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-        return a.first->extent < b.first->extent;
-    });
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.first->extent < b.first->extent; });
     std::vector<bool> same(m_added.size(), false);
     size_t done = 0;
     for (const auto& [item, index] : found) {
         if (m_stop) {
-            KWTRACE(("Archiver: reading back the ISO image %s stopped", static_cast<const char*>(m_path)));
+            KWTRACE(("Archiver: reading back the ISO image %s stopped",
+                     static_cast<const char*>(m_path)));
             break;
         }
         same[index] = reader.SameAsFile(*item, m_added[index].source);
         if (!same[index])
             KWTRACE_ERROR(("Archiver: %s in the ISO image %s differs from %s",
-                           static_cast<const char*>(m_added[index].name), static_cast<const char*>(m_path),
+                           static_cast<const char*>(m_added[index].name),
+                           static_cast<const char*>(m_path),
                            static_cast<const char*>(m_added[index].source)));
         ReportVerified(++done, m_added.size());
     }

@@ -25,7 +25,7 @@ constexpr int kMaxDepth = 128;
 constexpr size_t kMaxRecords = 16 * 1024 * 1024;
 constexpr uint32_t kMaxDirectoryBytes = 64 * 1024 * 1024;
 constexpr uint32_t kMaxAreaBytes = 64 * 1024;
-constexpr int kMaxAreas = 64;      // continuation areas of one record
+constexpr int kMaxAreas = 64;       // continuation areas of one record
 constexpr size_t kBuffer = 1 << 20; // per read when comparing
 
 uint32_t Le32(const unsigned char* at) {

@@ -53,7 +53,9 @@ protected:
     }
     void TearDown() override { g_onPercent = nullptr; }
 
-    std::string Source(const std::string& relative) const { return m_temp.File("src\\" + relative); }
+    std::string Source(const std::string& relative) const {
+        return m_temp.File("src\\" + relative);
+    }
     // Makes the source files (paths relative to src\).
     void MakeSources(const std::vector<STreeFile>& files) {
         ASSERT_TRUE(MakeTree(m_temp.File("src\\"), files));
@@ -79,10 +81,14 @@ TEST_F(ISOArchiverTest, SubfoldersBecomeImageDirectoriesInsideTheRoot) {
         const char* directory; // in the image
     };
     const SCase cases[] = {
-        {"\\Calls\\2024", "/Calls/2024/"}, {"Jan 2026", "/Jan 2026/"},
-        {"", "/"},                         {"AGENT7", "/AGENT7/"},
-        {"..", "/_/"},                     {"..\\..\\up", "/_/_/up/"},
-        {"\\calls\\2024\\", "/Calls/2024/"}, {"AGENT8  ", "/AGENT8/"},
+        {"\\Calls\\2024", "/Calls/2024/"},
+        {"Jan 2026", "/Jan 2026/"},
+        {"", "/"},
+        {"AGENT7", "/AGENT7/"},
+        {"..", "/_/"},
+        {"..\\..\\up", "/_/_/up/"},
+        {"\\calls\\2024\\", "/Calls/2024/"},
+        {"AGENT8  ", "/AGENT8/"},
         {"a:b", "/a_b/"},
     };
     std::vector<STreeFile> sources, expected;
@@ -200,9 +206,9 @@ TEST_F(ISOArchiverTest, SizeLimitRefusesFilesOnceTheEstimateReachesIt) {
             if (c.write)
                 files.push_back({"r" + std::to_string(i) + ".zel", c.fileSize});
             else
-                ASSERT_TRUE(RunHost("truncate -s " + std::to_string(c.fileSize) + " " +
-                                    HostQuoted(path))
-                                .ok);
+                ASSERT_TRUE(
+                    RunHost("truncate -s " + std::to_string(c.fileSize) + " " + HostQuoted(path))
+                        .ok);
         }
         ASSERT_TRUE(MakeTree(folder.Path(), files));
         CISOArchiver archiver(RecordPercent);
@@ -246,8 +252,8 @@ TEST_F(ISOArchiverTest, TwoJobsInARowMakeTwoIndependentImages) {
     EXPECT_EQ(std::vector<std::string>{Source("c.zel")}, Strings(archiver.GetConfirmed()));
     EXPECT_EQ("", CheckWithAllTools(second, Expected({{"x\\c.zel", 5000, "c.zel"}})));
     EXPECT_EQ(firstBytes, ReadWholeFile(first));
-    EXPECT_EQ("", CheckWithAllTools(first, Expected({{"x\\a.zel", 3000, "a.zel"},
-                                                     {"b.zel", 4000, "b.zel"}})));
+    EXPECT_EQ("", CheckWithAllTools(
+                      first, Expected({{"x\\a.zel", 3000, "a.zel"}, {"b.zel", 4000, "b.zel"}})));
 }
 
 // A job that took no file writes nothing: not over the earlier job's image,
@@ -297,7 +303,8 @@ TEST_F(ISOArchiverTest, AnExistingTargetIsReplacedOnlyWhenTheUserConfirmedIt) {
             EXPECT_EQ(-1, archiver.Archive());
             EXPECT_EQ("an earlier image", ReadWholeFile(image));
             EXPECT_TRUE(archiver.GetConfirmed().empty());
-            EXPECT_EQ(std::vector<std::string>{IsoErrorText(kIsoErrTargetExists)}, theApp.m_prompts);
+            EXPECT_EQ(std::vector<std::string>{IsoErrorText(kIsoErrTargetExists)},
+                      theApp.m_prompts);
             // The refused job's file does not go into the next job's image.
             const std::string next = m_temp.File("next.iso");
             ASSERT_EQ(0, archiver.AddFile(next.c_str(), Source("b.zel").c_str(), "", 0));

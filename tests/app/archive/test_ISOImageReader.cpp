@@ -50,7 +50,8 @@ protected:
         ASSERT_EQ(kIsoOk, IsoInitVolume(&volume, false));
         for (size_t i = 0; i < kFiles.size(); ++i) {
             const SFile& file = kFiles[i];
-            ASSERT_TRUE(MakeTree(m_temp.Path(), {{Source(i).substr(m_temp.Path().size()), file.size}}));
+            ASSERT_TRUE(
+                MakeTree(m_temp.Path(), {{Source(i).substr(m_temp.Path().size()), file.size}}));
             std::string made = "/";
             for (size_t at = 1; at < file.directory.size();) {
                 const size_t end = file.directory.find('/', at);
@@ -67,7 +68,9 @@ protected:
     }
 
     std::string Source(size_t index) const { return m_temp.File("s" + std::to_string(index)); }
-    static std::string PathOf(const SFile& file) { return Utf8FromAnsi(file.directory + file.name); }
+    static std::string PathOf(const SFile& file) {
+        return Utf8FromAnsi(file.directory + file.name);
+    }
 
     CTempFolder m_temp;
     const std::string m_image = m_temp.File("x.iso");
@@ -90,7 +93,8 @@ TEST_F(ISOImageReaderTest, FindsEveryFileByItsWholeNameWithItsBytes) {
     ASSERT_NE(nullptr, folder);
     EXPECT_TRUE(folder->directory);
     EXPECT_FALSE(reader.SameAsFile(*folder, Source(0).c_str()));
-    for (const char* missing : {"/SHORT.ZEL", "/short.zel;1", "/D1/d2/d3/deep.zel", "/deep.zel", ""})
+    for (const char* missing :
+         {"/SHORT.ZEL", "/short.zel;1", "/D1/d2/d3/deep.zel", "/deep.zel", ""})
         EXPECT_EQ(nullptr, reader.Find(missing)) << missing;
 }
 
@@ -160,11 +164,7 @@ TEST_F(ISOImageReaderTest, RefusesWhatIsNoImage) {
     std::string tooLongRoot = original;
     tooLongRoot[16 * 2048 + 156 + 10 + 3] = 0x7F; // root directory of 2 GiB
     const std::string cases[] = {
-        "",
-        std::string(40000, '\0'),
-        original.substr(0, 16 * 2048 + 100),
-        shortRoot,
-        tooLongRoot,
+        "", std::string(40000, '\0'), original.substr(0, 16 * 2048 + 100), shortRoot, tooLongRoot,
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         ASSERT_TRUE(WriteWholeFile(m_image, cases[i]));
