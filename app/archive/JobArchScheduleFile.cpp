@@ -175,11 +175,15 @@ void CJobArchScheduler::ReadSchedule(const COXParserElement* data) {
     ReadInt(data, "ThresholdSize", m_thresholdSize);
     ReadFlag(data, "CancelJob", m_cancelJob);
     ReadTime(data, "LastJobTime", m_lastJobTime);
+    const LONGLONG scheduled = m_scheduledTime;
     ReadTime(data, "ScheduledTime", m_scheduledTime);
+    // The countdown reads the file back before every run: the time of day the
+    // schedule moved on with stays while the run time is still the same.
+    if (m_scheduledTime != scheduled)
+        m_timeOfDay = -1;
     ReadInt(data, "DaysInterval", m_daysInterval);
     ReadString(data, "UserName", m_userName);
     ReadString(data, "Comment", m_comment);
-    m_timeOfDay = -1;
 }
 
 bool CJobArchScheduler::LoadSchedule() {

@@ -126,7 +126,8 @@ private:
     int m_daysInterval = 1;
     // Seconds after local midnight that the run times keep; -1 when
     // ScheduledTime alone tells it. A run time that fell into a
-    // spring-forward gap shows another time of day than the job's.
+    // spring-forward gap shows another time of day than the job's; the file
+    // cannot say which, so this lives as long as the program.
     LONG m_timeOfDay = -1;
     CKWString m_path; // empty: "schedule.xml" in the all-users configuration folder
 

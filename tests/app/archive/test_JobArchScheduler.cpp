@@ -6,6 +6,7 @@
 #include "native/gtest.h"
 
 #include "ArchiveLogger.h"
+#include "ArchiveTestFiles.h"
 #include "ArchiveManager.h"
 #include "JobArchListEntry.h"
 #include "JobArchScheduler.h"
@@ -14,7 +15,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -298,6 +301,10 @@ TEST_P(ScheduledRuns, KeepTheTimeOfDayAndOneRunADay) {
         ASSERT_GT(next, g_now) << c.name;
         g_now = next;
         runs.push_back(LocalText(g_now, m_zone));
+        // As in the program: the run saves the schedule, the countdown of the
+        // next run reads it back.
+        ASSERT_TRUE(m_schedule->SaveSchedule());
+        ASSERT_TRUE(m_schedule->LoadSchedule());
     }
     EXPECT_EQ(c.runs, runs) << c.name;
 }
@@ -550,6 +557,137 @@ TEST_F(JobArchSchedulerTest, TargetIsAFolderOrAFileStampedWithTheLocalTime) {
                     stamp.find(" 4_07_09") != std::string::npos)
             << target;
     }
+}
+
+// ---------------------------------------------------------------------------
+// Scheduled runs on the archive manager with the disk archiver
+
+class ScheduledDiskRun : public JobArchSchedulerTest {
+protected:
+    ScheduledDiskRun() {
+        g_now = Utc(2026, 5, 10, 14, 7, 9);
+        m_schedule->GetArchiveSpace().RemoveAll();
+        m_schedule->SetEnabled(1);
+        m_schedule->SetArchiveType(1);
+        m_schedule->SetArchivePath(m_temp.File("archive").c_str());
+        m_schedule->SetArchiveName("Job");
+        m_schedule->SetStructureType(0);
+        m_schedule->SetThreshold(0, 0);
+    }
+
+    // A recording below the space folder; its bytes are kept to compare.
+    std::string AddRecording(const std::string& relative, int32_t startTime) {
+        std::string path = m_temp.File("space\\" + relative);
+        std::string bytes = MakeRecordingBytes("2101", startTime, 4000, startTime);
+        EXPECT_TRUE(WriteFileMakingFolders(path, bytes)) << path;
+        m_bytes[path] = bytes;
+        return path;
+    }
+    std::string Folder(const char* name) {
+        std::string path = m_temp.File(std::string("space\\") + name);
+        MakeFolders(path);
+        return path;
+    }
+    void RunAndWait() {
+        m_schedule->RunScheduledJob();
+        CArchiveManager::GetInstance()->Wait();
+    }
+    // The paths and call ids of the logged job, sorted by path.
+    std::vector<std::pair<std::string, int32_t>> LoggedCalls(int job) {
+        std::vector<std::pair<std::string, int32_t>> calls;
+        const CJobArchListEntry* entry = CArchiveLogger::GetInstance()->GetJob(job);
+        for (int i = 0; entry && i < entry->GetFileCount(); ++i)
+            calls.emplace_back(entry->GetFile(i)->GetPath(), entry->GetFile(i)->GetStartTime());
+        std::sort(calls.begin(), calls.end());
+        return calls;
+    }
+    // The contents of the files in the job's archive folder, sorted.
+    std::vector<std::string> ArchivedContents() {
+        std::vector<std::string> contents;
+        std::string folder = m_temp.File("archive\\Job\\");
+        for (const std::string& name : FolderNames(folder))
+            contents.push_back(ReadWholeFile(folder + name));
+        std::sort(contents.begin(), contents.end());
+        return contents;
+    }
+    std::vector<std::string> Contents(const std::vector<std::string>& paths) {
+        std::vector<std::string> contents;
+        for (const std::string& path : paths)
+            contents.push_back(m_bytes[path]);
+        std::sort(contents.begin(), contents.end());
+        return contents;
+    }
+
+    std::map<std::string, std::string> m_bytes;
+};
+
+TEST_F(ScheduledDiskRun, LogsAndDeletesOnlyWhatTheArchiveHolds) {
+    const std::string a = AddRecording("A\\2101-call.zel", 1767225601);
+    const std::string b = AddRecording("B\\2101-call.zel", 1767225602);
+    const std::string c = AddRecording("B\\sub\\2101-other.zel", 1767225603);
+    const std::string locked = AddRecording("A\\2101-locked.zel", 1767225604);
+    m_schedule->AddSpaceFolder(Folder("A").c_str());
+    m_schedule->AddSpaceFolder(Folder("B").c_str());
+    m_schedule->SetMediaProcessing(1);
+    // Unreadable while the run lasts: the archive cannot hold it.
+    HANDLE lock = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, lock);
+    RunAndWait();
+    CloseHandle(lock);
+
+    SArchiveProgress progress;
+    CArchiveManager::GetInstance()->GetProgress(progress);
+    EXPECT_EQ(3, progress.archived);
+    ASSERT_EQ(1, CArchiveLogger::GetInstance()->GetJobCount());
+    EXPECT_EQ((std::vector<std::pair<std::string, int32_t>>{
+                  {a, 1767225601}, {b, 1767225602}, {c, 1767225603}}),
+              LoggedCalls(0));
+    EXPECT_EQ(Contents({a, b, c}), ArchivedContents());
+    EXPECT_FALSE(FileExists(a));
+    EXPECT_FALSE(FileExists(b));
+    EXPECT_FALSE(FileExists(c));
+    EXPECT_EQ(m_bytes[locked], ReadWholeFile(locked));
+
+    // The log on disk names the archived recordings, and only those.
+    std::string log = ReadWholeFile(m_temp.File("archive.log"));
+    EXPECT_NE(std::string::npos, log.find(c)) << log;
+    EXPECT_EQ(std::string::npos, log.find("locked")) << log;
+    // The schedule file holds the run: the path with its backslash, the time,
+    // the comment the first run made.
+    std::string schedule = ReadWholeFile(Path());
+    EXPECT_NE(std::string::npos,
+              schedule.find("<ArchivePath>" + m_temp.File("archive\\") + "</ArchivePath>"));
+    EXPECT_NE(std::string::npos, schedule.find("<LastJobTime>1778422029</LastJobTime>"));
+    EXPECT_NE(std::string::npos,
+              schedule.find("<Comment>arch_records_till_14_May_2026.09</Comment>"));
+}
+
+TEST_F(ScheduledDiskRun, ARunThatArchivesNothingSavesTheScheduleAndLogsNothing) {
+    m_schedule->AddSpaceFolder(Folder("Empty").c_str());
+    m_schedule->SetMediaProcessing(1);
+    RunAndWait();
+    EXPECT_EQ(0, CArchiveLogger::GetInstance()->GetJobCount());
+    EXPECT_FALSE(FileExists(m_temp.File("archive.log")));
+    EXPECT_NE(std::string::npos,
+              ReadWholeFile(Path()).find("<LastJobTime>1778422029</LastJobTime>"));
+}
+
+TEST_F(ScheduledDiskRun, EachRunLogsAndTreatsOnlyItsOwnFiles) {
+    const std::string a = AddRecording("A\\2101-first.zel", 1767225601);
+    const std::string b = AddRecording("B\\2101-second.zel", 1767225602);
+    m_schedule->AddSpaceFolder(Folder("A").c_str());
+    m_schedule->SetMediaProcessing(0);
+    RunAndWait();
+    m_schedule->GetArchiveSpace().RemoveAll();
+    m_schedule->AddSpaceFolder(Folder("B").c_str());
+    m_schedule->SetMediaProcessing(1);
+    RunAndWait();
+
+    ASSERT_EQ(2, CArchiveLogger::GetInstance()->GetJobCount());
+    EXPECT_EQ((std::vector<std::pair<std::string, int32_t>>{{a, 1767225601}}), LoggedCalls(0));
+    EXPECT_EQ((std::vector<std::pair<std::string, int32_t>>{{b, 1767225602}}), LoggedCalls(1));
+    EXPECT_EQ(m_bytes[a], ReadWholeFile(a)); // the first run kept it; the second is not its run
+    EXPECT_FALSE(FileExists(b));
 }
 
 } // namespace
