@@ -196,6 +196,41 @@ TEST_F(ArchiveWizardTest, ATypedPathToAnExistingArchiveAsksBeforeReplacingIt) {
     EXPECT_EQ(zip, target);
 }
 
+// The save dialog's own overwrite question answered Yes: the job replaces the
+// archive without asking again.
+TEST_F(ArchiveWizardTest, AnOverwriteConfirmedInTheSaveDialogReplacesTheArchive) {
+    CZelDorvaneView* pView = ListOf(1);
+    ASSERT_NE(nullptr, pView);
+    CListViewTestBed::Select(pView, {0});
+    const std::string iso = m_archive.File("calls.iso");
+    ASSERT_TRUE(WriteWholeFile(iso, "an older image"));
+    HWND hSave = nullptr;
+    HWND hQuestion = nullptr;
+    bool replace = false;
+    Run(pView, kArchiveIso,
+        {OnPage(kPageCalls), Press(PSBTN_NEXT), OnPage(kPageJob), Click(IDC_ARCH_RADIO1),
+         Click(IDC_ARCH_KEEP),
+         // The dialog runs modally: the click is posted.
+         Do([] { ::PostMessageA(Control(IDC_ARCH_BROWSE), BM_CLICK, 0, 0); }), Until([&] {
+             hSave = FindThreadDialog(Sheet());
+             return hSave != nullptr && ::GetDlgItem(hSave, 0x47C) != nullptr;
+         }),
+         Do([&] {
+             ::SetDlgItemTextA(hSave, 0x47C, iso.c_str());
+             ::PostMessageA(hSave, WM_COMMAND, IDOK, 0);
+         }),
+         Until([&] { return (hQuestion = FindThreadDialog(hSave, true)) != nullptr; }),
+         Do([&] { ::PostMessageA(hQuestion, WM_COMMAND, IDYES, 0); }),
+         Until([&] { return ControlText(IDC_ARCH_PATH) == iso; }), Press(PSBTN_NEXT), RunEnded(),
+         Do([&] {
+             CJobArchListEntry* pJob = CArchiveManager::GetInstance()->GetFirstJob();
+             replace = pJob != nullptr && pJob->GetReplaceTarget();
+         }),
+         Press(PSBTN_CANCEL)});
+    EXPECT_TRUE(theApp.m_prompts.empty()) << theApp.m_prompts.front();
+    EXPECT_TRUE(replace);
+}
+
 // "Don't modify": Next after the run goes straight to the summary; Back from
 // there shows the run's page again, and nothing runs a second time.
 TEST_F(ArchiveWizardTest, KeepingTheOriginalsSkipsTheConfirmationAndNeverRunsTwice) {
