@@ -260,6 +260,49 @@ TEST_F(ArchiveWizardTest, KeepingTheOriginalsSkipsTheConfirmationAndNeverRunsTwi
     EXPECT_EQ(2u, archived.size());
 }
 
+// A selected call the archive could not take (its file held open by another
+// program during the run) is neither logged nor deleted, though the program
+// lets it go before the delete; the page says how many the archive holds.
+TEST_F(ArchiveWizardTest, AConfirmedDeleteTreatsOnlyTheCallsTheArchiveHolds) {
+    CZelDorvaneView* pView = ListOf(3);
+    ASSERT_NE(nullptr, pView);
+    CListViewTestBed::Select(pView, {0, 1, 2});
+    const std::string held = pView->GetDocument()->GetRecording(1)->GetPath();
+    HANDLE hHeld = ::CreateFileA(held.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hHeld);
+    std::string progressText, modifications;
+    const int result =
+        Run(pView, kArchiveDisk,
+            Join({{OnPage(kPageCalls), Press(PSBTN_NEXT)},
+                  DefineJob(ArchiveFolder(), IDC_ARCH_RADIO1, IDC_ARCH_DELETE),
+                  {Press(PSBTN_NEXT), RunEnded(), Do([&] {
+                       progressText = ControlText(IDC_ARCH_PROGRESS_TEXT);
+                       ::CloseHandle(hHeld);
+                   }),
+                   Screenshot("archive-wizard-progress-fewer.png"), Press(PSBTN_NEXT),
+                   OnPage(kPageConfirm), Click(IDC_ARCH_CONFIRM_START), Press(PSBTN_NEXT),
+                   OnPage(kPageComplete),
+                   Do([&] { modifications = ControlText(IDC_ARCH_MODIFICATIONS); }),
+                   Press(PSBTN_FINISH)}}));
+    EXPECT_EQ(ID_WIZFINISH, result);
+    EXPECT_EQ("The archive holds 2 of the 3 selected calls.", progressText);
+    EXPECT_EQ("All archived original files were deleted.", modifications);
+    EXPECT_TRUE(FileExists(held));
+    for (const std::string& path : m_paths) {
+        if (path != held) {
+            EXPECT_FALSE(FileExists(path)) << path;
+        }
+    }
+    CArchiveLogger* pLogger = CArchiveLogger::GetInstance();
+    ASSERT_EQ(1, pLogger->GetJobCount());
+    const CJobArchListEntry* pJob = pLogger->GetJob(0);
+    ASSERT_EQ(2, pJob->GetFileCount());
+    EXPECT_EQ(2, pJob->GetCallCount());
+    for (int i = 0; i < pJob->GetFileCount(); ++i)
+        EXPECT_NE(held, pJob->GetFile(i)->GetPath());
+}
+
 // The summary of a run that took span seconds for its archived calls: the
 // whole span, and per call; what happened to the originals.
 TEST_F(ArchiveWizardTest, TheSummaryShowsTheSpanAndTheTimePerArchivedCall) {

@@ -16,6 +16,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -73,13 +74,19 @@ protected:
 // Selected calls to a ZIP archive and to a folder, by user ID, originals
 // deleted after the user confirms it.
 TEST_F(ArchiveWizardInputTest, FocusInputTheWizardArchivesTheSelectionAndDeletesItsOriginals) {
-    for (int type : {kArchiveZip, kArchiveDisk}) {
+    for (int type : {kArchiveDisk, kArchiveZip}) {
         SCOPED_TRACE(GetArchiveTypeName(type));
         CZelDorvaneView* pView = ListOf(5);
         ASSERT_NE(nullptr, pView);
         CListViewTestBed::Select(pView, {1, 2, 4});
         const std::vector<std::string> selected = RowPaths(pView, {1, 2, 4});
         const std::vector<std::string> kept = RowPaths(pView, {0, 3});
+        // What each selected recording holds, by its name in the archive.
+        std::map<std::string, std::string> bytes;
+        for (const std::string& path : selected) {
+            const std::string name = BaseName(path);
+            bytes[name.substr(0, name.find('-')) + "/" + name] = ReadWholeFile(path);
+        }
         const std::string prefix =
             std::string("archive-wizard-input-") + (type == kArchiveZip ? "zip" : "disk");
         const std::string target =
@@ -121,27 +128,38 @@ TEST_F(ArchiveWizardInputTest, FocusInputTheWizardArchivesTheSelectionAndDeletes
         // The archive holds each selected call, by user ID, byte for byte as it
         // was; the originals of exactly those calls are gone.
         std::vector<std::string> expectedNames;
-        for (const std::string& path : selected) {
-            const std::string name = BaseName(path);
-            expectedNames.push_back(name.substr(0, name.find('-')) + "/" + name);
+        for (const auto& entry : bytes)
+            expectedNames.push_back(entry.first);
+        for (const std::string& path : selected)
             EXPECT_FALSE(FileExists(path)) << path;
-        }
         for (const std::string& path : kept)
             EXPECT_TRUE(FileExists(path)) << path;
-        std::sort(expectedNames.begin(), expectedNames.end());
         if (type == kArchiveZip) {
             const HostTools::SToolRun test =
                 HostTools::RunHost("unzip -tq " + HostTools::HostQuoted(target));
             EXPECT_TRUE(test.ok) << test.output;
             std::vector<std::string> names;
             ASSERT_TRUE(HostTools::BsdtarNames(target, &names));
+            // The recordings (folders may have entries of their own).
+            names.erase(std::remove_if(names.begin(), names.end(),
+                                       [](const std::string& name) {
+                                           return name.size() < 4 ||
+                                                  name.compare(name.size() - 4, 4, ".zel") != 0;
+                                       }),
+                        names.end());
             std::sort(names.begin(), names.end());
             EXPECT_EQ(expectedNames, names);
+            for (const auto& entry : bytes) {
+                const HostTools::SToolRun extract =
+                    HostTools::RunHost("unzip -p " + HostTools::HostQuoted(target) + " " +
+                                       HostTools::ShellQuote(entry.first));
+                EXPECT_TRUE(extract.ok && extract.output == entry.second) << entry.first;
+            }
         } else {
-            for (const std::string& name : expectedNames) {
-                std::string copy = m_archive.Path() + name;
+            for (const auto& entry : bytes) {
+                std::string copy = m_archive.Path() + entry.first;
                 std::replace(copy.begin(), copy.end(), '/', '\\');
-                EXPECT_TRUE(FileExists(copy)) << copy;
+                EXPECT_EQ(entry.second, ReadWholeFile(copy)) << copy;
             }
         }
 
