@@ -37,7 +37,7 @@ BOOL CArchiveWizardPageDeleteConfirm::OnSetActive() {
         m_panel.SetDlgItemText(IDC_ARCH_CONFIRM_CANCEL, "&Cancel Remove Audio");
     }
     m_status.SetSteps(1, 1, 1, 2, 0);
-    SetWizardButtons(PSWIZB_NEXT);
+    SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
     return TRUE;
 }
 

@@ -231,33 +231,57 @@ TEST_F(ArchiveWizardTest, AnOverwriteConfirmedInTheSaveDialogReplacesTheArchive)
     EXPECT_TRUE(replace);
 }
 
-// "Don't modify": Next after the run goes straight to the summary; Back from
-// there shows the run's page again, and nothing runs a second time.
-TEST_F(ArchiveWizardTest, KeepingTheOriginalsSkipsTheConfirmationAndNeverRunsTwice) {
+// "Don't modify": Next after the run goes straight to the summary.
+TEST_F(ArchiveWizardTest, KeepingTheOriginalsSkipsTheConfirmation) {
     CZelDorvaneView* pView = ListOf(3);
     ASSERT_NE(nullptr, pView);
     CListViewTestBed::Select(pView, {0, 2});
-    std::vector<int> pages;
-    int loggedAfterBack = -1;
-    const int result = Run(
-        pView, kArchiveDisk,
-        Join({{OnPage(kPageCalls), Press(PSBTN_NEXT)},
-              DefineJob(ArchiveFolder(), IDC_ARCH_RADIO1, IDC_ARCH_KEEP),
-              {Press(PSBTN_NEXT), RunEnded(), Screenshot("archive-wizard-progress.png"),
-               Press(PSBTN_NEXT), OnPage(kPageComplete), Screenshot("archive-wizard-complete.png"),
-               Press(PSBTN_BACK), OnPage(kPageProgress), Do([] { Settle(500); }),
-               Do([&] { loggedAfterBack = CArchiveLogger::GetInstance()->GetJobCount(); }),
-               Press(PSBTN_NEXT), OnPage(kPageComplete), Press(PSBTN_FINISH)}}));
+    const int result =
+        Run(pView, kArchiveDisk,
+            Join({{OnPage(kPageCalls), Press(PSBTN_NEXT)},
+                  DefineJob(ArchiveFolder(), IDC_ARCH_RADIO1, IDC_ARCH_KEEP),
+                  {Press(PSBTN_NEXT), RunEnded(), Screenshot("archive-wizard-progress.png"),
+                   Press(PSBTN_NEXT), OnPage(kPageComplete),
+                   Screenshot("archive-wizard-complete.png"), Press(PSBTN_FINISH)}}));
     EXPECT_EQ(ID_WIZFINISH, result);
-    EXPECT_EQ(1, loggedAfterBack);
+    for (const std::string& path : m_paths)
+        EXPECT_TRUE(FileExists(path)) << path;
+    EXPECT_EQ(2u, FolderNames(m_archive.Path()).size());
+}
+
+// Back from the confirmation shows the run's page again: nothing runs a second
+// time (the copies taken away before Back do not come back), and the user goes
+// on from there. A withdrawn delete treats nothing.
+TEST_F(ArchiveWizardTest, GoingBackToTheRunDoesNotRunItAgain) {
+    CZelDorvaneView* pView = ListOf(3);
+    ASSERT_NE(nullptr, pView);
+    CListViewTestBed::Select(pView, {0, 2});
+    size_t copiesBeforeBack = 0;
+    bool nextAfterBack = false;
+    const int result =
+        Run(pView, kArchiveDisk,
+            Join({{OnPage(kPageCalls), Press(PSBTN_NEXT)},
+                  DefineJob(ArchiveFolder(), IDC_ARCH_RADIO1, IDC_ARCH_DELETE),
+                  {Press(PSBTN_NEXT), RunEnded(), Press(PSBTN_NEXT), OnPage(kPageConfirm),
+                   Screenshot("archive-wizard-confirm.png"), Do([&] {
+                       copiesBeforeBack = FolderNames(m_archive.Path()).size();
+                       for (const std::string& name : FolderNames(m_archive.Path()))
+                           ::DeleteFileA(m_archive.File(name).c_str());
+                   }),
+                   Press(PSBTN_BACK), OnPage(kPageProgress), Do([] { Settle(1000); }),
+                   Do([&] { nextAfterBack = SheetButtonEnabled(ID_WIZNEXT); }), Press(PSBTN_NEXT),
+                   OnPage(kPageConfirm), Press(PSBTN_NEXT), OnPage(kPageComplete),
+                   Press(PSBTN_FINISH)}}));
+    EXPECT_EQ(ID_WIZFINISH, result);
+    EXPECT_EQ(2u, copiesBeforeBack);
+    EXPECT_TRUE(FolderNames(m_archive.Path()).empty());
+    EXPECT_TRUE(nextAfterBack);
     CArchiveLogger* pLogger = CArchiveLogger::GetInstance();
     ASSERT_EQ(1, pLogger->GetJobCount());
     EXPECT_EQ(2, pLogger->GetJob(0)->GetFileCount());
-    // The originals stay; the archive holds a copy of each selected call.
+    // The delete was never confirmed.
     for (const std::string& path : m_paths)
         EXPECT_TRUE(FileExists(path)) << path;
-    const std::vector<std::string> archived = FolderNames(m_archive.Path());
-    EXPECT_EQ(2u, archived.size());
 }
 
 // A selected call the archive could not take (its file held open by another
