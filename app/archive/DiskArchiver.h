@@ -37,5 +37,7 @@ private:
     std::vector<SEntry> m_queue;
     ArchivePercentFn m_percent;
     ULONGLONG m_totalSize = 0;
-    std::atomic<int> m_running{0};
+    // Set by Stop, from any thread; Reset clears it for the next job, so a stop
+    // that comes before Archive starts is not lost.
+    std::atomic<int> m_stopped{0};
 };

@@ -1,0 +1,342 @@
+// DiskArchiver.cpp: CDiskArchiver.
+#include "DiskArchiver.h"
+
+#include "ArchivePaths.h"
+#include "ArchiveTypes.h"
+
+#include "Common/TraceLog.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Large blocks: one read and one write call per MiB keeps a copy near the
+// speed of the file system.
+const DWORD kBlockSize = 1 << 20;
+const char kPartSuffix[] = ".part~";
+
+enum class CopyResult { kConfirmed, kSkipped, kFailed };
+
+class CFileHandle {
+public:
+    explicit CFileHandle(HANDLE handle) : m_handle(handle) {}
+    ~CFileHandle() { Close(); }
+    CFileHandle(const CFileHandle&) = delete;
+    CFileHandle& operator=(const CFileHandle&) = delete;
+    bool IsOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return m_handle; }
+    bool Close() {
+        const bool closed = !IsOpen() || ::CloseHandle(m_handle);
+        m_handle = INVALID_HANDLE_VALUE;
+        return closed;
+    }
+
+private:
+    HANDLE m_handle;
+};
+
+HANDLE OpenForReading(const char* path) {
+    // No write sharing: a recording still being written is not archived.
+    return ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+}
+
+bool ReadBlock(HANDLE file, char* buffer, DWORD wanted, DWORD& got) {
+    got = 0;
+    while (got < wanted) {
+        DWORD read = 0;
+        if (!::ReadFile(file, buffer + got, wanted - got, &read, nullptr))
+            return false;
+        if (read == 0)
+            break;
+        got += read;
+    }
+    return true;
+}
+
+bool Rewind(HANDLE file) {
+    LARGE_INTEGER zero = {};
+    return ::SetFilePointerEx(file, zero, nullptr, FILE_BEGIN) != 0;
+}
+
+// Both files from their start hold the same size bytes and nothing more.
+bool SameBytes(HANDLE a, HANDLE b, ULONGLONG size, char* bufferA, char* bufferB) {
+    if (!Rewind(a) || !Rewind(b))
+        return false;
+    ULONGLONG left = size;
+    for (;;) {
+        const DWORD wanted = left < kBlockSize ? static_cast<DWORD>(left) + 1 : kBlockSize;
+        DWORD gotA = 0, gotB = 0;
+        if (!ReadBlock(a, bufferA, wanted, gotA) || !ReadBlock(b, bufferB, wanted, gotB) ||
+            gotA != gotB || std::memcmp(bufferA, bufferB, gotA) != 0)
+            return false;
+        if (gotA < wanted)
+            return left == gotA;
+        if (gotA > left)
+            return false;
+        left -= gotA;
+    }
+}
+
+ULONGLONG FileSize(const BY_HANDLE_FILE_INFORMATION& info) {
+    return (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+}
+
+FILETIME FileTimeOf(LONG time) {
+    ULARGE_INTEGER ticks;
+    ticks.QuadPart = (static_cast<LONGLONG>(time) + 11644473600LL) * 10000000LL;
+    return FILETIME{ticks.LowPart, ticks.HighPart};
+}
+
+bool IsFolder(const char* path) {
+    const DWORD attributes = ::GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Makes the folder unless it is there; false when there is no folder at path
+// afterwards.
+bool MakeFolder(const char* path) {
+    return ::CreateDirectoryA(path, nullptr) || IsFolder(path);
+}
+
+const char* FileNameOf(const char* path) {
+    const char* name = path;
+    for (const char* p = path; *p != '\0'; ++p) {
+        if (*p == '\\' || *p == '/')
+            name = p + 1;
+    }
+    return name;
+}
+
+CKWString WithoutTrailingSeparators(const char* path) {
+    CKWString folder(path);
+    int length = folder.GetLength();
+    while (length > 0 && (folder.GetAt(length - 1) == '\\' || folder.GetAt(length - 1) == '/'))
+        --length;
+    return folder.Left(static_cast<unsigned>(length));
+}
+
+// One copy with the buffers it shares with the others of the run.
+class CCopier {
+public:
+    explicit CCopier(const std::atomic<int>& stopped)
+        : m_stopped(stopped), m_bufferA(new char[kBlockSize + 1]),
+          m_bufferB(new char[kBlockSize + 1]) {}
+
+    // The folder the entry goes to, made where missing; empty when it cannot be.
+    CKWString MakeDestinationFolder(const CDiskArchiver::SEntry& entry);
+    // source copied to a free name in folder (or found there already), read
+    // back and confirmed: destination then names the copy.
+    CopyResult Copy(const CDiskArchiver::SEntry& entry, const char* folder, CKWString& destination,
+                    ULONGLONG& copiedBytes);
+
+private:
+    CopyResult CopyToPart(HANDLE source, const BY_HANDLE_FILE_INFORMATION& info,
+                          const CDiskArchiver::SEntry& entry, const char* part);
+
+    const std::atomic<int>& m_stopped;
+    std::unique_ptr<char[]> m_bufferA;
+    std::unique_ptr<char[]> m_bufferB;
+    CKWString m_lastFolder; // made, or found, by the last call
+};
+
+CKWString CCopier::MakeDestinationFolder(const CDiskArchiver::SEntry& entry) {
+    const CKWString root = WithoutTrailingSeparators(entry.target);
+    const CKWString folder = entry.subfolder.IsEmpty() ? root : root + "\\" + entry.subfolder;
+    // Most files of a job go where the one before went.
+    if (!m_lastFolder.IsEmpty() && m_lastFolder.Compare(folder) == 0)
+        return folder;
+    m_lastFolder.Empty();
+    if (root.IsEmpty() || !MakeFolder(root)) {
+        KWTRACE_ERROR(("Archiver: cannot make the target folder %s, error %u",
+                       static_cast<const char*>(entry.target), ::GetLastError()));
+        return CKWString();
+    }
+    // The subfolder is clean: single backslashes, no empty or dot pieces.
+    const char* subfolder = entry.subfolder;
+    for (const char* p = subfolder; *subfolder != '\0'; ++p) {
+        if (*p != '\\' && *p != '\0')
+            continue;
+        const CKWString level =
+            root + "\\" + CKWString(subfolder).Left(static_cast<unsigned>(p - subfolder));
+        if (!MakeFolder(level)) {
+            KWTRACE_ERROR(("Archiver: cannot make the folder %s, error %u",
+                           static_cast<const char*>(level), ::GetLastError()));
+            return CKWString();
+        }
+        if (*p == '\0')
+            break;
+    }
+    m_lastFolder = folder;
+    return folder;
+}
+
+CopyResult CCopier::Copy(const CDiskArchiver::SEntry& entry, const char* folder,
+                         CKWString& destination, ULONGLONG& copiedBytes) {
+    copiedBytes = 0;
+    CFileHandle source(OpenForReading(entry.source));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!source.IsOpen() || !::GetFileInformationByHandle(source.Get(), &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        KWTRACE_ERROR(("Archiver: cannot read %s, error %u, not archived",
+                       static_cast<const char*>(entry.source), ::GetLastError()));
+        return CopyResult::kSkipped;
+    }
+    const ULONGLONG size = FileSize(info);
+
+    // A name taken by another file is never written over; an identical copy
+    // already in place is the archived recording.
+    bool inPlace = false;
+    const CKWString wanted = CKWString(folder) + "\\" + FileNameOf(entry.source);
+    destination = UniqueArchiveName(wanted, [&](const char* candidate) {
+        CFileHandle existing(OpenForReading(candidate));
+        inPlace = false;
+        if (!existing.IsOpen())
+            return ::GetFileAttributesA(candidate) != INVALID_FILE_ATTRIBUTES;
+        BY_HANDLE_FILE_INFORMATION existingInfo;
+        inPlace = ::GetFileInformationByHandle(existing.Get(), &existingInfo) &&
+                  FileSize(existingInfo) == size &&
+                  SameBytes(source.Get(), existing.Get(), size, m_bufferA.get(), m_bufferB.get());
+        return !inPlace;
+    });
+    if (destination.IsEmpty()) {
+        KWTRACE_ERROR(("Archiver: no free name for %s in %s, not archived",
+                       static_cast<const char*>(entry.source), folder));
+        return CopyResult::kSkipped;
+    }
+    if (inPlace) {
+        KWTRACE(("Archiver: %s is already archived as %s", static_cast<const char*>(entry.source),
+                 static_cast<const char*>(destination)));
+        return CopyResult::kConfirmed;
+    }
+
+    KWTRACE(("Archiver: CopyFile %s -> %s", static_cast<const char*>(entry.source),
+             static_cast<const char*>(destination)));
+    const CKWString part = destination + kPartSuffix;
+    const CopyResult result = CopyToPart(source.Get(), info, entry, part);
+    if (result != CopyResult::kConfirmed) {
+        ::DeleteFileA(part);
+        return result;
+    }
+    // Never over another file: a name taken since it was chosen fails the move.
+    if (!::MoveFileExA(part, destination, 0)) {
+        KWTRACE_ERROR(("Archiver: cannot rename %s to %s, error %u, not archived",
+                       static_cast<const char*>(part), static_cast<const char*>(destination),
+                       ::GetLastError()));
+        ::DeleteFileA(part);
+        return CopyResult::kSkipped;
+    }
+    copiedBytes = size;
+    return CopyResult::kConfirmed;
+}
+
+CopyResult CCopier::CopyToPart(HANDLE source, const BY_HANDLE_FILE_INFORMATION& info,
+                               const CDiskArchiver::SEntry& entry, const char* part) {
+    CFileHandle copy(::CreateFileA(part, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!copy.IsOpen()) {
+        KWTRACE_ERROR(("Archiver: cannot create %s, error %u", part, ::GetLastError()));
+        return CopyResult::kFailed;
+    }
+    const ULONGLONG size = FileSize(info);
+    if (!Rewind(source))
+        return CopyResult::kSkipped;
+    ULONGLONG done = 0;
+    while (done < size) {
+        // A stop leaves the file in hand: it is not archived, and a large
+        // recording does not hold up the cancel.
+        if (m_stopped)
+            return CopyResult::kSkipped;
+        DWORD got = 0;
+        if (!ReadBlock(source, m_bufferA.get(), kBlockSize, got)) {
+            KWTRACE_ERROR(("Archiver: cannot read %s, error %u, not archived",
+                           static_cast<const char*>(entry.source), ::GetLastError()));
+            return CopyResult::kSkipped;
+        }
+        if (got == 0)
+            break;
+        DWORD written = 0;
+        if (!::WriteFile(copy.Get(), m_bufferA.get(), got, &written, nullptr) || written != got) {
+            KWTRACE_ERROR(("Archiver: cannot write %s, error %u", part, ::GetLastError()));
+            return CopyResult::kFailed;
+        }
+        done += got;
+    }
+    // Read back: the copy must hold exactly what the source holds now.
+    if (!SameBytes(source, copy.Get(), size, m_bufferA.get(), m_bufferB.get())) {
+        KWTRACE_ERROR(("Archiver: the copy %s differs from %s, not archived", part,
+                       static_cast<const char*>(entry.source)));
+        return CopyResult::kSkipped;
+    }
+    const FILETIME creation = FileTimeOf(entry.fileTime);
+    if (!::SetFileTime(copy.Get(), entry.fileTime != 0 ? &creation : nullptr, nullptr,
+                       &info.ftLastWriteTime))
+        KWTRACE(("Archiver: cannot set the times of %s, error %u", part, ::GetLastError()));
+    if (!copy.Close()) {
+        KWTRACE_ERROR(("Archiver: cannot close %s, error %u", part, ::GetLastError()));
+        return CopyResult::kFailed;
+    }
+    return CopyResult::kConfirmed;
+}
+
+} // namespace
+
+CDiskArchiver::CDiskArchiver(ArchivePercentFn percent) : m_percent(percent) {
+    Reset();
+}
+
+int CDiskArchiver::AddFile(const char* target, const char* source, const char* subfolder,
+                           LONG fileTime) {
+    m_queue.push_back(SEntry{target, source, CleanArchiveSubfolder(subfolder), fileTime});
+    return 0;
+}
+
+int CDiskArchiver::Archive() {
+    std::vector<SEntry> queue;
+    queue.swap(m_queue);
+    CCopier copier(m_stopped);
+    int result = 0;
+    size_t done = 0;
+    for (const SEntry& entry : queue) {
+        if (m_stopped || IsOverLimit())
+            break;
+        const CKWString folder = copier.MakeDestinationFolder(entry);
+        CKWString destination;
+        ULONGLONG copied = 0;
+        const CopyResult copy = folder.IsEmpty() ? CopyResult::kFailed
+                                                 : copier.Copy(entry, folder, destination, copied);
+        if (copy == CopyResult::kFailed) {
+            result = kArchiveFailed;
+            break;
+        }
+        if (copy == CopyResult::kConfirmed) {
+            Confirm(entry.source, destination);
+            ++m_count;
+            m_totalSize += copied;
+            m_size = m_totalSize;
+        }
+        ++done;
+        if (m_percent)
+            m_percent(100.0 * static_cast<double>(done) / static_cast<double>(queue.size()));
+    }
+    return result;
+}
+
+int CDiskArchiver::Stop() {
+    m_stopped = 1;
+    return 0;
+}
+
+LONGLONG CDiskArchiver::GetSizeMB() const {
+    return static_cast<LONGLONG>(m_totalSize / 1048576);
+}
+
+void CDiskArchiver::Reset() {
+    // A job that never reached Archive (cancelled during its walk) leaves its
+    // files here; the next job must not copy them.
+    m_queue.clear();
+    m_totalSize = 0;
+    m_stopped = 0;
+    IArchiver::Reset();
+}

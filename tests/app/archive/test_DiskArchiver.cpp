@@ -1,0 +1,260 @@
+// Tests of the disk archiver: copies land in their subfolders byte for byte
+// and are confirmed only once read back; a taken name is never written over
+// (a different file gets a numbered name, an identical copy counts as
+// archived); subfolders never leave the target; an unreadable recording is
+// skipped, a target that cannot be written ends the run with no partial copy
+// left; a full file system, the size limit, Stop and Reset.
+#include "native/gtest.h"
+
+#include "ArchiveTestFiles.h"
+
+#include "ArchiveTypes.h"
+#include "DiskArchiver.h"
+
+#include "tests/support/TempFolder.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<double> g_percents;
+CDiskArchiver* g_stopAfterFirst = nullptr;
+
+void RecordPercent(double percent) {
+    g_percents.push_back(percent);
+    if (g_stopAfterFirst)
+        g_stopAfterFirst->Stop();
+}
+
+class DiskArchiverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_percents.clear();
+        g_stopAfterFirst = nullptr;
+    }
+    void TearDown() override { g_stopAfterFirst = nullptr; }
+
+    // A recording below the source folder, made with its own audio.
+    std::string Source(const std::string& relative, size_t audioBytes = 4000) {
+        const std::string path = m_folder.File("src\\" + relative);
+        const std::string bytes = MakeRecordingBytes("AGENT7", 1700000000, audioBytes, ++m_seed);
+        EXPECT_TRUE(WriteFileMakingFolders(path, bytes)) << path;
+        return path;
+    }
+    std::string Target() const { return m_folder.File("arch"); }
+    std::vector<std::string> Confirmed() const {
+        std::vector<std::string> list;
+        for (const CKWString& source : m_archiver.GetConfirmed())
+            list.emplace_back(source);
+        return list;
+    }
+    std::vector<std::string> ConfirmedNames() const {
+        std::vector<std::string> list;
+        for (const CKWString& name : m_archiver.GetConfirmedNames())
+            list.emplace_back(name);
+        return list;
+    }
+
+    CTempFolder m_folder;
+    CDiskArchiver m_archiver{RecordPercent};
+    unsigned m_seed = 0;
+};
+
+TEST_F(DiskArchiverTest, CopiesIntoSubfoldersAndConfirmsEachCopy) {
+    const std::string a = Source("AGENT7-0102.zel");
+    const std::string b = Source("deep\\b.zel", 3 * 1024 * 1024 + 17);
+    const std::string c = Source("c.zel", 0);
+    // A target with and without its trailing backslash; levels made as needed.
+    ASSERT_EQ(0, m_archiver.AddFile((Target() + "\\").c_str(), a.c_str(), "AGENT7", 0));
+    ASSERT_EQ(0, m_archiver.AddFile(Target().c_str(), b.c_str(), "Calls\\2024", 0));
+    ASSERT_EQ(0, m_archiver.AddFile(Target().c_str(), c.c_str(), "", 0));
+    EXPECT_EQ(0, m_archiver.Archive());
+
+    const std::vector<std::string> copies = {Target() + "\\AGENT7\\AGENT7-0102.zel",
+                                             Target() + "\\Calls\\2024\\b.zel",
+                                             Target() + "\\c.zel"};
+    EXPECT_EQ((std::vector<std::string>{a, b, c}), Confirmed());
+    EXPECT_EQ(copies, ConfirmedNames());
+    EXPECT_EQ(ReadWholeFile(a), ReadWholeFile(copies[0]));
+    EXPECT_EQ(ReadWholeFile(b), ReadWholeFile(copies[1]));
+    EXPECT_TRUE(FileExists(copies[2]));
+    EXPECT_EQ((std::vector<std::string>{"AGENT7", "Calls", "c.zel"}), FolderNames(Target() + "\\"));
+    EXPECT_EQ((std::vector<std::string>{"b.zel"}), FolderNames(Target() + "\\Calls\\2024\\"))
+        << "no temporary file stays behind";
+    EXPECT_EQ(3, m_archiver.GetCount());
+    EXPECT_EQ(3, m_archiver.GetSizeMB());
+    EXPECT_EQ((std::vector<double>{100.0 / 3, 200.0 / 3, 100.0}), g_percents);
+}
+
+TEST_F(DiskArchiverTest, TheCopyKeepsTheSourcesWriteTime) {
+    const std::string a = Source("a.zel");
+    const FILETIME written = FileTimeOfTime(1600000000);
+    ASSERT_TRUE(SetFileTimes(a, nullptr, &written));
+    ASSERT_EQ(0, m_archiver.AddFile(Target().c_str(), a.c_str(), "", 1500000000));
+    ASSERT_EQ(0, m_archiver.Archive());
+    SFileTimes times;
+    ASSERT_TRUE(GetFileTimes(Target() + "\\a.zel", times));
+    // (Wine on Linux keeps no creation time of its own: the call's start,
+    // which the copy is given as its creation time, does not read back here.)
+    EXPECT_EQ(1600000000, TimeOfFileTime(times.lastWrite));
+}
+
+TEST_F(DiskArchiverTest, ATakenNameIsNeverWrittenOver) {
+    const std::string first = Source("one\\x.zel");
+    const std::string second = Source("two\\x.zel");
+    const std::string third = Source("three\\X.ZEL");
+    // An earlier run archived a different recording of that name.
+    const std::string archived = MakeRecordingBytes("OLD", 1, 100, 999);
+    ASSERT_TRUE(WriteFileMakingFolders(Target() + "\\x.zel", archived));
+    for (const std::string& source : {first, second, third})
+        ASSERT_EQ(0, m_archiver.AddFile(Target().c_str(), source.c_str(), "", 0));
+    ASSERT_EQ(0, m_archiver.Archive());
+
+    EXPECT_EQ(archived, ReadWholeFile(Target() + "\\x.zel"));
+    EXPECT_EQ((std::vector<std::string>{first, second, third}), Confirmed());
+    EXPECT_EQ((std::vector<std::string>{Target() + "\\x (2).zel", Target() + "\\x (3).zel",
+                                        Target() + "\\X (4).ZEL"}),
+              ConfirmedNames());
+    EXPECT_EQ(ReadWholeFile(first), ReadWholeFile(Target() + "\\x (2).zel"));
+    EXPECT_EQ(ReadWholeFile(second), ReadWholeFile(Target() + "\\x (3).zel"));
+    EXPECT_EQ(ReadWholeFile(third), ReadWholeFile(Target() + "\\X (4).ZEL"));
+}
+
+TEST_F(DiskArchiverTest, AnIdenticalCopyInPlaceCountsAsArchivedWithoutACopy) {
+    const std::string a = Source("a.zel");
+    ASSERT_TRUE(WriteFileMakingFolders(Target() + "\\AGENT\\a (2).zel", ReadWholeFile(a)));
+    // "a.zel" there is another recording: the identical one is found after it.
+    ASSERT_TRUE(WriteFileMakingFolders(Target() + "\\AGENT\\a.zel", ReadWholeFile(a) + "x"));
+    const FILETIME old = FileTimeOfTime(1000000000);
+    ASSERT_TRUE(SetFileTimes(Target() + "\\AGENT\\a (2).zel", nullptr, &old));
+    ASSERT_EQ(0, m_archiver.AddFile(Target().c_str(), a.c_str(), "AGENT", 0));
+    ASSERT_EQ(0, m_archiver.Archive());
+
+    EXPECT_EQ(std::vector<std::string>{a}, Confirmed());
+    EXPECT_EQ(std::vector<std::string>{Target() + "\\AGENT\\a (2).zel"}, ConfirmedNames());
+    EXPECT_EQ((std::vector<std::string>{"a (2).zel", "a.zel"}),
+              FolderNames(Target() + "\\AGENT\\"));
+    SFileTimes times;
+    ASSERT_TRUE(GetFileTimes(Target() + "\\AGENT\\a (2).zel", times));
+    EXPECT_EQ(1000000000, TimeOfFileTime(times.lastWrite)) << "the copy in place was rewritten";
+}
+
+TEST_F(DiskArchiverTest, SubfoldersNeverLeaveTheTarget) {
+    const std::string a = Source("a.zel");
+    const std::string b = Source("b.zel");
+    ASSERT_EQ(0, m_archiver.AddFile(Target().c_str(), a.c_str(), "..\\..\\escape", 0));
+    ASSERT_EQ(0, m_archiver.AddFile(Target().c_str(), b.c_str(), "\\..", 0));
+    ASSERT_EQ(0, m_archiver.Archive());
+    EXPECT_EQ(
+        (std::vector<std::string>{Target() + "\\_\\_\\escape\\a.zel", Target() + "\\_\\b.zel"}),
+        ConfirmedNames());
+    EXPECT_EQ((std::vector<std::string>{"arch", "src"}), FolderNames(m_folder.Path()));
+    EXPECT_EQ(ReadWholeFile(a), ReadWholeFile(Target() + "\\_\\_\\escape\\a.zel"));
+}
+
+TEST_F(DiskArchiverTest, AnUnreadableRecordingIsSkippedAndTheOthersGoOn) {
+    const std::string locked = Source("locked.zel");
+    const std::string missing = m_folder.File("src\\missing.zel");
+    const std::string good = Source("good.zel");
+    HANDLE lock = ::CreateFileA(locked.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, lock);
+    for (const std::string& source : {locked, missing, good})
+        ASSERT_EQ(0, m_archiver.AddFile(Target().c_str(), source.c_str(), "", 0));
+    EXPECT_EQ(0, m_archiver.Archive());
+    ::CloseHandle(lock);
+
+    EXPECT_EQ(std::vector<std::string>{good}, Confirmed());
+    EXPECT_EQ(std::vector<std::string>{"good.zel"}, FolderNames(Target() + "\\"));
+    EXPECT_EQ(1, m_archiver.GetCount());
+    EXPECT_EQ(3u, g_percents.size());
+    EXPECT_EQ(100.0, g_percents.back());
+}
+
+TEST_F(DiskArchiverTest, ATargetThatCannotBeWrittenEndsTheRunAndKeepsWhatWasConfirmed) {
+    const std::string a = Source("a.zel");
+    const std::string b = Source("b.zel");
+    const std::string c = Source("c.zel");
+    // A file where the folder of the second recording should be.
+    ASSERT_TRUE(WriteFileMakingFolders(Target() + "\\blocker", "not a folder"));
+    ASSERT_EQ(0, m_archiver.AddFile(Target().c_str(), a.c_str(), "ok", 0));
+    ASSERT_EQ(0, m_archiver.AddFile(Target().c_str(), b.c_str(), "blocker\\sub", 0));
+    ASSERT_EQ(0, m_archiver.AddFile(Target().c_str(), c.c_str(), "ok", 0));
+    EXPECT_EQ(kArchiveFailed, m_archiver.Archive());
+    EXPECT_EQ(std::vector<std::string>{a}, Confirmed());
+    EXPECT_EQ(std::vector<std::string>{"a.zel"}, FolderNames(Target() + "\\ok\\"));
+
+    // A target below a file cannot be made at all.
+    m_archiver.Reset();
+    const std::string below = Target() + "\\blocker\\arch";
+    ASSERT_EQ(0, m_archiver.AddFile(below.c_str(), c.c_str(), "", 0));
+    EXPECT_EQ(kArchiveFailed, m_archiver.Archive());
+    EXPECT_TRUE(m_archiver.GetConfirmed().empty());
+    EXPECT_EQ("not a folder", ReadWholeFile(Target() + "\\blocker"));
+}
+
+TEST_F(DiskArchiverTest, AFullFileSystemLeavesNoPartialCopyAndConfirmsOnlyWholeCopies) {
+    CSmallFileSystem fileSystem(m_folder, "small", "2m");
+    if (!fileSystem.Mounted())
+        GTEST_SKIP() << "a tmpfs of its own cannot be mounted here: " << fileSystem.Error();
+    const std::string a = Source("a.zel", 900 * 1024);
+    const std::string b = Source("b.zel", 1500 * 1024);
+    const std::string c = Source("c.zel", 10);
+    const std::string target = fileSystem.Path() + "arch";
+    for (const std::string& source : {a, b, c})
+        ASSERT_EQ(0, m_archiver.AddFile(target.c_str(), source.c_str(), "", 0));
+    EXPECT_EQ(kArchiveFailed, m_archiver.Archive());
+    EXPECT_EQ(std::vector<std::string>{a}, Confirmed());
+    EXPECT_EQ(std::vector<std::string>{"a.zel"}, FolderNames(target + "\\"));
+    EXPECT_EQ(ReadWholeFile(a), ReadWholeFile(target + "\\a.zel"));
+}
+
+TEST_F(DiskArchiverTest, TheSizeLimitStopsTakingFilesOnceReached) {
+    std::vector<std::string> sources;
+    for (int i = 0; i < 4; ++i)
+        sources.push_back(Source("f" + std::to_string(i) + ".zel", 600 * 1024));
+    m_archiver.SetSizeLimit(1);
+    for (const std::string& source : sources)
+        ASSERT_EQ(0, m_archiver.AddFile(Target().c_str(), source.c_str(), "", 0));
+    EXPECT_EQ(0, m_archiver.Archive());
+    // 1.2 MB after two files: the third is not started.
+    EXPECT_EQ((std::vector<std::string>{sources[0], sources[1]}), Confirmed());
+    EXPECT_EQ(2u, FolderNames(Target() + "\\").size());
+    EXPECT_EQ(1, m_archiver.GetSizeMB());
+
+    // The queue is gone: nothing of it is written later.
+    m_archiver.SetSizeLimit(0);
+    EXPECT_EQ(0, m_archiver.Archive());
+    EXPECT_EQ(2u, m_archiver.GetConfirmed().size());
+}
+
+TEST_F(DiskArchiverTest, StopEndsTheRunAfterTheFileInHandAndResetClearsIt) {
+    const std::string a = Source("a.zel");
+    const std::string b = Source("b.zel");
+    g_stopAfterFirst = &m_archiver;
+    ASSERT_EQ(0, m_archiver.AddFile(Target().c_str(), a.c_str(), "", 0));
+    ASSERT_EQ(0, m_archiver.AddFile(Target().c_str(), b.c_str(), "", 0));
+    EXPECT_EQ(0, m_archiver.Archive());
+    EXPECT_EQ(std::vector<std::string>{a}, Confirmed());
+    EXPECT_EQ(std::vector<std::string>{"a.zel"}, FolderNames(Target() + "\\"));
+
+    // A stop before Archive is kept; Reset makes the archiver ready again and
+    // forgets a queue that never reached Archive.
+    g_stopAfterFirst = nullptr;
+    m_archiver.AddFile(Target().c_str(), b.c_str(), "", 0);
+    m_archiver.Stop();
+    EXPECT_EQ(0, m_archiver.Archive());
+    EXPECT_EQ(1u, m_archiver.GetConfirmed().size());
+    m_archiver.AddFile(Target().c_str(), b.c_str(), "", 0);
+    m_archiver.Reset();
+    EXPECT_TRUE(m_archiver.GetConfirmed().empty());
+    EXPECT_EQ(0, m_archiver.Archive());
+    EXPECT_TRUE(m_archiver.GetConfirmed().empty());
+    EXPECT_EQ(std::vector<std::string>{"a.zel"}, FolderNames(Target() + "\\"));
+    m_archiver.AddFile(Target().c_str(), b.c_str(), "", 0);
+    EXPECT_EQ(0, m_archiver.Archive());
+    EXPECT_EQ(std::vector<std::string>{b}, Confirmed());
+}
+
+} // namespace
