@@ -13,13 +13,13 @@ namespace {
 const UINT kCountdownTimerId = 1;
 const UINT kCountdownTickMs = 1000;
 
-const char* const kSnoozeTexts[] = {"1 minute", "5 mitutes", "15 minutes",
-                                    "30 minutes", "1 hour",  "2 hours"};
+const char* const kSnoozeTexts[] = {"1 minute",   "5 mitutes", "15 minutes",
+                                    "30 minutes", "1 hour",    "2 hours"};
 
 } // namespace
 
-const LONGLONG CArchiveWizardStart::kSnoozeSeconds[6] = {60, 5 * 60, 15 * 60, 30 * 60, 3600,
-                                                         2 * 3600};
+const LONGLONG CArchiveWizardStart::kSnoozeSeconds[6] = {60,      5 * 60, 15 * 60,
+                                                         30 * 60, 3600,   2 * 3600};
 
 BEGIN_MESSAGE_MAP(CArchiveWizardStart, CBaseShadowedDialog)
 ON_WM_TIMER()
@@ -39,8 +39,11 @@ BOOL CArchiveWizardStart::OnInitDialog() {
     pSchedule->LoadSchedule();
 
     m_strSelection = pSchedule->GetSelectionType() != 0 ? "Only Un-archived Calls" : "All Calls";
+    // A schedule without a time yet first runs at midnight.
     SYSTEMTIME at = {};
-    ArchiveTimeToLocal(pSchedule->GetScheduledTime(), at);
+    if (pSchedule->GetScheduledTime() == 0 ||
+        !ArchiveTimeToLocal(pSchedule->GetScheduledTime(), at))
+        at.wHour = at.wMinute = 0;
     const int days = pSchedule->GetDaysInterval();
     if (days == 0 || days == 1)
         m_strSchedule.Format("Daily at %02d:%02d", at.wHour, at.wMinute);
