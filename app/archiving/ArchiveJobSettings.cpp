@@ -24,12 +24,12 @@ const char* const kModifications[] = {"Don't modify", "Delete Original Calls", "
 const char* const kStructures[] = {"Unstructured", "By User ID", "By Month", "By Directories"};
 
 // The controls of the job, usable only while scheduling is enabled.
-const int kJobControls[] = {IDC_ARCH_SPACE,     IDC_ARCH_BUTTON1,         IDC_ARCH_RADIO1,
-                            IDC_ARCH_RADIO2,    IDC_ARCH_INTERVAL,        IDC_ARCH_TIME,
-                            IDC_ARCH_MODIFY_LIST, IDC_ARCH_PROMPT,        IDC_ARCH_STRUCTURE_LIST,
-                            IDC_ARCH_ISO,       IDC_ARCH_DISK,            IDC_ARCH_ZIP,
-                            IDC_ARCH_PATH,      IDC_ARCH_PATH_BROWSE,     IDC_ARCH_NAME,
-                            IDC_ARCH_ABORT,     IDC_ARCH_THRESHOLD,       IDC_ARCH_THRESHOLD_SPIN};
+const int kJobControls[] = {IDC_ARCH_SPACE,       IDC_ARCH_BUTTON1,     IDC_ARCH_RADIO1,
+                            IDC_ARCH_RADIO2,      IDC_ARCH_INTERVAL,    IDC_ARCH_TIME,
+                            IDC_ARCH_MODIFY_LIST, IDC_ARCH_PROMPT,      IDC_ARCH_STRUCTURE_LIST,
+                            IDC_ARCH_ISO,         IDC_ARCH_DISK,        IDC_ARCH_ZIP,
+                            IDC_ARCH_PATH,        IDC_ARCH_PATH_BROWSE, IDC_ARCH_NAME,
+                            IDC_ARCH_ABORT,       IDC_ARCH_THRESHOLD,   IDC_ARCH_THRESHOLD_SPIN};
 
 // The method radio of an archive type; any other type leaves ISO chosen.
 int MethodButton(int archiveType) {
@@ -184,10 +184,12 @@ void CArchiveJobSettings::ApplyShowRules() {
     const bool bThreshold = !IsChecked(IDC_ARCH_DISK);
     const bool bBox = bThreshold && IsChecked(IDC_ARCH_ABORT);
     const bool bPrompt = m_modification.GetCurSel() > 0;
-    const std::pair<int, bool> rules[] = {
-        {IDC_ARCH_THRESHOLD_LABEL, bThreshold}, {IDC_ARCH_ABORT, bThreshold},
-        {IDC_ARCH_THRESHOLD, bBox},             {IDC_ARCH_THRESHOLD_SPIN, bBox},
-        {IDC_ARCH_MB, bBox},                    {IDC_ARCH_PROMPT, bPrompt}};
+    const std::pair<int, bool> rules[] = {{IDC_ARCH_THRESHOLD_LABEL, bThreshold},
+                                          {IDC_ARCH_ABORT, bThreshold},
+                                          {IDC_ARCH_THRESHOLD, bBox},
+                                          {IDC_ARCH_THRESHOLD_SPIN, bBox},
+                                          {IDC_ARCH_MB, bBox},
+                                          {IDC_ARCH_PROMPT, bPrompt}};
     for (const auto& rule : rules)
         if (CWnd* pControl = GetDlgItem(rule.first))
             pControl->ShowWindow(rule.second ? SW_SHOW : SW_HIDE);

@@ -44,8 +44,7 @@ BEGIN_MESSAGE_MAP(CArchiveJobsCallsLog, CPropertyPage)
 END_MESSAGE_MAP()
 // clang-format on
 
-CArchiveJobsCallsLog::CArchiveJobsCallsLog()
-    : CPropertyPage(IDD_ARCH_LOG_PAGE, IDS_ARCH_LOG_TAB) {}
+CArchiveJobsCallsLog::CArchiveJobsCallsLog() : CPropertyPage(IDD_ARCH_LOG_PAGE, IDS_ARCH_LOG_TAB) {}
 
 CArchiveJobsCallsLog::~CArchiveJobsCallsLog() = default;
 

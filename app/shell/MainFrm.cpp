@@ -326,6 +326,7 @@ void CMainFrame::ScheduleArchiveTimer() {
     LONG next = 0;
     if (s_archiveHooks.nextRun == nullptr || !s_archiveHooks.nextRun(next))
         return;
+    m_archiveDue = next;
     UINT delay = ArchiveTimerDelay(static_cast<LONG>(time(nullptr)), next);
     m_archiveTimer = SetTimer(kArchiveTimerId, delay, nullptr);
 }
@@ -410,9 +411,12 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
         KillTimer(kArchiveTimerId);
         m_archiveTimer = 0;
         // A run further ahead than one timer step waits for the next step.
+        // Once the time it was armed for has come, the run starts: asked now,
+        // the schedule would answer with the run after it.
+        const LONG now = static_cast<LONG>(time(nullptr));
         LONG next = 0;
-        if (s_archiveHooks.nextRun != nullptr && s_archiveHooks.nextRun(next) &&
-            next > static_cast<LONG>(time(nullptr)))
+        if (now < m_archiveDue && s_archiveHooks.nextRun != nullptr &&
+            s_archiveHooks.nextRun(next) && next > now)
             ScheduleArchiveTimer();
         else
             OnRunScheduledNow();

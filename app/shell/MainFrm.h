@@ -116,6 +116,9 @@ private:
     int m_showHistoryAtStart = 0;
     CProgressWnd* m_pProgress = nullptr;
     UINT_PTR m_archiveTimer = 0;
+    // The run timer 3 was last armed for: reached, the run starts without
+    // asking the schedule again, which by then has moved on to the next one.
+    LONG m_archiveDue = 0;
     // The document a running search fills (a rescan's, or the window opened
     // for it); only while m_bSearchHasTarget. Checked with IsOpenDocument
     // before use: the user may close that window meanwhile.

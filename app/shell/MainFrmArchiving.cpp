@@ -98,8 +98,9 @@ void CMainFrame::RunScheduledArchive() {
     if (result == IDOK && start.GetSnoozeSeconds() > 1) {
         if (m_archiveTimer != 0)
             KillTimer(m_archiveTimer);
-        m_archiveTimer = SetTimer(kArchiveTimerId, static_cast<UINT>(start.GetSnoozeSeconds() * 1000),
-                                  nullptr);
+        m_archiveDue = static_cast<LONG>(time(nullptr) + start.GetSnoozeSeconds());
+        m_archiveTimer =
+            SetTimer(kArchiveTimerId, static_cast<UINT>(start.GetSnoozeSeconds() * 1000), nullptr);
         return;
     }
     if (result == IDOK)

@@ -113,7 +113,8 @@ TEST_F(ArchiveCountdownTest, TheTextsSumUpTheScheduleScreen) {
                               if (pLink != nullptr)
                                   link = pLink->GetURL().GetString();
                               HWND hList = ::GetDlgItem(hDlg, IDC_ARCH_SNOOZE_LIST);
-                              snoozeCount = static_cast<int>(::SendMessageA(hList, CB_GETCOUNT, 0, 0));
+                              snoozeCount =
+                                  static_cast<int>(::SendMessageA(hList, CB_GETCOUNT, 0, 0));
                               snooze = WindowText(hList);
                               if (c.png != nullptr)
                                   SaveDialogPng(hDlg, c.png);
@@ -141,10 +142,10 @@ TEST_F(ArchiveCountdownTest, SnoozeStartAndExitEndTheDialog) {
         INT_PTR result;
         LONGLONG seconds;
     } const cases[] = {
-        {3, IDC_ARCH_BUTTON1, IDOK, 30 * 60},  {0, IDC_ARCH_BUTTON1, IDOK, 60},
-        {1, IDC_ARCH_BUTTON1, IDOK, 5 * 60},   {2, IDC_ARCH_BUTTON1, IDOK, 15 * 60},
-        {4, IDC_ARCH_BUTTON1, IDOK, 3600},     {5, IDC_ARCH_BUTTON1, IDOK, 7200},
-        {-1, IDC_ARCH_BUTTON1, IDOK, 0},       {3, IDC_ARCH_START_NOW, IDOK, 0},
+        {3, IDC_ARCH_BUTTON1, IDOK, 30 * 60}, {0, IDC_ARCH_BUTTON1, IDOK, 60},
+        {1, IDC_ARCH_BUTTON1, IDOK, 5 * 60},  {2, IDC_ARCH_BUTTON1, IDOK, 15 * 60},
+        {4, IDC_ARCH_BUTTON1, IDOK, 3600},    {5, IDC_ARCH_BUTTON1, IDOK, 7200},
+        {-1, IDC_ARCH_BUTTON1, IDOK, 0},      {3, IDC_ARCH_START_NOW, IDOK, 0},
         {3, IDCANCEL, IDCANCEL, 0},
     };
     for (const Case& c : cases) {
@@ -238,7 +239,8 @@ TEST_F(ArchiveCountdownTest, TheProgressDialogClosesWithOKOnceTheRunHasEnded) {
                           title = WindowText(hDlg);
                           HWND hBar = ::GetDlgItem(hDlg, IDC_ARCH_PROGRESS);
                           PBRANGE range = {};
-                          ::SendMessageA(hBar, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
+                          ::SendMessageA(hBar, PBM_GETRANGE, FALSE,
+                                         reinterpret_cast<LPARAM>(&range));
                           lower = range.iLow;
                           upper = range.iHigh;
                           position = static_cast<int>(::SendMessageA(hBar, PBM_GETPOS, 0, 0));

@@ -390,11 +390,12 @@ TEST_F(ArchiveSettingsTest, EachControlWritesTheScheduleAtOnce) {
 TEST_F(ArchiveSettingsTest, TheSwitchEnablesTheJobAndRemoveNeedsARow) {
     Schedule()->GetArchiveSpace().Add(CKWString("C:\\Calls"));
     Open(0);
-    const int job[] = {IDC_ARCH_SPACE, IDC_ARCH_BUTTON1, IDC_ARCH_RADIO1,   IDC_ARCH_RADIO2,
-                       IDC_ARCH_INTERVAL, IDC_ARCH_TIME, IDC_ARCH_MODIFY_LIST,
-                       IDC_ARCH_STRUCTURE_LIST, IDC_ARCH_ISO, IDC_ARCH_DISK, IDC_ARCH_ZIP,
-                       IDC_ARCH_PATH,  IDC_ARCH_PATH_BROWSE, IDC_ARCH_NAME, IDC_ARCH_ABORT,
-                       IDC_ARCH_THRESHOLD, IDC_ARCH_THRESHOLD_SPIN};
+    const int job[] = {
+        IDC_ARCH_SPACE,         IDC_ARCH_BUTTON1, IDC_ARCH_RADIO1,      IDC_ARCH_RADIO2,
+        IDC_ARCH_INTERVAL,      IDC_ARCH_TIME,    IDC_ARCH_MODIFY_LIST, IDC_ARCH_STRUCTURE_LIST,
+        IDC_ARCH_ISO,           IDC_ARCH_DISK,    IDC_ARCH_ZIP,         IDC_ARCH_PATH,
+        IDC_ARCH_PATH_BROWSE,   IDC_ARCH_NAME,    IDC_ARCH_ABORT,       IDC_ARCH_THRESHOLD,
+        IDC_ARCH_THRESHOLD_SPIN};
     EXPECT_EQ(WindowText(Item(IDC_ARCH_ENABLED)), "&Scheduled Call Archiving Disabled");
     for (int nID : job)
         EXPECT_FALSE(Enabled(nID)) << nID;

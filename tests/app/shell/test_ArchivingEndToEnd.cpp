@@ -212,7 +212,8 @@ TEST_F(ArchivingEndToEnd, TheSettingsSheetKeepsWhatApplySavesAndCancelRestoresIn
     Click(Center(::GetDlgItem(hPage, IDC_ARCH_DISK)));
     EXPECT_TRUE(WaitFor([&] { return !IsShown(::GetDlgItem(hPage, IDC_ARCH_ABORT)); }, 3000))
         << "DISK hides the size threshold";
-    HWND hInterval = ::FindWindowExA(::GetDlgItem(hPage, IDC_ARCH_INTERVAL), nullptr, "Edit", nullptr);
+    HWND hInterval =
+        ::FindWindowExA(::GetDlgItem(hPage, IDC_ARCH_INTERVAL), nullptr, "Edit", nullptr);
     ASSERT_NE(nullptr, hInterval);
     EXPECT_TRUE(TypeInto(hInterval, "14"));
     EXPECT_TRUE(TypeInto(::GetDlgItem(hPage, IDC_ARCH_NAME), "Weekend & Night"));
@@ -246,8 +247,8 @@ TEST_F(ArchivingEndToEnd, TheSettingsSheetKeepsWhatApplySavesAndCancelRestoresIn
     // A folder removed and then cancelled stays in the archive space.
     HWND hSpace = ::GetDlgItem(hPage, IDC_ARCH_SPACE);
     ClickRow(hSpace, 0);
-    EXPECT_TRUE(WaitFor([&] { return ::IsWindowEnabled(::GetDlgItem(hPage, IDC_ARCH_REMOVE)); },
-                        3000));
+    EXPECT_TRUE(
+        WaitFor([&] { return ::IsWindowEnabled(::GetDlgItem(hPage, IDC_ARCH_REMOVE)); }, 3000));
     Click(Center(::GetDlgItem(hPage, IDC_ARCH_REMOVE)));
     EXPECT_TRUE(WaitFor([&] { return ListRows(hSpace).size() == 1; }, 3000));
     SaveWindowPng(hSheet, "e2e_archive_settings_removed.png");
@@ -304,13 +305,13 @@ TEST_F(ArchivingEndToEnd, TheLogPageReportsAndDeletesJobsInputScreen) {
 
     // View Detail of the first job: its report, opened by the shell.
     ClickRow(hJobs, 0);
-    EXPECT_TRUE(WaitFor([&] { return ::IsWindowEnabled(::GetDlgItem(hPage, IDC_ARCH_VIEW_DETAIL)); },
-                        3000));
+    EXPECT_TRUE(WaitFor(
+        [&] { return ::IsWindowEnabled(::GetDlgItem(hPage, IDC_ARCH_VIEW_DETAIL)); }, 3000));
     SaveWindowPng(hSheet, "e2e_archive_log.png");
     Click(Center(::GetDlgItem(hPage, IDC_ARCH_VIEW_DETAIL)));
     std::vector<std::string> reports;
-    EXPECT_TRUE(WaitFor([&] { return !(reports = ReportFiles(tempFolder)).empty(); },
-                        kDialogTimeoutMs))
+    EXPECT_TRUE(
+        WaitFor([&] { return !(reports = ReportFiles(tempFolder)).empty(); }, kDialogTimeoutMs))
         << "View Detail writes its report in the temporary folder";
     if (!reports.empty()) {
         const std::string text = ReadWholeFile(reports[0]);

@@ -84,7 +84,9 @@ protected:
     }
 
     // A time value a number of days from now.
-    static LONGLONG DaysAhead(int days) { return static_cast<LONGLONG>(time(nullptr)) + days * 86400LL; }
+    static LONGLONG DaysAhead(int days) {
+        return static_cast<LONGLONG>(time(nullptr)) + days * 86400LL;
+    }
 
     std::unique_ptr<CStoreTestFolders> m_pFolders;
     CMdiScaffold m_scaffold;
@@ -107,12 +109,44 @@ TEST_F(MainFrameArchivingTest, TimerThreeFollowsTheStoredSchedule) {
     }
 }
 
+// A schedule asked for its next run moves a run that has come due on to the
+// one after it, as the archive schedule does.
+LONG g_due = 0;
+int g_runs = 0;
+bool NextRunMovingOn(LONG& when) {
+    const LONG now = static_cast<LONG>(time(nullptr));
+    while (g_due <= now)
+        g_due += 86400;
+    when = g_due;
+    return true;
+}
+void CountRun(CMainFrame*) {
+    ++g_runs;
+}
+
+TEST_F(MainFrameArchivingTest, TimerThreeStartsTheRunItWasArmedFor) {
+    MakeFrame();
+    CMainFrame::SetArchiveHooks({nullptr, NextRunMovingOn, CountRun, nullptr});
+    g_runs = 0;
+    g_due = static_cast<LONG>(time(nullptr)) + 1;
+    m_pFrame->ScheduleArchiveTimer();
+    ASSERT_TRUE(m_pFrame->IsArchiveTimerSet());
+    // Before its time (a step of a long wait) it waits on; at its time the run
+    // starts although the schedule already names the next day's.
+    m_pFrame->SendMessage(WM_TIMER, CMainFrame::kArchiveTimerId);
+    EXPECT_EQ(g_runs, 0);
+    EXPECT_TRUE(m_pFrame->IsArchiveTimerSet());
+    EXPECT_TRUE(PumpUntil([] { return g_runs > 0; }));
+    EXPECT_EQ(g_runs, 1);
+}
+
 TEST_F(MainFrameArchivingTest, SettingsAndViewLogsOpenTheSheetOnTheirPages) {
     MakeFrame();
     struct Case {
         UINT command;
         int control; // a control of the page that shows
-    } const cases[] = {{ID_ARCHIVE_SETTINGS, IDC_ARCH_ENABLED}, {ID_ARCHIVE_LOGS, IDC_ARCH_JOB_LIST}};
+    } const cases[] = {{ID_ARCHIVE_SETTINGS, IDC_ARCH_ENABLED},
+                       {ID_ARCHIVE_LOGS, IDC_ARCH_JOB_LIST}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         HWND hSheet = nullptr;
@@ -124,7 +158,8 @@ TEST_F(MainFrameArchivingTest, SettingsAndViewLogsOpenTheSheetOnTheirPages) {
                               title = TextOf(hSheet);
                               HWND hPage = reinterpret_cast<HWND>(
                                   ::SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-                              pageShown = hPage != nullptr && ::GetDlgItem(hPage, c.control) != nullptr;
+                              pageShown =
+                                  hPage != nullptr && ::GetDlgItem(hPage, c.control) != nullptr;
                               ::PostMessageA(hSheet, WM_COMMAND, IDCANCEL, 0);
                               return true;
                           }});
@@ -182,17 +217,16 @@ TEST_F(MainFrameArchivingTest, TheCountdownSnoozesOrSkipsTheRun) {
         CJobArchScheduler::GetInstance()->SetLastJobTime(0);
         HWND hCountdown = nullptr;
         std::string title;
-        CUiScript script([&] { ::PostMessageA(hCountdown, WM_COMMAND, IDCANCEL, 0); },
-                         {[&] {
-                              return (hCountdown = FindThreadDialog(m_pFrame->m_hWnd)) != nullptr;
-                          },
-                          [&] {
-                              title = TextOf(hCountdown);
-                              ::SendMessageA(::GetDlgItem(hCountdown, IDC_ARCH_SNOOZE_LIST),
-                                             CB_SETCURSEL, 3, 0); // 30 minutes
-                              ::SendMessageA(::GetDlgItem(hCountdown, c.button), BM_CLICK, 0, 0);
-                              return true;
-                          }});
+        CUiScript script(
+            [&] { ::PostMessageA(hCountdown, WM_COMMAND, IDCANCEL, 0); },
+            {[&] { return (hCountdown = FindThreadDialog(m_pFrame->m_hWnd)) != nullptr; },
+             [&] {
+                 title = TextOf(hCountdown);
+                 ::SendMessageA(::GetDlgItem(hCountdown, IDC_ARCH_SNOOZE_LIST), CB_SETCURSEL, 3,
+                                0); // 30 minutes
+                 ::SendMessageA(::GetDlgItem(hCountdown, c.button), BM_CLICK, 0, 0);
+                 return true;
+             }});
         const LONGLONG before = static_cast<LONGLONG>(time(nullptr));
         m_pFrame->SendMessage(WM_COMMAND, ID_RUN_SCHEDULED_NOW);
         EXPECT_TRUE(script.Finished());
