@@ -584,6 +584,40 @@ TEST_F(ArchiveManagerTest, ClearJobsDuringARunCancelsItWithoutHanging) {
     }
 }
 
+// A message box of the worker, owned by a window of the thread that cancels,
+// sends to that thread before the worker can end.
+TEST_F(ArchiveManagerTest, ClearJobsTakesWhatTheWorkerSendsWhileItWaits) {
+    MakeTree();
+    HWND window =
+        ::CreateWindowA("STATIC", "owner", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, window);
+    HANDLE inStep = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE cancelling = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    bool sent = false;
+    m_sink.m_onStep = [&](int percent) {
+        if (percent != 0 || sent)
+            return;
+        ::SetEvent(inStep);
+        ::WaitForSingleObject(cancelling, 10000);
+        ::Sleep(100); // the user-interface thread is in ClearJobs by now
+        DWORD_PTR result = 0;
+        sent = ::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_BLOCK, 20000, &result) != 0;
+    };
+    m_manager->ClearJobs();
+    m_manager->AddJob(Job({Src()}), &m_sink);
+    m_manager->Start(0);
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(inStep, 10000));
+    ::SetEvent(cancelling);
+    const DWORD start = ::GetTickCount();
+    m_manager->ClearJobs();
+    EXPECT_TRUE(sent);
+    EXPECT_LT(::GetTickCount() - start, 10000u);
+    EXPECT_TRUE(m_sink.WaitDone());
+    ::CloseHandle(inStep);
+    ::CloseHandle(cancelling);
+    ::DestroyWindow(window);
+}
+
 TEST_F(ArchiveManagerTest, AJobThatThrowsIsReportedAndTheRunStillEnds) {
     MakeTree();
     const struct {
