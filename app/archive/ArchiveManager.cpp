@@ -383,12 +383,16 @@ void CArchiveManager::ListConfirmedFiles() {
     for (auto& entry : m_pending) {
         if (confirmed.count(entry->GetPath()) == 0)
             continue;
-        // The originals are treated only while they are still this file.
+        // The originals are treated only while they are still the file that
+        // was walked: one that changed while the run copied others may no
+        // longer be what the archive holds, so its state then matches nothing.
         ULONGLONG size = 0;
         FILETIME writeTime = {0, 0};
-        if (!ReadFileState(entry->GetPath(), size, writeTime))
-            KWTRACE_ERROR(("ArchiveManager: %s is gone since it was archived", entry->GetPath()));
-        entry->SetConfirmedState(size, writeTime);
+        if (!ReadFileState(entry->GetPath(), size, writeTime) ||
+            size != entry->GetConfirmedSize() ||
+            !SameFileTime(writeTime, entry->GetConfirmedWriteTime()))
+            KWTRACE_ERROR(("ArchiveManager: %s changed while it was archived, it will stay",
+                           entry->GetPath()));
         m_archived.push_back(std::move(entry));
     }
     m_pending.clear();
@@ -405,6 +409,8 @@ void CArchiveManager::CollectFolder(const char* path, const CKWFileListEntry& so
         file.dwFileAttributes = data.dwFileAttributes;
         file.ftCreationTime = data.ftCreationTime;
         file.ftLastWriteTime = data.ftLastWriteTime;
+        file.nFileSizeHigh = data.nFileSizeHigh;
+        file.nFileSizeLow = data.nFileSizeLow;
         CollectFile(path, file, sourceEntry, false);
         return;
     }
@@ -452,6 +458,8 @@ void CArchiveManager::CollectFile(const char* path, const WIN32_FIND_DATAA& file
         return;
     auto entry = std::make_unique<CArchiveFileListEntry>(sourceEntry);
     entry->SetPath(path);
+    entry->SetConfirmedState((static_cast<ULONGLONG>(file.nFileSizeHigh) << 32) | file.nFileSizeLow,
+                             file.ftLastWriteTime);
     if (walked || !sourceEntry.IsHeaderLoaded()) {
         // A found file knows nothing of its call: its header tells the start
         // time (the call id) and the texts; the file time stands in when the

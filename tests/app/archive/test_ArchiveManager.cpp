@@ -502,6 +502,26 @@ TEST_F(ArchiveManagerTest, AScheduledDeleteTreatsOnlyConfirmedUnchangedFiles) {
     EXPECT_EQ(nullptr, m_manager->GetFirstJob()) << "the jobs go after the run";
 }
 
+TEST_F(ArchiveManagerTest, ARecordingChangedAfterItsCopyIsNotDeleted) {
+    MakeTree();
+    // After the first copy, before the run ends, the first recording grows:
+    // its copy no longer holds it.
+    bool changed = false;
+    m_sink.m_onStep = [&](int percent) {
+        if (percent > 0 && !changed) {
+            changed = true;
+            ASSERT_TRUE(FileExists(Target() + "\\AGENT1-0001.zel"));
+            ASSERT_TRUE(WriteWholeFile(m_top, ReadWholeFile(m_top) + "late audio"));
+        }
+    };
+    Run(Job({m_top, m_sub}, 0, kMediaDelete));
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(2u, Archived().size());
+    m_manager->ProcessOriginals(nullptr);
+    EXPECT_TRUE(FileExists(m_top)) << "deleted, though its copy lacks what it gained";
+    EXPECT_FALSE(FileExists(m_sub));
+}
+
 TEST_F(ArchiveManagerTest, StripAudioKeepsTheHeaderAndLeavesWhatItCannotTreat) {
     MakeTree();
     const std::string locked = Write("locked.zel", "L", kMarch2024);
