@@ -224,6 +224,68 @@ TEST_F(ArchiveManagerTest, EveryStructurePlacesEveryRecordingOnceAndByteForByte)
     }
 }
 
+// Each archive type: every original a scheduled delete run removes is read
+// back whole from the archive by a tool of the host.
+TEST_F(ArchiveManagerTest, EveryArchiveTypeHoldsWhatItsRunDeletes) {
+    const struct {
+        int type;
+        const char* target;
+    } cases[] = {{kArchiveDisk, "arch"}, {kArchiveZip, "calls.zip"}, {kArchiveIso, "calls.iso"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        RemoveFolderTree(Src());
+        MakeTree();
+        std::map<std::string, std::string> bytes;
+        for (const std::string& source : {m_top, m_sub, m_same, m_encrypted, m_inFolderZel})
+            bytes[source] = ReadWholeFile(source);
+        m_sink.m_onDone = [&](CJobArchListEntry* job) {
+            std::vector<CArchiveFileListEntry> files;
+            m_manager->GetArchivedFiles(files, false);
+            job->ClearFiles();
+            for (const CArchiveFileListEntry& file : files)
+                job->AddFile(file);
+            m_manager->ProcessOriginals(job);
+        };
+        CJobArchListEntry job = Job({Src()}, kStructureUserId, kMediaDelete, c.type);
+        job.SetTarget(m_folder.File(c.target).c_str());
+        Run(job, 1);
+        EXPECT_EQ(5, Progress().archived);
+
+        const std::string out = m_folder.File(std::string("out-") + c.target);
+        MakeFolders(out);
+        if (c.type == kArchiveDisk) {
+            ASSERT_TRUE(HostTools::RunHost("cp -r " + HostTools::HostQuoted(Target()) + "/. " +
+                                           HostTools::HostQuoted(out))
+                            .ok);
+        } else {
+            const HostTools::SToolRun run =
+                HostTools::RunHost("bsdtar -xf " + HostTools::HostQuoted(m_folder.File(c.target)) +
+                                   " -C " + HostTools::HostQuoted(out));
+            ASSERT_TRUE(run.ok) << run.output;
+        }
+        std::vector<std::string> extracted;
+        std::function<void(const std::string&)> walk = [&](const std::string& folder) {
+            for (const std::string& name : FolderNames(folder + "\\")) {
+                if (::GetFileAttributesA((folder + "\\" + name).c_str()) & FILE_ATTRIBUTE_DIRECTORY)
+                    walk(folder + "\\" + name);
+                else
+                    extracted.push_back(ReadWholeFile(folder + "\\" + name));
+            }
+        };
+        walk(out);
+        int deleted = 0;
+        for (const auto& source : bytes) {
+            if (FileExists(source.first))
+                continue;
+            ++deleted;
+            EXPECT_NE(extracted.end(), std::find(extracted.begin(), extracted.end(), source.second))
+                << source.first << " was deleted but the archive does not hold it";
+        }
+        EXPECT_EQ(5, deleted);
+        m_sink.m_onDone = nullptr;
+    }
+}
+
 TEST_F(ArchiveManagerTest, FoundRecordingsCarryTheirCallFromTheHeaderOrTheFileTime) {
     MakeTree();
     Run(Job({Src()}));
