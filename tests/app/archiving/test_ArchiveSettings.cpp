@@ -93,6 +93,10 @@ protected:
         theApp.m_prompts.clear();
         theApp.m_icons.clear();
         m_pFolders = std::make_unique<CStoreTestFolders>("ArchSettings");
+        // The log lies in the configuration folder of the program's own names,
+        // which the test's folders do not replace: it is pointed into them
+        // before the schedule first loads it.
+        CArchiveLogger::GetInstance()->SetFilePath(CStoreTestFolders::File("archive.log").c_str());
         Schedule()->LoadSchedule();
     }
     void TearDown() override {
