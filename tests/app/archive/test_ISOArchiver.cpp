@@ -124,12 +124,15 @@ TEST_F(ISOArchiverTest, SubfoldersBecomeImageDirectoriesInsideTheRoot) {
 
 // Recordings of one name from different folders (the user-ID structure puts
 // them into one directory) each keep their own bytes under a name of their own;
-// a name that differs only in case is taken too, as Windows reads the image.
+// a name that differs only in case (accented letters too) is taken too, as
+// Windows reads the image.
 TEST_F(ISOArchiverTest, SameNamesFromDifferentFoldersKeepTheirOwnBytes) {
     MakeSources({{"one\\AGENT7-0102.zel", 3000},
                  {"two\\AGENT7-0102.zel", 4000},
                  {"three\\agent7-0102.ZEL", 5000},
-                 {"four\\AGENT7-0102.zel", 6000}});
+                 {"four\\AGENT7-0102.zel", 6000},
+                 {"five\\Caf\xe9.zel", 7000},
+                 {"six\\CAF\xc9.zel", 8000}});
     struct SCase {
         const char* source;
         const char* subfolder;
@@ -140,6 +143,8 @@ TEST_F(ISOArchiverTest, SameNamesFromDifferentFoldersKeepTheirOwnBytes) {
         {"two\\AGENT7-0102.zel", "AGENT7", "/AGENT7/AGENT7-0102 (2).zel"},
         {"three\\agent7-0102.ZEL", "agent7", "/AGENT7/agent7-0102 (3).ZEL"},
         {"four\\AGENT7-0102.zel", "", "/AGENT7-0102.zel"},
+        {"five\\Caf\xe9.zel", "", "/Caf\xe9.zel"},
+        {"six\\CAF\xc9.zel", "", "/CAF\xc9 (2).zel"},
     };
     CISOArchiver archiver(RecordPercent);
     const std::string image = m_temp.File("agents.iso");
@@ -358,21 +363,24 @@ TEST_F(ISOArchiverTest, AFailedWriteConfirmsNothingAndLeavesNoFile) {
 // confirmed, nothing left on it.
 TEST_F(ISOArchiverTest, AFullFileSystemConfirmsNothingAndLeavesNoFile) {
     MakeSources({{"a.zel", 1 << 20}, {"b.zel", 1 << 20}, {"c.zel", 1 << 20}});
-    const std::string smallFs = m_temp.File("smallFs");
-    ASSERT_TRUE(CreateDirectoryA(smallFs.c_str(), nullptr));
-    if (!RunHost("mount -t tmpfs -o size=2m tmpfs " + HostQuoted(smallFs)).ok)
-        GTEST_SKIP() << "this machine does not let the test mount a smallFs file system";
-    {
-        const std::string image = smallFs + "\\calls.iso";
-        CISOArchiver archiver(RecordPercent);
-        for (const char* name : {"a.zel", "b.zel", "c.zel"})
-            ASSERT_EQ(0, archiver.AddFile(image.c_str(), Source(name).c_str(), "", 0));
-        EXPECT_EQ(-1, archiver.Archive());
-        EXPECT_TRUE(archiver.GetConfirmed().empty());
-        EXPECT_EQ(std::vector<std::string>{IsoErrorText(kIsoErrWrite)}, theApp.m_prompts);
-        EXPECT_TRUE(FolderNames(smallFs + "\\").empty());
-    }
-    EXPECT_TRUE(RunHost("umount " + HostQuoted(smallFs)).ok);
+    const std::string folder = m_temp.File("tiny");
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    if (!RunHost("mount -t tmpfs -o size=2m tmpfs " + HostQuoted(folder)).ok)
+        GTEST_SKIP() << "this machine does not let the test mount a small file system";
+    // Unmounted however the test ends, before the temporary folder goes.
+    struct SUnmount {
+        std::string folder;
+        ~SUnmount() { EXPECT_TRUE(RunHost("umount " + HostQuoted(folder)).ok); }
+    } unmount{folder};
+
+    const std::string image = folder + "\\calls.iso";
+    CISOArchiver archiver(RecordPercent);
+    for (const char* name : {"a.zel", "b.zel", "c.zel"})
+        ASSERT_EQ(0, archiver.AddFile(image.c_str(), Source(name).c_str(), "", 0));
+    EXPECT_EQ(-1, archiver.Archive());
+    EXPECT_TRUE(archiver.GetConfirmed().empty());
+    EXPECT_EQ(std::vector<std::string>{IsoErrorText(kIsoErrWrite)}, theApp.m_prompts);
+    EXPECT_TRUE(FolderNames(folder + "\\").empty());
 }
 
 // A file that cannot be added is reported with the writer's text, refused and
