@@ -199,6 +199,7 @@ TEST_F(ISOArchiverTest, SizeLimitRefusesFilesOnceTheEstimateReachesIt) {
     };
     const SCase cases[] = {
         {400 * 1024, 1, 5, 3, true},
+        {460 * 1024, 1, 5, 3, true}, // two files leave the image just below 1 MB
         {400 * 1024, 0, 5, 5, true},
         {3ull << 29, 5000, 5, 4, false}, // 1.5 GiB each: 4.5 GiB taken, 6 GiB refused
     };
@@ -218,7 +219,7 @@ TEST_F(ISOArchiverTest, SizeLimitRefusesFilesOnceTheEstimateReachesIt) {
         ASSERT_TRUE(MakeTree(folder.Path(), files));
         CISOArchiver archiver(RecordPercent);
         archiver.SetSizeLimit(c.limitMB);
-        const std::string image = m_temp.File("limit" + std::to_string(c.limitMB) + ".iso");
+        const std::string image = folder.File("limit.iso");
         std::vector<int> results, want;
         for (int i = 0; i < c.files; ++i) {
             const std::string source = folder.File("r" + std::to_string(i) + ".zel");
