@@ -13,8 +13,15 @@
 #include "Common/KWSemaphore.h"
 #include "Common/KWString.h"
 
+#include <windows.h>
+
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
+
+class COXParserElement;
+struct ArchiveJobInfo;
 
 class CArchiveLogger {
 public:
@@ -29,6 +36,11 @@ public:
     int FindFileJob(const char* path) const;
     int FindJobIndexForFile(const CKWFileListEntry& entry) const;
     CJobArchListEntry* FindJobForFile(const CKWFileListEntry& entry) const;
+    // What the call list and the search show of the newest job holding the
+    // entry's call id: its type, time and report lines, copied under the lock,
+    // so that another thread may clear or reload the log meanwhile. False when
+    // no job holds it (a call id of 0 never matches).
+    bool LookUpJob(const CKWFileListEntry& entry, ArchiveJobInfo& info) const;
     void SetJobComment(int index, const char* comment);
     void RemoveJob(CJobArchListEntry* job);
     CJobArchListEntry* GetFirstJob();
@@ -53,11 +65,33 @@ public:
 private:
     CArchiveLogger();
 
+    // With m_jobsLock held exclusively.
+    void Append(std::unique_ptr<CJobArchListEntry> job);
+    void IndexJob(size_t index);
+    void RebuildIndex();
+    // With m_jobsLock held.
+    CJobArchListEntry* NewestJobOfCall(LONG callId) const;
+    // Each child element of root with an "id" is a job; one without is read as
+    // a root in turn, down to a bounded depth.
+    void ReadJobs(const COXParserElement* root, int depth);
+    void ReadJob(const COXParserElement* element);
+    std::string Serialize() const;
+
     std::vector<std::unique_ptr<CJobArchListEntry>> m_jobs;
     std::unique_ptr<CKWLoggedSemaphore> m_lock;
     CKWString m_path; // empty: "archive.log" in the all-users configuration folder
     size_t m_cursor = 0;
     bool m_loaded = false;
+
+    // The worker appends while the call list and the search look up every row:
+    // a light in-process lock guards the jobs and the indexes below (the
+    // "ARCH_LOG" lock is a kernel object, too dear per row).
+    mutable SRWLOCK m_jobsLock = SRWLOCK_INIT;
+    // One save at a time, so that an older snapshot never lands after a newer.
+    SRWLOCK m_saveLock = SRWLOCK_INIT;
+    // The newest job holding a call id (never 0) and a path (folded to upper case).
+    std::unordered_map<LONG, size_t> m_jobOfCall;
+    std::unordered_map<std::string, size_t> m_jobOfPath;
 
     static CArchiveLogger* s_instance;
 };

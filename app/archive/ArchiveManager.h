@@ -18,7 +18,10 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 class CJobArchListEntry;
@@ -52,6 +55,8 @@ struct SArchiverHolder {
 
 private:
     ArchivePercentFn m_callback = nullptr;
+    // Guards the replacement of the archiver against a Stop from another thread.
+    SRWLOCK m_archiverLock = SRWLOCK_INIT;
     std::unique_ptr<IArchiver> m_archiver;
     int m_type = 0;
     int m_accepted = 0;
@@ -76,8 +81,9 @@ public:
     CJobArchListEntry* GetFirstJob();
     void SetBaseFolder(const char* prefix) { m_basePrefix = prefix; }
     void SetProgressSink(IProgressBarSink* sink) { m_sink = sink; }
-    // Deletes or strips the archived originals of job (the current job when
-    // job is the manager's own copy); see the source.
+    // Deletes or strips the originals that job's file entries name (the
+    // current job's when job is null), each only when this run's archive
+    // confirmed it and it is still the file that was confirmed.
     void ProcessOriginals(CJobArchListEntry* job);
     void ClearJobs();
     void ClearArchivedFiles();
@@ -92,11 +98,22 @@ protected:
     DWORD Run() override;
 
 private:
+    void RunCurrentJob();
+    void ReportFailure(const char* what);
     int PrepareJob();
     bool ValidateSource(const char* path);
     void CollectJobFiles();
+    // Lists the handed files that the archiver confirmed, with their state now.
+    void ListConfirmedFiles();
+    // Walks a folder (by its attributes, whatever its name) or takes one file.
     void CollectFolder(const char* path, const CKWFileListEntry& sourceEntry);
+    // walked: found below a folder source, so its header is read here.
+    void CollectFile(const char* path, const WIN32_FIND_DATAA& file,
+                     const CKWFileListEntry& sourceEntry, bool walked);
+    bool IsSelected(const char* path, const WIN32_FIND_DATAA& file) const;
     CKWString BuildSubfolder(const char* path, const CKWFileListEntry& entry) const;
+    // path was confirmed in this run and is still the file that was archived.
+    bool IsStillArchived(const char* path) const;
 
     std::vector<std::unique_ptr<CJobArchListEntry>> m_jobs;
     std::vector<std::unique_ptr<CArchiveFileListEntry>> m_archived;
@@ -107,6 +124,14 @@ private:
     IProgressBarSink* m_sink = nullptr;
     int m_deleteJobsAfterRun = 1;
     CKWString m_basePrefix;
+
+    // The current job's walk: the files handed to the archiver, not yet
+    // confirmed; their paths in lower case; the creation-time cutoff.
+    std::vector<std::unique_ptr<CArchiveFileListEntry>> m_pending;
+    std::set<std::string> m_handedPaths;
+    FILETIME m_cutoff = {0, 0};
+    bool m_hasCutoff = false;
+    std::atomic<DWORD> m_workerThread{0}; // while Run runs
 
     static CArchiveManager* s_instance;
 };

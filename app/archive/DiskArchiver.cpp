@@ -192,8 +192,11 @@ CopyResult CCopier::Copy(const CDiskArchiver::SEntry& entry, const char* folder,
     destination = UniqueArchiveName(wanted, [&](const char* candidate) {
         CFileHandle existing(OpenForReading(candidate));
         inPlace = false;
-        if (!existing.IsOpen())
-            return ::GetFileAttributesA(candidate) != INVALID_FILE_ATTRIBUTES;
+        if (!existing.IsOpen()) {
+            // Anything there that cannot be read (a folder, a locked file) takes the name.
+            const DWORD error = ::GetLastError();
+            return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+        }
         BY_HANDLE_FILE_INFORMATION existingInfo;
         inPlace = ::GetFileInformationByHandle(existing.Get(), &existingInfo) &&
                   FileSize(existingInfo) == size &&

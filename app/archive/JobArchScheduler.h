@@ -18,6 +18,9 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
+
+class COXParserElement;
 
 class CJobArchScheduler : public CKWThread, public IProgressBarSink {
 public:
@@ -26,11 +29,17 @@ public:
     ~CJobArchScheduler() override;
 
     // Reads "schedule.xml"; false when it could not be read (a missing file is
-    // no failure). The archive space is emptied first.
+    // no failure). The archive space is emptied first. A file that does not
+    // parse is renamed aside and leaves the schedule as it was.
     bool LoadSchedule();
+    // Writes the whole file anew; false when it was not written.
     bool SaveSchedule();
+    // Whether the run time has come; a due job's ScheduledTime moves on by
+    // whole intervals to its first run time after now.
     bool IsJobDue();
     LONGLONG GetNextRunTime();
+    // Queues the job on the archive manager and starts it; nothing when the
+    // manager is running another job.
     void RunScheduledJob();
     CKWString GetJobTarget();
 
@@ -57,7 +66,10 @@ public:
         m_cancelJob = cancel;
     }
     LONGLONG GetScheduledTime() const { return m_scheduledTime; }
-    void SetScheduledTime(LONGLONG time) { m_scheduledTime = time; }
+    void SetScheduledTime(LONGLONG time) {
+        m_scheduledTime = time;
+        m_timeOfDay = -1;
+    }
     LONGLONG GetLastJobTime() const { return m_lastJobTime; }
     void SetLastJobTime(LONGLONG time) { m_lastJobTime = time; }
     int GetDaysInterval() const { return m_daysInterval; }
@@ -65,6 +77,16 @@ public:
     CKWString GetUserName() const { return m_userName; }
     CKWString GetComment() const { return m_comment; }
     CKWArray<CKWString>& GetArchiveSpace() { return m_space; }
+    // Adds a folder to the archive space unless it holds it already (in any
+    // case); its index.
+    int AddSpaceFolder(const char* path);
+
+    // The file's full path; tests may point the schedule elsewhere.
+    CKWString GetFilePath() const;
+    void SetFilePath(const char* path) { m_path = path; }
+    // The clock and the time zone of the run times: now() gives seconds since
+    // 1970; null for either restores the system's.
+    static void SetClock(LONGLONG (*now)(), const TIME_ZONE_INFORMATION* zone);
 
     // IProgressBarSink
     void Step(int percent) override;
@@ -76,6 +98,13 @@ protected:
     DWORD Run() override { return 0; }
 
 private:
+    static LONGLONG Now();
+    static TIME_ZONE_INFORMATION Zone();
+    // The time of day the run at ScheduledTime was meant for (see the source).
+    LONG IntendedTimeOfDay(const TIME_ZONE_INFORMATION& zone) const;
+    void ReadSchedule(const COXParserElement* data);
+    std::string ScheduleText() const;
+
     CKWArray<CKWString> m_space;
     int m_enabled = 0;
     int m_selectionType = 0;
@@ -95,6 +124,12 @@ private:
     LONGLONG m_lastJobTime = 0;
     LONGLONG m_scheduledTime = 0;
     int m_daysInterval = 1;
+    // Seconds after local midnight that the run times keep; -1 when
+    // ScheduledTime alone tells it. A run time that fell into a
+    // spring-forward gap shows another time of day than the job's; the file
+    // cannot say which, so this lives as long as the program.
+    LONG m_timeOfDay = -1;
+    CKWString m_path; // empty: "schedule.xml" in the all-users configuration folder
 
     static CJobArchScheduler* s_instance;
 };

@@ -9,9 +9,12 @@
 #pragma once
 
 #include "Archiver.h"
+#include "ZipArchive/ZipCallback.h"
 
 #include <atomic>
 #include <vector>
+
+class CZipArchive;
 
 class CZIPArchiver : public IArchiver {
 public:
@@ -32,8 +35,50 @@ public:
         CKWString subfolder;
     };
 
+    // Reports the run's progress as the share of the queued files that are
+    // done, the entry in hand counted by its bytes.
+    class CProgressCallback : public CZipActionCallback {
+    public:
+        explicit CProgressCallback(ArchivePercentFn percent) : m_percent(percent) {}
+        void StartRun(size_t queued);
+        void FileDone();
+        bool Callback(DWORD uProgress) override;
+        int GetStepSize() override { return 1; }
+
+    private:
+        void Report(double filesDone) const;
+
+        ArchivePercentFn m_percent;
+        size_t m_queued = 0;
+        size_t m_done = 0;
+    };
+
 private:
+    // A new entry of the run: where it came from and where it is.
+    struct SAdded {
+        CKWString source;
+        CKWString name;
+        WORD index;
+    };
+
+    // Writes the entries of one target; 0, or -1 when that archive could not
+    // be written (the old one then stays as it was).
+    int ArchiveTarget(const CKWString& target, const std::vector<const SEntry*>& entries);
+    // Adds the entries to the open archive until a stop; throws when the
+    // archive itself fails. Sources that cannot be read, adds that would need
+    // Zip64 and adds past the size limit are left out.
+    void AddEntries(CZipArchive& zip, const std::vector<const SEntry*>& entries,
+                    std::vector<SAdded>& added);
+    // Reads every new entry back from the closed archive at path: false (or a
+    // throw) when one is not sound. verified takes the entries whose sources
+    // still have the size that was read back.
+    bool Verify(const char* path, const std::vector<SAdded>& added,
+                std::vector<const SAdded*>& verified) const;
+
     std::vector<SEntry> m_queue;
-    ArchivePercentFn m_percent;
-    std::atomic<int> m_running{0};
+    CProgressCallback m_progress;
+    // Set by Stop from any thread: the run ends after the entry in hand. It
+    // holds until the run ends or the archiver is reset, so a stop that comes
+    // before Archive is not lost.
+    std::atomic<bool> m_stopRequested{false};
 };

@@ -52,12 +52,6 @@ const UINT kButtonIcons[CZelDorvaneView::kButtonCount] = {
     IDI_CALLLIST_ANNOTATE,    IDI_CALLLIST_DELETE,    IDI_CALLLIST_REPORTS,
     IDI_CALLLIST_SCORE_FORMS, IDI_CALLLIST_ARCHIVE,   IDI_CALLLIST_WATCHER};
 
-// The archiving is not built yet: its button stays disabled until then. The
-// one place that says which buttons wait.
-bool IsLaterIssueButton(int button) {
-    return button == kArchiveButton;
-}
-
 // The columns by index.
 enum {
     kEncryptedColumn,
@@ -259,6 +253,7 @@ BEGIN_MESSAGE_MAP(CZelDorvaneView, CFormView)
     ON_COMMAND(ID_LIST_DELETE, &CZelDorvaneView::OnDeleteRecordings)
     ON_COMMAND_EX_RANGE(ID_ARCHIVE_SETTINGS, ID_RUN_SCHEDULED_NOW,
                         &CZelDorvaneView::OnForwardToFrame)
+    ON_COMMAND_EX_RANGE(ID_ARCHIVE_ZIP, ID_ARCHIVE_ISO, &CZelDorvaneView::OnForwardToFrame)
     ON_COMMAND_RANGE(ID_EXPORT_WAV_FULL, ID_EMAIL_ZEL_BOOKMARK,
                      &CZelDorvaneView::OnExportMenuCommand)
     ON_COMMAND(ID_REPORT_LONGEST_CALLS, &CZelDorvaneView::OnLongestCalls)
@@ -273,10 +268,6 @@ BEGIN_MESSAGE_MAP(CZelDorvaneView, CFormView)
     ON_UPDATE_COMMAND_UI(ID_CUSTOM_REPORT, &CZelDorvaneView::OnUpdateReports)
     ON_UPDATE_COMMAND_UI_RANGE(ID_REPORT_STATISTICS, ID_REPORT_TEAM_ASSESS_USER,
                                &CZelDorvaneView::OnUpdateReports)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_ARCHIVE_ZIP, ID_ARCHIVE_ISO,
-                               &CZelDorvaneView::OnUpdateUnavailable)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_ARCHIVE_SETTINGS, ID_RUN_SCHEDULED_NOW,
-                               &CZelDorvaneView::OnUpdateUnavailable)
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -587,7 +578,7 @@ void CZelDorvaneView::UpdateButtons() {
     enable[kWatcherButton] = pDoc != nullptr && !pDoc->GetSource().IsEmpty();
     for (int i = 0; i < kButtonCount; ++i)
         if (::IsWindow(m_buttons[i].m_hWnd))
-            m_buttons[i].EnableWindow(enable[i] && !IsLaterIssueButton(i));
+            m_buttons[i].EnableWindow(enable[i]);
 }
 
 void CZelDorvaneView::DisableAllButtons() {

@@ -148,7 +148,6 @@ protected:
     afx_msg void OnUpdateScorePlayMode(CCmdUI* pCmdUI);
     afx_msg BOOL OnForwardToFrame(UINT nID); // ON_COMMAND_EX_RANGE: FALSE routes on
     afx_msg void OnUpdateNeedsList(CCmdUI* pCmdUI);
-    afx_msg void OnUpdateUnavailable(CCmdUI* pCmdUI);
     afx_msg LRESULT OnAddRecording(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnBeginDrag(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnCellEdited(WPARAM wParam, LPARAM lParam);

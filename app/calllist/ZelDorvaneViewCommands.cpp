@@ -1059,13 +1059,6 @@ void CZelDorvaneView::OnUpdateNeedsList(CCmdUI* pCmdUI) {
     pCmdUI->Enable(GetDocument()->GetRecordingCount() > 0);
 }
 
-// The archiving comes with a feature of its own: until then its commands have
-// no handler here and OnUpdateUnavailable shows them disabled wherever the
-// view's menus offer them.
-void CZelDorvaneView::OnUpdateUnavailable(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(FALSE);
-}
-
 // ---------------------------------------------------------------------------
 // Messages of the list control
 

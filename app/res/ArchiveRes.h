@@ -63,6 +63,7 @@
 
 // Progress
 #define IDC_ARCH_PROGRESS 1209
+#define IDC_ARCH_PROGRESS_TEXT 1210 // what the run archived, when it is fewer than asked
 
 // Completion
 #define IDC_ARCH_START_TIME 1211

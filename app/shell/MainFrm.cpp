@@ -36,7 +36,6 @@ namespace {
 using CMainFrameBase = COXMenuBarFrame<CMDIFrameWnd, COXSizeDockBar>;
 
 const UINT kSearchTimerId = 1;
-const UINT kArchiveTimerId = 3;
 const UINT kSearchTimerMs = 1000;
 // A run that is due already starts after a minute.
 const UINT kOverdueRunMs = 60 * 1000;
@@ -146,6 +145,9 @@ ON_COMMAND(ID_APP_ABOUT, &CMainFrame::OnAppAbout)
 ON_COMMAND(ID_IMPORT_PHONEBOOK, &CMainFrame::OnImportPhoneBook)
 ON_COMMAND(ID_RUN_SCHEDULED_NOW, &CMainFrame::OnRunScheduledNow)
 ON_COMMAND(ID_FORMS_MANAGER, &CMainFrame::OnFormsManager)
+ON_COMMAND(ID_ARCHIVE_SETTINGS, &CMainFrame::OnArchiveSettings)
+ON_COMMAND(ID_ARCHIVE_LOGS, &CMainFrame::OnArchiveLogs)
+ON_COMMAND_RANGE(ID_ARCHIVE_ZIP, ID_ARCHIVE_ISO, &CMainFrame::OnArchiveWrite)
 ON_UPDATE_COMMAND_UI(ID_PLAY, &CMainFrame::OnUpdateNeedsSelection)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CMainFrame::OnUpdateNeedsSelection)
 ON_UPDATE_COMMAND_UI(ID_EDIT_REMOVE, &CMainFrame::OnUpdateNeedsSelection)
@@ -154,10 +156,9 @@ ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, &CMainFrame::OnUpdatePaste)
 ON_UPDATE_COMMAND_UI(ID_PLAY_HISTORY_AT_START, &CMainFrame::OnUpdatePlayHistoryAtStart)
 ON_UPDATE_COMMAND_UI(ID_PLAY_HISTORY_AT_START_NOLIST, &CMainFrame::OnUpdatePlayHistoryAtStart)
 ON_UPDATE_COMMAND_UI(ID_RUN_SCHEDULED_NOW, &CMainFrame::OnUpdateRunScheduledNow)
-// Reports and the archive settings come with their own issues; an open list
-// view takes the report commands first.
+// The reports come with their own issue; an open list view takes the report
+// commands first.
 ON_UPDATE_COMMAND_UI(ID_CUSTOM_REPORT, &CMainFrame::OnUpdateLaterIssue)
-ON_UPDATE_COMMAND_UI_RANGE(ID_ARCHIVE_SETTINGS, ID_ARCHIVE_LOGS, &CMainFrame::OnUpdateLaterIssue)
 END_MESSAGE_MAP()
 
 void CMainFrame::SetArchiveHooks(const SArchiveHooks& hooks) {
@@ -325,6 +326,7 @@ void CMainFrame::ScheduleArchiveTimer() {
     LONG next = 0;
     if (s_archiveHooks.nextRun == nullptr || !s_archiveHooks.nextRun(next))
         return;
+    m_archiveDue = next;
     UINT delay = ArchiveTimerDelay(static_cast<LONG>(time(nullptr)), next);
     m_archiveTimer = SetTimer(kArchiveTimerId, delay, nullptr);
 }
@@ -409,9 +411,12 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
         KillTimer(kArchiveTimerId);
         m_archiveTimer = 0;
         // A run further ahead than one timer step waits for the next step.
+        // Once the time it was armed for has come, the run starts: asked now,
+        // the schedule would answer with the run after it.
+        const LONG now = static_cast<LONG>(time(nullptr));
         LONG next = 0;
-        if (s_archiveHooks.nextRun != nullptr && s_archiveHooks.nextRun(next) &&
-            next > static_cast<LONG>(time(nullptr)))
+        if (now < m_archiveDue && s_archiveHooks.nextRun != nullptr &&
+            s_archiveHooks.nextRun(next) && next > now)
             ScheduleArchiveTimer();
         else
             OnRunScheduledNow();

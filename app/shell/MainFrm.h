@@ -43,11 +43,15 @@ public:
         void (*release)();
     };
     static void SetArchiveHooks(const SArchiveHooks& hooks);
+    // Sets the hooks to the archiving's schedule, log, countdown and progress
+    // (MainFrmArchiving.cpp).
+    static void InstallArchiving();
     // Timer 3's period for a run due at next, seen at now: the time left, or a
     // minute when the run is due already; never more than kMaxTimerStepMs,
     // after which the timer is simply armed again.
     static UINT ArchiveTimerDelay(LONG now, LONG next);
     static const UINT kMaxTimerStepMs = 24u * 24 * 3600 * 1000;
+    static const UINT kArchiveTimerId = 3;
     bool IsArchiveTimerSet() const { return m_archiveTimer != 0; }
 
     CMainFrame();
@@ -61,6 +65,15 @@ public:
     CPlayerBar& GetPlayerPanel() { return m_wndPlayerPanel; }
     void FitPlayerPanel();
     void ScheduleArchiveTimer();
+    // Run Scheduled Now: the question when the schedule is off, else the
+    // countdown, then a snooze, the run under its progress dialog with the
+    // final message, or the skip of this run.
+    void RunScheduledArchive();
+    // The sheet "Quarrit Settings and Logs" on its settings (0) or log (1)
+    // page; the sheet's result.
+    INT_PTR OpenArchiveSettings(int page);
+    // Repaints every open call list, whose archive column may have changed.
+    void RepaintListViews();
     // Starts a search under the progress window. bNewWindow opens an empty list
     // window first; a target document receives the results when it is still
     // open (a rescan), else the usual rules choose the window. False when the
@@ -103,6 +116,9 @@ private:
     int m_showHistoryAtStart = 0;
     CProgressWnd* m_pProgress = nullptr;
     UINT_PTR m_archiveTimer = 0;
+    // The run timer 3 was last armed for: reached, the run starts without
+    // asking the schedule again, which by then has moved on to the next one.
+    LONG m_archiveDue = 0;
     // The document a running search fills (a rescan's, or the window opened
     // for it); only while m_bSearchHasTarget. Checked with IsOpenDocument
     // before use: the user may close that window meanwhile.
@@ -165,6 +181,15 @@ private:
     afx_msg void OnUpdatePlayHistoryAtStart(CCmdUI* pCmdUI);
     afx_msg void OnUpdateRunScheduledNow(CCmdUI* pCmdUI);
     afx_msg void OnUpdateLaterIssue(CCmdUI* pCmdUI);
+
+    // MainFrmArchiving.cpp
+    // The scheduled run's job on the archive manager, under its progress
+    // dialog, whose modal loop runs on a thread of its own; that dialog's
+    // result (IDOK when the run ended by itself).
+    INT_PTR RunArchiveWithProgress();
+    afx_msg void OnArchiveSettings();
+    afx_msg void OnArchiveLogs();
+    afx_msg void OnArchiveWrite(UINT nID);
     // Opens a manual of the program's folder; question is what the user is
     // asked when the shell cannot open it.
     void OpenManual(const CString& fileName, const CString& question);

@@ -131,6 +131,9 @@ BOOL CZelDorvaneApp::InitInstance() {
 
     // The reports lie above the call list: its views open theirs through this.
     IReportPreview::RegisterFactory(&MakeViewReportPreview);
+    // So does the archiving: the frame reaches its schedule and dialogs
+    // through these.
+    CMainFrame::InstallArchiving();
     auto* pTemplate =
         new CMultiDocTemplate(IDR_ZELTYPE, RUNTIME_CLASS(CZelDorvaneDoc),
                               RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CZelDorvaneView));

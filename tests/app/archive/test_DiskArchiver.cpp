@@ -119,6 +119,23 @@ TEST_F(DiskArchiverTest, ATakenNameIsNeverWrittenOver) {
     EXPECT_EQ(ReadWholeFile(first), ReadWholeFile(Target() + "\\x (2).zel"));
     EXPECT_EQ(ReadWholeFile(second), ReadWholeFile(Target() + "\\x (3).zel"));
     EXPECT_EQ(ReadWholeFile(third), ReadWholeFile(Target() + "\\X (4).ZEL"));
+
+    // A folder of the name, or a file there that cannot be read, takes it too.
+    const std::string y = Source("y.zel");
+    const std::string z = Source("z.zel");
+    MakeFolders(Target() + "\\y.zel");
+    ASSERT_TRUE(WriteWholeFile(Target() + "\\z.zel", "locked"));
+    HANDLE lock = ::CreateFileA((Target() + "\\z.zel").c_str(), GENERIC_READ, 0, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, lock);
+    m_archiver.Reset();
+    ASSERT_EQ(0, m_archiver.AddFile(Target().c_str(), y.c_str(), "", 0));
+    ASSERT_EQ(0, m_archiver.AddFile(Target().c_str(), z.c_str(), "", 0));
+    EXPECT_EQ(0, m_archiver.Archive());
+    ::CloseHandle(lock);
+    EXPECT_EQ((std::vector<std::string>{Target() + "\\y (2).zel", Target() + "\\z (2).zel"}),
+              ConfirmedNames());
+    EXPECT_EQ("locked", ReadWholeFile(Target() + "\\z.zel"));
 }
 
 TEST_F(DiskArchiverTest, AnIdenticalCopyInPlaceCountsAsArchivedWithoutACopy) {

@@ -854,7 +854,7 @@ TEST_F(ViewCommandsTest, TheContextMenuGreysWhatTheSelectionAndTheClipboardAllow
         int rows; // in the list
         std::vector<int> selected;
         bool filesOnClipboard;
-        std::vector<UINT> greyed; // besides archiving, never available here
+        std::vector<UINT> greyed; // the archive commands never are: the wizard offers all calls
     };
     const Case cases[] = {
         {"a selected row", 3, {1}, true, {}},
@@ -880,8 +880,6 @@ TEST_F(ViewCommandsTest, TheContextMenuGreysWhatTheSelectionAndTheClipboardAllow
         ASSERT_NE(pView, nullptr);
         CListViewTestBed::Select(pView, c.selected);
         std::vector<UINT> expected = c.greyed;
-        for (UINT nID : {ID_ARCHIVE_ZIP, ID_ARCHIVE_DISK, ID_ARCHIVE_ISO})
-            expected.push_back(nID);
         std::sort(expected.begin(), expected.end());
         std::vector<UINT> greyed;
         EXPECT_TRUE(WithinTenTries([&] {

@@ -670,12 +670,12 @@ TEST_F(MainFrameTest, CommandStatesFollowTheListAndTheClipboard) {
     CTempFolder temp;
     const std::string folder = SampleFolder(temp, "calls");
     const UINT needsSelection[] = {ID_PLAY, ID_EDIT_COPY, ID_EDIT_REMOVE, ID_EDIT_TRIM};
-    const UINT later[] = {ID_ARCHIVE_SETTINGS, ID_ARCHIVE_LOGS, ID_RUN_SCHEDULED_NOW,
-                          ID_CUSTOM_REPORT};
+    // Run Scheduled Now waits for the archiving's hooks, which this frame has not.
+    const UINT later[] = {ID_RUN_SCHEDULED_NOW, ID_CUSTOM_REPORT};
     const UINT always[] = {ID_CREATE_LIST,      ID_ENCRYPTION,        ID_SHOW_PLAY_HISTORY,
                            ID_APPEND,           ID_VIEW_ACCESS_PANEL, ID_VIEW_PLAYER_PANEL,
                            ID_IMPORT_PHONEBOOK, ID_HELP_GUIDE,        ID_APP_ABOUT,
-                           ID_FORMS_MANAGER};
+                           ID_FORMS_MANAGER,    ID_ARCHIVE_SETTINGS,  ID_ARCHIVE_LOGS};
     struct Case {
         const char* what;
         std::function<void()> arrange;

@@ -1,0 +1,538 @@
+// ArchiveManager.cpp: CArchiveManager and SArchiverHolder.
+#include "ArchiveManager.h"
+
+#include "ArchiveCutoff.h"
+#include "ArchiveLogger.h"
+#include "ArchivePaths.h"
+#include "ArchiveTypes.h"
+#include "DiskArchiver.h"
+#include "ISOArchiver.h"
+#include "JobArchListEntry.h"
+#include "ZIPArchiver.h"
+
+#include "Common/KWRecordFileHdr.h"
+#include "Common/TraceLog.h"
+#include "framework/Exception.h"
+#include "framework/WinApp.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <new>
+#include <set>
+#include <string>
+
+CArchiveManager* CArchiveManager::s_instance = nullptr;
+
+namespace {
+
+const char kExtension[] = ".zel";
+
+bool HasRecordingExtension(const char* path) {
+    const size_t length = strlen(path);
+    return length >= 4 && ::lstrcmpiA(path + length - 4, kExtension) == 0;
+}
+
+LONG Now32() {
+    return static_cast<LONG>(time(nullptr));
+}
+
+// Seconds since 1970 of a file time, as a 32-bit time value.
+LONG TimeOf(const FILETIME& fileTime) {
+    const ULARGE_INTEGER ticks = {{fileTime.dwLowDateTime, fileTime.dwHighDateTime}};
+    return static_cast<LONG>(static_cast<LONGLONG>(ticks.QuadPart / 10000000ULL) - 11644473600LL);
+}
+
+bool SameFileTime(const FILETIME& a, const FILETIME& b) {
+    return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
+}
+
+bool ReadFileState(const char* path, ULONGLONG& size, FILETIME& writeTime) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExA(path, GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return false;
+    size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    writeTime = data.ftLastWriteTime;
+    return true;
+}
+
+std::string FoldCase(const char* path) {
+    std::string folded(path);
+    if (!folded.empty())
+        ::CharLowerBuffA(&folded[0], static_cast<DWORD>(folded.size()));
+    return folded;
+}
+
+// Writes the header alone beside the recording, then puts it in the
+// recording's place: a failure at any step leaves the recording as it was.
+bool StripAudio(const char* path) {
+    CKWRecordFileHdr header;
+    if (header.LoadFromFile(path, nullptr) == 0) {
+        KWTRACE_ERROR(("Archiver: the header of %s cannot be read, its audio stays", path));
+        return false;
+    }
+    const CKWString stripped = CKWString(path) + ".strip~";
+    ::DeleteFileA(stripped);
+    if (!header.SaveToFile(stripped) ||
+        !::MoveFileExA(stripped, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        KWTRACE_ERROR(
+            ("Archiver: the audio of %s cannot be removed, error %u", path, ::GetLastError()));
+        ::DeleteFileA(stripped);
+        return false;
+    }
+    KWTRACE(("Archiver: Removed the audio of %s", path));
+    return true;
+}
+
+// Runs action; what it throws (the file and ZIP classes' exceptions, no
+// memory, ...) ends the action only, and failure says what it was.
+template <class Action> bool RunGuarded(Action action, CKWString& failure) {
+    try {
+        action();
+        return true;
+    } catch (CException* e) {
+        char text[512] = "";
+        if (!e->GetErrorMessage(text, sizeof text) || !*text)
+            strcpy(text, "an error of the file classes");
+        e->Delete();
+        failure = text;
+    } catch (const std::exception& e) {
+        failure = e.what();
+    } catch (...) {
+        failure = "an unknown error";
+    }
+    return false;
+}
+
+} // namespace
+
+// --- SArchiverHolder ---
+
+SArchiverHolder::~SArchiverHolder() = default;
+
+int SArchiverHolder::Select(const char* target, int type, LONGLONG limitMB,
+                            ArchivePercentFn callback) {
+    m_callback = callback;
+    m_target = target;
+    if (m_archiver) {
+        m_archiver->Reset();
+        m_archiver->SetSizeLimit(limitMB);
+        if (type == m_type)
+            return 0;
+    }
+    if (type != kArchiveDisk && type != kArchiveZip && type != kArchiveIso)
+        return kArchiveUnsupported;
+    std::unique_ptr<IArchiver> archiver;
+    try {
+        if (type == kArchiveDisk)
+            archiver = std::make_unique<CDiskArchiver>(callback);
+        else if (type == kArchiveZip)
+            archiver = std::make_unique<CZIPArchiver>(callback, static_cast<DWORD>(m_accepted));
+        else
+            archiver = std::make_unique<CISOArchiver>(callback);
+    } catch (const std::bad_alloc&) {
+        KWTRACE_ERROR(("ArchiveManager: no memory for the archiver of type %d", type));
+    }
+    ::AcquireSRWLockExclusive(&m_archiverLock);
+    m_archiver.swap(archiver);
+    m_type = m_archiver ? type : 0;
+    ::ReleaseSRWLockExclusive(&m_archiverLock);
+    // The old archiver goes outside the lock.
+    archiver.reset();
+    if (!m_archiver)
+        return kArchiveFailed;
+    m_archiver->Reset();
+    m_archiver->SetSizeLimit(limitMB);
+    return 0;
+}
+
+int SArchiverHolder::AddFile(const char* source, const char* subfolder, const char* basePrefix,
+                             LONG fileTime) {
+    if (!m_archiver)
+        return kArchiveFailed;
+    const CKWString relative =
+        basePrefix && *basePrefix ? StripBasePrefix(subfolder, basePrefix) : CKWString(subfolder);
+    const int result =
+        m_archiver->AddFile(m_target, source, CleanArchiveSubfolder(relative), fileTime);
+    if (result == 0)
+        ++m_accepted;
+    return result;
+}
+
+int SArchiverHolder::Archive() {
+    return m_archiver ? m_archiver->Archive() : kArchiveUnsupported;
+}
+
+int SArchiverHolder::Stop() {
+    // Called from another thread than the worker's, which may be replacing the
+    // archiver.
+    ::AcquireSRWLockExclusive(&m_archiverLock);
+    const int result = m_archiver ? m_archiver->Stop() : kArchiveUnsupported;
+    ::ReleaseSRWLockExclusive(&m_archiverLock);
+    return result;
+}
+
+int SArchiverHolder::GetAcceptedCount() const {
+    return m_archiver ? m_archiver->GetCount() : 0;
+}
+
+// --- CArchiveManager ---
+
+CArchiveManager* CArchiveManager::GetInstance() {
+    if (!s_instance)
+        s_instance = new CArchiveManager;
+    return s_instance;
+}
+
+void CArchiveManager::DeleteInstance() {
+    delete s_instance;
+}
+
+CArchiveManager::CArchiveManager() {
+    try {
+        m_lock = std::make_unique<CKWLoggedSemaphore>("ARCHIVE_MANAGER", false);
+    } catch (const std::bad_alloc&) {
+        KWTRACE_ERROR(("Failed to allocate memory for file list semaphore."));
+    }
+}
+
+CArchiveManager::~CArchiveManager() {
+    CancelRun();
+    m_currentJob = nullptr;
+    m_jobs.clear();
+    m_archived.clear();
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+int CArchiveManager::AddJob(const CJobArchListEntry& job, IProgressBarSink* sink) {
+    m_jobs.push_back(std::make_unique<CJobArchListEntry>(job));
+    m_sink = sink;
+    return static_cast<int>(m_jobs.size()) - 1;
+}
+
+void CArchiveManager::Start(int deleteJobsAfterRun) {
+    m_deleteJobsAfterRun = deleteJobsAfterRun;
+    m_progress = SArchiveProgress{0, 0, 0, 0.0};
+    // Waits for the thread of an earlier run before the next one starts.
+    CKWThread::Start();
+}
+
+void CArchiveManager::GetProgress(SArchiveProgress& progress) const {
+    progress = m_progress;
+}
+
+void CArchiveManager::GetArchivedFiles(std::vector<CArchiveFileListEntry>& files, bool clear) {
+    files.clear();
+    for (const auto& entry : m_archived)
+        files.push_back(*entry);
+    if (clear)
+        ClearArchivedFiles();
+}
+
+CJobArchListEntry* CArchiveManager::GetFirstJob() {
+    m_currentJob = m_jobs.empty() ? nullptr : m_jobs.front().get();
+    return m_currentJob;
+}
+
+void CArchiveManager::ClearJobs() {
+    CancelRun();
+    CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);
+    m_currentJob = nullptr;
+    m_jobs.clear();
+}
+
+void CArchiveManager::ClearArchivedFiles() {
+    CancelRun();
+    CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);
+    m_archived.clear();
+}
+
+void CArchiveManager::CancelRun() {
+    RequestStop();
+    m_holder.Stop();
+    // The worker cannot wait for itself (a sink that cancels from Done).
+    if (m_workerThread != ::GetCurrentThreadId())
+        Wait();
+}
+
+void CArchiveManager::ReportPercent(double percent) {
+    CArchiveManager* manager = s_instance;
+    if (!manager)
+        return;
+    manager->m_progress.percent = percent;
+    if (manager->m_sink)
+        manager->m_sink->Step(static_cast<int>(percent));
+}
+
+DWORD CArchiveManager::Run() {
+    m_workerThread = ::GetCurrentThreadId();
+    {
+        CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);
+        // A run treats only its own files, never those of an earlier run.
+        m_archived.clear();
+        if (!m_jobs.empty()) {
+            m_progress.handed = 0;
+            m_progress.archived = 0;
+            CKWString failure;
+            if (m_sink && !RunGuarded([&] { m_sink->Start(); }, failure))
+                ReportFailure(failure);
+            for (const auto& job : m_jobs) {
+                if (!IsRunning())
+                    break;
+                m_currentJob = job.get();
+                if (!RunGuarded([&] { RunCurrentJob(); }, failure))
+                    ReportFailure(failure);
+                // Whatever ended the job, the files it confirmed are listed; no other.
+                m_pending.clear();
+            }
+            if (m_sink && !RunGuarded([&] { m_sink->Done(m_currentJob); }, failure))
+                ReportFailure(failure);
+            if (m_deleteJobsAfterRun) {
+                m_currentJob = nullptr;
+                m_jobs.clear();
+            }
+        }
+        m_running = 0;
+    }
+    m_workerThread = 0;
+    return 0;
+}
+
+void CArchiveManager::RunCurrentJob() {
+    if (PrepareJob() != 0)
+        return;
+    m_holder.GetArchiver()->SetReplaceTarget(m_currentJob->GetReplaceTarget());
+    m_currentJob->SetStartTime(static_cast<LONGLONG>(time(nullptr)));
+    CollectJobFiles();
+    m_currentJob->SetEndTime(static_cast<LONGLONG>(time(nullptr)));
+}
+
+void CArchiveManager::ReportFailure(const char* what) {
+    KWTRACE_ERROR(("ArchiveManager: the archive job failed: %s", what));
+    CKWString text;
+    text.Format("ArchiveManager error - the archive job failed (%s)", what);
+    AfxMessageBox(text, MB_OK | MB_ICONERROR);
+}
+
+int CArchiveManager::PrepareJob() {
+    if (!m_currentJob)
+        return kArchiveFailed;
+    m_progress.error = 0;
+    m_progress.percent = 0.0;
+    const int count = std::min(m_currentJob->GetFileCount(), m_currentJob->GetCallCount());
+    for (int i = 0; i < count; ++i) {
+        const char* path = m_currentJob->GetFile(i)->GetPath();
+        if (!ValidateSource(path)) {
+            CKWString text;
+            text.Format("ArchiveManager error - invalid file (...%s)", path);
+            AfxMessageBox(text, MB_OK);
+            break;
+        }
+    }
+    return m_holder.Select(m_currentJob->GetTarget(), m_currentJob->GetArchiveType(),
+                           m_currentJob->GetThreshold(), &CArchiveManager::ReportPercent);
+}
+
+bool CArchiveManager::ValidateSource(const char* path) {
+    if (path && *path && ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES)
+        return true;
+    m_progress.error = 1;
+    return false;
+}
+
+void CArchiveManager::CollectJobFiles() {
+    m_handedPaths.clear();
+    m_pending.clear();
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    m_hasCutoff = GetSelectionCutoff(m_currentJob->GetSelectionType(), now, m_cutoff);
+    for (int i = 0; i < m_currentJob->GetFileCount() && IsRunning(); ++i) {
+        const CKWFileListEntry& source = *m_currentJob->GetFile(i);
+        CollectFolder(source.GetPath(), source);
+        if (m_sink)
+            m_sink->Step(0);
+    }
+    m_currentJob->SetTime(Now32());
+    if (!IsRunning())
+        return;
+    const int result = m_holder.Archive();
+    if (result < 0)
+        KWTRACE_ERROR(("ArchiveManager: the archive %s was not written in full, result %d",
+                       static_cast<const char*>(m_holder.GetTarget()), result));
+    ListConfirmedFiles();
+}
+
+void CArchiveManager::ListConfirmedFiles() {
+    std::set<std::string> confirmed;
+    for (const CKWString& source : m_holder.GetArchiver()->GetConfirmed())
+        confirmed.insert(static_cast<const char*>(source));
+    for (auto& entry : m_pending) {
+        if (confirmed.count(entry->GetPath()) == 0)
+            continue;
+        // The originals are treated only while they are still this file.
+        ULONGLONG size = 0;
+        FILETIME writeTime = {0, 0};
+        if (!ReadFileState(entry->GetPath(), size, writeTime))
+            KWTRACE_ERROR(("ArchiveManager: %s is gone since it was archived", entry->GetPath()));
+        entry->SetConfirmedState(size, writeTime);
+        m_archived.push_back(std::move(entry));
+    }
+    m_pending.clear();
+    m_progress.archived = static_cast<LONG>(m_archived.size());
+}
+
+void CArchiveManager::CollectFolder(const char* path, const CKWFileListEntry& sourceEntry) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!path || !*path || !::GetFileAttributesExA(path, GetFileExInfoStandard, &data))
+        return;
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        // A recording named as a source is archived alone, with what its entry knows.
+        WIN32_FIND_DATAA file = {};
+        file.dwFileAttributes = data.dwFileAttributes;
+        file.ftCreationTime = data.ftCreationTime;
+        file.ftLastWriteTime = data.ftLastWriteTime;
+        CollectFile(path, file, sourceEntry, false);
+        return;
+    }
+    CKWString folder(path);
+    if (folder.GetAt(folder.GetLength() - 1) != '\\')
+        folder += "\\";
+    WIN32_FIND_DATAA found;
+    HANDLE search = ::FindFirstFileA(folder + "*", &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if (strcmp(found.cFileName, ".") == 0 || strcmp(found.cFileName, "..") == 0)
+            continue;
+        const CKWString child = folder + found.cFileName;
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            // A link back up the tree would be walked for ever.
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+                CollectFolder(child, sourceEntry);
+        } else {
+            CollectFile(child, found, sourceEntry, true);
+        }
+    } while (IsRunning() && ::FindNextFileA(search, &found));
+    ::FindClose(search);
+}
+
+bool CArchiveManager::IsSelected(const char* path, const WIN32_FIND_DATAA& file) const {
+    switch (m_currentJob->GetSelectionType()) {
+    case kSelectUnarchived:
+        return CArchiveLogger::GetInstance()->FindFileJob(path) < 0;
+    case kSelectOlder30:
+    case kSelectOlder90:
+    case kSelectOlder180:
+        return m_hasCutoff && ::CompareFileTime(&file.ftCreationTime, &m_cutoff) < 0;
+    default:
+        return true;
+    }
+}
+
+void CArchiveManager::CollectFile(const char* path, const WIN32_FIND_DATAA& file,
+                                  const CKWFileListEntry& sourceEntry, bool walked) {
+    if (!HasRecordingExtension(path) || !IsSelected(path, file))
+        return;
+    // Overlapping sources name one recording twice; it is archived once.
+    if (!m_handedPaths.insert(FoldCase(path)).second)
+        return;
+    auto entry = std::make_unique<CArchiveFileListEntry>(sourceEntry);
+    entry->SetPath(path);
+    if (walked || !sourceEntry.IsHeaderLoaded()) {
+        // A found file knows nothing of its call: its header tells the start
+        // time (the call id) and the texts; the file time stands in when the
+        // header cannot be read without a passphrase.
+        if (!entry->LoadHeader(nullptr))
+            entry->m_startTime = TimeOf(file.ftLastWriteTime);
+    }
+    const CKWString subfolder = BuildSubfolder(path, *entry);
+    if (m_holder.AddFile(path, subfolder, m_basePrefix, entry->GetStartTime()) != 0)
+        return;
+    entry->SetTarget(m_holder.GetTarget());
+    entry->SetArchived(1);
+    entry->SetMediaProcessing(m_currentJob->GetMediaProcessing());
+    entry->SetArchiveType(m_holder.GetType());
+    entry->SetArchiveTime(Now32());
+    m_pending.push_back(std::move(entry));
+    ++m_progress.handed;
+}
+
+CKWString CArchiveManager::BuildSubfolder(const char* path, const CKWFileListEntry& entry) const {
+    const char* lastSeparator = strrchr(path, '\\');
+    switch (m_currentJob->GetStructureType()) {
+    case kStructureUserId: {
+        const CKWString name(lastSeparator ? lastSeparator + 1 : path);
+        const int hyphen = name.Find("-");
+        return hyphen < 0 ? CKWString() : name.Left(static_cast<unsigned>(hyphen));
+    }
+    case kStructureMonth: {
+        static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+        ULARGE_INTEGER ticks;
+        ticks.QuadPart =
+            (static_cast<LONGLONG>(entry.GetStartTime()) + 11644473600LL) * 10000000ULL;
+        const FILETIME fileTime = {ticks.LowPart, ticks.HighPart};
+        SYSTEMTIME utc, local;
+        if (!::FileTimeToSystemTime(&fileTime, &utc) ||
+            !::SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
+            return CKWString();
+        CKWString month;
+        month.Format("%s %d", kMonths[(local.wMonth + 11) % 12], local.wYear);
+        return month;
+    }
+    case kStructureDirectory: {
+        if (!lastSeparator)
+            return CKWString();
+        const CKWString folder = CKWString(path).Left(static_cast<unsigned>(lastSeparator - path));
+        const int colon = folder.Find(":");
+        return colon < 0 ? folder : folder.Mid(colon + 1);
+    }
+    default:
+        return CKWString();
+    }
+}
+
+void CArchiveManager::ProcessOriginals(CJobArchListEntry* job) {
+    CJobArchListEntry* target = job ? job : m_currentJob;
+    if (!target)
+        return;
+    const int processing = target->GetMediaProcessing();
+    const bool treat = processing == kMediaDelete || processing == kMediaRemoveAudio;
+    target->SetOriginalsProcessed(treat ? 1 : 0);
+    if (!treat)
+        return;
+    for (int i = 0; i < target->GetFileCount(); ++i) {
+        const char* path = target->GetFile(i)->GetPath();
+        if (!*path) {
+            KWTRACE(("Archiver: File cannot be deleted - empty"));
+            continue;
+        }
+        if (!IsStillArchived(path))
+            continue;
+        if (processing == kMediaDelete) {
+            KWTRACE(("Archiver: Deleted file %s", path));
+            if (!::DeleteFileA(path))
+                KWTRACE_ERROR(("Archiver: File %s cannot be deleted\n", path));
+        } else {
+            StripAudio(path);
+        }
+    }
+}
+
+bool CArchiveManager::IsStillArchived(const char* path) const {
+    for (const auto& entry : m_archived) {
+        if (::lstrcmpiA(entry->GetPath(), path) != 0)
+            continue;
+        ULONGLONG size = 0;
+        FILETIME writeTime;
+        if (ReadFileState(path, size, writeTime) && size == entry->GetConfirmedSize() &&
+            SameFileTime(writeTime, entry->GetConfirmedWriteTime()))
+            return true;
+        KWTRACE_ERROR(("Archiver: %s changed since it was archived, it stays", path));
+        return false;
+    }
+    KWTRACE_ERROR(("Archiver: %s is not in the archive, it stays", path));
+    return false;
+}

@@ -1,0 +1,94 @@
+// ArchiveWizardBase.cpp: the archive wizard's common page.
+#include "ArchiveWizardBase.h"
+
+#include "ArchiveFonts.h"
+#include "ArchiveManager.h"
+#include "ArchiveRes.h"
+#include "ArchiveTypes.h"
+#include "AppPaths.h"
+
+#include <shellapi.h>
+
+BOOL CArchivePanelDlg::OnInitDialog() {
+    CBaseDialog::OnInitDialog();
+    SetArchiveTitleFont(this, IDC_ARCH_TITLE);
+    return TRUE;
+}
+
+BEGIN_MESSAGE_MAP(CArchiveWizardBase, CPropertyPage)
+ON_COMMAND(ID_HELP, &CArchiveWizardBase::OnHelp)
+END_MESSAGE_MAP()
+
+CArchiveWizardBase::CArchiveWizardBase(CZelDorvaneView* pView)
+    : CPropertyPage(IDD_ARCH_PAGE), m_pView(pView) {}
+
+CArchiveWizardBase::~CArchiveWizardBase() {
+    SArchiveWizardState& state = ArchiveWizardState();
+    if (state.resetDone)
+        return;
+    state.Reset();
+    m_job.ClearFiles();
+    CArchiveManager::GetInstance()->ClearJobs();
+    state.resetDone = true;
+}
+
+void CArchiveWizardBase::SetArchiveType(int type) {
+    SArchiveWizardState& state = ArchiveWizardState();
+    state.archiveType = type;
+    state.texts[kWizardTextMethod] = GetArchiveTypeName(type);
+}
+
+void CArchiveWizardBase::SetCallSource(int mode) {
+    ArchiveWizardState().selectionMode = mode;
+}
+
+namespace {
+
+// Places pChild at the placeholder nPlace of pPage, one pixel in, at its own
+// size, and shows it.
+void PlaceAt(CWnd* pPage, CWnd* pChild, int nPlace) {
+    CWnd* pPlace = pPage->GetDlgItem(nPlace);
+    if (pPlace == nullptr || pChild->GetSafeHwnd() == nullptr)
+        return;
+    CRect place;
+    pPlace->GetWindowRect(&place);
+    pPage->ScreenToClient(&place);
+    pChild->SetWindowPos(nullptr, place.left + 1, place.top + 1, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pChild->ShowWindow(SW_SHOW);
+}
+
+} // namespace
+
+BOOL CArchiveWizardBase::OnInitDialog() {
+    CPropertyPage::OnInitDialog();
+    if (m_status.Create(IDD_ARCH_STATUS, this))
+        PlaceAt(this, &m_status, IDC_ARCH_PANEL_PLACE);
+    m_pPanel = CreatePanel();
+    if (m_pPanel != nullptr)
+        PlaceAt(this, m_pPanel, IDC_ARCH_CHILD_PLACE);
+    ArchiveWizardState().resetDone = false;
+    return TRUE;
+}
+
+void CArchiveWizardBase::SetWizardButtons(HWND hPage, DWORD flags) {
+    HWND hSheet = hPage != nullptr ? ::GetParent(hPage) : nullptr;
+    if (hSheet != nullptr)
+        ::PostMessageA(hSheet, PSM_SETWIZBUTTONS, 0, static_cast<LPARAM>(flags));
+}
+
+void CArchiveWizardBase::OnHelp() {
+    OpenArchiveUserManual(this);
+}
+
+void OpenArchiveUserManual(CWnd* pWnd) {
+    CKWString path = GetModuleDirectory() + "\\Quarrit.pdf";
+    HINSTANCE hResult = ::ShellExecuteA(pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr, "open",
+                                        path, nullptr, nullptr, SW_SHOWNORMAL);
+    if (reinterpret_cast<INT_PTR>(hResult) > 32)
+        return;
+    // The program ships no help file of the framework's kind, so Yes has
+    // nothing further to open.
+    AfxMessageBox("Failed to open User Manual (Quarrit.pdf). Try to open Help file?",
+                  MB_YESNO | MB_ICONWARNING);
+}

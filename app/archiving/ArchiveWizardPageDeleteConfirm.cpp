@@ -1,0 +1,56 @@
+// ArchiveWizardPageDeleteConfirm.cpp: the archive wizard's confirmation of the
+// treatment of the originals.
+#include "ArchiveWizardPageDeleteConfirm.h"
+
+#include "ArchiveManager.h"
+#include "ArchiveRes.h"
+#include "ArchiveTypes.h"
+#include "JobArchListEntry.h"
+
+CArchivePageDeleteConfirm::CArchivePageDeleteConfirm()
+    : CArchivePanelDlg(IDD_ARCH_DELETE_CONFIRM) {}
+
+BOOL CArchivePageDeleteConfirm::OnInitDialog() {
+    CArchivePanelDlg::OnInitDialog();
+    // Nothing is treated unless the user says so.
+    CheckRadioButton(IDC_ARCH_CONFIRM_START, IDC_ARCH_CONFIRM_CANCEL, IDC_ARCH_CONFIRM_CANCEL);
+    return TRUE;
+}
+
+CArchiveWizardPageDeleteConfirm::CArchiveWizardPageDeleteConfirm(CZelDorvaneView* pView)
+    : CArchiveWizardBase(pView) {}
+
+CDialog* CArchiveWizardPageDeleteConfirm::CreatePanel() {
+    return m_panel.Create(IDD_ARCH_DELETE_CONFIRM, this) ? &m_panel : nullptr;
+}
+
+BOOL CArchiveWizardPageDeleteConfirm::OnSetActive() {
+    const int processing = ArchiveWizardState().mediaProcessing;
+    if (processing == kMediaKeep || processing == -1) {
+        m_done = true;
+        return FALSE;
+    }
+    CArchiveWizardBase::OnSetActive();
+    if (processing == kMediaRemoveAudio) {
+        m_panel.SetDlgItemText(IDC_ARCH_CONFIRM_CAPTION, "&Remove Audio:");
+        m_panel.SetDlgItemText(IDC_ARCH_CONFIRM_START, "&Start Remove Audio");
+        m_panel.SetDlgItemText(IDC_ARCH_CONFIRM_CANCEL, "&Cancel Remove Audio");
+    }
+    m_status.SetSteps(1, 1, 1, 2, 0);
+    SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
+    return TRUE;
+}
+
+BOOL CArchiveWizardPageDeleteConfirm::OnKillActive() {
+    const bool confirmed = m_panel.IsDlgButtonChecked(IDC_ARCH_CONFIRM_START) == BST_CHECKED;
+    if (confirmed && !m_done) {
+        // The progress page made the manager's job the one it logged: the
+        // calls the archive holds, and nothing else.
+        CArchiveManager* pManager = CArchiveManager::GetInstance();
+        CJobArchListEntry* pJob = pManager->GetFirstJob();
+        if (pJob != nullptr && pJob->GetFileCount() > 0)
+            pManager->ProcessOriginals(pJob);
+        m_done = true;
+    }
+    return CArchiveWizardBase::OnKillActive();
+}

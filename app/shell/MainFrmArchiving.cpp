@@ -1,0 +1,171 @@
+// MainFrmArchiving.cpp: the main frame's archiving: the hooks through which it
+// reads the schedule and the archive log, Run Scheduled Now with its countdown
+// and progress, the sheet "Quarrit Settings and Logs" and the archive wizard
+// of the active call list.
+#include "MainFrm.h"
+
+#include "ArchiveCallsProgressDlg.h"
+#include "ArchiveLogLookup.h"
+#include "ArchiveLookup.h"
+#include "ArchiveLogger.h"
+#include "ArchiveManager.h"
+#include "ArchiveSettingsSheet.h"
+#include "ArchiveWizard.h"
+#include "ArchiveWizardStart.h"
+#include "JobArchScheduler.h"
+#include "ZelDorvaneView.h"
+#include "resource.h"
+
+#include "framework/WinApp.h"
+
+#include <climits>
+#include <ctime>
+
+namespace {
+
+void LoadArchiving() {
+    CJobArchScheduler::GetInstance()->LoadSchedule();
+    CArchiveLogger::GetInstance()->Load(true);
+    InstallArchiveLookup();
+}
+
+bool NextArchiveRun(LONG& when) {
+    CJobArchScheduler* pSchedule = CJobArchScheduler::GetInstance();
+    if (!pSchedule->IsEnabled())
+        return false;
+    // The frame's timer counts in 32-bit times; a run past 2038 waits in
+    // steps like any run far ahead.
+    const LONGLONG next = pSchedule->GetNextRunTime();
+    when = next > LONG_MAX ? LONG_MAX : static_cast<LONG>(next);
+    return true;
+}
+
+void RunScheduled(CMainFrame* pFrame) {
+    pFrame->RunScheduledArchive();
+}
+
+void ReleaseArchiving() {
+    SetArchiveLookup(nullptr);
+    CArchiveManager::DeleteInstance();
+    CArchiveLogger::DeleteInstance();
+    CJobArchScheduler::DeleteInstance();
+}
+
+DWORD WINAPI RunDialogThreadProc(LPVOID pParam) {
+    return static_cast<DWORD>(static_cast<CArchiveCallsProgressDlg*>(pParam)->DoModal());
+}
+
+// Waits for hObject while dispatching the messages of this thread, so that
+// its windows stay painted; true once the object is signalled.
+bool WaitWithMessagePump(HANDLE hObject) {
+    for (;;) {
+        const DWORD result = ::MsgWaitForMultipleObjects(1, &hObject, FALSE, INFINITE, QS_ALLINPUT);
+        if (result == WAIT_OBJECT_0)
+            return true;
+        if (result != WAIT_OBJECT_0 + 1)
+            return false;
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                // The application's loop ends on it, not this wait.
+                ::PostQuitMessage(static_cast<int>(msg.wParam));
+                return ::WaitForSingleObject(hObject, INFINITE) == WAIT_OBJECT_0;
+            }
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+            if (::WaitForSingleObject(hObject, 0) == WAIT_OBJECT_0)
+                return true;
+        }
+    }
+}
+
+} // namespace
+
+void CMainFrame::InstallArchiving() {
+    SetArchiveHooks({LoadArchiving, NextArchiveRun, RunScheduled, ReleaseArchiving});
+}
+
+void CMainFrame::RunScheduledArchive() {
+    CJobArchScheduler* pSchedule = CJobArchScheduler::GetInstance();
+    if (!pSchedule->IsEnabled()) {
+        if (AfxMessageBox("\x91Scheduler is not Enabled, would you like to Modify Settings now?",
+                          MB_YESNO | MB_ICONQUESTION) == IDYES)
+            OnArchiveSettings();
+        return;
+    }
+    CArchiveWizardStart start(this);
+    const INT_PTR result = start.DoModal();
+    if (result == IDOK && start.GetSnoozeSeconds() > 1) {
+        if (m_archiveTimer != 0)
+            KillTimer(m_archiveTimer);
+        m_archiveDue = static_cast<LONG>(time(nullptr) + start.GetSnoozeSeconds());
+        m_archiveTimer =
+            SetTimer(kArchiveTimerId, static_cast<UINT>(start.GetSnoozeSeconds() * 1000), nullptr);
+        return;
+    }
+    if (result == IDOK)
+        RunArchiveWithProgress();
+    else
+        pSchedule->SetLastJobTime(static_cast<LONGLONG>(time(nullptr)));
+    ScheduleArchiveTimer();
+}
+
+INT_PTR CMainFrame::RunArchiveWithProgress() {
+    CArchiveCallsProgressDlg progress(this);
+    {
+        CWaitCursor wait;
+        CJobArchScheduler::GetInstance()->RunScheduledJob();
+    }
+    // The dialog's loop runs on a thread of its own while this thread goes on
+    // dispatching its messages: the frame and the lists stay painted.
+    DWORD exitCode = 2;
+    HANDLE hThread = ::CreateThread(nullptr, 0, RunDialogThreadProc, &progress, 0, nullptr);
+    if (hThread != nullptr) {
+        WaitWithMessagePump(hThread);
+        if (!::GetExitCodeThread(hThread, &exitCode))
+            exitCode = 2;
+        ::CloseHandle(hThread);
+    } else {
+        exitCode = static_cast<DWORD>(progress.DoModal());
+    }
+
+    SArchiveProgress record;
+    CArchiveManager::GetInstance()->GetProgress(record);
+    CString text;
+    text.Format(exitCode == IDOK ? "Archive Calls finished: %d (from %d) calls archived."
+                                 : "Archive Calls cancelled: %d (from %d) calls archived.",
+                static_cast<int>(record.archived), static_cast<int>(record.handed));
+    RepaintListViews();
+    AfxMessageBox(text, exitCode == IDOK ? MB_ICONINFORMATION : MB_ICONEXCLAMATION);
+    return static_cast<INT_PTR>(exitCode);
+}
+
+INT_PTR CMainFrame::OpenArchiveSettings(int page) {
+    const INT_PTR result = RunArchiveSettingsSheet(this, page, [this] { ScheduleArchiveTimer(); });
+    // Deleted jobs and edited comments show in the lists' archive column.
+    RepaintListViews();
+    return result;
+}
+
+void CMainFrame::OnArchiveSettings() {
+    OpenArchiveSettings(0);
+}
+
+void CMainFrame::OnArchiveLogs() {
+    OpenArchiveSettings(1);
+}
+
+void CMainFrame::OnArchiveWrite(UINT nID) {
+    CZelDorvaneView* pView = GetActiveListView();
+    if (pView == nullptr)
+        return;
+    const int type = nID == ID_ARCHIVE_ZIP ? 2 : nID == ID_ARCHIVE_DISK ? 1 : 3;
+    RunArchiveWizard(pView, type);
+    RepaintListViews();
+}
+
+void CMainFrame::RepaintListViews() {
+    ForEachListView([](CZelDorvaneView* pView) {
+        pView->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    });
+}

@@ -1,0 +1,552 @@
+// Tests of the archive log: "archive.log" byte by byte and read back whatever
+// its texts hold, a log of the older unescaped layout, a file that cannot be
+// parsed set aside and never saved over, an emptied log, a save that fails
+// midway, the lookups by path and call id (also while another thread appends)
+// and the hook through which the call list and the search ask.
+#include "native/gtest.h"
+
+#include "ArchiveFileListEntry.h"
+#include "ArchiveLogLookup.h"
+#include "ArchiveLogger.h"
+#include "ArchiveLookup.h"
+#include "ArchiveTypes.h"
+#include "JobArchListEntry.h"
+#include "ResultSort.h"
+#include "ScoredFileListEntry.h"
+
+#include "Common/KWSysUtils.h"
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/HostTools.h"
+#include "tests/support/TempFolder.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A recording as the log keeps it: its call id (start time) and path.
+struct SCall {
+    LONG callId;
+    std::string path;
+};
+
+CKWFileListEntry Recording(LONG callId, const std::string& path) {
+    CKWFileListEntry entry;
+    entry.SetPath(path.c_str());
+    entry.m_startTime = callId;
+    return entry;
+}
+
+CJobArchListEntry MakeJob(LONG time, int type, const std::string& target,
+                          const std::string& comment, const std::vector<SCall>& calls) {
+    CJobArchListEntry job;
+    job.SetTime(time);
+    job.SetArchiveType(type);
+    job.SetTarget(target.c_str());
+    job.SetComment(comment.c_str());
+    job.SetCallCount(static_cast<int>(calls.size()));
+    for (const SCall& call : calls)
+        job.AddFile(Recording(call.callId, call.path));
+    return job;
+}
+
+std::vector<SCall> CallsOf(const CJobArchListEntry& job) {
+    std::vector<SCall> calls;
+    for (int i = 0; i < job.GetFileCount(); ++i)
+        calls.push_back({job.GetFile(i)->GetStartTime(), job.GetFile(i)->GetPath()});
+    return calls;
+}
+
+void ExpectSameCalls(const std::vector<SCall>& expected, const CJobArchListEntry& job) {
+    const std::vector<SCall> actual = CallsOf(job);
+    ASSERT_EQ(expected.size(), actual.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(expected[i].callId, actual[i].callId) << i;
+        EXPECT_EQ(expected[i].path, actual[i].path) << i;
+    }
+}
+
+std::vector<std::string> Lines(const std::vector<CKWString>& lines) {
+    std::vector<std::string> out;
+    for (const CKWString& line : lines)
+        out.emplace_back(static_cast<const char*>(line));
+    return out;
+}
+
+std::vector<std::string> SetAsideNames(const CTempFolder& folder) {
+    std::vector<std::string> names;
+    for (const std::string& name : FolderNames(folder.Path())) {
+        if (name.rfind("archive.log.unreadable-", 0) == 0)
+            names.push_back(name);
+    }
+    return names;
+}
+
+class ArchiveLoggerTest : public ::testing::Test {
+protected:
+    void SetUp() override { Log()->SetFilePath(m_file.c_str()); }
+    void TearDown() override {
+        SetArchiveLookup(nullptr);
+        CArchiveLogger::DeleteInstance();
+    }
+
+    CArchiveLogger* Log() { return CArchiveLogger::GetInstance(); }
+    // The log as the program finds it at its next start.
+    CArchiveLogger* Reopened() {
+        CArchiveLogger::DeleteInstance();
+        Log()->SetFilePath(m_file.c_str());
+        EXPECT_TRUE(Log()->Load(true));
+        return Log();
+    }
+
+    CTempFolder m_temp;
+    const std::string m_file = m_temp.File("archive.log");
+};
+
+TEST_F(ArchiveLoggerTest, TheFileHoldsTheJobsInTheirLayoutWithCrLfLines) {
+    Log()->AddJob(MakeJob(1700000000, kArchiveZip, "C:\\Archives\\calls.zip", "monthly",
+                          {{1699990000, "C:\\Calls\\a.zel"}, {1699990100, "C:\\Calls\\b.zel"}}));
+    CJobArchListEntry iso = MakeJob(1700000600, kArchiveIso, "D:\\x.iso", "", {});
+    iso.SetDateTimeText("11/14/2023 23:23");
+    Log()->AddJob(iso);
+    const std::string dateTime = Log()->GetJob(0)->GetDateTimeText();
+    ASSERT_TRUE(Log()->Save());
+    EXPECT_EQ("<Root>\r\n"
+              "   <entry id = 1700000000>\r\n"
+              "      <target>C:\\Archives\\calls.zip</target>\r\n"
+              "      <datetime>" +
+                  dateTime +
+                  "</datetime>\r\n"
+                  "      <archiver>ZIP format</archiver>\r\n"
+                  "      <callcount>2</callcount>\r\n"
+                  "      <comment>monthly</comment>\r\n"
+                  "      <calls>\r\n"
+                  "         <call_id>1699990000</call_id>\r\n"
+                  "         <file>C:\\Calls\\a.zel</file>\r\n"
+                  "         <call_id>1699990100</call_id>\r\n"
+                  "         <file>C:\\Calls\\b.zel</file>\r\n"
+                  "      </calls>\r\n"
+                  "   </entry>\r\n"
+                  "   <entry id = 1700000600>\r\n"
+                  "      <target>D:\\x.iso</target>\r\n"
+                  "      <datetime>11/14/2023 23:23</datetime>\r\n"
+                  "      <archiver>ISO format</archiver>\r\n"
+                  "      <callcount>0</callcount>\r\n"
+                  "      <comment></comment>\r\n"
+                  "      <calls>\r\n"
+                  "      </calls>\r\n"
+                  "   </entry>\r\n"
+                  "</Root>\r\n",
+              ReadWholeFile(m_file));
+}
+
+// Comments and paths hold whatever a user types or a folder is called: markup
+// characters, quotes, accents and line breaks read back as they were.
+TEST_F(ArchiveLoggerTest, TextsThatLookLikeMarkupReadBackAsTheyWere) {
+    const std::string comment =
+        "R&D <urgent> \"quoted\" it's caf\xE9\r\nsecond line &amp; </comment>";
+    const std::string target = "C:\\Arch & Co\\<weekly> \"x\".zip";
+    const std::vector<SCall> calls = {
+        {1600000001, "C:\\Calls\\Tom & Jerry's\\1001-a.zel"},
+        {1600000002, "C:\\Calls\\<odd>\\\"b\".zel"},
+        {1600000003, "C:\\Appels\\\xC9t\xE9 d\xE9j\xE0\\c.zel"},
+        {-5, "C:\\Calls\\&lt;not an entity&gt;.zel"},
+    };
+    Log()->AddJob(MakeJob(1700000000, kArchiveDisk, target, comment, calls));
+    Log()->AddJob(MakeJob(1700000100, kArchiveZip, "z.zip", "<", {{7, "C:\\&.zel"}}));
+    ASSERT_TRUE(Log()->Save());
+
+    CArchiveLogger* log = Reopened();
+    ASSERT_EQ(2, log->GetJobCount());
+    const CJobArchListEntry* job = log->GetJob(0);
+    EXPECT_EQ(1700000000, job->GetTime());
+    EXPECT_EQ(kArchiveDisk, job->GetArchiveType());
+    EXPECT_EQ(target, job->GetTarget());
+    EXPECT_EQ(comment, job->GetComment());
+    EXPECT_EQ(4, job->GetCallCount());
+    ExpectSameCalls(calls, *job);
+    EXPECT_EQ(std::string("<"), log->GetJob(1)->GetComment());
+    ExpectSameCalls({{7, "C:\\&.zel"}}, *log->GetJob(1));
+}
+
+// A log as earlier versions wrote it: texts unescaped, the exact layout, with
+// what a reader must take and what it must drop.
+TEST_F(ArchiveLoggerTest, ALogOfTheOlderLayoutLoads) {
+    ASSERT_TRUE(WriteWholeFile(m_file, "<Root>\r\n"
+                                       "   <entry id = 1500000000>\r\n"
+                                       "      <target>C:\\Archive\\calls</target>\r\n"
+                                       "      <datetime>7/14/2017 04:40</datetime>\r\n"
+                                       "      <archiver>Disk</archiver>\r\n"
+                                       "      <callcount>3</callcount>\r\n"
+                                       "      <comment>Tom's calls, R&D</comment>\r\n"
+                                       "      <calls>\r\n"
+                                       "         <file>C:\\Calls\\first.zel</file>\r\n"
+                                       "         <call_id>1499990000</call_id>\r\n"
+                                       "         <file>C:\\Calls\\second.zel</file>\r\n"
+                                       "         <CALL_ID>1</CALL_ID>\r\n"
+                                       "         <file>C:\\Calls\\third.zel</file>\r\n"
+                                       "      </calls>\r\n"
+                                       "   </entry>\r\n"
+                                       "   <entry id = 0>\r\n"
+                                       "      <target>dropped</target>\r\n"
+                                       "   </entry>\r\n"
+                                       "   <group>\r\n"
+                                       "      <inner>\r\n"
+                                       "         <entry id = 1500000500>\r\n"
+                                       "            <archiver>ISO format (Joliet)</archiver>\r\n"
+                                       "         </entry>\r\n"
+                                       "      </inner>\r\n"
+                                       "   </group>\r\n"
+                                       "   <entry id = 1500000900>\r\n"
+                                       "      <archiver>Tape</archiver>\r\n"
+                                       "   </entry>\r\n"
+                                       "</Root>\r\n"));
+    CArchiveLogger* log = Log();
+    ASSERT_TRUE(log->Load(true));
+    EXPECT_TRUE(log->IsLoaded());
+    ASSERT_EQ(3, log->GetJobCount());
+
+    const CJobArchListEntry* disk = log->GetJob(0);
+    EXPECT_EQ(1500000000, disk->GetTime());
+    EXPECT_EQ(std::string("C:\\Archive\\calls"), disk->GetTarget());
+    EXPECT_EQ(kArchiveDisk, disk->GetArchiveType());
+    EXPECT_EQ(3, disk->GetCallCount());
+    EXPECT_EQ(std::string("Tom's calls, R&D"), disk->GetComment());
+    // A file before any call id has none; names inside "calls" are exact.
+    ExpectSameCalls({{0, "C:\\Calls\\first.zel"},
+                     {1499990000, "C:\\Calls\\second.zel"},
+                     {1499990000, "C:\\Calls\\third.zel"}},
+                    *disk);
+    const std::vector<std::string> report = Lines(disk->GetReportLines());
+    ASSERT_EQ(10u, report.size());
+    EXPECT_EQ("Created By: ", report[5]);
+    EXPECT_EQ("Structure Calls by: Unstructured", report[8]);
+
+    EXPECT_EQ(1500000500, log->GetJob(1)->GetTime());
+    EXPECT_EQ(kArchiveIso, log->GetJob(1)->GetArchiveType());
+    EXPECT_EQ(1500000900, log->GetJob(2)->GetTime());
+    EXPECT_EQ(0, log->GetJob(2)->GetArchiveType());
+}
+
+TEST_F(ArchiveLoggerTest, ArchiverAndStructureNames) {
+    const struct {
+        int type;
+        const char* name;
+    } archivers[] = {{0, "Disk"}, {1, "Disk"}, {2, "ZIP format"}, {3, "ISO format"}, {4, "Disk"}};
+    for (const auto& c : archivers)
+        EXPECT_STREQ(c.name, CArchiveLogger::GetArchiverName(c.type)) << c.type;
+
+    const struct {
+        const char* text;
+        int type;
+    } parsed[] = {{"Disk", 1},         {"ZIP format", 2},    {"ISO format", 3},
+                  {"ISO format 2", 3}, {"ZIP formatted", 2}, {"zip format", 0},
+                  {"ZIP", 0},          {" Disk", 0},         {"", 0}};
+    for (const auto& c : parsed)
+        EXPECT_EQ(c.type, CArchiveLogger::ParseArchiverName(c.text)) << c.text;
+
+    const char* const structures[] = {"Unstructured", "By User", "By Month", "By Path",
+                                      "Unsupported structure type"};
+    for (int type = 0; type < 5; ++type)
+        EXPECT_STREQ(structures[type], CArchiveLogger::GetStructureTypeName(type)) << type;
+    EXPECT_STREQ("Unsupported structure type", CArchiveLogger::GetStructureTypeName(-1));
+}
+
+// A log the reader cannot parse is the user's archive history: it is set
+// aside whole, and the next save starts a new file beside it.
+TEST_F(ArchiveLoggerTest, AnUnparsableFileIsSetAsideAndNeverSavedOver) {
+    const std::string broken = "<Root>\r\n   <entry id = 1500000000>\r\n"
+                               "      <comment>a < b</comment>\r\n   </entry>\r\n</Root>\r\n";
+    ASSERT_TRUE(WriteWholeFile(m_file, broken));
+    EXPECT_FALSE(Log()->Load(true));
+    EXPECT_FALSE(Log()->IsLoaded());
+    EXPECT_EQ(0, Log()->GetJobCount());
+    EXPECT_EQ(broken, ReadWholeFile(m_file)) << "a failed load changes nothing";
+
+    Log()->AddJob(MakeJob(1700000000, kArchiveZip, "C:\\a.zip", "new", {{5, "C:\\n.zel"}}));
+    ASSERT_TRUE(Log()->Save());
+    const std::vector<std::string> aside = SetAsideNames(m_temp);
+    ASSERT_EQ(1u, aside.size());
+    EXPECT_EQ(broken, ReadWholeFile(m_temp.File(aside[0])));
+
+    CArchiveLogger* log = Reopened();
+    ASSERT_EQ(1, log->GetJobCount());
+    EXPECT_EQ(std::string("new"), log->GetJob(0)->GetComment());
+    ASSERT_TRUE(log->Save());
+    EXPECT_EQ(1u, SetAsideNames(m_temp).size()) << "a readable file is simply replaced";
+}
+
+// Jobs the user removed must not come back at the next start.
+TEST_F(ArchiveLoggerTest, AnEmptiedLogIsSavedEmptyAndReloadsEmpty) {
+    CJobArchListEntry* job = Log()->GetJob(Log()->AddJob(MakeJob(1700000000, 1, "t", "c", {})));
+    ASSERT_TRUE(Log()->Save());
+    Log()->RemoveJob(job);
+    EXPECT_EQ(0, Log()->GetJobCount());
+    ASSERT_TRUE(Log()->Save());
+    EXPECT_EQ("<Root>\r\n</Root>\r\n", ReadWholeFile(m_file));
+    CArchiveLogger* log = Reopened();
+    EXPECT_TRUE(log->IsLoaded());
+    EXPECT_EQ(0, log->GetJobCount());
+}
+
+TEST_F(ArchiveLoggerTest, AMissingOrEmptyFileIsAnEmptyLogThatCountsAsLoaded) {
+    for (const bool present : {false, true}) {
+        if (present) {
+            ASSERT_TRUE(WriteWholeFile(m_file, ""));
+        }
+        CArchiveLogger::DeleteInstance();
+        Log()->SetFilePath(m_file.c_str());
+        EXPECT_FALSE(Log()->IsLoaded());
+        EXPECT_TRUE(Log()->Load(false)) << present;
+        EXPECT_TRUE(Log()->IsLoaded()) << present;
+        EXPECT_EQ(0, Log()->GetJobCount()) << present;
+    }
+}
+
+TEST_F(ArchiveLoggerTest, LoadAppendsUnlessToldToClearFirst) {
+    Log()->AddJob(MakeJob(1700000000, 2, "a.zip", "", {{1, "C:\\1.zel"}}));
+    ASSERT_TRUE(Log()->Save());
+    ASSERT_TRUE(Log()->Load(false));
+    EXPECT_EQ(2, Log()->GetJobCount());
+    ASSERT_TRUE(Log()->Load(true));
+    EXPECT_EQ(1, Log()->GetJobCount());
+}
+
+TEST(ArchiveLoggerPathTest, TheFileLiesInTheAllUsersConfigurationFolder) {
+    const std::string company = "ZmArchiveLogTest-" + std::to_string(GetCurrentProcessId());
+    CKWSysUtils::GetInstance()->SetNames(company.c_str(), "Zel Moxel");
+    const std::string folder(CKWSysUtils::GetInstance()->GetConfigurationFolder(true));
+    EXPECT_EQ(folder + "archive.log", std::string(CArchiveLogger::GetInstance()->GetFilePath()));
+    CArchiveLogger::DeleteInstance();
+    RemoveFolderTree(folder.substr(0, folder.find(company) + company.size()));
+}
+
+// Run only as the child of ASaveThatFailsMidwayLeavesTheOldFileWhole, under a
+// file-size limit: every write past the limit fails as on a full disk.
+TEST(ArchiveLoggerChild, DISABLED_SaveUnderFileSizeLimit) {
+    char file[MAX_PATH] = "";
+    ASSERT_NE(0u, GetEnvironmentVariableA("ZM_ARCHIVE_LOG", file, MAX_PATH));
+    const std::string before = ReadWholeFile(file);
+    CArchiveLogger* log = CArchiveLogger::GetInstance();
+    log->SetFilePath(file);
+    ASSERT_TRUE(log->Load(true));
+    ASSERT_EQ(1, log->GetJobCount());
+    std::vector<SCall> calls;
+    for (LONG i = 1; i <= 5000; ++i)
+        calls.push_back({i, "C:\\Calls\\a rather long folder name\\" + std::to_string(i) + ".zel"});
+    log->AddJob(MakeJob(1700000000, kArchiveZip, "C:\\big.zip", "", calls));
+    EXPECT_FALSE(log->Save());
+    EXPECT_EQ(before, ReadWholeFile(file));
+    CArchiveLogger::DeleteInstance();
+}
+
+TEST_F(ArchiveLoggerTest, ASaveThatFailsMidwayLeavesTheOldFileWhole) {
+    Log()->AddJob(MakeJob(1600000000, kArchiveDisk, "C:\\old", "kept", {{9, "C:\\9.zel"}}));
+    ASSERT_TRUE(Log()->Save());
+    const std::string before = ReadWholeFile(m_file);
+    CTempFolder reports;
+    EXPECT_TRUE(RunTestUnderFileSizeLimit("ArchiveLoggerChild.DISABLED_SaveUnderFileSizeLimit", 64,
+                                          "ZM_ARCHIVE_LOG=" + HostTools::ShellQuote(m_file),
+                                          reports.File("child.json")));
+    EXPECT_EQ(before, ReadWholeFile(m_file));
+    EXPECT_EQ(std::vector<std::string>{"archive.log"}, FolderNames(m_temp.Path()))
+        << "the unfinished new file is removed";
+    ASSERT_EQ(1, Reopened()->GetJobCount());
+}
+
+TEST_F(ArchiveLoggerTest, LookupsFindTheNewestJobByPathWithoutCaseAndByCallId) {
+    CArchiveLogger* log = Log();
+    log->AddJob(
+        MakeJob(100, kArchiveDisk, "old", "", {{11, "C:\\Calls\\A.zel"}, {0, "C:\\z.zel"}}));
+    log->AddJob(MakeJob(200, kArchiveZip, "mid", "",
+                        {{22, "C:\\Calls\\B.zel"}, {44, "C:\\\xC9t\xE9\\x.zel"}}));
+    log->AddJob(MakeJob(300, kArchiveIso, "new", "", {{11, "D:\\Moved\\A.zel"}}));
+
+    const struct {
+        const char* path;
+        int job;
+    } paths[] = {{"C:\\Calls\\A.zel", 0},
+                 {"c:\\calls\\a.ZEL", 0},
+                 {"C:\\CALLS\\b.zel", 1},
+                 {"d:\\moved\\a.zel", 2},
+                 {"c:\\\xE9T\xC9\\X.ZEL", 1},
+                 {"C:\\Calls\\C.zel", -1},
+                 {"", -1}};
+    for (const auto& c : paths)
+        EXPECT_EQ(c.job, log->FindFileJob(c.path)) << c.path;
+
+    // By call id, whatever the path: the newest job that holds it.
+    const struct {
+        LONG callId;
+        int job;
+    } calls[] = {{11, 2}, {22, 1}, {33, -1}, {0, -1}};
+    for (const auto& c : calls) {
+        const CKWFileListEntry entry = Recording(c.callId, "E:\\elsewhere.zel");
+        EXPECT_EQ(c.job, log->FindJobIndexForFile(entry)) << c.callId;
+        EXPECT_EQ(c.job < 0 ? nullptr : log->GetJob(c.job), log->FindJobForFile(entry)) << c.callId;
+    }
+
+    // Removing the newest uncovers the older one; removing a job not in the
+    // log changes nothing.
+    CJobArchListEntry stranger;
+    log->RemoveJob(&stranger);
+    EXPECT_EQ(3, log->GetJobCount());
+    log->RemoveJob(log->GetJob(2));
+    EXPECT_EQ(0, log->FindJobIndexForFile(Recording(11, "x")));
+    EXPECT_EQ(-1, log->FindFileJob("D:\\Moved\\A.zel"));
+    log->Clear();
+    EXPECT_EQ(-1, log->FindJobIndexForFile(Recording(22, "x")));
+    EXPECT_EQ(-1, log->FindFileJob("C:\\Calls\\B.zel"));
+}
+
+TEST_F(ArchiveLoggerTest, CommentsAndIterationFollowTheList) {
+    CArchiveLogger* log = Log();
+    for (LONG t : {10, 20, 30})
+        log->AddJob(MakeJob(t, kArchiveDisk, "t", "c", {}));
+    log->SetJobComment(1, "edited");
+    log->SetJobComment(3, "outside");
+    log->SetJobComment(-1, "outside");
+    EXPECT_EQ(std::string("c"), log->GetJob(0)->GetComment());
+    EXPECT_EQ(std::string("edited"), log->GetJob(1)->GetComment());
+    EXPECT_EQ(std::string("c"), log->GetJob(2)->GetComment());
+    EXPECT_EQ(nullptr, log->GetJob(3));
+
+    // Removing the job in hand while iterating goes on with the next one.
+    std::vector<LONG> seen;
+    for (CJobArchListEntry* job = log->GetFirstJob(); job; job = log->GetNextJob()) {
+        seen.push_back(job->GetTime());
+        if (job->GetTime() == 20)
+            log->RemoveJob(job);
+    }
+    EXPECT_EQ((std::vector<LONG>{10, 20, 30}), seen);
+    EXPECT_EQ(2, log->GetJobCount());
+    log->Clear();
+    EXPECT_EQ(nullptr, log->GetFirstJob());
+    EXPECT_EQ(nullptr, log->GetNextJob());
+}
+
+TEST_F(ArchiveLoggerTest, TheHookAnswersTypeTimeAndReportLinesByCallId) {
+    InstallArchiveLookup();
+    CJobArchListEntry job = MakeJob(1700000000, kArchiveZip, "C:\\z.zip", "note",
+                                    {{1690000000, "C:\\a.zel"}, {0, "C:\\b.zel"}});
+    job.SetUserName("operator");
+    job.SetStructureType(kStructureMonth);
+    Log()->AddJob(job);
+
+    ArchiveJobInfo info;
+    ASSERT_TRUE(LookUpArchiveJob(Recording(1690000000, "D:\\copy of a.zel"), info));
+    EXPECT_EQ(kArchiveZip, info.type);
+    EXPECT_EQ(1700000000, info.time);
+    EXPECT_EQ(Lines(job.GetReportLines()), Lines(info.reportLines));
+    EXPECT_EQ("Created By: operator", Lines(info.reportLines).at(5));
+
+    // A recording without a start time was never archived, though the log
+    // holds a file without a call id.
+    EXPECT_FALSE(LookUpArchiveJob(Recording(0, "C:\\b.zel"), info));
+    EXPECT_EQ(0, info.type);
+    EXPECT_EQ(-1, info.time);
+    EXPECT_TRUE(info.reportLines.empty());
+    EXPECT_FALSE(LookUpArchiveJob(Recording(1690000001, "C:\\a.zel"), info));
+}
+
+// The sort by archive time asks for every row: 10,000 rows against a log of
+// 100 jobs of 1,000 calls each.
+TEST_F(ArchiveLoggerTest, SortingALongListByArchiveTimeIsQuick) {
+    InstallArchiveLookup();
+    for (LONG job = 0; job < 100; ++job) {
+        std::vector<SCall> calls;
+        for (LONG call = 0; call < 1000; ++call)
+            calls.push_back({1 + job * 1000 + call, "C:\\Calls\\" + std::to_string(call) + ".zel"});
+        Log()->AddJob(MakeJob(1000000 + job, kArchiveDisk, "t", "", calls));
+    }
+    std::vector<std::unique_ptr<CScoredFileListEntry>> rows;
+    std::vector<CScoredFileListEntry*> order;
+    for (LONG row = 0; row < 10000; ++row) {
+        // Every tenth row was never archived; the others spread over the jobs.
+        const LONG callId = row % 10 == 0 ? 200000 + row : 1 + (row * 7919) % 100000;
+        rows.emplace_back(new CScoredFileListEntry(Recording(callId, "C:\\x.zel")));
+        order.push_back(rows.back().get());
+    }
+    const auto start = std::chrono::steady_clock::now();
+    CResultSort::Sort(order, CResultSort::kSortArchiveTime, 1);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 1.0);
+    // Newest job first, never-archived rows last.
+    LONG previous = 0x7FFFFFFF;
+    for (size_t i = 0; i < order.size(); ++i) {
+        const LONG id = order[i]->GetStartTime();
+        ArchiveJobInfo info;
+        LookUpArchiveJob(*order[i], info);
+        ASSERT_EQ(id > 100000 ? -1 : 1000000 + (id - 1) / 1000, info.time) << i;
+        ASSERT_LE(info.time, previous) << i;
+        previous = info.time;
+    }
+}
+
+// The worker appends and saves while the user-interface thread and the search
+// thread look up rows.
+struct SAppender {
+    int jobs = 0;
+    int saves = 0;
+    static DWORD WINAPI Run(void* parameter) {
+        SAppender* self = static_cast<SAppender*>(parameter);
+        CArchiveLogger* log = CArchiveLogger::GetInstance();
+        for (LONG job = 1; job <= self->jobs; ++job) {
+            std::vector<SCall> calls;
+            // Job n holds calls n to n + 49: a call's newest job grows as jobs come.
+            for (LONG call = job; call < job + 50; ++call)
+                calls.push_back({call, "C:\\Calls\\" + std::to_string(call) + ".zel"});
+            log->AddJob(MakeJob(job, kArchiveZip, "z.zip", "", calls));
+            if (job % 25 == 0 && log->Save())
+                ++self->saves;
+        }
+        return 0;
+    }
+};
+
+TEST_F(ArchiveLoggerTest, LookupsWhileAnotherThreadAppendsSeeWholeJobs) {
+    InstallArchiveLookup();
+    SAppender appender;
+    appender.jobs = 400;
+    HANDLE thread = CreateThread(nullptr, 0, &SAppender::Run, &appender, 0, nullptr);
+    ASSERT_NE(nullptr, thread);
+    std::vector<LONG> lastSeen(500, -1);
+    int found = 0;
+    while (WaitForSingleObject(thread, 0) == WAIT_TIMEOUT) {
+        for (LONG call = 1; call < 450; call += 7) {
+            ArchiveJobInfo info;
+            if (!LookUpArchiveJob(Recording(call, "C:\\any.zel"), info))
+                continue;
+            ++found;
+            // The newest job of call c is the highest n with n <= c < n + 50,
+            // and it only ever moves on.
+            ASSERT_LE(info.time, call);
+            ASSERT_GT(info.time, call - 50);
+            ASSERT_GE(info.time, lastSeen[call]);
+            ASSERT_EQ(10u, info.reportLines.size());
+            lastSeen[call] = info.time;
+            const int index =
+                Log()->FindFileJob(("c:\\calls\\" + std::to_string(call) + ".ZEL").c_str());
+            ASSERT_GE(index, 0);
+        }
+    }
+    CloseHandle(thread);
+    EXPECT_GT(found, 0);
+    EXPECT_EQ(16, appender.saves);
+    for (LONG call = 1; call < 450; ++call) {
+        ArchiveJobInfo info;
+        ASSERT_TRUE(LookUpArchiveJob(Recording(call, "x"), info));
+        EXPECT_EQ(std::min<LONG>(call, 400), info.time) << call;
+    }
+    EXPECT_EQ(400, Reopened()->GetJobCount());
+}
+
+} // namespace

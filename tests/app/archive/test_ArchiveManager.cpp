@@ -1,0 +1,631 @@
+// Tests of the archive manager with the disk archiver, over real recordings in
+// nested folders (same names in different folders, an encrypted one, a folder
+// named like a recording): every structure, the selection rules, the base
+// prefix, overlapping sources; what a run lists as archived (only what the
+// archive confirmed, only that run's files); deleting and stripping the
+// originals only while they are the file that was archived; cancels during
+// the walk and the copy; a failing job; the worker started again.
+#include "native/gtest.h"
+
+#include "ArchiveTestFiles.h"
+
+#include "ArchiveCutoff.h"
+#include "ArchiveLogger.h"
+#include "ArchiveManager.h"
+#include "ArchiveTypes.h"
+#include "DiskArchiver.h"
+#include "JobArchListEntry.h"
+
+#include "tests/support/AnsweringApp.h"
+#include "framework/Exception.h"
+#include "tests/support/TempFolder.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+CAnsweringApp theApp;
+
+// The sink as the schedule and the wizard use it: records what it is told and
+// runs a test's own action at Step or Done (on the worker thread).
+class CTestSink : public IProgressBarSink {
+public:
+    CTestSink() : m_done(::CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+    ~CTestSink() override { ::CloseHandle(m_done); }
+    void Step(int percent) override {
+        m_steps.push_back(percent);
+        if (m_onStep)
+            m_onStep(percent);
+    }
+    void Start() override { ++m_starts; }
+    void Done(CJobArchListEntry* job) override {
+        m_doneJob = job;
+        if (m_onDone)
+            m_onDone(job);
+        ::SetEvent(m_done);
+    }
+    bool WaitDone() { return ::WaitForSingleObject(m_done, 60000) == WAIT_OBJECT_0; }
+
+    HANDLE m_done;
+    int m_starts = 0;
+    std::vector<int> m_steps;
+    CJobArchListEntry* m_doneJob = nullptr;
+    std::function<void(int)> m_onStep;
+    std::function<void(CJobArchListEntry*)> m_onDone;
+};
+
+const int32_t kMarch2024 = StartTimeAtLocal(2024, 3, 15, 10, 0, 0);
+const int32_t kJuly2023 = StartTimeAtLocal(2023, 7, 2, 12, 0, 0);
+
+class ArchiveManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_manager = CArchiveManager::GetInstance();
+        m_manager->SetBaseFolder("");
+        theApp.m_prompts.clear();
+    }
+    void TearDown() override {
+        m_manager->ClearJobs();
+        m_manager->ClearArchivedFiles();
+        CArchiveManager::DeleteInstance();
+        CArchiveLogger::GetInstance()->Clear();
+    }
+
+    std::string Src() const { return m_folder.File("src"); }
+    std::string Target() const { return m_folder.File("arch"); }
+
+    std::string Write(const std::string& relative, const std::string& userId, int32_t start,
+                      size_t audio = 3000) {
+        const std::string path = m_folder.File("src\\" + relative);
+        EXPECT_TRUE(
+            WriteFileMakingFolders(path, MakeRecordingBytes(userId, start, audio, ++m_seed)));
+        return path;
+    }
+
+    // Recordings below src: two of one name in different folders, one
+    // encrypted, one in a folder named like a recording, and a text file.
+    void MakeTree() {
+        m_top = Write("AGENT1-0001.zel", "AGENT1", kMarch2024);
+        m_sub = Write("sub\\AGENT2-0002.zel", "AGENT2", kJuly2023);
+        m_same = Write("other\\AGENT1-0001.zel", "AGENT1", kJuly2023);
+        m_encrypted = m_folder.File("src\\enc\\AGENT3-0003.zel");
+        RecordingFields secret;
+        secret.startTime = kMarch2024;
+        ASSERT_TRUE(WriteFileMakingFolders(m_encrypted,
+                                           MakeHeaderV5(secret, LowercaseCheckString("secret"), 2) +
+                                               std::string(5000, 'e')));
+        const FILETIME written = FileTimeOfTime(kJuly2023);
+        ASSERT_TRUE(SetFileTimes(m_encrypted, nullptr, &written));
+        m_inFolderZel = Write("x.zel\\AGENT4-0004.zel", "AGENT4", kMarch2024);
+        ASSERT_TRUE(WriteWholeFile(m_folder.File("src\\notes.txt"), "not a recording"));
+    }
+
+    // A job of sources (folders or recordings).
+    CJobArchListEntry Job(const std::vector<std::string>& sources, int structure = 0,
+                          int processing = kMediaKeep, int type = kArchiveDisk) const {
+        CJobArchListEntry job;
+        job.SetArchiveType(type);
+        job.SetStructureType(structure);
+        job.SetMediaProcessing(processing);
+        job.SetTarget(Target().c_str());
+        for (const std::string& source : sources) {
+            CKWFileListEntry entry;
+            entry.SetPath(source.c_str());
+            job.AddFile(entry);
+        }
+        job.SetCallCount(static_cast<int>(sources.size()));
+        return job;
+    }
+
+    // Queues the job alone, as the wizard and the schedule do, runs it and
+    // waits for the worker to end.
+    void Run(const CJobArchListEntry& job, int deleteJobsAfterRun = 0) {
+        m_manager->ClearJobs();
+        m_manager->AddJob(job, &m_sink);
+        m_manager->Start(deleteJobsAfterRun);
+        ASSERT_TRUE(m_sink.WaitDone());
+        m_manager->CancelRun(); // joins the ended worker
+        ::ResetEvent(m_sink.m_done);
+    }
+
+    std::map<std::string, CArchiveFileListEntry> Archived() {
+        std::vector<CArchiveFileListEntry> files;
+        m_manager->GetArchivedFiles(files, false);
+        std::map<std::string, CArchiveFileListEntry> byPath;
+        for (const CArchiveFileListEntry& file : files)
+            byPath.emplace(file.GetPath(), file);
+        EXPECT_EQ(files.size(), byPath.size()) << "a file is listed twice";
+        return byPath;
+    }
+    SArchiveProgress Progress() const {
+        SArchiveProgress progress;
+        m_manager->GetProgress(progress);
+        return progress;
+    }
+    // Every file below the target, relative to it.
+    std::vector<std::string> TargetFiles() const {
+        std::vector<std::string> files;
+        std::function<void(const std::string&)> walk = [&](const std::string& relative) {
+            for (const std::string& name : FolderNames(Target() + "\\" + relative)) {
+                const DWORD attributes =
+                    ::GetFileAttributesA((Target() + "\\" + relative + name).c_str());
+                if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+                    walk(relative + name + "\\");
+                else
+                    files.push_back(relative + name);
+            }
+        };
+        walk("");
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    CTempFolder m_folder;
+    CArchiveManager* m_manager = nullptr;
+    CTestSink m_sink;
+    unsigned m_seed = 0;
+    std::string m_top, m_sub, m_same, m_encrypted, m_inFolderZel;
+};
+
+TEST_F(ArchiveManagerTest, EveryStructurePlacesEveryRecordingOnceAndByteForByte) {
+    MakeTree();
+    struct Case {
+        int structure;
+        const char* basePrefix; // "*": the source folder
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {kStructureNone,
+         "",
+         {"AGENT1-0001 (2).zel", "AGENT1-0001.zel", "AGENT2-0002.zel", "AGENT3-0003.zel",
+          "AGENT4-0004.zel"}},
+        {kStructureUserId,
+         "",
+         {"AGENT1\\AGENT1-0001 (2).zel", "AGENT1\\AGENT1-0001.zel", "AGENT2\\AGENT2-0002.zel",
+          "AGENT3\\AGENT3-0003.zel", "AGENT4\\AGENT4-0004.zel"}},
+        // By the calls' start times; the encrypted one by its file time.
+        {kStructureMonth,
+         "",
+         {"Jul 2023\\AGENT1-0001.zel", "Jul 2023\\AGENT2-0002.zel", "Jul 2023\\AGENT3-0003.zel",
+          "Mar 2024\\AGENT1-0001.zel", "Mar 2024\\AGENT4-0004.zel"}},
+        {kStructureDirectory,
+         "*",
+         {"AGENT1-0001.zel", "enc\\AGENT3-0003.zel", "other\\AGENT1-0001.zel",
+          "sub\\AGENT2-0002.zel", "x.zel\\AGENT4-0004.zel"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("structure " + std::to_string(c.structure));
+        RemoveFolderTree(Target());
+        m_manager->SetBaseFolder(std::string(c.basePrefix) == "*" ? Src().c_str() : c.basePrefix);
+        Run(Job({Src()}, c.structure));
+        EXPECT_EQ(c.files, TargetFiles());
+        const std::map<std::string, CArchiveFileListEntry> archived = Archived();
+        EXPECT_EQ(5u, archived.size());
+        for (const std::string& source : {m_top, m_sub, m_same, m_encrypted, m_inFolderZel})
+            EXPECT_EQ(1u, archived.count(source)) << source;
+        EXPECT_EQ(5, Progress().handed);
+        EXPECT_EQ(5, Progress().archived);
+        EXPECT_EQ(100.0, Progress().percent);
+        EXPECT_EQ(0, Progress().error);
+        // Every copy is one of the sources, whole.
+        std::vector<std::string> sourceBytes, copyBytes;
+        for (const std::string& source : {m_top, m_sub, m_same, m_encrypted, m_inFolderZel})
+            sourceBytes.push_back(ReadWholeFile(source));
+        for (const std::string& copy : TargetFiles())
+            copyBytes.push_back(ReadWholeFile(Target() + "\\" + copy));
+        std::sort(sourceBytes.begin(), sourceBytes.end());
+        std::sort(copyBytes.begin(), copyBytes.end());
+        EXPECT_TRUE(sourceBytes == copyBytes);
+    }
+}
+
+TEST_F(ArchiveManagerTest, FoundRecordingsCarryTheirCallFromTheHeaderOrTheFileTime) {
+    MakeTree();
+    Run(Job({Src()}));
+    const std::map<std::string, CArchiveFileListEntry> archived = Archived();
+    ASSERT_EQ(5u, archived.size());
+    EXPECT_EQ(kMarch2024, archived.at(m_top).GetStartTime());
+    EXPECT_EQ(kJuly2023, archived.at(m_sub).GetStartTime());
+    EXPECT_STREQ("AGENT2", archived.at(m_sub).GetUserId());
+    EXPECT_EQ(60, archived.at(m_sub).GetDuration());
+    EXPECT_EQ(kJuly2023, archived.at(m_encrypted).GetStartTime()) << "the file's write time";
+    for (const auto& file : archived) {
+        EXPECT_EQ(1, file.second.GetArchived());
+        EXPECT_EQ(kArchiveDisk, file.second.GetArchiveType());
+        EXPECT_STREQ(Target().c_str(), file.second.GetTarget());
+        EXPECT_EQ(ReadWholeFile(file.first).size(), file.second.GetConfirmedSize());
+    }
+    EXPECT_EQ(1, m_sink.m_starts);
+    ASSERT_NE(nullptr, m_sink.m_doneJob);
+    EXPECT_NE(0, m_sink.m_doneJob->GetTime());
+    EXPECT_NE(0, m_sink.m_doneJob->GetStartTime());
+}
+
+TEST_F(ArchiveManagerTest, AUserIdOfDotsStaysInsideTheTarget) {
+    Write("..-0001.zel", "x", kMarch2024);
+    Write(". -0002.zel", "y", kMarch2024);
+    Write("NOHYPHEN.zel", "z", kMarch2024);
+    Run(Job({Src()}, kStructureUserId));
+    EXPECT_EQ((std::vector<std::string>{"NOHYPHEN.zel", "_\\. -0002.zel", "_\\..-0001.zel"}),
+              TargetFiles());
+    EXPECT_EQ((std::vector<std::string>{"arch", "src"}), FolderNames(m_folder.Path()));
+}
+
+TEST_F(ArchiveManagerTest, ASourceRecordingIsArchivedAloneAndOverlappingSourcesOnce) {
+    MakeTree();
+    // The recording, its folder and the folder above: each file once.
+    Run(Job({m_sub, m_folder.File("src\\sub"), Src(), m_sub}));
+    EXPECT_EQ(5u, Archived().size());
+    EXPECT_EQ(5, Progress().handed);
+    EXPECT_EQ(5u, TargetFiles().size());
+
+    RemoveFolderTree(Target());
+    Run(Job({m_sub}));
+    EXPECT_EQ(std::vector<std::string>{"AGENT2-0002.zel"}, TargetFiles());
+    EXPECT_EQ(1u, Archived().size());
+}
+
+TEST_F(ArchiveManagerTest, OlderThanRulesCutAtLocalMidnightDaysAgo) {
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    FILETIME cutoff;
+    ASSERT_TRUE(GetSelectionCutoff(kSelectOlder30, now, cutoff));
+    const int64_t cut = TimeOfFileTime(cutoff);
+    struct Case {
+        const char* name;
+        int64_t created;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"A-before.zel", cut - 1, true},
+        {"A-at.zel", cut, false},
+        {"A-after.zel", cut + 3600, false},
+        {"A-long-ago.zel", cut - 200 * 86400LL, true},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Write(c.name, "A", kMarch2024);
+        // Wine reads a file's creation time from its write time here.
+        const FILETIME time = FileTimeOfTime(c.created);
+        ASSERT_TRUE(SetFileTimes(path, &time, &time));
+    }
+    CJobArchListEntry job = Job({Src()});
+    job.SetSelectionType(kSelectOlder30);
+    Run(job);
+    const std::map<std::string, CArchiveFileListEntry> archived = Archived();
+    for (const Case& c : cases)
+        EXPECT_EQ(c.taken ? 1u : 0u, archived.count(m_folder.File("src\\") + c.name)) << c.name;
+}
+
+TEST(ArchiveCutoffTest, CountsCalendarDaysToLocalMidnight) {
+    struct Case {
+        int selection;
+        WORD year, month, day, hour;
+        WORD cutYear, cutMonth, cutDay;
+    };
+    const Case cases[] = {
+        {kSelectOlder30, 2025, 3, 9, 15, 2025, 2, 7},
+        {kSelectOlder30, 2025, 3, 9, 0, 2025, 2, 7},
+        {kSelectOlder90, 2024, 3, 1, 23, 2023, 12, 2},
+        {kSelectOlder180, 2025, 10, 30, 8, 2025, 5, 3},
+        // Across a change of summer time the cut stays at midnight.
+        {kSelectOlder30, 2025, 4, 10, 12, 2025, 3, 11},
+    };
+    for (const Case& c : cases) {
+        SYSTEMTIME now = {};
+        now.wYear = c.year;
+        now.wMonth = c.month;
+        now.wDay = c.day;
+        now.wHour = c.hour;
+        now.wMinute = 41;
+        FILETIME cutoff;
+        ASSERT_TRUE(GetSelectionCutoff(c.selection, now, cutoff));
+        SYSTEMTIME localMidnight = {};
+        localMidnight.wYear = c.cutYear;
+        localMidnight.wMonth = c.cutMonth;
+        localMidnight.wDay = c.cutDay;
+        SYSTEMTIME utc;
+        ASSERT_TRUE(::TzSpecificLocalTimeToSystemTime(nullptr, &localMidnight, &utc));
+        FILETIME expected;
+        ASSERT_TRUE(::SystemTimeToFileTime(&utc, &expected));
+        EXPECT_EQ(TimeOfFileTime(expected), TimeOfFileTime(cutoff))
+            << c.year << "-" << c.month << "-" << c.day;
+    }
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    FILETIME cutoff;
+    for (int selection : {int(kSelectAll), int(kSelectUnarchived), 5, -1})
+        EXPECT_FALSE(GetSelectionCutoff(selection, now, cutoff)) << selection;
+}
+
+TEST_F(ArchiveManagerTest, OnlyUnarchivedSkipsLoggedPathsWhateverTheirCase) {
+    MakeTree();
+    CJobArchListEntry logged;
+    logged.SetTime(1000);
+    CKWFileListEntry entry;
+    std::string typed = m_sub;
+    std::transform(typed.begin(), typed.end(), typed.begin(), ::toupper);
+    entry.SetPath(typed.c_str());
+    logged.AddFile(entry);
+    CArchiveLogger::GetInstance()->AddJob(logged);
+
+    CJobArchListEntry job = Job({Src()});
+    job.SetSelectionType(kSelectUnarchived);
+    Run(job);
+    const std::map<std::string, CArchiveFileListEntry> archived = Archived();
+    EXPECT_EQ(4u, archived.size());
+    EXPECT_EQ(0u, archived.count(m_sub));
+}
+
+TEST_F(ArchiveManagerTest, AMissingSourceIsReportedAndTheJobGoesOn) {
+    MakeTree();
+    const std::string missing = m_folder.File("nowhere");
+    Run(Job({missing, m_sub}));
+    EXPECT_EQ(1, Progress().error);
+    ASSERT_EQ(1u, theApp.m_prompts.size());
+    EXPECT_EQ("ArchiveManager error - invalid file (..." + missing + ")", theApp.m_prompts[0]);
+    EXPECT_EQ(1u, Archived().count(m_sub));
+}
+
+TEST_F(ArchiveManagerTest, AnUnsupportedTypeRunsNothingAndStillEnds) {
+    MakeTree();
+    Run(Job({Src()}, 0, kMediaDelete, 4));
+    EXPECT_EQ(1, m_sink.m_starts);
+    EXPECT_NE(nullptr, m_sink.m_doneJob);
+    EXPECT_TRUE(Archived().empty());
+    EXPECT_FALSE(FileExists(Target()));
+    m_manager->ProcessOriginals(nullptr);
+    EXPECT_TRUE(FileExists(m_top));
+}
+
+TEST_F(ArchiveManagerTest, AnUnreadableRecordingIsNeitherListedNorDeleted) {
+    MakeTree();
+    HANDLE lock =
+        ::CreateFileA(m_same.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, lock);
+    Run(Job({m_top, m_same}, 0, kMediaDelete));
+    ::CloseHandle(lock);
+    EXPECT_EQ(2, Progress().handed);
+    EXPECT_EQ(1, Progress().archived);
+    EXPECT_EQ(1u, Archived().count(m_top));
+    m_manager->ProcessOriginals(nullptr);
+    EXPECT_FALSE(FileExists(m_top));
+    EXPECT_TRUE(FileExists(m_same)) << "not in the archive, yet deleted";
+    EXPECT_EQ(1, m_manager->GetFirstJob()->GetOriginalsProcessed());
+}
+
+TEST_F(ArchiveManagerTest, ARecordingRemovedAfterTheWalkIsNotListed) {
+    MakeTree();
+    // Between the walk of the first source and the copy, a recording goes.
+    m_sink.m_onStep = [&](int percent) {
+        if (percent == 0 && FileExists(m_sub))
+            ::DeleteFileA(m_sub.c_str());
+    };
+    Run(Job({m_folder.File("src\\sub"), m_folder.File("src\\other")}, 0, kMediaDelete));
+    EXPECT_EQ(2, Progress().handed);
+    const std::map<std::string, CArchiveFileListEntry> archived = Archived();
+    EXPECT_EQ(1u, archived.size());
+    EXPECT_EQ(1u, archived.count(m_same));
+    EXPECT_EQ(std::vector<std::string>{"AGENT1-0001.zel"}, TargetFiles());
+}
+
+TEST_F(ArchiveManagerTest, AFullFileSystemDeletesOnlyRecordingsWithAWholeCopy) {
+    CSmallFileSystem fileSystem(m_folder, "small", "2m");
+    if (!fileSystem.Mounted())
+        GTEST_SKIP() << "a tmpfs of its own cannot be mounted here: " << fileSystem.Error();
+    std::vector<std::string> sources;
+    for (int i = 0; i < 6; ++i)
+        sources.push_back(Write("A-" + std::to_string(i) + ".zel", "A", kMarch2024, 600 * 1024));
+    std::map<std::string, std::string> bytes;
+    for (const std::string& source : sources)
+        bytes[source] = ReadWholeFile(source);
+    CJobArchListEntry job = Job(sources, 0, kMediaDelete);
+    job.SetTarget((fileSystem.Path() + "arch").c_str());
+    Run(job);
+    m_manager->ProcessOriginals(nullptr);
+
+    const std::string target = fileSystem.Path() + "arch\\";
+    int deleted = 0;
+    for (const std::string& source : sources) {
+        if (FileExists(source))
+            continue;
+        ++deleted;
+        const std::string name = source.substr(source.rfind('\\') + 1);
+        EXPECT_EQ(bytes[source], ReadWholeFile(target + name))
+            << source << " deleted without a copy";
+    }
+    EXPECT_GT(deleted, 0);
+    EXPECT_LT(deleted, 6);
+    EXPECT_EQ(deleted, Progress().archived);
+    EXPECT_EQ(static_cast<size_t>(deleted), FolderNames(target).size()) << "a partial copy stays";
+}
+
+TEST(ArchiverHolderTest, KeepsTheArchiverWhileTheTypeStaysAndRefusesUnknownTypes) {
+    SArchiverHolder holder;
+    EXPECT_EQ(kArchiveUnsupported, holder.Select("C:\\a.zip", 0, 0, nullptr));
+    EXPECT_EQ(nullptr, holder.GetArchiver());
+    ASSERT_EQ(0, holder.Select("C:\\a.zip", kArchiveZip, 650, nullptr));
+    IArchiver* zip = holder.GetArchiver();
+    ASSERT_NE(nullptr, zip);
+    EXPECT_EQ(650, zip->GetSizeLimit());
+    ASSERT_EQ(0, holder.Select("C:\\b.zip", kArchiveZip, 0, nullptr));
+    EXPECT_EQ(zip, holder.GetArchiver());
+    EXPECT_EQ(0, zip->GetSizeLimit());
+    EXPECT_STREQ("C:\\b.zip", holder.GetTarget());
+    for (int type : {0, 4, -1})
+        EXPECT_EQ(kArchiveUnsupported, holder.Select("C:\\c", type, 0, nullptr)) << type;
+    EXPECT_EQ(zip, holder.GetArchiver());
+    EXPECT_EQ(kArchiveZip, holder.GetType());
+    ASSERT_EQ(0, holder.Select("C:\\d", kArchiveDisk, 0, nullptr));
+    EXPECT_NE(nullptr, dynamic_cast<CDiskArchiver*>(holder.GetArchiver()));
+    EXPECT_EQ(kArchiveDisk, holder.GetType());
+}
+
+TEST_F(ArchiveManagerTest, ATargetThatCannotBeWrittenDeletesNothing) {
+    MakeTree();
+    ASSERT_TRUE(WriteWholeFile(Target(), "a file where the archive folder should be"));
+    Run(Job({Src()}, 0, kMediaDelete));
+    EXPECT_TRUE(Archived().empty());
+    EXPECT_EQ(0, Progress().archived);
+    m_manager->ProcessOriginals(nullptr);
+    for (const std::string& source : {m_top, m_sub, m_same, m_encrypted, m_inFolderZel})
+        EXPECT_TRUE(FileExists(source)) << source;
+}
+
+TEST_F(ArchiveManagerTest, AScheduledDeleteTreatsOnlyConfirmedUnchangedFiles) {
+    MakeTree();
+    // As the schedule does at Done: the job takes the archived files.
+    m_sink.m_onDone = [&](CJobArchListEntry* job) {
+        std::vector<CArchiveFileListEntry> files;
+        m_manager->GetArchivedFiles(files, false);
+        job->ClearFiles();
+        for (const CArchiveFileListEntry& file : files)
+            job->AddFile(file);
+        // A recording that changed since it was archived, and one the archive
+        // does not hold, slipped into the job.
+        ASSERT_TRUE(WriteWholeFile(m_sub, ReadWholeFile(m_sub) + "more audio"));
+        CKWFileListEntry stranger;
+        stranger.SetPath(m_folder.File("src\\notes.txt").c_str());
+        job->AddFile(stranger);
+        m_manager->ProcessOriginals(job);
+    };
+    Run(Job({Src()}, 0, kMediaDelete), 1);
+    for (const std::string& gone : {m_top, m_same, m_encrypted, m_inFolderZel})
+        EXPECT_FALSE(FileExists(gone)) << gone;
+    EXPECT_TRUE(FileExists(m_sub)) << "changed since it was archived, yet deleted";
+    EXPECT_TRUE(FileExists(m_folder.File("src\\notes.txt")));
+    EXPECT_EQ(5u, TargetFiles().size());
+    EXPECT_EQ(nullptr, m_manager->GetFirstJob()) << "the jobs go after the run";
+}
+
+TEST_F(ArchiveManagerTest, StripAudioKeepsTheHeaderAndLeavesWhatItCannotTreat) {
+    MakeTree();
+    const std::string locked = Write("locked.zel", "L", kMarch2024);
+    const std::string blocked = Write("blocked.zel", "B", kMarch2024);
+    std::map<std::string, std::string> before;
+    for (const std::string& path : {m_top, m_sub, m_encrypted, locked, blocked})
+        before[path] = ReadWholeFile(path);
+    Run(Job({m_top, m_sub, m_encrypted, locked, blocked}, 0, kMediaRemoveAudio));
+    ASSERT_EQ(5u, Archived().size());
+    // The new header cannot be written beside the recording.
+    MakeFolders(blocked + ".strip~\\in the way");
+    HANDLE lock =
+        ::CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, lock);
+    m_manager->ProcessOriginals(nullptr);
+    ::CloseHandle(lock);
+
+    for (const std::string& path : {m_top, m_sub})
+        EXPECT_EQ(before[path].substr(0, kFixtureRecordSize), ReadWholeFile(path)) << path;
+    for (const std::string& path : {m_encrypted, locked, blocked})
+        EXPECT_EQ(before[path], ReadWholeFile(path)) << path << " was changed";
+    EXPECT_EQ(1, m_manager->GetFirstJob()->GetOriginalsProcessed());
+}
+
+TEST_F(ArchiveManagerTest, CancelDuringTheWalkArchivesAndTreatsNothing) {
+    MakeTree();
+    m_sink.m_onStep = [&](int percent) {
+        if (percent == 0)
+            m_manager->CancelRun(); // from the worker itself
+    };
+    Run(Job({m_folder.File("src\\sub"), Src()}, 0, kMediaDelete));
+    ASSERT_NE(nullptr, m_sink.m_doneJob);
+    EXPECT_TRUE(Archived().empty());
+    EXPECT_FALSE(FileExists(Target()));
+    m_manager->ProcessOriginals(nullptr);
+    EXPECT_TRUE(FileExists(m_sub));
+
+    // The next run is whole again and does not copy the cancelled job's files twice.
+    m_sink.m_onStep = nullptr;
+    Run(Job({Src()}));
+    EXPECT_EQ(5u, Archived().size());
+    EXPECT_EQ(5u, TargetFiles().size());
+}
+
+TEST_F(ArchiveManagerTest, CancelDuringTheCopyTreatsOnlyWhatWasConfirmed) {
+    MakeTree();
+    m_sink.m_onStep = [&](int percent) {
+        if (percent > 0)
+            m_manager->CancelRun();
+    };
+    Run(Job({m_top, m_sub, m_same, m_encrypted, m_inFolderZel}, 0, kMediaDelete));
+    const std::map<std::string, CArchiveFileListEntry> archived = Archived();
+    ASSERT_EQ(1u, archived.size());
+    EXPECT_EQ(1, Progress().archived);
+    EXPECT_EQ(1u, TargetFiles().size());
+    m_manager->ProcessOriginals(nullptr);
+    int left = 0;
+    for (const std::string& source : {m_top, m_sub, m_same, m_encrypted, m_inFolderZel})
+        left += FileExists(source) ? 1 : 0;
+    EXPECT_EQ(4, left);
+    EXPECT_FALSE(FileExists(archived.begin()->first));
+}
+
+TEST_F(ArchiveManagerTest, ClearJobsDuringARunCancelsItWithoutHanging) {
+    for (int i = 0; i < 40; ++i)
+        Write("A-" + std::to_string(i) + ".zel", "A", kMarch2024, 256 * 1024);
+    m_manager->AddJob(Job({Src()}, 0, kMediaDelete), &m_sink);
+    m_manager->Start(0);
+    const DWORD start = ::GetTickCount();
+    m_manager->ClearJobs();
+    EXPECT_LT(::GetTickCount() - start, 5000u);
+    EXPECT_TRUE(m_sink.WaitDone());
+    EXPECT_EQ(nullptr, m_manager->GetFirstJob());
+    // What the cancelled run did archive is whole.
+    for (const auto& file : Archived()) {
+        bool found = false;
+        for (const std::string& copy : TargetFiles())
+            found = found || ReadWholeFile(Target() + "\\" + copy) == ReadWholeFile(file.first);
+        EXPECT_TRUE(found) << file.first;
+    }
+}
+
+TEST_F(ArchiveManagerTest, AJobThatThrowsIsReportedAndTheRunStillEnds) {
+    MakeTree();
+    const struct {
+        const char* what;
+        std::function<void()> thrower;
+    } cases[] = {
+        {"disk on fire", [] { throw std::runtime_error("disk on fire"); }},
+        {"no-space.zel",
+         [] { AfxThrowFileException(CFileException::diskFull, 112, "no-space.zel"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        theApp.m_prompts.clear();
+        m_sink.m_doneJob = nullptr;
+        m_sink.m_onStep = [&](int percent) {
+            if (percent == 0)
+                c.thrower();
+        };
+        Run(Job({Src()}, 0, kMediaDelete));
+        ASSERT_NE(nullptr, m_sink.m_doneJob);
+        ASSERT_EQ(1u, theApp.m_prompts.size());
+        EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(c.what)) << theApp.m_prompts[0];
+        EXPECT_TRUE(Archived().empty());
+        m_manager->ProcessOriginals(nullptr);
+        EXPECT_TRUE(FileExists(m_top));
+    }
+}
+
+TEST_F(ArchiveManagerTest, EachRunListsOnlyItsOwnFiles) {
+    MakeTree();
+    Run(Job({m_top}));
+    EXPECT_EQ(1u, Archived().count(m_top));
+    // The singleton starts again after a run, with an empty list.
+    Run(Job({m_sub}, 0, kMediaDelete), 1);
+    const std::map<std::string, CArchiveFileListEntry> archived = Archived();
+    EXPECT_EQ(1u, archived.size());
+    EXPECT_EQ(1u, archived.count(m_sub));
+    // A job that names the earlier run's file too treats only this run's.
+    CJobArchListEntry both = Job({m_top, m_sub}, 0, kMediaDelete);
+    m_manager->ProcessOriginals(&both);
+    EXPECT_TRUE(FileExists(m_top)) << "a file of the earlier run was treated";
+    EXPECT_FALSE(FileExists(m_sub));
+}
+
+} // namespace

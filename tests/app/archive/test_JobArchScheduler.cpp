@@ -1,0 +1,693 @@
+// Tests of the archive schedule: its run times on an injected clock in zones
+// with daylight saving (Central Europe, and one whose clocks change at
+// midnight), its file "schedule.xml" byte by byte and with texts the markup
+// would misread, an unreadable file, the archive space on reload, its target,
+// and scheduled runs on the real archive manager with the disk archiver.
+#include "native/gtest.h"
+
+#include "ArchiveLogger.h"
+#include "ArchiveTestFiles.h"
+#include "ArchiveManager.h"
+#include "JobArchListEntry.h"
+#include "JobArchScheduler.h"
+#include "StoreTestFolders.h"
+#include "tests/support/TempFolder.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+LONGLONG g_now = 0;
+
+LONGLONG FakeNow() {
+    return g_now;
+}
+
+// Seconds since 1970 of a UTC date and time.
+LONGLONG Utc(int year, int month, int day, int hour, int minute, int second = 0) {
+    SYSTEMTIME time = {};
+    time.wYear = static_cast<WORD>(year);
+    time.wMonth = static_cast<WORD>(month);
+    time.wDay = static_cast<WORD>(day);
+    time.wHour = static_cast<WORD>(hour);
+    time.wMinute = static_cast<WORD>(minute);
+    time.wSecond = static_cast<WORD>(second);
+    FILETIME file;
+    SystemTimeToFileTime(&time, &file);
+    ULARGE_INTEGER ticks;
+    ticks.LowPart = file.dwLowDateTime;
+    ticks.HighPart = file.dwHighDateTime;
+    return static_cast<LONGLONG>(ticks.QuadPart / 10000000ULL) - 11644473600LL;
+}
+
+SYSTEMTIME UtcTime(LONGLONG seconds) {
+    ULARGE_INTEGER ticks;
+    ticks.QuadPart = static_cast<ULONGLONG>(seconds + 11644473600LL) * 10000000ULL;
+    FILETIME file = {ticks.LowPart, ticks.HighPart};
+    SYSTEMTIME time;
+    FileTimeToSystemTime(&file, &time);
+    return time;
+}
+
+// "2026-03-29 03:00 +0200": the local date and time of the instant in the zone
+// with its offset from UTC, which tells the two passes of a fall-back hour apart.
+std::string LocalText(LONGLONG instant, const TIME_ZONE_INFORMATION& zone) {
+    SYSTEMTIME utc = UtcTime(instant), local;
+    if (!SystemTimeToTzSpecificLocalTime(&zone, &utc, &local))
+        return "(no local time)";
+    FILETIME localFile;
+    SystemTimeToFileTime(&local, &localFile);
+    ULARGE_INTEGER ticks;
+    ticks.LowPart = localFile.dwLowDateTime;
+    ticks.HighPart = localFile.dwHighDateTime;
+    LONGLONG offset =
+        (static_cast<LONGLONG>(ticks.QuadPart / 10000000ULL) - 11644473600LL - instant) / 60;
+    char text[64];
+    snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d %c%02d%02d", local.wYear, local.wMonth,
+             local.wDay, local.wHour, local.wMinute, offset < 0 ? '-' : '+',
+             static_cast<int>((offset < 0 ? -offset : offset) / 60),
+             static_cast<int>((offset < 0 ? -offset : offset) % 60));
+    return text;
+}
+
+SYSTEMTIME Rule(WORD month, WORD week, WORD hour) {
+    SYSTEMTIME rule = {};
+    rule.wMonth = month;
+    rule.wDayOfWeek = 0; // Sunday
+    rule.wDay = week;    // 5: the last in the month
+    rule.wHour = hour;
+    return rule;
+}
+
+TIME_ZONE_INFORMATION UtcZone() {
+    return TIME_ZONE_INFORMATION{};
+}
+
+// UTC+1, summer time UTC+2 from the last Sunday of March 02:00 to the last
+// Sunday of October 03:00 (2026: March 29 and October 25).
+TIME_ZONE_INFORMATION CentralEurope() {
+    TIME_ZONE_INFORMATION zone = {};
+    zone.Bias = -60;
+    zone.DaylightBias = -60;
+    zone.StandardDate = Rule(10, 5, 3);
+    zone.DaylightDate = Rule(3, 5, 2);
+    return zone;
+}
+
+// UTC-3, summer time UTC-2, both changes at midnight: the first Sunday of
+// November 00:00 springs to 01:00 (2026: November 1 has no midnight), the third
+// Sunday of February 00:00 falls back to 23:00 of the Saturday (2026: February
+// 14 has its last hour twice).
+TIME_ZONE_INFORMATION MidnightZone() {
+    TIME_ZONE_INFORMATION zone = {};
+    zone.Bias = 180;
+    zone.DaylightBias = -60;
+    zone.StandardDate = Rule(2, 3, 0);
+    zone.DaylightDate = Rule(11, 1, 0);
+    return zone;
+}
+
+class JobArchSchedulerTest : public ::testing::Test {
+protected:
+    JobArchSchedulerTest() : m_folders("sched") {
+        CArchiveLogger::GetInstance()->SetFilePath(m_temp.File("archive.log").c_str());
+        m_schedule = CJobArchScheduler::GetInstance();
+        m_schedule->SetFilePath(Path().c_str());
+        UseZone(UtcZone());
+    }
+    ~JobArchSchedulerTest() override {
+        CJobArchScheduler::DeleteInstance();
+        CJobArchScheduler::SetClock(nullptr, nullptr);
+    }
+
+    void UseZone(const TIME_ZONE_INFORMATION& zone) {
+        m_zone = zone;
+        CJobArchScheduler::SetClock(FakeNow, &m_zone);
+    }
+    std::string Path() const { return m_temp.File("schedule.xml"); }
+    std::vector<std::string> Space() {
+        std::vector<std::string> folders;
+        for (int i = 0; i < m_schedule->GetArchiveSpace().GetSize(); ++i)
+            folders.push_back(static_cast<const char*>(m_schedule->GetArchiveSpace().GetAt(i)));
+        return folders;
+    }
+
+    CStoreTestFolders m_folders; // the all-users configuration folder of the test's own
+    CTempFolder m_temp;
+    CJobArchScheduler* m_schedule;
+    TIME_ZONE_INFORMATION m_zone;
+};
+
+// ---------------------------------------------------------------------------
+// Run times
+
+struct NextRunCase {
+    const char* name;
+    TIME_ZONE_INFORMATION (*zone)();
+    LONGLONG scheduled;
+    int interval;
+    LONGLONG now;
+    const char* next; // local, as LocalText writes it
+};
+
+const NextRunCase kNextRunCases[] = {
+    {"never scheduled: tomorrow's midnight", UtcZone, 0, 1, Utc(2026, 5, 10, 15, 0),
+     "2026-05-11 00:00 +0000"},
+    {"yesterday 02:00, asked before 02:00: today", UtcZone, Utc(2026, 5, 9, 2, 0), 1,
+     Utc(2026, 5, 10, 1, 59), "2026-05-10 02:00 +0000"},
+    {"yesterday 02:00, asked after 02:00: tomorrow", UtcZone, Utc(2026, 5, 9, 2, 0), 1,
+     Utc(2026, 5, 10, 2, 1), "2026-05-11 02:00 +0000"},
+    {"weekly, just passed: a week later", UtcZone, Utc(2026, 5, 10, 2, 0), 7,
+     Utc(2026, 5, 10, 2, 0, 5), "2026-05-17 02:00 +0000"},
+    {"every 30 days from January 31", UtcZone, Utc(2026, 1, 31, 2, 0), 30, Utc(2026, 1, 31, 2, 1),
+     "2026-03-02 02:00 +0000"},
+    {"not yet due: unchanged", UtcZone, Utc(2026, 5, 12, 2, 0), 1, Utc(2026, 5, 10, 9, 0),
+     "2026-05-12 02:00 +0000"},
+    {"an interval of 0 counts as daily", UtcZone, Utc(2026, 5, 9, 2, 0), 0, Utc(2026, 5, 9, 2, 30),
+     "2026-05-10 02:00 +0000"},
+    {"past 2038", UtcZone, Utc(2040, 6, 1, 2, 0), 1, Utc(2040, 6, 1, 3, 0),
+     "2040-06-02 02:00 +0000"},
+    {"daily 02:00 into the skipped hour: its end", CentralEurope, Utc(2026, 3, 28, 1, 0), 1,
+     Utc(2026, 3, 28, 1, 0, 30), "2026-03-29 03:00 +0200"},
+    {"read back at the end of the skipped hour: 02:00 again", CentralEurope, Utc(2026, 3, 29, 1, 0),
+     1, Utc(2026, 3, 29, 1, 0, 30), "2026-03-30 02:00 +0200"},
+    {"daily 02:30 into the repeated hour: its first pass", CentralEurope, Utc(2026, 10, 24, 0, 30),
+     1, Utc(2026, 10, 24, 0, 31), "2026-10-25 02:30 +0200"},
+    {"the first pass of the repeated hour: the next day", CentralEurope, Utc(2026, 10, 25, 0, 30),
+     1, Utc(2026, 10, 25, 0, 31), "2026-10-26 02:30 +0100"},
+    {"weekly, never run, set up on the day clocks spring forward", CentralEurope, 0, 7,
+     Utc(2026, 3, 29, 8, 0), "2026-04-05 00:00 +0200"},
+    {"daily 02:00, missed for three months across the change", CentralEurope,
+     Utc(2026, 1, 10, 1, 0), 1, Utc(2026, 4, 20, 13, 0), "2026-04-21 02:00 +0200"},
+    {"weekly on Sundays, missed for seven weeks", CentralEurope, Utc(2026, 3, 1, 1, 0), 7,
+     Utc(2026, 4, 20, 12, 0), "2026-04-26 02:00 +0200"},
+    {"never scheduled on the day without a midnight", MidnightZone, 0, 1, Utc(2026, 10, 31, 15, 0),
+     "2026-11-01 01:00 -0200"},
+};
+
+void PrintTo(const NextRunCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class NextRunTime : public JobArchSchedulerTest,
+                    public ::testing::WithParamInterface<NextRunCase> {};
+
+TEST_P(NextRunTime, MovesOnByCalendarDaysAndStoresTheResult) {
+    const NextRunCase& c = GetParam();
+    UseZone(c.zone());
+    m_schedule->SetScheduledTime(c.scheduled);
+    m_schedule->SetDaysInterval(c.interval);
+    g_now = c.now;
+    LONGLONG next = m_schedule->GetNextRunTime();
+    EXPECT_EQ(c.next, LocalText(next, m_zone)) << c.name;
+    EXPECT_EQ(next, m_schedule->GetScheduledTime()) << c.name;
+    EXPECT_GT(next, c.now) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NextRunTime, ::testing::ValuesIn(kNextRunCases));
+
+TEST_F(JobArchSchedulerTest, IsJobDueOnlyFromTheScheduledTimeOn) {
+    m_schedule->SetScheduledTime(Utc(2026, 5, 10, 2, 0));
+    g_now = Utc(2026, 5, 10, 1, 59, 59);
+    EXPECT_FALSE(m_schedule->IsJobDue());
+    EXPECT_EQ(Utc(2026, 5, 10, 2, 0), m_schedule->GetScheduledTime());
+    g_now = Utc(2026, 5, 10, 2, 0);
+    EXPECT_TRUE(m_schedule->IsJobDue());
+    EXPECT_EQ(Utc(2026, 5, 11, 2, 0), m_schedule->GetScheduledTime());
+}
+
+// The main frame's timer: it fires at the next run time, the job runs, and the
+// timer is set again from GetNextRunTime.
+struct RunsCase {
+    const char* name;
+    TIME_ZONE_INFORMATION (*zone)();
+    LONGLONG scheduled;
+    int interval;
+    LONGLONG start;
+    std::vector<std::string> runs;
+};
+
+const RunsCase kRunsCases[] = {
+    {"daily 02:30 across the spring change",
+     CentralEurope,
+     Utc(2026, 3, 27, 1, 30),
+     1,
+     Utc(2026, 3, 26, 12, 0),
+     {"2026-03-27 02:30 +0100", "2026-03-28 02:30 +0100", "2026-03-29 03:00 +0200",
+      "2026-03-30 02:30 +0200", "2026-03-31 02:30 +0200"}},
+    {"daily 03:00 across the spring change",
+     CentralEurope,
+     Utc(2026, 3, 28, 2, 0),
+     1,
+     Utc(2026, 3, 27, 12, 0),
+     {"2026-03-28 03:00 +0100", "2026-03-29 03:00 +0200", "2026-03-30 03:00 +0200"}},
+    {"daily 02:30 across the autumn change",
+     CentralEurope,
+     Utc(2026, 10, 24, 0, 30),
+     1,
+     Utc(2026, 10, 23, 12, 0),
+     {"2026-10-24 02:30 +0200", "2026-10-25 02:30 +0200", "2026-10-26 02:30 +0100"}},
+    {"weekly from midnight, never run, set up a week before the change",
+     CentralEurope,
+     0,
+     7,
+     Utc(2026, 3, 22, 9, 0),
+     {"2026-03-29 00:00 +0100", "2026-04-05 00:00 +0200"}},
+    {"daily 23:30 where the clocks fall back at midnight",
+     MidnightZone,
+     Utc(2026, 2, 14, 1, 30),
+     1,
+     Utc(2026, 2, 13, 12, 0),
+     {"2026-02-13 23:30 -0200", "2026-02-14 23:30 -0200", "2026-02-15 23:30 -0300",
+      "2026-02-16 23:30 -0300"}},
+    {"daily midnight where the clocks fall back at midnight",
+     MidnightZone,
+     0,
+     1,
+     Utc(2026, 2, 13, 12, 0),
+     {"2026-02-14 00:00 -0200", "2026-02-15 00:00 -0300", "2026-02-16 00:00 -0300"}},
+    {"daily midnight where a day has no midnight",
+     MidnightZone,
+     0,
+     1,
+     Utc(2026, 10, 30, 12, 0),
+     {"2026-10-31 00:00 -0300", "2026-11-01 01:00 -0200", "2026-11-02 00:00 -0200",
+      "2026-11-03 00:00 -0200"}},
+};
+
+void PrintTo(const RunsCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ScheduledRuns : public JobArchSchedulerTest,
+                      public ::testing::WithParamInterface<RunsCase> {};
+
+TEST_P(ScheduledRuns, KeepTheTimeOfDayAndOneRunADay) {
+    const RunsCase& c = GetParam();
+    UseZone(c.zone());
+    m_schedule->SetScheduledTime(c.scheduled);
+    m_schedule->SetDaysInterval(c.interval);
+    g_now = c.start;
+    std::vector<std::string> runs;
+    for (size_t i = 0; i < c.runs.size(); ++i) {
+        LONGLONG next = m_schedule->GetNextRunTime();
+        ASSERT_GT(next, g_now) << c.name;
+        g_now = next;
+        runs.push_back(LocalText(g_now, m_zone));
+        // As in the program: the run saves the schedule, the countdown of the
+        // next run reads it back.
+        ASSERT_TRUE(m_schedule->SaveSchedule());
+        ASSERT_TRUE(m_schedule->LoadSchedule());
+    }
+    EXPECT_EQ(c.runs, runs) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScheduledRuns, ::testing::ValuesIn(kRunsCases));
+
+// ---------------------------------------------------------------------------
+// The file
+
+TEST_F(JobArchSchedulerTest, WritesTheFileByteForByte) {
+    m_schedule->GetArchiveSpace().RemoveAll();
+    m_schedule->AddSpaceFolder("C:\\Calls\\A");
+    m_schedule->AddSpaceFolder("C:\\Calls\\B");
+    m_schedule->SetEnabled(1);
+    m_schedule->SetSelectionType(1);
+    m_schedule->SetArchiveType(2);
+    m_schedule->SetArchivePath("D:\\Archive");
+    m_schedule->SetArchiveName("Weekly");
+    m_schedule->SetMediaProcessing(0);
+    m_schedule->SetStructureType(2);
+    m_schedule->SetThreshold(650, 1);
+    m_schedule->SetLastJobTime(1767225600);
+    m_schedule->SetScheduledTime(1767232800);
+    m_schedule->SetDaysInterval(7);
+    ASSERT_TRUE(m_schedule->SaveSchedule());
+    EXPECT_EQ(WithLineEnds("<?xml version=\"1.0\" standalone=\"yes\" ?>\n"
+                           "<ArchiveJobSchedulingData>\n"
+                           "   <SpaceFolders>\n"
+                           "      <path>C:\\Calls\\A</path>\n"
+                           "      <path>C:\\Calls\\B</path>\n"
+                           "   </SpaceFolders>\n"
+                           "   <Enabled>TRUE</Enabled>\n"
+                           "   <SelectionType>1</SelectionType>\n"
+                           "   <ScheduleType>1</ScheduleType>\n"
+                           "   <ArchiveType>2</ArchiveType>\n"
+                           "   <ArchivePath>D:\\Archive</ArchivePath>\n"
+                           "   <ArchiveName>Weekly</ArchiveName>\n"
+                           "   <MediaProcessing>0</MediaProcessing>\n"
+                           "   <ArchStructureType>2</ArchStructureType>\n"
+                           "   <ThresholdSize>650</ThresholdSize>\n"
+                           "   <CancelJob>TRUE</CancelJob>\n"
+                           "   <LastJobTime>1767225600</LastJobTime>\n"
+                           "   <ScheduledTime>1767232800</ScheduledTime>\n"
+                           "   <DaysInterval>7</DaysInterval>\n"
+                           "</ArchiveJobSchedulingData>\n",
+                           "\r\n"),
+              ReadWholeFile(Path()));
+}
+
+TEST_F(JobArchSchedulerTest, ReadsBackTextsTheMarkupWouldMisreadAndTimesPast2038) {
+    const char* folder = "C:\\Calls & <Old>\\\"Caf\xe9\"";
+    const char* comment = "Q1 & Q2 <weekly> \"r\xe9sum\xe9\" > all";
+    m_schedule->GetArchiveSpace().RemoveAll();
+    m_schedule->AddSpaceFolder(folder);
+    m_schedule->SetArchivePath("D:\\Arch & <Ive>");
+    m_schedule->SetArchiveName("Job \"A&B\"");
+    m_schedule->SetScheduledTime(Utc(2040, 6, 1, 2, 0));
+    m_schedule->SetLastJobTime(Utc(2039, 12, 31, 23, 59));
+    ASSERT_TRUE(m_schedule->SaveSchedule());
+    // UserName and Comment have no setters: they come from the file only.
+    std::string file = ReadWholeFile(Path());
+    size_t end = file.find("</ArchiveJobSchedulingData>");
+    ASSERT_NE(std::string::npos, end);
+    file.insert(end, std::string("   <UserName>J&amp;J &lt;ops&gt;</UserName>\r\n   <Comment>") +
+                         "Q1 &amp; Q2 &lt;weekly&gt; &quot;r\xe9sum\xe9&quot; &gt; all" +
+                         "</Comment>\r\n");
+    ASSERT_TRUE(WriteWholeFile(Path(), file));
+
+    m_schedule->GetArchiveSpace().RemoveAll();
+    m_schedule->SetArchivePath("elsewhere");
+    m_schedule->SetArchiveName("other");
+    m_schedule->SetScheduledTime(0);
+    m_schedule->SetLastJobTime(0);
+    ASSERT_TRUE(m_schedule->LoadSchedule());
+    EXPECT_EQ(std::vector<std::string>{folder}, Space());
+    EXPECT_STREQ("D:\\Arch & <Ive>", m_schedule->GetArchivePath());
+    EXPECT_STREQ("Job \"A&B\"", m_schedule->GetArchiveName());
+    EXPECT_STREQ("J&J <ops>", m_schedule->GetUserName());
+    EXPECT_STREQ(comment, m_schedule->GetComment());
+    EXPECT_EQ(Utc(2040, 6, 1, 2, 0), m_schedule->GetScheduledTime());
+    EXPECT_EQ(Utc(2039, 12, 31, 23, 59), m_schedule->GetLastJobTime());
+
+    // Saved again, the texts are escaped as written by hand above.
+    ASSERT_TRUE(m_schedule->SaveSchedule());
+    file = ReadWholeFile(Path());
+    EXPECT_NE(std::string::npos, file.find("<path>C:\\Calls &amp; &lt;Old&gt;\\&quot;Caf\xe9&quot;"
+                                           "</path>\r\n"));
+    EXPECT_NE(std::string::npos, file.find("   <UserName>J&amp;J &lt;ops&gt;</UserName>\r\n"
+                                           "   <Comment>Q1 &amp; Q2 &lt;weekly&gt; "
+                                           "&quot;r\xe9sum\xe9&quot; &gt; all</Comment>\r\n"
+                                           "</ArchiveJobSchedulingData>\r\n"));
+    EXPECT_NE(std::string::npos, file.find("<ScheduledTime>2222128800</ScheduledTime>"));
+}
+
+TEST_F(JobArchSchedulerTest, ReadsAFileOfAnOlderVersion) {
+    // Plain texts, 32-bit times, no user name or comment, keys in another case.
+    ASSERT_TRUE(WriteWholeFile(Path(), WithLineEnds("<?xml version=\"1.0\" standalone=\"yes\" ?>\n"
+                                                    "<ArchiveJobSchedulingData>\n"
+                                                    "   <SpaceFolders>\n"
+                                                    "      <path>C:\\Calls\\Sales</path>\n"
+                                                    "   </SpaceFolders>\n"
+                                                    "   <ENABLED>true</ENABLED>\n"
+                                                    "   <SelectionType>1</SelectionType>\n"
+                                                    "   <ScheduleType>1</ScheduleType>\n"
+                                                    "   <ArchiveType>3</ArchiveType>\n"
+                                                    "   <ArchivePath>E:\\Iso</ArchivePath>\n"
+                                                    "   <ArchiveName>Nightly</ArchiveName>\n"
+                                                    "   <MediaProcessing>1</MediaProcessing>\n"
+                                                    "   <ArchStructureType>3</ArchStructureType>\n"
+                                                    "   <ThresholdSize>4000</ThresholdSize>\n"
+                                                    "   <CancelJob>FALSE</CancelJob>\n"
+                                                    "   <LastJobTime>1767225600</LastJobTime>\n"
+                                                    "   <ScheduledTime>2147483000</ScheduledTime>\n"
+                                                    "   <DaysInterval>14</DaysInterval>\n"
+                                                    "</ArchiveJobSchedulingData>\n",
+                                                    "\r\n")));
+    m_schedule->SetThreshold(700, 1);
+    ASSERT_TRUE(m_schedule->LoadSchedule());
+    EXPECT_EQ(std::vector<std::string>{"C:\\Calls\\Sales"}, Space());
+    EXPECT_EQ(1, m_schedule->IsEnabled());
+    EXPECT_EQ(1, m_schedule->GetSelectionType());
+    EXPECT_EQ(3, m_schedule->GetArchiveType());
+    EXPECT_STREQ("E:\\Iso", m_schedule->GetArchivePath());
+    EXPECT_STREQ("Nightly", m_schedule->GetArchiveName());
+    EXPECT_EQ(1, m_schedule->GetMediaProcessing());
+    EXPECT_EQ(3, m_schedule->GetStructureType());
+    EXPECT_EQ(4000, m_schedule->GetThresholdSize());
+    EXPECT_EQ(0, m_schedule->GetCancelJob());
+    EXPECT_EQ(1767225600, m_schedule->GetLastJobTime());
+    EXPECT_EQ(2147483000, m_schedule->GetScheduledTime());
+    EXPECT_EQ(14, m_schedule->GetDaysInterval());
+    EXPECT_STREQ("", m_schedule->GetUserName());
+    EXPECT_STREQ("", m_schedule->GetComment());
+}
+
+TEST_F(JobArchSchedulerTest, SetsAsideAFileThatDoesNotParseAndKeepsTheSchedule) {
+    const std::string broken = "<ArchiveJobSchedulingData>\r\n   <Comment>a & b</Comment>\r\n"
+                               "   <ArchiveName>Kept</Archive";
+    ASSERT_TRUE(WriteWholeFile(Path(), broken));
+    m_schedule->GetArchiveSpace().RemoveAll();
+    m_schedule->AddSpaceFolder("C:\\InMemory");
+    m_schedule->SetArchiveName("Before");
+    EXPECT_FALSE(m_schedule->LoadSchedule());
+    EXPECT_EQ(std::vector<std::string>{"C:\\InMemory"}, Space());
+    EXPECT_STREQ("Before", m_schedule->GetArchiveName());
+
+    std::vector<std::string> names = FolderNames(m_temp.Path());
+    std::vector<std::string> aside;
+    for (const std::string& name : names) {
+        if (name.rfind("schedule.xml.unreadable-", 0) == 0)
+            aside.push_back(name);
+    }
+    ASSERT_EQ(1u, aside.size()) << ::testing::PrintToString(names);
+    EXPECT_EQ(broken, ReadWholeFile(m_temp.File(aside[0])));
+    EXPECT_FALSE(FileExists(Path()));
+
+    ASSERT_TRUE(m_schedule->SaveSchedule());
+    EXPECT_EQ(broken, ReadWholeFile(m_temp.File(aside[0])));
+    ASSERT_TRUE(m_schedule->LoadSchedule());
+    EXPECT_STREQ("Before", m_schedule->GetArchiveName());
+}
+
+TEST_F(JobArchSchedulerTest, ReloadRestoresTheArchiveSpaceOfTheFile) {
+    m_schedule->GetArchiveSpace().RemoveAll();
+    m_schedule->AddSpaceFolder("C:\\Calls\\A");
+    m_schedule->AddSpaceFolder("C:\\Calls\\B");
+    ASSERT_TRUE(m_schedule->SaveSchedule());
+    // What the settings page does before its Cancel.
+    m_schedule->GetArchiveSpace().RemoveAt(0);
+    m_schedule->AddSpaceFolder("C:\\Calls\\C");
+    ASSERT_TRUE(m_schedule->LoadSchedule());
+    EXPECT_EQ((std::vector<std::string>{"C:\\Calls\\A", "C:\\Calls\\B"}), Space());
+}
+
+TEST_F(JobArchSchedulerTest, AddsAFolderOnceWhateverItsCase) {
+    std::string file = WithLineEnds("<ArchiveJobSchedulingData>\n   <SpaceFolders>\n"
+                                    "      <path>C:\\Calls\\Sales</path>\n"
+                                    "      <path>c:\\CALLS\\sales</path>\n"
+                                    "      <PATH>C:\\Calls\\Other</PATH>\n"
+                                    "      <path>C:\\Calls\\Support</path>\n"
+                                    "   </SpaceFolders>\n</ArchiveJobSchedulingData>\n",
+                                    "\r\n");
+    ASSERT_TRUE(WriteWholeFile(Path(), file));
+    ASSERT_TRUE(m_schedule->LoadSchedule());
+    EXPECT_EQ((std::vector<std::string>{"C:\\Calls\\Sales", "C:\\Calls\\Support"}), Space());
+    EXPECT_EQ(1, m_schedule->AddSpaceFolder("C:\\calls\\SUPPORT"));
+    EXPECT_EQ(2, m_schedule->AddSpaceFolder("C:\\Calls\\New"));
+    EXPECT_EQ(3, m_schedule->GetArchiveSpace().GetSize());
+}
+
+TEST_F(JobArchSchedulerTest, AMissingFileLeavesAnEmptySpace) {
+    m_schedule->AddSpaceFolder("C:\\Calls\\Added");
+    m_schedule->SetArchiveName("Kept");
+    ASSERT_FALSE(FileExists(Path()));
+    EXPECT_TRUE(m_schedule->LoadSchedule());
+    EXPECT_TRUE(Space().empty());
+    EXPECT_STREQ("Kept", m_schedule->GetArchiveName());
+}
+
+// ---------------------------------------------------------------------------
+// Construction and target
+
+TEST_F(JobArchSchedulerTest, StartsWithTheDefaultsInTheDocumentsFolder) {
+    EXPECT_EQ(0, m_schedule->IsEnabled());
+    EXPECT_EQ(0, m_schedule->GetSelectionType());
+    EXPECT_EQ(0, m_schedule->GetArchiveType());
+    EXPECT_EQ(0, m_schedule->GetMediaProcessing());
+    EXPECT_EQ(0, m_schedule->GetStructureType());
+    EXPECT_EQ(700, m_schedule->GetThresholdSize());
+    EXPECT_EQ(0, m_schedule->GetCancelJob());
+    EXPECT_EQ(1, m_schedule->GetDaysInterval());
+    EXPECT_EQ(0, m_schedule->GetScheduledTime());
+    EXPECT_STREQ("Quarrit Job", m_schedule->GetArchiveName());
+    EXPECT_TRUE(Space().empty());
+    std::string path(m_schedule->GetArchivePath());
+    ASSERT_FALSE(path.empty());
+    EXPECT_NE('\\', path.back());
+    EXPECT_NE("C:\\Temp\\", path);
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    ASSERT_NE(INVALID_FILE_ATTRIBUTES, attributes) << path;
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY) << path;
+}
+
+TEST_F(JobArchSchedulerTest, TargetIsAFolderOrAFileStampedWithTheLocalTime) {
+    g_now = Utc(2026, 5, 10, 14, 7, 9);
+    UseZone(CentralEurope()); // 16:07:09 local
+    struct {
+        int type;
+        const char* extension;
+    } cases[] = {{1, nullptr}, {2, ".zip"}, {3, ".iso"}, {0, nullptr}, {7, nullptr}};
+    for (const auto& c : cases) {
+        m_schedule->SetArchivePath("D:\\Archive");
+        m_schedule->SetArchiveName("Quarrit Job");
+        m_schedule->SetArchiveType(c.type);
+        std::string target(m_schedule->GetJobTarget());
+        EXPECT_STREQ("D:\\Archive\\", m_schedule->GetArchivePath()) << c.type;
+        if (!c.extension) {
+            EXPECT_EQ("D:\\Archive\\Quarrit Job\\", target) << c.type;
+            continue;
+        }
+        const std::string head = "D:\\Archive\\Quarrit Job";
+        ASSERT_EQ(0u, target.rfind(head, 0)) << target;
+        ASSERT_GT(target.size(), head.size() + 4) << target;
+        std::string stamp = target.substr(head.size(), target.size() - head.size() - 4);
+        EXPECT_EQ(c.extension, target.substr(target.size() - 4)) << target;
+        EXPECT_EQ(std::string::npos, stamp.find_first_of("./\\:")) << target;
+        EXPECT_NE(std::string::npos, stamp.find("2026")) << target;
+        // 16:07:09 in the zone's local time, on a 24- or 12-hour clock.
+        EXPECT_TRUE(stamp.find("16_07_09") != std::string::npos ||
+                    stamp.find(" 4_07_09") != std::string::npos)
+            << target;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Scheduled runs on the archive manager with the disk archiver
+
+class ScheduledDiskRun : public JobArchSchedulerTest {
+protected:
+    ScheduledDiskRun() {
+        g_now = Utc(2026, 5, 10, 14, 7, 9);
+        m_schedule->GetArchiveSpace().RemoveAll();
+        m_schedule->SetEnabled(1);
+        m_schedule->SetArchiveType(1);
+        m_schedule->SetArchivePath(m_temp.File("archive").c_str());
+        m_schedule->SetArchiveName("Job");
+        m_schedule->SetStructureType(0);
+        m_schedule->SetThreshold(0, 0);
+    }
+
+    // A recording below the space folder; its bytes are kept to compare.
+    std::string AddRecording(const std::string& relative, int32_t startTime) {
+        std::string path = m_temp.File("space\\" + relative);
+        std::string bytes = MakeRecordingBytes("2101", startTime, 4000, startTime);
+        EXPECT_TRUE(WriteFileMakingFolders(path, bytes)) << path;
+        m_bytes[path] = bytes;
+        return path;
+    }
+    std::string Folder(const char* name) {
+        std::string path = m_temp.File(std::string("space\\") + name);
+        MakeFolders(path);
+        return path;
+    }
+    void RunAndWait() {
+        m_schedule->RunScheduledJob();
+        CArchiveManager::GetInstance()->Wait();
+    }
+    // The paths and call ids of the logged job, sorted by path.
+    std::vector<std::pair<std::string, int32_t>> LoggedCalls(int job) {
+        std::vector<std::pair<std::string, int32_t>> calls;
+        const CJobArchListEntry* entry = CArchiveLogger::GetInstance()->GetJob(job);
+        for (int i = 0; entry && i < entry->GetFileCount(); ++i)
+            calls.emplace_back(entry->GetFile(i)->GetPath(), entry->GetFile(i)->GetStartTime());
+        std::sort(calls.begin(), calls.end());
+        return calls;
+    }
+    // The contents of the files in the job's archive folder, sorted.
+    std::vector<std::string> ArchivedContents() {
+        std::vector<std::string> contents;
+        std::string folder = m_temp.File("archive\\Job\\");
+        for (const std::string& name : FolderNames(folder))
+            contents.push_back(ReadWholeFile(folder + name));
+        std::sort(contents.begin(), contents.end());
+        return contents;
+    }
+    std::vector<std::string> Contents(const std::vector<std::string>& paths) {
+        std::vector<std::string> contents;
+        for (const std::string& path : paths)
+            contents.push_back(m_bytes[path]);
+        std::sort(contents.begin(), contents.end());
+        return contents;
+    }
+
+    std::map<std::string, std::string> m_bytes;
+};
+
+TEST_F(ScheduledDiskRun, LogsAndDeletesOnlyWhatTheArchiveHolds) {
+    const std::string a = AddRecording("A\\2101-call.zel", 1767225601);
+    const std::string b = AddRecording("B\\2101-call.zel", 1767225602);
+    const std::string c = AddRecording("B\\sub\\2101-other.zel", 1767225603);
+    const std::string locked = AddRecording("A\\2101-locked.zel", 1767225604);
+    m_schedule->AddSpaceFolder(Folder("A").c_str());
+    m_schedule->AddSpaceFolder(Folder("B").c_str());
+    m_schedule->SetMediaProcessing(1);
+    // Unreadable while the run lasts: the archive cannot hold it.
+    HANDLE lock = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, lock);
+    RunAndWait();
+    CloseHandle(lock);
+
+    SArchiveProgress progress;
+    CArchiveManager::GetInstance()->GetProgress(progress);
+    EXPECT_EQ(3, progress.archived);
+    ASSERT_EQ(1, CArchiveLogger::GetInstance()->GetJobCount());
+    EXPECT_EQ((std::vector<std::pair<std::string, int32_t>>{
+                  {a, 1767225601}, {b, 1767225602}, {c, 1767225603}}),
+              LoggedCalls(0));
+    EXPECT_EQ(Contents({a, b, c}), ArchivedContents());
+    EXPECT_FALSE(FileExists(a));
+    EXPECT_FALSE(FileExists(b));
+    EXPECT_FALSE(FileExists(c));
+    EXPECT_EQ(m_bytes[locked], ReadWholeFile(locked));
+
+    // The log on disk names the archived recordings, and only those.
+    std::string log = ReadWholeFile(m_temp.File("archive.log"));
+    EXPECT_NE(std::string::npos, log.find(c)) << log;
+    EXPECT_EQ(std::string::npos, log.find("locked")) << log;
+    // The schedule file holds the run: the path with its backslash, the time,
+    // the comment the first run made.
+    std::string schedule = ReadWholeFile(Path());
+    EXPECT_NE(std::string::npos,
+              schedule.find("<ArchivePath>" + m_temp.File("archive\\") + "</ArchivePath>"));
+    EXPECT_NE(std::string::npos, schedule.find("<LastJobTime>1778422029</LastJobTime>"));
+    EXPECT_NE(std::string::npos,
+              schedule.find("<Comment>arch_records_till_14_May_2026.09</Comment>"));
+}
+
+TEST_F(ScheduledDiskRun, ARunThatArchivesNothingSavesTheScheduleAndLogsNothing) {
+    m_schedule->AddSpaceFolder(Folder("Empty").c_str());
+    m_schedule->SetMediaProcessing(1);
+    RunAndWait();
+    EXPECT_EQ(0, CArchiveLogger::GetInstance()->GetJobCount());
+    EXPECT_FALSE(FileExists(m_temp.File("archive.log")));
+    EXPECT_NE(std::string::npos,
+              ReadWholeFile(Path()).find("<LastJobTime>1778422029</LastJobTime>"));
+}
+
+TEST_F(ScheduledDiskRun, EachRunLogsAndTreatsOnlyItsOwnFiles) {
+    const std::string a = AddRecording("A\\2101-first.zel", 1767225601);
+    const std::string b = AddRecording("B\\2101-second.zel", 1767225602);
+    m_schedule->AddSpaceFolder(Folder("A").c_str());
+    m_schedule->SetMediaProcessing(0);
+    RunAndWait();
+    m_schedule->GetArchiveSpace().RemoveAll();
+    m_schedule->AddSpaceFolder(Folder("B").c_str());
+    m_schedule->SetMediaProcessing(1);
+    RunAndWait();
+
+    ASSERT_EQ(2, CArchiveLogger::GetInstance()->GetJobCount());
+    EXPECT_EQ((std::vector<std::pair<std::string, int32_t>>{{a, 1767225601}}), LoggedCalls(0));
+    EXPECT_EQ((std::vector<std::pair<std::string, int32_t>>{{b, 1767225602}}), LoggedCalls(1));
+    EXPECT_EQ(m_bytes[a], ReadWholeFile(a)); // the first run kept it; the second is not its run
+    EXPECT_FALSE(FileExists(b));
+}
+
+} // namespace

@@ -1,0 +1,432 @@
+// Tests of the archive wizard driven through its sheet: the status panel's
+// write method and space texts, the checks on leaving the job page, a typed
+// path to an existing archive asked about before it is replaced, a run that
+// keeps the originals skipping the confirmation and never running twice, the
+// summary's times per archived call, and the comment stored in the run's job
+// and in the log.
+#include "native/gtest.h"
+
+#include "ArchiveWizardPageComplete.h"
+#include "ArchiveWizardState.h"
+#include "tests/app/archiving/WizardTestBed.h"
+
+#include "ArchiveTypes.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+using namespace wizard;
+
+namespace {
+
+CAnsweringApp theApp;
+
+class ArchiveWizardTest : public CArchiveWizardTest {
+protected:
+    ArchiveWizardTest() : CArchiveWizardTest(theApp, "ArchiveWizard") {}
+
+    // Pads or cuts the recording at path to exactly size bytes (its header
+    // stays as it was).
+    static void Resize(const std::string& path, long long size) {
+        HANDLE hFile = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, hFile);
+        LARGE_INTEGER at;
+        at.QuadPart = size;
+        EXPECT_TRUE(::SetFilePointerEx(hFile, at, nullptr, FILE_BEGIN));
+        EXPECT_TRUE(::SetEndOfFile(hFile));
+        ::CloseHandle(hFile);
+    }
+
+    // Steps of the job page: its path, structure and treatment of the originals
+    // (0 leaves a choice out).
+    static std::vector<Step> DefineJob(const std::string& path, int structureId,
+                                       int modificationId) {
+        std::vector<Step> steps = {OnPage(kPageJob), SetText(IDC_ARCH_PATH, path)};
+        if (structureId != 0)
+            steps.push_back(Click(structureId));
+        if (modificationId != 0)
+            steps.push_back(Click(modificationId));
+        return steps;
+    }
+    static std::vector<Step> Join(std::vector<std::vector<Step>> parts) {
+        std::vector<Step> steps;
+        for (auto& part : parts)
+            for (auto& step : part)
+                steps.push_back(std::move(step));
+        return steps;
+    }
+    // Waits for the run to end (Next comes back).
+    static Step RunEnded() {
+        return Until(
+            [] { return CurrentIndex() == kPageProgress && SheetButtonEnabled(ID_WIZNEXT); });
+    }
+};
+
+} // namespace
+
+TEST(ArchiveWizardSpaceText, BytesKilobytesAndMegabytesByTheSize) {
+    const struct {
+        ULONGLONG size;
+        const char* text;
+    } cases[] = {
+        {0, "0 B"},
+        {2048, "2048 B"},
+        {2049, "2.00 KB"},
+        {1500000, "1464.84 KB"},
+        {2097152, "2048.00 KB"},
+        {2097153, "2.00 MB"},
+        {3145728, "3.00 MB"},
+        {5368709120ULL, "5120.00 MB"}, // past 4 GiB
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(c.text, FormatArchiveSpace(c.size)) << c.size;
+}
+
+// The status panel of the first page: the write method of the command, and
+// the count and space of the selected calls.
+TEST_F(ArchiveWizardTest, TheFirstPageShowsTheMethodAndTheSelectedCallsSpace) {
+    const struct {
+        int type;
+        std::vector<long long> sizes; // of the selected recordings
+        const char* method;
+        const char* space;
+    } cases[] = {
+        {kArchiveZip, {1500000}, "ZIP", "1464.84 KB"},
+        {kArchiveDisk, {1572864, 1572864}, "DISK", "3.00 MB"},
+        {kArchiveIso, {2048}, "ISO", "2048 B"},
+    };
+    for (const auto& c : cases) {
+        CZelDorvaneView* pView = ListOf(static_cast<int>(c.sizes.size()) + 1);
+        ASSERT_NE(nullptr, pView);
+        std::vector<int> rows;
+        for (size_t i = 0; i < c.sizes.size(); ++i) {
+            Resize(m_paths[i], c.sizes[i]);
+            rows.push_back(static_cast<int>(i));
+        }
+        // The list sorts newest first: select the rows of the resized files.
+        CZelDorvaneDoc* pDoc = pView->GetDocument();
+        rows.clear();
+        for (int row = 0; row < pDoc->GetRecordingCount(); ++row)
+            for (size_t i = 0; i < c.sizes.size(); ++i)
+                if (m_paths[i] == pDoc->GetRecording(row)->GetPath())
+                    rows.push_back(row);
+        CListViewTestBed::Select(pView, rows);
+        std::string method, space, count;
+        Run(pView, c.type,
+            {OnPage(kPageCalls), Do([&] {
+                 method = ControlText(IDC_ARCH_TEXT_METHOD);
+                 space = ControlText(IDC_ARCH_TEXT_SPACE);
+                 count = ControlText(IDC_ARCH_TEXT_CALLS);
+             }),
+             Screenshot("archive-wizard-calls-" + std::string(c.method) + ".png"),
+             Press(PSBTN_CANCEL)});
+        EXPECT_EQ(c.method, method);
+        EXPECT_EQ(c.space, space);
+        EXPECT_EQ(std::to_string(c.sizes.size()), count);
+        // All calls: every recording of the list.
+        Run(pView, c.type,
+            {OnPage(kPageCalls), Click(IDC_ARCH_RADIO1),
+             Do([&] { count = ControlText(IDC_ARCH_TEXT_CALLS); }), Press(PSBTN_CANCEL)});
+        EXPECT_EQ(std::to_string(c.sizes.size() + 1), count);
+    }
+}
+
+// Each missing choice keeps the user on the job page with its own message.
+TEST_F(ArchiveWizardTest, LeavingTheJobPageNamesWhatIsMissing) {
+    CZelDorvaneView* pView = ListOf(2);
+    ASSERT_NE(nullptr, pView);
+    const std::string folder = ArchiveFolder();
+    const struct {
+        std::string path;
+        int structure;
+        int modification;
+        const char* message;
+    } cases[] = {
+        {"", IDC_ARCH_RADIO1, IDC_ARCH_KEEP, "Archive path must be specified."},
+        {"   ", IDC_ARCH_RADIO1, IDC_ARCH_KEEP, "Archive path must be specified."},
+        {folder, 0, IDC_ARCH_KEEP, "Archive structure must be specified."},
+        {folder, IDC_ARCH_RADIO2, 0, "Calls modification must be specified."},
+    };
+    for (const auto& c : cases) {
+        theApp.m_prompts.clear();
+        int pageAfter = -1;
+        Run(pView, kArchiveDisk,
+            Join({{OnPage(kPageCalls), Press(PSBTN_NEXT)},
+                  DefineJob(c.path, c.structure, c.modification),
+                  {Press(PSBTN_NEXT), Until([] { return !theApp.m_prompts.empty(); }),
+                   Do([&] { pageAfter = CurrentIndex(); }), Press(PSBTN_CANCEL)}}));
+        ASSERT_EQ(1u, theApp.m_prompts.size()) << c.message;
+        EXPECT_EQ(c.message, theApp.m_prompts[0]);
+        EXPECT_EQ(kPageJob, pageAfter) << c.message;
+    }
+    // Nothing ran.
+    EXPECT_EQ(nullptr, CArchiveManager::GetInstance()->GetFirstJob());
+}
+
+// A typed path to an existing ZIP file is asked about as the save dialog asks:
+// No stays on the page, Yes runs a job that replaces the file.
+TEST_F(ArchiveWizardTest, ATypedPathToAnExistingArchiveAsksBeforeReplacingIt) {
+    CZelDorvaneView* pView = ListOf(2);
+    ASSERT_NE(nullptr, pView);
+    CListViewTestBed::Select(pView, {0, 1});
+    const std::string zip = m_archive.File("calls.zip");
+    ASSERT_TRUE(WriteWholeFile(zip, "not yet an archive"));
+    theApp.m_answers = {IDNO, IDYES};
+    int pageAfterNo = -1;
+    bool replace = false;
+    std::string target;
+    Run(pView, kArchiveZip,
+        Join({{OnPage(kPageCalls), Press(PSBTN_NEXT)},
+              DefineJob(zip, IDC_ARCH_RADIO1, IDC_ARCH_KEEP),
+              {Press(PSBTN_NEXT), Until([] { return theApp.m_prompts.size() == 1; }),
+               Do([&] { pageAfterNo = CurrentIndex(); }), Press(PSBTN_NEXT), RunEnded(), Do([&] {
+                   CJobArchListEntry* pJob = CArchiveManager::GetInstance()->GetFirstJob();
+                   replace = pJob != nullptr && pJob->GetReplaceTarget();
+                   target = pJob != nullptr ? pJob->GetTarget() : "";
+               }),
+               Press(PSBTN_CANCEL)}}));
+    ASSERT_LE(2u, theApp.m_prompts.size());
+    EXPECT_EQ(zip + " already exists.\nDo you want to replace it?", theApp.m_prompts[0]);
+    EXPECT_EQ(theApp.m_prompts[0], theApp.m_prompts[1]);
+    EXPECT_EQ(kPageJob, pageAfterNo);
+    EXPECT_TRUE(replace);
+    EXPECT_EQ(zip, target);
+}
+
+// The save dialog's own overwrite question answered Yes: the job replaces the
+// archive without asking again.
+TEST_F(ArchiveWizardTest, AnOverwriteConfirmedInTheSaveDialogReplacesTheArchive) {
+    CZelDorvaneView* pView = ListOf(1);
+    ASSERT_NE(nullptr, pView);
+    CListViewTestBed::Select(pView, {0});
+    const std::string iso = m_archive.File("calls.iso");
+    ASSERT_TRUE(WriteWholeFile(iso, "an older image"));
+    HWND hSave = nullptr;
+    HWND hQuestion = nullptr;
+    bool replace = false;
+    Run(pView, kArchiveIso,
+        {OnPage(kPageCalls), Press(PSBTN_NEXT), OnPage(kPageJob), Click(IDC_ARCH_RADIO1),
+         Click(IDC_ARCH_KEEP),
+         // The dialog runs modally: the click is posted.
+         Do([] { ::PostMessageA(Control(IDC_ARCH_BROWSE), BM_CLICK, 0, 0); }), Until([&] {
+             hSave = FindThreadDialog(Sheet());
+             return hSave != nullptr && ::GetDlgItem(hSave, 0x47C) != nullptr;
+         }),
+         Do([&] {
+             ::SetDlgItemTextA(hSave, 0x47C, iso.c_str());
+             ::PostMessageA(hSave, WM_COMMAND, IDOK, 0);
+         }),
+         Until([&] { return (hQuestion = FindThreadDialog(hSave, true)) != nullptr; }),
+         Do([&] { ::PostMessageA(hQuestion, WM_COMMAND, IDYES, 0); }),
+         Until([&] { return ControlText(IDC_ARCH_PATH) == iso; }), Press(PSBTN_NEXT), RunEnded(),
+         Do([&] {
+             CJobArchListEntry* pJob = CArchiveManager::GetInstance()->GetFirstJob();
+             replace = pJob != nullptr && pJob->GetReplaceTarget();
+         }),
+         Press(PSBTN_CANCEL)});
+    EXPECT_TRUE(theApp.m_prompts.empty()) << theApp.m_prompts.front();
+    EXPECT_TRUE(replace);
+}
+
+// "Don't modify": Next after the run goes straight to the summary.
+TEST_F(ArchiveWizardTest, KeepingTheOriginalsSkipsTheConfirmation) {
+    CZelDorvaneView* pView = ListOf(3);
+    ASSERT_NE(nullptr, pView);
+    CListViewTestBed::Select(pView, {0, 2});
+    const int result =
+        Run(pView, kArchiveDisk,
+            Join({{OnPage(kPageCalls), Press(PSBTN_NEXT)},
+                  DefineJob(ArchiveFolder(), IDC_ARCH_RADIO1, IDC_ARCH_KEEP),
+                  {Press(PSBTN_NEXT), RunEnded(), Screenshot("archive-wizard-progress.png"),
+                   Press(PSBTN_NEXT), OnPage(kPageComplete),
+                   Screenshot("archive-wizard-complete.png"), Press(PSBTN_FINISH)}}));
+    EXPECT_EQ(ID_WIZFINISH, result);
+    for (const std::string& path : m_paths)
+        EXPECT_TRUE(FileExists(path)) << path;
+    EXPECT_EQ(2u, FolderNames(m_archive.Path()).size());
+}
+
+// Back from the confirmation shows the run's page again: nothing runs a second
+// time (the copies taken away before Back do not come back), and the user goes
+// on from there. A withdrawn delete treats nothing.
+TEST_F(ArchiveWizardTest, GoingBackToTheRunDoesNotRunItAgain) {
+    CZelDorvaneView* pView = ListOf(3);
+    ASSERT_NE(nullptr, pView);
+    CListViewTestBed::Select(pView, {0, 2});
+    size_t copiesBeforeBack = 0;
+    bool nextAfterBack = false;
+    const int result =
+        Run(pView, kArchiveDisk,
+            Join({{OnPage(kPageCalls), Press(PSBTN_NEXT)},
+                  DefineJob(ArchiveFolder(), IDC_ARCH_RADIO1, IDC_ARCH_DELETE),
+                  {Press(PSBTN_NEXT), RunEnded(), Press(PSBTN_NEXT), OnPage(kPageConfirm),
+                   Screenshot("archive-wizard-confirm.png"), Do([&] {
+                       copiesBeforeBack = FolderNames(m_archive.Path()).size();
+                       for (const std::string& name : FolderNames(m_archive.Path()))
+                           ::DeleteFileA(m_archive.File(name).c_str());
+                   }),
+                   Press(PSBTN_BACK), OnPage(kPageProgress), Do([] { Settle(1000); }),
+                   Do([&] { nextAfterBack = SheetButtonEnabled(ID_WIZNEXT); }), Press(PSBTN_NEXT),
+                   OnPage(kPageConfirm), Press(PSBTN_NEXT), OnPage(kPageComplete),
+                   Press(PSBTN_FINISH)}}));
+    EXPECT_EQ(ID_WIZFINISH, result);
+    EXPECT_EQ(2u, copiesBeforeBack);
+    EXPECT_TRUE(FolderNames(m_archive.Path()).empty());
+    EXPECT_TRUE(nextAfterBack);
+    CArchiveLogger* pLogger = CArchiveLogger::GetInstance();
+    ASSERT_EQ(1, pLogger->GetJobCount());
+    EXPECT_EQ(2, pLogger->GetJob(0)->GetFileCount());
+    // The delete was never confirmed.
+    for (const std::string& path : m_paths)
+        EXPECT_TRUE(FileExists(path)) << path;
+}
+
+// A selected call the archive could not take (its file held open by another
+// program during the run) is neither logged nor deleted, though the program
+// lets it go before the delete; the page says how many the archive holds.
+TEST_F(ArchiveWizardTest, AConfirmedDeleteTreatsOnlyTheCallsTheArchiveHolds) {
+    CZelDorvaneView* pView = ListOf(3);
+    ASSERT_NE(nullptr, pView);
+    CListViewTestBed::Select(pView, {0, 1, 2});
+    const std::string held = pView->GetDocument()->GetRecording(1)->GetPath();
+    HANDLE hHeld = ::CreateFileA(held.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hHeld);
+    std::string progressText, modifications;
+    const int result =
+        Run(pView, kArchiveDisk,
+            Join({{OnPage(kPageCalls), Press(PSBTN_NEXT)},
+                  DefineJob(ArchiveFolder(), IDC_ARCH_RADIO1, IDC_ARCH_DELETE),
+                  {Press(PSBTN_NEXT), RunEnded(), Do([&] {
+                       progressText = ControlText(IDC_ARCH_PROGRESS_TEXT);
+                       ::CloseHandle(hHeld);
+                   }),
+                   Screenshot("archive-wizard-progress-fewer.png"), Press(PSBTN_NEXT),
+                   OnPage(kPageConfirm), Click(IDC_ARCH_CONFIRM_START), Press(PSBTN_NEXT),
+                   OnPage(kPageComplete),
+                   Do([&] { modifications = ControlText(IDC_ARCH_MODIFICATIONS); }),
+                   Press(PSBTN_FINISH)}}));
+    EXPECT_EQ(ID_WIZFINISH, result);
+    EXPECT_EQ("The archive holds 2 of the 3 selected calls.", progressText);
+    EXPECT_EQ("All archived original files were deleted.", modifications);
+    EXPECT_TRUE(FileExists(held));
+    for (const std::string& path : m_paths) {
+        if (path != held) {
+            EXPECT_FALSE(FileExists(path)) << path;
+        }
+    }
+    CArchiveLogger* pLogger = CArchiveLogger::GetInstance();
+    ASSERT_EQ(1, pLogger->GetJobCount());
+    const CJobArchListEntry* pJob = pLogger->GetJob(0);
+    ASSERT_EQ(2, pJob->GetFileCount());
+    EXPECT_EQ(2, pJob->GetCallCount());
+    for (int i = 0; i < pJob->GetFileCount(); ++i)
+        EXPECT_NE(held, pJob->GetFile(i)->GetPath());
+}
+
+// The summary of a run that took span seconds for its archived calls: the
+// whole span, and per call; what happened to the originals.
+TEST_F(ArchiveWizardTest, TheSummaryShowsTheSpanAndTheTimePerArchivedCall) {
+    const struct {
+        LONGLONG span;
+        int calls;
+        int processing;
+        int processed;
+        const char* write;
+        const char* avgWrite;
+        const char* job;
+        const char* avgJob;
+        const char* modifications;
+    } cases[] = {
+        {0, 2, kMediaKeep, 0, "Less Then 1 second", "Less Then 1 second", "00:00:00", "00:00:00",
+         "No calls were modified."},
+        {125, 5, kMediaDelete, 1, "00:02:05", "00:00:25", "00:02:05", "00:00:25",
+         "All archived original files were deleted."},
+        {3 * 3600 + 61, 1, kMediaRemoveAudio, 1, "03:01:01", "03:01:01", "03:01:01", "03:01:01",
+         "Audio was removed from all archived original files."},
+        // Hours within the day.
+        {90061, 1, kMediaDelete, 0, "01:01:01", "01:01:01", "01:01:01", "01:01:01",
+         "No calls were modified."},
+        // A run that archived nothing.
+        {7, 0, kMediaDelete, 0, "00:00:07", "00:00:07", "00:00:07", "00:00:07",
+         "No calls were modified."},
+    };
+    ListOf(5);
+    for (const auto& c : cases) {
+        CJobArchListEntry job;
+        for (int i = 0; i < c.calls; ++i)
+            job.AddFile(ReadEntry(m_paths[i]));
+        job.SetStartTime(1700000000);
+        job.SetEndTime(1700000000 + c.span);
+        job.SetMediaProcessing(c.processing);
+        job.SetOriginalsProcessed(c.processed);
+        CArchiveManager::GetInstance()->AddJob(job, nullptr);
+
+        std::vector<std::string> texts;
+        {
+            CArchiveWizardPageComplete page(nullptr);
+            CPropertySheet sheet("Quarrit Job Wizard");
+            sheet.AddPage(&page);
+            sheet.SetWizardMode();
+            CUiScript script({OnPage(0), Do([&] {
+                                  for (int nID : {IDC_ARCH_WRITE_DURATION, IDC_ARCH_AVG_WRITE,
+                                                  IDC_ARCH_JOB_DURATION, IDC_ARCH_AVG_JOB,
+                                                  IDC_ARCH_MODIFICATIONS})
+                                      texts.push_back(ControlText(nID));
+                              }),
+                              Press(PSBTN_FINISH)});
+            sheet.DoModal();
+            EXPECT_TRUE(script.Finished());
+        }
+        EXPECT_EQ((std::vector<std::string>{c.write, c.avgWrite, c.job, c.avgJob, c.modifications}),
+                  texts)
+            << c.span << " s, " << c.calls << " calls";
+        // The page's going empties the manager's queue.
+        EXPECT_EQ(nullptr, CArchiveManager::GetInstance()->GetFirstJob());
+    }
+}
+
+// The comment edited on the summary goes into the run's job and the logged
+// one, and the log is saved when the wizard goes.
+TEST_F(ArchiveWizardTest, TheCommentGoesIntoTheRunsJobAndTheLog) {
+    CZelDorvaneView* pView = ListOf(2);
+    ASSERT_NE(nullptr, pView);
+    CListViewTestBed::Select(pView, {1});
+    std::string jobComment;
+    HWND hEditor = nullptr;
+    Run(pView, kArchiveDisk,
+        Join({{OnPage(kPageCalls), Press(PSBTN_NEXT)},
+              DefineJob(ArchiveFolder(), IDC_ARCH_RADIO2, IDC_ARCH_KEEP),
+              {Press(PSBTN_NEXT), RunEnded(), Press(PSBTN_NEXT), OnPage(kPageComplete),
+               // The editor runs modally: the click is posted, so that this
+               // step ends and the next ones drive the editor.
+               Do([] { ::PostMessageA(Control(IDC_ARCH_COMMENT_BUTTON), BM_CLICK, 0, 0); }),
+               Until([&] {
+                   hEditor = ThreadWindow("Archive Job Comments");
+                   return hEditor != nullptr;
+               }),
+               Do([&] {
+                   ::SetDlgItemTextA(hEditor, IDC_ARCH_COMMENT_EDIT, "weekly <calls> & more");
+               }),
+               Screenshot("archive-wizard-comment.png"),
+               Do([&] { ::SendMessageA(hEditor, WM_COMMAND, IDOK, 0); }),
+               Until([&] { return !::IsWindow(hEditor); }), Do([&] {
+                   CJobArchListEntry* pJob = CArchiveManager::GetInstance()->GetFirstJob();
+                   jobComment = pJob != nullptr ? pJob->GetComment() : "";
+               }),
+               Press(PSBTN_FINISH)}}));
+    EXPECT_EQ("weekly <calls> & more", jobComment);
+    CArchiveLogger* pLogger = CArchiveLogger::GetInstance();
+    ASSERT_EQ(1, pLogger->GetJobCount());
+    EXPECT_STREQ("weekly <calls> & more", pLogger->GetJob(0)->GetComment());
+    // Saved: a fresh log reads the job back from the file.
+    CArchiveLogger::DeleteInstance();
+    pLogger = CArchiveLogger::GetInstance();
+    pLogger->Load(true);
+    ASSERT_EQ(1, pLogger->GetJobCount());
+    EXPECT_STREQ("weekly <calls> & more", pLogger->GetJob(0)->GetComment());
+    EXPECT_EQ(1, pLogger->GetJob(0)->GetFileCount());
+}

@@ -1,0 +1,248 @@
+// Tests of the main frame's archiving without a run: the hooks it gets at
+// start-up arm timer 3 from the schedule, Settings and View Logs open the sheet
+// "Quarrit Settings and Logs" on their pages, Run Scheduled Now asks first when
+// the schedule is off, and the countdown's snooze and exit set timer 3 and
+// record the skipped run. The dialogs run modally, driven by scripts.
+#include "native/gtest.h"
+
+#include "ArchiveLogger.h"
+#include "ArchiveManager.h"
+#include "ArchiveRes.h"
+#include "ArchiveTimes.h"
+#include "ChildFrm.h"
+#include "JobArchScheduler.h"
+#include "MainFrm.h"
+#include "ZelDorvaneDoc.h"
+#include "ZelDorvaneView.h"
+#include "resource.h"
+
+#include "tests/app/SkinnedAnsweringApp.h"
+#include "tests/app/StoreTestFolders.h"
+#include "tests/support/MdiScaffold.h"
+#include "tests/support/UiScript.h"
+
+#include "framework/Ole.h"
+
+#include <ctime>
+#include <memory>
+#include <string>
+
+namespace {
+
+CSkinnedAnsweringApp theApp;
+
+std::string TextOf(HWND hWnd) {
+    char text[512] = "";
+    ::GetWindowTextA(hWnd, text, sizeof(text));
+    return text;
+}
+
+class MainFrameArchivingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(AfxOleInit());
+        theApp.SetCurrentSkin("Office 2003");
+        theApp.m_prompts.clear();
+        theApp.m_answers.clear();
+        m_pFolders = std::make_unique<CStoreTestFolders>("FrameArchiving");
+        CSettings::GetInstance()->Load();
+    }
+
+    void TearDown() override {
+        for (int i = 0; i < 20; ++i)
+            theApp.m_answers.push_back(IDNO);
+        if (m_pFrame != nullptr)
+            m_scaffold.TearDown();
+        CMainFrame::SetArchiveHooks({nullptr, nullptr, nullptr, nullptr});
+        theApp.m_answers.clear();
+        CJobArchScheduler::DeleteInstance();
+        CArchiveLogger::DeleteInstance();
+        CArchiveManager::DeleteInstance();
+        CSettings::DeleteInstance();
+        m_pFolders.reset();
+        PumpPending();
+    }
+
+    // The schedule in its file, as the frame reads it when it is made.
+    static void StoreSchedule(int enabled, LONGLONG scheduledTime) {
+        CJobArchScheduler* pSchedule = CJobArchScheduler::GetInstance();
+        pSchedule->SetEnabled(enabled);
+        pSchedule->SetDaysInterval(1);
+        pSchedule->SetScheduledTime(scheduledTime);
+        pSchedule->SetArchiveType(1);
+        ASSERT_TRUE(pSchedule->SaveSchedule());
+    }
+
+    // The frame with the archiving's own hooks, as the program makes it.
+    void MakeFrame() {
+        CMainFrame::InstallArchiving();
+        m_pFrame = new CMainFrame;
+        ASSERT_TRUE(m_scaffold.SetUp(new CDocManager, IDR_ZELTYPE, RUNTIME_CLASS(CZelDorvaneDoc),
+                                     RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CZelDorvaneView),
+                                     m_pFrame, IDR_MAINFRAME, CSize(1000, 700)));
+        Settle(200);
+    }
+
+    // A time value a number of days from now.
+    static LONGLONG DaysAhead(int days) {
+        return static_cast<LONGLONG>(time(nullptr)) + days * 86400LL;
+    }
+
+    std::unique_ptr<CStoreTestFolders> m_pFolders;
+    CMdiScaffold m_scaffold;
+    CMainFrame* m_pFrame = nullptr;
+};
+
+TEST_F(MainFrameArchivingTest, TimerThreeFollowsTheStoredSchedule) {
+    struct Case {
+        int enabled;
+        bool armed;
+    } const cases[] = {{0, false}, {1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.enabled);
+        StoreSchedule(c.enabled, DaysAhead(2));
+        CJobArchScheduler::DeleteInstance();
+        MakeFrame();
+        EXPECT_EQ(m_pFrame->IsArchiveTimerSet(), c.armed);
+        m_scaffold.TearDown();
+        m_pFrame = nullptr;
+    }
+}
+
+// A schedule asked for its next run moves a run that has come due on to the
+// one after it, as the archive schedule does.
+LONG g_due = 0;
+int g_runs = 0;
+bool NextRunMovingOn(LONG& when) {
+    const LONG now = static_cast<LONG>(time(nullptr));
+    while (g_due <= now)
+        g_due += 86400;
+    when = g_due;
+    return true;
+}
+void CountRun(CMainFrame*) {
+    ++g_runs;
+}
+
+TEST_F(MainFrameArchivingTest, TimerThreeStartsTheRunItWasArmedFor) {
+    MakeFrame();
+    CMainFrame::SetArchiveHooks({nullptr, NextRunMovingOn, CountRun, nullptr});
+    g_runs = 0;
+    g_due = static_cast<LONG>(time(nullptr)) + 1;
+    m_pFrame->ScheduleArchiveTimer();
+    ASSERT_TRUE(m_pFrame->IsArchiveTimerSet());
+    // Before its time (a step of a long wait) it waits on; at its time the run
+    // starts although the schedule already names the next day's.
+    m_pFrame->SendMessage(WM_TIMER, CMainFrame::kArchiveTimerId);
+    EXPECT_EQ(g_runs, 0);
+    EXPECT_TRUE(m_pFrame->IsArchiveTimerSet());
+    EXPECT_TRUE(PumpUntil([] { return g_runs > 0; }));
+    EXPECT_EQ(g_runs, 1);
+}
+
+TEST_F(MainFrameArchivingTest, SettingsAndViewLogsOpenTheSheetOnTheirPages) {
+    MakeFrame();
+    struct Case {
+        UINT command;
+        int control; // a control of the page that shows
+    } const cases[] = {{ID_ARCHIVE_SETTINGS, IDC_ARCH_ENABLED},
+                       {ID_ARCHIVE_LOGS, IDC_ARCH_JOB_LIST}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        HWND hSheet = nullptr;
+        std::string title;
+        bool pageShown = false;
+        CUiScript script([&] { ::PostMessageA(hSheet, WM_COMMAND, IDCANCEL, 0); },
+                         {[&] { return (hSheet = FindThreadDialog(m_pFrame->m_hWnd)) != nullptr; },
+                          [&] {
+                              title = TextOf(hSheet);
+                              HWND hPage = reinterpret_cast<HWND>(
+                                  ::SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+                              pageShown =
+                                  hPage != nullptr && ::GetDlgItem(hPage, c.control) != nullptr;
+                              ::PostMessageA(hSheet, WM_COMMAND, IDCANCEL, 0);
+                              return true;
+                          }});
+        m_pFrame->SendMessage(WM_COMMAND, c.command);
+        EXPECT_TRUE(script.Finished());
+        EXPECT_EQ(title, "Quarrit Settings and Logs");
+        EXPECT_TRUE(pageShown);
+    }
+}
+
+TEST_F(MainFrameArchivingTest, RunScheduledNowAsksFirstWhenTheScheduleIsOff) {
+    StoreSchedule(0, 0);
+    MakeFrame();
+    const std::string question =
+        "\x91Scheduler is not Enabled, would you like to Modify Settings now?";
+    // No: nothing opens.
+    theApp.m_answers.push_back(IDNO);
+    m_pFrame->SendMessage(WM_COMMAND, ID_RUN_SCHEDULED_NOW);
+    EXPECT_EQ(theApp.m_prompts, std::vector<std::string>{question});
+    EXPECT_FALSE(m_pFrame->IsArchiveTimerSet());
+
+    // Yes: the settings; enabling the schedule there and applying arms timer 3.
+    theApp.m_prompts.clear();
+    theApp.m_answers.push_back(IDYES);
+    HWND hSheet = nullptr;
+    CUiScript script([&] { ::PostMessageA(hSheet, WM_COMMAND, IDCANCEL, 0); },
+                     {[&] { return (hSheet = FindThreadDialog(m_pFrame->m_hWnd)) != nullptr; },
+                      [&] {
+                          HWND hPage = reinterpret_cast<HWND>(
+                              ::SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+                          ::SendMessageA(::GetDlgItem(hPage, IDC_ARCH_ENABLED), BM_CLICK, 0, 0);
+                          ::SendMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0);
+                          return true;
+                      },
+                      [&] {
+                          ::PostMessageA(hSheet, WM_COMMAND, IDOK, 0);
+                          return true;
+                      }});
+    m_pFrame->SendMessage(WM_COMMAND, ID_RUN_SCHEDULED_NOW);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(theApp.m_prompts, std::vector<std::string>{question});
+    EXPECT_EQ(CJobArchScheduler::GetInstance()->IsEnabled(), 1);
+    EXPECT_TRUE(m_pFrame->IsArchiveTimerSet());
+}
+
+TEST_F(MainFrameArchivingTest, TheCountdownSnoozesOrSkipsTheRun) {
+    StoreSchedule(1, DaysAhead(3));
+    MakeFrame();
+    struct Case {
+        int button;
+        bool skipped; // the schedule records the run as done now
+    } const cases[] = {{IDC_ARCH_BUTTON1, false}, {IDCANCEL, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        CJobArchScheduler::GetInstance()->SetLastJobTime(0);
+        HWND hCountdown = nullptr;
+        std::string title;
+        CUiScript script(
+            [&] { ::PostMessageA(hCountdown, WM_COMMAND, IDCANCEL, 0); },
+            {[&] { return (hCountdown = FindThreadDialog(m_pFrame->m_hWnd)) != nullptr; },
+             [&] {
+                 title = TextOf(hCountdown);
+                 ::SendMessageA(::GetDlgItem(hCountdown, IDC_ARCH_SNOOZE_LIST), CB_SETCURSEL, 3,
+                                0); // 30 minutes
+                 ::SendMessageA(::GetDlgItem(hCountdown, c.button), BM_CLICK, 0, 0);
+                 return true;
+             }});
+        const LONGLONG before = static_cast<LONGLONG>(time(nullptr));
+        m_pFrame->SendMessage(WM_COMMAND, ID_RUN_SCHEDULED_NOW);
+        EXPECT_TRUE(script.Finished());
+        EXPECT_EQ(title, "Quarrit Job");
+        EXPECT_TRUE(m_pFrame->IsArchiveTimerSet());
+        const LONGLONG last = CJobArchScheduler::GetInstance()->GetLastJobTime();
+        if (c.skipped) {
+            EXPECT_GE(last, before);
+            EXPECT_LE(last, static_cast<LONGLONG>(time(nullptr)));
+        } else {
+            EXPECT_EQ(last, 0);
+        }
+        // Neither runs anything: no message.
+        EXPECT_TRUE(theApp.m_prompts.empty());
+        EXPECT_FALSE(CArchiveManager::GetInstance()->IsRunning());
+    }
+}
+
+} // namespace
