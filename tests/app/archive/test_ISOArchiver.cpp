@@ -442,4 +442,23 @@ TEST_F(ISOArchiverTest, StopAbandonsTheImageInHand) {
     EXPECT_EQ("", CheckWithAllTools(image, Expected({{"b.zel", 3000, "b.zel"}})));
 }
 
+// Stop while the written image is read back (the second half of the
+// progress): the image stays, but only the file compared before the stop is
+// confirmed.
+TEST_F(ISOArchiverTest, StopWhileReadingBackConfirmsOnlyWhatWasCompared) {
+    MakeSources({{"a.zel", 3000}, {"b.zel", 4000}, {"c.zel", 5000}});
+    CISOArchiver archiver(RecordPercent);
+    const std::string image = m_temp.File("x.iso");
+    for (const char* name : {"a.zel", "b.zel", "c.zel"})
+        ASSERT_EQ(0, archiver.AddFile(image.c_str(), Source(name).c_str(), "", 0));
+    g_onPercent = [&](double percent) {
+        if (percent > 50.0)
+            archiver.Stop();
+    };
+    EXPECT_EQ(-1, archiver.Archive());
+    EXPECT_EQ(1u, archiver.GetConfirmed().size());
+    EXPECT_TRUE(FileExists(image));
+    EXPECT_TRUE(theApp.m_prompts.empty());
+}
+
 } // namespace
