@@ -172,6 +172,10 @@ const NextRunCase kNextRunCases[] = {
      "2026-05-12 02:00 +0000"},
     {"an interval of 0 counts as daily", UtcZone, Utc(2026, 5, 9, 2, 0), 0, Utc(2026, 5, 9, 2, 30),
      "2026-05-10 02:00 +0000"},
+    {"a negative interval counts as daily", UtcZone, Utc(2026, 5, 9, 2, 0), -3,
+     Utc(2026, 5, 9, 2, 30), "2026-05-10 02:00 +0000"},
+    {"a time before 1601 from a damaged file: as never scheduled", UtcZone, -20000000000LL, 1,
+     Utc(2026, 5, 10, 15, 0), "2026-05-11 00:00 +0000"},
     {"past 2038", UtcZone, Utc(2040, 6, 1, 2, 0), 1, Utc(2040, 6, 1, 3, 0),
      "2040-06-02 02:00 +0000"},
     {"daily 02:00 into the skipped hour: its end", CentralEurope, Utc(2026, 3, 28, 1, 0), 1,
@@ -569,6 +573,7 @@ protected:
         m_schedule->GetArchiveSpace().RemoveAll();
         m_schedule->SetEnabled(1);
         m_schedule->SetArchiveType(1);
+        MakeFolders(m_temp.File("archive"));
         m_schedule->SetArchivePath(m_temp.File("archive").c_str());
         m_schedule->SetArchiveName("Job");
         m_schedule->SetStructureType(0);
