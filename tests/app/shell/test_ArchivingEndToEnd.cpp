@@ -23,6 +23,7 @@
 #include "resource.h"
 
 #include "tests/app/ProgramInput.h"
+#include "tests/app/RemoteControls.h"
 #include "tests/app/RunningProgram.h"
 #include "tests/support/SampleRecordings.h"
 #include "tests/support/TempFolder.h"
@@ -38,6 +39,9 @@
 namespace {
 
 const int kApplyButton = 0x3021; // the property sheet's "Apply"
+// The call list's archive column and its image of a call archived to a folder.
+const int kArchivedColumn = 4;
+const int kFolderImage = 4;
 
 // The rows of a list box of the program. Wine hands a list box's text to
 // another process in UTF-16 whichever call asks, so it is asked for that.
@@ -442,6 +446,10 @@ TEST_F(ArchivingEndToEnd, RunScheduledNowSnoozesSkipsAndArchivesTheSpaceInputScr
     EXPECT_EQ(expected, text);
     PressAndWaitGone(hBox, IDOK);
     SaveWindowPng(m_hMain, "e2e_archive_after_run.png");
+    // The open list shows its call archived to a folder.
+    HWND hList = VisibleListWithCount(m_hMain, 1);
+    ASSERT_NE(nullptr, hList);
+    EXPECT_EQ(kFolderImage, ListCellImage(program.Process(), hList, 0, kArchivedColumn));
 
     // Every recording is in the job's folder below the archive path, byte for
     // byte, and nothing else is.
