@@ -216,7 +216,13 @@ void CArchiveManager::Start(int deleteJobsAfterRun) {
     m_deleteJobsAfterRun = deleteJobsAfterRun;
     m_progress = SArchiveProgress{0, 0, 0, 0.0};
     // Waits for the thread of an earlier run before the next one starts.
-    m_thread = CKWThread::Start();
+    ReleaseThreadHandle();
+    // A handle of our own: the base closes its handle in Wait, which anyone may
+    // call, and a closed handle's value soon names another object.
+    const HANDLE thread = CKWThread::Start();
+    if (!thread || !::DuplicateHandle(::GetCurrentProcess(), thread, ::GetCurrentProcess(),
+                                      &m_thread, SYNCHRONIZE, FALSE, 0))
+        m_thread = nullptr;
 }
 
 void CArchiveManager::GetProgress(SArchiveProgress& progress) const {
@@ -263,8 +269,14 @@ void CArchiveManager::CancelRun() {
         MSG message;
         ::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     }
-    m_thread = nullptr;
+    ReleaseThreadHandle();
     Wait();
+}
+
+void CArchiveManager::ReleaseThreadHandle() {
+    if (m_thread)
+        ::CloseHandle(m_thread);
+    m_thread = nullptr;
 }
 
 void CArchiveManager::ReportPercent(double percent) {

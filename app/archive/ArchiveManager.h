@@ -100,6 +100,7 @@ protected:
 private:
     void RunCurrentJob();
     void ReportFailure(const char* what);
+    void ReleaseThreadHandle();
     int PrepareJob();
     bool ValidateSource(const char* path);
     void CollectJobFiles();
@@ -133,7 +134,7 @@ private:
     FILETIME m_cutoff = {0, 0};
     bool m_hasCutoff = false;
     std::atomic<DWORD> m_workerThread{0}; // while Run runs
-    HANDLE m_thread = nullptr;            // the worker's, owned by CKWThread until Wait
+    HANDLE m_thread = nullptr;            // the worker's, our own duplicate
 
     static CArchiveManager* s_instance;
 };
