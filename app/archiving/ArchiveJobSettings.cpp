@@ -1,7 +1,7 @@
 // ArchiveJobSettings.cpp: the scheduled archive job's settings page.
 #include "ArchiveJobSettings.h"
 
-#include "ArchiveManual.h"
+#include "ArchiveWizardBase.h"
 #include "ArchiveRes.h"
 #include "ArchiveTimes.h"
 #include "JobArchScheduler.h"
@@ -397,5 +397,5 @@ void CArchiveJobSettings::OnReset() {
 }
 
 void CArchiveJobSettings::OnHelp() {
-    OpenArchiveManual(this);
+    OpenArchiveUserManual(this);
 }

@@ -4,7 +4,7 @@
 #include "ArchiveFonts.h"
 #include "ArchiveJobCommentEditDlg.h"
 #include "ArchiveLogger.h"
-#include "ArchiveManual.h"
+#include "ArchiveWizardBase.h"
 #include "ArchiveRes.h"
 #include "ArchiveTimes.h"
 #include "JobArchListEntry.h"
@@ -206,5 +206,5 @@ void CArchiveJobsCallsLog::OnReset() {
 }
 
 void CArchiveJobsCallsLog::OnHelp() {
-    OpenArchiveManual(this);
+    OpenArchiveUserManual(this);
 }

@@ -93,6 +93,8 @@ protected:
         theApp.m_prompts.clear();
         theApp.m_icons.clear();
         m_pFolders = std::make_unique<CStoreTestFolders>("ArchSettings");
+        // The log of the test's own, since tests run side by side.
+        CArchiveLogger::GetInstance()->SetFilePath(m_temp.File("archive.log").c_str());
         Schedule()->LoadSchedule();
     }
     void TearDown() override {
@@ -197,6 +199,7 @@ protected:
         CArchiveLogger::GetInstance()->AddJob(job);
     }
 
+    CTempFolder m_temp;
     std::unique_ptr<CStoreTestFolders> m_pFolders;
     CTestSettingsPage m_settings;
     CTestLogPage m_log;

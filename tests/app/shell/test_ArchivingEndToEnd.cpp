@@ -23,6 +23,7 @@
 #include "resource.h"
 
 #include "tests/app/ProgramInput.h"
+#include "tests/app/RemoteControls.h"
 #include "tests/app/RunningProgram.h"
 #include "tests/support/SampleRecordings.h"
 #include "tests/support/TempFolder.h"
@@ -38,14 +39,20 @@
 namespace {
 
 const int kApplyButton = 0x3021; // the property sheet's "Apply"
+// The call list's archive column and its image of a call archived to a folder.
+const int kArchivedColumn = 4;
+const int kFolderImage = 4;
 
-// The rows of a list box of the program.
+// The rows of a list box of the program. Wine hands a list box's text to
+// another process in UTF-16 whichever call asks, so it is asked for that.
 std::vector<std::string> ListRows(HWND hList) {
     std::vector<std::string> rows;
     const int count = static_cast<int>(::SendMessageA(hList, LB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
+        WCHAR wide[1024] = {};
+        ::SendMessageW(hList, LB_GETTEXT, i, reinterpret_cast<LPARAM>(wide));
         char text[1024] = "";
-        ::SendMessageA(hList, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+        ::WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof(text), nullptr, nullptr);
         rows.push_back(text);
     }
     return rows;
@@ -73,13 +80,36 @@ std::vector<std::string> ReportFiles(const std::string& folder) {
     return names;
 }
 
-// Closes the windows whose titles hold text (the viewer the shell opened).
-BOOL CALLBACK CloseTitled(HWND hWnd, LPARAM lParam) {
+// The visible top-level windows whose titles hold text (the viewer the shell
+// opened for a report).
+struct TitleSearch {
+    const char* text;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK MatchTitle(HWND hWnd, LPARAM lParam) {
+    auto* pSearch = reinterpret_cast<TitleSearch*>(lParam);
     char title[256] = "";
     ::GetWindowTextA(hWnd, title, sizeof(title));
-    if (::IsWindowVisible(hWnd) && strstr(title, reinterpret_cast<const char*>(lParam)) != nullptr)
-        ::PostMessageA(hWnd, WM_CLOSE, 0, 0);
+    if (::IsWindowVisible(hWnd) && strstr(title, pSearch->text) != nullptr)
+        pSearch->found.push_back(hWnd);
     return TRUE;
+}
+
+std::vector<HWND> WindowsTitled(const char* text) {
+    TitleSearch search = {text, {}};
+    ::EnumWindows(&MatchTitle, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Closes the viewer of a report once it shows; whether one showed.
+bool CloseViewer(const char* title) {
+    if (!WaitFor([&] { return !WindowsTitled(title).empty(); }, 10000))
+        return false;
+    ::Sleep(500);
+    for (HWND hWnd : WindowsTitled(title))
+        ::PostMessageA(hWnd, WM_CLOSE, 0, 0);
+    return WaitFor([&] { return WindowsTitled(title).empty(); }, 10000);
 }
 
 class ArchivingEndToEnd : public ::testing::Test {
@@ -320,11 +350,32 @@ TEST_F(ArchivingEndToEnd, TheLogPageReportsAndDeletesJobsInputScreen) {
         EXPECT_NE(std::string::npos, text.find("Monday & <north>\r\n\r\n\r\n")) << text;
         EXPECT_EQ(std::string::npos, text.find("Tuesday")) << text;
     }
-    ::Sleep(1500);
-    ::EnumWindows(&CloseTitled, reinterpret_cast<LPARAM>("Quarrit Report"));
+    // The shell opens it, or, in a prefix that has no viewer for text files,
+    // the program says it could not and names the file.
+    std::string failure;
+    bool viewed = false;
+    WaitFor(
+        [&] {
+            viewed = !WindowsTitled("Quarrit Report").empty();
+            HWND hBox = program.FindWindowTitled("Zel Moxel", m_hMain);
+            if (hBox != nullptr && ::GetDlgItem(hBox, kMessageText) != nullptr) {
+                failure = ItemText(hBox, kMessageText);
+                SaveWindowPng(hBox, "e2e_archive_log_open_failed.png");
+                ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+            }
+            return viewed || !failure.empty();
+        },
+        kDialogTimeoutMs);
+    if (viewed) {
+        EXPECT_TRUE(CloseViewer("Quarrit Report"));
+    } else {
+        ASSERT_FALSE(reports.empty());
+        EXPECT_EQ("Failed to open Archive Details File: " + reports[0], failure);
+    }
 
     // Delete, then Apply: the log file holds the other job only.
     Foreground(hSheet);
+    ClickRow(hJobs, 0);
     Click(Center(::GetDlgItem(hPage, IDC_ARCH_DELETE_JOB)));
     EXPECT_TRUE(WaitFor([&] { return ListRows(hJobs).size() == 1; }, 3000));
     SaveWindowPng(hSheet, "e2e_archive_log_deleted.png");
@@ -366,7 +417,7 @@ TEST_F(ArchivingEndToEnd, RunScheduledNowSnoozesSkipsAndArchivesTheSpaceInputScr
     PressAndWaitGone(hCountdown, IDC_ARCH_BUTTON1);
     ::Sleep(1500);
     EXPECT_EQ(nullptr, program.FindWindowTitled("Archiving Calls Progress"));
-    EXPECT_TRUE(FolderNames(m_target).empty());
+    EXPECT_TRUE(FolderNames(m_target + "\\").empty());
 
     // Exit skips this run.
     hCountdown = FromQuarritMenu(program, 'R', "Quarrit Job");
@@ -374,15 +425,17 @@ TEST_F(ArchivingEndToEnd, RunScheduledNowSnoozesSkipsAndArchivesTheSpaceInputScr
     PressAndWaitGone(hCountdown, IDCANCEL);
     ::Sleep(1500);
     EXPECT_EQ(nullptr, program.FindWindowTitled("Archiving Calls Progress"));
-    EXPECT_TRUE(FolderNames(m_target).empty());
+    EXPECT_TRUE(FolderNames(m_target + "\\").empty());
 
     // Start: the run copies every recording of the space under the progress
     // dialog, and the final message counts them.
     hCountdown = FromQuarritMenu(program, 'R', "Quarrit Job");
     ASSERT_NE(nullptr, hCountdown);
     PressAndWaitGone(hCountdown, IDC_ARCH_START_NOW);
-    if (HWND hProgress = program.WaitForWindow("Archiving Calls Progress", 5000))
+    if (HWND hProgress = program.WaitForWindow("Archiving Calls Progress", 5000)) {
+        ::Sleep(300); // painted by its own thread
         SaveWindowPng(hProgress, "e2e_archive_progress.png");
+    }
     std::string text;
     HWND hBox = WaitForMessageBox(program, m_hMain, text, 60000);
     ASSERT_NE(nullptr, hBox) << "the run ends with a message";
@@ -393,11 +446,20 @@ TEST_F(ArchivingEndToEnd, RunScheduledNowSnoozesSkipsAndArchivesTheSpaceInputScr
     EXPECT_EQ(expected, text);
     PressAndWaitGone(hBox, IDOK);
     SaveWindowPng(m_hMain, "e2e_archive_after_run.png");
+    // The open list shows its call archived to a folder.
+    HWND hList = VisibleListWithCount(m_hMain, 1);
+    ASSERT_NE(nullptr, hList);
+    EXPECT_EQ(kFolderImage, ListCellImage(program.Process(), hList, 0, kArchivedColumn));
 
-    // Every recording is in the target, byte for byte.
+    // Every recording is in the job's folder below the archive path, byte for
+    // byte, and nothing else is.
+    const std::string copies = m_target + "\\Night Job\\";
+    EXPECT_EQ(m_samples.size(), FolderNames(copies).size());
     for (const SSampleRecording& sample : m_samples) {
         const std::string name = sample.path.substr(sample.path.rfind('\\') + 1);
-        EXPECT_EQ(ReadWholeFile(sample.path), ReadWholeFile(m_target + "\\" + name)) << name;
+        const std::string copy = ReadWholeFile(copies + name);
+        EXPECT_FALSE(copy.empty()) << name;
+        EXPECT_TRUE(copy == ReadWholeFile(sample.path)) << name;
     }
     ExitProgram(program, m_hMain, configuration);
 

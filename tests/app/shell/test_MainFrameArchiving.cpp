@@ -37,6 +37,26 @@ std::string TextOf(HWND hWnd) {
     return text;
 }
 
+// The first descendant of hParent with the control id, or null.
+struct SIdSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK MatchId(HWND hWnd, LPARAM lParam) {
+    auto* pSearch = reinterpret_cast<SIdSearch*>(lParam);
+    if (::GetDlgCtrlID(hWnd) != pSearch->id)
+        return TRUE;
+    pSearch->found = hWnd;
+    return FALSE;
+}
+
+HWND DescendantWithId(HWND hParent, int nID) {
+    SIdSearch search = {nID, nullptr};
+    ::EnumChildWindows(hParent, &MatchId, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 class MainFrameArchivingTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -167,6 +187,36 @@ TEST_F(MainFrameArchivingTest, SettingsAndViewLogsOpenTheSheetOnTheirPages) {
         EXPECT_TRUE(script.Finished());
         EXPECT_EQ(title, "Quarrit Settings and Logs");
         EXPECT_TRUE(pageShown);
+    }
+}
+
+// The call list's write commands reach the frame, which opens the archive
+// wizard for the list with the command's archive type.
+TEST_F(MainFrameArchivingTest, TheListsWriteCommandsOpenTheWizardOfTheirType) {
+    MakeFrame();
+    m_pFrame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    CZelDorvaneView* pView = m_pFrame->GetActiveListView();
+    ASSERT_NE(pView, nullptr);
+    struct Case {
+        UINT command;
+        const char* method;
+    } const cases[] = {{ID_ARCHIVE_ZIP, "ZIP"}, {ID_ARCHIVE_DISK, "DISK"}, {ID_ARCHIVE_ISO, "ISO"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        HWND hWizard = nullptr;
+        std::string title, method;
+        CUiScript script([&] { ::PostMessageA(hWizard, WM_COMMAND, IDCANCEL, 0); },
+                         {[&] { return (hWizard = FindThreadDialog(m_pFrame->m_hWnd)) != nullptr; },
+                          [&] {
+                              title = TextOf(hWizard);
+                              method = TextOf(DescendantWithId(hWizard, IDC_ARCH_TEXT_METHOD));
+                              ::PostMessageA(hWizard, WM_COMMAND, IDCANCEL, 0);
+                              return true;
+                          }});
+        pView->SendMessage(WM_COMMAND, c.command);
+        EXPECT_TRUE(script.Finished());
+        EXPECT_EQ(title, "Quarrit Job Wizard");
+        EXPECT_EQ(method, c.method);
     }
 }
 
