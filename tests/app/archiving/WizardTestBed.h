@@ -146,13 +146,17 @@ inline Step SetText(int nID, std::string text) {
         return true;
     };
 }
-// Keeps the sheet as it is on screen in the build folder.
+// Keeps the window (the sheet by default) as it is on screen in the build
+// folder.
+inline void SaveWindowPng(HWND hWnd, const std::string& name) {
+    Settle();
+    RECT rect;
+    ::GetWindowRect(hWnd, &rect);
+    SaveScreenPng(rect, name.c_str());
+}
 inline Step Screenshot(std::string name) {
     return [name] {
-        Settle();
-        RECT rect;
-        ::GetWindowRect(Sheet(), &rect);
-        SaveScreenPng(rect, name.c_str());
+        SaveWindowPng(Sheet(), name);
         return true;
     };
 }

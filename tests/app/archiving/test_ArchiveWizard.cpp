@@ -247,6 +247,10 @@ TEST_F(ArchiveWizardTest, KeepingTheOriginalsSkipsTheConfirmation) {
     for (const std::string& path : m_paths)
         EXPECT_TRUE(FileExists(path)) << path;
     EXPECT_EQ(2u, FolderNames(m_archive.Path()).size());
+    // Finish lets the manager forget what the run archived.
+    std::vector<CArchiveFileListEntry> archived;
+    CArchiveManager::GetInstance()->GetArchivedFiles(archived, false);
+    EXPECT_TRUE(archived.empty());
 }
 
 // Back from the confirmation shows the run's page again: nothing runs a second
@@ -411,7 +415,7 @@ TEST_F(ArchiveWizardTest, TheCommentGoesIntoTheRunsJobAndTheLog) {
                Do([&] {
                    ::SetDlgItemTextA(hEditor, IDC_ARCH_COMMENT_EDIT, "weekly <calls> & more");
                }),
-               Screenshot("archive-wizard-comment.png"),
+               Do([&] { SaveWindowPng(hEditor, "archive-wizard-comment.png"); }),
                Do([&] { ::SendMessageA(hEditor, WM_COMMAND, IDOK, 0); }),
                Until([&] { return !::IsWindow(hEditor); }), Do([&] {
                    CJobArchListEntry* pJob = CArchiveManager::GetInstance()->GetFirstJob();
