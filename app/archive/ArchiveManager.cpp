@@ -216,7 +216,7 @@ void CArchiveManager::Start(int deleteJobsAfterRun) {
     m_deleteJobsAfterRun = deleteJobsAfterRun;
     m_progress = SArchiveProgress{0, 0, 0, 0.0};
     // Waits for the thread of an earlier run before the next one starts.
-    CKWThread::Start();
+    m_thread = CKWThread::Start();
 }
 
 void CArchiveManager::GetProgress(SArchiveProgress& progress) const {
@@ -253,8 +253,18 @@ void CArchiveManager::CancelRun() {
     RequestStop();
     m_holder.Stop();
     // The worker cannot wait for itself (a sink that cancels from Done).
-    if (m_workerThread != ::GetCurrentThreadId())
-        Wait();
+    if (m_workerThread == ::GetCurrentThreadId())
+        return;
+    // A message box of the worker, owned by a window of this thread, sends to
+    // it before the worker can end: take sent messages while waiting.
+    HANDLE thread = m_thread;
+    while (thread && ::MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE) ==
+                         WAIT_OBJECT_0 + 1) {
+        MSG message;
+        ::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+    m_thread = nullptr;
+    Wait();
 }
 
 void CArchiveManager::ReportPercent(double percent) {
@@ -262,8 +272,8 @@ void CArchiveManager::ReportPercent(double percent) {
     if (!manager)
         return;
     manager->m_progress.percent = percent;
-    if (manager->m_sink)
-        manager->m_sink->Step(static_cast<int>(percent));
+    if (IProgressBarSink* sink = manager->m_sink)
+        sink->Step(static_cast<int>(percent));
 }
 
 DWORD CArchiveManager::Run() {
@@ -276,7 +286,8 @@ DWORD CArchiveManager::Run() {
             m_progress.handed = 0;
             m_progress.archived = 0;
             CKWString failure;
-            if (m_sink && !RunGuarded([&] { m_sink->Start(); }, failure))
+            IProgressBarSink* sink = m_sink;
+            if (sink && !RunGuarded([&] { sink->Start(); }, failure))
                 ReportFailure(failure);
             for (const auto& job : m_jobs) {
                 if (!IsRunning())
@@ -287,7 +298,8 @@ DWORD CArchiveManager::Run() {
                 // Whatever ended the job, the files it confirmed are listed; no other.
                 m_pending.clear();
             }
-            if (m_sink && !RunGuarded([&] { m_sink->Done(m_currentJob); }, failure))
+            sink = m_sink;
+            if (sink && !RunGuarded([&] { sink->Done(m_currentJob); }, failure))
                 ReportFailure(failure);
             if (m_deleteJobsAfterRun) {
                 m_currentJob = nullptr;
@@ -351,8 +363,8 @@ void CArchiveManager::CollectJobFiles() {
     for (int i = 0; i < m_currentJob->GetFileCount() && IsRunning(); ++i) {
         const CKWFileListEntry& source = *m_currentJob->GetFile(i);
         CollectFolder(source.GetPath(), source);
-        if (m_sink)
-            m_sink->Step(0);
+        if (IProgressBarSink* sink = m_sink)
+            sink->Step(0);
     }
     m_currentJob->SetTime(Now32());
     if (!IsRunning())
@@ -371,12 +383,16 @@ void CArchiveManager::ListConfirmedFiles() {
     for (auto& entry : m_pending) {
         if (confirmed.count(entry->GetPath()) == 0)
             continue;
-        // The originals are treated only while they are still this file.
+        // The originals are treated only while they are still the file that
+        // was walked: one that changed while the run copied others may no
+        // longer be what the archive holds, so its state then matches nothing.
         ULONGLONG size = 0;
         FILETIME writeTime = {0, 0};
-        if (!ReadFileState(entry->GetPath(), size, writeTime))
-            KWTRACE_ERROR(("ArchiveManager: %s is gone since it was archived", entry->GetPath()));
-        entry->SetConfirmedState(size, writeTime);
+        if (!ReadFileState(entry->GetPath(), size, writeTime) ||
+            size != entry->GetConfirmedSize() ||
+            !SameFileTime(writeTime, entry->GetConfirmedWriteTime()))
+            KWTRACE_ERROR(("ArchiveManager: %s changed while it was archived, it will stay",
+                           entry->GetPath()));
         m_archived.push_back(std::move(entry));
     }
     m_pending.clear();
@@ -393,6 +409,8 @@ void CArchiveManager::CollectFolder(const char* path, const CKWFileListEntry& so
         file.dwFileAttributes = data.dwFileAttributes;
         file.ftCreationTime = data.ftCreationTime;
         file.ftLastWriteTime = data.ftLastWriteTime;
+        file.nFileSizeHigh = data.nFileSizeHigh;
+        file.nFileSizeLow = data.nFileSizeLow;
         CollectFile(path, file, sourceEntry, false);
         return;
     }
@@ -440,6 +458,8 @@ void CArchiveManager::CollectFile(const char* path, const WIN32_FIND_DATAA& file
         return;
     auto entry = std::make_unique<CArchiveFileListEntry>(sourceEntry);
     entry->SetPath(path);
+    entry->SetConfirmedState((static_cast<ULONGLONG>(file.nFileSizeHigh) << 32) | file.nFileSizeLow,
+                             file.ftLastWriteTime);
     if (walked || !sourceEntry.IsHeaderLoaded()) {
         // A found file knows nothing of its call: its header tells the start
         // time (the call id) and the texts; the file time stands in when the

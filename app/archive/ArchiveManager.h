@@ -121,7 +121,8 @@ private:
     SArchiveProgress m_progress = {0, 0, 0, 0.0};
     CJobArchListEntry* m_currentJob = nullptr;
     SArchiverHolder m_holder;
-    IProgressBarSink* m_sink = nullptr;
+    // Detached by a sink's own Done on the worker while the worker reports.
+    std::atomic<IProgressBarSink*> m_sink{nullptr};
     int m_deleteJobsAfterRun = 1;
     CKWString m_basePrefix;
 
@@ -132,6 +133,7 @@ private:
     FILETIME m_cutoff = {0, 0};
     bool m_hasCutoff = false;
     std::atomic<DWORD> m_workerThread{0}; // while Run runs
+    HANDLE m_thread = nullptr;            // the worker's, owned by CKWThread until Wait
 
     static CArchiveManager* s_instance;
 };

@@ -100,6 +100,16 @@ bool MakeFolder(const char* path) {
     return ::CreateDirectoryA(path, nullptr) || IsFolder(path);
 }
 
+// Makes the folder and any missing folders above it.
+bool MakeFolderTree(const CKWString& path) {
+    if (MakeFolder(path))
+        return true;
+    const int separator = path.ReverseFind('\\');
+    if (separator <= 0 || !MakeFolderTree(path.Left(static_cast<unsigned>(separator))))
+        return false;
+    return MakeFolder(path);
+}
+
 const char* FileNameOf(const char* path) {
     const char* name = path;
     for (const char* p = path; *p != '\0'; ++p) {
@@ -148,7 +158,7 @@ CKWString CCopier::MakeDestinationFolder(const CDiskArchiver::SEntry& entry) {
     if (!m_lastFolder.IsEmpty() && m_lastFolder.Compare(folder) == 0)
         return folder;
     m_lastFolder.Empty();
-    if (root.IsEmpty() || !MakeFolder(root)) {
+    if (root.IsEmpty() || !MakeFolderTree(root)) {
         KWTRACE_ERROR(("Archiver: cannot make the target folder %s, error %u",
                        static_cast<const char*>(entry.target), ::GetLastError()));
         return CKWString();

@@ -25,6 +25,11 @@ namespace {
 // ISO-9660 names with Rock Ridge in the primary tree and a Joliet tree.
 constexpr int kFormatFlags = kIsoFormat9660 | kIsoFormatRockRidge | kIsoFormatJoliet;
 constexpr double kBytesPerMB = 1048576.0;
+// What one more file or directory can add to the image besides a file's data
+// rounded up to whole sectors: its records in both trees, a continuation area,
+// a new sector of its directory in each tree, path table entries.
+constexpr ULONGLONG kItemBound = 16 * 2048;
+constexpr ULONGLONG kSectorBytes = 2048;
 // Writing the image is the first half of the percent, reading it back the second.
 constexpr double kWriteShare = 50.0;
 
@@ -47,21 +52,12 @@ void ShowWriterError(int code) {
     AfxMessageBox(IsoErrorText(code), MB_OK | MB_ICONINFORMATION);
 }
 
-// Whether two UTF-8 names are the same name to Windows (case ignored).
-bool SameNameNoCase(const std::string& a, const std::string& b) {
-    const std::u16string wideA = WideFromBytes(a, CP_UTF8), wideB = WideFromBytes(b, CP_UTF8);
-    return CompareStringOrdinal(WidePtr(wideA), static_cast<int>(wideA.size()), WidePtr(wideB),
-                                static_cast<int>(wideB.size()), TRUE) == CSTR_EQUAL;
-}
-
-// The child of the directory whose name (ANSI) matches without regard to case.
-IsoNode* FindChildNoCase(const IsoDirectory* directory, const char* ansiName) {
-    const std::string name = Utf8FromAnsi(ansiName);
-    for (IsoNode* child = directory->firstChild; child != nullptr; child = child->next) {
-        if (SameNameNoCase(child->name, name))
-            return child;
-    }
-    return nullptr;
+// A name (ANSI) as Windows compares it: upper-cased.
+std::u16string Folded(const char* ansiName) {
+    std::u16string wide = WideFromBytes(ansiName, CP_ACP);
+    if (!wide.empty())
+        CharUpperBuffW(reinterpret_cast<LPWSTR>(&wide[0]), static_cast<DWORD>(wide.size()));
+    return wide;
 }
 
 // The name of an item that the program spells in the ANSI code page.
@@ -80,6 +76,7 @@ CISOArchiver::~CISOArchiver() = default;
 
 void CISOArchiver::NewVolume() {
     m_added.clear();
+    m_names.clear();
     m_path.Empty();
     m_stop = false;
     const int result = IsoInitVolume(m_volume.get(), false);
@@ -87,6 +84,8 @@ void CISOArchiver::NewVolume() {
         KWTRACE_ERROR(("Archiver: no ISO image volume: %s", IsoErrorText(result)));
         ShowWriterError(result);
     }
+    m_estimate = IsoEstimateImageSize(m_volume.get(), kFormatFlags);
+    m_growth = 0;
 }
 
 void CISOArchiver::Reset() {
@@ -105,10 +104,22 @@ LONGLONG CISOArchiver::GetSizeMB() const {
                                  static_cast<ULONGLONG>(kBytesPerMB));
 }
 
-int CISOArchiver::MakeDirectories(const CKWString& subfolder, CKWString* name,
-                                  std::string* imagePath) {
+bool CISOArchiver::LimitReached() {
+    if (m_limitMB <= 0)
+        return false;
+    const ULONGLONG limit = static_cast<ULONGLONG>(m_limitMB) * static_cast<ULONGLONG>(kBytesPerMB);
+    if (m_estimate + m_growth < limit)
+        return false;
+    m_estimate = IsoEstimateImageSize(m_volume.get(), kFormatFlags);
+    m_growth = 0;
+    return m_estimate >= limit;
+}
+
+int CISOArchiver::MakeDirectories(const CKWString& subfolder, IsoDirectory** directory,
+                                  CKWString* name, std::string* imagePath, int* made) {
     *name = "/";
     *imagePath = "/";
+    *made = 0;
     IsoDirectory* current = &m_volume->root;
     const char* rest = subfolder;
     while (*rest != '\0') {
@@ -118,57 +129,62 @@ int CISOArchiver::MakeDirectories(const CKWString& subfolder, CKWString* name,
         rest += end ? length + 1 : length;
         if (piece.IsEmpty())
             continue;
-        IsoNode* existing = FindChildNoCase(current, piece);
+        auto& names = m_names[current];
+        const auto existing = names.find(Folded(piece));
         CKWString directoryName = piece;
-        if (existing != nullptr && existing->IsDirectory()) {
-            directoryName = AnsiName(existing->name);
+        if (existing != names.end() && existing->second != nullptr) {
+            current = existing->second;
+            directoryName = AnsiName(current->name);
         } else {
             // A file of that name is there already: the folder gets a name of its own.
-            if (existing != nullptr)
-                directoryName = UniqueArchiveName(piece, [current](const char* candidate) {
-                    return FindChildNoCase(current, candidate) != nullptr;
+            if (existing != names.end())
+                directoryName = UniqueArchiveName(piece, [&names](const char* candidate) {
+                    return names.count(Folded(candidate)) > 0;
                 });
             if (directoryName.IsEmpty())
                 return kIsoErrTooManyCollisions;
-            const int made = IsoCreateDirectory(m_volume.get(), *name, directoryName);
-            if (made < 1)
-                return made;
-            const std::string made8 = Utf8FromAnsi(static_cast<const char*>(directoryName));
-            existing = IsoChildDirectory(current, made8.data(), made8.size());
-            if (existing == nullptr)
+            const int result = IsoCreateDirectory(m_volume.get(), *name, directoryName);
+            if (result < 1)
+                return result;
+            const std::string utf8 = Utf8FromAnsi(static_cast<const char*>(directoryName));
+            IsoDirectory* child = IsoChildDirectory(current, utf8.data(), utf8.size());
+            if (child == nullptr)
                 return kIsoErrInternal;
+            names[Folded(directoryName)] = child;
+            ++*made;
+            current = child;
         }
-        current = static_cast<IsoDirectory*>(existing);
         *name += directoryName + "/";
         *imagePath += current->name + "/";
     }
+    *directory = current;
     return kIsoOk;
 }
 
 int CISOArchiver::AddFile(const char* target, const char* source, const char* subfolder,
                           LONG /*fileTime*/) {
     m_path = target;
-    if (m_stop || IsOverLimit())
+    if (m_stop || LimitReached())
         return -1;
     const CKWString sourcePath = source;
     const int slash = std::max(sourcePath.ReverseFind('\\'), sourcePath.ReverseFind('/'));
     const CKWString fileName = sourcePath.Mid(slash + 1);
 
-    CKWString directory;
+    IsoDirectory* folder = nullptr;
+    CKWString directory, name;
     std::string imageDirectory;
-    int result = MakeDirectories(CleanArchiveSubfolder(subfolder), &directory, &imageDirectory);
-    CKWString name;
+    int made = 0;
+    int result = MakeDirectories(CleanArchiveSubfolder(subfolder), &folder, &directory,
+                                 &imageDirectory, &made);
+    m_growth += kItemBound * static_cast<ULONGLONG>(made);
     if (result >= 1) {
-        IsoDirectory* folder = nullptr;
-        result = IsoFindDirectory(m_volume.get(), directory, &folder);
-        if (result >= 1) {
-            name = UniqueArchiveName(fileName, [folder](const char* candidate) {
-                return FindChildNoCase(folder, candidate) != nullptr;
-            });
-            result = name.IsEmpty()
-                         ? kIsoErrTooManyCollisions
-                         : IsoAddFromDiskAs(m_volume.get(), source, directory, name, nullptr);
-        }
+        auto& names = m_names[folder];
+        name = UniqueArchiveName(fileName, [&names](const char* candidate) {
+            return names.count(Folded(candidate)) > 0;
+        });
+        result = name.IsEmpty()
+                     ? kIsoErrTooManyCollisions
+                     : IsoAddFromDiskAs(m_volume.get(), source, directory, name, nullptr);
     }
     if (result < 1) {
         KWTRACE_ERROR(
@@ -176,6 +192,17 @@ int CISOArchiver::AddFile(const char* target, const char* source, const char* su
         if (!m_stop)
             ShowWriterError(result);
         return -1;
+    }
+    // The new item comes first in its directory.
+    IsoNode* added = folder->firstChild;
+    if (added->IsRegularFile()) {
+        m_names[folder][Folded(name)] = nullptr;
+        m_growth += static_cast<IsoFile*>(added)->size + kSectorBytes + kItemBound;
+    } else {
+        // A folder (with all it holds): no bound, the estimate is asked at once.
+        m_names[folder][Folded(name)] = static_cast<IsoDirectory*>(added);
+        m_estimate = IsoEstimateImageSize(m_volume.get(), kFormatFlags);
+        m_growth = 0;
     }
     m_added.push_back({sourcePath, directory + name,
                        imageDirectory + Utf8FromAnsi(static_cast<const char*>(name))});

@@ -15,8 +15,10 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+struct IsoDirectory;
 struct IsoVolume;
 
 class CISOArchiver : public IArchiver {
@@ -43,9 +45,15 @@ private:
     // A new, empty image: the files of this job are forgotten.
     void NewVolume();
     // Finds or makes the image directories of a subfolder (backslashes): the
-    // directory's path in *name (ANSI) and *imagePath (UTF-8), both ending with
-    // '/'. A negative code of the image writer when one cannot be made.
-    int MakeDirectories(const CKWString& subfolder, CKWString* name, std::string* imagePath);
+    // directory in *directory, its path in *name (ANSI) and *imagePath (UTF-8),
+    // both ending with '/'; *made counts the directories made. A negative code
+    // of the image writer when one cannot be made.
+    int MakeDirectories(const CKWString& subfolder, IsoDirectory** directory, CKWString* name,
+                        std::string* imagePath, int* made);
+    // Whether the estimated image has reached the size limit. The estimate
+    // walks the whole tree, so it is asked only once the files added since it
+    // was last asked could have taken the image to the limit.
+    bool LimitReached();
     // Reads the written image back and confirms every file whose bytes equal
     // its source's; 0 when all were confirmed.
     int Verify();
@@ -53,5 +61,11 @@ private:
     std::unique_ptr<IsoVolume> m_volume; // the same object for the archiver's life
     CKWString m_path;
     std::vector<SAdded> m_added;
+    // The names in each image directory, upper-cased (Windows compares names
+    // so): the directory of that name, or null for a file.
+    std::unordered_map<const IsoDirectory*, std::unordered_map<std::u16string, IsoDirectory*>>
+        m_names;
+    ULONGLONG m_estimate = 0; // bytes, when the estimate was last asked
+    ULONGLONG m_growth = 0;   // at most this many bytes added since
     std::atomic<bool> m_stop{false};
 };

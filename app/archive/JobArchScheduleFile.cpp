@@ -148,8 +148,15 @@ std::string CJobArchScheduler::ScheduleText() const {
     return out;
 }
 
+// The run's end saves on the archive worker; a reload on the user-interface
+// thread must not change the texts while they are copied.
 bool CJobArchScheduler::SaveSchedule() {
-    return ScoreFile::Replace(GetFilePath(), ScheduleText());
+    std::string text;
+    {
+        CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);
+        text = ScheduleText();
+    }
+    return ScoreFile::Replace(GetFilePath(), text);
 }
 
 void CJobArchScheduler::ReadSchedule(const COXParserElement* data) {

@@ -166,8 +166,6 @@ bool CJobArchScheduler::IsJobDue() {
     LONG shown = 0;
     if (m_scheduledTime != 0 && ScheduleCalendar::Split(m_scheduledTime, zone, day, shown))
         timeOfDay = IntendedTimeOfDay(zone);
-    else
-        day = today;
     // Whole intervals from the scheduled date, at least one, up to the first
     // run after now: the runs missed meanwhile are not made up.
     const LONGLONG interval = std::clamp(m_daysInterval, 1, kMaxDaysInterval);

@@ -217,6 +217,13 @@ int CZIPArchiver::ArchiveTarget(const CKWString& target,
             CloseAfterFailure(zip);
             throw;
         }
+        if (m_stopRequested) {
+            // A cancel takes effect at once: reading back what was added could
+            // take as long as the run so far, so the new archive is dropped and
+            // the old one stays as it was.
+            KWTRACE(("Archiver: cancelled, %s stays as it was", target.operator const char*()));
+            added.clear();
+        }
         ok = added.empty() || (FlushToDisk(partial) && Verify(partial, added, verified));
     } catch (CException* e) {
         KWTRACE_ERROR(("Archiver: writing %s failed: %s", target.operator const char*(),

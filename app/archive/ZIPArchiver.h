@@ -77,7 +77,8 @@ private:
 
     std::vector<SEntry> m_queue;
     CProgressCallback m_progress;
-    // Set by Stop from any thread: the run ends after the entry in hand. It
+    // Set by Stop from any thread: the run ends after the entry in hand and
+    // drops what it added. It
     // holds until the run ends or the archiver is reset, so a stop that comes
     // before Archive is not lost.
     std::atomic<bool> m_stopRequested{false};

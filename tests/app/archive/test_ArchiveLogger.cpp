@@ -150,8 +150,8 @@ TEST_F(ArchiveLoggerTest, TheFileHoldsTheJobsInTheirLayoutWithCrLfLines) {
 // Comments and paths hold whatever a user types or a folder is called: markup
 // characters, quotes, accents and line breaks read back as they were.
 TEST_F(ArchiveLoggerTest, TextsThatLookLikeMarkupReadBackAsTheyWere) {
-    const std::string comment =
-        "R&D <urgent> \"quoted\" it's caf\xE9\r\nsecond line &amp; </comment>";
+    const std::string comment = "R&D <urgent> \"quoted\" it's caf\xE9\r\nsecond line &amp; "
+                                "</comment>\tend\x01\x1F\x7F]]> ?>";
     const std::string target = "C:\\Arch & Co\\<weekly> \"x\".zip";
     const std::vector<SCall> calls = {
         {1600000001, "C:\\Calls\\Tom & Jerry's\\1001-a.zel"},

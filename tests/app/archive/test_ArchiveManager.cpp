@@ -224,6 +224,68 @@ TEST_F(ArchiveManagerTest, EveryStructurePlacesEveryRecordingOnceAndByteForByte)
     }
 }
 
+// Each archive type: every original a scheduled delete run removes is read
+// back whole from the archive by a tool of the host.
+TEST_F(ArchiveManagerTest, EveryArchiveTypeHoldsWhatItsRunDeletes) {
+    const struct {
+        int type;
+        const char* target;
+    } cases[] = {{kArchiveDisk, "arch"}, {kArchiveZip, "calls.zip"}, {kArchiveIso, "calls.iso"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        RemoveFolderTree(Src());
+        MakeTree();
+        std::map<std::string, std::string> bytes;
+        for (const std::string& source : {m_top, m_sub, m_same, m_encrypted, m_inFolderZel})
+            bytes[source] = ReadWholeFile(source);
+        m_sink.m_onDone = [&](CJobArchListEntry* job) {
+            std::vector<CArchiveFileListEntry> files;
+            m_manager->GetArchivedFiles(files, false);
+            job->ClearFiles();
+            for (const CArchiveFileListEntry& file : files)
+                job->AddFile(file);
+            m_manager->ProcessOriginals(job);
+        };
+        CJobArchListEntry job = Job({Src()}, kStructureUserId, kMediaDelete, c.type);
+        job.SetTarget(m_folder.File(c.target).c_str());
+        Run(job, 1);
+        EXPECT_EQ(5, Progress().archived);
+
+        const std::string out = m_folder.File(std::string("out-") + c.target);
+        MakeFolders(out);
+        if (c.type == kArchiveDisk) {
+            ASSERT_TRUE(HostTools::RunHost("cp -r " + HostTools::HostQuoted(Target()) + "/. " +
+                                           HostTools::HostQuoted(out))
+                            .ok);
+        } else {
+            const HostTools::SToolRun run =
+                HostTools::RunHost("bsdtar -xf " + HostTools::HostQuoted(m_folder.File(c.target)) +
+                                   " -C " + HostTools::HostQuoted(out));
+            ASSERT_TRUE(run.ok) << run.output;
+        }
+        std::vector<std::string> extracted;
+        std::function<void(const std::string&)> walk = [&](const std::string& folder) {
+            for (const std::string& name : FolderNames(folder + "\\")) {
+                if (::GetFileAttributesA((folder + "\\" + name).c_str()) & FILE_ATTRIBUTE_DIRECTORY)
+                    walk(folder + "\\" + name);
+                else
+                    extracted.push_back(ReadWholeFile(folder + "\\" + name));
+            }
+        };
+        walk(out);
+        int deleted = 0;
+        for (const auto& source : bytes) {
+            if (FileExists(source.first))
+                continue;
+            ++deleted;
+            EXPECT_NE(extracted.end(), std::find(extracted.begin(), extracted.end(), source.second))
+                << source.first << " was deleted but the archive does not hold it";
+        }
+        EXPECT_EQ(5, deleted);
+        m_sink.m_onDone = nullptr;
+    }
+}
+
 TEST_F(ArchiveManagerTest, FoundRecordingsCarryTheirCallFromTheHeaderOrTheFileTime) {
     MakeTree();
     Run(Job({Src()}));
@@ -502,6 +564,26 @@ TEST_F(ArchiveManagerTest, AScheduledDeleteTreatsOnlyConfirmedUnchangedFiles) {
     EXPECT_EQ(nullptr, m_manager->GetFirstJob()) << "the jobs go after the run";
 }
 
+TEST_F(ArchiveManagerTest, ARecordingChangedAfterItsCopyIsNotDeleted) {
+    MakeTree();
+    // After the first copy, before the run ends, the first recording grows:
+    // its copy no longer holds it.
+    bool changed = false;
+    m_sink.m_onStep = [&](int percent) {
+        if (percent > 0 && !changed) {
+            changed = true;
+            ASSERT_TRUE(FileExists(Target() + "\\AGENT1-0001.zel"));
+            ASSERT_TRUE(WriteWholeFile(m_top, ReadWholeFile(m_top) + "late audio"));
+        }
+    };
+    Run(Job({m_top, m_sub}, 0, kMediaDelete));
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(2u, Archived().size());
+    m_manager->ProcessOriginals(nullptr);
+    EXPECT_TRUE(FileExists(m_top)) << "deleted, though its copy lacks what it gained";
+    EXPECT_FALSE(FileExists(m_sub));
+}
+
 TEST_F(ArchiveManagerTest, StripAudioKeepsTheHeaderAndLeavesWhatItCannotTreat) {
     MakeTree();
     const std::string locked = Write("locked.zel", "L", kMarch2024);
@@ -582,6 +664,40 @@ TEST_F(ArchiveManagerTest, ClearJobsDuringARunCancelsItWithoutHanging) {
             found = found || ReadWholeFile(Target() + "\\" + copy) == ReadWholeFile(file.first);
         EXPECT_TRUE(found) << file.first;
     }
+}
+
+// A message box of the worker, owned by a window of the thread that cancels,
+// sends to that thread before the worker can end.
+TEST_F(ArchiveManagerTest, ClearJobsTakesWhatTheWorkerSendsWhileItWaits) {
+    MakeTree();
+    HWND window =
+        ::CreateWindowA("STATIC", "owner", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, window);
+    HANDLE inStep = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE cancelling = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    bool sent = false;
+    m_sink.m_onStep = [&](int percent) {
+        if (percent != 0 || sent)
+            return;
+        ::SetEvent(inStep);
+        ::WaitForSingleObject(cancelling, 10000);
+        ::Sleep(100); // the user-interface thread is in ClearJobs by now
+        DWORD_PTR result = 0;
+        sent = ::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_BLOCK, 20000, &result) != 0;
+    };
+    m_manager->ClearJobs();
+    m_manager->AddJob(Job({Src()}), &m_sink);
+    m_manager->Start(0);
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(inStep, 10000));
+    ::SetEvent(cancelling);
+    const DWORD start = ::GetTickCount();
+    m_manager->ClearJobs();
+    EXPECT_TRUE(sent);
+    EXPECT_LT(::GetTickCount() - start, 10000u);
+    EXPECT_TRUE(m_sink.WaitDone());
+    ::CloseHandle(inStep);
+    ::CloseHandle(cancelling);
+    ::DestroyWindow(window);
 }
 
 TEST_F(ArchiveManagerTest, AJobThatThrowsIsReportedAndTheRunStillEnds) {

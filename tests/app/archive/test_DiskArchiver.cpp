@@ -85,6 +85,13 @@ TEST_F(DiskArchiverTest, CopiesIntoSubfoldersAndConfirmsEachCopy) {
     EXPECT_EQ(3, m_archiver.GetCount());
     EXPECT_EQ(3, m_archiver.GetSizeMB());
     EXPECT_EQ((std::vector<double>{100.0 / 3, 200.0 / 3, 100.0}), g_percents);
+
+    // A target whose folders above are missing too.
+    m_archiver.Reset();
+    const std::string deep = m_folder.File("new\\archive\\Job");
+    ASSERT_EQ(0, m_archiver.AddFile(deep.c_str(), a.c_str(), "", 0));
+    EXPECT_EQ(0, m_archiver.Archive());
+    EXPECT_EQ(ReadWholeFile(a), ReadWholeFile(deep + "\\AGENT7-0102.zel"));
 }
 
 TEST_F(DiskArchiverTest, TheCopyKeepsTheSourcesWriteTime) {

@@ -124,12 +124,15 @@ TEST_F(ISOArchiverTest, SubfoldersBecomeImageDirectoriesInsideTheRoot) {
 
 // Recordings of one name from different folders (the user-ID structure puts
 // them into one directory) each keep their own bytes under a name of their own;
-// a name that differs only in case is taken too, as Windows reads the image.
+// a name that differs only in case (accented letters too) is taken too, as
+// Windows reads the image.
 TEST_F(ISOArchiverTest, SameNamesFromDifferentFoldersKeepTheirOwnBytes) {
     MakeSources({{"one\\AGENT7-0102.zel", 3000},
                  {"two\\AGENT7-0102.zel", 4000},
                  {"three\\agent7-0102.ZEL", 5000},
-                 {"four\\AGENT7-0102.zel", 6000}});
+                 {"four\\AGENT7-0102.zel", 6000},
+                 {"five\\Caf\xe9.zel", 7000},
+                 {"six\\CAF\xc9.zel", 8000}});
     struct SCase {
         const char* source;
         const char* subfolder;
@@ -140,6 +143,8 @@ TEST_F(ISOArchiverTest, SameNamesFromDifferentFoldersKeepTheirOwnBytes) {
         {"two\\AGENT7-0102.zel", "AGENT7", "/AGENT7/AGENT7-0102 (2).zel"},
         {"three\\agent7-0102.ZEL", "agent7", "/AGENT7/agent7-0102 (3).ZEL"},
         {"four\\AGENT7-0102.zel", "", "/AGENT7-0102.zel"},
+        {"five\\Caf\xe9.zel", "", "/Caf\xe9.zel"},
+        {"six\\CAF\xc9.zel", "", "/CAF\xc9 (2).zel"},
     };
     CISOArchiver archiver(RecordPercent);
     const std::string image = m_temp.File("agents.iso");
@@ -194,6 +199,7 @@ TEST_F(ISOArchiverTest, SizeLimitRefusesFilesOnceTheEstimateReachesIt) {
     };
     const SCase cases[] = {
         {400 * 1024, 1, 5, 3, true},
+        {460 * 1024, 1, 5, 3, true}, // two files leave the image just below 1 MB
         {400 * 1024, 0, 5, 5, true},
         {3ull << 29, 5000, 5, 4, false}, // 1.5 GiB each: 4.5 GiB taken, 6 GiB refused
     };
@@ -213,7 +219,7 @@ TEST_F(ISOArchiverTest, SizeLimitRefusesFilesOnceTheEstimateReachesIt) {
         ASSERT_TRUE(MakeTree(folder.Path(), files));
         CISOArchiver archiver(RecordPercent);
         archiver.SetSizeLimit(c.limitMB);
-        const std::string image = m_temp.File("limit" + std::to_string(c.limitMB) + ".iso");
+        const std::string image = folder.File("limit.iso");
         std::vector<int> results, want;
         for (int i = 0; i < c.files; ++i) {
             const std::string source = folder.File("r" + std::to_string(i) + ".zel");
@@ -358,21 +364,24 @@ TEST_F(ISOArchiverTest, AFailedWriteConfirmsNothingAndLeavesNoFile) {
 // confirmed, nothing left on it.
 TEST_F(ISOArchiverTest, AFullFileSystemConfirmsNothingAndLeavesNoFile) {
     MakeSources({{"a.zel", 1 << 20}, {"b.zel", 1 << 20}, {"c.zel", 1 << 20}});
-    const std::string smallFs = m_temp.File("smallFs");
-    ASSERT_TRUE(CreateDirectoryA(smallFs.c_str(), nullptr));
-    if (!RunHost("mount -t tmpfs -o size=2m tmpfs " + HostQuoted(smallFs)).ok)
-        GTEST_SKIP() << "this machine does not let the test mount a smallFs file system";
-    {
-        const std::string image = smallFs + "\\calls.iso";
-        CISOArchiver archiver(RecordPercent);
-        for (const char* name : {"a.zel", "b.zel", "c.zel"})
-            ASSERT_EQ(0, archiver.AddFile(image.c_str(), Source(name).c_str(), "", 0));
-        EXPECT_EQ(-1, archiver.Archive());
-        EXPECT_TRUE(archiver.GetConfirmed().empty());
-        EXPECT_EQ(std::vector<std::string>{IsoErrorText(kIsoErrWrite)}, theApp.m_prompts);
-        EXPECT_TRUE(FolderNames(smallFs + "\\").empty());
-    }
-    EXPECT_TRUE(RunHost("umount " + HostQuoted(smallFs)).ok);
+    const std::string folder = m_temp.File("tiny");
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    if (!RunHost("mount -t tmpfs -o size=2m tmpfs " + HostQuoted(folder)).ok)
+        GTEST_SKIP() << "this machine does not let the test mount a small file system";
+    // Unmounted however the test ends, before the temporary folder goes.
+    struct SUnmount {
+        std::string folder;
+        ~SUnmount() { EXPECT_TRUE(RunHost("umount " + HostQuoted(folder)).ok); }
+    } unmount{folder};
+
+    const std::string image = folder + "\\calls.iso";
+    CISOArchiver archiver(RecordPercent);
+    for (const char* name : {"a.zel", "b.zel", "c.zel"})
+        ASSERT_EQ(0, archiver.AddFile(image.c_str(), Source(name).c_str(), "", 0));
+    EXPECT_EQ(-1, archiver.Archive());
+    EXPECT_TRUE(archiver.GetConfirmed().empty());
+    EXPECT_EQ(std::vector<std::string>{IsoErrorText(kIsoErrWrite)}, theApp.m_prompts);
+    EXPECT_TRUE(FolderNames(folder + "\\").empty());
 }
 
 // A file that cannot be added is reported with the writer's text, refused and
@@ -431,6 +440,25 @@ TEST_F(ISOArchiverTest, StopAbandonsTheImageInHand) {
     ASSERT_EQ(0, archiver.AddFile(image.c_str(), Source("b.zel").c_str(), "", 0));
     ASSERT_EQ(0, archiver.Archive());
     EXPECT_EQ("", CheckWithAllTools(image, Expected({{"b.zel", 3000, "b.zel"}})));
+}
+
+// Stop while the written image is read back (the second half of the
+// progress): the image stays, but only the file compared before the stop is
+// confirmed.
+TEST_F(ISOArchiverTest, StopWhileReadingBackConfirmsOnlyWhatWasCompared) {
+    MakeSources({{"a.zel", 3000}, {"b.zel", 4000}, {"c.zel", 5000}});
+    CISOArchiver archiver(RecordPercent);
+    const std::string image = m_temp.File("x.iso");
+    for (const char* name : {"a.zel", "b.zel", "c.zel"})
+        ASSERT_EQ(0, archiver.AddFile(image.c_str(), Source(name).c_str(), "", 0));
+    g_onPercent = [&](double percent) {
+        if (percent > 50.0)
+            archiver.Stop();
+    };
+    EXPECT_EQ(-1, archiver.Archive());
+    EXPECT_EQ(1u, archiver.GetConfirmed().size());
+    EXPECT_TRUE(FileExists(image));
+    EXPECT_TRUE(theApp.m_prompts.empty());
 }
 
 } // namespace

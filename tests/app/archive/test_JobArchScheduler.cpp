@@ -16,6 +16,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <ostream>
@@ -172,6 +173,10 @@ const NextRunCase kNextRunCases[] = {
      "2026-05-12 02:00 +0000"},
     {"an interval of 0 counts as daily", UtcZone, Utc(2026, 5, 9, 2, 0), 0, Utc(2026, 5, 9, 2, 30),
      "2026-05-10 02:00 +0000"},
+    {"a negative interval counts as daily", UtcZone, Utc(2026, 5, 9, 2, 0), -3,
+     Utc(2026, 5, 9, 2, 30), "2026-05-10 02:00 +0000"},
+    {"a time before 1601 from a damaged file: as never scheduled", UtcZone, -20000000000LL, 1,
+     Utc(2026, 5, 10, 15, 0), "2026-05-11 00:00 +0000"},
     {"past 2038", UtcZone, Utc(2040, 6, 1, 2, 0), 1, Utc(2040, 6, 1, 3, 0),
      "2040-06-02 02:00 +0000"},
     {"daily 02:00 into the skipped hour: its end", CentralEurope, Utc(2026, 3, 28, 1, 0), 1,
@@ -192,6 +197,24 @@ const NextRunCase kNextRunCases[] = {
      "2026-11-01 01:00 -0200"},
 };
 
+// A test name of the case's description: its words run together, capitalised
+// ("a week later" -> "AWeekLater"); ctest names hold no blanks.
+std::string CaseName(const char* description) {
+    std::string name;
+    bool capital = true;
+    for (const char* p = description; *p; ++p) {
+        if (*p == '\'')
+            continue;
+        if (!isalnum(static_cast<unsigned char>(*p))) {
+            capital = true;
+        } else {
+            name += capital ? static_cast<char>(toupper(static_cast<unsigned char>(*p))) : *p;
+            capital = false;
+        }
+    }
+    return name;
+}
+
 void PrintTo(const NextRunCase& c, std::ostream* out) {
     *out << c.name;
 }
@@ -211,7 +234,10 @@ TEST_P(NextRunTime, MovesOnByCalendarDaysAndStoresTheResult) {
     EXPECT_GT(next, c.now) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NextRunTime, ::testing::ValuesIn(kNextRunCases));
+INSTANTIATE_TEST_SUITE_P(Cases, NextRunTime, ::testing::ValuesIn(kNextRunCases),
+                         [](const ::testing::TestParamInfo<NextRunCase>& info) {
+                             return CaseName(info.param.name);
+                         });
 
 TEST_F(JobArchSchedulerTest, IsJobDueOnlyFromTheScheduledTimeOn) {
     m_schedule->SetScheduledTime(Utc(2026, 5, 10, 2, 0));
@@ -309,7 +335,10 @@ TEST_P(ScheduledRuns, KeepTheTimeOfDayAndOneRunADay) {
     EXPECT_EQ(c.runs, runs) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScheduledRuns, ::testing::ValuesIn(kRunsCases));
+INSTANTIATE_TEST_SUITE_P(Cases, ScheduledRuns, ::testing::ValuesIn(kRunsCases),
+                         [](const ::testing::TestParamInfo<RunsCase>& info) {
+                             return CaseName(info.param.name);
+                         });
 
 // ---------------------------------------------------------------------------
 // The file
@@ -569,6 +598,7 @@ protected:
         m_schedule->GetArchiveSpace().RemoveAll();
         m_schedule->SetEnabled(1);
         m_schedule->SetArchiveType(1);
+        MakeFolders(m_temp.File("archive"));
         m_schedule->SetArchivePath(m_temp.File("archive").c_str());
         m_schedule->SetArchiveName("Job");
         m_schedule->SetStructureType(0);
@@ -626,6 +656,15 @@ TEST_F(ScheduledDiskRun, LogsAndDeletesOnlyWhatTheArchiveHolds) {
     const std::string b = AddRecording("B\\2101-call.zel", 1767225602);
     const std::string c = AddRecording("B\\sub\\2101-other.zel", 1767225603);
     const std::string locked = AddRecording("A\\2101-locked.zel", 1767225604);
+    // Its header does not read without the passphrase: the file's time stands
+    // for its start time.
+    const std::string encrypted = m_temp.File("space\\B\\2101-secret.zel");
+    RecordingFields secret;
+    secret.startTime = 1767225605;
+    m_bytes[encrypted] = MakeHeaderV5(secret, LowercaseCheckString("secret"), 2) + "audio";
+    ASSERT_TRUE(WriteWholeFile(encrypted, m_bytes[encrypted]));
+    const FILETIME written = FileTimeOfTime(1767225000);
+    ASSERT_TRUE(SetFileTimes(encrypted, nullptr, &written));
     m_schedule->AddSpaceFolder(Folder("A").c_str());
     m_schedule->AddSpaceFolder(Folder("B").c_str());
     m_schedule->SetMediaProcessing(1);
@@ -637,12 +676,13 @@ TEST_F(ScheduledDiskRun, LogsAndDeletesOnlyWhatTheArchiveHolds) {
 
     SArchiveProgress progress;
     CArchiveManager::GetInstance()->GetProgress(progress);
-    EXPECT_EQ(3, progress.archived);
+    EXPECT_EQ(4, progress.archived);
     ASSERT_EQ(1, CArchiveLogger::GetInstance()->GetJobCount());
     EXPECT_EQ((std::vector<std::pair<std::string, int32_t>>{
-                  {a, 1767225601}, {b, 1767225602}, {c, 1767225603}}),
+                  {a, 1767225601}, {b, 1767225602}, {encrypted, 1767225000}, {c, 1767225603}}),
               LoggedCalls(0));
-    EXPECT_EQ(Contents({a, b, c}), ArchivedContents());
+    EXPECT_EQ(Contents({a, b, c, encrypted}), ArchivedContents());
+    EXPECT_FALSE(FileExists(encrypted));
     EXPECT_FALSE(FileExists(a));
     EXPECT_FALSE(FileExists(b));
     EXPECT_FALSE(FileExists(c));

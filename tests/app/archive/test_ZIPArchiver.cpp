@@ -304,18 +304,20 @@ TEST_F(ZIPArchiverTest, ASourceThatCannotBeTakenIsLeftOutAndTheRunGoesOn) {
     EXPECT_DOUBLE_EQ(100.0, g_percents.back());
 }
 
-TEST_F(ZIPArchiverTest, AStopMidwayCommitsWhatWasAdded) {
+// A cancel takes effect after the entry in hand: the run's new archive is
+// dropped, the old one stays byte for byte, and nothing counts as archived.
+TEST_F(ZIPArchiverTest, AStopMidwayLeavesTheOldArchiveAsItWas) {
     const std::string old = Source("old.zel", 3000, 9);
     CZIPArchiver archiver(RecordPercent, 0);
     ASSERT_EQ(0, Run(archiver, {old}));
+    const std::string before = ReadWholeFile(m_archive);
     archiver.Reset();
     const std::string a = Source("a.zel", 50000, 1), b = Source("b.zel", 50000, 2),
                       c = Source("c.zel", 50000, 3);
     g_stopAfterFirst = &archiver;
     EXPECT_EQ(0, Run(archiver, {a, b, c}));
-    EXPECT_EQ(std::vector<std::string>{a}, Confirmed(archiver));
-    EXPECT_EQ((std::vector<std::string>{"a.zel", "old.zel"}), ZipNames(m_archive));
-    EXPECT_TRUE(ToolsReadArchive(m_archive));
+    EXPECT_TRUE(Confirmed(archiver).empty());
+    EXPECT_EQ(before, ReadWholeFile(m_archive));
     ExpectNoPartialFile();
 
     // The next run starts afresh: the stopped files were dropped.
@@ -323,6 +325,7 @@ TEST_F(ZIPArchiverTest, AStopMidwayCommitsWhatWasAdded) {
     archiver.Reset();
     ASSERT_EQ(0, Run(archiver, {c}));
     EXPECT_EQ(std::vector<std::string>{c}, Confirmed(archiver));
+    EXPECT_EQ((std::vector<std::string>{"c.zel", "old.zel"}), ZipNames(m_archive));
 }
 
 TEST_F(ZIPArchiverTest, AConfirmedReplaceStartsTheArchiveAfresh) {

@@ -166,6 +166,10 @@ class CArchiveWizardTest : public CListViewTest {
 protected:
     CArchiveWizardTest(CAnsweringApp& app, const char* prefix) : CListViewTest(app, prefix) {}
 
+    void SetUp() override {
+        CListViewTest::SetUp();
+        CArchiveLogger::GetInstance()->SetFilePath(LogPath().c_str());
+    }
     void TearDown() override {
         CArchiveManager::DeleteInstance();
         CArchiveLogger::DeleteInstance();
@@ -199,6 +203,18 @@ protected:
         EXPECT_TRUE(script.Finished()) << "the wizard's script stopped";
         EXPECT_FALSE(script.Stalled());
         return result;
+    }
+
+    // The test's own archive log: its file lies in the test's configuration
+    // folder.
+    static std::string LogPath() { return CStoreTestFolders::File("archive.log"); }
+    // A new archive log read from that file.
+    static CArchiveLogger* ReloadedLog() {
+        CArchiveLogger::DeleteInstance();
+        CArchiveLogger* pLogger = CArchiveLogger::GetInstance();
+        pLogger->SetFilePath(LogPath().c_str());
+        pLogger->Load(true);
+        return pLogger;
     }
 
     std::string ArchiveFolder() const {

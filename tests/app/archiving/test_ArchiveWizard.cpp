@@ -423,9 +423,7 @@ TEST_F(ArchiveWizardTest, TheCommentGoesIntoTheRunsJobAndTheLog) {
     ASSERT_EQ(1, pLogger->GetJobCount());
     EXPECT_STREQ("weekly <calls> & more", pLogger->GetJob(0)->GetComment());
     // Saved: a fresh log reads the job back from the file.
-    CArchiveLogger::DeleteInstance();
-    pLogger = CArchiveLogger::GetInstance();
-    pLogger->Load(true);
+    pLogger = ReloadedLog();
     ASSERT_EQ(1, pLogger->GetJobCount());
     EXPECT_STREQ("weekly <calls> & more", pLogger->GetJob(0)->GetComment());
     EXPECT_EQ(1, pLogger->GetJob(0)->GetFileCount());

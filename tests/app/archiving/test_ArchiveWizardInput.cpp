@@ -164,9 +164,7 @@ TEST_F(ArchiveWizardInputTest, FocusInputTheWizardArchivesTheSelectionAndDeletes
         }
 
         // The log, read back from its file, holds the job with those calls.
-        CArchiveLogger::DeleteInstance();
-        CArchiveLogger* pLogger = CArchiveLogger::GetInstance();
-        pLogger->Load(true);
+        CArchiveLogger* pLogger = ReloadedLog();
         ASSERT_EQ(1, pLogger->GetJobCount());
         const CJobArchListEntry* pJob = pLogger->GetJob(0);
         EXPECT_EQ(type, pJob->GetArchiveType());
@@ -218,9 +216,7 @@ TEST_F(ArchiveWizardInputTest, FocusInputCancelDuringTheRunStopsItAndTreatsNothi
     for (const std::string& path : m_paths)
         EXPECT_TRUE(FileExists(path)) << path;
     // What the log holds, the archive holds.
-    CArchiveLogger::DeleteInstance();
-    CArchiveLogger* pLogger = CArchiveLogger::GetInstance();
-    pLogger->Load(true);
+    CArchiveLogger* pLogger = ReloadedLog();
     for (int j = 0; j < pLogger->GetJobCount(); ++j)
         for (int i = 0; i < pLogger->GetJob(j)->GetFileCount(); ++i) {
             const std::string path = pLogger->GetJob(j)->GetFile(i)->GetPath();

@@ -1,0 +1,222 @@
+// The archive engine against the tools a user could archive with instead, on
+// the same generated recordings in the same run: about 700 MB of .zel files
+// (a version-4 header and A-law-like audio, 1 to 8 MB each) in agent folders,
+// read once beforehand so that every run finds them in the page cache. The
+// archive manager archives them by user ID to a ZIP archive (against
+// `zip -q -6 -r`), to an ISO image (against `genisoimage -quiet -J -R`) and to
+// a folder (against `cp -r`); its runs include reading every recording's
+// header and verifying every file in the finished archive. Last, a ZIP run is
+// cancelled one second in, and the time until the worker has ended is kept.
+// The program ends with the time ratios (ours / theirs). Run through
+// scripts/bench.sh; ZM_BENCH_ARCHIVE_MB sets the size (50 for a quick run).
+#include "native/benchmark.h"
+
+#include "ArchiveManager.h"
+#include "ArchiveTypes.h"
+#include "BenchAudio.h"
+#include "JobArchListEntry.h"
+#include "tests/support/BenchFolder.h"
+#include "tests/support/BenchRatio.h"
+#include "tests/support/RecordFileHelpers.h"
+#include "tests/support/RecordingFixtures.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const ULONGLONG kWantedBytes = 700ull * 1000 * 1000;
+const int kAgents = 8;
+
+std::string g_folder; // Windows path with its closing backslash
+int g_fileCount = 0;
+ULONGLONG g_sourceBytes = 0;
+
+std::string Source() {
+    return g_folder + "src";
+}
+
+std::string Quote(const std::string& windowsPath) {
+    return "'" + HostPath(windowsPath) + "'";
+}
+
+void RemoveTree(const std::string& path) {
+    std::string output;
+    RunNativeCommand("rm -rf " + Quote(path), &output);
+}
+
+bool MakeRecordings() {
+    if (!MakeBenchFolder("archive", &g_folder) || !CreateDirectoryA(Source().c_str(), nullptr))
+        return false;
+    for (int agent = 0; agent < kAgents; ++agent)
+        if (!CreateDirectoryA((Source() + "\\AGENT" + std::to_string(agent)).c_str(), nullptr))
+            return false;
+    // Sources and one archive of each kind at a time, with room to spare.
+    const ULONGLONG wanted =
+        BenchSourceBytes("bench_Archive", g_folder, kWantedBytes, "ZM_BENCH_ARCHIVE_MB", 4);
+    for (uint32_t n = 0; g_sourceBytes < wanted; ++n) {
+        RecordingFields fields;
+        fields.format = 1;
+        fields.callerId = "+49 30 " + std::to_string(5550000 + n);
+        fields.startTime = int32_t(1600000000 + n * 3607);
+        const size_t audio = 1000000 + size_t((n * 2654435761u) % 7000000u);
+        fields.duration = int32_t(audio / 8000);
+        const std::string bytes =
+            MakeHeaderV2to4(4, 1440, fields) + bench_audio::AudioLikeBytes(audio, n);
+        const std::string agent = "AGENT" + std::to_string(n % kAgents);
+        char name[64];
+        std::snprintf(name, sizeof name, "%s-%08u.zel", agent.c_str(), n);
+        if (!bench_audio::WriteWholeFileRaw(Source() + "\\" + agent + "\\" + name, bytes))
+            return false;
+        ++g_fileCount;
+        g_sourceBytes += bytes.size();
+    }
+    std::string output;
+    return RunNativeCommand("cat " + Quote(Source()) + "/*/*.zel > /dev/null", &output);
+}
+
+class CQuietSink : public IProgressBarSink {
+public:
+    void Step(int) override {}
+    void Start() override {}
+    void Done(CJobArchListEntry*) override {}
+};
+
+// Queues one job over the sources and starts the manager's worker.
+void StartJob(int type, const std::string& target, CQuietSink* sink) {
+    CJobArchListEntry job;
+    CKWFileListEntry source;
+    source.SetPath(Source().c_str());
+    job.AddFile(source);
+    job.SetCallCount(1);
+    job.SetArchiveType(type);
+    job.SetStructureType(kStructureUserId);
+    job.SetMediaProcessing(kMediaKeep);
+    job.SetSelectionType(kSelectAll);
+    job.SetTarget(target.c_str());
+    CArchiveManager* manager = CArchiveManager::GetInstance();
+    manager->AddJob(job, sink);
+    manager->Start(1);
+}
+
+void ArchiveOurs(benchmark::State& state, int type, const std::string& target) {
+    CQuietSink sink;
+    for (auto _ : state) {
+        StartJob(type, target, &sink);
+        CArchiveManager::GetInstance()->Wait();
+        SArchiveProgress progress;
+        CArchiveManager::GetInstance()->GetProgress(progress);
+        if (progress.archived != g_fileCount)
+            state.SkipWithError("the archive does not hold every recording");
+        state.PauseTiming();
+        CArchiveManager::GetInstance()->ClearArchivedFiles();
+        RemoveTree(target);
+        state.ResumeTiming();
+    }
+    state.counters["MB/s"] = benchmark::Counter(double(g_sourceBytes) / 1e6,
+                                                benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void RunTheirs(benchmark::State& state, const std::string& command, const std::string& made) {
+    for (auto _ : state) {
+        std::string output;
+        if (!RunNativeCommand(command, &output))
+            state.SkipWithError("the tool failed");
+        state.PauseTiming();
+        RemoveTree(made);
+        state.ResumeTiming();
+    }
+    state.counters["MB/s"] = benchmark::Counter(double(g_sourceBytes) / 1e6,
+                                                benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_ZipOurs(benchmark::State& state) {
+    ArchiveOurs(state, kArchiveZip, g_folder + "ours.zip");
+}
+BENCHMARK(BM_ZipOurs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_ZipInfoZip(benchmark::State& state) {
+    const std::string archive = g_folder + "theirs.zip";
+    RunTheirs(state, "cd " + Quote(Source()) + " && zip -q -6 -r -X " + Quote(archive) + " .",
+              archive);
+}
+BENCHMARK(BM_ZipInfoZip)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_IsoOurs(benchmark::State& state) {
+    ArchiveOurs(state, kArchiveIso, g_folder + "ours.iso");
+}
+BENCHMARK(BM_IsoOurs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_IsoGenisoimage(benchmark::State& state) {
+    const std::string image = g_folder + "theirs.iso";
+    RunTheirs(state, "genisoimage -quiet -J -R -o " + Quote(image) + " " + Quote(Source()), image);
+}
+BENCHMARK(BM_IsoGenisoimage)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_FolderOurs(benchmark::State& state) {
+    ArchiveOurs(state, kArchiveDisk, g_folder + "ours");
+}
+BENCHMARK(BM_FolderOurs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_FolderCp(benchmark::State& state) {
+    const std::string copy = g_folder + "theirs";
+    RunTheirs(state, "cp -r " + Quote(Source()) + " " + Quote(copy), copy);
+}
+BENCHMARK(BM_FolderCp)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The time from Cancel to the end of the worker, one second into a ZIP run.
+void BM_CancelZip(benchmark::State& state) {
+    CQuietSink sink;
+    const std::string target = g_folder + "cancelled.zip";
+    double worst = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        StartJob(kArchiveZip, target, &sink);
+        Sleep(1000);
+        state.ResumeTiming();
+        LARGE_INTEGER frequency, before, after;
+        QueryPerformanceFrequency(&frequency);
+        QueryPerformanceCounter(&before);
+        CArchiveManager::GetInstance()->CancelRun();
+        QueryPerformanceCounter(&after);
+        const double ms = 1000.0 * double(after.QuadPart - before.QuadPart) / frequency.QuadPart;
+        worst = ms > worst ? ms : worst;
+        state.PauseTiming();
+        CArchiveManager::GetInstance()->ClearArchivedFiles();
+        RemoveTree(target);
+        state.ResumeTiming();
+    }
+    state.counters["cancel_ms"] = worst;
+}
+BENCHMARK(BM_CancelZip)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    int result = 0;
+    if (MakeRecordings()) {
+        std::printf("bench_Archive: %d recordings, %llu bytes\n", g_fileCount,
+                    (unsigned long long)g_sourceBytes);
+        CBenchRatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        reporter.PrintRatio("ZIP archive time, ours / zip -6", "seconds", "BM_ZipOurs",
+                            "BM_ZipInfoZip");
+        reporter.PrintRatio("ISO image time, ours / genisoimage -J -R", "seconds", "BM_IsoOurs",
+                            "BM_IsoGenisoimage");
+        reporter.PrintRatio("folder copy time, ours / cp -r", "seconds", "BM_FolderOurs",
+                            "BM_FolderCp");
+    } else {
+        std::fprintf(stderr, "bench_Archive: the recordings could not be made in %s\n",
+                     g_folder.c_str());
+        result = 1;
+    }
+    CArchiveManager::DeleteInstance();
+    RemoveTree(g_folder);
+    benchmark::Shutdown();
+    return result;
+}
