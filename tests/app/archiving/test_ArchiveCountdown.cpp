@@ -225,7 +225,8 @@ TEST_F(ArchiveCountdownTest, TheTimerCountsDownBySeconds) {
                           return true;
                       }});
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    EXPECT_TRUE(text == "01:58" || text == "01:57" || text == "01:56") << text;
+    // At most one tick a second: a loaded machine may deliver fewer.
+    EXPECT_TRUE(text == "01:59" || text == "01:58" || text == "01:57") << text;
 }
 
 TEST_F(ArchiveCountdownTest, TheProgressDialogClosesWithOKOnceTheRunHasEnded) {
