@@ -19,6 +19,7 @@
 #include "framework/PropertySheet.h"
 
 #include "tests/support/Canvas.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/UiScript.h"
 
 #include <commctrl.h>
@@ -166,6 +167,16 @@ class CArchiveWizardTest : public CListViewTest {
 protected:
     CArchiveWizardTest(CAnsweringApp& app, const char* prefix) : CListViewTest(app, prefix) {}
 
+    void SetUp() override {
+        CListViewTest::SetUp();
+        PointLogAtTestFolder();
+    }
+    // The archive log of the test's own, not the one in the configuration
+    // folder that every test program shares.
+    void PointLogAtTestFolder() {
+        CArchiveLogger::GetInstance()->SetFilePath(m_logFolder.File("archive.log").c_str());
+    }
+
     void TearDown() override {
         CArchiveManager::DeleteInstance();
         CArchiveLogger::DeleteInstance();
@@ -206,5 +217,6 @@ protected:
     }
 
     std::vector<std::string> m_paths;
+    CTempFolder m_logFolder;
     CTempFolder m_archive;
 };

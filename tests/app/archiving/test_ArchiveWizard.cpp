@@ -424,6 +424,7 @@ TEST_F(ArchiveWizardTest, TheCommentGoesIntoTheRunsJobAndTheLog) {
     EXPECT_STREQ("weekly <calls> & more", pLogger->GetJob(0)->GetComment());
     // Saved: a fresh log reads the job back from the file.
     CArchiveLogger::DeleteInstance();
+    PointLogAtTestFolder();
     pLogger = CArchiveLogger::GetInstance();
     pLogger->Load(true);
     ASSERT_EQ(1, pLogger->GetJobCount());

@@ -165,6 +165,7 @@ TEST_F(ArchiveWizardInputTest, FocusInputTheWizardArchivesTheSelectionAndDeletes
 
         // The log, read back from its file, holds the job with those calls.
         CArchiveLogger::DeleteInstance();
+        PointLogAtTestFolder();
         CArchiveLogger* pLogger = CArchiveLogger::GetInstance();
         pLogger->Load(true);
         ASSERT_EQ(1, pLogger->GetJobCount());
