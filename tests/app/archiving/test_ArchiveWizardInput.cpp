@@ -220,6 +220,7 @@ TEST_F(ArchiveWizardInputTest, FocusInputCancelDuringTheRunStopsItAndTreatsNothi
         EXPECT_TRUE(FileExists(path)) << path;
     // What the log holds, the archive holds.
     CArchiveLogger::DeleteInstance();
+    PointLogAtTestFolder();
     CArchiveLogger* pLogger = CArchiveLogger::GetInstance();
     pLogger->Load(true);
     for (int j = 0; j < pLogger->GetJobCount(); ++j)
