@@ -199,6 +199,8 @@ CArchiveManager::CArchiveManager() {
 
 CArchiveManager::~CArchiveManager() {
     CancelRun();
+    if (m_thread)
+        ::CloseHandle(m_thread);
     m_currentJob = nullptr;
     m_jobs.clear();
     m_archived.clear();
@@ -216,7 +218,15 @@ void CArchiveManager::Start(int deleteJobsAfterRun) {
     m_deleteJobsAfterRun = deleteJobsAfterRun;
     m_progress = SArchiveProgress{0, 0, 0, 0.0};
     // Waits for the thread of an earlier run before the next one starts.
-    m_thread = CKWThread::Start();
+    const HANDLE thread = CKWThread::Start();
+    // A handle of the manager's own: the base closes its handle in any Wait,
+    // and a value closed there may name another object by the time of a cancel.
+    if (m_thread)
+        ::CloseHandle(m_thread);
+    m_thread = nullptr;
+    if (thread)
+        ::DuplicateHandle(::GetCurrentProcess(), thread, ::GetCurrentProcess(), &m_thread,
+                          SYNCHRONIZE, FALSE, 0);
 }
 
 void CArchiveManager::GetProgress(SArchiveProgress& progress) const {
@@ -263,7 +273,6 @@ void CArchiveManager::CancelRun() {
         MSG message;
         ::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     }
-    m_thread = nullptr;
     Wait();
 }
 
