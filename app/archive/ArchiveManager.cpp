@@ -199,6 +199,8 @@ CArchiveManager::CArchiveManager() {
 
 CArchiveManager::~CArchiveManager() {
     CancelRun();
+    if (m_thread)
+        ::CloseHandle(m_thread);
     m_currentJob = nullptr;
     m_jobs.clear();
     m_archived.clear();
@@ -216,13 +218,15 @@ void CArchiveManager::Start(int deleteJobsAfterRun) {
     m_deleteJobsAfterRun = deleteJobsAfterRun;
     m_progress = SArchiveProgress{0, 0, 0, 0.0};
     // Waits for the thread of an earlier run before the next one starts.
-    ReleaseThreadHandle();
-    // A handle of our own: the base closes its handle in Wait, which anyone may
-    // call, and a closed handle's value soon names another object.
     const HANDLE thread = CKWThread::Start();
-    if (!thread || !::DuplicateHandle(::GetCurrentProcess(), thread, ::GetCurrentProcess(),
-                                      &m_thread, SYNCHRONIZE, FALSE, 0))
-        m_thread = nullptr;
+    // A handle of the manager's own: the base closes its handle in any Wait,
+    // and a value closed there may name another object by the time of a cancel.
+    if (m_thread)
+        ::CloseHandle(m_thread);
+    m_thread = nullptr;
+    if (thread)
+        ::DuplicateHandle(::GetCurrentProcess(), thread, ::GetCurrentProcess(), &m_thread,
+                          SYNCHRONIZE, FALSE, 0);
 }
 
 void CArchiveManager::GetProgress(SArchiveProgress& progress) const {
@@ -269,14 +273,7 @@ void CArchiveManager::CancelRun() {
         MSG message;
         ::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     }
-    ReleaseThreadHandle();
     Wait();
-}
-
-void CArchiveManager::ReleaseThreadHandle() {
-    if (m_thread)
-        ::CloseHandle(m_thread);
-    m_thread = nullptr;
 }
 
 void CArchiveManager::ReportPercent(double percent) {

@@ -100,7 +100,6 @@ protected:
 private:
     void RunCurrentJob();
     void ReportFailure(const char* what);
-    void ReleaseThreadHandle();
     int PrepareJob();
     bool ValidateSource(const char* path);
     void CollectJobFiles();
@@ -134,7 +133,7 @@ private:
     FILETIME m_cutoff = {0, 0};
     bool m_hasCutoff = false;
     std::atomic<DWORD> m_workerThread{0}; // while Run runs
-    HANDLE m_thread = nullptr;            // the worker's, our own duplicate
+    HANDLE m_thread = nullptr;            // owns: a handle of the last worker, to wait on
 
     static CArchiveManager* s_instance;
 };
