@@ -620,7 +620,12 @@ protected:
     }
     void RunAndWait() {
         m_schedule->RunScheduledJob();
-        CArchiveManager::GetInstance()->Wait();
+        // As the progress dialog does: the worker's end clears its running
+        // flag after Done. Its thread handle stays the manager's to close.
+        CArchiveManager* manager = CArchiveManager::GetInstance();
+        for (int waited = 0; manager->IsRunning() && waited < 60000; waited += 10)
+            Sleep(10);
+        ASSERT_FALSE(manager->IsRunning());
     }
     // The paths and call ids of the logged job, sorted by path.
     std::vector<std::pair<std::string, int32_t>> LoggedCalls(int job) {
