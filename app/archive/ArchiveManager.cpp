@@ -325,6 +325,8 @@ void CArchiveManager::RunCurrentJob() {
     if (PrepareJob() != 0)
         return;
     m_holder.GetArchiver()->SetReplaceTarget(m_currentJob->GetReplaceTarget());
+    m_holder.GetArchiver()->SetFlushToDisk(m_currentJob->GetMediaProcessing() == kMediaDelete ||
+                                           m_currentJob->GetMediaProcessing() == kMediaRemoveAudio);
     m_currentJob->SetStartTime(static_cast<LONGLONG>(time(nullptr)));
     CollectJobFiles();
     m_currentJob->SetEndTime(static_cast<LONGLONG>(time(nullptr)));

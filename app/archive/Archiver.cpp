@@ -5,6 +5,7 @@ void IArchiver::Reset() {
     m_size = 0;
     m_count = 0;
     m_replaceTarget = false;
+    m_flushToDisk = false;
     m_confirmed.clear();
     m_confirmedNames.clear();
 }

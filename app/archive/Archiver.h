@@ -50,6 +50,10 @@ public:
     // starts empty instead of adding to it (the old one stays until the new one
     // is complete). Cleared by Reset.
     void SetReplaceTarget(bool replace) { m_replaceTarget = replace; }
+    // The originals will be deleted or stripped once the run is confirmed: what
+    // the archive holds must then be on the disk, not only in the system's
+    // cache, before the archiver confirms it. Cleared by Reset.
+    void SetFlushToDisk(bool flush) { m_flushToDisk = flush; }
     // Megabytes; 0 means no limit.
     void SetSizeLimit(LONGLONG limitMB) { m_limitMB = limitMB; }
     LONGLONG GetSizeLimit() const { return m_limitMB; }
@@ -69,6 +73,7 @@ protected:
     LONGLONG m_limitMB = 0;
     int m_count = 0;
     bool m_replaceTarget = false;
+    bool m_flushToDisk = false;
     std::vector<CKWString> m_confirmed;
     std::vector<CKWString> m_confirmedNames;
 };

@@ -130,8 +130,8 @@ CKWString WithoutTrailingSeparators(const char* path) {
 // One copy with the buffers it shares with the others of the run.
 class CCopier {
 public:
-    explicit CCopier(const std::atomic<int>& stopped)
-        : m_stopped(stopped), m_bufferA(new char[kBlockSize + 1]),
+    CCopier(const std::atomic<int>& stopped, bool flush)
+        : m_stopped(stopped), m_flush(flush), m_bufferA(new char[kBlockSize + 1]),
           m_bufferB(new char[kBlockSize + 1]) {}
 
     // The folder the entry goes to, made where missing; empty when it cannot be.
@@ -146,6 +146,7 @@ private:
                           const CDiskArchiver::SEntry& entry, const char* part);
 
     const std::atomic<int>& m_stopped;
+    const bool m_flush; // each copy reaches the disk before it is confirmed
     std::unique_ptr<char[]> m_bufferA;
     std::unique_ptr<char[]> m_bufferB;
     CKWString m_lastFolder; // made, or found, by the last call
@@ -286,6 +287,10 @@ CopyResult CCopier::CopyToPart(HANDLE source, const BY_HANDLE_FILE_INFORMATION& 
     if (!::SetFileTime(copy.Get(), entry.fileTime != 0 ? &creation : nullptr, nullptr,
                        &info.ftLastWriteTime))
         KWTRACE(("Archiver: cannot set the times of %s, error %u", part, ::GetLastError()));
+    if (m_flush && !::FlushFileBuffers(copy.Get())) {
+        KWTRACE_ERROR(("Archiver: cannot flush %s, error %u", part, ::GetLastError()));
+        return CopyResult::kFailed;
+    }
     if (!copy.Close()) {
         KWTRACE_ERROR(("Archiver: cannot close %s, error %u", part, ::GetLastError()));
         return CopyResult::kFailed;
@@ -308,7 +313,7 @@ int CDiskArchiver::AddFile(const char* target, const char* source, const char* s
 int CDiskArchiver::Archive() {
     std::vector<SEntry> queue;
     queue.swap(m_queue);
-    CCopier copier(m_stopped);
+    CCopier copier(m_stopped, m_flushToDisk);
     int result = 0;
     size_t done = 0;
     for (const SEntry& entry : queue) {

@@ -22,6 +22,17 @@
 
 namespace {
 
+// Puts the written image's bytes on the disk.
+bool FlushImage(const char* path) {
+    const HANDLE file = ::CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const BOOL flushed = ::FlushFileBuffers(file);
+    ::CloseHandle(file);
+    return flushed != FALSE;
+}
+
 // ISO-9660 names with Rock Ridge in the primary tree and a Joliet tree.
 constexpr int kFormatFlags = kIsoFormat9660 | kIsoFormatRockRidge | kIsoFormatJoliet;
 constexpr double kBytesPerMB = 1048576.0;
@@ -223,7 +234,11 @@ int CISOArchiver::Archive() {
         const int written = IsoWriteImage(
             m_path, m_volume.get(), std::time(nullptr), kFormatFlags, WriteProgress,
             m_replaceTarget ? IsoTargetMode::kReplaceExisting : IsoTargetMode::kRefuseExisting);
-        if (written >= 1) {
+        if (written >= 1 && m_flushToDisk && !FlushImage(m_path)) {
+            KWTRACE_ERROR(("Archiver: ISO image %s could not be put on the disk, error %u",
+                           static_cast<const char*>(m_path), ::GetLastError()));
+            result = -1;
+        } else if (written >= 1) {
             result = Verify();
         } else {
             KWTRACE_ERROR(("Archiver: ISO image %s not written: %s",
