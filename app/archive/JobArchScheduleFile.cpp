@@ -49,23 +49,6 @@ const char* TrueOrFalse(int value) {
     return value ? "TRUE" : "FALSE";
 }
 
-// The text and CDATA pieces of the element, joined.
-bool ElementText(const COXParserElement* element, std::string& text) {
-    bool found = false;
-    std::string joined;
-    for (int i = 0; i < element->GetObjectCount(); ++i) {
-        const COXParserObject* piece = element->GetObject(i);
-        if (piece->GetType() == COXParserObject::TYPE_TEXT ||
-            piece->GetType() == COXParserObject::TYPE_CDATA) {
-            joined += piece->GetText();
-            found = true;
-        }
-    }
-    if (found)
-        text = joined;
-    return found;
-}
-
 void ReadInt(const COXParserElement* data, const char* name, int& field) {
     std::string text;
     if (ScoreFile::ChildText(data, name, text))
@@ -167,7 +150,7 @@ void CJobArchScheduler::ReadSchedule(const COXParserElement* data) {
                 continue;
             const auto* element = static_cast<const COXParserElement*>(object);
             std::string path;
-            if (strcmp(element->GetName(), "path") == 0 && ElementText(element, path))
+            if (strcmp(element->GetName(), "path") == 0 && ScoreFile::ElementText(element, path))
                 AddSpaceFolder(path.c_str());
         }
     }

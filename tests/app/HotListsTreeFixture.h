@@ -23,6 +23,7 @@
 #include "HotListsTree.h"
 
 #include "tests/app/DropBlock.h"
+#include "tests/app/ClipboardTestKit.h"
 #include "tests/app/StoreTestFolders.h"
 #include "tests/support/AnsweringApp.h"
 #include "tests/support/RecordingFixtures.h"
@@ -113,68 +114,6 @@ inline std::vector<std::string> DropPaths(HDROP hDrop) {
         paths.push_back(szPath);
     }
     return paths;
-}
-
-// The clipboard is shared with every program on the display: these wait for
-// a clipboard that another program holds open, and the tests that use it try
-// again when another program changed it under them.
-inline bool OpenClipboardWaiting(HWND hOwner) {
-    for (int nTry = 0; nTry < 100; ++nTry) {
-        if (::OpenClipboard(hOwner))
-            return true;
-        ::Sleep(10);
-    }
-    return false;
-}
-// Puts the paths on the clipboard as a file-drop list.
-inline bool PutFilesOnClipboard(HWND hOwner, const std::vector<std::string>& paths) {
-    if (!OpenClipboardWaiting(hOwner))
-        return false;
-    ::EmptyClipboard();
-    const bool bSet = ::SetClipboardData(CF_HDROP, MakeDropBlock(paths)) != nullptr;
-    ::CloseClipboard();
-    return bSet;
-}
-inline bool PutTextOnClipboard(HWND hOwner, const std::string& text) {
-    if (!OpenClipboardWaiting(hOwner))
-        return false;
-    ::EmptyClipboard();
-    HGLOBAL hGlobal = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    memcpy(::GlobalLock(hGlobal), text.c_str(), text.size() + 1);
-    ::GlobalUnlock(hGlobal);
-    const bool bSet = ::SetClipboardData(CF_TEXT, hGlobal) != nullptr;
-    ::CloseClipboard();
-    return bSet;
-}
-// The clipboard's file-drop list; empty when it holds none.
-inline std::vector<std::string> ClipboardFiles(HWND hOwner) {
-    std::vector<std::string> paths;
-    if (!OpenClipboardWaiting(hOwner))
-        return paths;
-    if (HANDLE hData = ::GetClipboardData(CF_HDROP))
-        paths = DropPaths(static_cast<HDROP>(hData));
-    ::CloseClipboard();
-    return paths;
-}
-// The clipboard's text; empty when it holds none.
-inline std::string ClipboardText(HWND hOwner) {
-    std::string text;
-    if (!OpenClipboardWaiting(hOwner))
-        return text;
-    if (HANDLE hData = ::GetClipboardData(CF_TEXT)) {
-        text = static_cast<const char*>(::GlobalLock(hData));
-        ::GlobalUnlock(hData);
-    }
-    ::CloseClipboard();
-    return text;
-}
-// Runs attempt until it answers true, at most ten times; whether it did.
-template <class F> bool WithinTenTries(F attempt) {
-    for (int nTry = 0; nTry < 10; ++nTry) {
-        if (attempt())
-            return true;
-    }
-    return false;
 }
 
 // The context menu's play command nCmd on the item loads and plays the

@@ -19,6 +19,7 @@
 #include "AppMessages.h"
 #include "tests/app/ListTestRecordings.h"
 #include "tests/app/ListViewTestIds.h"
+#include "tests/app/ClipboardTestKit.h"
 #include "tests/app/StoreTestFolders.h"
 
 #include "Common/KWFileListEntry.h"
@@ -114,62 +115,6 @@ BEGIN_MESSAGE_MAP(CRecordingFrame, CMDIFrameWnd)
 ON_MESSAGE(WM_RECORDING_CHANGED, &CRecordingFrame::OnRecordingChanged)
 ON_MESSAGE(WM_RESCAN_FOLDERS, &CRecordingFrame::OnRescanFolders)
 END_MESSAGE_MAP()
-
-// The clipboard is shared with every program on the display: these wait for a
-// clipboard another program holds open, and the tests that use it try again
-// when another program changed it under them.
-inline bool OpenClipboardWaiting(HWND hOwner) {
-    for (int nTry = 0; nTry < 100; ++nTry) {
-        if (::OpenClipboard(hOwner))
-            return true;
-        ::Sleep(10);
-    }
-    return false;
-}
-inline bool PutTextOnClipboard(HWND hOwner, const std::string& text) {
-    if (!OpenClipboardWaiting(hOwner))
-        return false;
-    ::EmptyClipboard();
-    HGLOBAL hGlobal = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    memcpy(::GlobalLock(hGlobal), text.c_str(), text.size() + 1);
-    ::GlobalUnlock(hGlobal);
-    const bool bSet = ::SetClipboardData(CF_TEXT, hGlobal) != nullptr;
-    ::CloseClipboard();
-    return bSet;
-}
-inline std::string ClipboardText(HWND hOwner) {
-    std::string text;
-    if (!OpenClipboardWaiting(hOwner))
-        return text;
-    if (HANDLE hData = ::GetClipboardData(CF_TEXT)) {
-        text = static_cast<const char*>(::GlobalLock(hData));
-        ::GlobalUnlock(hData);
-    }
-    ::CloseClipboard();
-    return text;
-}
-inline std::vector<std::string> ClipboardFiles(HWND hOwner) {
-    std::vector<std::string> paths;
-    if (!OpenClipboardWaiting(hOwner))
-        return paths;
-    if (HDROP hDrop = static_cast<HDROP>(::GetClipboardData(CF_HDROP))) {
-        const UINT count = ::DragQueryFileA(hDrop, 0xFFFFFFFF, nullptr, 0);
-        for (UINT i = 0; i < count; ++i) {
-            char path[MAX_PATH] = "";
-            ::DragQueryFileA(hDrop, i, path, MAX_PATH);
-            paths.push_back(path);
-        }
-    }
-    ::CloseClipboard();
-    return paths;
-}
-template <class F> bool WithinTenTries(F attempt) {
-    for (int nTry = 0; nTry < 10; ++nTry) {
-        if (attempt())
-            return true;
-    }
-    return false;
-}
 
 // The list windows of a test and the recordings behind them.
 class CListViewTestBed {

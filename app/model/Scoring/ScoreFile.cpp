@@ -148,14 +148,11 @@ COXParserElement* FindChild(const COXParserElement* parent, const char* name) {
     return parent ? parent->FindElement(name, 0) : nullptr;
 }
 
-bool ChildText(const COXParserElement* parent, const char* name, std::string& text) {
-    const COXParserElement* child = FindChild(parent, name);
-    if (!child)
-        return false;
+bool ElementText(const COXParserElement* element, std::string& text) {
     std::string joined;
     bool found = false;
-    for (int i = 0; i < child->GetObjectCount(); ++i) {
-        const COXParserObject* piece = child->GetObject(i);
+    for (int i = 0; i < element->GetObjectCount(); ++i) {
+        const COXParserObject* piece = element->GetObject(i);
         if (piece->GetType() == COXParserObject::TYPE_TEXT ||
             piece->GetType() == COXParserObject::TYPE_CDATA) {
             joined += piece->GetText();
@@ -165,6 +162,11 @@ bool ChildText(const COXParserElement* parent, const char* name, std::string& te
     if (found)
         text = joined;
     return found;
+}
+
+bool ChildText(const COXParserElement* parent, const char* name, std::string& text) {
+    const COXParserElement* child = FindChild(parent, name);
+    return child && ElementText(child, text);
 }
 
 LONG ToInteger(const std::string& text) {

@@ -38,6 +38,9 @@ std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2))
 
 // The first child element of that name (any case); null when there is none.
 COXParserElement* FindChild(const COXParserElement* parent, const char* name);
+// All the text and CDATA pieces of the element, joined. False, with text left
+// as it was, when it holds no text.
+bool ElementText(const COXParserElement* element, std::string& text);
 // The text of the first child element of that name: all its text and CDATA
 // pieces joined. False, with text left as it was, when there is no such child
 // or it holds no text.

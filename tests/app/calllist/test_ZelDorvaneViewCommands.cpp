@@ -888,6 +888,10 @@ TEST_F(ViewCommandsTest, TheContextMenuGreysWhatTheSelectionAndTheClipboardAllow
                 if (c.rows > 0) {
                     CListViewTestBed::Select(pView, {0});
                     CListViewTestBed::Command(pView, ID_LIST_COPY);
+                } else if (!PutFilesOnClipboard(pView->m_hWnd, {paths[0]})) {
+                    // Tests beside this one may have taken the clipboard since
+                    // the last case copied: an empty list has nothing to copy.
+                    return false;
                 }
                 CListViewTestBed::Select(pView, c.selected);
             } else if (!PutTextOnClipboard(pView->m_hWnd, "text")) {
