@@ -3,6 +3,8 @@
 // only: each benchmark program is one source file.
 #pragma once
 
+#include "tests/support/RecordingFixtures.h"
+
 #include <windows.h>
 
 #include <cmath>
@@ -66,6 +68,18 @@ inline bool WriteWholeFileRaw(const std::string& path, const std::string& bytes)
     const BOOL ok = WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr);
     CloseHandle(file);
     return ok && written == bytes.size();
+}
+
+// Recording n of a benchmark's set: a version-4 header with a Caller ID and
+// start time of its own, and 1 to 8 MB of speech-like audio.
+inline std::string SpeechRecording(uint32_t n) {
+    RecordingFields fields;
+    fields.format = 1;
+    fields.callerId = "+49 30 " + std::to_string(5550000 + n);
+    fields.startTime = int32_t(1600000000 + n * 3607);
+    const size_t audio = 1000000 + size_t((n * 2654435761u) % 7000000u);
+    fields.duration = int32_t(audio / 8000);
+    return MakeHeaderV2to4(4, 1440, fields) + AudioLikeBytes(audio, n);
 }
 
 } // namespace bench_audio

@@ -57,14 +57,7 @@ bool MakeRecordings() {
     const ULONGLONG wanted =
         BenchSourceBytes("bench_Archive", g_folder, kWantedBytes, "ZM_BENCH_ARCHIVE_MB", 4);
     for (uint32_t n = 0; g_sourceBytes < wanted; ++n) {
-        RecordingFields fields;
-        fields.format = 1;
-        fields.callerId = "+49 30 " + std::to_string(5550000 + n);
-        fields.startTime = int32_t(1600000000 + n * 3607);
-        const size_t audio = 1000000 + size_t((n * 2654435761u) % 7000000u);
-        fields.duration = int32_t(audio / 8000);
-        const std::string bytes =
-            MakeHeaderV2to4(4, 1440, fields) + bench_audio::AudioLikeBytes(audio, n);
+        const std::string bytes = bench_audio::SpeechRecording(n);
         const std::string agent = "AGENT" + std::to_string(n % kAgents);
         char name[64];
         std::snprintf(name, sizeof name, "%s-%08u.zel", agent.c_str(), n);

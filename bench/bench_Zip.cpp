@@ -24,7 +24,6 @@
 
 namespace {
 
-using bench_audio::AudioLikeBytes;
 using bench_audio::WriteWholeFileRaw;
 
 const ULONGLONG kWantedBytes = 1000ull * 1000 * 1000;
@@ -53,13 +52,7 @@ bool MakeRecordings() {
     const ULONGLONG wanted =
         BenchSourceBytes("bench_Zip", g_folder, kWantedBytes, "ZM_BENCH_ZIP_MB", 6);
     for (uint32_t n = 0; g_sourceBytes < wanted; ++n) {
-        RecordingFields fields;
-        fields.format = 1;
-        fields.callerId = "+49 30 " + std::to_string(5550000 + n);
-        fields.startTime = int32_t(1600000000 + n * 3607);
-        const size_t audio = 1000000 + size_t((n * 2654435761u) % 7000000u);
-        fields.duration = int32_t(audio / 8000);
-        const std::string bytes = MakeHeaderV2to4(4, 1440, fields) + AudioLikeBytes(audio, n);
+        const std::string bytes = bench_audio::SpeechRecording(n);
         char file[64];
         std::snprintf(file, sizeof file, "4711-%08u.zel", n);
         if (!WriteWholeFileRaw(g_folder + "src\\" + file, bytes))
