@@ -1,6 +1,6 @@
 // AnsweringApp.h: CAnsweringApp, the base of a test program's application
 // object: it answers the framework's message boxes from a queue instead of
-// showing them, and keeps every prompt for the test to check.
+// showing them, and keeps every prompt, with its icon, for the test to check.
 #pragma once
 
 #include "framework/WinApp.h"
@@ -16,4 +16,5 @@ public:
 
     std::deque<int> m_answers;
     std::vector<std::string> m_prompts;
+    std::vector<UINT> m_icons; // MB_ICON* of each prompt
 };

@@ -32,16 +32,7 @@
 
 namespace {
 
-class CIconAnsweringApp : public CAnsweringApp {
-public:
-    int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt) override {
-        m_icons.push_back(nType & MB_ICONMASK);
-        return CAnsweringApp::DoMessageBox(lpszPrompt, nType, nIDPrompt);
-    }
-    std::vector<UINT> m_icons;
-};
-
-CIconAnsweringApp theApp;
+CAnsweringApp theApp;
 
 using smalldlg::WindowText;
 

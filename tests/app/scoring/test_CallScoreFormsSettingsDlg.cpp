@@ -24,17 +24,7 @@
 
 namespace {
 
-// Keeps the icon of every message box beside its prompt.
-class CIconAnsweringApp : public CAnsweringApp {
-public:
-    int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt) override {
-        m_icons.push_back(nType & MB_ICONMASK);
-        return CAnsweringApp::DoMessageBox(lpszPrompt, nType, nIDPrompt);
-    }
-    std::vector<UINT> m_icons;
-};
-
-CIconAnsweringApp theApp;
+CAnsweringApp theApp;
 
 using smalldlg::WindowText;
 
