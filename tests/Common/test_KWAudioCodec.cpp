@@ -2,12 +2,11 @@
 
 #include "Common/KWAudioCodec.h"
 #include "tests/support/AudioFixtures.h"
+#include "tests/support/HostCommand.h"
+#include "tests/support/HostTools.h"
+#include "tests/support/TempFolder.h"
 
 #include <windows.h>
-
-#include <stdio.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -65,35 +64,21 @@ std::vector<int16_t> Decode(StreamDecoder decode, const std::string& bytes) {
     return Decode(decode, guarded.Data(), guarded.Size());
 }
 
-// What sox decodes from raw bytes of a type ("al", "gsm") as 16-bit samples. sox is
-// a native program, so everything here goes through the C library: the bytes to a
-// native temporary file, sox started by popen, its output read from the pipe.
+// What sox decodes from raw bytes of a type ("al", "gsm") as 16-bit samples.
 std::vector<int16_t> SoxDecode(const char* type, const std::string& bytes) {
-    char path[] = "/tmp/zm_codec_XXXXXX";
-    int fd = mkstemp(path);
-    if (fd < 0) {
-        ADD_FAILURE() << "no temporary file for sox";
+    const CTempFolder folder;
+    const std::string path = folder.File("coded.raw");
+    if (!WriteWholeFile(path, bytes)) {
+        ADD_FAILURE() << "temporary file for sox not written";
         return {};
     }
-    bool written = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    close(fd);
-    std::vector<int16_t> samples;
-    if (written) {
-        std::string command = std::string("/usr/bin/sox -D -t ") + type + " -r 8000 -c 1 " + path +
-                              " -t raw -e signed-integer -b 16 -L - 2>/dev/null";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (pipe) {
-            int16_t block[4096];
-            size_t got;
-            while ((got = fread(block, sizeof block[0], 4096, pipe)) > 0)
-                samples.insert(samples.end(), block, block + got);
-            int status = pclose(pipe);
-            EXPECT_EQ(0, status) << command;
-        }
-        EXPECT_TRUE(pipe != nullptr) << command;
-    }
-    EXPECT_TRUE(written) << "temporary file for sox not written";
-    unlink(path);
+    const std::string command = std::string("/usr/bin/sox -D -t ") + type + " -r 8000 -c 1 " +
+                                HostTools::HostQuoted(path) +
+                                " -t raw -e signed-integer -b 16 -L - 2>/dev/null";
+    std::string output;
+    EXPECT_TRUE(RunNativeCommand(command, &output)) << command;
+    std::vector<int16_t> samples(output.size() / 2);
+    std::memcpy(samples.data(), output.data(), samples.size() * 2);
     return samples;
 }
 

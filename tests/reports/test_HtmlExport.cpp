@@ -20,7 +20,6 @@
 #include "app/reports/RPTText.h"
 #include "app/reports/ReportDataStore.h"
 #include "app/reports/ReportModel.h"
-#include "framework/UnixPath.h"
 #include "tests/reports/support/PdfReadBack.h"
 #include "tests/reports/support/ReportReaders.h"
 #include "tests/support/HostTools.h"
@@ -927,10 +926,8 @@ TEST_F(HtmlExport, PagePrintedByLibreOffice) {
           std::string("CALLS"), std::string("C:\\calls\\R&D #3 M\xFCller.zel")})
         EXPECT_NE(shown.find(expected), std::string::npos) << expected << "\n" << text.output;
 
-    std::string unixPdf;
-    ASSERT_TRUE(UnixPathFromWindows(pdf.c_str(), unixPdf));
     const HostTools::SToolRun images =
-        HostTools::RunHost("pdfimages -list " + HostTools::ShellQuote(unixPdf) + " | tail -n +3");
+        HostTools::RunHost("pdfimages -list " + HostTools::HostQuoted(pdf) + " | tail -n +3");
     ASSERT_TRUE(images.ok) << images.output;
     ASSERT_GE(byHour->GetPageCount(), 2);
     EXPECT_EQ(Count(images.output, "\n"), 4u + size_t(byHour->GetPageCount())) << images.output;

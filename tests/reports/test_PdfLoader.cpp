@@ -8,7 +8,6 @@
 #include "app/pdf/PdfLoader.h"
 #include "app/reports/ChartImage.h"
 #include "app/reports/RPTTable.h"
-#include "framework/UnixPath.h"
 #include "tests/reports/support/PdfReadBack.h"
 #include "tests/reports/support/ReportReaders.h"
 #include "tests/support/Canvas.h"
@@ -246,9 +245,7 @@ TEST(PdfLoaderTest, ChartImagesFillThePageOrTakeTheGridSlotsInTurn) {
     const std::string pdf = folder.File("charts.pdf");
     ASSERT_TRUE(WritePdf(loader, pdf));
     EXPECT_TRUE(ReportReaders::QpdfCheck(pdf).ok);
-    std::string unixPdf;
-    ASSERT_TRUE(UnixPathFromWindows(pdf.c_str(), unixPdf));
-    const auto sizes = HostTools::RunHost("pdfinfo -f 1 -l 4 " + HostTools::ShellQuote(unixPdf));
+    const auto sizes = HostTools::RunHost("pdfinfo -f 1 -l 4 " + HostTools::HostQuoted(pdf));
     for (const char* size :
          {"Page    1 size:  595 x 842 pts (A4)", "Page    3 size:  595 x 842 pts (A4)",
           "Page    4 size:  842 x 595 pts (A4)"})
@@ -388,11 +385,7 @@ TEST(PdfLoaderTest, TableCellsShowBackgroundsAlignedWrappedTextsAndVisibleFileLi
     // The link: shown and printed (flag 4, not Hidden 2), to the URL-encoded file.
     const std::vector<std::string> links = {"1 4 file:///C:/calls/a%23b%20%3F%25%27%C3%A9.zel"};
     EXPECT_EQ(links, PdfReadBack::Links(pdf));
-    const auto urls = HostTools::RunHost("pdfinfo -url " + HostTools::ShellQuote([&] {
-                                             std::string unixPdf;
-                                             UnixPathFromWindows(pdf.c_str(), unixPdf);
-                                             return unixPdf;
-                                         }()));
+    const auto urls = HostTools::RunHost("pdfinfo -url " + HostTools::HostQuoted(pdf));
     EXPECT_NE(std::string::npos, urls.output.find("file:///C:/calls/a%23b%20%3F%25%27%C3%A9.zel"))
         << urls.output;
 
@@ -420,9 +413,7 @@ TEST(PdfLoaderTest, TableCellsShowBackgroundsAlignedWrappedTextsAndVisibleFileLi
     const std::vector<std::string> outline = {"Document @1", "  Table @1",  "  Table @2",
                                               "  Table @3",  "Document @4", "  Line Test @4"};
     EXPECT_EQ(outline, PdfReadBack::Outline(pdf));
-    std::string unixPdf;
-    ASSERT_TRUE(UnixPathFromWindows(pdf.c_str(), unixPdf));
-    const auto sizes = HostTools::RunHost("pdfinfo -f 2 -l 4 " + HostTools::ShellQuote(unixPdf));
+    const auto sizes = HostTools::RunHost("pdfinfo -f 2 -l 4 " + HostTools::HostQuoted(pdf));
     for (const char* size :
          {"Page    2 size:  595 x 842 pts (A4)", "Page    3 size:  842 x 595 pts (A4)",
           "Page    4 size:  595 x 842 pts (A4)"})

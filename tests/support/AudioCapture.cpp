@@ -1,17 +1,23 @@
 #include "AudioCapture.h"
 
-#include "framework/UnixPath.h"
-
 #include <windows.h>
 
 #include <cstdio>
+
+#ifdef __WINE__
+#include "framework/UnixPath.h"
+
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include <unistd.h>
+#else
+#include "HostCommand.h"
+#include "native/gtest.h"
+#endif
 
 namespace {
+
+#ifdef __WINE__
 
 const char kCaptureVariable[] = "ZM_AUDIO_CAPTURE";
 
@@ -86,10 +92,48 @@ private:
     std::string m_path;
 };
 
+#else // a Windows program
+
+// A Windows program cannot change its Unix environment, where ALSA reads its
+// configuration: the test runner names AudioCapture.asoundrc in it before the
+// program starts. At every open of the device, that configuration reads the
+// capture file's name from this file of the program's own data folder
+// (wine-test gives every test program one); without the file the device
+// cannot be opened.
+const char kControlFile[] = "zm-audio-capture.conf";
+
+std::string Environment(const char* name) {
+    char value[MAX_PATH] = "";
+    const DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
+    return length > 0 && length < sizeof value ? value : "";
+}
+
+std::string ControlFile() {
+    const std::string configuration = Environment("ALSA_CONFIG_PATH");
+    const std::string dataFolder = WindowsPathFromHost(Environment("XDG_DATA_HOME"));
+    if (configuration.find("AudioCapture.asoundrc") == std::string::npos || dataFolder.empty()) {
+        ADD_FAILURE() << "no sound device for tests: ALSA_CONFIG_PATH must name "
+                         "tests/support/AudioCapture.asoundrc and XDG_DATA_HOME a folder of "
+                         "this program's own, as ctest's wine-test gives them";
+        return std::string();
+    }
+    return dataFolder + "\\" + kControlFile;
+}
+
+// Later opens of the device write to the file at hostPath.
+void CaptureInto(const std::string& hostPath) {
+    std::string quoted;
+    for (char c : hostPath)
+        quoted += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+    const std::string control = ControlFile();
+    if (!control.empty() && !WriteWholeFile(control, "capture.file \"" + quoted + "\"\n"))
+        ADD_FAILURE() << "cannot write " << control;
+}
+
+#endif
+
 std::vector<int16_t> ReadSamples(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)),
-                            std::istreambuf_iterator<char>());
+    const std::string bytes = ReadWholeFile(path);
     std::vector<int16_t> samples(bytes.size() / 2);
     for (size_t i = 0; i < samples.size(); ++i)
         samples[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) |
@@ -98,6 +142,8 @@ std::vector<int16_t> ReadSamples(const std::string& path) {
 }
 
 } // namespace
+
+#ifdef __WINE__
 
 CAudioCapture::CAudioCapture() {
     static CAlsaConfiguration configuration;
@@ -113,16 +159,35 @@ void CAudioCapture::PointNowhere() {
     SetVariable(kCaptureVariable, (m_unixFile + ".missing/capture.raw").c_str());
 }
 
+#else
+
+CAudioCapture::CAudioCapture() : m_unixFile(HostPath(m_folder.File("capture.raw"))) {
+    CaptureInto(m_unixFile);
+}
+
+CAudioCapture::~CAudioCapture() {
+    const std::string control = ControlFile();
+    if (!control.empty())
+        DeleteFileA(control.c_str());
+}
+
+void CAudioCapture::PointNowhere() {
+    CaptureInto(m_unixFile + ".missing/capture.raw");
+}
+
+#endif
+
 std::vector<std::vector<int16_t>> CAudioCapture::Openings() const {
     std::vector<std::vector<int16_t>> openings;
-    std::string path = m_unixFile;
-    for (int n = 1; std::ifstream(path).good(); ++n) {
+    const std::string first = m_folder.File("capture.raw");
+    std::string path = first;
+    for (int n = 1; FileExists(path); ++n) {
         std::vector<int16_t> samples = ReadSamples(path);
         if (!samples.empty())
             openings.push_back(std::move(samples));
         char suffix[16];
         snprintf(suffix, sizeof suffix, ".%04d", n);
-        path = m_unixFile + suffix;
+        path = first + suffix;
     }
     return openings;
 }

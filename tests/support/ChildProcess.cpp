@@ -2,12 +2,15 @@
 // GoogleTest reports.
 #include "ChildProcess.h"
 
+#include "HostCommand.h"
 #include "HostTools.h"
-#include "RecordFileHelpers.h"
 #include "TempFolder.h"
-#include "framework/UnixPath.h"
 
 #include <windows.h>
+
+#ifdef __WINE__
+#include "framework/UnixPath.h"
+#endif
 
 #include <cstdlib>
 
@@ -21,18 +24,29 @@ int TopLevelCount(const std::string& json, const char* key) {
     return at == std::string::npos ? -1 : std::atoi(json.c_str() + at + quoted.size());
 }
 
+// The file of this program that Wine's loader starts, empty when it is
+// unknown: the Win32 name of a winelib program lacks the ".so" of its file.
+std::string ProgramFile() {
+    char program[MAX_PATH] = "";
+    if (GetModuleFileNameA(nullptr, program, MAX_PATH) == 0)
+        return std::string();
+#ifdef __WINE__
+    return std::string(program) + ".so";
+#else
+    return program;
+#endif
+}
+
 } // namespace
 
 std::string ChildTestCommand(const std::string& filter, const std::string& report) {
-    char program[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, program, MAX_PATH);
+    std::string reportOption = report;
+#ifdef __WINE__
     // GoogleTest opens the report with the C library, which needs the Unix path.
-    std::string reportOption;
     if (!UnixPathFromWindows(report.c_str(), reportOption))
         reportOption = report;
-    // The Win32 name lacks the ".so" of the winelib program file.
-    return std::string("\"") + program +
-           ".so\" --gtest_also_run_disabled_tests --gtest_filter=" + filter +
+#endif
+    return "\"" + ProgramFile() + "\" --gtest_also_run_disabled_tests --gtest_filter=" + filter +
            " \"--gtest_output=json:" + reportOption + "\"";
 }
 
@@ -56,9 +70,15 @@ std::string ChildTestCommand(const std::string& filter, const std::string& repor
 ::testing::AssertionResult RunTestInChild(const std::string& filter, const std::string& overrides) {
     CTempFolder folder;
     const std::string report = folder.File("child.json");
-    std::string command = ChildTestCommand(filter, report);
     // Wine starts a child with the Unix environment of its parent and reads the
-    // overrides from there: the Win32 environment block does not reach it.
+    // overrides from there: the Win32 environment block does not reach it. A
+    // Windows program cannot change its Unix environment: the host's shell
+    // starts its child with the overrides.
+#ifndef __WINE__
+    return RunTestWithEnvironment(filter, "WINEDLLOVERRIDES=" + HostTools::ShellQuote(overrides),
+                                  report);
+#else
+    std::string command = ChildTestCommand(filter, report);
     const char* previous = getenv("WINEDLLOVERRIDES");
     const std::string saved = previous ? previous : "";
     if (setenv("WINEDLLOVERRIDES", overrides.c_str(), 1) != 0)
@@ -89,6 +109,7 @@ std::string ChildTestCommand(const std::string& filter, const std::string& repor
         return ::testing::AssertionFailure()
                << "the child " << filter << " ended with " << exitCode;
     return ChildTestsPassed(report, 1);
+#endif
 }
 
 namespace {
@@ -99,18 +120,24 @@ namespace {
                                                const std::string& prelude,
                                                const std::string& environment,
                                                const std::string& report) {
-    char program[MAX_PATH] = "";
-    if (GetModuleFileNameA(nullptr, program, MAX_PATH) == 0)
+    const std::string program = ProgramFile();
+    if (program.empty())
         return ::testing::AssertionFailure() << "the program's own path is unknown";
-    // Wine starts as wine-run starts it, without address-space randomisation.
-    // The child writes into a file of the host's temporary folder, shown
-    // afterwards: a Wine service that it starts (the printers' does) keeps its
-    // output open long after it ends, and a pipe would keep this wait until
-    // then. The file lies outside the test's folders, which tests list.
+        // Wine starts as wine-run starts it, without address-space randomisation.
+        // The child writes into a file of the host's temporary folder, shown
+        // afterwards: a Wine service that it starts (the printers' does) keeps its
+        // output open long after it ends, and a pipe would keep this wait until
+        // then. The file lies outside the test's folders, which tests list.
+#ifdef __WINE__
+    // GoogleTest opens the report with the C library: the host's.
+    const std::string reportOption = HostPath(report);
+#else
+    const std::string& reportOption = report;
+#endif
     const std::string child = prelude + "exec setarch \"$(uname -m)\" -R /usr/lib/wine/wine64 " +
-                              HostTools::ShellQuote(HostPath(program) + ".so") +
+                              HostTools::ShellQuote(HostPath(program)) +
                               " --gtest_also_run_disabled_tests --gtest_filter=" + filter +
-                              " --gtest_output=json:" + HostTools::ShellQuote(HostPath(report));
+                              " --gtest_output=json:" + HostTools::ShellQuote(reportOption);
     const HostTools::SToolRun run = HostTools::RunHost(
         "log=$(mktemp) || exit 1; " + environment + " bash -c " + HostTools::ShellQuote(child) +
         " >\"$log\" 2>&1; status=$?; cat \"$log\"; rm -f \"$log\"; exit $status");

@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "Common/AnsiText.h"
-#include "tests/support/RecordFileHelpers.h"
+#include "tests/support/HostCommand.h"
 
 #include <cstdlib>
 #include <sstream>

@@ -2,13 +2,13 @@
 #include "RecordFileHelpers.h"
 
 #include "AudioFixtures.h"
+#include "HostCommand.h"
 #include "HostTools.h"
 #include "RecordingFixtures.h"
 #include "TempFolder.h"
 
 #include "Common/MapiMail.h"
 #include "Common/TraceLog.h"
-#include "framework/UnixPath.h"
 
 #include <cmath>
 #include <cstdio>
@@ -68,23 +68,6 @@ std::string BookmarkComment(int start, int end, const std::string& text) {
     return "Bookmark at:  " + Time(start) + "\r\n" + text +
            "\r\n\r\n### System information do no edit! ###\r\n<bookmark>\r\n<bstart>" +
            Time(start) + "</bstart>\r\n<bend>" + Time(end) + "</bend>\r\n<bookmark>";
-}
-
-bool RunNativeCommand(const std::string& command, std::string* output) {
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return false;
-    output->clear();
-    char buffer[256];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output->append(buffer, got);
-    return pclose(pipe) == 0;
-}
-
-std::string HostPath(const std::string& windowsPath) {
-    std::string unixPath;
-    return UnixPathFromWindows(windowsPath.c_str(), unixPath) ? unixPath : std::string();
 }
 
 std::string MakeRepeatedRecording(int32_t format, int32_t repeats, int32_t* sampleCount,

@@ -1,7 +1,8 @@
 // RecordFileHelpers.h: helpers of the tests of opened recordings and their
 // exports: CDecoderGate (holds a decoder thread before it reports its end),
 // CMailCapture (catches the mails a recording sends), BookmarkComment,
-// RunNativeCommand, InOwnTrash, MakeRepeatedRecording, SamplesOf and Correlation.
+// InOwnTrash, MakeRepeatedRecording, SamplesOf and Correlation; and with
+// HostCommand.h the host's shell and paths (RunNativeCommand, HostPath).
 #pragma once
 
 #include <windows.h>
@@ -9,6 +10,7 @@
 #include <mapi.h>
 
 #include "Common/KWRecordFile.h"
+#include "tests/support/HostCommand.h"
 
 #include <cstdint>
 #include <string>
@@ -61,11 +63,6 @@ private:
 // the recorders and the player write it.
 std::string BookmarkComment(int start, int end, const std::string& text = std::string());
 
-// Runs a shell command of the host (not a Windows program) and returns what it
-// printed; false when it could not be run or did not exit with 0.
-bool RunNativeCommand(const std::string& command, std::string* output);
-// The host path of a Windows path, for native commands.
-std::string HostPath(const std::string& windowsPath);
 // Whether a file of that name was moved into the recycle bin of this test
 // program. Wine's recycle bin is the XDG trash of $XDG_DATA_HOME; wine-test
 // gives every test program a data folder of its own, removed when it ends,

@@ -1,16 +1,25 @@
-// IsoTestTrees.cpp: source folders written through the host's file calls.
+// IsoTestTrees.cpp: source folders written past Win32's rules on names and
+// path lengths: through the host's file calls in a winelib program, through
+// the host's Python in a Windows program.
 #include "IsoTestTrees.h"
 
 #include "IsoTestTools.h"
 
-#include "tests/support/RecordFileHelpers.h"
+#include "tests/support/HostCommand.h"
 
+#ifdef __WINE__
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#else
+#include "tests/support/TempFolder.h"
+
+#include <windows.h>
+#endif
+
+#include <algorithm>
 #include <cstdio>
 
 namespace IsoTrees {
@@ -25,6 +34,19 @@ uint64_t Seed(const std::string& path) {
     return hash | 1;
 }
 
+// Hands the bytes of the file of path and size to write, in pieces of 1 MiB,
+// each FileBytes(path + "#" + offset); false as soon as write is.
+template <typename Write> bool WritePieces(const std::string& path, uint64_t size, Write write) {
+    const uint64_t piece = 1 << 20;
+    for (uint64_t done = 0; done < size; done += piece) {
+        if (!write(FileBytes(path + "#" + std::to_string(done), std::min(piece, size - done))))
+            return false;
+    }
+    return true;
+}
+
+#ifdef __WINE__
+
 bool MakeFolders(const std::string& hostPath) {
     for (size_t slash = hostPath.find('/', 1); slash != std::string::npos;
          slash = hostPath.find('/', slash + 1)) {
@@ -38,15 +60,45 @@ bool WriteHostFile(const std::string& hostPath, const std::string& path, uint64_
     const int fd = open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0)
         return false;
-    bool ok = true;
-    const uint64_t piece = 1 << 20;
-    for (uint64_t done = 0; ok && done < size; done += piece) {
-        const std::string bytes =
-            FileBytes(path + "#" + std::to_string(done), std::min(piece, size - done));
-        ok = write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
-    }
+    const bool ok = WritePieces(path, size, [fd](const std::string& bytes) {
+        return write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+    });
     return close(fd) == 0 && ok;
 }
+
+#else // a Windows program
+
+bool WriteWindowsFile(const std::string& windowsPath, const std::string& path, uint64_t size) {
+    const HANDLE file = CreateFileA(windowsPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const bool ok = WritePieces(path, size, [file](const std::string& bytes) {
+        DWORD written = 0;
+        return WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr) &&
+               written == bytes.size();
+    });
+    return CloseHandle(file) && ok;
+}
+
+// Reads the list that MakeUtf8Tree writes (NUL-separated: the root, then for
+// each item the staged file, empty for a folder, and its relative path) and
+// puts every item in place.
+const char kPutInPlace[] = R"(
+import os, shutil, sys
+fields = open(sys.argv[1], 'rb').read().split(b'\0')
+root = fields[0]
+os.makedirs(root, exist_ok=True)
+for staged, relative in zip(fields[1:-1:2], fields[2::2]):
+    target = os.path.join(root, relative)
+    if staged:
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        shutil.move(staged, target)
+    else:
+        os.makedirs(target, exist_ok=True)
+)";
+
+#endif
 
 std::string Repeat(char c, size_t count) {
     return std::string(count, c);
@@ -78,6 +130,8 @@ bool MakeTree(const std::string& folder, const std::vector<STreeFile>& files) {
     return MakeUtf8Tree(folder, utf8);
 }
 
+#ifdef __WINE__
+
 bool MakeUtf8Tree(const std::string& folder, const std::vector<STreeFile>& files) {
     std::string root = HostPath(folder);
     while (!root.empty() && root.back() == '/')
@@ -102,6 +156,40 @@ bool MakeUtf8Tree(const std::string& folder, const std::vector<STreeFile>& files
     }
     return true;
 }
+
+#else
+
+bool MakeUtf8Tree(const std::string& folder, const std::vector<STreeFile>& files) {
+    // Each file is written under a plain name of a staging folder, and the
+    // host's Python moves them all into place under their own names at once.
+    const CTempFolder staging;
+    std::string list = HostPath(folder);
+    if (list.empty())
+        return false;
+    list += '\0';
+    int count = 0;
+    for (const STreeFile& file : files) {
+        std::string relative = file.path;
+        for (char& c : relative)
+            c = c == '\\' ? '/' : c;
+        if (relative.empty() || relative.back() != '/') {
+            const std::string staged = staging.File(std::to_string(++count));
+            if (!WriteWindowsFile(staged, file.contentOf.empty() ? file.path : file.contentOf,
+                                  file.size))
+                return false;
+            list += HostPath(staged);
+        }
+        list += '\0' + relative + '\0';
+    }
+    const std::string listFile = staging.File("list");
+    return WriteWholeFile(listFile, list) &&
+           HostTools::RunHost(std::string(HostTools::kPython) + " -c " +
+                              HostTools::ShellQuote(kPutInPlace) + " " +
+                              HostTools::HostQuoted(listFile))
+               .ok;
+}
+
+#endif
 
 std::string RecordingName(int agent, int index) {
     char name[64];

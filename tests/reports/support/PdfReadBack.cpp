@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "ReportReaders.h"
-#include "framework/UnixPath.h"
+#include "tests/support/HostCommand.h"
 #include "tests/support/HostTools.h"
 #include "tests/support/TempFolder.h"
 
@@ -19,9 +19,7 @@ namespace {
 using HostTools::ShellQuote;
 
 std::string Quoted(const std::string& windowsPath) {
-    std::string unixPath;
-    UnixPathFromWindows(windowsPath.c_str(), unixPath);
-    return ShellQuote(unixPath);
+    return ShellQuote(HostPath(windowsPath));
 }
 
 // Runs python3 on the PDF's path; its lines, UTF-8, come back in ANSI.
@@ -130,8 +128,8 @@ std::vector<std::string> PageTexts(const std::string& pdf) {
 SPixels RenderRegion(const std::string& pdf, int page, int dpi, int x, int y, int w, int h) {
     SPixels pixels;
     const CTempFolder folder;
-    std::string prefix;
-    if (!UnixPathFromWindows(folder.File("region").c_str(), prefix))
+    const std::string prefix = HostPath(folder.File("region"));
+    if (prefix.empty())
         return pixels;
     const std::string number = std::to_string(page);
     const HostTools::SToolRun run =

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "framework/UnixPath.h"
+#include "tests/support/HostCommand.h"
 #include "tests/support/HostTools.h"
 #include "tests/support/TempFolder.h"
 
@@ -21,13 +21,8 @@ using HostTools::ShellQuote;
 const char kLimit[] = "timeout 120 ";
 const char kOfficeLimit[] = "timeout 300 ";
 
-std::string UnixPath(const std::string& windowsPath) {
-    std::string unixPath;
-    return UnixPathFromWindows(windowsPath.c_str(), unixPath) ? unixPath : std::string();
-}
-
 std::string Quoted(const std::string& windowsPath) {
-    return ShellQuote(UnixPath(windowsPath));
+    return ShellQuote(HostPath(windowsPath));
 }
 
 // Runs a command and gives its exit status too (tidy answers by its status).
@@ -222,7 +217,7 @@ std::vector<std::string> PdfLinks(const std::string& pdf) {
 }
 
 bool RenderPdfPage(const std::string& pdf, int page, const std::string& png, int dpi) {
-    const std::string target = UnixPath(png);
+    const std::string target = HostPath(png);
     if (target.empty())
         return false;
     // pdftoppm appends ".png" to the name it is given.
