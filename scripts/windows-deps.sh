@@ -455,7 +455,10 @@ EOF
 }
 
 # Library only; none of OpenSSL (so no encryption), libidn, TIFF, Lua or fontconfig
-# (on Windows it finds fonts through GDI).
+# (on Windows it finds fonts through GDI). Its sources are compiled eight to a unit,
+# which takes a fifth of the processor time; a macro that two sources of one unit
+# define differently would change one of them unseen, so the compiler's warning of
+# a redefined macro stops the build.
 build_podofo() {
   local src=$WORK/src/libpodofo build=$WORK/build/podofo shim=$WORK/build/unistr
   write_unistr_shim "$shim"
@@ -472,8 +475,12 @@ EOF
     -DCMAKE_DISABLE_FIND_PACKAGE_CppUnit=ON -DCMAKE_DISABLE_FIND_PACKAGE_Boost=ON \
     -DCMAKE_DISABLE_FIND_PACKAGE_LIBSTLPORT=ON \
     -DFREETYPE_INCLUDE_DIR_FT2BUILD="$STAGE/include/freetype2" \
-    -DFREETYPE_INCLUDE_DIR_FTHEADER="$STAGE/include/freetype2"
-  cmake --build "$build" -j "$JOBS"
+    -DFREETYPE_INCLUDE_DIR_FTHEADER="$STAGE/include/freetype2" -DCMAKE_UNITY_BUILD=ON
+  cmake --build "$build" -j "$JOBS" | tee "$build/compile.log"
+  if grep -q "redefined" "$build/compile.log"; then
+    echo "podofo: a macro is redefined within a unity unit"
+    exit 1
+  fi
   cmake --install "$build"
 }
 

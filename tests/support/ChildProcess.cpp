@@ -2,10 +2,12 @@
 // GoogleTest reports.
 #include "ChildProcess.h"
 
-#include "HostTools.h"
-#include "RecordFileHelpers.h"
 #include "TempFolder.h"
 #include "framework/UnixPath.h"
+#ifdef __WINE__
+#include "HostTools.h"
+#include "RecordFileHelpers.h"
+#endif
 
 #include <windows.h>
 
@@ -30,9 +32,14 @@ std::string ChildTestCommand(const std::string& filter, const std::string& repor
     std::string reportOption;
     if (!UnixPathFromWindows(report.c_str(), reportOption))
         reportOption = report;
+#ifdef __WINE__
     // The Win32 name lacks the ".so" of the winelib program file.
-    return std::string("\"") + program +
-           ".so\" --gtest_also_run_disabled_tests --gtest_filter=" + filter +
+    const char* const suffix = ".so";
+#else
+    const char* const suffix = "";
+#endif
+    return std::string("\"") + program + suffix +
+           "\" --gtest_also_run_disabled_tests --gtest_filter=" + filter +
            " \"--gtest_output=json:" + reportOption + "\"";
 }
 
@@ -53,6 +60,7 @@ std::string ChildTestCommand(const std::string& filter, const std::string& repor
     return ::testing::AssertionSuccess();
 }
 
+#ifdef __WINE__
 ::testing::AssertionResult RunTestInChild(const std::string& filter, const std::string& overrides) {
     CTempFolder folder;
     const std::string report = folder.File("child.json");
@@ -138,3 +146,4 @@ namespace {
                                                   const std::string& report) {
     return RunTestThroughShell(filter, std::string(), environment, report);
 }
+#endif

@@ -20,6 +20,7 @@ std::string ChildTestCommand(const std::string& filter, const std::string& repor
 // count test cases ran, and that none failed or was skipped.
 ::testing::AssertionResult ChildTestsPassed(const std::string& report, int count);
 
+#ifdef __WINE__
 // Runs the one test case of filter in a child that Wine starts with
 // WINEDLLOVERRIDES=overrides (for example "uxtheme=d"), for tests of what the
 // program does when a library is missing. Success when it ran and passed.
@@ -42,3 +43,4 @@ std::string ChildTestCommand(const std::string& filter, const std::string& repor
 ::testing::AssertionResult RunTestWithEnvironment(const std::string& filter,
                                                   const std::string& environment,
                                                   const std::string& report);
+#endif
