@@ -1,11 +1,16 @@
 # zm_add_resources(<target> <rcfile>... [INCLUDES <folder>...])
 # Compiles each .rc script with Wine's resource compiler into a .res in the
 # binary folder and adds it to the target's sources; winegcc links .res files
-# but refuses .rc scripts. Relative paths are taken from the current source
+# but refuses .rc scripts. The Windows build compiles the same scripts with the
+# same compiler and links the result as a COFF object (scripts/res2coff.py), so
+# that both builds carry identical resources. Relative paths are taken from the current source
 # folder. The include path holds the script's folder, its res/ folder, the
 # source tree and the INCLUDES folders, so scripts can include the headers that
 # name their control ids.
 find_program(ZM_WRC NAMES wrc-stable wrc REQUIRED)
+if(NOT ZM_WINELIB)
+    find_program(ZM_PYTHON NAMES python3 REQUIRED)
+endif()
 
 function(zm_add_resources target)
     cmake_parse_arguments(ARG "" "" "INCLUDES" ${ARGN})
@@ -32,6 +37,16 @@ function(zm_add_resources target)
             DEPENDS ${rc_abs} ${rc_headers} ${included}
             COMMENT "Compiling resources ${rc_name}.rc"
             VERBATIM)
+        if(NOT ZM_WINELIB)
+            set(object ${CMAKE_CURRENT_BINARY_DIR}/${target}_${rc_name}.res.obj)
+            add_custom_command(
+                OUTPUT ${object}
+                COMMAND ${ZM_PYTHON} ${CMAKE_SOURCE_DIR}/scripts/res2coff.py ${res} ${object}
+                DEPENDS ${res} ${CMAKE_SOURCE_DIR}/scripts/res2coff.py
+                COMMENT "Converting resources ${rc_name}.res"
+                VERBATIM)
+            set(res ${object})
+        endif()
         # CMake knows no language for .res: it goes to the linker as it is.
         set_source_files_properties(${res} PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
         target_sources(${target} PRIVATE ${res})

@@ -1,7 +1,9 @@
 // Hides the macros by which a header recognises Windows, so that a native Linux
 // library's header takes its Linux branch inside a winelib build. Always paired
 // with restore_win32.h right after the native include; never include anything of
-// our own between the two.
+// our own between the two. In the Windows build the libraries are Windows
+// libraries, and their headers must see Windows: nothing is hidden there.
+#ifdef __WINE__
 #pragma push_macro("_WIN32")
 #pragma push_macro("_WIN64")
 #pragma push_macro("WIN32")
@@ -22,3 +24,4 @@
 #undef __WIN64__
 #undef __WINNT
 #undef __WINNT__
+#endif

@@ -1,4 +1,5 @@
 // Brings back the macros that hide_win32.h hid.
+#ifdef __WINE__
 #pragma pop_macro("__WINNT__")
 #pragma pop_macro("__WINNT")
 #pragma pop_macro("__WIN64__")
@@ -9,3 +10,4 @@
 #pragma pop_macro("WIN32")
 #pragma pop_macro("_WIN64")
 #pragma pop_macro("_WIN32")
+#endif
