@@ -33,9 +33,9 @@ protected:
 TEST_F(FontMatchTest, FamiliesAreFacesFreeTypeOpens) {
     // The report faces and their stand-ins, and a family no system has, which
     // still draws in some face.
-    const char* const families[] = {"Arial",           "Times New Roman",  "Courier New",
-                                    "Liberation Sans", "Liberation Serif", "Liberation Mono",
-                                    "No Such Family Zq"};
+    const char* const families[] = {
+        "Arial",           "Times New Roman",  "Courier New", "Liberation Sans", "Liberation Serif",
+        "Liberation Mono", "No Such Family Zq"};
     for (const char* family : families) {
         for (bool bold : {false, true}) {
             SCOPED_TRACE(testing::Message() << family << (bold ? " bold" : ""));

@@ -30,8 +30,9 @@ const std::vector<InstalledFont> kWindowsFonts = {
     {"Segoe UI (TrueType)", "segoeui.ttf"},
     {"Times New Roman Bold Italic (TrueType)", "timesbi.ttf"},
     {"Times New Roman (TrueType)", "times.ttf"},
-    {"Frutiger Next Regular (OpenType)", "C:\\Users\\ana\\AppData\\Local\\Microsoft\\Windows\\Fonts\\"
-                                         "FrutigerNext.otf"},
+    {"Frutiger Next Regular (OpenType)",
+     "C:\\Users\\ana\\AppData\\Local\\Microsoft\\Windows\\Fonts\\"
+     "FrutigerNext.otf"},
     {"Frutiger Next Bold (OpenType)", "C:\\Users\\ana\\AppData\\Local\\Microsoft\\Windows\\Fonts\\"
                                       "FrutigerNext-Bold.otf"},
     {"Only Heavy Bold (TrueType)", "heavy.ttf"},
@@ -87,8 +88,7 @@ TEST(FontNamesTest, FamiliesFindTheirRegularAndBoldFaces) {
             {"COURIER NEW", false, "C:\\Windows\\Fonts\\cour.ttf", 0, "Courier New", false},
             {"Courier New", true, "C:\\Windows\\Fonts\\courbd.ttf", 0, "Courier New", false},
             // No bold face of its own (only a bold italic): the regular drawn bold.
-            {"Times New Roman", true, "C:\\Windows\\Fonts\\times.ttf", 0, "Times New Roman",
-             true},
+            {"Times New Roman", true, "C:\\Windows\\Fonts\\times.ttf", 0, "Times New Roman", true},
             // Second face of a collection, by its place in the name.
             {"Cambria Math", false, "C:\\Windows\\Fonts\\cambria.ttc", 1, "Cambria Math", false},
             {"Cambria", false, "C:\\Windows\\Fonts\\cambria.ttc", 0, "Cambria", false},
@@ -145,8 +145,9 @@ TEST(FontNamesTest, MissingFamiliesTakeASubstituteThatIsInstalled) {
              "Liberation Sans", false},
         });
     // A list with no default family at all finds nothing rather than a symbol font.
-    ExpectPicks({{"Wingdings (TrueType)", "wingding.ttf"}, {"Courier", "coure.fon"}},
-                {{"Arial", false, nullptr, 0, "", false}, {"Courier", false, nullptr, 0, "", false}});
+    ExpectPicks(
+        {{"Wingdings (TrueType)", "wingding.ttf"}, {"Courier", "coure.fon"}},
+        {{"Arial", false, nullptr, 0, "", false}, {"Courier", false, nullptr, 0, "", false}});
 }
 
 TEST(FontNamesTest, MetricCompatibleFamiliesStandForEachOther) {
