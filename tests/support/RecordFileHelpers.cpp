@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 CDecoderGate::CDecoderGate() : m_closed(true) {
     g_TraceLog.Enter();
@@ -85,6 +86,23 @@ bool RunNativeCommand(const std::string& command, std::string* output) {
 std::string HostPath(const std::string& windowsPath) {
     std::string unixPath;
     return UnixPathFromWindows(windowsPath.c_str(), unixPath) ? unixPath : std::string();
+}
+
+std::string Soxi(const std::string& option, const std::string& path) {
+    std::string output;
+    RunNativeCommand("soxi " + option + " " + HostTools::HostQuoted(path) + " 2>&1", &output);
+    while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))
+        output.pop_back();
+    return output;
+}
+
+std::vector<int16_t> SoxSamples(const std::string& path) {
+    std::string raw;
+    if (!RunNativeCommand("sox " + HostTools::HostQuoted(path) + " -t raw -e signed -b 16 -", &raw))
+        return std::vector<int16_t>();
+    std::vector<int16_t> samples(raw.size() / 2);
+    memcpy(samples.data(), raw.data(), samples.size() * 2);
+    return samples;
 }
 
 std::string MakeRepeatedRecording(int32_t format, int32_t repeats, int32_t* sampleCount,
