@@ -32,7 +32,7 @@ smoke_tests=(
 system_dlls=(
     advapi32.dll comctl32.dll comdlg32.dll crypt32.dll dbghelp.dll gdi32.dll
     imm32.dll kernel32.dll mapi32.dll msacm32.dll msimg32.dll msvcrt.dll
-    ole32.dll oleaut32.dll rpcrt4.dll shell32.dll shlwapi.dll user32.dll
+    netapi32.dll ole32.dll oleaut32.dll rpcrt4.dll shell32.dll shlwapi.dll user32.dll
     usp10.dll uxtheme.dll version.dll winmm.dll winspool.drv ws2_32.dll
 )
 
@@ -101,5 +101,9 @@ rm -rf "$shots"
 mkdir -p "$shots"
 find "$build/tests" -name '*.png' -newer "$stamp" -exec cp {} "$shots/" \;
 echo "windows-smoke: $(find "$shots" -name '*.png' | wc -l) screenshots in $shots"
-[ $status -eq 0 ] || fail "smoke tests failed"
-echo "windows-smoke: passed"
+if [ $status -ne 0 ]; then
+    failed=$(sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (.*)$/\1/p' "$out/WindowsSmokeRetry.out" | wc -l)
+    echo "tests: $((${#smoke_tests[@]} - failed)) passed, $failed failed"
+    fail "smoke tests failed"
+fi
+echo "tests: ${#smoke_tests[@]} passed, 0 failed"
