@@ -46,10 +46,12 @@ bool CCsvReader::Open(const char* path) {
         std::fprintf(stderr, "Fatal error : invalid input file %s\n", path ? path : "");
         return false;
     }
-    // The C runtime here is the host's, which knows only Unix paths.
+    // Under Wine the C runtime is the host's, which knows only Unix paths; on
+    // Windows the path stays as it is. Binary, since the Windows C runtime's
+    // text mode would end the file at a Ctrl-Z; line ends are ours to read.
     std::string unixPath;
     if (UnixPathFromWindows(path, unixPath))
-        m_file = std::fopen(unixPath.c_str(), "r");
+        m_file = std::fopen(unixPath.c_str(), "rb");
     // A folder opens on Linux but fails the first read, so the peek tells it.
     int first = m_file ? std::getc(m_file) : EOF;
     if (!m_file || std::ferror(m_file)) {

@@ -92,8 +92,8 @@ bool CInstanceChecker::PublishFirstInstance() {
         } else {
             // A mapping left holding 0 would make every later instance quit
             // without showing anything.
-            KWTRACE_ERROR(
-                ("CInstanceChecker: the mapping could not be mapped (error %u)\n", GetLastError()));
+            KWTRACE_ERROR(("CInstanceChecker: the mapping could not be mapped (error %lu)\n",
+                           static_cast<unsigned long>(GetLastError())));
             CloseHandle(mapping);
         }
     }

@@ -62,8 +62,9 @@ bool CKWLoggedSemaphore::Lock(const CKWString& file, int line) {
             return false;
         }
         Owner owner = ReadOwner();
-        KWTRACE_ERROR(("Semaphore <%s> timeout from [%s(%d)] as thread %X [%s(%d)] has it",
-                       (const char*)m_label, (const char*)GetFileBaseName(file), line, owner.thread,
+        KWTRACE_ERROR(("Semaphore <%s> timeout from [%s(%d)] as thread %lX [%s(%d)] has it",
+                       (const char*)m_label, (const char*)GetFileBaseName(file), line,
+                       static_cast<unsigned long>(owner.thread),
                        (const char*)GetFileBaseName(owner.file), owner.line));
     }
 }
@@ -73,8 +74,9 @@ void CKWLoggedSemaphore::Unlock(const CKWString& file, int line) {
     if (owner.thread != GetCurrentThreadId()) {
         // Allowed, and still released below: the lock cannot tell a deliberate
         // hand-over between threads from a bug, so the line is the only report.
-        KWTRACE_ERROR(("Unlocking semaphore <%s> from [%s(%d)], locked by thread %X [%s(%d)]",
-                       (const char*)m_label, (const char*)GetFileBaseName(file), line, owner.thread,
+        KWTRACE_ERROR(("Unlocking semaphore <%s> from [%s(%d)], locked by thread %lX [%s(%d)]",
+                       (const char*)m_label, (const char*)GetFileBaseName(file), line,
+                       static_cast<unsigned long>(owner.thread),
                        (const char*)GetFileBaseName(owner.file), owner.line));
     }
     AcquireSRWLockExclusive(&m_guard);

@@ -27,12 +27,13 @@ HANDLE CKWThread::Start() {
     m_running = 1;
     m_thread = CreateThread(nullptr, 0, ThreadProc, this, 0, &m_threadId);
     if (!m_thread)
-        KWTRACE_ERROR(("CKWThread::Start: cannot create the thread, error %u", GetLastError()));
+        KWTRACE_ERROR(("CKWThread::Start: cannot create the thread, error %lu",
+                       static_cast<unsigned long>(GetLastError())));
     return m_thread;
 }
 
 void CKWThread::Wait() {
-    KWTRACE(("Waiting for 0x%X\n", m_threadId));
+    KWTRACE(("Waiting for 0x%lX\n", static_cast<unsigned long>(m_threadId)));
     if (m_thread) {
         WaitForSingleObject(m_thread, INFINITE);
         if (!CloseHandle(m_thread))

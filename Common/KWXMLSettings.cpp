@@ -3,12 +3,19 @@
 #include "AnsiText.h"
 #include "OXParser.h"
 #include "TraceLog.h"
-#include "UnixPath.h"
 #include "XmlNesting.h"
+
+#ifdef __WINE__
+#include "UnixPath.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include "OwnerOnlyFile.h"
+
+#include <optional>
+#endif
 
 #include <cctype>
 #include <cerrno>
@@ -24,8 +31,9 @@ CKWXMLSettings* CKWXMLSettings::s_instance = nullptr;
 namespace {
 
 // Settings files are a few kilobytes; anything far larger is not one of them.
-const off_t kLargestFile = 16 * 1024 * 1024;
+const LONGLONG kLargestFile = 16 * 1024 * 1024;
 
+#ifdef __WINE__
 bool ReadUnixFile(const std::string& path, std::string& content) {
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
@@ -118,6 +126,133 @@ bool ReplaceUnixFile(const std::string& path, const std::string& content, bool o
     }
     return error == 0;
 }
+
+bool ReadSettingsFile(const char* path, std::string& content) {
+    std::string unixPath;
+    return UnixPathFromWindows(path, unixPath) && ReadUnixFile(unixPath, content);
+}
+
+bool ReplaceSettingsFile(const char* path, const std::string& content, bool ownerOnly) {
+    std::string unixPath;
+    DWORD error = 0;
+    if (!UnixPathFromWindows(path, unixPath, &error)) {
+        KWTRACE_ERROR(("Cannot save %s: no such folder (error %lu)", path,
+                       static_cast<unsigned long>(error)));
+        return false;
+    }
+    return ReplaceUnixFile(unixPath, content, ownerOnly);
+}
+
+#else // Windows
+
+// Read whoever else has the file open, and whatever they do with it.
+bool ReadSettingsFile(const char* path, std::string& content) {
+    HANDLE file =
+        CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER size;
+    bool ok = GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) &&
+              size.QuadPart <= kLargestFile;
+    content.clear();
+    char block[8192];
+    while (ok) {
+        DWORD got = 0;
+        ok = ReadFile(file, block, sizeof(block), &got, nullptr) != FALSE;
+        if (!ok || got == 0)
+            break;
+        content.append(block, got);
+        ok = content.size() <= static_cast<size_t>(kLargestFile);
+    }
+    CloseHandle(file);
+    return ok;
+}
+
+// False with the system's error; ERROR_DISK_FULL for a write that wrote nothing.
+bool WriteAll(HANDLE file, const std::string& content) {
+    size_t done = 0;
+    while (done < content.size()) {
+        const size_t left = content.size() - done;
+        const DWORD part = left < 0x10000000 ? static_cast<DWORD>(left) : 0x10000000;
+        DWORD put = 0;
+        if (!WriteFile(file, content.data() + done, part, &put, nullptr))
+            return false;
+        if (put == 0) {
+            SetLastError(ERROR_DISK_FULL);
+            return false;
+        }
+        done += put;
+    }
+    return true;
+}
+
+// Creates the sibling file that a save writes before it moves it over the
+// target. A file left by a save that was killed midway is removed first; a name
+// taken by anything that cannot be removed (a folder) is passed over for the
+// next, so that it cannot block every save. An owner-only file is born with
+// its access list.
+HANDLE CreateTemporary(const std::string& path, bool ownerOnly, std::string& temporary) {
+    std::optional<COwnerOnlySecurity> security;
+    SECURITY_ATTRIBUTES* attributes = nullptr;
+    if (ownerOnly && !(attributes = security.emplace().Attributes())) {
+        KWTRACE_ERROR(
+            ("Cannot save %s: its access cannot be restricted to its owner", path.c_str()));
+        return INVALID_HANDLE_VALUE;
+    }
+    DWORD error = 0;
+    for (int n = 0; n < 10; ++n) {
+        temporary = path + ".new";
+        if (n > 0)
+            temporary += std::to_string(n);
+        DeleteFileA(temporary.c_str());
+        HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, attributes, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE)
+            return file;
+        error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    KWTRACE_ERROR(
+        ("Cannot create %s: error %lu", temporary.c_str(), static_cast<unsigned long>(error)));
+    return INVALID_HANDLE_VALUE;
+}
+
+// A file marked read-only is not replaced.
+bool IsReadOnly(const char* path) {
+    const DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+// Writes a sibling file and moves it over the target, so that a reader (or a
+// crash, or a full disk) never meets a half-written file.
+bool ReplaceSettingsFile(const char* path, const std::string& content, bool ownerOnly) {
+    if (IsReadOnly(path)) {
+        KWTRACE_ERROR(("Cannot write %s: the file is read-only", path));
+        return false;
+    }
+    std::string temporary;
+    HANDLE file = CreateTemporary(path, ownerOnly, temporary);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD error = NO_ERROR;
+    if (!WriteAll(file, content) || !FlushFileBuffers(file))
+        error = GetLastError();
+    if (!CloseHandle(file) && !error)
+        error = GetLastError();
+    if (!error &&
+        !MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        error = GetLastError();
+    if (error) {
+        KWTRACE_ERROR(("Cannot write %s: error %lu", path, static_cast<unsigned long>(error)));
+        DeleteFileA(temporary.c_str());
+    }
+    return error == NO_ERROR;
+}
+
+#endif
 
 // The text of the element's first child when that child is a text node.
 const char* FirstChildText(TiXmlElement* element) {
@@ -243,8 +378,8 @@ bool CKWXMLSettings::Load(const char* path, CString& rootName, CString& version)
     DropDocument();
     rootName.Empty();
     version.Empty();
-    std::string unixPath, content;
-    if (!path || !UnixPathFromWindows(path, unixPath) || !ReadUnixFile(unixPath, content))
+    std::string content;
+    if (!path || !ReadSettingsFile(path, content))
         return false;
     // Earlier versions wrote raw ANSI bytes under the UTF-8 declaration. Bytes
     // that are not valid UTF-8 cannot have been meant as UTF-8, so such a file
@@ -282,16 +417,9 @@ bool CKWXMLSettings::Load(const char* path, CString& rootName, CString& version)
 bool CKWXMLSettings::Save(bool ownerOnly) {
     if (!m_document)
         return false;
-    std::string unixPath;
-    DWORD error = 0;
-    if (!UnixPathFromWindows(m_path, unixPath, &error)) {
-        KWTRACE_ERROR(("Cannot save %s: no such folder (error %lu)", m_path.GetString(),
-                       static_cast<unsigned long>(error)));
-        return false;
-    }
     TiXmlPrinter printer;
     m_document->Accept(&printer);
-    return ReplaceUnixFile(unixPath, printer.Str(), ownerOnly);
+    return ReplaceSettingsFile(m_path, printer.Str(), ownerOnly);
 }
 
 TiXmlElement* CKWXMLSettings::GetRootElement() const {

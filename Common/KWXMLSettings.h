@@ -4,8 +4,9 @@
 // One current document at a time (TinyXML 1), with the path it belongs to; each
 // CreateDocument or Load drops the one before, so users take turns on the
 // user-interface thread. Every operation accepts a null node and then returns
-// null or false. Files are read and written with POSIX calls on their Unix path
-// (TinyXML's own file calls would take the Windows path as a Unix one).
+// null or false. Files are read and written with Win32 calls, under Wine with
+// POSIX calls on their Unix path (TinyXML's own file calls would take the
+// Windows path as a Unix one).
 // Values go in and come out in the ANSI code page; the files hold UTF-8, as they
 // declare. An older file that is not valid UTF-8 is read in the ANSI code page.
 // Every text reads back exactly as it was written, blanks, line breaks and

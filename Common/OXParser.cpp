@@ -131,13 +131,14 @@ char* COXParser::LoadFileBuffer(const char* path, DWORD* size) {
     HANDLE file = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                               FILE_FLAG_RANDOM_ACCESS, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        KWTRACE(("Cannot open %s (%u)", path, GetLastError()));
+        KWTRACE(("Cannot open %s (%lu)", path, static_cast<unsigned long>(GetLastError())));
         return nullptr;
     }
     char* buffer = nullptr;
     LARGE_INTEGER fileSize;
     if (!GetFileSizeEx(file, &fileSize)) {
-        KWTRACE_ERROR(("Cannot read the size of %s (%u)", path, GetLastError()));
+        KWTRACE_ERROR(
+            ("Cannot read the size of %s (%lu)", path, static_cast<unsigned long>(GetLastError())));
     } else if (fileSize.QuadPart >= INT_MAX) {
         // Positions in the buffer are 32-bit: no data file of ours comes near.
         KWTRACE_ERROR(("%s is too large to parse (%lld bytes)", path,
@@ -150,7 +151,8 @@ char* COXParser::LoadFileBuffer(const char* path, DWORD* size) {
                ReadFile(file, buffer + total, wanted - total, &read, nullptr) && read > 0)
             total += read;
         if (!buffer || total < wanted) {
-            KWTRACE_ERROR(("Cannot read %s (%u)", path, GetLastError()));
+            KWTRACE_ERROR(
+                ("Cannot read %s (%lu)", path, static_cast<unsigned long>(GetLastError())));
             if (buffer)
                 GlobalFree(buffer);
             buffer = nullptr;

@@ -121,8 +121,8 @@ bool StartSender(LPCSTR senderPath, LPSTR commandLine) {
     // The application name as well, so that nothing is searched for.
     if (!CreateProcessA(senderPath, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process)) {
-        KWTRACE_ERROR(
-            ("CXCrashHandler: cannot start <%s>, error %u\n", senderPath, GetLastError()));
+        KWTRACE_ERROR(("CXCrashHandler: cannot start <%s>, error %lu\n", senderPath,
+                       static_cast<unsigned long>(GetLastError())));
         return false;
     }
     CloseHandle(process.hThread);
@@ -184,7 +184,8 @@ void WriteMinidump(LPCSTR path, EXCEPTION_POINTERS* pointers) {
     SymSetOptions(SymGetOptions() | SYMOPT_DEFERRED_LOADS);
     if (!MiniDumpWriteDump(GetCurrentProcess(), GetCurrentProcessId(), file, MiniDumpNormal,
                            &exception, nullptr, nullptr))
-        KWTRACE_ERROR(("CXCrashHandler: cannot write <%s>, error %u\n", path, GetLastError()));
+        KWTRACE_ERROR(("CXCrashHandler: cannot write <%s>, error %lu\n", path,
+                       static_cast<unsigned long>(GetLastError())));
     CloseHandle(file);
 }
 

@@ -46,19 +46,36 @@ std::pair<std::string, bool> FamilyOfFont(const std::string& font) {
     return {name.empty() ? std::string("Arial") : name, false};
 }
 
-// Font faces live as long as the process: fontconfig is asked once per face.
+// A cairo face over a FreeType face of the file; null when FreeType cannot
+// open it. The FreeType library and faces live as long as the process.
+cairo_font_face_t* OpenFace(const FontFile& file) {
+    static FT_Library library = nullptr;
+    if (library == nullptr && FT_Init_FreeType(&library) != 0)
+        return nullptr;
+    FT_Face ftFace = nullptr;
+    if (FT_New_Face(library, file.path.c_str(), file.index, &ftFace) != 0)
+        return nullptr;
+    cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(ftFace, 0);
+    if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+        cairo_font_face_destroy(face);
+        FT_Done_Face(ftFace);
+        return nullptr;
+    }
+    if (file.synthesizeBold)
+        cairo_ft_font_face_set_synthesize(face, CAIRO_FT_SYNTHESIZE_BOLD);
+    return face;
+}
+
+// Font faces live as long as the process: the system is asked once per face.
 cairo_font_face_t* FontFace(const std::string& font) {
     static std::map<std::string, cairo_font_face_t*> faces;
     const auto found = faces.find(font);
     if (found != faces.end())
         return found->second;
     const std::pair<std::string, bool> family = FamilyOfFont(font);
-    FcPattern* match = MatchFont(family.first, family.second);
-    cairo_font_face_t* face = nullptr;
-    if (match != nullptr) {
-        face = cairo_ft_font_face_create_for_pattern(match);
-        FcPatternDestroy(match);
-    }
+    FontFile file;
+    cairo_font_face_t* face =
+        MatchFont(family.first, family.second, file) ? OpenFace(file) : nullptr;
     faces[font] = face;
     return face;
 }
@@ -96,7 +113,16 @@ Painter::Painter(const BaseChart& chart)
     : m_chart(chart),
       m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(chart.getWidth(), 1),
                                            std::max(chart.getHeight(), 1))),
-      m_cr(cairo_create(m_surface)) {}
+      m_cr(cairo_create(m_surface)) {
+    // Text is drawn as fontconfig's default configuration has it on Linux:
+    // outlines lightly hinted, edges smoothed in grey. Set here, it holds on
+    // Windows as well, where no configuration says anything.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_set_font_options(m_cr, options);
+    cairo_font_options_destroy(options);
+}
 
 Painter::~Painter() {
     cairo_destroy(m_cr);
@@ -244,7 +270,7 @@ double Painter::WidestLine(const TextBox& style, const std::vector<std::string>&
 
 TextSize Painter::RotatedSize(const TextBox& style, const std::string& text) {
     const TextSize size = MeasureText(style, text);
-    const double radians = style.m_angle * M_PI / 180.0;
+    const double radians = style.m_angle * kPi / 180.0;
     const double c = std::fabs(std::cos(radians)), s = std::fabs(std::sin(radians));
     return {size.width * c + size.height * s, size.width * s + size.height * c};
 }
@@ -259,7 +285,7 @@ void Painter::ShowText(const TextBox& style, const std::string& text, double x, 
     const Point offset = AnchorOffset(anchor, size.width, size.height);
     cairo_save(m_cr);
     cairo_translate(m_cr, x, y);
-    cairo_rotate(m_cr, -style.m_angle * M_PI / 180.0);
+    cairo_rotate(m_cr, -style.m_angle * kPi / 180.0);
     cairo_translate(m_cr, -offset.x, -offset.y);
     if (SetColor(style.m_color)) {
         SelectFont(style);

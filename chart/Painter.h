@@ -1,6 +1,6 @@
 // Painter.h: the chart library's drawing surface: a cairo image of the chart's
-// size with the chart's colours resolved, FreeType fonts found through
-// fontconfig, and the encoders that turn the image into PNG or BMP bytes.
+// size with the chart's colours resolved, FreeType fonts of the files that
+// FontMatch finds, and the encoders that turn the image into PNG or BMP bytes.
 // Internal to the chart library.
 #pragma once
 
@@ -13,6 +13,9 @@ typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 
 namespace chart {
+
+// The C library's M_PI is not standard C++ and Windows' headers leave it out.
+const double kPi = 3.14159265358979323846;
 
 struct Point {
     double x;

@@ -14,7 +14,7 @@ namespace chart {
 
 namespace {
 
-const double kDegree = M_PI / 180.0;
+const double kDegree = kPi / 180.0;
 
 // Direction of a compass angle (0 at 12 o'clock, clockwise) on the screen.
 Point Direction(double compass) {

@@ -94,7 +94,7 @@ XYChart::LabelLayout XYChart::layoutLabels(Painter& painter, const Scale& scale)
     LabelLayout layout;
     layout.style = m_xAxis.m_labelStyle;
     const double slot = scale.CategorySize();
-    const double across = std::fabs(std::sin(layout.style.m_angle * M_PI / 180.0));
+    const double across = std::fabs(std::sin(layout.style.m_angle * kPi / 180.0));
     const bool turned = !m_swapXY && across > 0.01;
     double room = slot - 4;
     if (m_swapXY) {
@@ -304,7 +304,7 @@ void XYChart::drawLines(Painter& painter, const Scale& scale, const LineLayer& l
                                                              : dataSet->m_symbolEdge;
         for (const Point& p : points) {
             cairo_new_sub_path(cr);
-            cairo_arc(cr, p.x, p.y, r, 0, 2 * M_PI);
+            cairo_arc(cr, p.x, p.y, r, 0, 2 * kPi);
             if (painter.SetColor(fill))
                 cairo_fill_preserve(cr);
             if (painter.SetColor(edge)) {

@@ -1,7 +1,10 @@
-// File.cpp: CFile over POSIX calls with a Win32 fallback, and CMemFile (File.h).
+// File.cpp: CFile over Win32, under Wine over POSIX calls with a Win32 fallback,
+// and CMemFile (File.h).
 #include "File.h"
 
 #include "Exception.h"
+
+#ifdef __WINE__
 #include "UnixPath.h"
 
 #include <fcntl.h>
@@ -9,14 +12,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#endif
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#ifdef __WINE__
 // ntdll: a Win32 handle for a Unix descriptor (the server keeps its own copy of
 // the descriptor, which shares the open file description with ours).
 extern "C" NTSTATUS CDECL wine_server_fd_to_handle(int fd, unsigned int access,
                                                    unsigned int attributes, HANDLE* handle);
+#endif
 
 IMPLEMENT_DYNAMIC(CFile, CObject)
 IMPLEMENT_DYNAMIC(CMemFile, CFile)
@@ -25,6 +32,40 @@ const HANDLE CFile::hFileNull = INVALID_HANDLE_VALUE;
 
 namespace {
 
+void FillException(CFileException* pError, DWORD osError, LPCSTR name) {
+    if (pError == nullptr)
+        return;
+    pError->m_lOsError = static_cast<LONG>(osError);
+    pError->m_cause = CFileException::OsErrorToException(static_cast<LONG>(osError));
+    pError->m_strFileName = name;
+}
+
+// The text after the last '\', '/' or ':'.
+LPCSTR FileNamePart(LPCSTR path) {
+    LPCSTR name = path;
+    for (LPCSTR p = path; *p; p = CharNextA(p)) {
+        if (*p == '\\' || *p == '/' || *p == ':')
+            name = p + 1;
+    }
+    return name;
+}
+
+void StatusFromFindData(CFileStatus& rStatus, DWORD attributes, DWORD sizeHigh, DWORD sizeLow,
+                        const FILETIME& created, const FILETIME& written,
+                        const FILETIME& accessed) {
+    rStatus.m_attribute = static_cast<BYTE>(attributes & ~FILE_ATTRIBUTE_NORMAL);
+    rStatus.m_size = (static_cast<ULONGLONG>(sizeHigh) << 32) | sizeLow;
+    rStatus.m_ctime = created;
+    rStatus.m_mtime = written;
+    rStatus.m_atime = accessed;
+}
+
+// What an open asks for: the access, and what it shares with other opens.
+struct ShareRequest {
+    bool read, write, shareRead, shareWrite;
+};
+
+#ifdef __WINE__
 // ---------------------------------------------------------------------------
 // Errors
 
@@ -75,14 +116,6 @@ DWORD Win32ErrorFromErrno(int err, bool creating) {
     }
 }
 
-void FillException(CFileException* pError, DWORD osError, LPCSTR name) {
-    if (pError == nullptr)
-        return;
-    pError->m_lOsError = static_cast<LONG>(osError);
-    pError->m_cause = CFileException::OsErrorToException(static_cast<LONG>(osError));
-    pError->m_strFileName = name;
-}
-
 // ---------------------------------------------------------------------------
 // Sharing between our processes: shared OFD locks on four bytes far beyond any
 // file's data. Every open holds a shared lock on the bytes of what it does (read,
@@ -96,18 +129,16 @@ void FillException(CFileException* pError, DWORD osError, LPCSTR name) {
 const off_t kShareBase = 0x7FFFFFFFFFFFFF00LL;
 constexpr unsigned kAccessRead = 1, kDenyWrite = 2, kAccessWrite = 4, kDenyRead = 8, kAllShare = 15;
 
-struct ShareRequest {
-    bool read, write, shareRead, shareWrite;
-    unsigned Held() const {
-        return (read ? kAccessRead : 0) | (write ? kAccessWrite : 0) | (shareRead ? 0 : kDenyRead) |
-               (shareWrite ? 0 : kDenyWrite);
-    }
-    // The bytes whose holders would conflict with this open.
-    unsigned Conflicting() const {
-        return (read ? kDenyRead : 0) | (write ? kDenyWrite : 0) | (shareRead ? 0 : kAccessRead) |
-               (shareWrite ? 0 : kAccessWrite);
-    }
-};
+unsigned HeldBytes(const ShareRequest& r) {
+    return (r.read ? kAccessRead : 0) | (r.write ? kAccessWrite : 0) |
+           (r.shareRead ? 0 : kDenyRead) | (r.shareWrite ? 0 : kDenyWrite);
+}
+
+// The bytes whose holders would conflict with the open.
+unsigned ConflictingBytes(const ShareRequest& r) {
+    return (r.read ? kDenyRead : 0) | (r.write ? kDenyWrite : 0) | (r.shareRead ? 0 : kAccessRead) |
+           (r.shareWrite ? 0 : kAccessWrite);
+}
 
 // Calls fcntl(cmd) for every run of consecutive bits of mask. For F_OFD_GETLK,
 // *pConflict tells whether any run is locked by another open. -1 with errno on
@@ -146,14 +177,14 @@ void ReleaseShare(int fd) {
 // NO_ERROR when the open may go on (also when the file system has no locks),
 // ERROR_SHARING_VIOLATION when it conflicts with another open.
 DWORD AcquireShare(int fd, const ShareRequest& request) {
-    if (LockRuns(fd, F_OFD_SETLK, F_RDLCK, request.Held(), nullptr) < 0) {
+    if (LockRuns(fd, F_OFD_SETLK, F_RDLCK, HeldBytes(request), nullptr) < 0) {
         int err = errno;
         ReleaseShare(fd);
         // Someone holds an exclusive lock there: not ours, but a conflict all the same.
         return (err == EAGAIN || err == EACCES) ? ERROR_SHARING_VIOLATION : NO_ERROR;
     }
     bool conflict = false;
-    if (LockRuns(fd, F_OFD_GETLK, F_WRLCK, request.Conflicting(), &conflict) < 0) {
+    if (LockRuns(fd, F_OFD_GETLK, F_WRLCK, ConflictingBytes(request), &conflict) < 0) {
         ReleaseShare(fd);
         return NO_ERROR;
     }
@@ -184,7 +215,7 @@ DWORD CheckNotOpenByUs(LPCSTR windowsPath) {
 }
 
 // ---------------------------------------------------------------------------
-// Paths and times
+// Times
 
 FILETIME FileTimeFromTimespec(const struct timespec& ts) {
     // 100-ns units since 1601-01-01.
@@ -194,26 +225,6 @@ FILETIME FileTimeFromTimespec(const struct timespec& ts) {
     ft.dwLowDateTime = static_cast<DWORD>(t);
     ft.dwHighDateTime = static_cast<DWORD>(t >> 32);
     return ft;
-}
-
-// The text after the last '\', '/' or ':'.
-LPCSTR FileNamePart(LPCSTR path) {
-    LPCSTR name = path;
-    for (LPCSTR p = path; *p; p = CharNextA(p)) {
-        if (*p == '\\' || *p == '/' || *p == ':')
-            name = p + 1;
-    }
-    return name;
-}
-
-void StatusFromFindData(CFileStatus& rStatus, DWORD attributes, DWORD sizeHigh, DWORD sizeLow,
-                        const FILETIME& created, const FILETIME& written,
-                        const FILETIME& accessed) {
-    rStatus.m_attribute = static_cast<BYTE>(attributes & ~FILE_ATTRIBUTE_NORMAL);
-    rStatus.m_size = (static_cast<ULONGLONG>(sizeHigh) << 32) | sizeLow;
-    rStatus.m_ctime = created;
-    rStatus.m_mtime = written;
-    rStatus.m_atime = accessed;
 }
 
 // Reads up to count bytes, fewer only at the end of the file; -1 with errno.
@@ -237,6 +248,7 @@ HANDLE PosixFileId(int fd) {
     return reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(0x4F58000000000000ULL) |
                                     static_cast<UINT_PTR>(fd));
 }
+#endif // __WINE__
 
 } // namespace
 
@@ -244,8 +256,7 @@ HANDLE PosixFileId(int fd) {
 // CFile
 
 CFile::CFile()
-    : m_bCloseOnDelete(FALSE), m_fd(-1), m_hWin32(hFileNull), m_hMadeForFd(nullptr),
-      m_bCanRead(false), m_bCanWrite(false) {}
+    : m_bCloseOnDelete(FALSE), m_hWin32(hFileNull), m_bCanRead(false), m_bCanWrite(false) {}
 
 CFile::CFile(HANDLE hFile) : CFile() {
     if (hFile != hFileNull && hFile != nullptr) {
@@ -265,8 +276,10 @@ CFile::CFile(LPCSTR lpszFileName, UINT nOpenFlags) : CFile() {
 CFile::~CFile() {
     if (m_hFile != hFileNull && m_bCloseOnDelete)
         Abort();
+#ifdef __WINE__
     else if (m_hMadeForFd != nullptr)
         ::CloseHandle(m_hMadeForFd);
+#endif
 }
 
 BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
@@ -331,7 +344,7 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
     const bool create = (nOpenFlags & modeCreate) != 0;
     const bool truncate = create && !(nOpenFlags & modeNoTruncate);
 
-    // Through Win32 (the framework's own call), for paths without a Unix form and
+    // The framework's own call; under Wine for paths without a Unix form and
     // for what is neither a regular file nor a folder.
     auto openWin32 = [&]() -> BOOL {
         SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, (nOpenFlags & modeNoInherit) == 0};
@@ -362,7 +375,9 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
         m_strFileName = full;
         return TRUE;
     };
-
+#ifndef __WINE__
+    return openWin32();
+#else
     // Read access is taken even for write-only opens when the permissions allow
     // it: the sharing locks need it. What the caller may do is checked by us.
     int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
@@ -431,26 +446,39 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
     m_bCloseOnDelete = TRUE;
     m_strFileName = full;
     return TRUE;
+#endif
 }
 
+bool CFile::ChecksOwnAccess() const {
+#ifdef __WINE__
+    return m_fd >= 0;
+#else
+    return true;
+#endif
+}
+
+#ifdef __WINE__
 void CFile::ThrowLastErrno() const {
     CFileException::ThrowOsError(static_cast<LONG>(Win32ErrorFromErrno(errno, false)),
                                  m_strFileName);
 }
+#endif
 
 UINT CFile::Read(void* lpBuf, UINT nCount) {
     if (nCount == 0)
         return 0;
     if (lpBuf == nullptr)
         AfxThrowInvalidArgException();
+    if (!m_bCanRead && ChecksOwnAccess())
+        CFileException::ThrowOsError(ERROR_ACCESS_DENIED, m_strFileName);
+#ifdef __WINE__
     if (m_fd >= 0) {
-        if (!m_bCanRead)
-            CFileException::ThrowOsError(ERROR_ACCESS_DENIED, m_strFileName);
         const ssize_t got = ReadUpTo(m_fd, static_cast<char*>(lpBuf), nCount);
         if (got < 0)
             ThrowLastErrno();
         return static_cast<UINT>(got);
     }
+#endif
     DWORD got = 0;
     if (!::ReadFile(m_hWin32, lpBuf, nCount, &got, nullptr))
         CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), m_strFileName);
@@ -462,9 +490,10 @@ void CFile::Write(const void* lpBuf, UINT nCount) {
         return;
     if (lpBuf == nullptr)
         AfxThrowInvalidArgException();
+    if (!m_bCanWrite && ChecksOwnAccess())
+        CFileException::ThrowOsError(ERROR_ACCESS_DENIED, m_strFileName);
+#ifdef __WINE__
     if (m_fd >= 0) {
-        if (!m_bCanWrite)
-            CFileException::ThrowOsError(ERROR_ACCESS_DENIED, m_strFileName);
         const char* p = static_cast<const char*>(lpBuf);
         size_t total = 0;
         while (total < nCount) {
@@ -480,6 +509,7 @@ void CFile::Write(const void* lpBuf, UINT nCount) {
         }
         return;
     }
+#endif
     DWORD put = 0;
     if (!::WriteFile(m_hWin32, lpBuf, nCount, &put, nullptr))
         CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), m_strFileName);
@@ -490,6 +520,7 @@ void CFile::Write(const void* lpBuf, UINT nCount) {
 ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom) {
     if (nFrom > end)
         CFileException::ThrowOsError(ERROR_INVALID_PARAMETER, m_strFileName);
+#ifdef __WINE__
     if (m_fd >= 0) {
         static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
         off_t position = ::lseek(m_fd, static_cast<off_t>(lOff), whence[nFrom]);
@@ -500,6 +531,7 @@ ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom) {
         }
         return static_cast<ULONGLONG>(position);
     }
+#endif
     LARGE_INTEGER distance, position;
     distance.QuadPart = lOff;
     if (!::SetFilePointerEx(m_hWin32, distance, &position, nFrom))
@@ -508,12 +540,14 @@ ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom) {
 }
 
 ULONGLONG CFile::GetPosition() const {
+#ifdef __WINE__
     if (m_fd >= 0) {
         off_t position = ::lseek(m_fd, 0, SEEK_CUR);
         if (position < 0)
             ThrowLastErrno();
         return static_cast<ULONGLONG>(position);
     }
+#endif
     LARGE_INTEGER zero, position;
     zero.QuadPart = 0;
     if (!::SetFilePointerEx(m_hWin32, zero, &position, FILE_CURRENT))
@@ -522,12 +556,14 @@ ULONGLONG CFile::GetPosition() const {
 }
 
 ULONGLONG CFile::GetLength() const {
+#ifdef __WINE__
     if (m_fd >= 0) {
         struct stat st;
         if (::fstat(m_fd, &st) < 0)
             ThrowLastErrno();
         return static_cast<ULONGLONG>(st.st_size);
     }
+#endif
     LARGE_INTEGER size;
     if (!::GetFileSizeEx(m_hWin32, &size))
         CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), m_strFileName);
@@ -535,11 +571,12 @@ ULONGLONG CFile::GetLength() const {
 }
 
 void CFile::SetLength(ULONGLONG dwNewLen) {
-    if (m_fd >= 0 && !m_bCanWrite)
+    if (!m_bCanWrite && ChecksOwnAccess())
         CFileException::ThrowOsError(ERROR_ACCESS_DENIED, m_strFileName);
     if (dwNewLen > 0x7FFFFFFFFFFFFFFFULL)
         CFileException::ThrowOsError(ERROR_INVALID_PARAMETER, m_strFileName);
     Seek(static_cast<LONGLONG>(dwNewLen), begin);
+#ifdef __WINE__
     if (m_fd >= 0) {
         int rc;
         do
@@ -549,6 +586,7 @@ void CFile::SetLength(ULONGLONG dwNewLen) {
             ThrowLastErrno();
         return;
     }
+#endif
     if (!::SetEndOfFile(m_hWin32))
         CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), m_strFileName);
 }
@@ -556,19 +594,22 @@ void CFile::SetLength(ULONGLONG dwNewLen) {
 void CFile::Flush() {
     if (m_hFile == hFileNull)
         return;
+    // Windows refuses to flush a handle without write access; so do we.
+    if (!m_bCanWrite && ChecksOwnAccess())
+        CFileException::ThrowOsError(ERROR_ACCESS_DENIED, m_strFileName);
+#ifdef __WINE__
     if (m_fd >= 0) {
-        // Windows refuses to flush a handle without write access; so do we.
-        if (!m_bCanWrite)
-            CFileException::ThrowOsError(ERROR_ACCESS_DENIED, m_strFileName);
         if (::fsync(m_fd) < 0)
             ThrowLastErrno();
         return;
     }
+#endif
     if (!::FlushFileBuffers(m_hWin32))
         CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), m_strFileName);
 }
 
 void CFile::CloseHandles(bool* pFailed, DWORD* pError) {
+#ifdef __WINE__
     if (m_hMadeForFd != nullptr) {
         ::CloseHandle(m_hMadeForFd);
         m_hMadeForFd = nullptr;
@@ -581,6 +622,7 @@ void CFile::CloseHandles(bool* pFailed, DWORD* pError) {
         }
         m_fd = -1;
     }
+#endif
     if (m_hWin32 != hFileNull) {
         if (!::CloseHandle(m_hWin32) && pFailed != nullptr) {
             *pFailed = true;
@@ -612,6 +654,7 @@ CFile* CFile::Duplicate() const {
     if (m_hFile == hFileNull)
         CFileException::ThrowOsError(ERROR_INVALID_HANDLE, m_strFileName);
     CFile* copy = new CFile;
+#ifdef __WINE__
     if (m_fd >= 0) {
         int fd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
         if (fd < 0) {
@@ -622,7 +665,9 @@ CFile* CFile::Duplicate() const {
         }
         copy->m_fd = fd;
         copy->m_hFile.m_value = PosixFileId(fd);
-    } else {
+    } else
+#endif
+    {
         HANDLE h = nullptr;
         if (!::DuplicateHandle(::GetCurrentProcess(), m_hWin32, ::GetCurrentProcess(), &h, 0, FALSE,
                                DUPLICATE_SAME_ACCESS)) {
@@ -641,6 +686,9 @@ CFile* CFile::Duplicate() const {
 }
 
 HANDLE CFile::GetOsHandle() const {
+#ifndef __WINE__
+    return m_hWin32;
+#else
     if (m_hWin32 != hFileNull)
         return m_hWin32;
     if (m_fd < 0)
@@ -657,6 +705,7 @@ HANDLE CFile::GetOsHandle() const {
         m_hMadeForFd = h;
     }
     return m_hMadeForFd;
+#endif
 }
 
 CString CFile::GetFileName() const {
@@ -683,6 +732,7 @@ BOOL CFile::GetStatus(CFileStatus& rStatus) const {
     WIN32_FILE_ATTRIBUTE_DATA data;
     const bool haveAttributes = !m_strFileName.IsEmpty() &&
                                 ::GetFileAttributesExA(m_strFileName, GetFileExInfoStandard, &data);
+#ifdef __WINE__
     if (m_fd >= 0) {
         struct stat st;
         if (::fstat(m_fd, &st) < 0)
@@ -691,7 +741,9 @@ BOOL CFile::GetStatus(CFileStatus& rStatus) const {
         rStatus.m_mtime = FileTimeFromTimespec(st.st_mtim);
         rStatus.m_atime = FileTimeFromTimespec(st.st_atim);
         rStatus.m_ctime = haveAttributes ? data.ftCreationTime : rStatus.m_mtime;
-    } else {
+    } else
+#endif
+    {
         LARGE_INTEGER size;
         if (!::GetFileTime(m_hWin32, &rStatus.m_ctime, &rStatus.m_atime, &rStatus.m_mtime) ||
             !::GetFileSizeEx(m_hWin32, &size))
@@ -735,17 +787,21 @@ BOOL CFile::GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus) {
 }
 
 void CFile::Rename(LPCSTR lpszOldName, LPCSTR lpszNewName) {
+#ifdef __WINE__
     DWORD sharing = CheckNotOpenByUs(lpszOldName);
     if (sharing != NO_ERROR)
         CFileException::ThrowOsError(static_cast<LONG>(sharing), lpszOldName);
+#endif
     if (!::MoveFileA(lpszOldName, lpszNewName))
         CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), lpszOldName);
 }
 
 void CFile::Remove(LPCSTR lpszFileName) {
+#ifdef __WINE__
     DWORD sharing = CheckNotOpenByUs(lpszFileName);
     if (sharing != NO_ERROR)
         CFileException::ThrowOsError(static_cast<LONG>(sharing), lpszFileName);
+#endif
     if (!::DeleteFileA(lpszFileName))
         CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), lpszFileName);
 }
@@ -788,6 +844,9 @@ FileHeadRead ReadFileHead(LPCSTR path, void* buffer, UINT size, UINT* pGot, ULON
     *pLength = 0;
     if (path == nullptr || std::strlen(path) >= MAX_PATH)
         return FileHeadRead::kNotOpened;
+#ifndef __WINE__
+    return ReadHeadThroughCFile(path, buffer, size, pGot, pLength);
+#else
     int fd = -1;
     if (!OpenInLastFolder(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, &fd))
         return ReadHeadThroughCFile(path, buffer, size, pGot, pLength);
@@ -816,6 +875,7 @@ FileHeadRead ReadFileHead(LPCSTR path, void* buffer, UINT size, UINT* pGot, ULON
     }
     ::close(fd);
     return result;
+#endif
 }
 
 // ---------------------------------------------------------------------------

@@ -3,9 +3,14 @@
 //
 // How CFile works here
 // --------------------
-// A file opened by name is opened with POSIX calls (open, read, write, lseek,
-// ftruncate, fsync, close) on the Unix path that Wine gives its Windows path
-// (UnixPath.h). Opening, reading and closing a small file costs a few system
+// On Windows CFile is plain Win32, as the framework's is: CreateFileA with the
+// share modes and creation of the open flags, ReadFile, WriteFile,
+// SetFilePointerEx, SetEndOfFile, FlushFileBuffers and CloseHandle. The system
+// keeps the sharing between every program, and m_hFile holds the handle.
+//
+// Under Wine a file opened by name is opened with POSIX calls (open, read, write,
+// lseek, ftruncate, fsync, close) on the Unix path that Wine gives its Windows
+// path (UnixPath.h). Opening, reading and closing a small file costs a few system
 // calls (10 µs where a call costs over 1 µs) against 0.1 to 0.45 ms for Wine's
 // CreateFileA + ReadFile + CloseHandle, which go through the Wine server
 // (bench/bench_File.cpp). A file of the folder of the last open is opened on its
@@ -16,7 +21,7 @@
 // naming something that is not a regular file or folder is opened with
 // CreateFileA instead, and then behaves exactly as Win32 does.
 //
-// Behaviour kept from Win32 and the framework:
+// Behaviour kept from Win32 and the framework, on both:
 // - Open modes, creation and truncation as the framework maps them to CreateFile:
 //   modeCreate = CREATE_ALWAYS (truncates), modeCreate|modeNoTruncate = OPEN_ALWAYS,
 //   neither = OPEN_EXISTING. shareCompat (0) is exclusive, as in the framework.
@@ -33,14 +38,13 @@
 // - SetLength leaves the position at the new length (the framework seeks there).
 // - GetFilePath is the full path (GetFullPathName) of the name given to Open.
 //
-// Sharing (shareExclusive, shareDenyWrite, shareDenyRead, shareDenyNone) is kept
-// between every CFile of every process on this machine, and between CFiles of one
-// process on any threads, with open-file-description byte-range locks (Linux OFD
-// locks, in a range far beyond any file's data). The Win32 rules hold: an open
-// fails with sharingViolation when an earlier open denies the access it asks for,
-// or when it would deny an access an earlier open holds; Remove and Rename fail
-// with sharingViolation while any CFile has the file open (the framework never
-// grants delete sharing). What is NOT enforced:
+// Under Wine, sharing (shareExclusive, shareDenyWrite, shareDenyRead,
+// shareDenyNone) is kept between every CFile of every process on this machine,
+// and between CFiles of one process on any threads, with open-file-description
+// byte-range locks (Linux OFD locks, in a range far beyond any file's data). The Win32 rules hold:
+// an open fails with sharingViolation when an earlier open denies the access it asks for, or when
+// it would deny an access an earlier open holds; Remove and Rename fail with sharingViolation while
+// any CFile has the file open (the framework never grants delete sharing). What is NOT enforced:
 // - opens through Win32 (CreateFileA, including files this class itself opens
 //   through Win32) and POSIX opens do not see each other's sharing: a file that a
 //   CFile holds exclusively can still be opened with CreateFileA, and the other
@@ -51,16 +55,16 @@
 //   opened write-only whose permissions deny reading, the open succeeds unguarded.
 // If two conflicting opens race, both may fail; never do both succeed.
 //
-// Other differences: modeNoInherit has no effect (a Unix descriptor is never
-// inherited by a Win32 child process; it is always close-on-exec), osNoBuffer is
-// ignored, osWriteThrough writes synchronously (O_DSYNC), osRandomAccess and
-// osSequentialScan become read-ahead hints.
+// Other differences under Wine: modeNoInherit has no effect (a Unix descriptor
+// is never inherited by a Win32 child process; it is always close-on-exec),
+// osNoBuffer is ignored, osWriteThrough writes synchronously (O_DSYNC),
+// osRandomAccess and osSequentialScan become read-ahead hints.
 //
-// m_hFile tells whether the file is open (it equals hFileNull when closed) but
-// is not a Win32 handle: for Win32 calls that need one (file mappings, for
-// example) use (HANDLE)file or GetOsHandle(), which makes a Win32 handle for a
-// POSIX-opened file on first use (one call into the Wine server) and keeps it
-// until Close. It shares the file position with the CFile.
+// Under Wine m_hFile tells whether the file is open (it equals hFileNull when
+// closed) but is not a Win32 handle: for Win32 calls that need one (file
+// mappings, for example) use (HANDLE)file or GetOsHandle(), which makes a Win32
+// handle for a POSIX-opened file on first use (one call into the Wine server)
+// and keeps it until Close. It shares the file position with the CFile.
 //
 // A CFile is not safe for simultaneous use from two threads.
 #pragma once
@@ -123,8 +127,9 @@ public:
     // INVALID_HANDLE_VALUE, as in the framework.
     static const HANDLE hFileNull;
 
-    // What m_hFile holds: hFileNull while closed, another value while open. It
-    // compares with HANDLE values but does not convert to one (see the top).
+    // What m_hFile holds: hFileNull while closed, another value while open (on
+    // Windows the handle). It compares with HANDLE values but does not convert
+    // to one (see the top).
     class FileId {
     public:
         bool operator==(HANDLE h) const { return m_value == h; }
@@ -188,7 +193,8 @@ public:
     BOOL GetStatus(CFileStatus& rStatus) const;
     static BOOL GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus);
     // MoveFileA / DeleteFileA, throwing CFileException on failure; sharingViolation
-    // while a CFile has the file open.
+    // while a CFile has the file open (on Windows: while anyone has it open
+    // without delete sharing).
     static void Rename(LPCSTR lpszOldName, LPCSTR lpszNewName);
     static void Remove(LPCSTR lpszFileName);
 
@@ -196,8 +202,12 @@ public:
     // none can be made.
     HANDLE GetOsHandle() const;
     operator HANDLE() const { return GetOsHandle(); }
+#ifdef __WINE__
     // The Unix descriptor of a POSIX-opened file, else -1.
-    int GetUnixFd() const { return m_fd; }
+    int GetUnixFd() const {
+        return m_fd;
+    }
+#endif
 
     FileId m_hFile;
     BOOL m_bCloseOnDelete;
@@ -205,13 +215,20 @@ public:
 
 private:
     void CloseHandles(bool* pFailed, DWORD* pError);
+    // Whether the access asked for at Open is checked here rather than by the
+    // system: under Wine for a POSIX-opened file; on Windows for every file, so
+    // that a refused SetLength leaves the position where it was.
+    bool ChecksOwnAccess() const;
+
+    HANDLE m_hWin32; // Win32-opened or attached file, else hFileNull
+    bool m_bCanRead; // the access asked for at Open
+    bool m_bCanWrite;
+#ifdef __WINE__
     [[noreturn]] void ThrowLastErrno() const;
 
-    int m_fd;                    // POSIX-opened file, else -1
-    HANDLE m_hWin32;             // Win32-opened or attached file, else hFileNull
-    mutable HANDLE m_hMadeForFd; // Win32 handle made for m_fd on demand, else null
-    bool m_bCanRead;             // the access asked for at Open
-    bool m_bCanWrite;
+    int m_fd = -1;                         // POSIX-opened file, else -1
+    mutable HANDLE m_hMadeForFd = nullptr; // Win32 handle made for m_fd on demand, else null
+#endif
 };
 
 // How ReadFileHead ended: the bytes were read; the file could not be opened (as
@@ -221,11 +238,11 @@ enum class FileHeadRead { kRead, kNotOpened, kReadFailed };
 
 // Reads the first bytes of a file (up to size, fewer only at its end) into buffer
 // and tells the file's length, as CFile::Open(modeRead | shareDenyWrite), Read and
-// GetLength would, for the many small reads of a search. A plain name in the
-// folder of the last open (OpenInLastFolder) costs an open, an fstat, the sharing
-// locks, a read and a close, without the full-path work and the objects of a
-// CFile; any other path is read through CFile. *pGot and *pLength are 0 unless
-// the result is kRead.
+// GetLength would, for the many small reads of a search. Under Wine a plain name
+// in the folder of the last open (OpenInLastFolder) costs an open, an fstat, the
+// sharing locks, a read and a close, without the full-path work and the objects
+// of a CFile; any other path, and every path on Windows, is read through CFile. *pGot and *pLength
+// are 0 unless the result is kRead.
 FileHeadRead ReadFileHead(LPCSTR path, void* buffer, UINT size, UINT* pGot, ULONGLONG* pLength);
 
 // A file in memory that grows in steps of nGrowBytes (the framework's CMemFile).
@@ -279,14 +296,15 @@ protected:
 };
 
 // Quick questions of the file system for the search and the recording list;
-// under Wine they answer from POSIX calls (UnixPath.cpp).
+// under Wine they answer from POSIX calls, on Windows from the Win32 calls
+// they stand for (UnixPath.cpp).
 
 // What a path names, as GetFileAttributesA tells it (a link counts as what it
-// leads to), from one stat of its Unix path: a plain name in the folder of
-// the last file opened (see OpenInLastFolder) is looked up there first, as
-// Wine's own lookup would find it; any other path goes through Wine's
-// translation. A fraction of GetFileAttributesA's cost, which matters when a
-// list of thousands of recordings checks that each still exists. Paths
+// leads to). Under Wine from one stat of its Unix path: a plain name in the
+// folder of the last file opened (see OpenInLastFolder) is looked up there
+// first, as Wine's own lookup would find it; any other path goes through
+// Wine's translation. A fraction of GetFileAttributesA's cost, which matters
+// when a list of thousands of recordings checks that each still exists. Paths
 // without a Unix form (devices, pipes, UNC paths) are asked of Wine itself.
 enum class PathKind { kMissing, kFile, kFolder };
 PathKind KindOfPath(LPCSTR windowsPath);
@@ -310,5 +328,6 @@ struct PlainFolderItem {
 // a name that Wine would not show as it is on disk (not plain ASCII, see
 // OpenInLastFolder) or two names that differ in case only (whose order Wine
 // leaves open), or an item whose kind cannot be told: the caller then lists
-// through Wine.
+// through Wine. On Windows the system's own listing is the quick one: always
+// false, and the caller lists through Win32.
 bool ListPlainFolder(LPCSTR windowsFolder, std::vector<PlainFolderItem>& items);

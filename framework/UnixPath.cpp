@@ -1,9 +1,11 @@
 // UnixPath.cpp: the Windows/Unix path translation of UnixPath.h, over Wine's
-// wine_get_unix_file_name and wine_get_dos_file_name (kernel32).
+// wine_get_unix_file_name and wine_get_dos_file_name (kernel32), and the quick
+// questions of the file system that File.h declares.
 #include "UnixPath.h"
 
 #include "File.h"
 
+#ifdef __WINE__
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
@@ -13,7 +15,32 @@
 #include <cerrno>
 #include <cstring>
 #include <vector>
+#endif
 
+namespace {
+
+// What GetFileAttributesA tells of a path.
+PathKind KindAsWin32Tells(LPCSTR windowsPath) {
+    const DWORD attributes = ::GetFileAttributesA(windowsPath);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return PathKind::kMissing;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::kFolder : PathKind::kFile;
+}
+
+// The length of a file as GetFileAttributesExA tells it; false for a folder
+// or a path that names nothing.
+bool LengthAsWin32Tells(LPCSTR windowsPath, ULONGLONG* length) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExA(windowsPath, GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
+    *length = (ULONGLONG(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    return true;
+}
+
+} // namespace
+
+#ifdef __WINE__
 namespace {
 
 // A heap block of Wine's that is freed with HeapFree on the process heap.
@@ -180,10 +207,7 @@ PathKind KindOfPath(LPCSTR windowsPath) {
     if (!UnixPathFromWindows(windowsPath, unixPath, &error)) {
         if (error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME)
             return PathKind::kMissing;
-        const DWORD attributes = ::GetFileAttributesA(windowsPath);
-        if (attributes == INVALID_FILE_ATTRIBUTES)
-            return PathKind::kMissing;
-        return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::kFolder : PathKind::kFile;
+        return KindAsWin32Tells(windowsPath);
     }
     return kindOf(::stat(unixPath.c_str(), &st));
 }
@@ -197,15 +221,9 @@ bool LengthOfFile(LPCSTR windowsPath, ULONGLONG* length) {
     bool found = PathInLastFolder(windowsPath, unixPath) && ::stat(unixPath.c_str(), &st) == 0;
     if (!found) {
         DWORD error = 0;
-        if (!UnixPathFromWindows(windowsPath, unixPath, &error)) {
-            WIN32_FILE_ATTRIBUTE_DATA data;
-            if (error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME ||
-                !::GetFileAttributesExA(windowsPath, GetFileExInfoStandard, &data) ||
-                (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                return false;
-            *length = (ULONGLONG(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-            return true;
-        }
+        if (!UnixPathFromWindows(windowsPath, unixPath, &error))
+            return error != ERROR_PATH_NOT_FOUND && error != ERROR_INVALID_NAME &&
+                   LengthAsWin32Tells(windowsPath, length);
         found = ::stat(unixPath.c_str(), &st) == 0;
     }
     if (!found || !S_ISREG(st.st_mode))
@@ -264,3 +282,35 @@ bool WindowsPathFromUnix(const char* unixPath, std::string& windowsPath) {
     windowsPath.resize(bytes - 1);
     return true;
 }
+
+#else // Windows
+
+bool UnixPathFromWindows(LPCSTR windowsPath, std::string& unixPath, DWORD* pError) {
+    if (pError)
+        *pError = 0;
+    unixPath.assign(windowsPath ? windowsPath : "");
+    return !unixPath.empty();
+}
+
+bool WindowsPathFromUnix(const char* unixPath, std::string& windowsPath) {
+    windowsPath.assign(unixPath ? unixPath : "");
+    return !windowsPath.empty();
+}
+
+PathKind KindOfPath(LPCSTR windowsPath) {
+    if (!windowsPath || !*windowsPath)
+        return PathKind::kMissing;
+    return KindAsWin32Tells(windowsPath);
+}
+
+bool LengthOfFile(LPCSTR windowsPath, ULONGLONG* length) {
+    *length = 0;
+    return windowsPath && *windowsPath && LengthAsWin32Tells(windowsPath, length);
+}
+
+bool ListPlainFolder(LPCSTR, std::vector<PlainFolderItem>& items) {
+    items.clear();
+    return false;
+}
+
+#endif

@@ -8,6 +8,9 @@
 // missing last component is kept as given, so a file about to be created already
 // has its Unix name. Cost: a few µs (1.2 µs measured for a short path), no call
 // into the Wine server.
+//
+// On Windows there are no Unix paths: the C library and the native libraries
+// take the Windows path itself, so both conversions hand the path on as it is.
 #pragma once
 
 #include <windows.h>
@@ -22,8 +25,16 @@
 // ERROR_BAD_DEV_TYPE for devices (NUL, CON), pipes and UNC paths, 0 for an empty
 // or null path. On success *pError is 0. A drive letter that the prefix does not
 // map still translates (into dosdevices/x:/...); the POSIX call then fails.
+// On Windows the path as given; false (with 0) only for an empty or null path.
 bool UnixPathFromWindows(LPCSTR windowsPath, std::string& unixPath, DWORD* pError = nullptr);
 
+// The Windows path (ANSI code page) under which Wine shows a Unix path: a drive
+// letter when a drive of the prefix leads there (Z: maps the root), else a
+// "\\?\unix\" path. False when the text cannot be converted. On Windows the
+// path as given; false for an empty or null path.
+bool WindowsPathFromUnix(const char* unixPath, std::string& windowsPath);
+
+#ifdef __WINE__
 // As UnixPathFromWindows, for the full path of a file about to be opened; its
 // folder becomes the one OpenInLastFolder opens in.
 bool UnixPathOfFileToOpen(LPCSTR fullPath, std::string& unixPath, DWORD* pError = nullptr);
@@ -38,8 +49,4 @@ bool UnixPathOfFileToOpen(LPCSTR fullPath, std::string& unixPath, DWORD* pError 
 // name that is not plain, or no such name on disk as written (ENOENT, ENOTDIR),
 // which may be the same file with another case or a file still to be created.
 bool OpenInLastFolder(LPCSTR fullPath, int flags, int* pFd);
-
-// The Windows path (ANSI code page) under which Wine shows a Unix path: a drive
-// letter when a drive of the prefix leads there (Z: maps the root), else a
-// "\\?\unix\" path. False when the text cannot be converted.
-bool WindowsPathFromUnix(const char* unixPath, std::string& windowsPath);
+#endif

@@ -33,6 +33,10 @@ PACKAGES=(
   # test run's own (scripts/cups-pdf.sh) with a CUPS-PDF queue, which Wine's
   # printing reaches through libcups
   cups printer-driver-cups-pdf libcups2
+  # the Windows build: mingw-w64 with its zlib, and what scripts/windows-deps.sh
+  # cross-builds the other libraries from Debian's source packages with
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev mingw-w64-tools
+  dpkg-dev make m4 meson pkg-config xz-utils
 )
 
 missing=()

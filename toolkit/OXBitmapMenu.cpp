@@ -186,8 +186,8 @@ void COXBitmapMenu::CalcExtents() {
         CString strText = szText;
         if (COXItemInfo* pItemInfo = FindItemInfo(mii.dwItemData)) {
             if (COXImageInfo* pImageInfo = pItemInfo->GetImageInfo())
-                m_nImageWidth = std::max(m_nImageWidth,
-                                         std::max(pImageInfo->GetImageSize().cx, nMinImageWidth));
+                m_nImageWidth = std::max(
+                    m_nImageWidth, std::max<int>(pImageInfo->GetImageSize().cx, nMinImageWidth));
             strText = pItemInfo->GetText();
         }
         CString strItem, strShortcut;

@@ -343,7 +343,7 @@ CSize COXMenuBar::CalcSize(TBBUTTON* pButtons, int nCount) {
     if (!m_rectClose.IsRectEmpty())
         nLimit -= m_rectClose.Width() + m_rectRestore.Width() + m_rectMinimize.Width() +
                   m_rectIcon.Width() + kMDIAreaGap;
-    size.cx = std::min(size.cx, nLimit);
+    size.cx = std::min<LONG>(size.cx, nLimit);
     return size;
 }
 

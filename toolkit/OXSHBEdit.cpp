@@ -201,8 +201,8 @@ BOOL COXSHBEdit::StartEdit(const SHBE_DISPLAY* pDisplay) {
     if (bNewFont) {
         m_font.DeleteObject();
         if (!m_font.CreateFontIndirect(&logFont))
-            KWTRACE_ERROR(
-                ("COXSHBEdit::StartEdit: failed to create font, error %u\n", ::GetLastError()));
+            KWTRACE_ERROR(("COXSHBEdit::StartEdit: failed to create font, error %u\n",
+                           static_cast<unsigned>(::GetLastError())));
     }
     // Shown only once it holds its text, font and selection.
     if (!Create(dwStyle & ~WS_VISIBLE, rect, CWnd::FromHandle(hWndParent), nID)) {
@@ -390,8 +390,8 @@ void COXSHBEdit::UseBackground(COLORREF clrBack) {
     if (m_brushBack.CreateSolidBrush(clrBack))
         m_clrBrush = clrBack;
     else
-        KWTRACE_ERROR(
-            ("COXSHBEdit::UseBackground: failed to create brush, error %u\n", ::GetLastError()));
+        KWTRACE_ERROR(("COXSHBEdit::UseBackground: failed to create brush, error %u\n",
+                       static_cast<unsigned>(::GetLastError())));
 }
 
 void COXSHBEdit::ResetFormattingRect(BOOL bRepaint) {

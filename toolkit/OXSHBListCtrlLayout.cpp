@@ -213,8 +213,8 @@ BOOL COXSHBListCtrl::GetViewRect(LPRECT pRect, BOOL bVisibleOnly) const {
         nBottom = std::max(nBottom, static_cast<int>(rectItem.bottom));
     CRect rectView(rect.left, rect.top, rect.right, nBottom);
     if (bVisibleOnly) {
-        rectView.top = std::max(rect.top + m_ptOrigin.y, rect.top);
-        rectView.bottom = std::min(nBottom, rect.bottom + m_ptOrigin.y);
+        rectView.top = std::max<LONG>(rect.top + m_ptOrigin.y, rect.top);
+        rectView.bottom = std::min<LONG>(nBottom, rect.bottom + m_ptOrigin.y);
     }
     *pRect = rectView;
     return TRUE;

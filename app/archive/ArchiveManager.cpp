@@ -76,8 +76,8 @@ bool StripAudio(const char* path) {
     ::DeleteFileA(stripped);
     if (!header.SaveToFile(stripped) ||
         !::MoveFileExA(stripped, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        KWTRACE_ERROR(
-            ("Archiver: the audio of %s cannot be removed, error %u", path, ::GetLastError()));
+        KWTRACE_ERROR(("Archiver: the audio of %s cannot be removed, error %u", path,
+                       static_cast<unsigned>(::GetLastError())));
         ::DeleteFileA(stripped);
         return false;
     }

@@ -161,7 +161,8 @@ CKWString CCopier::MakeDestinationFolder(const CDiskArchiver::SEntry& entry) {
     m_lastFolder.Empty();
     if (root.IsEmpty() || !MakeFolderTree(root)) {
         KWTRACE_ERROR(("Archiver: cannot make the target folder %s, error %u",
-                       static_cast<const char*>(entry.target), ::GetLastError()));
+                       static_cast<const char*>(entry.target),
+                       static_cast<unsigned>(::GetLastError())));
         return CKWString();
     }
     // The subfolder is clean: single backslashes, no empty or dot pieces.
@@ -173,7 +174,8 @@ CKWString CCopier::MakeDestinationFolder(const CDiskArchiver::SEntry& entry) {
             root + "\\" + CKWString(subfolder).Left(static_cast<unsigned>(p - subfolder));
         if (!MakeFolder(level)) {
             KWTRACE_ERROR(("Archiver: cannot make the folder %s, error %u",
-                           static_cast<const char*>(level), ::GetLastError()));
+                           static_cast<const char*>(level),
+                           static_cast<unsigned>(::GetLastError())));
             return CKWString();
         }
         if (*p == '\0')
@@ -191,7 +193,8 @@ CopyResult CCopier::Copy(const CDiskArchiver::SEntry& entry, const char* folder,
     if (!source.IsOpen() || !::GetFileInformationByHandle(source.Get(), &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         KWTRACE_ERROR(("Archiver: cannot read %s, error %u, not archived",
-                       static_cast<const char*>(entry.source), ::GetLastError()));
+                       static_cast<const char*>(entry.source),
+                       static_cast<unsigned>(::GetLastError())));
         return CopyResult::kSkipped;
     }
     const ULONGLONG size = FileSize(info);
@@ -237,7 +240,7 @@ CopyResult CCopier::Copy(const CDiskArchiver::SEntry& entry, const char* folder,
     if (!::MoveFileExA(part, destination, 0)) {
         KWTRACE_ERROR(("Archiver: cannot rename %s to %s, error %u, not archived",
                        static_cast<const char*>(part), static_cast<const char*>(destination),
-                       ::GetLastError()));
+                       static_cast<unsigned>(::GetLastError())));
         ::DeleteFileA(part);
         return CopyResult::kSkipped;
     }
@@ -250,7 +253,8 @@ CopyResult CCopier::CopyToPart(HANDLE source, const BY_HANDLE_FILE_INFORMATION& 
     CFileHandle copy(::CreateFileA(part, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!copy.IsOpen()) {
-        KWTRACE_ERROR(("Archiver: cannot create %s, error %u", part, ::GetLastError()));
+        KWTRACE_ERROR(("Archiver: cannot create %s, error %u", part,
+                       static_cast<unsigned>(::GetLastError())));
         return CopyResult::kFailed;
     }
     const ULONGLONG size = FileSize(info);
@@ -265,14 +269,16 @@ CopyResult CCopier::CopyToPart(HANDLE source, const BY_HANDLE_FILE_INFORMATION& 
         DWORD got = 0;
         if (!ReadBlock(source, m_bufferA.get(), kBlockSize, got)) {
             KWTRACE_ERROR(("Archiver: cannot read %s, error %u, not archived",
-                           static_cast<const char*>(entry.source), ::GetLastError()));
+                           static_cast<const char*>(entry.source),
+                           static_cast<unsigned>(::GetLastError())));
             return CopyResult::kSkipped;
         }
         if (got == 0)
             break;
         DWORD written = 0;
         if (!::WriteFile(copy.Get(), m_bufferA.get(), got, &written, nullptr) || written != got) {
-            KWTRACE_ERROR(("Archiver: cannot write %s, error %u", part, ::GetLastError()));
+            KWTRACE_ERROR(("Archiver: cannot write %s, error %u", part,
+                           static_cast<unsigned>(::GetLastError())));
             return CopyResult::kFailed;
         }
         done += got;
@@ -286,13 +292,16 @@ CopyResult CCopier::CopyToPart(HANDLE source, const BY_HANDLE_FILE_INFORMATION& 
     const FILETIME creation = FileTimeOf(entry.fileTime);
     if (!::SetFileTime(copy.Get(), entry.fileTime != 0 ? &creation : nullptr, nullptr,
                        &info.ftLastWriteTime))
-        KWTRACE(("Archiver: cannot set the times of %s, error %u", part, ::GetLastError()));
+        KWTRACE(("Archiver: cannot set the times of %s, error %u", part,
+                 static_cast<unsigned>(::GetLastError())));
     if (m_flush && !::FlushFileBuffers(copy.Get())) {
-        KWTRACE_ERROR(("Archiver: cannot flush %s, error %u", part, ::GetLastError()));
+        KWTRACE_ERROR(
+            ("Archiver: cannot flush %s, error %u", part, static_cast<unsigned>(::GetLastError())));
         return CopyResult::kFailed;
     }
     if (!copy.Close()) {
-        KWTRACE_ERROR(("Archiver: cannot close %s, error %u", part, ::GetLastError()));
+        KWTRACE_ERROR(
+            ("Archiver: cannot close %s, error %u", part, static_cast<unsigned>(::GetLastError())));
         return CopyResult::kFailed;
     }
     return CopyResult::kConfirmed;

@@ -236,7 +236,8 @@ int CISOArchiver::Archive() {
             m_replaceTarget ? IsoTargetMode::kReplaceExisting : IsoTargetMode::kRefuseExisting);
         if (written >= 1 && m_flushToDisk && !FlushImage(m_path)) {
             KWTRACE_ERROR(("Archiver: ISO image %s could not be put on the disk, error %u",
-                           static_cast<const char*>(m_path), ::GetLastError()));
+                           static_cast<const char*>(m_path),
+                           static_cast<unsigned>(::GetLastError())));
             result = -1;
         } else if (written >= 1) {
             result = Verify();

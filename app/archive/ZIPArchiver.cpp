@@ -196,7 +196,7 @@ int CZIPArchiver::ArchiveTarget(const CKWString& target,
     const bool addToOld = exists && !m_replaceTarget;
     if (addToOld && !::CopyFileA(target, partial, FALSE)) {
         KWTRACE_ERROR(("Archiver: cannot copy %s to %s (error %u)", target.operator const char*(),
-                       partial.operator const char*(), ::GetLastError()));
+                       partial.operator const char*(), static_cast<unsigned>(::GetLastError())));
         ::DeleteFileA(partial);
         return kArchiveFailed;
     }
@@ -240,7 +240,7 @@ int CZIPArchiver::ArchiveTarget(const CKWString& target,
     }
     if (!::MoveFileExA(partial, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         KWTRACE_ERROR(("Archiver: cannot replace %s (error %u)", target.operator const char*(),
-                       ::GetLastError()));
+                       static_cast<unsigned>(::GetLastError())));
         ::DeleteFileA(partial);
         return kArchiveFailed;
     }

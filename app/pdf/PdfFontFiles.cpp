@@ -1,12 +1,15 @@
 // PdfFontFiles.cpp: report font faces mapped to the Liberation families, whose
-// files fontconfig finds.
+// files the chart library's font match finds.
 #include "app/pdf/PdfFontFiles.h"
 
 #include "chart/FontMatch.h"
+#include "chart/FontNames.h"
 
 #include <windows.h>
 
+#ifdef __WINE__
 #include "framework/UnixPath.h"
+#endif
 
 #include <map>
 
@@ -20,21 +23,28 @@ std::string Lower(const std::string& text) {
     return lower;
 }
 
-// fontconfig substitutes a near family when the one asked for is missing; only
+// The system substitutes a near family when the one asked for is missing; only
 // the family itself will do, so that a text never comes out in a symbol font.
-std::string UnixFileOfFamily(const std::string& family) {
-    FcPattern* match = chart::MatchFont(family, false);
-    if (match == nullptr)
+// The PDF library reads a file's first face, so a face further into a
+// collection will not do either.
+std::string FileOfFamily(const std::string& family) {
+    chart::FontFile file;
+    if (family.empty() || !chart::MatchFont(family, false, file) || file.index != 0 ||
+        Lower(file.family) != Lower(family))
         return std::string();
-    std::string file;
-    FcChar8* matchedFamily = nullptr;
-    FcChar8* matchedFile = nullptr;
-    if (FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
-        FcPatternGetString(match, FC_FILE, 0, &matchedFile) == FcResultMatch &&
-        Lower(reinterpret_cast<const char*>(matchedFamily)) == Lower(family))
-        file = reinterpret_cast<const char*>(matchedFile);
-    FcPatternDestroy(match);
-    return file;
+    return file.path;
+}
+
+// The file as the program's own file calls open it.
+std::string WindowsPathOf(const std::string& path) {
+#ifdef __WINE__
+    std::string windowsPath;
+    if (!WindowsPathFromUnix(path.c_str(), windowsPath))
+        windowsPath.clear();
+    return windowsPath;
+#else
+    return path;
+#endif
 }
 
 } // namespace
@@ -56,10 +66,12 @@ std::string PdfFontFileForFace(const std::string& face) {
     const auto found = files.find(family);
     if (found != files.end())
         return found->second;
-    std::string windowsPath;
-    const std::string unixPath = UnixFileOfFamily(family);
-    if (unixPath.empty() || !WindowsPathFromUnix(unixPath.c_str(), windowsPath))
-        windowsPath.clear();
+    std::string path = FileOfFamily(family);
+    // Windows has the Liberation families only where a user installed them:
+    // the Windows family of the same widths stands in.
+    if (path.empty())
+        path = FileOfFamily(chart::MetricCompatibleFamily(family));
+    const std::string windowsPath = path.empty() ? std::string() : WindowsPathOf(path);
     files[family] = windowsPath;
     return windowsPath;
 }

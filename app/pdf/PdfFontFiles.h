@@ -11,6 +11,8 @@
 // Arial and every other face.
 std::string PdfFontFamilyForFace(const std::string& face);
 
-// Windows path of the regular TrueType file of the face's family; empty when
-// the system has no such file. Each family is looked up once per process.
+// Windows path of the regular TrueType file of the face's family, or where that
+// family is not installed of its Windows stand-in of the same widths (Arial,
+// Times New Roman, Courier New); empty when the system has neither. Each family
+// is looked up once per process.
 std::string PdfFontFileForFace(const std::string& face);

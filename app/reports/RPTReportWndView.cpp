@@ -176,13 +176,13 @@ void CRPTReportWnd::SetScrollRanges() {
     SGrid grid = GetGrid();
     CSize client = GetClientSize();
     m_rangeH = (grid.page.cx + kGap) * grid.columns + kGap;
-    m_posH = m_rangeH <= client.cx ? 0 : std::min(m_posH, m_rangeH - client.cx);
+    m_posH = m_rangeH <= client.cx ? 0 : std::min<int>(m_posH, m_rangeH - client.cx);
     UpdateScrollBar(SB_HORZ);
 
     grid = GetGrid();
     client = GetClientSize();
     m_rangeV = (grid.page.cy + kGap) * grid.rows;
-    m_posV = m_rangeV <= client.cy ? 0 : std::min(m_posV, m_rangeV - client.cy);
+    m_posV = m_rangeV <= client.cy ? 0 : std::min<int>(m_posV, m_rangeV - client.cy);
     UpdateScrollBar(SB_VERT);
     // The first visible page becomes current, once the vertical position has
     // been brought into the new range.
@@ -201,7 +201,7 @@ void CRPTReportWnd::UpdateScrollBar(int bar) {
     // The bar's last position, nMax - nPage + 1, is then range - page.
     info.nMin = 0;
     info.nMax = std::max((bar == SB_VERT ? m_rangeV : m_rangeH) - 1, 0);
-    info.nPage = static_cast<UINT>(std::max(bar == SB_VERT ? client.cy : client.cx, 0));
+    info.nPage = static_cast<UINT>(std::max<LONG>(bar == SB_VERT ? client.cy : client.cx, 0));
     info.nPos = bar == SB_VERT ? m_posV : m_posH;
     SetScrollInfo(bar, &info, TRUE);
 }
@@ -485,7 +485,7 @@ void CRPTReportWnd::NextPage() {
     int offset = 0;
     const int first = GetFirstVisible(&offset);
     const int lastOfRow = std::min(first + grid.columns, count) - 1;
-    const bool atBottom = m_posV >= std::max(m_rangeV - client.cy, 0);
+    const bool atBottom = m_posV >= std::max<int>(m_rangeV - client.cy, 0);
     const int old = m_currentPage;
     if (!atBottom && old - 1 >= lastOfRow)
         ScrollVerticalTo(m_posV + grid.page.cy - offset + kGap);

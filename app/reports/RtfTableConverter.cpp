@@ -266,7 +266,7 @@ void SplitHeader(const CRPTTable& table, STableRow& top, STableRow& below) {
     const std::vector<SCellFormat> cells = CellsOf(table.GetHeaderRows());
     int first = 0;
     for (size_t i = 0; i < cells.size(); ++i)
-        first = i == 0 ? cells[i].rect.top : std::min(first, cells[i].rect.top);
+        first = i == 0 ? cells[i].rect.top : std::min<int>(first, cells[i].rect.top);
     for (const SCellFormat& cell : cells)
         (cell.rect.top == first ? top : below).cells.push_back(cell);
 }

@@ -179,8 +179,8 @@ void CTableWnd::OnMouseMove(UINT flags, CPoint point) {
         SetSelection(0, 0);
         return;
     }
-    SetSelection(std::min((point.x - kFrame) / kCell + 1, m_columns),
-                 std::min((point.y - kFrame) / kCell + 1, m_rows));
+    SetSelection(std::min<int>((point.x - kFrame) / kCell + 1, m_columns),
+                 std::min<int>((point.y - kFrame) / kCell + 1, m_rows));
 }
 
 void CTableWnd::OnLButtonDown(UINT /*flags*/, CPoint point) {

@@ -63,6 +63,13 @@ TEST_F(CsvReaderTest, SplitsRowsByMode) {
          {{"x", "y"}, {"a", "b"}}},
         {"plain CR LF", CCsvReader::MODE_PLAIN, "a,b\r\nc\r\n", {{"a", "b"}, {"c"}}},
         {"plain lone CR stays", CCsvReader::MODE_PLAIN, "a\rb\n", {{"a\rb"}}},
+        {"plain Ctrl-Z is a byte, not the end",
+         CCsvReader::MODE_PLAIN,
+         "a\x1a"
+         "b\nc\n",
+         {{"a\x1a"
+           "b"},
+          {"c"}}},
         {"plain empty line", CCsvReader::MODE_PLAIN, "a\n\nb\n", {{"a"}, {""}, {"b"}}},
         {"plain empty fields", CCsvReader::MODE_PLAIN, ",a,,\n", {{"", "a", "", ""}}},
         {"plain keeps quotes", CCsvReader::MODE_PLAIN, "\"a\",b\n", {{"\"a\"", "b"}}},

@@ -31,26 +31,6 @@ uint16_t ReadLE16(const std::string& bytes, size_t offset) {
                                  (static_cast<uint8_t>(bytes[offset + 1]) << 8));
 }
 
-// What soxi says of a file: one field (-t type, -r rate, -c channels, -s
-// samples, -e encoding), without its line end.
-std::string Soxi(const std::string& option, const std::string& path) {
-    std::string output;
-    EXPECT_TRUE(RunNativeCommand("soxi " + option + " '" + HostPath(path) + "' 2>&1", &output))
-        << output;
-    while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))
-        output.pop_back();
-    return output;
-}
-
-// The samples sox decodes from a file, as 16-bit mono.
-std::vector<int16_t> SoxSamples(const std::string& path) {
-    std::string raw;
-    EXPECT_TRUE(RunNativeCommand("sox '" + HostPath(path) + "' -t raw -e signed -b 16 -", &raw));
-    std::vector<int16_t> samples(raw.size() / 2);
-    memcpy(samples.data(), raw.data(), samples.size() * 2);
-    return samples;
-}
-
 class ExportTest : public ::testing::Test {
 protected:
     ExportTest() {

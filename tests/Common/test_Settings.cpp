@@ -5,13 +5,17 @@
 #include "Common/KWXMLSettings.h"
 #include "Common/Settings.h"
 #include "Common/TraceLog.h"
-#include "framework/UnixPath.h"
 #include "tests/support/AnsweringApp.h"
+#include "tests/support/OwnerOnlyCheck.h"
 #include "tests/support/TempFolder.h"
 
 #include <windows.h>
 
+#ifdef __WINE__
+#include "framework/UnixPath.h"
+
 #include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <string>
@@ -396,20 +400,23 @@ TEST_F(SettingsTest, SaveWritesEverySettingInOrderAndReadsBack) {
 }
 
 TEST_F(SettingsTest, TheSavedFileIsReadableByItsOwnerOnly) {
-    std::string unixPath;
-    ASSERT_TRUE(UnixPathFromWindows(OwnFile().c_str(), unixPath));
+    if (!FileAccessIsKept())
+        GTEST_SKIP() << "this system keeps no access list of a file (Wine)";
     // An older file made with the usual permissions is replaced, not rewritten in place.
     ASSERT_TRUE(WriteWholeFile(OwnFile(), SettingsXml("")));
+#ifdef __WINE__
+    std::string unixPath;
+    ASSERT_TRUE(UnixPathFromWindows(OwnFile().c_str(), unixPath));
     ASSERT_EQ(0, chmod(unixPath.c_str(), 0644));
+#endif
+    ASSERT_FALSE(OnlyTheOwnerMayOpen(OwnFile()));
 
     CSettings* settings = CSettings::GetInstance();
     settings->Load();
     settings->SetSavePassphrase(TRUE);
     settings->SetPassphrase("secret");
     ASSERT_TRUE(settings->Save());
-    struct stat info;
-    ASSERT_EQ(0, stat(unixPath.c_str(), &info));
-    EXPECT_EQ(0600u, info.st_mode & 0777u);
+    EXPECT_TRUE(OnlyTheOwnerMayOpen(OwnFile()));
     EXPECT_NE(std::string::npos, ReadWholeFile(OwnFile()).find("secret"));
 }
 

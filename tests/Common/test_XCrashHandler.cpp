@@ -6,12 +6,11 @@
 #include "Common/XCrashHandler.h"
 #include "Common/XCrashReport.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/OwnerOnlyCheck.h"
 #include "tests/support/TempFolder.h"
 
 #include <windows.h>
 #include <winternl.h>
-
-#include <sys/stat.h>
 
 #include <cstring>
 #include <stdexcept>
@@ -49,19 +48,6 @@ std::string ModulePath() {
     char path[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     return path;
-}
-
-// The Unix permission bits of a file, or -1 when it cannot be seen.
-int UnixMode(const std::string& path) {
-    WCHAR wide[MAX_PATH];
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
-    char* unixPath = wine_get_unix_file_name(wide);
-    if (!unixPath)
-        return -1;
-    struct stat status;
-    int mode = stat(unixPath, &status) == 0 ? static_cast<int>(status.st_mode & 0777) : -1;
-    HeapFree(GetProcessHeap(), 0, unixPath);
-    return mode;
 }
 
 template <typename T> T ReadAt(const std::string& data, size_t offset) {
@@ -466,7 +452,7 @@ TEST_P(CrashHandlerFaultSite, FaultWritesReportDumpAndScreenshotPrivately) {
     EXPECT_FALSE(FileExists(LogFile("XCRASHREPORT_Mon2.bmp")));
 
     for (const char* logFile : {"ERRORLOG.TXT", "CRASH.DMP", "XCRASHREPORT_Mon1.bmp"})
-        EXPECT_EQ(0600, UnixMode(LogFile(logFile))) << logFile;
+        EXPECT_TRUE(OnlyTheOwnerMayOpen(LogFile(logFile)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sites, CrashHandlerFaultSite,
@@ -641,7 +627,7 @@ TEST(MonitorScreenshots, CapturesEachDisplayAtTheModesDepth) {
 
         EXPECT_EQ(1, shots.WriteBitmaps(folder.Path().c_str(), "Shot"));
         ExpectBitmapFile(folder.File("Shot1.bmp"), width, height, c.depth);
-        EXPECT_EQ(0600, UnixMode(folder.File("Shot1.bmp")));
+        EXPECT_TRUE(OnlyTheOwnerMayOpen(folder.File("Shot1.bmp")));
         EXPECT_FALSE(FileExists(folder.File("Shot2.bmp")));
     }
 }

@@ -20,6 +20,7 @@
 
 const int kMessageText = 0xFFFF;  // a message box's text
 const int kFileNameCombo = 0x47C; // the file dialogs' "File name" box
+const int kFileTypeCombo = 0x470; // the file dialogs' "Save as type" box
 
 const DWORD kDialogTimeoutMs = 10000;
 

@@ -127,8 +127,30 @@ inline std::string BuildFolder() {
     return build;
 }
 
+// The program the tests start: this build's, or the one that ZM_TEST_PROGRAM
+// names by its Windows or its host path, so that the same tests drive another
+// build of it (the Windows one, ZelDorvane.exe). The program finds what it
+// reads beside itself (its resource library, the manuals) in its own folder.
 inline std::string ProgramPath() {
-    return BuildFolder() + "\\app\\shell\\main\\ZelDorvane.exe.so";
+    const DWORD size = ::GetEnvironmentVariableA("ZM_TEST_PROGRAM", nullptr, 0);
+    if (size == 0)
+        return BuildFolder() + "\\app\\shell\\main\\ZelDorvane.exe.so";
+    std::string named(size, '\0');
+    named.resize(::GetEnvironmentVariableA("ZM_TEST_PROGRAM", &named[0], size));
+    std::string windowsPath;
+    if (named.compare(0, 1, "/") == 0 && WindowsPathFromUnix(named.c_str(), windowsPath))
+        return windowsPath;
+    return named;
+}
+
+// The name under which the program's process is listed: its file name without
+// the ".so" of a winelib program, which Wine does not list.
+inline std::string ProgramImageName() {
+    std::string name = ProgramPath();
+    name = name.substr(name.find_last_of("\\/") + 1);
+    if (name.size() > 3 && ::lstrcmpiA(name.c_str() + name.size() - 3, ".so") == 0)
+        name.resize(name.size() - 3);
+    return name;
 }
 
 // Polls pred every 50 ms until it holds; false after nMs.
@@ -259,10 +281,10 @@ private:
             return ids;
         PROCESSENTRY32 entry = {};
         entry.dwSize = sizeof(entry);
+        const std::string image = ProgramImageName();
         for (BOOL bMore = ::Process32First(hSnapshot, &entry); bMore;
              bMore = ::Process32Next(hSnapshot, &entry)) {
-            if (::lstrcmpiA(std::string(entry.szExeFile).substr(0, 14).c_str(), "ZelDorvane.exe") ==
-                0)
+            if (::lstrcmpiA(entry.szExeFile, image.c_str()) == 0)
                 ids.push_back(entry.th32ProcessID);
         }
         ::CloseHandle(hSnapshot);

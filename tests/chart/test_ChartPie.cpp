@@ -12,6 +12,7 @@
 namespace {
 
 const int kBackground = 0xF0F8FF;
+const double kPi = 3.14159265358979323846;
 
 // A pie of radius 100 about (200, 200) in a 400 x 400 chart.
 chart::PieChart* MakePie(chart::PieChart& pie, const std::vector<double>& values) {
@@ -24,7 +25,7 @@ chart::PieChart* MakePie(chart::PieChart& pie, const std::vector<double>& values
 // The pixel at a compass angle (0 at 12 o'clock, clockwise) and distance from
 // the pie's centre.
 uint32_t PixelAt(const SChartImage& image, double compass, double distance) {
-    const double radians = compass * M_PI / 180.0;
+    const double radians = compass * kPi / 180.0;
     return image.At(static_cast<int>(std::lround(200 + distance * std::sin(radians))),
                     static_cast<int>(std::lround(200 - distance * std::cos(radians))));
 }

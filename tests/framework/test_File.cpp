@@ -1,6 +1,7 @@
-// Tests of File.h and UnixPath.h: CFile over POSIX calls (modes, errors, sharing
-// between threads and processes, the Win32 fallback), CMemFile, and the path
-// translation.
+// Tests of File.h and UnixPath.h: CFile (modes, errors, sharing between threads
+// and processes, under Wine over POSIX calls with the Win32 fallback), CMemFile,
+// and the path translation. The path translation and the Unix descriptors are
+// Wine's alone; everything else holds on Windows as well.
 #include "native/gtest.h"
 
 #include "framework/Exception.h"
@@ -65,6 +66,7 @@ const UINT kReadWrite = CFile::modeReadWrite;
 // ---------------------------------------------------------------------------
 // Path translation
 
+#ifdef __WINE__
 TEST(UnixPath, TranslatesExistingComponentsWithTheirCaseOnDisk) {
     CTempFolder folder;
     ASSERT_TRUE(WriteWholeFile(folder.File("MixedCase.Txt"), "x"));
@@ -196,6 +198,7 @@ TEST(UnixPath, LeavesFoldersOfOtherNamesToWine) {
         EXPECT_TRUE(items.empty());
     }
 }
+#endif
 
 // What a path names agrees with GetFileAttributesA, beside the last file
 // opened and elsewhere.
@@ -312,6 +315,17 @@ TEST(File, AReadOnlyFileOpensOnlyForReading) {
     std::string path = folder.File("ro.bin");
     ASSERT_TRUE(WriteWholeFile(path, "abc"));
     ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+#ifndef __WINE__
+    // The Windows build's tests also run under Wine, whose CreateFile lets root
+    // write a read-only file; Windows refuses, and CFile leaves it to Windows.
+    HANDLE probe = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) {
+        CloseHandle(probe);
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        GTEST_SKIP() << "this system lets a read-only file be opened for writing (Wine as root)";
+    }
+#endif
     CFile file;
     OpenResult r = TryOpen(file, path, kWrite);
     EXPECT_EQ(r.cause, CFileException::accessDenied);
@@ -376,7 +390,9 @@ TEST(File, WritesAndReadsBack) {
     CFile file(path.c_str(), kReadWrite | CFile::modeCreate | CFile::typeBinary);
     EXPECT_FALSE(file.m_hFile == CFile::hFileNull);
     EXPECT_TRUE(file.m_hFile != CFile::hFileNull);
+#ifdef __WINE__
     EXPECT_GE(file.GetUnixFd(), 0);
+#endif
     const char data[] = "0123456789abcdef";
     file.Write(data, 16);
     EXPECT_EQ(file.GetPosition(), 16u);
@@ -452,6 +468,41 @@ TEST(File, SetLengthTruncatesOrExtendsAndMovesThePosition) {
     char buffer[8] = {};
     EXPECT_EQ(file.Read(buffer, 8), 6u);
     EXPECT_EQ(std::string(buffer, 6), std::string("0123\0\0", 6));
+}
+
+// Positions and lengths past 4 GiB: none is cut to 32 bits on the way. The
+// file is sparse, or Windows would write every byte up to the end.
+TEST(File, PositionsAndLengthsPastFourGiB) {
+    CTempFolder folder;
+    const std::string path = folder.File("big.bin");
+    CFile file(path.c_str(), kReadWrite | CFile::modeCreate);
+    DWORD returned = 0;
+    ASSERT_TRUE(DeviceIoControl(file.GetOsHandle(), FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0,
+                                &returned, nullptr));
+    const ULONGLONG at = (5ULL << 30) + 7; // its low 32 bits alone are 1 GiB + 7
+    EXPECT_EQ(file.Seek(static_cast<LONGLONG>(at), CFile::begin), at);
+    file.Write("z", 1);
+    EXPECT_EQ(file.GetPosition(), at + 1);
+    EXPECT_EQ(file.GetLength(), at + 1);
+    EXPECT_EQ(file.Seek(-1, CFile::end), at);
+    char c = 0;
+    EXPECT_EQ(file.Read(&c, 1), 1u);
+    EXPECT_EQ(c, 'z');
+    EXPECT_EQ(file.Seek(-static_cast<LONGLONG>(at), CFile::current), 1u);
+
+    const ULONGLONG length = (6ULL << 30) + 3;
+    file.SetLength(length);
+    EXPECT_EQ(file.GetLength(), length);
+    EXPECT_EQ(file.GetPosition(), length);
+    CFileStatus status;
+    ASSERT_TRUE(file.GetStatus(status));
+    EXPECT_EQ(status.m_size, length);
+    file.Close();
+    ASSERT_TRUE(CFile::GetStatus(path.c_str(), status));
+    EXPECT_EQ(status.m_size, length);
+    ULONGLONG listed = 0;
+    EXPECT_TRUE(LengthOfFile(path.c_str(), &listed));
+    EXPECT_EQ(listed, length);
 }
 
 TEST(File, AccessIsCheckedAsWin32Does) {
@@ -558,7 +609,9 @@ TEST(File, WrapsAnOpenWin32Handle) {
         CFile file(h);
         EXPECT_TRUE(file.m_hFile == h);
         EXPECT_EQ(file.GetOsHandle(), h);
+#ifdef __WINE__
         EXPECT_EQ(file.GetUnixFd(), -1);
+#endif
         char buffer[8] = {};
         EXPECT_EQ(file.Read(buffer, 8), 6u);
         EXPECT_EQ(file.GetLength(), 6u);
@@ -597,7 +650,9 @@ TEST(File, GivesAWin32HandleForFileMappings) {
 TEST(File, PathsWithoutAUnixFormGoThroughWin32) {
     CFile file;
     ASSERT_TRUE(file.Open("NUL", kReadWrite | CFile::shareDenyNone));
+#ifdef __WINE__
     EXPECT_EQ(file.GetUnixFd(), -1);
+#endif
     EXPECT_NE(file.GetOsHandle(), CFile::hFileNull);
     file.Write("discarded", 9);
     char buffer[4];
@@ -842,6 +897,26 @@ TEST(FileSharing, FollowsTheWin32Rules) {
     EXPECT_FALSE(SecondOpenSucceeds(path, 0x2000 | denyWrite, 0x2002 | denyWrite));
     EXPECT_TRUE(SecondOpenSucceeds(path, 0x2000 | denyWrite, 0x2000 | denyWrite));
 }
+
+#ifndef __WINE__
+// On Windows the system keeps the sharing, so it holds against every open and
+// every delete, not only against CFile's own.
+TEST(FileSharing, HoldsAgainstWin32OpensOnWindows) {
+    CTempFolder folder;
+    const std::string path = folder.File("held.bin");
+    ASSERT_TRUE(WriteWholeFile(path, "data"));
+    CFile holder(path.c_str(), kRead | CFile::shareDenyWrite);
+    HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    if (writer != INVALID_HANDLE_VALUE)
+        CloseHandle(writer);
+    EXPECT_FALSE(DeleteFileA(path.c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(ReadWholeFile(path), "data");
+}
+#endif
 
 TEST(FileSharing, AConflictingCreateDoesNotTruncate) {
     CTempFolder folder;

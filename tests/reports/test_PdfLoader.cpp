@@ -8,6 +8,8 @@
 #include "app/pdf/PdfLoader.h"
 #include "app/reports/ChartImage.h"
 #include "app/reports/RPTTable.h"
+#include "chart/FontNames.h"
+#include "native/cairo.h"
 #include "tests/reports/support/PdfReadBack.h"
 #include "tests/reports/support/ReportReaders.h"
 #include "tests/support/Canvas.h"
@@ -175,6 +177,31 @@ TEST(PdfLoaderTest, FontFacesMapToTheirLiberationFamily) {
             std::string(c.family).substr(std::string("Liberation ").size());
         EXPECT_NE(std::string::npos, file.find("Liberation" + expected + "-Regular.ttf")) << file;
     }
+}
+
+// What the PDF library is given: the bytes of the Windows file, whose first
+// face must be an upright regular face of the family or of its stand-in of the
+// same widths, with letters in it.
+TEST(PdfLoaderTest, FontFilesAreRegularTextFacesOfTheirFamily) {
+    FT_Library library = nullptr;
+    ASSERT_EQ(0, FT_Init_FreeType(&library));
+    for (const char* face : {"Arial", "Times New Roman", "Courier New"}) {
+        const std::string family = PdfFontFamilyForFace(face);
+        const std::string bytes = ReadWholeFile(PdfFontFileForFace(face));
+        ASSERT_FALSE(bytes.empty()) << face << " -> " << PdfFontFileForFace(face);
+        FT_Face ftFace = nullptr;
+        ASSERT_EQ(0, FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                                        static_cast<FT_Long>(bytes.size()), 0, &ftFace))
+            << face;
+        const std::string found = ftFace->family_name;
+        EXPECT_TRUE(found == family || found == chart::MetricCompatibleFamily(family))
+            << face << " -> " << found;
+        EXPECT_EQ(0, ftFace->style_flags & (FT_STYLE_FLAG_BOLD | FT_STYLE_FLAG_ITALIC)) << face;
+        EXPECT_TRUE(FT_IS_SFNT(ftFace) && FT_IS_SCALABLE(ftFace)) << face;
+        EXPECT_NE(0u, FT_Get_Char_Index(ftFace, 'W')) << face;
+        FT_Done_Face(ftFace);
+    }
+    FT_Done_FreeType(library);
 }
 
 TEST(PdfLoaderTest, LinesAreStrokedInTheirColourWhereTextsWouldStand) {

@@ -191,3 +191,14 @@ std::vector<std::vector<int16_t>> CAudioCapture::Openings() const {
     }
     return openings;
 }
+
+long PlayedInOrder(const std::vector<int16_t>& played, const std::vector<int16_t>& expected) {
+    size_t matched = 0;
+    for (int16_t sample : played) {
+        if (matched < expected.size() && sample == expected[matched])
+            ++matched;
+        else if (sample != 0)
+            return -1;
+    }
+    return static_cast<long>(matched);
+}

@@ -49,3 +49,10 @@ private:
     CTempFolder m_folder;
     std::string m_unixFile; // the first capture file's host path
 };
+
+// How many samples of expected, from its first on, one opening of the device
+// played in order; -1 when it played anything else. The device plays silence
+// whenever it has nothing to play (before the first buffer, at the end, when
+// a busy machine lets the player fall behind it), so zero samples that
+// expected does not hold are passed over.
+long PlayedInOrder(const std::vector<int16_t>& played, const std::vector<int16_t>& expected);

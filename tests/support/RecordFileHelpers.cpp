@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 CDecoderGate::CDecoderGate() : m_closed(true) {
     g_TraceLog.Enter();
@@ -68,6 +69,23 @@ std::string BookmarkComment(int start, int end, const std::string& text) {
     return "Bookmark at:  " + Time(start) + "\r\n" + text +
            "\r\n\r\n### System information do no edit! ###\r\n<bookmark>\r\n<bstart>" +
            Time(start) + "</bstart>\r\n<bend>" + Time(end) + "</bend>\r\n<bookmark>";
+}
+
+std::string Soxi(const std::string& option, const std::string& path) {
+    std::string output;
+    RunNativeCommand("soxi " + option + " " + HostTools::HostQuoted(path) + " 2>&1", &output);
+    while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))
+        output.pop_back();
+    return output;
+}
+
+std::vector<int16_t> SoxSamples(const std::string& path) {
+    std::string raw;
+    if (!RunNativeCommand("sox " + HostTools::HostQuoted(path) + " -t raw -e signed -b 16 -", &raw))
+        return std::vector<int16_t>();
+    std::vector<int16_t> samples(raw.size() / 2);
+    memcpy(samples.data(), raw.data(), samples.size() * 2);
+    return samples;
 }
 
 std::string MakeRepeatedRecording(int32_t format, int32_t repeats, int32_t* sampleCount,

@@ -1,8 +1,9 @@
 // RecordFileHelpers.h: helpers of the tests of opened recordings and their
 // exports: CDecoderGate (holds a decoder thread before it reports its end),
 // CMailCapture (catches the mails a recording sends), BookmarkComment,
-// InOwnTrash, MakeRepeatedRecording, SamplesOf and Correlation; and with
-// HostCommand.h the host's shell and paths (RunNativeCommand, HostPath).
+// Soxi, SoxSamples, InOwnTrash, MakeRepeatedRecording, SamplesOf and
+// Correlation; and with HostCommand.h the host's shell and paths
+// (RunNativeCommand, HostPath).
 #pragma once
 
 #include <windows.h>
@@ -63,6 +64,12 @@ private:
 // the recorders and the player write it.
 std::string BookmarkComment(int start, int end, const std::string& text = std::string());
 
+// What soxi says of a file: one field (-t type, -r rate, -c channels, -b bits,
+// -s samples, -D seconds, -e encoding) without its line end; soxi's complaint
+// when it cannot read the file.
+std::string Soxi(const std::string& option, const std::string& path);
+// The samples sox decodes from a file, as 16-bit mono; none when it cannot.
+std::vector<int16_t> SoxSamples(const std::string& path);
 // Whether a file of that name was moved into the recycle bin of this test
 // program. Wine's recycle bin is the XDG trash of $XDG_DATA_HOME; wine-test
 // gives every test program a data folder of its own, removed when it ends,

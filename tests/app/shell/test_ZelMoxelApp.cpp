@@ -1,11 +1,13 @@
 // The program itself, ZelDorvane.exe, started as a user starts it and driven
 // from outside with real mouse and keyboard input: a shortcut to a folder of recordings,
 // Create Recording List, the progress window, the call list, selecting and
-// playing a call, a second start that only brings the first to the front and
-// writes nothing, and closing, which ends the program with status 0 and no
-// crash report; and the refusal of a resource library that does
-// not lie in the program's folder. Screenshots of the main window, the create
-// dialog and the player are kept in the test's working folder. Each run gets a
+// playing a call (whose samples the test's sound device captures), a second
+// start that only brings the first to the front and writes nothing, and
+// closing, which ends the program with status 0 and no crash report; a call
+// exported as WAV through its list's button and read back with sox; and the
+// refusal of a resource library that does not lie in the program's folder.
+// Screenshots of the main window, the create dialog, the player and the
+// export's menu and dialog are kept in the test's working folder. Each run gets a
 // private configuration (RunningProgram.h).
 #include "native/gtest.h"
 
@@ -14,21 +16,28 @@
 #include "ShortCuts.h"
 #include "resource.h"
 
+#include "tests/app/ProgramInput.h"
 #include "tests/app/RunningProgram.h"
 #include "tests/support/AudioCapture.h"
+#include "tests/support/RecordFileHelpers.h"
 #include "tests/support/SampleRecordings.h"
 
+#include "Common/KWRecordFile.h"
 #include "Common/KWSysUtils.h"
 
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
+
+const int kALawFormat = 6; // the header's format tag of A-law
 
 // The sample recordings in a new folder (a path without its last backslash);
 // the stores of the test then find their folders through the program's
@@ -169,10 +178,98 @@ TEST(ZelMoxelApp, MakesAListFromAShortcutAndPlaysACallInputScreen) {
     const std::string history =
         ReadWholeFile(CSettings::GetConfigFilePath(TRUE, "history.reclist").GetString());
     EXPECT_NE(std::string::npos, history.find(loaded.substr(7, loaded.size() - 7 - 4))) << history;
-    bool bPlayed = false;
-    for (const auto& opening : capture.Openings())
-        bPlayed = bPlayed || opening.size() > 8000;
-    EXPECT_TRUE(bPlayed) << "at least a second of the call reached the sound device";
+    // The call reached the sound device sample for sample as this process
+    // decodes it: at least a second of it from its start, and nothing else.
+    CKWRecordFile call;
+    ASSERT_TRUE(call.LoadAndWait((folder + "\\" + loaded.substr(7)).c_str())) << loaded;
+    const std::vector<int16_t> callSamples = SamplesOf(call);
+    long longest = 0;
+    for (const std::vector<int16_t>& opening : capture.Openings()) {
+        const long played = PlayedInOrder(opening, callSamples);
+        EXPECT_NE(-1, played) << "an opening of the device played other sounds";
+        longest = std::max(longest, played);
+    }
+    EXPECT_GE(longest, 8000) << "samples of the call that reached the sound device";
+}
+
+// A bookmarked call's WAV button in its list offers the whole call or its
+// bookmark area; the whole call goes through the save dialog, as uncompressed
+// WAV, into a 16-bit PCM file of one channel at 8000 Hz, as long as the call,
+// which sox reads as the call's own samples.
+TEST(ZelMoxelApp, ExportsABookmarkedCallAsWavFromItsListInputScreen) {
+    CPrivateConfiguration configuration;
+    CTempFolder temp;
+    const std::vector<SSampleRecording> samples = PrepareSamples(temp.File("calls"));
+    // A-law: a sample a byte, so the call's samples are exactly its seconds.
+    const auto found = std::find_if(samples.begin(), samples.end(), [](const SSampleRecording& s) {
+        return s.format == kALawFormat && s.bookmarked && !s.encrypted;
+    });
+    ASSERT_NE(samples.end(), found);
+    const SSampleRecording call = *found;
+    CCallHistory* pHistory = CCallHistory::GetInstance();
+    pHistory->Add(call.path.c_str());
+    ASSERT_TRUE(pHistory->Save());
+    CCallHistory::DeleteInstance();
+
+    CProgram program;
+    ASSERT_TRUE(program.Start());
+    HWND hMain = program.WaitForWindow("Zel Moxel");
+    ASSERT_NE(nullptr, hMain);
+    HWND hList = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (hList = VisibleListWithCount(hMain, 1)) != nullptr; }));
+    ::Sleep(700); // the list takes its first selection, which loads the call
+    HWND hExport = ::GetDlgItem(::GetParent(hList), IDC_EXPORT_WAV);
+    ASSERT_TRUE(IsShown(hExport)) << "the list's WAV button";
+    Foreground(hMain);
+    Click(Center(hExport));
+    ASSERT_TRUE(WaitFor([&] { return !OpenMenus(program).empty(); }, 5000))
+        << "the WAV button of a bookmarked call opens its menu";
+    PressKey(VK_DOWN); // "Export Full Record"
+    ::Sleep(300);
+    EXPECT_TRUE(SaveScreenPng(MenusRect(program), "app_export_wav_menu.png"));
+    PressKey(VK_RETURN);
+    HWND hDialog = WaitForWindowWith(program, kFileNameCombo);
+    ASSERT_NE(nullptr, hDialog) << "Export Full Record opens the save dialog";
+    ::Sleep(300);
+    // GSM compressed is offered first; the user picks uncompressed.
+    HWND hType = ChildWithId(hDialog, kFileTypeCombo);
+    ASSERT_NE(nullptr, hType);
+    EXPECT_EQ("Wav GSM Compressed (*.wav)", ControlText(hType));
+    Click(Center(hType));
+    ASSERT_TRUE(WaitFor([&] { return ::SendMessageA(hType, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 3000))
+        << "the list of types opens";
+    PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(WaitFor([&] { return ControlText(hType) == "Wav Uncompressed (*.wav)"; }, 3000))
+        << ControlText(hType);
+    SaveWindowPng(hDialog, "app_export_wav_dialog.png");
+    const std::string wav = temp.File("exported call.wav");
+    HWND hName = ChildWithId(hDialog, kFileNameCombo);
+    ASSERT_TRUE(TypeInto(hName, wav)) << ControlText(hName);
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return !::IsWindow(hDialog); }, kDialogTimeoutMs));
+    // The file is written before the main window takes its next message.
+    DWORD_PTR answer = 0;
+    EXPECT_NE(0, ::SendMessageTimeoutA(hMain, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer));
+    EXPECT_EQ(nullptr, program.FindWindowTitled("Zel Moxel", hMain)) << "no message";
+
+    EXPECT_EQ("wav", Soxi("-t", wav));
+    EXPECT_EQ("8000", Soxi("-r", wav));
+    EXPECT_EQ("16", Soxi("-b", wav));
+    EXPECT_EQ("1", Soxi("-c", wav));
+    EXPECT_EQ("Signed Integer PCM", Soxi("-e", wav));
+    EXPECT_EQ(std::to_string(call.duration * 8000), Soxi("-s", wav));
+    EXPECT_DOUBLE_EQ(call.duration, atof(Soxi("-D", wav).c_str())) << Soxi("-D", wav);
+    CKWRecordFile decoded;
+    ASSERT_TRUE(decoded.LoadAndWait(call.path.c_str())) << call.path;
+    const std::vector<int16_t> expected = SamplesOf(decoded);
+    const std::vector<int16_t> exported = SoxSamples(wav);
+    ASSERT_EQ(expected.size(), exported.size());
+    const auto differ = std::mismatch(expected.begin(), expected.end(), exported.begin());
+    EXPECT_TRUE(differ.first == expected.end())
+        << "sample " << differ.first - expected.begin() << " of the call is " << *differ.first
+        << ", the file holds " << *differ.second;
+    ExitProgram(program, hMain, configuration);
 }
 
 // Programs that the test starts while it lives find no sound device: their

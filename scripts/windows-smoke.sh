@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Drives the Windows build of the program (a PE ZelDorvane.exe made by mingw-w64)
+# end to end with the Wine build's own tests: every Wine process shares the
+# prefix's Wine server, so the winelib tests start and drive the PE program as
+# they drive their own (ZM_TEST_PROGRAM, tests/app/RunningProgram.h).
+#
+#     scripts/windows-smoke.sh WINE_BUILD_DIR PATH/OF/ZelDorvane.exe
+#
+# First the program's DLL imports are checked: only DLLs that Windows itself
+# has, since the C and C++ runtimes and every library are linked in. Then the
+# smoke tests run one at a time on the serial display, in the serial prefix,
+# as scripts/test.sh runs its serial lane (its environment is assumed: DISPLAY,
+# WINEPREFIX, ZM_SERIAL_DISPLAY, ZM_SERIAL_PREFIX, the Wine servers started).
+# Together they show the main window (screenshot), play a call through the
+# ALSA file device and check the captured samples, export a call as WAV
+# through the call list and read it with soxi and sox, and save a report as
+# PDF and read it with pdftotext. The screenshots they keep are copied into
+# WINE_BUILD_DIR/windows-screenshots/. A test that fails is tried once more;
+# one that passes then passes the run but is named as a fault to find.
+set -euo pipefail
+build=$(cd "${1:?usage: windows-smoke.sh WINE_BUILD_DIR PATH/OF/ZelDorvane.exe}" && pwd)
+program=$(realpath "${2:?usage: windows-smoke.sh WINE_BUILD_DIR PATH/OF/ZelDorvane.exe}")
+
+# The smoke tests, as ctest names them.
+smoke_tests=(
+    ZelMoxelApp.MakesAListFromAShortcutAndPlaysACallInputScreen
+    ZelMoxelApp.ExportsABookmarkedCallAsWavFromItsListInputScreen
+    ReportsEndToEnd.SavesEveryFormatAndMailsPdfAndHtmlInputScreen
+)
+
+# The DLLs of Windows that the program may import (lower case).
+system_dlls=(
+    advapi32.dll comctl32.dll comdlg32.dll crypt32.dll dbghelp.dll gdi32.dll
+    imm32.dll kernel32.dll mapi32.dll msacm32.dll msimg32.dll msvcrt.dll
+    netapi32.dll ole32.dll oleaut32.dll rpcrt4.dll shell32.dll shlwapi.dll user32.dll
+    usp10.dll uxtheme.dll version.dll winmm.dll winspool.drv ws2_32.dll
+)
+
+fail() {
+    echo "windows-smoke: $*" >&2
+    exit 1
+}
+
+[ -f "$program" ] || fail "no program at $2"
+[ -f "$build/CTestTestfile.cmake" ] || fail "$build is no build folder with tests"
+for variable in DISPLAY WINEPREFIX ZM_SERIAL_DISPLAY ZM_SERIAL_PREFIX; do
+    [ -n "${!variable:-}" ] || fail "$variable is not set: run in scripts/test.sh's environment"
+done
+
+# --- The program's imports.
+headers=$(x86_64-w64-mingw32-objdump -p "$program") || fail "objdump cannot read $program"
+grep -q 'file format pei-x86-64' <<<"$headers" || fail "$program is no 64-bit Windows program"
+mapfile -t imports < <(sed -n 's/^[[:space:]]*DLL Name: *//p' <<<"$headers" | tr 'A-Z' 'a-z' | sort -u)
+[ ${#imports[@]} -gt 0 ] || fail "$program lists no imported DLLs"
+unknown=()
+for dll in "${imports[@]}"; do
+    allowed=no
+    for system in "${system_dlls[@]}"; do
+        [ "$dll" = "$system" ] && allowed=yes
+    done
+    [ $allowed = yes ] || unknown+=("$dll")
+done
+echo "windows-smoke: $program imports ${imports[*]}"
+if [ ${#unknown[@]} -gt 0 ]; then
+    fail "imports that are no Windows system DLL: ${unknown[*]}" \
+        "(a Wine library, a runtime DLL that must be linked in, or a system DLL to add to the list)"
+fi
+
+# --- The smoke tests, on the serial display in the serial prefix.
+regex="^($(printf '%s|' "${smoke_tests[@]}" | sed 's/\./\\./g; s/|$//'))\$"
+out=$build/Testing/Temporary
+mkdir -p "$out"
+stamp=$out/WindowsSmoke.stamp
+touch "$stamp"
+run_tests() { # further ctest arguments
+    env DISPLAY="$ZM_SERIAL_DISPLAY" WINEPREFIX="$ZM_SERIAL_PREFIX" \
+        ZM_TEST_WINEPREFIX="$ZM_SERIAL_PREFIX" ZM_TEST_PROGRAM="$program" \
+        ctest --test-dir "$build" -j 1 --no-tests=error --output-on-failure "$@"
+}
+start=$(date +%s)
+status=0
+run_tests -R "$regex" 2>&1 | tee "$out/WindowsSmoke.out" || status=$?
+ran=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$out/WindowsSmoke.out" | tail -1)
+if [ "${ran:-0}" -ne ${#smoke_tests[@]} ]; then
+    fail "ctest ran ${ran:-no} tests of the ${#smoke_tests[@]} smoke tests"
+fi
+if [ $status -ne 0 ]; then
+    echo "== trying the failed smoke tests once more"
+    status=0
+    run_tests --rerun-failed 2>&1 | tee "$out/WindowsSmokeRetry.out" || status=$?
+    if [ $status -eq 0 ]; then
+        echo "windows-smoke: tests that failed at first and passed when tried again:"
+        sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (.*)$/    \1/p' "$out/WindowsSmoke.out"
+    fi
+fi
+echo "windows-smoke: the tests took $(($(date +%s) - start)) s"
+
+# --- The screenshots this run's tests kept.
+shots=$build/windows-screenshots
+rm -rf "$shots"
+mkdir -p "$shots"
+find "$build/tests" -name '*.png' -newer "$stamp" -exec cp {} "$shots/" \;
+echo "windows-smoke: $(find "$shots" -name '*.png' | wc -l) screenshots in $shots"
+if [ $status -ne 0 ]; then
+    failed=$(sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (.*)$/\1/p' "$out/WindowsSmokeRetry.out" | wc -l)
+    echo "tests: $((${#smoke_tests[@]} - failed)) passed, $failed failed"
+    fail "smoke tests failed"
+fi
+echo "tests: ${#smoke_tests[@]} passed, 0 failed"

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds the Windows x64 program with mingw-w64 and packages it:
+#   bash scripts/windows.sh [build folder]        (default: build-win64)
+# The native libraries are cross-built once into a cache outside the clone
+# (scripts/windows-deps.sh). The package, <build>/ZelMoxel-win64.zip, holds
+# ZelDorvane.exe with the C++ runtime linked in.
+# With ZM_WINDOWS_TESTS=1 the build's unit tests then run as Windows programs
+# under wine64 (scripts/test.sh sets it, with the displays and servers it runs).
+set -euo pipefail
+trap 'echo "windows: stopped by a failure at line $LINENO" >&2' ERR
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build-win64}
+jobs=${ZM_JOBS:-$(nproc)}
+
+bash "$root/scripts/setup.sh"
+prefix=$(bash "$root/scripts/windows-deps.sh" | tail -n 1)
+[ -f "$prefix/zm-deps.cmake" ] || { echo "windows: no library prefix from windows-deps.sh" >&2; exit 1; }
+
+# A prefix of other libraries (new source packages) needs a new configuration.
+if [ ! -f "$build/build.ninja" ] ||
+    ! grep -qx "ZM_WIN64_PREFIX:PATH=$prefix" "$build/CMakeCache.txt"; then
+    rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+    cmake -S "$root" -B "$build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-toolchain.cmake" \
+        -DZM_WIN64_PREFIX:PATH="$prefix" >/dev/null
+fi
+cmake --build "$build" -j "$jobs"
+
+# The package: the program, and nothing of Wine's or of the build's.
+program=$build/app/shell/main/ZelDorvane.exe
+package=$build/ZelMoxel-win64.zip
+stage=$(mktemp -d "${TMPDIR:-/tmp}/zm-package.XXXXXX")
+trap 'rm -rf "$stage"' EXIT
+mkdir "$stage/ZelMoxel"
+cp "$program" "$stage/ZelMoxel/"
+x86_64-w64-mingw32-strip "$stage/ZelMoxel/ZelDorvane.exe"
+rm -f "$package"
+(cd "$stage" && zip -qr9 "$package.part" ZelMoxel && mv "$package.part" "$package")
+echo "windows: package $package"
