@@ -15,17 +15,9 @@ const char* const kMetricCompatible[][2] = {{"Arial", "Liberation Sans"},
                                             {"Times New Roman", "Liberation Serif"},
                                             {"Courier New", "Liberation Mono"}};
 
-std::string Lower(const std::string& text) {
-    std::string lower = text;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
 bool CutSuffix(std::string& text, const std::string& lowerSuffix) {
     if (text.size() < lowerSuffix.size() ||
-        Lower(text.substr(text.size() - lowerSuffix.size())) != lowerSuffix)
+        LowerAscii(text.substr(text.size() - lowerSuffix.size())) != lowerSuffix)
         return false;
     text.resize(text.size() - lowerSuffix.size());
     return true;
@@ -61,7 +53,7 @@ std::string PathIn(const std::string& fontsFolder, const std::string& file) {
 // The family's own regular or bold face, without a substitute.
 bool PickFamily(const std::vector<InstalledFont>& fonts, const std::string& fontsFolder,
                 const std::string& family, bool bold, FontFile& file) {
-    const std::string wanted = Lower(family);
+    const std::string wanted = LowerAscii(family);
     if (wanted.empty())
         return false;
     const InstalledFont* found[2] = {nullptr, nullptr}; // regular, bold
@@ -74,7 +66,7 @@ bool PickFamily(const std::vector<InstalledFont>& fonts, const std::string& font
             const bool isBold = CutSuffix(face, " bold");
             if (!isBold)
                 CutSuffix(face, " regular");
-            if (Lower(face) != wanted || found[isBold] != nullptr)
+            if (LowerAscii(face) != wanted || found[isBold] != nullptr)
                 continue;
             found[isBold] = &font;
             foundIndex[isBold] = static_cast<int>(index);
@@ -96,10 +88,10 @@ bool PickFamily(const std::vector<InstalledFont>& fonts, const std::string& font
 } // namespace
 
 std::string MetricCompatibleFamily(const std::string& family) {
-    const std::string lower = Lower(family);
+    const std::string lower = LowerAscii(family);
     for (const auto& pair : kMetricCompatible)
         for (int side = 0; side < 2; ++side)
-            if (lower == Lower(pair[side]))
+            if (lower == LowerAscii(pair[side]))
                 return pair[1 - side];
     return std::string();
 }
@@ -113,6 +105,14 @@ bool PickInstalledFont(const std::vector<InstalledFont>& fonts, const std::strin
         if (PickFamily(fonts, fontsFolder, fallback, bold, file))
             return true;
     return false;
+}
+
+std::string LowerAscii(const std::string& text) {
+    std::string lower = text;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
 }
 
 } // namespace chart

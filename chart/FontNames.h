@@ -22,6 +22,9 @@ struct InstalledFont {
     std::string file;
 };
 
+// The text with A to Z made lower case: family names compare without case.
+std::string LowerAscii(const std::string& text);
+
 // The family whose glyphs have the same widths: Liberation Sans for Arial and
 // Arial for Liberation Sans, the same for Times New Roman and Liberation Serif,
 // Courier New and Liberation Mono. Empty for any other family.

@@ -15,14 +15,6 @@
 
 namespace {
 
-std::string Lower(const std::string& text) {
-    std::string lower = text;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
 // The system substitutes a near family when the one asked for is missing; only
 // the family itself will do, so that a text never comes out in a symbol font.
 // The PDF library reads a file's first face, so a face further into a
@@ -30,7 +22,7 @@ std::string Lower(const std::string& text) {
 std::string FileOfFamily(const std::string& family) {
     chart::FontFile file;
     if (family.empty() || !chart::MatchFont(family, false, file) || file.index != 0 ||
-        Lower(file.family) != Lower(family))
+        chart::LowerAscii(file.family) != chart::LowerAscii(family))
         return std::string();
     return file.path;
 }
@@ -50,7 +42,7 @@ std::string WindowsPathOf(const std::string& path) {
 } // namespace
 
 std::string PdfFontFamilyForFace(const std::string& face) {
-    const std::string lower = Lower(face);
+    const std::string lower = chart::LowerAscii(face);
     if (lower.find("times") != std::string::npos || lower == "georgia" || lower == "serif")
         return "Liberation Serif";
     if (lower.find("courier") != std::string::npos || lower == "consolas" ||
