@@ -42,11 +42,11 @@ as_root() {
 }
 
 install_build_packages() {
-  local missing=() p
+  local installed missing=() p
+  installed=$(dpkg-query -W -f='${Package}\t${Status}\n' "${BUILD_PACKAGES[@]}" 2>/dev/null |
+    awk -F '\t' '$2 == "install ok installed" { print $1 }' || true)
   for p in "${BUILD_PACKAGES[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-      missing+=("$p")
-    fi
+    grep -qxF "$p" <<<"$installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return
   log "installing ${missing[*]}"
