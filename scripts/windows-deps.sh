@@ -622,7 +622,9 @@ build_prefix() {
   read_versions
   step fetch fetch_sources
   step unpack unpack_all
-  grep -h "without Debian's changes" "$WORK"/notes/* | while read -r line; do log "$line"; done
+  while read -r line; do
+    case $line in *"without Debian's changes"*) log "$line" ;; esac
+  done < <(cat "$WORK"/notes/*)
   write_toolchain
   step zlib build_zlib
 
