@@ -42,11 +42,11 @@ as_root() {
 }
 
 install_build_packages() {
-  local missing=() p
+  local installed missing=() p
+  installed=$(dpkg-query -W -f='${Package}\t${Status}\n' "${BUILD_PACKAGES[@]}" 2>/dev/null |
+    awk -F '\t' '$2 == "install ok installed" { print $1 }' || true)
   for p in "${BUILD_PACKAGES[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-      missing+=("$p")
-    fi
+    grep -qxF "$p" <<<"$installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return
   log "installing ${missing[*]}"
@@ -277,7 +277,8 @@ Cflags: -I\${includedir} -DTIXML_USE_STL
 EOF
 }
 
-# Only libnettle (AES, CBC, MD5): no public-key half, so neither GMP nor hogweed.
+# Only libnettle (we use AES, CBC and MD5): no public-key half, so neither GMP nor
+# hogweed.
 build_nettle() {
   local build=$WORK/build/nettle
   mkdir -p "$build"
@@ -307,8 +308,7 @@ build_png() {
   [ -e "$STAGE/lib/libpng.a" ] || ln -s libpng16.a "$STAGE/lib/libpng.a"
 }
 
-# With zlib and libpng like Debian's; without bzip2, HarfBuzz and Brotli, also like
-# Debian's (HarfBuzz would need FreeType first).
+# With zlib and libpng, without bzip2, HarfBuzz and Brotli, like Debian's.
 build_freetype() {
   local build=$WORK/build/freetype
   cmake_build "$WORK/src/freetype" "$build" -DFT_REQUIRE_ZLIB=ON -DFT_REQUIRE_PNG=ON \
@@ -317,7 +317,7 @@ build_freetype() {
   cmake --install "$build"
 }
 
-# With meson, as Debian builds it; a third of the time autotools takes.
+# With meson: a third of the time its autotools build takes.
 build_pixman() {
   local build=$WORK/build/pixman
   meson setup --cross-file "$WORK/cross.ini" --prefix="$STAGE" --libdir=lib --buildtype=plain \
@@ -357,7 +357,6 @@ write_unistr_shim() {
 #include <errno.h>
 #include <stdint.h>
 #include <stdlib.h>
-#include <string.h>
 
 static size_t zm_u8_decode(const uint8_t* s, size_t n, size_t* i, uint32_t* cp)
 {
@@ -623,7 +622,9 @@ build_prefix() {
   read_versions
   step fetch fetch_sources
   step unpack unpack_all
-  grep -h "without Debian's changes" "$WORK"/notes/* | while read -r line; do log "$line"; done
+  while read -r line; do
+    case $line in *"without Debian's changes"*) log "$line" ;; esac
+  done < <(cat "$WORK"/notes/*)
   write_toolchain
   step zlib build_zlib
 
