@@ -53,33 +53,33 @@ PSID CurrentUser(BYTE (&buffer)[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE]) {
     if (!GetSecurityDescriptorDacl(security, &present, &acl, &defaulted) || !present || !acl)
         return ::testing::AssertionFailure() << "no access list: open to all";
     if (acl->AceCount != 1)
-        return ::testing::AssertionFailure() << "the access list has " << acl->AceCount
-                                             << " entries";
+        return ::testing::AssertionFailure()
+               << "the access list has " << acl->AceCount << " entries";
     void* entry = nullptr;
     if (!GetAce(acl, 0, &entry))
         return ::testing::AssertionFailure() << "the entry cannot be read";
     const ACCESS_ALLOWED_ACE* allowed = static_cast<const ACCESS_ALLOWED_ACE*>(entry);
     if (allowed->Header.AceType != ACCESS_ALLOWED_ACE_TYPE)
-        return ::testing::AssertionFailure() << "the entry is of type "
-                                             << int(allowed->Header.AceType);
+        return ::testing::AssertionFailure()
+               << "the entry is of type " << int(allowed->Header.AceType);
     alignas(8) BYTE user[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
     PSID owner = CurrentUser(user);
     if (owner == nullptr || !EqualSid(owner, const_cast<DWORD*>(&allowed->SidStart)))
         return ::testing::AssertionFailure() << "the entry is not the current user's";
     if ((allowed->Mask & FILE_ALL_ACCESS) != FILE_ALL_ACCESS)
-        return ::testing::AssertionFailure() << "the user's access is 0x" << std::hex
-                                             << allowed->Mask;
+        return ::testing::AssertionFailure()
+               << "the user's access is 0x" << std::hex << allowed->Mask;
     return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult OnlyTheOwnerMayOpen(const std::string& path) {
     PSECURITY_DESCRIPTOR security = nullptr;
-    const DWORD error = GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT,
-                                              DACL_SECURITY_INFORMATION, nullptr, nullptr,
-                                              nullptr, nullptr, &security);
+    const DWORD error =
+        GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                              nullptr, nullptr, nullptr, &security);
     if (error != ERROR_SUCCESS)
-        return ::testing::AssertionFailure() << path << ": its access cannot be read, error "
-                                             << error;
+        return ::testing::AssertionFailure()
+               << path << ": its access cannot be read, error " << error;
     ::testing::AssertionResult result = OnlyTheOwnerMayOpen(security);
     LocalFree(security);
     if (!result)
