@@ -236,12 +236,14 @@ CArchive& CArchive::operator<<(unsigned u) {
     Put<unsigned>(u);
     return *this;
 }
+// A long has the size of a LONG on Windows and of a LONGLONG under Wine, and
+// is stored with it.
 CArchive& CArchive::operator<<(long l) {
-    Put<long long>(l);
+    Put<long>(l);
     return *this;
 }
 CArchive& CArchive::operator<<(unsigned long l) {
-    Put<unsigned long long>(l);
+    Put<unsigned long>(l);
     return *this;
 }
 CArchive& CArchive::operator<<(long long l) {
@@ -298,11 +300,11 @@ CArchive& CArchive::operator>>(unsigned& u) {
     return *this;
 }
 CArchive& CArchive::operator>>(long& l) {
-    l = static_cast<long>(Get<long long>());
+    l = Get<long>();
     return *this;
 }
 CArchive& CArchive::operator>>(unsigned long& l) {
-    l = static_cast<unsigned long>(Get<unsigned long long>());
+    l = Get<unsigned long>();
     return *this;
 }
 CArchive& CArchive::operator>>(long long& l) {

@@ -89,10 +89,12 @@ public:
     CArchive& operator<<(wchar_t ch);                     // 2 bytes (WCHAR)
     CArchive& operator<<(short w);                        // 2 bytes
     CArchive& operator<<(WORD w);                         // 2 bytes
-    CArchive& operator<<(int i);                          // 4 bytes (also LONG)
-    CArchive& operator<<(unsigned u);                     // 4 bytes (also DWORD, UINT)
-    CArchive& operator<<(long l);                         // 8 bytes (also LONGLONG)
-    CArchive& operator<<(unsigned long l);                // 8 bytes (also ULONGLONG)
+    CArchive& operator<<(int i);                          // 4 bytes (also LONG under Wine)
+    CArchive& operator<<(unsigned u);                     // 4 bytes (UINT; DWORD under Wine)
+    CArchive& operator<<(long l);                         // 4 bytes (LONG) on Windows,
+                                                          // 8 (LONGLONG) under Wine
+    CArchive& operator<<(unsigned long l);                // 4 bytes (DWORD) on Windows,
+                                                          // 8 (ULONGLONG) under Wine
     CArchive& operator<<(long long l);                    // 8 bytes
     CArchive& operator<<(unsigned long long l);           // 8 bytes
     CArchive& operator<<(float f);                        // 4 bytes

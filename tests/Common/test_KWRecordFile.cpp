@@ -312,6 +312,12 @@ TEST_P(CompressedRecordTest, SamplesHaveTheirFullLengthAtOnceAndFillInTheBackgro
     EXPECT_EQ(expected, SamplesOf(file));
 }
 
+#ifndef __WINE__
+// ntdll has them on Windows as well; only Wine's headers declare them.
+extern "C" NTSTATUS NTAPI LdrLockLoaderLock(ULONG flags, ULONG* result, ULONG_PTR* cookie);
+extern "C" NTSTATUS NTAPI LdrUnlockLoaderLock(ULONG flags, ULONG_PTR cookie);
+#endif
+
 // Holds every thread that starts from now until Release before the first line
 // of its own code: a new thread first tells the loaded modules of itself, under
 // the loader lock. The holder may still start threads itself.

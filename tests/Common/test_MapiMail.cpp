@@ -192,7 +192,9 @@ TEST_F(MapiMailTest, WithoutBodyOrAttachmentsTheNoteIsEmpty) {
     EXPECT_TRUE(g_sent.files.empty());
 }
 
-// Runs in a child process that Wine starts with MAPI32 disabled (below).
+#ifdef __WINE__
+// Runs in a child process that Wine starts with MAPI32 disabled (below); only
+// Wine lets a test take a system library away.
 TEST_F(MapiMailTest, DISABLED_ChildWithoutMailLibrary) {
     ASSERT_EQ(nullptr, GetModuleHandleA("MAPI32.DLL"));
     CMapiMail mail;
@@ -208,5 +210,6 @@ TEST_F(MapiMailTest, DISABLED_ChildWithoutMailLibrary) {
 TEST_F(MapiMailTest, WithoutTheMailLibraryTheConstructorSaysSoAndNothingIsSent) {
     EXPECT_TRUE(RunTestInChild("MapiMailTest.DISABLED_ChildWithoutMailLibrary", "mapi32=d"));
 }
+#endif
 
 } // namespace

@@ -50,6 +50,20 @@ std::string ModulePath() {
     return path;
 }
 
+// The file this test program runs from: under Wine its .exe.so, whose Win32
+// name lacks the ".so".
+std::string ProgramFile() {
+#ifdef __WINE__
+    return ModulePath() + ".so";
+#else
+    return ModulePath();
+#endif
+}
+
+std::string FileNameOf(const std::string& path) {
+    return path.substr(path.rfind('\\') + 1);
+}
+
 template <typename T> T ReadAt(const std::string& data, size_t offset) {
     T value{};
     if (offset + sizeof(T) <= data.size())
@@ -219,7 +233,11 @@ LONG WINAPI EndChild(EXCEPTION_POINTERS* pointers) {
 // exception filter, so the handler is shown one through the flag it reads,
 // from in front of its own vectored handler.
 LONG WINAPI PretendDebugger(EXCEPTION_POINTERS*) {
+#ifdef __WINE__
     NtCurrentTeb()->Peb->BeingDebugged = TRUE;
+#else
+    NtCurrentTeb()->ProcessEnvironmentBlock->BeingDebugged = TRUE;
+#endif
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
@@ -329,8 +347,8 @@ protected:
     // sender path would be cut. All three are this program. Returns the copy.
     std::string InstallProgramCopies() {
         const std::string folder = m_folder.File("Crash Test\\");
-        const std::string self = ModulePath() + ".so";
-        const std::string program = folder + "common_test_XCrashHandler.exe.so";
+        const std::string self = ProgramFile();
+        const std::string program = folder + FileNameOf(self);
         EXPECT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
         EXPECT_TRUE(CopyFileA(self.c_str(), program.c_str(), FALSE));
         EXPECT_TRUE(
@@ -339,7 +357,7 @@ protected:
         return program;
     }
 
-    // Runs the child case in program (a .exe.so) and returns its exit code;
+    // Runs the child case in program (a copy of this one) and returns its exit code;
     // the test's report of a child that runs to its end goes to m_report.
     DWORD RunChild(const std::string& program, const char* mode, const char* site) {
         SetEnvironmentVariableA("ZM_CRASH_CHILD",
@@ -348,7 +366,7 @@ protected:
                                     .c_str());
         std::string command = ChildTestCommand(kChildFilter, m_report);
         // The copy runs in place of this program.
-        const std::string self = ModulePath() + ".so";
+        const std::string self = ProgramFile();
         command.replace(command.find(self), self.size(), program);
         STARTUPINFOA startup = {};
         startup.cb = sizeof startup;
@@ -396,10 +414,10 @@ TEST_P(CrashHandlerFaultSite, FaultWritesReportDumpAndScreenshotPrivately) {
     // exception on to the platform (here, to the child's last handler).
     ASSERT_FALSE(FileExists(ModulePath().substr(0, ModulePath().rfind('\\') + 1) +
                             CXCrashHandler::SENDER_FILE_NAME));
-    // Started as its .so, the child's file name has two dots; the report
-    // names the program without the last one.
-    const std::string program = ModulePath() + ".so";
-    const std::string file = program.substr(program.rfind('\\') + 1);
+    // The report names the program without the last dot of its file name
+    // (under Wine the child, started as its .so, has two).
+    const std::string program = ProgramFile();
+    const std::string file = FileNameOf(program);
     const std::string name = file.substr(0, file.rfind('.'));
     ASSERT_EQ(kChildExitCode, RunChild(program, "plain", GetParam()));
     EXPECT_EQ("installed=1\npassed1\n", ReadWholeFile(m_results));
@@ -451,8 +469,11 @@ TEST_P(CrashHandlerFaultSite, FaultWritesReportDumpAndScreenshotPrivately) {
     EXPECT_EQ(1, GetSystemMetrics(SM_CMONITORS));
     EXPECT_FALSE(FileExists(LogFile("XCRASHREPORT_Mon2.bmp")));
 
-    for (const char* logFile : {"ERRORLOG.TXT", "CRASH.DMP", "XCRASHREPORT_Mon1.bmp"})
-        EXPECT_TRUE(OnlyTheOwnerMayOpen(LogFile(logFile)));
+    for (const char* logFile : {"ERRORLOG.TXT", "CRASH.DMP", "XCRASHREPORT_Mon1.bmp"}) {
+        if (FileAccessIsKept()) { // not by Wine for the Windows build
+            EXPECT_TRUE(OnlyTheOwnerMayOpen(LogFile(logFile)));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sites, CrashHandlerFaultSite,
@@ -462,14 +483,14 @@ INSTANTIATE_TEST_SUITE_P(Sites, CrashHandlerFaultSite,
                          });
 
 TEST_F(CrashHandlerProcess, SecondExceptionPassesOnWithoutWriting) {
-    ASSERT_EQ(kChildExitCode, RunChild(ModulePath() + ".so", "twice", "deep"));
+    ASSERT_EQ(kChildExitCode, RunChild(ProgramFile(), "twice", "deep"));
     EXPECT_EQ("installed=1\npassed1\npassed2\n", ReadWholeFile(m_results));
     // The child removed the first report; the second exception made none.
     EXPECT_FALSE(FileExists(m_logFolder));
 }
 
 TEST_F(CrashHandlerProcess, HandledExceptionsWriteNoReport) {
-    ASSERT_EQ(0u, RunChild(ModulePath() + ".so", "handled", "deep"));
+    ASSERT_EQ(0u, RunChild(ProgramFile(), "handled", "deep"));
     EXPECT_TRUE(ChildTestsPassed(m_report, 1));
     EXPECT_EQ("installed=1\n", ReadWholeFile(m_results));
     for (const char* name : {"ERRORLOG.TXT", "CRASH.DMP", "XCRASHREPORT_Mon1.bmp"})
@@ -486,7 +507,7 @@ TEST_F(CrashHandlerProcess, StartsTheSenderFromTheProgramFolderQuoted) {
         << "the sender did not run";
     const std::vector<std::string> expected = {
         m_folder.File("Crash Test\\") + CXCrashHandler::SENDER_FILE_NAME,
-        "common_test_XCrashHandler.exe.so",
+        FileNameOf(ProgramFile()),
         "/MAN=" + m_company,
         std::string("/APP=") + kProduct,
         // The folder's closing backslash survives the argument parser.
@@ -627,7 +648,9 @@ TEST(MonitorScreenshots, CapturesEachDisplayAtTheModesDepth) {
 
         EXPECT_EQ(1, shots.WriteBitmaps(folder.Path().c_str(), "Shot"));
         ExpectBitmapFile(folder.File("Shot1.bmp"), width, height, c.depth);
-        EXPECT_TRUE(OnlyTheOwnerMayOpen(folder.File("Shot1.bmp")));
+        if (FileAccessIsKept()) { // not by Wine for the Windows build
+            EXPECT_TRUE(OnlyTheOwnerMayOpen(folder.File("Shot1.bmp")));
+        }
         EXPECT_FALSE(FileExists(folder.File("Shot2.bmp")));
     }
 }
