@@ -50,17 +50,8 @@ std::string ModulePath() {
     return path;
 }
 
-// The file this test program runs from: under Wine its .exe.so, whose Win32
-// name lacks the ".so".
-std::string ProgramFile() {
-#ifdef __WINE__
-    return ModulePath() + ".so";
-#else
-    return ModulePath();
-#endif
-}
-
-std::string FileNameOf(const std::string& path) {
+// The last component of a Win32 path.
+std::string FileName(const std::string& path) {
     return path.substr(path.rfind('\\') + 1);
 }
 
@@ -348,7 +339,7 @@ protected:
     std::string InstallProgramCopies() {
         const std::string folder = m_folder.File("Crash Test\\");
         const std::string self = ProgramFile();
-        const std::string program = folder + FileNameOf(self);
+        const std::string program = folder + FileName(self);
         EXPECT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
         EXPECT_TRUE(CopyFileA(self.c_str(), program.c_str(), FALSE));
         EXPECT_TRUE(
@@ -415,9 +406,9 @@ TEST_P(CrashHandlerFaultSite, FaultWritesReportDumpAndScreenshotPrivately) {
     ASSERT_FALSE(FileExists(ModulePath().substr(0, ModulePath().rfind('\\') + 1) +
                             CXCrashHandler::SENDER_FILE_NAME));
     // The report names the program without the last dot of its file name
-    // (under Wine the child, started as its .so, has two).
+    // (".so" of a winelib program, ".exe" of a Windows one).
     const std::string program = ProgramFile();
-    const std::string file = FileNameOf(program);
+    const std::string file = FileName(program);
     const std::string name = file.substr(0, file.rfind('.'));
     ASSERT_EQ(kChildExitCode, RunChild(program, "plain", GetParam()));
     EXPECT_EQ("installed=1\npassed1\n", ReadWholeFile(m_results));
@@ -469,8 +460,9 @@ TEST_P(CrashHandlerFaultSite, FaultWritesReportDumpAndScreenshotPrivately) {
     EXPECT_EQ(1, GetSystemMetrics(SM_CMONITORS));
     EXPECT_FALSE(FileExists(LogFile("XCRASHREPORT_Mon2.bmp")));
 
+    // Wine keeps no access list for a Windows program to check.
     for (const char* logFile : {"ERRORLOG.TXT", "CRASH.DMP", "XCRASHREPORT_Mon1.bmp"}) {
-        if (FileAccessIsKept()) { // not by Wine for the Windows build
+        if (FileAccessIsKept()) {
             EXPECT_TRUE(OnlyTheOwnerMayOpen(LogFile(logFile)));
         }
     }
@@ -507,7 +499,7 @@ TEST_F(CrashHandlerProcess, StartsTheSenderFromTheProgramFolderQuoted) {
         << "the sender did not run";
     const std::vector<std::string> expected = {
         m_folder.File("Crash Test\\") + CXCrashHandler::SENDER_FILE_NAME,
-        FileNameOf(ProgramFile()),
+        FileName(ProgramFile()),
         "/MAN=" + m_company,
         std::string("/APP=") + kProduct,
         // The folder's closing backslash survives the argument parser.
@@ -648,7 +640,7 @@ TEST(MonitorScreenshots, CapturesEachDisplayAtTheModesDepth) {
 
         EXPECT_EQ(1, shots.WriteBitmaps(folder.Path().c_str(), "Shot"));
         ExpectBitmapFile(folder.File("Shot1.bmp"), width, height, c.depth);
-        if (FileAccessIsKept()) { // not by Wine for the Windows build
+        if (FileAccessIsKept()) { // not so for a Windows program under Wine
             EXPECT_TRUE(OnlyTheOwnerMayOpen(folder.File("Shot1.bmp")));
         }
         EXPECT_FALSE(FileExists(folder.File("Shot2.bmp")));

@@ -10,7 +10,9 @@
 // at no server so that Wine never prefers a PulseAudio server of the developer's desktop. Each
 // capture names its own file, so parallel test programs never share one, and nothing outside the
 // process changes. This must happen before the process first opens a wave-out device: Wine reads
-// the configuration then.
+// the configuration then. A Windows program cannot change its Unix environment: the Windows
+// build's ctest names AudioCapture.asoundrc in it, whose file device reads the capture file's
+// name from a file in the program's data folder at each open (AudioCapture.cpp).
 //
 // Every open of the device (each waveOutOpen: a start, a resume after a pause)
 // writes a file of its own: the file device never overwrites an existing file

@@ -24,8 +24,8 @@ int TopLevelCount(const std::string& json, const char* key) {
     return at == std::string::npos ? -1 : std::atoi(json.c_str() + at + quoted.size());
 }
 
-// The file of this program that Wine's loader starts, empty when it is
-// unknown: the Win32 name of a winelib program lacks the ".so" of its file.
+} // namespace
+
 std::string ProgramFile() {
     char program[MAX_PATH] = "";
     if (GetModuleFileNameA(nullptr, program, MAX_PATH) == 0)
@@ -36,8 +36,6 @@ std::string ProgramFile() {
     return program;
 #endif
 }
-
-} // namespace
 
 std::string ChildTestCommand(const std::string& filter, const std::string& report) {
     std::string reportOption = report;

@@ -11,6 +11,11 @@
 // hangs meets it.
 const unsigned long kChildTimeoutMs = 100000;
 
+// The file of this program as Wine's loader starts it (a Win32 path), empty
+// when it is unknown: a winelib program's file ends with ".so", which the
+// Win32 name of its module lacks.
+std::string ProgramFile();
+
 // The command line that runs this program's test cases of filter (disabled
 // ones included) and has GoogleTest write its JSON report to report, a Win32
 // path.
