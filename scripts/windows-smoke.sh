@@ -28,12 +28,12 @@ smoke_tests=(
     ReportsEndToEnd.SavesEveryFormatAndMailsPdfAndHtmlInputScreen
 )
 
-# The DLLs of Windows that the program may import (lower case).
+# The DLLs of Windows that the program imports (lower case). A new import
+# fails the run until it is added here.
 system_dlls=(
-    advapi32.dll comctl32.dll comdlg32.dll crypt32.dll dbghelp.dll gdi32.dll
-    imm32.dll kernel32.dll mapi32.dll msacm32.dll msimg32.dll msvcrt.dll
-    netapi32.dll ole32.dll oleaut32.dll rpcrt4.dll shell32.dll shlwapi.dll user32.dll
-    usp10.dll uxtheme.dll version.dll winmm.dll winspool.drv ws2_32.dll
+    advapi32.dll comctl32.dll comdlg32.dll dbghelp.dll gdi32.dll kernel32.dll
+    msacm32.dll msvcrt.dll netapi32.dll ole32.dll oleaut32.dll shell32.dll
+    shlwapi.dll user32.dll version.dll winmm.dll winspool.drv ws2_32.dll
 )
 
 fail() {

@@ -56,6 +56,18 @@ bool WriteWhole(const std::string& path, const std::string& bytes) {
 
 } // namespace
 
+// MAPI32.DLL unloads the mail client with itself, as after each mail of a
+// program that loads it only to send one, and Wine cannot load a winelib
+// library again into a process that has unloaded it: pinned at its first
+// load, the recorder takes every mail of the process.
+extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD reason, LPVOID /*reserved*/) {
+    HMODULE hSelf = nullptr;
+    if (reason == DLL_PROCESS_ATTACH)
+        ::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                             reinterpret_cast<LPCSTR>(hInstance), &hSelf);
+    return TRUE;
+}
+
 extern "C" ULONG WINAPI MAPISendMail(LHANDLE /*session*/, ULONG_PTR /*uiParam*/,
                                      lpMapiMessage message, FLAGS flags, ULONG /*reserved*/) {
     const std::string folder = RecordFolder();
