@@ -34,9 +34,10 @@ PACKAGES=(
   # printing reaches through libcups
   cups printer-driver-cups-pdf libcups2
   # the Windows build: mingw-w64 with its zlib, and what scripts/windows-deps.sh
-  # cross-builds the other libraries from Debian's source packages with
+  # cross-builds the other libraries from Debian's source packages with; ccache
+  # keeps its compiled objects between runs
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev mingw-w64-tools
-  dpkg-dev make m4 meson pkg-config xz-utils
+  dpkg-dev make m4 meson pkg-config xz-utils ccache
 )
 
 missing=()

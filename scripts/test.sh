@@ -78,6 +78,38 @@ bash "$root/scripts/build.sh" "$build"
 
 start=$(date +%s)
 status=0
-bash "$root/scripts/ctest-twice.sh" "$build" "${ZM_JOBS:-$(nproc)}" "${ZM_TEST_REGEX:-all}" || status=$?
+lanes=$build/Testing/Temporary/lanes
+mkdir -p "$lanes"
+bash "$root/scripts/ctest-twice.sh" "$build" "${ZM_JOBS:-$(nproc)}" "${ZM_TEST_REGEX:-all}" |
+    tee "$lanes/wine.out" || status=$?
 echo "tests took $(( $(date +%s) - start )) s"
+
+# The Windows build of the same sources: its package, its unit tests as Windows
+# programs in the same Wine prefix and server, and the Windows program driven
+# end to end by the Wine build's tests. Skipped with a test filter, unless the
+# filter names the Windows lane ("windows").
+: >"$lanes/windows.out"
+if [ -z "${ZM_TEST_REGEX:-}" ] || [[ "${ZM_TEST_REGEX}" == *windows* ]]; then
+    win_build=${ZM_WIN_BUILD_DIR:-$root/build-win64}
+    win_start=$(date +%s)
+    {
+        bash "$root/scripts/windows.sh" "$win_build" &&
+            ZM_TEST_WINEPREFIX=$WINEPREFIX bash "$root/scripts/ctest-twice.sh" \
+                "$win_build" "${ZM_JOBS:-$(nproc)}" all &&
+            bash "$root/scripts/windows-smoke.sh" "$build" "$win_build/app/shell/main/ZelDorvane.exe"
+    } 2>&1 | tee "$lanes/windows.out" || status=1
+    echo "the Windows lane took $(( $(date +%s) - win_start )) s"
+fi
+
+# One count over both lanes.
+passed=0
+failed=0
+for lane in "$lanes"/wine.out "$lanes"/windows.out; do
+    while read -r _ p _ f _; do
+        passed=$((passed + p))
+        failed=$((failed + f))
+    done < <(grep -E '^tests: [0-9]+ passed, [0-9]+ failed$' "$lane")
+done
+[ "$status" -eq 0 ] || [ "$failed" -gt 0 ] || failed=1
+echo "tests: $passed passed, $failed failed"
 exit $status

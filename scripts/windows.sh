@@ -4,8 +4,8 @@
 # The native libraries are cross-built once into a cache outside the clone
 # (scripts/windows-deps.sh). The package, <build>/ZelMoxel-win64.zip, holds
 # ZelDorvane.exe with the C++ runtime linked in.
-# With ZM_WINDOWS_TESTS=1 the build's unit tests then run as Windows programs
-# under wine64 (scripts/test.sh sets it, with the displays and servers it runs).
+# scripts/test.sh then runs the build's unit tests as Windows programs under
+# wine64, and drives the program with scripts/windows-smoke.sh.
 set -euo pipefail
 trap 'echo "windows: stopped by a failure at line $LINENO" >&2' ERR
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,12 +16,21 @@ bash "$root/scripts/setup.sh"
 prefix=$(bash "$root/scripts/windows-deps.sh" | tail -n 1)
 [ -f "$prefix/zm-deps.cmake" ] || { echo "windows: no library prefix from windows-deps.sh" >&2; exit 1; }
 
+# The compiled objects are kept beside the libraries, so that a fresh clone (as
+# each CI run is) compiles only what changed. Paths count from the clone, and
+# the build folder does not count: the package is stripped of debug information.
+cache_root=${ZM_WIN64_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/zelmoxel/win64-deps}
+export CCACHE_DIR=${CCACHE_DIR:-$(dirname "$cache_root")/win64-ccache}
+export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-3G}
+
 # A prefix of other libraries (new source packages) needs a new configuration.
 if [ ! -f "$build/build.ninja" ] ||
-    ! grep -qx "ZM_WIN64_PREFIX:PATH=$prefix" "$build/CMakeCache.txt"; then
+    ! grep -qx "ZM_WIN64_PREFIX:PATH=$prefix" "$build/CMakeCache.txt" ||
+    ! grep -q "^CMAKE_CXX_COMPILER_LAUNCHER:.*=ccache$" "$build/CMakeCache.txt"; then
     rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
     cmake -S "$root" -B "$build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-toolchain.cmake" \
+        -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
         -DZM_WIN64_PREFIX:PATH="$prefix" >/dev/null
 fi
 cmake --build "$build" -j "$jobs"
