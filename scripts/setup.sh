@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   g++ cmake ninja-build clang-format
+  # compiled objects kept between builds and clones (scripts/ccache-env.sh)
+  ccache
   # Win32 from Wine: runtime, winegcc/wineg++/wrc, headers, Wine's own fonts
   wine64 wine64-tools libwine-dev fonts-wine
   # headless display for windows under test, and the start script's screenshot
@@ -34,10 +36,9 @@ PACKAGES=(
   # printing reaches through libcups
   cups printer-driver-cups-pdf libcups2
   # the Windows build: mingw-w64 with its zlib, and what scripts/windows-deps.sh
-  # cross-builds the other libraries from Debian's source packages with; ccache
-  # keeps its compiled objects between runs
+  # cross-builds the other libraries from Debian's source packages with
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev mingw-w64-tools
-  dpkg-dev make m4 meson pkg-config xz-utils ccache
+  dpkg-dev make m4 meson pkg-config xz-utils
 )
 
 missing=()

@@ -16,21 +16,16 @@ bash "$root/scripts/setup.sh"
 prefix=$(bash "$root/scripts/windows-deps.sh" | tail -n 1)
 [ -f "$prefix/zm-deps.cmake" ] || { echo "windows: no library prefix from windows-deps.sh" >&2; exit 1; }
 
-# The compiled objects are kept beside the libraries, so that a fresh clone (as
-# each CI run is) compiles only what changed. Paths count from the clone, and
-# the build folder does not count: the package is stripped of debug information.
-cache_root=${ZM_WIN64_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/zelmoxel/win64-deps}
-export CCACHE_DIR=${CCACHE_DIR:-$(dirname "$cache_root")/win64-ccache}
-export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-3G}
+source "$root/scripts/ccache-env.sh"
 
 # A prefix of other libraries (new source packages) needs a new configuration.
 if [ ! -f "$build/build.ninja" ] ||
     ! grep -qx "ZM_WIN64_PREFIX:PATH=$prefix" "$build/CMakeCache.txt" ||
-    ! grep -q "^CMAKE_CXX_COMPILER_LAUNCHER:.*=ccache$" "$build/CMakeCache.txt"; then
+    ! uses_ccache "$build"; then
     rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
     cmake -S "$root" -B "$build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-toolchain.cmake" \
-        -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+        "${ccache_launchers[@]}" \
         -DZM_WIN64_PREFIX:PATH="$prefix" >/dev/null
 fi
 cmake --build "$build" -j "$jobs"
