@@ -259,6 +259,11 @@ protected:
     void Open(COLORREF backdrop) {
         ASSERT_TRUE(m_backdrop.Create(backdrop));
         theApp.m_pMainWnd = &m_backdrop;
+        // The backdrop reaches the screen first, as a main window has long
+        // before a dialog opens over it: under X a window just shown can still
+        // read back black from the screen, about once in a hundred times, and
+        // the shadow copies what the screen shows.
+        Settle(100);
         ASSERT_TRUE(m_dialog.Create(IDD_SHADOWED));
         ::SetWindowPos(m_dialog, nullptr, kDialogX, kDialogY, kDialogW, kDialogH,
                        SWP_NOZORDER | SWP_NOACTIVATE);
