@@ -9,9 +9,8 @@ build=${1:-$root/build}
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
 
+bash "$root/scripts/configure.sh" "$build"
+# The compiler cache's settings hold for the compiles too.
 source "$root/scripts/ccache-env.sh"
-if [ ! -f "$build/build.ninja" ] || ! uses_ccache "$build"; then
-    cmake -S "$root" -B "$build" -G Ninja "${ccache_launchers[@]}" >/dev/null
-fi
 bash "$root/scripts/wineprefix.sh" "$build/wineprefix"
 cmake --build "$build" --parallel "${ZM_JOBS:-$(nproc)}"

@@ -13,10 +13,7 @@ WINESERVER=/usr/lib/wine/wineserver
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/check-format.sh"
 /usr/bin/python3 "$root/scripts/check-wings.py" "$root"
-source "$root/scripts/ccache-env.sh"
-if [ ! -f "$build/build.ninja" ] || ! uses_ccache "$build"; then
-    cmake -S "$root" -B "$build" -G Ninja "${ccache_launchers[@]}" >/dev/null
-fi
+bash "$root/scripts/configure.sh" "$build"
 bash "$root/scripts/wineprefix.sh" "$build/wineprefix"
 
 # Displays of our own, so that tests never meet a desktop's windows or focus: one

@@ -121,17 +121,17 @@ namespace {
     const std::string program = ProgramFile();
     if (program.empty())
         return ::testing::AssertionFailure() << "the program's own path is unknown";
-        // Wine starts as wine-run starts it, without address-space randomisation.
-        // The child writes into a file of the host's temporary folder, shown
-        // afterwards: a Wine service that it starts (the printers' does) keeps its
-        // output open long after it ends, and a pipe would keep this wait until
-        // then. The file lies outside the test's folders, which tests list.
 #ifdef __WINE__
     // GoogleTest opens the report with the C library: the host's.
     const std::string reportOption = HostPath(report);
 #else
     const std::string& reportOption = report;
 #endif
+    // Wine starts as wine-run starts it, without address-space randomisation.
+    // The child writes into a file of the host's temporary folder, shown
+    // afterwards: a Wine service that it starts (the printers' does) keeps its
+    // output open long after it ends, and a pipe would keep this wait until
+    // then. The file lies outside the test's folders, which tests list.
     const std::string child = prelude + "exec setarch \"$(uname -m)\" -R /usr/lib/wine/wine64 " +
                               HostTools::ShellQuote(HostPath(program)) +
                               " --gtest_also_run_disabled_tests --gtest_filter=" + filter +
