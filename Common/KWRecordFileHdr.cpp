@@ -324,12 +324,26 @@ uint32_t CKWRecordFileHdr::LoadFromFile(const char* path, const char* passphrase
 }
 
 bool CKWRecordFileHdr::SaveToFile(const char* path) {
+    return WriteToPath(path, CFile::modeWrite | CFile::modeCreate | CFile::modeNoTruncate |
+                                 CFile::shareExclusive);
+}
+
+bool CKWRecordFileHdr::SaveAloneToFile(const char* path) {
+    if (!m_readOk)
+        return false;
+    if (!m_encrypted) {
+        SetUInt(kOffVersion, kVersionCurrent);
+        m_storedLength = kRecordSize;
+    }
+    return WriteToPath(path, CFile::modeWrite | CFile::modeCreate | CFile::shareExclusive);
+}
+
+bool CKWRecordFileHdr::WriteToPath(const char* path, UINT openFlags) {
     if (!m_readOk || !path || !*path)
         return false;
     CFile file;
-    if (!file.Open(path, CFile::modeWrite | CFile::modeCreate | CFile::modeNoTruncate |
-                             CFile::shareExclusive)) {
-        KWTRACE_ERROR(("CKWRecordFileHdr::SaveToFile: cannot open \"%s\"\n", path));
+    if (!file.Open(path, openFlags)) {
+        KWTRACE_ERROR(("CKWRecordFileHdr: cannot open \"%s\"\n", path));
         return false;
     }
     bool written = Write(file);
@@ -337,7 +351,7 @@ bool CKWRecordFileHdr::SaveToFile(const char* path) {
         file.Close();
     } catch (CException* e) {
         e->Delete();
-        KWTRACE_ERROR(("CKWRecordFileHdr::SaveToFile: closing \"%s\" failed\n", path));
+        KWTRACE_ERROR(("CKWRecordFileHdr: closing \"%s\" failed\n", path));
         written = false;
     }
     return written;

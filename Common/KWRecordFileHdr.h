@@ -82,6 +82,10 @@ public:
     bool Write(CFile& file);
     uint32_t LoadFromFile(const char* path, const char* passphrase);
     bool SaveToFile(const char* path);
+    // Writes the header alone as a new file at path (replacing one there), in
+    // the full layout of the current version whatever layout it was read in:
+    // no audio follows it to be kept in place. False as Write.
+    bool SaveAloneToFile(const char* path);
 
     // Version-5 reading and writing, entered from Read and Write; ReadEncrypted
     // starts at the check block, just after the version.
@@ -134,6 +138,8 @@ private:
     uint32_t Parse(const uint8_t* head, uint32_t got, ULONGLONG fileLength, const char* passphrase);
     int32_t DurationFromAudioSize(ULONGLONG fileLength, uint32_t headerLength) const;
     uint32_t ParseEncrypted(const uint8_t* data, uint32_t got, const char* passphrase);
+    // Opens path with CFile's flags and writes the header there.
+    bool WriteToPath(const char* path, UINT openFlags);
     void ClearForRead();
     void SetReadError();
     void LinkDurations();

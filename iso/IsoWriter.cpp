@@ -18,9 +18,6 @@
 
 namespace {
 
-// Temporary names tried beside the target before giving up.
-constexpr int kTemporaryNameTries = 100;
-
 void Trace(const char* what, const IsoWriteContext& ctx) {
     std::printf("%s at %llX\n", what, (unsigned long long)IsoPosition(ctx));
 }
@@ -144,12 +141,19 @@ int WriteLayout(IsoWriteContext& ctx) {
     return result;
 }
 
+} // namespace
+
+std::string IsoTemporaryPath(const std::string& target, int attempt) {
+    return target + (attempt == 0 ? std::string() : "." + std::to_string(attempt)) + ".partial";
+}
+
+namespace {
+
 // Creates a new file beside the target that no one else uses: its path in
 // *path. kIsoErrOpenForWriting when none can be created.
 int CreateTemporary(const std::string& target, IsoOutputFile& out, std::string* path) {
-    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-        *path =
-            target + (attempt == 0 ? std::string() : "." + std::to_string(attempt)) + ".partial";
+    for (int attempt = 0; attempt < kIsoTemporaryNameTries; ++attempt) {
+        *path = IsoTemporaryPath(target, attempt);
         std::printf("opening '%s' for writing\n", path->c_str());
         if (out.CreateNew(path->c_str()))
             return kIsoOk;

@@ -6,6 +6,7 @@
 #include "IsoVolume.h"
 
 #include <ctime>
+#include <string>
 
 enum IsoFormatFlags : int {
     kIsoFormat9660 = 1,
@@ -27,6 +28,12 @@ enum class IsoTargetMode {
 // creationTime (UTC) dates every record and descriptor. The progress callback
 // receives 0 first, then percentages below 100 at most one per 100 ms, and 100
 // once the image is finished. 1, or a negative code of IsoErrors.h.
+// The temporary names a write tries beside its target, in order: attempt 0
+// "<target>.partial", then "<target>.1.partial", ... A write killed midway
+// leaves one of them behind.
+constexpr int kIsoTemporaryNameTries = 100;
+std::string IsoTemporaryPath(const std::string& target, int attempt);
+
 int IsoWriteImage(const char* targetPath, IsoVolume* volume, time_t creationTime, int formatFlags,
                   IsoWriteProgressFn progress,
                   IsoTargetMode targetMode = IsoTargetMode::kRefuseExisting);

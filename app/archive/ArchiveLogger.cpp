@@ -322,6 +322,12 @@ void CArchiveLogger::ReadJob(const COXParserElement* element) {
             job->AddFile(file);
         }
     }
+    const COXParserElement* skipped = ScoreFile::FindChild(element, "skipped");
+    for (int i = 0; skipped && i < skipped->GetObjectCount(); ++i) {
+        const COXParserElement* child = AsElement(skipped->GetObject(i));
+        if (child && strcmp(child->GetName(), "file") == 0)
+            job->AddSkippedFile(OwnText(child).c_str());
+    }
     CKWSemaphoreGuard lock(m_lock.get(), __FILE__, __LINE__);
     CExclusiveGuard guard(&m_jobsLock);
     Append(std::move(job));
@@ -348,6 +354,14 @@ std::string CArchiveLogger::Serialize() const {
             out += "         <file>" + Escaped(file->GetPath()) + "</file>" + kLineEnd;
         }
         out += std::string("      </calls>") + kLineEnd;
+        // Only a job that left files out has the element, which older
+        // readers pass over.
+        if (!job->GetSkippedFiles().empty()) {
+            out += std::string("      <skipped>") + kLineEnd;
+            for (const CKWString& path : job->GetSkippedFiles())
+                out += "         <file>" + Escaped(path) + "</file>" + kLineEnd;
+            out += std::string("      </skipped>") + kLineEnd;
+        }
         out += std::string("   </entry>") + kLineEnd;
     }
     out += std::string("</Root>") + kLineEnd;

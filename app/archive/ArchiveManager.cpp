@@ -12,6 +12,7 @@
 
 #include "Common/KWRecordFileHdr.h"
 #include "Common/TraceLog.h"
+#include "Common/WidePath.h"
 #include "framework/Exception.h"
 #include "framework/WinApp.h"
 
@@ -27,6 +28,9 @@ CArchiveManager* CArchiveManager::s_instance = nullptr;
 namespace {
 
 const char kExtension[] = ".zel";
+// The header of a recording whose audio is removed is written beside it
+// under its name with this suffix, then renamed over it.
+const char kStripSuffix[] = ".strip~";
 
 bool HasRecordingExtension(const char* path) {
     const size_t length = strlen(path);
@@ -72,9 +76,10 @@ bool StripAudio(const char* path) {
         KWTRACE_ERROR(("Archiver: the header of %s cannot be read, its audio stays", path));
         return false;
     }
-    const CKWString stripped = CKWString(path) + ".strip~";
-    ::DeleteFileA(stripped);
-    if (!header.SaveToFile(stripped) ||
+    const CKWString stripped = CKWString(path) + kStripSuffix;
+    // No audio follows the header in the new file: it is written whole, as the
+    // current version writes every header, not at a short length of its own.
+    if (!header.SaveAloneToFile(stripped) ||
         !::MoveFileExA(stripped, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         KWTRACE_ERROR(("Archiver: the audio of %s cannot be removed, error %u", path,
                        static_cast<unsigned>(::GetLastError())));
@@ -291,6 +296,7 @@ DWORD CArchiveManager::Run() {
         CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);
         // A run treats only its own files, never those of an earlier run.
         m_archived.clear();
+        m_skipped.clear();
         if (!m_jobs.empty()) {
             m_progress.handed = 0;
             m_progress.archived = 0;
@@ -307,6 +313,10 @@ DWORD CArchiveManager::Run() {
                 // Whatever ended the job, the files it confirmed are listed; no other.
                 m_pending.clear();
             }
+            // A cancelled run left everything after the cancel out: only a
+            // whole run names what it could not archive.
+            if (IsRunning())
+                ReportSkipped();
             sink = m_sink;
             if (sink && !RunGuarded([&] { sink->Done(m_currentJob); }, failure))
                 ReportFailure(failure);
@@ -328,6 +338,8 @@ void CArchiveManager::RunCurrentJob() {
     m_holder.GetArchiver()->SetFlushToDisk(m_currentJob->GetMediaProcessing() == kMediaDelete ||
                                            m_currentJob->GetMediaProcessing() == kMediaRemoveAudio);
     m_currentJob->SetStartTime(static_cast<LONGLONG>(time(nullptr)));
+    m_currentJob->ClearSkippedFiles();
+    m_holder.GetArchiver()->RemoveLeftovers(m_holder.GetTarget());
     CollectJobFiles();
     m_currentJob->SetEndTime(static_cast<LONGLONG>(time(nullptr)));
 }
@@ -345,14 +357,20 @@ int CArchiveManager::PrepareJob() {
     m_progress.error = 0;
     m_progress.percent = 0.0;
     const int count = std::min(m_currentJob->GetFileCount(), m_currentJob->GetCallCount());
+    CKWString invalid;
+    int invalidCount = 0;
     for (int i = 0; i < count; ++i) {
         const char* path = m_currentJob->GetFile(i)->GetPath();
         if (!ValidateSource(path)) {
-            CKWString text;
-            text.Format("ArchiveManager error - invalid file (...%s)", path);
-            AfxMessageBox(text, MB_OK);
-            break;
+            invalid += CKWString(invalidCount++ == 0 ? "..." : ", ...") + path;
         }
+    }
+    // One box names every source that is not there.
+    if (invalidCount > 0) {
+        CKWString text;
+        text.Format("ArchiveManager error - invalid file%s (%s)", invalidCount > 1 ? "s" : "",
+                    static_cast<const char*>(invalid));
+        AfxMessageBox(text, MB_OK);
     }
     return m_holder.Select(m_currentJob->GetTarget(), m_currentJob->GetArchiveType(),
                            m_currentJob->GetThreshold(), &CArchiveManager::ReportPercent);
@@ -428,29 +446,79 @@ void CArchiveManager::CollectFolder(const char* path, const CKWFileListEntry& so
     CKWString folder(path);
     if (folder.GetAt(folder.GetLength() - 1) != '\\')
         folder += "\\";
-    WIN32_FIND_DATAA found;
-    HANDLE search = ::FindFirstFileA(folder + "*", &found);
+    WalkFolder(WideFromBytes(static_cast<const char*>(folder), CP_ACP), sourceEntry);
+}
+
+void CArchiveManager::WalkFolder(const std::u16string& folder,
+                                 const CKWFileListEntry& sourceEntry) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = ::FindFirstFileW(WidePtr(Win32WidePath(folder + u"*")), &found);
     if (search == INVALID_HANDLE_VALUE)
         return;
     do {
-        if (strcmp(found.cFileName, ".") == 0 || strcmp(found.cFileName, "..") == 0)
+        const std::u16string name(reinterpret_cast<const char16_t*>(found.cFileName));
+        if (name == u"." || name == u"..")
             continue;
-        const CKWString child = folder + found.cFileName;
+        const std::u16string child = folder + name;
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
             // A link back up the tree would be walked for ever.
             if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
-                CollectFolder(child, sourceEntry);
-        } else {
-            CollectFile(child, found, sourceEntry, true);
+                WalkFolder(child + u"\\", sourceEntry);
+            continue;
         }
-    } while (IsRunning() && ::FindNextFileA(search, &found));
+        WIN32_FIND_DATAA file = {};
+        file.dwFileAttributes = found.dwFileAttributes;
+        file.ftCreationTime = found.ftCreationTime;
+        file.ftLastWriteTime = found.ftLastWriteTime;
+        file.nFileSizeHigh = found.nFileSizeHigh;
+        file.nFileSizeLow = found.nFileSizeLow;
+        // The program names a recording by its path in the ANSI code page, as
+        // the lists, the log and the originals' treatment do.
+        bool exact = false;
+        const std::string path = BytesFromWide(child, CP_ACP, &exact);
+        if (exact && path.size() < MAX_PATH)
+            CollectFile(path.c_str(), file, sourceEntry, true);
+        else
+            SkipFile(path.c_str(), file);
+    } while (IsRunning() && ::FindNextFileW(search, &found));
     ::FindClose(search);
+}
+
+void CArchiveManager::SkipFile(const char* shownPath, const WIN32_FIND_DATAA& file) {
+    if (!HasRecordingExtension(shownPath) || !IsSelected(nullptr, file) ||
+        !m_handedPaths.insert(FoldCase(shownPath)).second)
+        return;
+    KWTRACE_ERROR(("ArchiveManager: %s is not archived: its path has no form in the code page "
+                   "or is too long",
+                   shownPath));
+    m_skipped.push_back(shownPath);
+    m_currentJob->AddSkippedFile(shownPath);
+}
+
+void CArchiveManager::ReportSkipped() {
+    if (m_skipped.empty())
+        return;
+    const size_t kShown = 20;
+    CKWString text;
+    text.Format("ArchiveManager - %d recording(s) not archived: the program cannot open them by "
+                "their paths (letters the system's code page lacks, shown as '?', or a path too "
+                "long). Rename or move them, then archive them again:",
+                static_cast<int>(m_skipped.size()));
+    for (size_t i = 0; i < m_skipped.size() && i < kShown; ++i)
+        text += CKWString("\n") + m_skipped[i];
+    if (m_skipped.size() > kShown) {
+        CKWString more;
+        more.Format("\n... and %d more", static_cast<int>(m_skipped.size() - kShown));
+        text += more;
+    }
+    AfxMessageBox(text, MB_OK | MB_ICONWARNING);
 }
 
 bool CArchiveManager::IsSelected(const char* path, const WIN32_FIND_DATAA& file) const {
     switch (m_currentJob->GetSelectionType()) {
     case kSelectUnarchived:
-        return CArchiveLogger::GetInstance()->FindFileJob(path) < 0;
+        // A recording without a path of the program's was never archived.
+        return !path || CArchiveLogger::GetInstance()->FindFileJob(path) < 0;
     case kSelectOlder30:
     case kSelectOlder90:
     case kSelectOlder180:
@@ -462,7 +530,13 @@ bool CArchiveManager::IsSelected(const char* path, const WIN32_FIND_DATAA& file)
 
 void CArchiveManager::CollectFile(const char* path, const WIN32_FIND_DATAA& file,
                                   const CKWFileListEntry& sourceEntry, bool walked) {
-    if (!HasRecordingExtension(path) || !IsSelected(path, file))
+    if (!HasRecordingExtension(path))
+        return;
+    // A header written for it by a strip that was cut off (the process ended
+    // between the write and the rename): the recording is whole, so the
+    // header's copy is not needed.
+    RemoveLeftoverFile(CKWString(path) + kStripSuffix);
+    if (!IsSelected(path, file))
         return;
     // Overlapping sources name one recording twice; it is archived once.
     if (!m_handedPaths.insert(FoldCase(path)).second)
@@ -471,13 +545,18 @@ void CArchiveManager::CollectFile(const char* path, const WIN32_FIND_DATAA& file
     entry->SetPath(path);
     entry->SetConfirmedState((static_cast<ULONGLONG>(file.nFileSizeHigh) << 32) | file.nFileSizeLow,
                              file.ftLastWriteTime);
-    if (walked || !sourceEntry.IsHeaderLoaded()) {
-        // A found file knows nothing of its call: its header tells the start
-        // time (the call id) and the texts; the file time stands in when the
-        // header cannot be read without a passphrase.
-        if (!entry->LoadHeader(nullptr))
-            entry->m_startTime = TimeOf(file.ftLastWriteTime);
-    }
+    // A found file knows nothing of its call: its header tells the start time
+    // (the call id) and the texts. An entry the caller loaded is marked loaded
+    // even when its header did not read, so only a start time tells that it
+    // is dated.
+    bool dated = entry->GetStartTime() != 0;
+    if (walked || !sourceEntry.IsHeaderLoaded())
+        dated = entry->LoadHeader(nullptr) && entry->GetStartTime() != 0;
+    // Without a start time (encrypted without the passphrase, a header that
+    // does not read, or one that holds none) the file's time stands in, for
+    // the folder and for the logged call alike: never January 1970.
+    if (!dated)
+        entry->m_startTime = TimeOf(file.ftLastWriteTime);
     const CKWString subfolder = BuildSubfolder(path, *entry);
     if (m_holder.AddFile(path, subfolder, m_basePrefix, entry->GetStartTime()) != 0)
         return;

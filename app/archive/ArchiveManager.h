@@ -78,6 +78,9 @@ public:
     // Copies of the entries archived by the last run; with clear the list is
     // emptied afterwards. The caller owns the copies.
     void GetArchivedFiles(std::vector<CArchiveFileListEntry>& files, bool clear);
+    // The recordings the last run found but could not archive (see
+    // CJobArchListEntry::GetSkippedFiles).
+    const std::vector<CKWString>& GetSkippedFiles() const { return m_skipped; }
     CJobArchListEntry* GetFirstJob();
     void SetBaseFolder(const char* prefix) { m_basePrefix = prefix; }
     void SetProgressSink(IProgressBarSink* sink) { m_sink = sink; }
@@ -107,9 +110,18 @@ private:
     void ListConfirmedFiles();
     // Walks a folder (by its attributes, whatever its name) or takes one file.
     void CollectFolder(const char* path, const CKWFileListEntry& sourceEntry);
+    // Walks a folder (ending with a backslash) by the wide find functions, so
+    // that a recording the program cannot name is seen and reported.
+    void WalkFolder(const std::u16string& folder, const CKWFileListEntry& sourceEntry);
+    // A recording found that has no path of the program's (letters the code
+    // page lacks, or too long): listed as not archived, by shownPath.
+    void SkipFile(const char* shownPath, const WIN32_FIND_DATAA& file);
+    // Tells the user which recordings the run left out.
+    void ReportSkipped();
     // walked: found below a folder source, so its header is read here.
     void CollectFile(const char* path, const WIN32_FIND_DATAA& file,
                      const CKWFileListEntry& sourceEntry, bool walked);
+    // path null: a recording without a path of the program's.
     bool IsSelected(const char* path, const WIN32_FIND_DATAA& file) const;
     CKWString BuildSubfolder(const char* path, const CKWFileListEntry& entry) const;
     // path was confirmed in this run and is still the file that was archived.
@@ -117,6 +129,7 @@ private:
 
     std::vector<std::unique_ptr<CJobArchListEntry>> m_jobs;
     std::vector<std::unique_ptr<CArchiveFileListEntry>> m_archived;
+    std::vector<CKWString> m_skipped;
     std::unique_ptr<CKWLoggedSemaphore> m_lock;
     SArchiveProgress m_progress = {0, 0, 0, 0.0};
     CJobArchListEntry* m_currentJob = nullptr;

@@ -1,6 +1,8 @@
 // ArchivePaths.cpp: the archive path rules.
 #include "ArchivePaths.h"
 
+#include "Common/TraceLog.h"
+
 #include <windows.h>
 
 #include <cstring>
@@ -133,4 +135,17 @@ CKWString StripBasePrefix(const char* subfolder, const char* prefix) {
         rest += pieces[i];
     }
     return CKWString(rest.c_str());
+}
+
+bool RemoveLeftoverFile(const char* path) {
+    const DWORD attributes = ::GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return false;
+    if (!::DeleteFileA(path)) {
+        KWTRACE_ERROR(("Archiver: %s, left by an earlier run, cannot be removed, error %u", path,
+                       static_cast<unsigned>(::GetLastError())));
+        return false;
+    }
+    KWTRACE(("Archiver: removed %s, left by an earlier run", path));
+    return true;
 }

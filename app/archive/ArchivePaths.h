@@ -26,3 +26,8 @@ CKWString UniqueArchiveName(const char* name, const std::function<bool(const cha
 // separator) or empty when subfolder is prefix itself. subfolder as it is
 // when prefix does not lead it or names no folder below a drive.
 CKWString StripBasePrefix(const char* subfolder, const char* prefix);
+
+// Deletes the file at path, a temporary file of the archiving that a run cut
+// off (the process ended) left behind; a folder or nothing there is left
+// alone. True when a file was removed.
+bool RemoveLeftoverFile(const char* path);

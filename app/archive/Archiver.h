@@ -45,6 +45,9 @@ public:
     virtual LONGLONG GetSizeMB() const = 0;
     // Size, count and confirmations back to 0, ready for a new job.
     virtual void Reset();
+    // Removes what a run into target that was cut off (the process ended) left
+    // beside it: only the archiver's own temporary names for that archive.
+    virtual void RemoveLeftovers(const char* /*target*/) {}
 
     // The user confirmed replacing what is at the target: the job's archive
     // starts empty instead of adding to it (the old one stays until the new one

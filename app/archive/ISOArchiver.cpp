@@ -104,6 +104,13 @@ void CISOArchiver::Reset() {
     NewVolume();
 }
 
+void CISOArchiver::RemoveLeftovers(const char* target) {
+    if (!target || !*target)
+        return;
+    for (int attempt = 0; attempt < kIsoTemporaryNameTries; ++attempt)
+        RemoveLeftoverFile(IsoTemporaryPath(target, attempt).c_str());
+}
+
 int CISOArchiver::Stop() {
     m_stop = true;
     m_volume->stop = true;

@@ -33,6 +33,7 @@ public:
     int GetKind() const override { return 3; }
     LONGLONG GetSizeMB() const override;
     void Reset() override;
+    void RemoveLeftovers(const char* target) override;
 
 private:
     // A file taken into the image in this job.

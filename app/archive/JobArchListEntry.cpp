@@ -68,6 +68,7 @@ void CJobArchListEntry::CopyFrom(const CJobArchListEntry& other) {
     for (const auto& file : other.m_files)
         files.push_back(std::make_unique<CKWFileListEntry>(*file));
     m_files.swap(files);
+    m_skipped = other.m_skipped;
     m_startTime = other.m_startTime;
     m_endTime = other.m_endTime;
     m_originalsProcessed = other.m_originalsProcessed;
@@ -120,7 +121,7 @@ const CKWFileListEntry* CJobArchListEntry::GetFile(int index) const {
 }
 
 std::vector<CKWString> CJobArchListEntry::GetReportLines() const {
-    return {
+    std::vector<CKWString> lines = {
         "Archiver Report",
         CKWString("Issued: ") + m_dateTime,
         "-------------------------",
@@ -132,6 +133,14 @@ std::vector<CKWString> CJobArchListEntry::GetReportLines() const {
         CKWString("Structure Calls by: ") + CArchiveLogger::GetStructureTypeName(m_structureType),
         m_comment,
     };
+    if (!m_skipped.empty()) {
+        CKWString count;
+        count.Format("Not archived: %d", static_cast<int>(m_skipped.size()));
+        lines.push_back(count);
+        for (const CKWString& path : m_skipped)
+            lines.push_back(CKWString("   ") + path);
+    }
+    return lines;
 }
 
 CKWString CJobArchListEntry::GetCallCountText() const {

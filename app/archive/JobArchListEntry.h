@@ -40,6 +40,12 @@ public:
     int GetFileCount() const { return static_cast<int>(m_files.size()); }
     const CKWFileListEntry* GetFile(int index) const;
 
+    // The recordings the job's run found but could not archive, by their paths
+    // as far as the code page spells them (a '?' for each letter it lacks).
+    void AddSkippedFile(const char* path) { m_skipped.push_back(path); }
+    void ClearSkippedFiles() { m_skipped.clear(); }
+    const std::vector<CKWString>& GetSkippedFiles() const { return m_skipped; }
+
     std::vector<CKWString> GetReportLines() const;
 
     LONG GetTotalDuration() const { return m_totalDuration; }
@@ -97,6 +103,7 @@ private:
     CKWString m_dateTime;
     CKWString m_comment;
     std::vector<std::unique_ptr<CKWFileListEntry>> m_files;
+    std::vector<CKWString> m_skipped;
     LONGLONG m_startTime = 0;
     LONGLONG m_endTime = 0;
     int m_originalsProcessed = 0;

@@ -16,7 +16,7 @@ namespace {
 
 // Where a run writes the new archive: beside the target, so that the final
 // rename stays on one volume. A run killed midway leaves it behind; the next
-// run starts it afresh.
+// job into that archive removes it.
 const char kPartialSuffix[] = ".partial~";
 
 // Large reads keep the number of calls into Wine low on big recordings.
@@ -130,6 +130,11 @@ int CZIPArchiver::AddFile(const char* target, const char* source, const char* su
         return kArchiveFailed;
     m_queue.push_back({target, source, subfolder});
     return 0;
+}
+
+void CZIPArchiver::RemoveLeftovers(const char* target) {
+    if (target && *target)
+        RemoveLeftoverFile(CKWString(target) + kPartialSuffix);
 }
 
 int CZIPArchiver::Stop() {

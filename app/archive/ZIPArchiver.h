@@ -28,6 +28,7 @@ public:
     int GetKind() const override { return 2; }
     LONGLONG GetSizeMB() const override;
     void Reset() override;
+    void RemoveLeftovers(const char* target) override;
 
     struct SEntry {
         CKWString target;

@@ -16,6 +16,7 @@
 #include "DiskArchiver.h"
 #include "JobArchListEntry.h"
 
+#include "Common/KWRecordFileHdr.h"
 #include "tests/support/AnsweringApp.h"
 #include "framework/Exception.h"
 #include "tests/support/TempFolder.h"
@@ -306,6 +307,51 @@ TEST_F(ArchiveManagerTest, FoundRecordingsCarryTheirCallFromTheHeaderOrTheFileTi
     ASSERT_NE(nullptr, m_sink.m_doneJob);
     EXPECT_NE(0, m_sink.m_doneJob->GetTime());
     EXPECT_NE(0, m_sink.m_doneJob->GetStartTime());
+}
+
+// A recording whose header gives no start time goes by its file's time, in the
+// month folder and in the call that the run lists for the log: found in a
+// folder, or chosen from a list that loaded its header (marked loaded, though
+// the header did not read).
+TEST_F(ArchiveManagerTest, UndatedRecordingsGoByTheirFileTime) {
+    RecordingFields dated;
+    dated.startTime = kMarch2024;
+    RecordingFields undated; // start time 0
+    const std::string whole = MakeRecordingBytes("A", kMarch2024, 3000, 7);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } kinds[] = {
+        {"encrypted, no passphrase",
+         MakeHeaderV5(dated, LowercaseCheckString("secret"), 2) + std::string(3000, 'e')},
+        {"header cut short", whole.substr(0, 600)},
+        {"unknown version", MakeHeaderOfUnknownVersion(9, dated) + std::string(3000, 'u')},
+        {"start time 0", MakeHeaderV2to4(4, 1440, undated) + std::string(3000, 'z')},
+    };
+    const FILETIME written = FileTimeOfTime(kJuly2023);
+    for (const auto& kind : kinds) {
+        for (const bool listed : {false, true}) {
+            SCOPED_TRACE(std::string(kind.what) + (listed ? ", listed" : ", found"));
+            RemoveFolderTree(Src());
+            RemoveFolderTree(Target());
+            const std::string path = m_folder.File("src\\B-0001.zel");
+            ASSERT_TRUE(WriteFileMakingFolders(path, kind.bytes));
+            ASSERT_TRUE(SetFileTimes(path, nullptr, &written));
+            CJobArchListEntry job = Job({listed ? path : Src()}, kStructureMonth);
+            if (listed) {
+                CKWFileListEntry entry;
+                entry.SetPath(path.c_str());
+                entry.LoadHeader(nullptr);
+                job.ClearFiles();
+                job.AddFile(entry);
+            }
+            Run(job);
+            EXPECT_EQ(std::vector<std::string>{"Jul 2023\\B-0001.zel"}, TargetFiles());
+            const std::map<std::string, CArchiveFileListEntry> archived = Archived();
+            ASSERT_EQ(1u, archived.count(path));
+            EXPECT_EQ(kJuly2023, archived.at(path).GetStartTime()) << "the logged call's time";
+        }
+    }
 }
 
 TEST_F(ArchiveManagerTest, AUserIdOfDotsStaysInsideTheTarget) {
@@ -606,6 +652,141 @@ TEST_F(ArchiveManagerTest, StripAudioKeepsTheHeaderAndLeavesWhatItCannotTreat) {
     for (const std::string& path : {m_encrypted, locked, blocked})
         EXPECT_EQ(before[path], ReadWholeFile(path)) << path << " was changed";
     EXPECT_EQ(1, m_manager->GetFirstJob()->GetOriginalsProcessed());
+}
+
+// Every field of a header as it reads, the layout's own version and length
+// left out.
+std::string HeaderFields(const std::string& path) {
+    CKWRecordFileHdr header;
+    if (header.LoadFromFile(path.c_str(), nullptr) == 0)
+        return "unreadable";
+    int start = 0, end = 0;
+    const bool bookmark = header.GetBookmark(&start, &end);
+    return std::string(header.GetCallerId()) + "|" + std::string(header.GetComment()) + "|" +
+           std::string(header.GetUserId()) + "|" + std::string(header.GetRecorderType()) + "|" +
+           std::to_string(header.GetFormat()) + "|" + std::to_string(header.GetImportant()) + "|" +
+           std::to_string(header.GetStartTime()) + "|" + std::to_string(header.GetDuration()) +
+           "|" + std::to_string(header.GetRecordType()) + "|" +
+           std::to_string(header.GetSecondDuration()) + "|" +
+           (bookmark ? std::to_string(start) + "-" + std::to_string(end) : "no bookmark");
+}
+
+// Removing the audio of a recording with an old or short header writes the
+// header whole, as the current version: no audio follows it to be kept in
+// place, and every field reads back as it was.
+TEST_F(ArchiveManagerTest, StripAudioWritesAnOldOrShortHeaderWhole) {
+    RecordingFields fields;
+    fields.callerId = "+44 20 7946 0000";
+    fields.startTime = kMarch2024;
+    fields.duration = 75;
+    fields.important = 1;
+    fields.format = 1;
+    fields.userId = "AGENT9";
+    fields.recordType = 2;
+    fields.recorderType = "Zel R4";
+    fields.secondDuration = 12;
+    CKWRecordFileHdr marked;
+    marked.SetComment("call back before noon");
+    ASSERT_TRUE(marked.SetBookmark(5, 9));
+    fields.comment = static_cast<const char*>(marked.GetComment());
+    const struct {
+        const char* what;
+        std::string header;
+    } cases[] = {
+        {"version 3 of 1180 bytes", MakeHeaderV2to4(3, 1180, fields)},
+        {"version 2 of 600 bytes", MakeHeaderV2to4(2, 600, fields)},
+        {"version 4 of 1300 bytes", MakeHeaderV2to4(4, 1300, fields)},
+        {"version 1", MakeHeaderV1(fields)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveFolderTree(Src());
+        RemoveFolderTree(Target());
+        const std::string path = m_folder.File("src\\AGENT9-0009.zel");
+        ASSERT_TRUE(WriteFileMakingFolders(path, c.header + std::string(8000, 'a')));
+        const std::string before = HeaderFields(path);
+        ASSERT_NE("unreadable", before);
+        Run(Job({path}, 0, kMediaRemoveAudio));
+        ASSERT_EQ(1u, Archived().count(path));
+        m_manager->ProcessOriginals(nullptr);
+
+        const std::string after = ReadWholeFile(path);
+        ASSERT_EQ(kFixtureRecordSize, after.size());
+        CKWRecordFileHdr header;
+        EXPECT_EQ(kFixtureRecordSize, header.LoadFromFile(path.c_str(), nullptr));
+        EXPECT_EQ(4u, header.GetVersion());
+        EXPECT_EQ(kFixtureRecordSize, header.GetHeaderLength());
+        EXPECT_EQ(before, HeaderFields(path));
+        EXPECT_FALSE(FileExists(path + ".strip~"));
+    }
+}
+
+// A run that was cut off (the process ended) leaves its temporary files: the
+// new ZIP archive beside the old one, the image writer's, a header written to
+// take a recording's place. The next run into that archive over those
+// recordings removes them, even when it archives nothing new, and touches
+// nothing else.
+TEST_F(ArchiveManagerTest, TheNextRunRemovesWhatACutOffRunLeft) {
+    MakeTree();
+    CJobArchListEntry logged;
+    logged.SetTime(1000);
+    for (const std::string& path : {m_top, m_sub, m_same, m_encrypted, m_inFolderZel}) {
+        CKWFileListEntry entry;
+        entry.SetPath(path.c_str());
+        logged.AddFile(entry);
+    }
+    CArchiveLogger::GetInstance()->AddJob(logged);
+    const struct {
+        int type;
+        const char* target;
+        std::vector<std::string> left; // the run's own temporary names
+        std::vector<std::string> kept; // like them, but not theirs
+    } cases[] = {
+        {kArchiveZip,
+         "calls.zip",
+         {"calls.zip.partial~"},
+         {"calls.zip.partial", "other.zip.partial~", "calls.zip.partial~.zel"}},
+        {kArchiveIso,
+         "calls.iso",
+         {"calls.iso.partial", "calls.iso.1.partial", "calls.iso.42.partial"},
+         {"calls.iso.partial~", "calls.iso.x.partial", "other.iso.partial"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        const std::vector<std::string> stripLeft = {m_top + ".strip~", m_sub + ".strip~"};
+        const std::vector<std::string> stripKept = {m_folder.File("src\\gone-0001.zel.strip~"),
+                                                    m_folder.File("src\\notes.txt.strip~"),
+                                                    m_top + ".part~", m_sub + ".strip"};
+        std::map<std::string, std::string> kept;
+        for (const std::string& name : c.kept)
+            kept[m_folder.File(name)] = "kept " + name;
+        for (const std::string& path : stripKept)
+            kept[path] = "kept " + path;
+        for (const std::string& path : {m_top, m_sub, m_same, m_encrypted, m_inFolderZel})
+            kept[path] = ReadWholeFile(path);
+        std::vector<std::string> left = stripLeft;
+        for (const std::string& name : c.left)
+            left.push_back(m_folder.File(name));
+        for (const std::string& path : left)
+            ASSERT_TRUE(WriteWholeFile(path, "left by a run that was cut off"));
+        for (const auto& file : kept)
+            ASSERT_TRUE(WriteWholeFile(file.first, file.second));
+        // A folder of such a name is not the run's.
+        MakeFolders(m_same + ".strip~");
+
+        CJobArchListEntry job = Job({Src()}, 0, kMediaKeep, c.type);
+        job.SetTarget(m_folder.File(c.target).c_str());
+        job.SetSelectionType(kSelectUnarchived);
+        Run(job);
+        EXPECT_EQ(0, Progress().handed);
+        for (const std::string& path : left)
+            EXPECT_FALSE(FileExists(path)) << path;
+        for (const auto& file : kept)
+            EXPECT_EQ(file.second, ReadWholeFile(file.first)) << file.first;
+        EXPECT_EQ(FILE_ATTRIBUTE_DIRECTORY,
+                  ::GetFileAttributesA((m_same + ".strip~").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+        EXPECT_FALSE(FileExists(m_folder.File(c.target)));
+    }
 }
 
 TEST_F(ArchiveManagerTest, CancelDuringTheWalkArchivesAndTreatsNothing) {

@@ -8,6 +8,7 @@
 #include "ArchiveTypes.h"
 #include "JobArchListEntry.h"
 
+#include "Common/WidePath.h"
 #include "tests/support/AnsweringApp.h"
 #include "tests/support/HostTools.h"
 #include "tests/support/RecordingFixtures.h"
@@ -17,6 +18,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -56,6 +58,34 @@ void ReadTree(const std::string& folder, std::map<std::string, std::string>& fil
             files[folder + name] = ReadWholeFile(folder + name);
     } while (FindNextFileA(find, &data));
     FindClose(find);
+}
+
+// Writes a file by its UTF-16 path.
+bool WriteWideFile(const std::u16string& path, const std::string& bytes) {
+    HANDLE file = CreateFileW(WidePtr(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    const bool ok = WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr) &&
+                    written == bytes.size();
+    CloseHandle(file);
+    return ok;
+}
+
+// The bytes of a file by its UTF-16 path; "missing" when it cannot be opened.
+std::string ReadWideFile(const std::u16string& path) {
+    HANDLE file = CreateFileW(WidePtr(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return "missing";
+    std::string bytes;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        bytes.append(buffer, got);
+    CloseHandle(file);
+    return bytes;
 }
 
 std::string BaseName(const std::string& path) {
@@ -112,6 +142,7 @@ protected:
         for (const CArchiveFileListEntry& file : archived)
             done->AddFile(file);
         manager->ProcessOriginals(done);
+        m_lastJob = *done;
         SArchiveProgress progress;
         manager->GetProgress(progress);
         manager->ClearJobs();
@@ -166,6 +197,7 @@ protected:
 
     CTempFolder m_temp;
     CRecordingSink m_sink;
+    CJobArchListEntry m_lastJob; // as the last run left it
     std::map<std::string, std::string> m_before;
 };
 
@@ -240,6 +272,72 @@ TEST_F(ArchiveRuns, SecondRunNeverReplacesAnArchivedRecording) {
         for (const auto& copy : copies)
             full = full || copy.second == original.second;
         EXPECT_TRUE(full) << original.first << " has no full copy left";
+    }
+}
+
+// Recordings whose paths the ANSI code page cannot spell (a Greek letter in
+// the name or in a folder's name on a Western system) cannot be archived by
+// the program's paths: every type archives all the others, and the run names
+// each one it left out, in its message and in the job's report (kept by the
+// log), and leaves them as they are.
+TEST_F(ArchiveRuns, RecordingsTheCodePageCannotNameAreNamedAsNotArchived) {
+    const std::u16string north = WideFromBytes(Sources() + "north\\", CP_ACP);
+    const std::u16string omega = north + u"\u03A9mega-1.zel";
+    const std::u16string folder = north + u"\u0394\u03B5\u03BB\u03C4\u03B1";
+    const std::u16string inner = folder + u"\\inner-2.zel";
+    ASSERT_TRUE(CreateDirectoryW(WidePtr(folder), nullptr));
+    RecordingFields fields;
+    fields.startTime = 1700000000;
+    const std::string bytes = MakeHeaderV2to4(4, 1440, fields) + "audio of the call";
+    ASSERT_TRUE(WriteWideFile(omega, bytes));
+    ASSERT_TRUE(WriteWideFile(inner, bytes));
+    const std::string shownOmega = Sources() + "north\\?mega-1.zel";
+    const std::string shownInner = Sources() + "north\\?????\\inner-2.zel";
+
+    for (const SRunCase& c : {kRunCases[0], kRunCases[4], kRunCases[8]}) {
+        SCOPED_TRACE(GetArchiveTypeName(c.type));
+        theApp.m_prompts.clear();
+        const std::string target = m_temp.File(c.target);
+        const SArchiveProgress progress = Run(c.type, c.structure, kMediaDelete, target);
+        EXPECT_EQ(int(m_before.size()), progress.archived);
+        EXPECT_EQ(int(m_before.size()), progress.handed);
+        const std::map<std::string, std::string> archived = Extract(c.type, target);
+        EXPECT_EQ(m_before.size(), archived.size());
+        int treated = 0;
+        ExpectTreatedOriginalsArchived(archived, &treated);
+        EXPECT_EQ(int(m_before.size()), treated);
+        EXPECT_EQ(bytes, ReadWideFile(omega));
+        EXPECT_EQ(bytes, ReadWideFile(inner));
+
+        ASSERT_EQ(1u, theApp.m_prompts.size());
+        const std::string& message = theApp.m_prompts[0];
+        EXPECT_NE(std::string::npos, message.find("2 recording(s) not archived")) << message;
+        EXPECT_NE(std::string::npos, message.find("\n" + shownOmega)) << message;
+        EXPECT_NE(std::string::npos, message.find("\n" + shownInner)) << message;
+        const std::vector<CKWString> skipped = m_lastJob.GetSkippedFiles();
+        ASSERT_EQ(2u, skipped.size());
+        const std::vector<CKWString> report = m_lastJob.GetReportLines();
+        for (const std::string& shown : {shownOmega, shownInner})
+            EXPECT_NE(report.end(), std::find_if(report.begin(), report.end(),
+                                                 [&](const CKWString& line) {
+                                                     return std::string(line) == "   " + shown;
+                                                 }))
+                << shown;
+
+        // The log keeps what the job left out.
+        CArchiveLogger* log = CArchiveLogger::GetInstance();
+        log->Clear();
+        log->AddJob(m_lastJob);
+        ASSERT_TRUE(log->Save());
+        ASSERT_TRUE(log->Load(true));
+        ASSERT_EQ(1, log->GetJobCount());
+        EXPECT_EQ(report, log->GetJob(0)->GetReportLines());
+
+        for (const auto& original : m_before)
+            ASSERT_TRUE(WriteWholeFile(original.first, original.second));
+        RemoveFolderTree(target);
+        DeleteFileA(target.c_str());
+        CArchiveManager::GetInstance()->ClearArchivedFiles();
     }
 }
 
