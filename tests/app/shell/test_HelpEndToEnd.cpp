@@ -28,8 +28,6 @@
 
 namespace {
 
-const int kSheetHelp = 9; // a property sheet's "Help" (IDHELP)
-
 // The folder that holds the program (with its trailing backslash), as the
 // host names it: the shell may hand the viewer a path by another drive.
 std::string ProgramHostFolder() {
@@ -155,7 +153,7 @@ TEST(HelpEndToEnd, EachHelpCommandOpensItsGuideBesideTheProgramInputScreen) {
     PressKey('Z');
     HWND hWizard = program.WaitForWindow("Quarrit Job Wizard", kDialogTimeoutMs);
     ASSERT_NE(nullptr, hWizard);
-    HWND hHelp = ::GetDlgItem(hWizard, kSheetHelp);
+    HWND hHelp = ::GetDlgItem(hWizard, IDHELP);
     ASSERT_TRUE(IsShown(hHelp)) << "the wizard's Help button";
     ::Sleep(500);
     SaveWindowPng(hWizard, "help_archive_wizard.png");
@@ -172,7 +170,7 @@ TEST(HelpEndToEnd, EachHelpCommandOpensItsGuideBesideTheProgramInputScreen) {
     PressKey('S');
     HWND hSheet = program.WaitForWindow("Quarrit Settings and Logs", kDialogTimeoutMs);
     ASSERT_NE(nullptr, hSheet);
-    hHelp = ::GetDlgItem(hSheet, kSheetHelp);
+    hHelp = ::GetDlgItem(hSheet, IDHELP);
     ASSERT_TRUE(IsShown(hHelp)) << "the sheet's Help button";
     ::Sleep(500);
     SaveWindowPng(hSheet, "help_archive_settings.png");
