@@ -14,9 +14,11 @@
 # Together they show the main window (screenshot), play a call through the
 # ALSA file device and check the captured samples, export a call as WAV
 # through the call list and read it with soxi and sox, and save a report as
-# PDF and read it with pdftotext. The screenshots they keep are copied into
-# WINE_BUILD_DIR/windows-screenshots/. A test that fails is tried once more;
-# one that passes then passes the run but is named as a fault to find.
+# PDF and read it with pdftotext, and open the user guides beside the program
+# from F1, the Help menu and the archive windows' Help buttons. The screenshots
+# they keep are copied into WINE_BUILD_DIR/windows-screenshots/. A test that
+# fails is tried once more; one that passes then passes the run but is named as
+# a fault to find.
 set -euo pipefail
 build=$(cd "${1:?usage: windows-smoke.sh WINE_BUILD_DIR PATH/OF/ZelDorvane.exe}" && pwd)
 program=$(realpath "${2:?usage: windows-smoke.sh WINE_BUILD_DIR PATH/OF/ZelDorvane.exe}")
@@ -26,6 +28,7 @@ smoke_tests=(
     ZelMoxelApp.MakesAListFromAShortcutAndPlaysACallInputScreen
     ZelMoxelApp.ExportsABookmarkedCallAsWavFromItsListInputScreen
     ReportsEndToEnd.SavesEveryFormatAndMailsPdfAndHtmlInputScreen
+    HelpEndToEnd.EachHelpCommandOpensItsGuideBesideTheProgramInputScreen
 )
 
 # The DLLs of Windows that the program imports (lower case). A new import

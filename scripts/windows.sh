@@ -3,7 +3,7 @@
 #   bash scripts/windows.sh [build folder]        (default: build-win64)
 # The native libraries are cross-built once into a cache outside the clone
 # (scripts/windows-deps.sh). The package, <build>/ZelMoxel-win64.zip, holds
-# ZelDorvane.exe with the C++ runtime linked in.
+# ZelDorvane.exe with the C++ runtime linked in and the three user guides.
 # scripts/test.sh then runs the build's unit tests as Windows programs under
 # wine64, and drives the program with scripts/windows-smoke.sh.
 set -euo pipefail
@@ -30,14 +30,19 @@ if [ ! -f "$build/build.ninja" ] ||
 fi
 cmake --build "$build" -j "$jobs"
 
-# The package: the program, and nothing of Wine's or of the build's.
+# The package: the program and the user guides that its Help commands open
+# from its folder, and nothing of Wine's or of the build's.
 program=$build/app/shell/main/ZelDorvane.exe
+guides=("ZEL Moxel Guide.pdf" "ZEL Moxel Reports and Scoring Guide.pdf" "Quarrit.pdf")
 package=$build/ZelMoxel-win64.zip
 stage=$(mktemp -d "${TMPDIR:-/tmp}/zm-package.XXXXXX")
 trap 'rm -rf "$stage"' EXIT
 mkdir "$stage/ZelMoxel"
 cp "$program" "$stage/ZelMoxel/"
 x86_64-w64-mingw32-strip "$stage/ZelMoxel/ZelDorvane.exe"
+for guide in "${guides[@]}"; do
+    cp "$(dirname "$program")/$guide" "$stage/ZelMoxel/"
+done
 rm -f "$package"
 (cd "$stage" && zip -qr9 "$package.part" ZelMoxel && mv "$package.part" "$package")
 echo "windows: package $package"

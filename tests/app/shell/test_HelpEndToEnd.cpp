@@ -1,0 +1,185 @@
+// The user guides in the program itself, ZelDorvane.exe, started and driven
+// from outside with real mouse and keyboard input: F1 and the Help menu's three
+// entries, the Help button of the archive wizard and of the archive settings
+// sheet each open their guide from the program's own folder through the shell,
+// whose PDF viewer is the recording viewer of the test (RecordingPdfViewer.h);
+// no command asks that a manual could not be opened. Each guide that opened is
+// read back with pdftotext and pdfimages. Screenshots of the wizard and the
+// settings sheet with their Help buttons are kept in the test's working folder.
+// Each run has a private configuration (RunningProgram.h).
+#include "native/gtest.h"
+
+#include "CallHistory.h"
+#include "resource.h"
+
+#include "tests/app/ProgramInput.h"
+#include "tests/app/RecordingPdfViewer.h"
+#include "tests/app/RunningProgram.h"
+#include "tests/support/HostCommand.h"
+#include "tests/support/SampleRecordings.h"
+#include "tests/support/TempFolder.h"
+
+#include "Common/KWSysUtils.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The folder that holds the program (with its trailing backslash), as the
+// host names it: the shell may hand the viewer a path by another drive.
+std::string ProgramHostFolder() {
+    const std::string program = HostPath(ProgramPath());
+    return program.substr(0, program.rfind('/') + 1);
+}
+
+std::string HostFileName(const std::string& hostPath) {
+    return hostPath.substr(hostPath.rfind('/') + 1);
+}
+
+std::string Quoted(const std::string& path) {
+    return "'" + path + "'";
+}
+
+struct SGuide {
+    const char* file;
+    // Texts the guide must hold: its title and the subjects a user opens it
+    // for.
+    std::vector<std::string> texts;
+};
+
+const SGuide kSetupGuide = {"ZEL Moxel Guide.pdf",
+                            {"ZEL Moxel Guide", "Setup and Call Management", "Access Panel",
+                             "Create Recording List", "Player Panel", "Play History"}};
+const SGuide kReportsGuide = {"ZEL Moxel Reports and Scoring Guide.pdf",
+                              {"ZEL Moxel Reports and Scoring Guide", "Manage Call Score Forms",
+                               "Score Call", "Custom Report Builder", "Group Report", "Preview"}};
+const SGuide kArchivingGuide = {"Quarrit.pdf",
+                                {"Quarrit", "Quarrit Job Wizard", "Quarrit Settings and Logs",
+                                 "Run Scheduled Now", "Write Logs"}};
+
+// The document the viewer was handed is the guide beside the program, and
+// reads as that guide, screenshots included.
+void ExpectGuide(const std::string& opened, const SGuide& guide) {
+    SCOPED_TRACE(guide.file);
+    ASSERT_FALSE(opened.empty()) << "the viewer opened nothing";
+    const std::string host = HostPath(opened);
+    EXPECT_EQ(guide.file, HostFileName(host)) << opened;
+    EXPECT_EQ(ProgramHostFolder(), host.substr(0, host.rfind('/') + 1)) << opened;
+    std::string text;
+    ASSERT_TRUE(RunNativeCommand("pdftotext -enc UTF-8 " + Quoted(host) + " -", &text)) << host;
+    // Lines break where the page does: the words are compared with single
+    // blanks between them.
+    std::string words;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\f' || c == '\t';
+        if (!blank)
+            words += c;
+        else if (!words.empty() && words.back() != ' ')
+            words += ' ';
+    }
+    for (const std::string& expected : guide.texts)
+        EXPECT_NE(std::string::npos, words.find(expected)) << expected;
+    std::string images;
+    ASSERT_TRUE(
+        RunNativeCommand("pdfimages -list " + Quoted(host) + " | tail -n +3 | wc -l", &images));
+    EXPECT_LE(2, atoi(images.c_str())) << "screenshots of the program's windows";
+}
+
+} // namespace
+
+TEST(HelpEndToEnd, EachHelpCommandOpensItsGuideBesideTheProgramInputScreen) {
+    CPrivateConfiguration configuration;
+    CRecordingPdfViewer viewer;
+    CTempFolder temp;
+    // A call list opens at start-up: the play history of two calls.
+    const std::string folder = temp.File("calls");
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    CString company, product;
+    company.LoadString(IDS_COMPANY);
+    product.LoadString(IDS_PRODUCT);
+    CKWSysUtils::GetInstance()->SetNames(CKWString(company), CKWString(product));
+    const std::vector<SSampleRecording> samples = MakeSampleRecordings(folder + "\\");
+    ASSERT_GE(samples.size(), 2u);
+    CCallHistory* pHistory = CCallHistory::GetInstance();
+    pHistory->Add(samples[0].path.c_str());
+    pHistory->Add(samples[1].path.c_str());
+    ASSERT_TRUE(pHistory->Save());
+    CCallHistory::DeleteInstance();
+
+    CProgram program;
+    ASSERT_TRUE(program.Start());
+    HWND hMain = program.WaitForWindow("Zel Moxel");
+    ASSERT_NE(nullptr, hMain);
+    HWND hList = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (hList = VisibleListWithCount(hMain, 2)) != nullptr; }));
+    ::Sleep(700);
+    size_t count = 0;
+    // No command may ask whether to open a help file instead.
+    auto expectNoQuestion = [&](const char* command) {
+        std::string question;
+        HWND hBox = WaitForMessageBox(program, hMain, question, 500);
+        EXPECT_EQ(nullptr, hBox) << command << ": " << question;
+        if (hBox != nullptr)
+            ::PostMessageA(hBox, WM_COMMAND, IDNO, 0);
+    };
+
+    // F1, then Help > Quarrit and Help > Reports and Scoring.
+    Foreground(hMain);
+    PressKey(VK_F1);
+    ExpectGuide(viewer.WaitForOpened(++count), kSetupGuide);
+    expectNoQuestion("F1");
+    const struct {
+        WORD key;
+        const SGuide* guide;
+    } menu[] = {{'S', &kSetupGuide}, {'Q', &kArchivingGuide}, {'R', &kReportsGuide}};
+    for (const auto& entry : menu) {
+        Foreground(hMain);
+        PressWith(VK_MENU, 'H');
+        PressKey(entry.key);
+        ExpectGuide(viewer.WaitForOpened(++count), *entry.guide);
+        expectNoQuestion("Help menu");
+    }
+
+    // The list's archive button, Write > Zip: the wizard's Help.
+    Foreground(hMain);
+    HWND hArchive = ::GetDlgItem(::GetParent(hList), IDC_ARCHIVE_MENU);
+    ASSERT_TRUE(IsShown(hArchive)) << "the list's archive button";
+    Click(Center(hArchive));
+    ASSERT_TRUE(WaitFor([&] { return !OpenMenus(program).empty(); }, 5000));
+    PressKey('W');
+    PressKey('Z');
+    HWND hWizard = program.WaitForWindow("Quarrit Job Wizard", kDialogTimeoutMs);
+    ASSERT_NE(nullptr, hWizard);
+    HWND hHelp = ::GetDlgItem(hWizard, IDHELP);
+    ASSERT_TRUE(IsShown(hHelp)) << "the wizard's Help button";
+    ::Sleep(500);
+    SaveWindowPng(hWizard, "help_archive_wizard.png");
+    Click(Center(hHelp));
+    ExpectGuide(viewer.WaitForOpened(++count), kArchivingGuide);
+    expectNoQuestion("the wizard's Help");
+    Click(Center(::GetDlgItem(hWizard, IDCANCEL)));
+    ASSERT_TRUE(WaitFor([&] { return !::IsWindow(hWizard); }, kDialogTimeoutMs));
+
+    // Settings > Quarrit > Settings...: the sheet's Help.
+    Foreground(hMain);
+    PressWith(VK_MENU, 'S');
+    PressKey('U');
+    PressKey('S');
+    HWND hSheet = program.WaitForWindow("Quarrit Settings and Logs", kDialogTimeoutMs);
+    ASSERT_NE(nullptr, hSheet);
+    hHelp = ::GetDlgItem(hSheet, IDHELP);
+    ASSERT_TRUE(IsShown(hHelp)) << "the sheet's Help button";
+    ::Sleep(500);
+    SaveWindowPng(hSheet, "help_archive_settings.png");
+    Click(Center(hHelp));
+    ExpectGuide(viewer.WaitForOpened(++count), kArchivingGuide);
+    expectNoQuestion("the settings sheet's Help");
+    Click(Center(::GetDlgItem(hSheet, IDCANCEL)));
+    ASSERT_TRUE(WaitFor([&] { return !::IsWindow(hSheet); }, kDialogTimeoutMs));
+
+    EXPECT_EQ(count, viewer.Opened().size()) << "each command opens one document";
+    ExitProgram(program, hMain, configuration);
+}
