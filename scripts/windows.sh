@@ -3,7 +3,8 @@
 #   bash scripts/windows.sh [build folder]        (default: build-win64)
 # The native libraries are cross-built once into a cache outside the clone
 # (scripts/windows-deps.sh). The package, <build>/ZelMoxel-win64.zip, holds
-# ZelDorvane.exe with the C++ runtime linked in.
+# ZelDorvane.exe with the C++ runtime linked in, and XCrashReport.exe, the
+# report sender that its crash handler starts.
 # scripts/test.sh then runs the build's unit tests as Windows programs under
 # wine64, and drives the program with scripts/windows-smoke.sh.
 set -euo pipefail
@@ -36,8 +37,8 @@ package=$build/ZelMoxel-win64.zip
 stage=$(mktemp -d "${TMPDIR:-/tmp}/zm-package.XXXXXX")
 trap 'rm -rf "$stage"' EXIT
 mkdir "$stage/ZelMoxel"
-cp "$program" "$stage/ZelMoxel/"
-x86_64-w64-mingw32-strip "$stage/ZelMoxel/ZelDorvane.exe"
+cp "$program" "$(dirname "$program")/XCrashReport.exe" "$stage/ZelMoxel/"
+x86_64-w64-mingw32-strip "$stage/ZelMoxel/ZelDorvane.exe" "$stage/ZelMoxel/XCrashReport.exe"
 rm -f "$package"
 (cd "$stage" && zip -qr9 "$package.part" ZelMoxel && mv "$package.part" "$package")
 echo "windows: package $package"
