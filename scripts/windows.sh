@@ -11,6 +11,9 @@ set -euo pipefail
 trap 'echo "windows: stopped by a failure at line $LINENO" >&2' ERR
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-win64}
+# The package is written from a folder of its own: the build folder is made absolute.
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
 jobs=${ZM_JOBS:-$(nproc)}
 
 bash "$root/scripts/setup.sh"
