@@ -2,17 +2,12 @@
 
 #include "ModuleVersionInfo.h"
 #include "PrintfFormat.h"
+#include "ThreadStack.h"
 #include "XCrashHandler.h"
 
 #include <lm.h>
 
 #include <cpuid.h>
-
-#ifdef __WINE__
-// kernel32 has it, but Wine's headers do not declare it.
-extern "C" WINBASEAPI void WINAPI GetCurrentThreadStackLimits(PULONG_PTR lowLimit,
-                                                              PULONG_PTR highLimit);
-#endif
 
 namespace {
 
@@ -260,11 +255,7 @@ void WriteInstructionBytes(const CONTEXT& context) {
 void WriteStack(const CONTEXT& context) {
     ReportPrintf("\r\n\r\nStack:\r\n");
     const BYTE* top = reinterpret_cast<const BYTE*>(context.Rsp);
-    // Not the thread block's StackBase through NtCurrentTeb: mingw's GCC takes
-    // its read of a fixed address in the GS segment for a null-pointer access.
-    ULONG_PTR low = 0, high = 0;
-    GetCurrentThreadStackLimits(&low, &high);
-    const BYTE* base = reinterpret_cast<const BYTE*>(high);
+    const BYTE* base = reinterpret_cast<const BYTE*>(CurrentThreadStackBase());
     SIZE_T size = base > top ? static_cast<SIZE_T>(base - top) : 0;
     if (size > kStackDumpLimit)
         size = kStackDumpLimit;

@@ -31,7 +31,7 @@ FLOORS = [
     {"reports": ["app/reports", "app/pdf"]},
     # The archive wizard, settings pages and countdown: only the shell opens them.
     {"archiving": ["app/archiving"]},
-    {"shell": ["app/shell", "app/shell/main"]},
+    {"shell": ["app/shell", "app/shell/main", "app/shell/sender"]},
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

@@ -96,7 +96,7 @@ if [ -z "${ZM_TEST_REGEX:-}" ] || [[ "${ZM_TEST_REGEX}" == *windows* ]]; then
         bash "$root/scripts/windows.sh" "$win_build" &&
             ZM_TEST_WINEPREFIX=$WINEPREFIX bash "$root/scripts/ctest-twice.sh" \
                 "$win_build" "${ZM_JOBS:-$(nproc)}" all &&
-            bash "$root/scripts/windows-smoke.sh" "$build" "$win_build/app/shell/main/ZelDorvane.exe"
+            bash "$root/scripts/windows-smoke.sh" "$build" "$win_build/ZelMoxel-win64.zip"
     } 2>&1 | tee "$lanes/windows.out" || status=1
     echo "the Windows lane took $(( $(date +%s) - win_start )) s"
 fi

@@ -4,15 +4,19 @@
 # prefix's Wine server, so the winelib tests start and drive the PE program as
 # they drive their own (ZM_TEST_PROGRAM, tests/app/RunningProgram.h).
 #
-#     scripts/windows-smoke.sh WINE_BUILD_DIR PATH/OF/ZelDorvane.exe
+#     scripts/windows-smoke.sh WINE_BUILD_DIR ZelMoxel-win64.zip|PATH/OF/ZelDorvane.exe
 #
-# First the program's DLL imports are checked: only DLLs that Windows itself
-# has, since the C and C++ runtimes and every library are linked in. Then the
-# smoke tests run one at a time on the serial display, in the serial prefix,
-# as scripts/test.sh runs its serial lane (its environment is assumed: DISPLAY,
+# A package is unpacked into a folder of its own and its program driven. First
+# the imports of each program in the program's folder (the program and its
+# crash report sender) are checked: only DLLs that Windows itself has, since
+# the C and C++ runtimes and every library are linked in, and no function that
+# Windows 7 SP1 lacks (scripts/newer-than-windows7.txt). Then the smoke tests
+# run one at a time on the serial display, in the serial prefix, as
+# scripts/test.sh runs its serial lane (its environment is assumed: DISPLAY,
 # WINEPREFIX, ZM_SERIAL_DISPLAY, ZM_SERIAL_PREFIX, the Wine servers started).
 # Together they show the main window (screenshot), play a call through the
-# ALSA file device and check the captured samples, export a call as WAV
+# ALSA file device and check the captured samples, crash the program and find
+# the report sender telling where the report lies, export a call as WAV
 # through the call list and read it with soxi and sox, and save a report as
 # PDF and read it with pdftotext, and open the user guides beside the program
 # from F1, the Help menu and the archive windows' Help buttons. The screenshots
@@ -20,18 +24,20 @@
 # fails is tried once more; one that passes then passes the run but is named as
 # a fault to find.
 set -euo pipefail
-build=$(cd "${1:?usage: windows-smoke.sh WINE_BUILD_DIR PATH/OF/ZelDorvane.exe}" && pwd)
-program=$(realpath "${2:?usage: windows-smoke.sh WINE_BUILD_DIR PATH/OF/ZelDorvane.exe}")
+usage="usage: windows-smoke.sh WINE_BUILD_DIR ZelMoxel-win64.zip|PATH/OF/ZelDorvane.exe"
+build=$(cd "${1:?$usage}" && pwd)
+program=$(realpath "${2:?$usage}")
 
 # The smoke tests, as ctest names them.
 smoke_tests=(
     ZelMoxelApp.MakesAListFromAShortcutAndPlaysACallInputScreen
     ZelMoxelApp.ExportsABookmarkedCallAsWavFromItsListInputScreen
+    ZelMoxelApp.ACrashTellsTheUserWhereTheReportLiesInputScreen
     ReportsEndToEnd.SavesEveryFormatAndMailsPdfAndHtmlInputScreen
     HelpEndToEnd.EachHelpCommandOpensItsGuideBesideTheProgramInputScreen
 )
 
-# The DLLs of Windows that the program imports (lower case). A new import
+# The DLLs of Windows that the programs import (lower case). A new import
 # fails the run until it is added here.
 system_dlls=(
     advapi32.dll comctl32.dll comdlg32.dll dbghelp.dll gdi32.dll kernel32.dll
@@ -44,35 +50,65 @@ fail() {
     exit 1
 }
 
-[ -f "$program" ] || fail "no program at $2"
+[ -f "$program" ] || fail "no program or package at $2"
 [ -f "$build/CTestTestfile.cmake" ] || fail "$build is no build folder with tests"
 for variable in DISPLAY WINEPREFIX ZM_SERIAL_DISPLAY ZM_SERIAL_PREFIX; do
     [ -n "${!variable:-}" ] || fail "$variable is not set: run in scripts/test.sh's environment"
 done
 
-# --- The program's imports.
-headers=$(x86_64-w64-mingw32-objdump -p "$program") || fail "objdump cannot read $program"
-grep -q 'file format pei-x86-64' <<<"$headers" || fail "$program is no 64-bit Windows program"
-mapfile -t imports < <(sed -n 's/^[[:space:]]*DLL Name: *//p' <<<"$headers" | tr 'A-Z' 'a-z' | sort -u)
-[ ${#imports[@]} -gt 0 ] || fail "$program lists no imported DLLs"
-unknown=()
-for dll in "${imports[@]}"; do
-    allowed=no
-    for system in "${system_dlls[@]}"; do
-        [ "$dll" = "$system" ] && allowed=yes
-    done
-    [ $allowed = yes ] || unknown+=("$dll")
-done
-echo "windows-smoke: $program imports ${imports[*]}"
-if [ ${#unknown[@]} -gt 0 ]; then
-    fail "imports that are no Windows system DLL: ${unknown[*]}" \
-        "(a Wine library, a runtime DLL that must be linked in, or a system DLL to add to the list)"
+# A package is unpacked into a folder of its own, and its program is the one
+# driven: what a user unzips is what is tested.
+if [[ "$program" == *.zip ]]; then
+    unpacked=$(mktemp -d "${TMPDIR:-/tmp}/zm-smoke.XXXXXX")
+    trap 'rm -rf "$unpacked"' EXIT
+    unzip -q "$program" -d "$unpacked" || fail "cannot unpack $program"
+    program=$unpacked/ZelMoxel/ZelDorvane.exe
+    [ -f "$program" ] || fail "the package holds no ZelMoxel/ZelDorvane.exe"
 fi
+out=$build/Testing/Temporary
+mkdir -p "$out"
+
+# --- The imports of each program in the program's folder: only DLLs that
+# Windows itself has, and no function that Windows 7 SP1 lacks, which would
+# keep the program from starting there. The functions are listed beside the
+# build's tests.
+newer_than_windows7=$(grep -v '^#' "$(dirname "$0")/newer-than-windows7.txt")
+check_imports() { # a program file
+    local file=$1 headers imports dll system allowed unknown=() newer
+    headers=$(x86_64-w64-mingw32-objdump -p "$file") || fail "objdump cannot read $file"
+    grep -q 'file format pei-x86-64' <<<"$headers" || fail "$file is no 64-bit Windows program"
+    mapfile -t imports < <(sed -n 's/^[[:space:]]*DLL Name: *//p' <<<"$headers" | tr 'A-Z' 'a-z' | sort -u)
+    [ ${#imports[@]} -gt 0 ] || fail "$file lists no imported DLLs"
+    for dll in "${imports[@]}"; do
+        allowed=no
+        for system in "${system_dlls[@]}"; do
+            [ "$dll" = "$system" ] && allowed=yes
+        done
+        [ $allowed = yes ] || unknown+=("$dll")
+    done
+    echo "windows-smoke: $(basename "$file") imports ${imports[*]}"
+    if [ ${#unknown[@]} -gt 0 ]; then
+        fail "imports that are no Windows system DLL: ${unknown[*]}" \
+            "(a Wine library, a runtime DLL that must be linked in, or a system DLL to add to the list)"
+    fi
+    local list=$out/windows-imports-$(basename "$file" .exe).txt
+    awk '/DLL Name:/ { dll = tolower($3); next }
+         /^[[:space:]]*$/ { dll = "" }
+         dll != "" && $1 ~ /^[0-9a-f]+$/ && $2 ~ /^[0-9]+$/ && NF == 3 { print dll, $3 }' \
+        <<<"$headers" | sort -u >"$list"
+    [ -s "$list" ] || fail "no imported function found in $file"
+    echo "windows-smoke: $(wc -l <"$list") imported functions, listed in $list"
+    newer=$(grep -Fxf <(echo "$newer_than_windows7") <(cut -d' ' -f2 "$list") || true)
+    [ -z "$newer" ] || fail "$(basename "$file") imports functions that Windows 7 lacks:" $newer
+}
+programs=("$(dirname "$program")"/*.exe)
+[ ${#programs[@]} -ge 2 ] || fail "no report sender beside $program"
+for file in "${programs[@]}"; do
+    check_imports "$file"
+done
 
 # --- The smoke tests, on the serial display in the serial prefix.
 regex="^($(printf '%s|' "${smoke_tests[@]}" | sed 's/\./\\./g; s/|$//'))\$"
-out=$build/Testing/Temporary
-mkdir -p "$out"
 stamp=$out/WindowsSmoke.stamp
 touch "$stamp"
 run_tests() { # further ctest arguments

@@ -3,13 +3,17 @@
 #   bash scripts/windows.sh [build folder]        (default: build-win64)
 # The native libraries are cross-built once into a cache outside the clone
 # (scripts/windows-deps.sh). The package, <build>/ZelMoxel-win64.zip, holds
-# ZelDorvane.exe with the C++ runtime linked in and the three user guides.
+# ZelDorvane.exe with the C++ runtime linked in, XCrashReport.exe, the report
+# sender that its crash handler starts, and the three user guides.
 # scripts/test.sh then runs the build's unit tests as Windows programs under
 # wine64, and drives the program with scripts/windows-smoke.sh.
 set -euo pipefail
 trap 'echo "windows: stopped by a failure at line $LINENO" >&2' ERR
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-win64}
+# The package is written from a folder of its own: the build folder is made absolute.
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
 jobs=${ZM_JOBS:-$(nproc)}
 
 bash "$root/scripts/setup.sh"
@@ -38,8 +42,8 @@ package=$build/ZelMoxel-win64.zip
 stage=$(mktemp -d "${TMPDIR:-/tmp}/zm-package.XXXXXX")
 trap 'rm -rf "$stage"' EXIT
 mkdir "$stage/ZelMoxel"
-cp "$program" "$stage/ZelMoxel/"
-x86_64-w64-mingw32-strip "$stage/ZelMoxel/ZelDorvane.exe"
+cp "$program" "$(dirname "$program")/XCrashReport.exe" "$stage/ZelMoxel/"
+x86_64-w64-mingw32-strip "$stage/ZelMoxel/ZelDorvane.exe" "$stage/ZelMoxel/XCrashReport.exe"
 for guide in "${guides[@]}"; do
     cp "$(dirname "$program")/$guide" "$stage/ZelMoxel/"
 done

@@ -644,10 +644,81 @@ MENU_ICONS = {
 }
 
 
+# The program's icon at 48 and 256 pixels, for large views and high DPI: the
+# picture of APP_32 drawn from shapes in its 32-unit grid, each pixel's colour
+# averaged over SUBSAMPLES x SUBSAMPLES points so that edges are smooth.
+SUBSAMPLES = 4
+# Half heights of the waveform's bars, two units apart from x = 6.
+APP_BARS = [1, 2, 4, 3, 6, 8, 5, 7, 4, 3, 1]
+
+
+def inside_rounded(x, y, left, top, right, bottom, radius):
+    if not (left <= x < right and top <= y < bottom):
+        return False
+    cx = min(max(x, left + radius), right - radius)
+    cy = min(max(y, top + radius), bottom - radius)
+    return (x - cx) ** 2 + (y - cy) ** 2 <= radius * radius
+
+
+def app_colour_at(x, y):
+    """The colour of the large program icon at a point of the 32-unit grid,
+    or None where it is transparent."""
+    palette = make_images.PALETTE
+    for index, half in enumerate(APP_BARS):
+        bar = 6 + 2 * index
+        if bar <= x < bar + 1.2 and 14.5 - half <= y < 15.5 + half:
+            return palette["t"]
+    if 4 <= x < 28 and 14.4 <= y < 15.6:
+        return palette["t"]
+    if inside_rounded(x, y, 4, 4, 28, 24, 1):
+        return palette["a"]
+    if inside_rounded(x, y, 3, 3, 29, 25, 2):
+        return palette["T"]
+    if inside_rounded(x, y, 2, 2, 30, 26, 3):
+        return palette["t"]
+    if inside_rounded(x, y, 6, 28.5, 26, 30.5, 0.8):
+        return palette["T"]
+    if inside_rounded(x, y, 5, 28, 27, 31, 1.2):
+        return palette["t"]
+    for left in (9, 20):
+        if left <= x < left + 3 and 25 <= y < 28.5:
+            return palette["t"]
+    return None
+
+
+def app_picture(size):
+    """Rows of (r, g, b, a) for the program icon at size pixels."""
+    step = 32.0 / size / SUBSAMPLES
+    rows = []
+    for py in range(size):
+        line = []
+        for px in range(size):
+            r = g = b = covered = 0
+            for sy in range(SUBSAMPLES):
+                for sx in range(SUBSAMPLES):
+                    c = app_colour_at((px * SUBSAMPLES + sx + 0.5) * step, (py * SUBSAMPLES + sy + 0.5) * step)
+                    if c is not None:
+                        r, g, b, covered = r + c[0], g + c[1], b + c[2], covered + 1
+            if covered == 0:
+                line.append((0, 0, 0, 0))
+            else:
+                alpha = round(255 * covered / SUBSAMPLES**2)
+                line.append((round(r / covered), round(g / covered), round(b / covered), alpha))
+        rows.append(line)
+    return rows
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     outputs = {name: make_images.ico_bytes([rows]) for name, rows in MENU_ICONS.items()}
-    outputs["frame_app.ico"] = make_images.ico_bytes([APP_16, APP_32])
+    outputs["frame_app.ico"] = make_images.ico_from_images(
+        [
+            (16, make_images.icon_image(APP_16)),
+            (32, make_images.icon_image(APP_32)),
+            (48, make_images.rgba_icon_image(app_picture(48))),
+            (256, make_images.png_bytes(app_picture(256))),
+        ]
+    )
     outputs["frame_list.ico"] = make_images.ico_bytes([LIST_16, LIST_32])
     for name, data in outputs.items():
         with open(os.path.join(here, name), "wb") as f:

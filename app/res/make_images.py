@@ -12,6 +12,7 @@ Standard library only, so that remaking the images needs nothing installed.
 
 import os
 import struct
+import zlib
 
 # One colour per character, shared by every picture. '.' is the background of
 # each picture and is given per file: magenta where the image lists cut the
@@ -428,15 +429,53 @@ def icon_image(rows):
     return info + bytes(colours) + bytes(mask)
 
 
-def ico_bytes(pictures):
-    images = [icon_image(rows) for rows in pictures]
+def rgba_icon_image(pixels):
+    """One icon image from rows of (r, g, b, a) tuples: 32-bit colour with
+    alpha, and an AND mask that leaves out the wholly transparent pixels."""
+    size = len(pixels)
+    colours = bytearray()
+    mask = bytearray()
+    mask_stride = ((size + 31) // 32) * 4
+    for line in reversed(pixels):
+        bits = bytearray(mask_stride)
+        for x, (r, g, b, a) in enumerate(line):
+            colours += bytes((b, g, r, a))
+            if a == 0:
+                bits[x // 8] |= 0x80 >> (x % 8)
+        mask += bits
+    info = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(colours) + len(mask), 0, 0, 0, 0)
+    return info + bytes(colours) + bytes(mask)
+
+
+def png_bytes(pixels):
+    """A PNG of rows of (r, g, b, a) tuples, as icons of 256 pixels are stored."""
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    size = len(pixels)
+    raw = b"".join(b"\0" + b"".join(bytes(p) for p in line) for line in pixels)
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return (
+        b"\x89PNG\r\n\x1a\n"
+        + chunk(b"IHDR", header)
+        + chunk(b"IDAT", zlib.compress(raw, 9))
+        + chunk(b"IEND", b"")
+    )
+
+
+def ico_from_images(images):
+    """An .ico of (size, image bytes) pairs; a size of 256 is written as 0."""
     out = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
-    for rows, image in zip(pictures, images):
-        size = len(rows)
+    for size, image in images:
         out += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(image), offset)
         offset += len(image)
-    return out + b"".join(images)
+    return out + b"".join(image for _, image in images)
+
+
+def ico_bytes(pictures):
+    return ico_from_images([(len(rows), icon_image(rows)) for rows in pictures])
 
 
 def main():

@@ -776,6 +776,48 @@ TEST(MainFrameMenus, ACommandInBothMenusReadsTheSame) {
     EXPECT_EQ("Show Play History\tCtrl+H", withList[ID_SHOW_PLAY_HISTORY]);
 }
 
+#pragma pack(push, 2)
+struct SGroupIconEntry {
+    BYTE width, height, colours, reserved;
+    WORD planes, bitCount;
+    DWORD bytes;
+    WORD id;
+};
+#pragma pack(pop)
+
+// The program's icon has a picture of its own for each size that Explorer's
+// views and a taskbar at high DPI ask for, and each one decodes and draws the
+// icon's teal frame at its size (the 256-pixel one is a PNG).
+TEST(MainFrameIcon, EachSizeHasItsOwnPictureThatDraws) {
+    HINSTANCE hRes = AfxGetResourceHandle();
+    HRSRC hGroup = ::FindResourceA(hRes, MAKEINTRESOURCEA(IDR_MAINFRAME), RT_GROUP_ICON);
+    ASSERT_NE(nullptr, hGroup);
+    auto* pDir = static_cast<BYTE*>(::LockResource(::LoadResource(hRes, hGroup)));
+    ASSERT_NE(nullptr, pDir);
+    const WORD count = reinterpret_cast<const WORD*>(pDir)[2];
+    const auto* pEntries = reinterpret_cast<const SGroupIconEntry*>(pDir + 3 * sizeof(WORD));
+    std::map<int, WORD> idBySize;
+    for (WORD i = 0; i < count; ++i)
+        idBySize[pEntries[i].width == 0 ? 256 : pEntries[i].width] = pEntries[i].id;
+    for (int size : {16, 32, 48, 256}) {
+        SCOPED_TRACE(size);
+        ASSERT_EQ(1u, idBySize.count(size)) << "no picture of this size";
+        EXPECT_EQ(idBySize[size], ::LookupIconIdFromDirectoryEx(pDir, TRUE, size, size, 0));
+        HRSRC hImage = ::FindResourceA(hRes, MAKEINTRESOURCEA(idBySize[size]), RT_ICON);
+        ASSERT_NE(nullptr, hImage);
+        HICON hIcon = ::CreateIconFromResourceEx(
+            static_cast<BYTE*>(::LockResource(::LoadResource(hRes, hImage))),
+            ::SizeofResource(hRes, hImage), TRUE, 0x00030000, size, size, 0);
+        ASSERT_NE(nullptr, hIcon);
+        CCanvas canvas(size, size);
+        EXPECT_TRUE(
+            ::DrawIconEx(canvas.dc.GetSafeHdc(), 0, 0, hIcon, size, size, 0, nullptr, DI_NORMAL));
+        ::DestroyIcon(hIcon);
+        const RECT all = {0, 0, size, size};
+        EXPECT_GT(canvas.Count(RGB(0, 110, 120), all), size * size / 20);
+    }
+}
+
 // The hooks of the tests below, with what they saw.
 LONG g_nextRun = 0;
 bool g_scheduled = false;

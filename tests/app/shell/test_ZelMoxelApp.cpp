@@ -4,7 +4,8 @@
 // playing a call (whose samples the test's sound device captures), a second
 // start that only brings the first to the front and writes nothing, and
 // closing, which ends the program with status 0 and no crash report; a call
-// exported as WAV through its list's button and read back with sox; and the
+// exported as WAV through its list's button and read back with sox; a crash,
+// which the report sender beside the program tells the user about; and the
 // refusal of a resource library that does not lie in the program's folder.
 // Screenshots of the main window, the create dialog, the player and the
 // export's menu and dialog are kept in the test's working folder. Each run gets a
@@ -439,6 +440,104 @@ TEST(ZelMoxelApp, ARefusedResourceLibraryEndsTheStartAndWritesNothingScreen) {
         EXPECT_EQ(0, program.ExitStatus()) << c.why;
         EXPECT_EQ(before, configuration.Snapshot()) << c.why;
     }
+}
+
+struct STitleSearch {
+    const std::string* title;
+    HWND found;
+};
+
+BOOL CALLBACK MatchTitle(HWND hWnd, LPARAM lParam) {
+    auto* pSearch = reinterpret_cast<STitleSearch*>(lParam);
+    if (::IsWindowVisible(hWnd) && WindowText(hWnd) == *pSearch->title) {
+        pSearch->found = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The visible top-level window titled so, of any process.
+HWND FindTopWindowTitled(const std::string& title) {
+    STitleSearch search = {&title, nullptr};
+    ::EnumWindows(&MatchTitle, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The process of a window, ended by force when a test leaves it running.
+class CWindowProcess {
+public:
+    explicit CWindowProcess(HWND hWnd) {
+        DWORD id = 0;
+        ::GetWindowThreadProcessId(hWnd, &id);
+        m_hProcess = ::OpenProcess(PROCESS_ALL_ACCESS, FALSE, id);
+    }
+    ~CWindowProcess() {
+        if (m_hProcess == nullptr)
+            return;
+        if (::WaitForSingleObject(m_hProcess, 0) == WAIT_TIMEOUT)
+            ::TerminateProcess(m_hProcess, 1);
+        ::CloseHandle(m_hProcess);
+    }
+    CWindowProcess(const CWindowProcess&) = delete;
+    CWindowProcess& operator=(const CWindowProcess&) = delete;
+    bool WaitForExit(DWORD nMs) const {
+        return m_hProcess != nullptr && ::WaitForSingleObject(m_hProcess, nMs) == WAIT_OBJECT_0;
+    }
+
+private:
+    HANDLE m_hProcess = nullptr;
+};
+
+// A crash reaches the user: the crash handler writes its report into the log
+// folder and starts the report sender that lies beside the program, which
+// names the program and that folder, with the command line the handler built.
+TEST(ZelMoxelApp, ACrashTellsTheUserWhereTheReportLiesInputScreen) {
+    CPrivateConfiguration configuration;
+    CString company, product;
+    company.LoadString(IDS_COMPANY);
+    product.LoadString(IDS_PRODUCT);
+    CKWSysUtils::GetInstance()->SetNames(CKWString(company), CKWString(product));
+    const std::string logFolder =
+        static_cast<const char*>(CKWSysUtils::GetInstance()->GetLogFolder());
+
+    CProgram program;
+    ASSERT_TRUE(program.Start());
+    HWND hMain = program.WaitForWindow("Zel Moxel");
+    ASSERT_NE(nullptr, hMain);
+    ASSERT_NE(nullptr, program.Process());
+    // A thread of the program that starts at an address no code lies at: an
+    // exception that none of the program's own handlers catches.
+    HANDLE hThread =
+        ::CreateRemoteThread(program.Process(), nullptr, 0,
+                             reinterpret_cast<LPTHREAD_START_ROUTINE>(0x10), nullptr, 0, nullptr);
+    ASSERT_NE(nullptr, hThread);
+    ::CloseHandle(hThread);
+
+    const std::string caption = std::string(product) + " Error Report";
+    HWND hBox = nullptr;
+    // The minidump takes its time: the debugger library reads every module.
+    ASSERT_TRUE(WaitFor([&] { return (hBox = FindTopWindowTitled(caption)) != nullptr; }, 120000))
+        << "the report sender shows no window";
+    CWindowProcess sender(hBox);
+    EXPECT_TRUE(program.WaitForExit()) << "the crashed program ends";
+    EXPECT_NE(0, program.ExitStatus());
+
+    // The program's file name and the folder come from the handler's command line.
+    const std::string text = WindowText(::GetDlgItem(hBox, 0xFFFF));
+    const std::string programFile = ProgramImageName();
+    EXPECT_NE(std::string::npos, text.find(std::string(product) + " stopped")) << text;
+    EXPECT_NE(std::string::npos, text.find("(" + programFile + ")")) << text;
+    EXPECT_NE(std::string::npos, text.find("\n" + logFolder + "\n")) << text;
+    for (const char* file : {"ERRORLOG.TXT", "CRASH.DMP", "XCRASHREPORT_Mon1.bmp"})
+        EXPECT_TRUE(FileExists(logFolder + file)) << file;
+    ::Sleep(300);
+    SaveWindowPng(hBox, "app_crash_report_sender.png");
+
+    // No: the sender ends and opens nothing.
+    HWND hNo = ::GetDlgItem(hBox, IDNO);
+    ASSERT_NE(nullptr, hNo) << "the sender asks whether to open the folder";
+    Click(Center(hNo));
+    EXPECT_TRUE(sender.WaitForExit(10000));
 }
 
 TEST(ZelMoxelApp, OnlyAPlainFileNameNamesAResourceLibrary) {
