@@ -3,7 +3,7 @@
 // path to an existing archive asked about before it is replaced, a run that
 // keeps the originals skipping the confirmation and never running twice, the
 // summary's times per archived call, and the comment stored in the run's job
-// and in the log.
+// and in the log; a path of the wrong kind refused on the job page.
 #include "native/gtest.h"
 
 #include "ArchiveWizardPageComplete.h"
@@ -164,6 +164,51 @@ TEST_F(ArchiveWizardTest, LeavingTheJobPageNamesWhatIsMissing) {
     }
     // Nothing ran.
     EXPECT_EQ(nullptr, CArchiveManager::GetInstance()->GetFirstJob());
+}
+
+// An existing folder typed where the ZIP or ISO file goes, or an existing file
+// where the disk archive's folder goes, keeps the user on the job page with a
+// message that says so; nothing runs.
+TEST_F(ArchiveWizardTest, APathOfTheWrongKindKeepsTheUserOnTheJobPage) {
+    CZelDorvaneView* pView = ListOf(2);
+    ASSERT_NE(nullptr, pView);
+    CListViewTestBed::Select(pView, {0, 1});
+    const std::string folder = ArchiveFolder();
+    const std::string file = m_archive.File("calls.zip");
+    ASSERT_TRUE(WriteWholeFile(file, "an older archive"));
+    const struct {
+        int type;
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {kArchiveZip, folder,
+         folder + " is a folder, not a file.\nPlease enter the name of the archive file."},
+        {kArchiveIso, folder + "\\",
+         folder + "\\ is a folder, not a file.\nPlease enter the name of the archive file."},
+        {kArchiveDisk, file,
+         file + " is a file, not a folder.\nPlease enter the folder for the archive."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        theApp.m_prompts.clear();
+        int pageAfter = -1;
+        std::string boxText;
+        Run(pView, c.type,
+            Join({{OnPage(kPageCalls), Press(PSBTN_NEXT)},
+                  DefineJob(c.path, IDC_ARCH_RADIO1, IDC_ARCH_KEEP),
+                  {Press(PSBTN_NEXT), Until([] { return !theApp.m_prompts.empty(); }),
+                   Do([] { Settle(200); }), Do([&] {
+                       pageAfter = CurrentIndex();
+                       boxText = ControlText(IDC_ARCH_PATH);
+                   }),
+                   Press(PSBTN_CANCEL)}}));
+        ASSERT_EQ(1u, theApp.m_prompts.size());
+        EXPECT_EQ(c.message, theApp.m_prompts[0]);
+        EXPECT_EQ(kPageJob, pageAfter);
+        EXPECT_EQ(c.path, boxText);
+        EXPECT_EQ(nullptr, CArchiveManager::GetInstance()->GetFirstJob());
+    }
+    EXPECT_EQ("an older archive", ReadWholeFile(file));
 }
 
 // A typed path to an existing ZIP file is asked about as the save dialog asks:
