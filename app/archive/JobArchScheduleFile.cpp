@@ -7,6 +7,8 @@
 // renamed aside, never saved over.
 #include "JobArchScheduler.h"
 
+#include "ScheduleCalendar.h"
+
 #include "Common/OXParser.h"
 #include "Common/SetAsideFile.h"
 #include "Common/Settings.h"
@@ -121,7 +123,15 @@ std::string CJobArchScheduler::ScheduleText() const {
     AddNumber(out, "ThresholdSize", m_thresholdSize);
     AddText(out, "CancelJob", TrueOrFalse(m_cancelJob));
     AddNumber(out, "LastJobTime", m_lastJobTime);
-    AddNumber(out, "ScheduledTime", m_scheduledTime);
+    // The time of day the run times keep goes beside the run time: a run
+    // time in a spring-forward gap shows another one, which a reader could
+    // not tell from the job's own.
+    if (m_timeOfDay >= 0)
+        AddLine(out, ScoreFile::Format("   <ScheduledTime TimeOfDay=\"%d\">%lld</ScheduledTime>",
+                                       static_cast<int>(m_timeOfDay),
+                                       static_cast<long long>(m_scheduledTime)));
+    else
+        AddNumber(out, "ScheduledTime", m_scheduledTime);
     AddNumber(out, "DaysInterval", m_daysInterval);
     if (!m_userName.IsEmpty())
         AddText(out, "UserName", m_userName);
@@ -171,6 +181,16 @@ void CJobArchScheduler::ReadSchedule(const COXParserElement* data) {
     // schedule moved on with stays while the run time is still the same.
     if (m_scheduledTime != scheduled)
         m_timeOfDay = -1;
+    // A file of an older version has no time of day beside the run time; one
+    // that does not lead to the run time is ignored where it is used.
+    const COXParserElement* scheduledElement = ScoreFile::FindChild(data, "ScheduledTime");
+    const COXAttribute* timeOfDay =
+        scheduledElement ? scheduledElement->FindAttribute("TimeOfDay", FALSE) : nullptr;
+    if (timeOfDay) {
+        const int seconds = ScoreFile::ToInteger(timeOfDay->GetValueText());
+        if (seconds >= 0 && seconds < ScheduleCalendar::kSecondsPerDay)
+            m_timeOfDay = seconds;
+    }
     ReadInt(data, "DaysInterval", m_daysInterval);
     ReadString(data, "UserName", m_userName);
     ReadString(data, "Comment", m_comment);

@@ -137,8 +137,9 @@ TIME_ZONE_INFORMATION CJobArchScheduler::Zone() {
 // A run time that the clock skips (the spring-forward hour) is kept as the
 // first instant after the gap, where the clock shows another time of day than
 // the job's. The job's time of day is then the one this schedule last moved on
-// with, when it leads to the same run time; without it (the schedule was read
-// from the file), the start of the gap: the time of a job set on the hour.
+// with or read from the file, when it leads to the same run time; without it
+// (a file of an older version), the start of the gap: the time of a job set on
+// the hour.
 LONG CJobArchScheduler::IntendedTimeOfDay(const TIME_ZONE_INFORMATION& zone) const {
     SLocalDay day;
     LONG shown = 0;

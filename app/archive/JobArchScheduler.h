@@ -126,8 +126,9 @@ private:
     int m_daysInterval = 1;
     // Seconds after local midnight that the run times keep; -1 when
     // ScheduledTime alone tells it. A run time that fell into a
-    // spring-forward gap shows another time of day than the job's; the file
-    // cannot say which, so this lives as long as the program.
+    // spring-forward gap shows another time of day than the job's, so the
+    // file keeps this beside the run time (a file of an older version lacks
+    // it).
     LONG m_timeOfDay = -1;
     CKWString m_path; // empty: "schedule.xml" in the all-users configuration folder
 

@@ -1,9 +1,11 @@
 // ArchiveJobSettings.cpp: the scheduled archive job's settings page.
 #include "ArchiveJobSettings.h"
 
-#include "ArchiveWizardBase.h"
+#include "ArchivePathCheck.h"
 #include "ArchiveRes.h"
 #include "ArchiveTimes.h"
+#include "ArchiveTypes.h"
+#include "ArchiveWizardBase.h"
 #include "JobArchScheduler.h"
 
 #include "DirDialog.h"
@@ -162,6 +164,19 @@ void CArchiveJobSettings::DoDataExchange(CDataExchange* pDX) {
     if (!pDX->m_bSaveAndValidate || IsChecked(IDC_ARCH_ABORT)) {
         DDX_Text(pDX, IDC_ARCH_THRESHOLD, m_nThreshold);
         DDV_MinMaxInt(pDX, m_nThreshold, kMinThreshold, kMaxThreshold);
+    }
+    // The scheduled job writes into this folder, whatever its method: a file
+    // there would leave its runs nothing to write.
+    if (pDX->m_bSaveAndValidate && IsChecked(IDC_ARCH_ENABLED)) {
+        pDX->PrepareEditCtrl(IDC_ARCH_PATH);
+        CString path;
+        GetDlgItemText(IDC_ARCH_PATH, path);
+        path.Trim();
+        const CString problem = ArchivePathProblem(kArchiveDisk, path);
+        if (!problem.IsEmpty()) {
+            AfxMessageBox(problem, MB_OK | MB_ICONEXCLAMATION);
+            pDX->Fail();
+        }
     }
 }
 

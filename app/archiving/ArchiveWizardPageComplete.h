@@ -28,8 +28,8 @@ private:
 class CArchiveWizardPageComplete : public CArchiveWizardBase {
 public:
     explicit CArchiveWizardPageComplete(CZelDorvaneView* pView);
-    // Saves the archive log when the wizard logged its job; empties the
-    // manager's queue.
+    // Saves the archive log when the wizard logged its job (again, for a
+    // comment edited here); empties the manager's queue.
     ~CArchiveWizardPageComplete() override;
 
     BOOL OnSetActive() override;

@@ -1,6 +1,7 @@
 // ArchiveWizardPageDefineJob.cpp: the archive wizard's job definition.
 #include "ArchiveWizardPageDefineJob.h"
 
+#include "ArchivePathCheck.h"
 #include "ArchiveRes.h"
 #include "ArchiveTypes.h"
 #include "DirDialog.h"
@@ -128,8 +129,12 @@ void CArchiveWizardPageDefineJob::Browse() {
 BOOL CArchiveWizardPageDefineJob::OnKillActive() {
     SArchiveWizardState& state = ArchiveWizardState();
     const CString path = GetPathText();
-    if (path.IsEmpty()) {
-        AfxMessageBox("Archive path must be specified.", MB_OK);
+    // A ZIP or ISO run into a folder, or a disk run into a file, would write
+    // nothing and could not say why.
+    const CString problem = path.IsEmpty() ? CString("Archive path must be specified.")
+                                           : ArchivePathProblem(state.archiveType, path);
+    if (!problem.IsEmpty()) {
+        AfxMessageBox(problem, MB_OK);
         if (CWnd* pBox = m_panel.GetDlgItem(IDC_ARCH_PATH)) {
             pBox->SetFocus();
             pBox->SendMessage(EM_SETSEL, 0, -1);

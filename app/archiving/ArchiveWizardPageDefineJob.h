@@ -4,7 +4,9 @@
 //
 // The path box's text is the archive path, typed or browsed. An existing ZIP
 // or ISO file at that path is replaced only when the user said so, in the save
-// dialog or, for a typed path, when leaving the page.
+// dialog or, for a typed path, when leaving the page. A path that names a
+// folder where the archive file goes (or a file where its folder goes) keeps
+// the user on the page.
 #pragma once
 
 #include "ArchiveWizardBase.h"

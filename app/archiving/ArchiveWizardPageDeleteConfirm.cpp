@@ -2,6 +2,7 @@
 // treatment of the originals.
 #include "ArchiveWizardPageDeleteConfirm.h"
 
+#include "ArchiveLogger.h"
 #include "ArchiveManager.h"
 #include "ArchiveRes.h"
 #include "ArchiveTypes.h"
@@ -48,8 +49,16 @@ BOOL CArchiveWizardPageDeleteConfirm::OnKillActive() {
         // calls the archive holds, and nothing else.
         CArchiveManager* pManager = CArchiveManager::GetInstance();
         CJobArchListEntry* pJob = pManager->GetFirstJob();
-        if (pJob != nullptr && pJob->GetFileCount() > 0)
-            pManager->ProcessOriginals(pJob);
+        if (pJob != nullptr && pJob->GetFileCount() > 0) {
+            // The log is on disk before any original goes: whatever ends the
+            // program from here on, it tells where the calls went.
+            if (CArchiveLogger::GetInstance()->Save())
+                pManager->ProcessOriginals(pJob);
+            else
+                AfxMessageBox("The archive log could not be saved.\nThe original calls were "
+                              "not modified.",
+                              MB_OK | MB_ICONEXCLAMATION);
+        }
         m_done = true;
     }
     return CArchiveWizardBase::OnKillActive();

@@ -4,7 +4,8 @@
 // CArchivePageDeleteConfirm. Skipped when the originals stay as they are.
 //
 // Only the calls that the run's archive was read back to hold are treated:
-// the job that the progress page logged, whose files are those calls.
+// the job that the progress page logged, whose files are those calls. The log
+// is saved first; when it cannot be, nothing is treated.
 #pragma once
 
 #include "ArchiveWizardBase.h"

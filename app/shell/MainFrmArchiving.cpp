@@ -18,8 +18,8 @@
 
 #include "framework/WinApp.h"
 
-#include <climits>
 #include <ctime>
+#include <limits>
 
 namespace {
 
@@ -34,9 +34,11 @@ bool NextArchiveRun(LONG& when) {
     if (!pSchedule->IsEnabled())
         return false;
     // The frame's timer counts in 32-bit times; a run past 2038 waits in
-    // steps like any run far ahead.
+    // steps like any run far ahead. The limit is LONG's own: long may be
+    // wider.
     const LONGLONG next = pSchedule->GetNextRunTime();
-    when = next > LONG_MAX ? LONG_MAX : static_cast<LONG>(next);
+    const LONG latest = std::numeric_limits<LONG>::max();
+    when = next > latest ? latest : static_cast<LONG>(next);
     return true;
 }
 

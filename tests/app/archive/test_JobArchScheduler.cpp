@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <ostream>
 #include <string>
@@ -339,6 +340,54 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScheduledRuns, ::testing::ValuesIn(kRunsCases),
                          [](const ::testing::TestParamInfo<RunsCase>& info) {
                              return CaseName(info.param.name);
                          });
+
+// A daily 02:30 job whose run falls into the spring-forward gap (kept as 03:00)
+// and a program started again on that day, which reads the schedule from its
+// file: the runs after it keep 02:30. A file of an older version does not say
+// the time of day, and is read as a job set on the hour, as it always was.
+TEST_F(JobArchSchedulerTest, ARestartOnTheSpringForwardDayKeepsTheTimeOfDay) {
+    const struct {
+        const char* name;
+        bool older; // the time of day taken out of the file
+        std::vector<std::string> runs;
+    } cases[] = {
+        {"this version's file", false, {"2026-03-30 02:30 +0200", "2026-03-31 02:30 +0200"}},
+        {"an older file", true, {"2026-03-30 02:00 +0200", "2026-03-31 02:00 +0200"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseZone(CentralEurope());
+        m_schedule->SetScheduledTime(Utc(2026, 3, 28, 1, 30));
+        m_schedule->SetDaysInterval(1);
+        g_now = Utc(2026, 3, 28, 1, 30);
+        ASSERT_EQ("2026-03-29 03:00 +0200", LocalText(m_schedule->GetNextRunTime(), m_zone));
+        ASSERT_TRUE(m_schedule->SaveSchedule());
+        if (c.older) {
+            std::string file = ReadWholeFile(Path());
+            const std::string timeOfDay = " TimeOfDay=\"9000\"";
+            const size_t at = file.find("<ScheduledTime" + timeOfDay + ">");
+            ASSERT_NE(std::string::npos, at) << file;
+            file.erase(at + strlen("<ScheduledTime"), timeOfDay.size());
+            ASSERT_TRUE(WriteWholeFile(Path(), file));
+        }
+
+        // The program ends and starts again at 09:00 on the day of the change.
+        CJobArchScheduler::DeleteInstance();
+        CArchiveLogger::GetInstance()->SetFilePath(m_temp.File("archive.log").c_str());
+        m_schedule = CJobArchScheduler::GetInstance();
+        m_schedule->SetFilePath(Path().c_str());
+        ASSERT_TRUE(m_schedule->LoadSchedule());
+        g_now = Utc(2026, 3, 29, 7, 0);
+        std::vector<std::string> runs;
+        for (size_t i = 0; i < c.runs.size(); ++i) {
+            g_now = m_schedule->GetNextRunTime();
+            runs.push_back(LocalText(g_now, m_zone));
+            ASSERT_TRUE(m_schedule->SaveSchedule());
+            ASSERT_TRUE(m_schedule->LoadSchedule());
+        }
+        EXPECT_EQ(c.runs, runs);
+    }
+}
 
 // ---------------------------------------------------------------------------
 // The file

@@ -381,6 +381,46 @@ TEST_F(ArchiveSettingsTest, EachControlWritesTheScheduleAtOnce) {
     EXPECT_EQ(Schedule()->GetScheduledTime(), ArchiveLocalToTime(at));
 }
 
+// The scheduled job writes its archives into the folder typed as its archive
+// path: an existing file typed there keeps the user on the page, saying why;
+// a folder, or one still to be made, is taken.
+TEST_F(ArchiveSettingsTest, AFileTypedAsTheArchiveFolderKeepsTheUserOnThePage) {
+    Schedule()->SetEnabled(1);
+    Open(0);
+    const std::string file = m_temp.File("calls.zip");
+    ASSERT_TRUE(WriteWholeFile(file, "an archive"));
+    const struct {
+        std::string path;
+        std::string message; // empty: taken
+    } cases[] = {
+        {file, file + " is a file, not a folder.\nPlease enter the folder for the archive."},
+        {m_temp.Path(), ""},
+        {m_temp.File("new folder"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        theApp.m_prompts.clear();
+        Type(IDC_ARCH_PATH, c.path.c_str());
+        // The log's tab.
+        ::SendMessageA(m_pSheet->m_hWnd, PSM_SETCURSEL, 1, 0);
+        smalldlg::PumpTranslated(100);
+        const HWND hShown =
+            reinterpret_cast<HWND>(::SendMessageA(m_pSheet->m_hWnd, PSM_GETCURRENTPAGEHWND, 0, 0));
+        EXPECT_EQ(c.message.empty() ? m_log.m_hWnd : m_settings.m_hWnd, hShown);
+        EXPECT_EQ(c.message.empty() ? std::vector<std::string>{}
+                                    : std::vector<std::string>{c.message},
+                  theApp.m_prompts);
+        ::SendMessageA(m_pSheet->m_hWnd, PSM_SETCURSEL, 0, 0);
+        smalldlg::PumpTranslated(100);
+    }
+    // With the schedule off the path is not used, and not checked.
+    Type(IDC_ARCH_PATH, file.c_str());
+    Click(IDC_ARCH_ENABLED);
+    theApp.m_prompts.clear();
+    EXPECT_TRUE(m_settings.OnKillActive());
+    EXPECT_TRUE(theApp.m_prompts.empty());
+}
+
 TEST_F(ArchiveSettingsTest, TheSwitchEnablesTheJobAndRemoveNeedsARow) {
     Schedule()->GetArchiveSpace().Add(CKWString("C:\\Calls"));
     Open(0);

@@ -3,7 +3,9 @@
 // path to an existing archive asked about before it is replaced, a run that
 // keeps the originals skipping the confirmation and never running twice, the
 // summary's times per archived call, and the comment stored in the run's job
-// and in the log.
+// and in the log; a path of the wrong kind refused on the job page, and a log
+// on disk that lists every deleted call when the program is killed after the
+// delete.
 #include "native/gtest.h"
 
 #include "ArchiveWizardPageComplete.h"
@@ -12,8 +14,11 @@
 
 #include "ArchiveTypes.h"
 
+#include "tests/support/ChildProcess.h"
+
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -164,6 +169,51 @@ TEST_F(ArchiveWizardTest, LeavingTheJobPageNamesWhatIsMissing) {
     }
     // Nothing ran.
     EXPECT_EQ(nullptr, CArchiveManager::GetInstance()->GetFirstJob());
+}
+
+// An existing folder typed where the ZIP or ISO file goes, or an existing file
+// where the disk archive's folder goes, keeps the user on the job page with a
+// message that says so; nothing runs.
+TEST_F(ArchiveWizardTest, APathOfTheWrongKindKeepsTheUserOnTheJobPage) {
+    CZelDorvaneView* pView = ListOf(2);
+    ASSERT_NE(nullptr, pView);
+    CListViewTestBed::Select(pView, {0, 1});
+    const std::string folder = ArchiveFolder();
+    const std::string file = m_archive.File("calls.zip");
+    ASSERT_TRUE(WriteWholeFile(file, "an older archive"));
+    const struct {
+        int type;
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {kArchiveZip, folder,
+         folder + " is a folder, not a file.\nPlease enter the name of the archive file."},
+        {kArchiveIso, folder + "\\",
+         folder + "\\ is a folder, not a file.\nPlease enter the name of the archive file."},
+        {kArchiveDisk, file,
+         file + " is a file, not a folder.\nPlease enter the folder for the archive."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        theApp.m_prompts.clear();
+        int pageAfter = -1;
+        std::string boxText;
+        Run(pView, c.type,
+            Join({{OnPage(kPageCalls), Press(PSBTN_NEXT)},
+                  DefineJob(c.path, IDC_ARCH_RADIO1, IDC_ARCH_KEEP),
+                  {Press(PSBTN_NEXT), Until([] { return !theApp.m_prompts.empty(); }),
+                   Do([] { Settle(200); }), Do([&] {
+                       pageAfter = CurrentIndex();
+                       boxText = ControlText(IDC_ARCH_PATH);
+                   }),
+                   Press(PSBTN_CANCEL)}}));
+        ASSERT_EQ(1u, theApp.m_prompts.size());
+        EXPECT_EQ(c.message, theApp.m_prompts[0]);
+        EXPECT_EQ(kPageJob, pageAfter);
+        EXPECT_EQ(c.path, boxText);
+        EXPECT_EQ(nullptr, CArchiveManager::GetInstance()->GetFirstJob());
+    }
+    EXPECT_EQ("an older archive", ReadWholeFile(file));
 }
 
 // A typed path to an existing ZIP file is asked about as the save dialog asks:
@@ -329,6 +379,98 @@ TEST_F(ArchiveWizardTest, AConfirmedDeleteTreatsOnlyTheCallsTheArchiveHolds) {
     EXPECT_EQ(2, pJob->GetCallCount());
     for (int i = 0; i < pJob->GetFileCount(); ++i)
         EXPECT_NE(held, pJob->GetFile(i)->GetPath());
+}
+
+namespace {
+
+const char kKillCalls[] = "ZM_WIZARD_KILL_CALLS";     // the recordings' folder
+const char kKillArchive[] = "ZM_WIZARD_KILL_ARCHIVE"; // the log and the copies
+const char kKillEvent[] = "ZM_WIZARD_KILL_EVENT";
+
+std::string Env(const char* name) {
+    char value[MAX_PATH] = "";
+    const DWORD length = ::GetEnvironmentVariableA(name, value, sizeof value);
+    return length > 0 && length < sizeof value ? value : "";
+}
+
+} // namespace
+
+// The child half of the next test: the wizard archives the recordings of the
+// parent's folder and deletes them; once they are gone, before the wizard
+// closes, the parent is told and the child waits to be killed.
+TEST_F(ArchiveWizardTest, DISABLED_DeletesUntilKilled) {
+    const std::string calls = Env(kKillCalls);
+    const std::string archive = Env(kKillArchive);
+    HANDLE hTreated = ::OpenEventA(EVENT_MODIFY_STATE, FALSE, Env(kKillEvent).c_str());
+    ASSERT_FALSE(calls.empty());
+    ASSERT_FALSE(archive.empty());
+    ASSERT_NE(nullptr, hTreated);
+    CArchiveLogger::GetInstance()->SetFilePath((archive + "archive.log").c_str());
+    std::vector<std::string> paths;
+    for (const std::string& name : FolderNames(calls))
+        paths.push_back(calls + name);
+    CZelDorvaneView* pView = m_bed.OpenList(paths);
+    ASSERT_NE(nullptr, pView);
+    std::vector<int> rows;
+    for (size_t i = 0; i < paths.size(); ++i)
+        rows.push_back(static_cast<int>(i));
+    CListViewTestBed::Select(pView, rows);
+    Run(pView, kArchiveDisk,
+        Join({{OnPage(kPageCalls), Press(PSBTN_NEXT)},
+              DefineJob(archive + "copies", IDC_ARCH_RADIO1, IDC_ARCH_DELETE),
+              {Press(PSBTN_NEXT), RunEnded(), Press(PSBTN_NEXT), OnPage(kPageConfirm),
+               Click(IDC_ARCH_CONFIRM_START), Press(PSBTN_NEXT), OnPage(kPageComplete), Do([&] {
+                   ::SetEvent(hTreated);
+                   ::Sleep(INFINITE);
+               })}}));
+    ADD_FAILURE() << "the wizard ended before it was killed";
+}
+
+// A program that ends between the delete of the originals and the end of the
+// wizard (killed here) leaves a log on disk that lists every call it deleted,
+// each of which the archive holds.
+TEST_F(ArchiveWizardTest, AWizardKilledAfterTheDeleteLeavesEveryDeletedCallLogged) {
+    ListOf(3);
+    const std::string copies = m_archive.File("copies");
+    ASSERT_TRUE(::CreateDirectoryA(copies.c_str(), nullptr));
+    const std::string eventName = "zm-wizard-kill-" + std::to_string(::GetCurrentProcessId());
+    HANDLE hTreated = ::CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
+    ASSERT_NE(nullptr, hTreated);
+    ::SetEnvironmentVariableA(kKillCalls, m_bed.Folder().c_str());
+    ::SetEnvironmentVariableA(kKillArchive, m_archive.Path().c_str());
+    ::SetEnvironmentVariableA(kKillEvent, eventName.c_str());
+    std::string command = ChildTestCommand("ArchiveWizardTest.DISABLED_DeletesUntilKilled",
+                                           m_archive.File("child.json"));
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child = {};
+    ASSERT_TRUE(::CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                 &startup, &child));
+    const HANDLE waits[] = {hTreated, child.hProcess};
+    const bool treated =
+        ::WaitForMultipleObjects(2, waits, FALSE, kChildTimeoutMs) == WAIT_OBJECT_0;
+    ::TerminateProcess(child.hProcess, 3);
+    ::WaitForSingleObject(child.hProcess, kChildTimeoutMs);
+    ::CloseHandle(child.hThread);
+    ::CloseHandle(child.hProcess);
+    ::CloseHandle(hTreated);
+    ASSERT_TRUE(treated) << "the child ended before the delete";
+
+    CArchiveLogger::DeleteInstance();
+    CArchiveLogger* pLogger = CArchiveLogger::GetInstance();
+    pLogger->SetFilePath(m_archive.File("archive.log").c_str());
+    ASSERT_TRUE(pLogger->Load(true));
+    const std::vector<std::string> copied = FolderNames(copies + "\\");
+    int deleted = 0;
+    for (const std::string& path : m_paths) {
+        if (FileExists(path))
+            continue;
+        ++deleted;
+        EXPECT_GE(pLogger->FindFileJob(path.c_str()), 0) << path << " is gone but not logged";
+        const std::string name = path.substr(path.rfind('\\') + 1);
+        EXPECT_NE(copied.end(), std::find(copied.begin(), copied.end(), name)) << name;
+    }
+    EXPECT_EQ(3, deleted);
 }
 
 // The summary of a run that took span seconds for its archived calls: the

@@ -129,6 +129,31 @@ TEST_F(MainFrameArchivingTest, TimerThreeFollowsTheStoredSchedule) {
     }
 }
 
+// A run due after January 2038 lies beyond the frame's 32-bit times: the timer
+// waits in steps and, when one comes due, arms itself again instead of
+// starting the run (whose countdown would show).
+TEST_F(MainFrameArchivingTest, TimerThreeWaitsForARunPast2038) {
+    StoreSchedule(1, 2222128800LL); // June 2040
+    CJobArchScheduler::DeleteInstance();
+    MakeFrame();
+    ASSERT_TRUE(m_pFrame->IsArchiveTimerSet());
+    bool countdown = false;
+    CUiScript script({[&] {
+        HWND hDialog = FindThreadDialog(m_pFrame->m_hWnd);
+        if (hDialog == nullptr)
+            return false;
+        countdown = true;
+        ::PostMessageA(hDialog, WM_COMMAND, IDCANCEL, 0);
+        return true;
+    }});
+    m_pFrame->SendMessage(WM_TIMER, CMainFrame::kArchiveTimerId);
+    PumpPending();
+    EXPECT_FALSE(countdown);
+    EXPECT_TRUE(m_pFrame->IsArchiveTimerSet());
+    EXPECT_EQ(CJobArchScheduler::GetInstance()->GetLastJobTime(), 0);
+    EXPECT_FALSE(CArchiveManager::GetInstance()->IsRunning());
+}
+
 // A schedule asked for its next run moves a run that has come due on to the
 // one after it, as the archive schedule does.
 LONG g_due = 0;

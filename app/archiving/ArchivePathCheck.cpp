@@ -1,0 +1,21 @@
+// ArchivePathCheck.cpp: the check of a typed archive path.
+#include "ArchivePathCheck.h"
+
+#include "ArchiveTypes.h"
+
+#include <windows.h>
+
+CString ArchivePathProblem(int archiveType, const char* path) {
+    const DWORD attributes = ::GetFileAttributesA(path);
+    CString problem;
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return problem;
+    const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (archiveType == kArchiveDisk && !folder)
+        problem.Format("%s is a file, not a folder.\nPlease enter the folder for the archive.",
+                       path);
+    else if (archiveType != kArchiveDisk && folder)
+        problem.Format("%s is a folder, not a file.\nPlease enter the name of the archive file.",
+                       path);
+    return problem;
+}
