@@ -12,6 +12,11 @@ namespace {
 
 const char kLineMarker[] = "Bookmark at: ";
 const char kBlockOpening[] = "\r\n\r\n### System information do no edit! ###\r\n";
+const char kBlockTitle[] = "### System information do no edit! ###";
+// The listed comment goes on from this many characters after the start of the
+// line's marker.
+const int kListedSkip = 23;
+const int kListedMax = 1024;
 const char kBookmarkTag[] = "<bookmark>";
 const char kStartTag[] = "<bstart>";
 const char kEndTag[] = "<bend>";
@@ -164,6 +169,24 @@ bool RemoveBookmarkText(CString& comment) {
         removed = true;
     }
     return removed;
+}
+
+// The skip is held to the text, whose bookmark marker may stand at its very end.
+CString ListedComment(const char* comment) {
+    CString text(comment);
+    text.Trim();
+    const int marker = text.Find(kLineMarker);
+    if (marker >= 0) {
+        const int start = marker + kListedSkip;
+        text = start < text.GetLength() ? text.Mid(start) : CString();
+        text.Trim();
+        if (text.Left(Length(kBlockTitle)) == kBlockTitle)
+            text.Empty();
+    }
+    const int lineEnd = text.FindOneOf("\r\n");
+    if (lineEnd >= 0)
+        text = text.Left(lineEnd);
+    return text.Left(kListedMax);
 }
 
 bool ParseBookmarkText(const char* comment, int* start, int* end) {

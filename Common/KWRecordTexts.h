@@ -45,6 +45,11 @@ bool InsertBookmarkText(CString& comment, int start, int end, int maxLength);
 // True when anything was removed.
 bool RemoveBookmarkText(CString& comment);
 
+// The comment as the call list and the reports show it: trimmed, from after
+// the bookmark line when there is one (nothing when the block follows it), up
+// to its first line end, at most 1024 characters.
+CString ListedComment(const char* comment);
+
 // Reads the area from the block; false (outputs untouched) when the comment
 // holds no readable block. A time with a sign, or one beyond an int's seconds,
 // is unreadable, so the times given back are never negative.

@@ -15,6 +15,7 @@
 #include "ZelDorvaneDoc.h"
 #include "resource.h"
 
+#include "Common/KWRecordTexts.h"
 #include "Common/Settings.h"
 #include "Common/TraceLog.h"
 
@@ -109,14 +110,7 @@ const int kCellPadding = 12;
 
 const int kCallerIdMaxLength = 100;
 const int kScoreMaxLength = 58;
-const int kCommentCellMax = 1024;
 const int kIconSize = 16;
-
-// The comment cell skips the bookmark line: from this many characters after
-// the start of its phrase.
-const char kBookmarkPhrase[] = "Bookmark at: ";
-const int kBookmarkSkip = 23;
-const char kSystemBlock[] = "### System information do no edit! ###";
 
 const int kTitleMax = 20;
 const int kTitleCut = 17;
@@ -176,26 +170,6 @@ CString NamePart(CString path) {
 bool IsExistingFile(const CString& path) {
     const DWORD attributes = ::GetFileAttributesA(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-// The comment cell: the comment after its bookmark line, up to its first line
-// end. The skip is held to the text, whose bookmark phrase may stand at its
-// very end.
-CString CommentCellText(const char* comment) {
-    CString text(comment);
-    text.Trim();
-    const int phrase = text.Find(kBookmarkPhrase);
-    if (phrase >= 0) {
-        const int start = phrase + kBookmarkSkip;
-        text = start < text.GetLength() ? text.Mid(start) : CString();
-        text.Trim();
-        if (text.Left(static_cast<int>(sizeof(kSystemBlock)) - 1) == kSystemBlock)
-            text.Empty();
-    }
-    const int lineEnd = text.FindOneOf("\r\n");
-    if (lineEnd >= 0)
-        text = text.Left(lineEnd);
-    return text.Left(kCommentCellMax);
 }
 
 } // namespace
@@ -704,7 +678,7 @@ bool CZelDorvaneView::DescribeCell(const CScoredFileListEntry& entry, int column
             cell.tip = LoadText(IDS_TIP_BOOKMARK);
         break;
     case kCommentColumn:
-        cell.text = CommentCellText(entry.GetComment());
+        cell.text = ListedComment(entry.GetComment());
         if (withTip) {
             cell.tip = entry.GetComment();
             cell.tip.Trim();

@@ -56,12 +56,16 @@ public:
     // write failed, when nothing was opened, or when the run could not be ended;
     // the output is then not left at its path as if it were complete.
     virtual bool FinishRun() = 0;
+    // Ends a run that broke off midway (a converter raised an error): whatever
+    // the run wrote is deleted, and the file at its path stays as it was.
+    virtual void AbandonRun() = 0;
     // Why the last run failed, in words for the user; empty after a good run.
     virtual std::string GetError() const = 0;
 };
 
 // One format's descriptor object T, owned. A converter knows its format by this
-// exact type. T provides bool FinishRun() and std::string GetError() const.
+// exact type. T provides bool FinishRun(), void AbandonRun() and
+// std::string GetError() const.
 template <class T> class CSpecConvertDscr : public CConvertDescriptor {
 public:
     explicit CSpecConvertDscr(T* descriptor) : m_descriptor(descriptor) {}
@@ -72,6 +76,10 @@ public:
     T* GetDescriptor() const { return m_descriptor; }
 
     bool FinishRun() override { return m_descriptor != nullptr && m_descriptor->FinishRun(); }
+    void AbandonRun() override {
+        if (m_descriptor != nullptr)
+            m_descriptor->AbandonRun();
+    }
     std::string GetError() const override {
         return m_descriptor != nullptr ? m_descriptor->GetError()
                                        : std::string("The export has no output.");

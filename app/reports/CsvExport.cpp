@@ -87,6 +87,15 @@ void CCsvConvertDescriptor::Close() {
     ResetRunState();
 }
 
+void CCsvConvertDescriptor::AbandonRun() {
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_result = false;
+    m_file.Abandon();
+    ResetRunState();
+}
+
 bool CCsvConvertDescriptor::FinishRun() {
     Close();
     return m_result;

@@ -29,6 +29,8 @@ public:
 
     // Ends a run no converter ended; the result of the run either way.
     bool FinishRun();
+    // Ends the run without a file: the file at the path stays as it was.
+    void AbandonRun();
     // The file keeps the error of its last run until it is opened again.
     std::string GetError() const { return m_file.GetError(); }
 

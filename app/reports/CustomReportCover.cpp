@@ -14,6 +14,8 @@
 #include "ScoredFileListEntry.h"
 #include "ZelDorvaneDoc.h"
 
+#include "Common/KWRecordTexts.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -260,7 +262,9 @@ void CCustomReportDlg::FillCallsTable() {
         store.SetCell(kCallsTable, kDateColumn, CallTimeText(pEntry->GetStartTime()));
         store.SetCell(kCallsTable, kCallerIdColumn, pEntry->GetCallerId());
         store.SetCell(kCallsTable, kLengthColumn, pEntry->GetDurationText());
-        store.SetCell(kCallsTable, kCommentColumn, pEntry->GetComment());
+        // As the call list shows it: the bookmark's line and its hidden block
+        // stay out, and a comment of several lines shows its first.
+        store.SetCell(kCallsTable, kCommentColumn, ListedComment(pEntry->GetComment()).GetString());
         store.SetCell(kCallsTable, kSizeColumn, SizeText(pEntry->GetPath()));
         store.SetCell(kCallsTable, kImportantColumn, pEntry->IsImportant() ? "!" : "");
         store.AddRow(kCallsTable);

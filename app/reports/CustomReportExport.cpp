@@ -91,7 +91,9 @@ bool FileExists(const std::string& path) {
 }
 
 // Opens the format's output for one run; false when the descriptor is not of
-// the format or the file cannot be created.
+// the format or the file cannot be created. The folder takes an HTML page's
+// chart images, which belong to the page; the charts of a PDF or RTF document
+// pass through the temporary folder, never beside the user's file.
 bool OpenOutput(const SExportFormat& format, CConvertDescriptor* descriptor,
                 const std::string& path, const std::string& folder, bool forMail) {
     switch (format.index) {
@@ -103,7 +105,7 @@ bool OpenOutput(const SExportFormat& format, CConvertDescriptor* descriptor,
         CPdfConvertDescriptor* pdf = GetFormatDescriptor<CPdfConvertDescriptor>(descriptor);
         if (pdf == nullptr)
             return false;
-        pdf->SetImageFolder(folder);
+        pdf->SetImageFolder(std::string());
         return pdf->Open(path);
     }
     case kExportHtml: {
@@ -121,8 +123,7 @@ bool OpenOutput(const SExportFormat& format, CConvertDescriptor* descriptor,
     }
     case kExportRtf: {
         CRtfConvertDescriptor* rtf = GetFormatDescriptor<CRtfConvertDescriptor>(descriptor);
-        // A mail leaves the chart image folder as it was.
-        return rtf != nullptr && rtf->Open(path, forMail ? std::string() : folder) != 0;
+        return rtf != nullptr && rtf->Open(path, std::string()) != 0;
     }
     default:
         return false;

@@ -57,7 +57,9 @@ CHtmlConvertDescriptor::CHtmlConvertDescriptor() {
                       "csE624268E", "csE6B4268D", "csE628268C", "csE624268C", "cs662466F3"};
 }
 
-CHtmlConvertDescriptor::~CHtmlConvertDescriptor() = default;
+CHtmlConvertDescriptor::~CHtmlConvertDescriptor() {
+    AbandonRun();
+}
 
 void CHtmlConvertDescriptor::ResetRunState() {
     m_textRowLimit = 20;
@@ -66,12 +68,15 @@ void CHtmlConvertDescriptor::ResetRunState() {
     m_shadeCountdown = 2;
     ClearHeaderFlags();
     m_imageNames.clear();
+    m_runImages.clear();
+    m_runFolder.clear();
     m_result = false;
     m_error.clear();
     m_textState = SHtmlTextState();
 }
 
 bool CHtmlConvertDescriptor::Open(const std::string& path, const std::string& name) {
+    AbandonRun();
     ResetRunState();
     m_name = name;
     const size_t slash = path.find_last_of("\\/");
@@ -110,11 +115,37 @@ void CHtmlConvertDescriptor::Close() {
     if (!m_error.empty()) {
         m_file.Abandon();
         m_result = false;
+        DeleteRunFiles();
         return;
     }
     m_result = m_file.Commit();
-    if (!m_result)
+    if (!m_result) {
         m_error = m_file.GetError();
+        DeleteRunFiles();
+    }
+    // The images of a page that was kept are the page's.
+    m_runImages.clear();
+    m_runFolder.clear();
+}
+
+void CHtmlConvertDescriptor::AbandonRun() {
+    ClearHeaderFlags();
+    if (m_run != kRunning)
+        return;
+    m_run = kEnded;
+    m_file.Abandon();
+    m_result = false;
+    DeleteRunFiles();
+}
+
+// The folder goes only when nothing else lies in it.
+void CHtmlConvertDescriptor::DeleteRunFiles() {
+    for (const std::string& image : m_runImages)
+        DeleteFileA(image.c_str());
+    if (!m_runFolder.empty())
+        RemoveDirectoryA(m_runFolder.c_str());
+    m_runImages.clear();
+    m_runFolder.clear();
 }
 
 bool CHtmlConvertDescriptor::FinishRun() {

@@ -51,12 +51,16 @@ public:
     // the error text kept when the file cannot be created.
     bool Open(const std::string& path, const std::string& name);
     // Ends the page and gives the file its name; nothing when no page is open.
-    // The headers written once per run are forgotten either way.
+    // A page that cannot be kept (a failure reported, a write that failed)
+    // takes the chart images of its run, and the folder the run made for
+    // them, with it. The headers written once per run are forgotten either way.
     void Close();
     bool IsOpen() const { return m_file.IsOpen(); }
     void Flush() { m_file.Flush(); }
     // Ends a run that no converter ended; the run's result.
     bool FinishRun();
+    // Ends the run without its page, as Close does after a failure.
+    void AbandonRun();
     std::string GetError() const { return m_error; }
     // A part of the export that could not be written (a chart image): the page
     // is then not kept, and the run reports the reason.
@@ -87,6 +91,9 @@ public:
     // characters that are safe in a file name and a URL, numbered when the
     // run already used it, with ".jpeg".
     std::string MakeImageName(const std::string& title);
+    // A chart image the run wrote, and the image folder the run made.
+    void NoteRunImage(const std::string& path) { m_runImages.push_back(path); }
+    void NoteRunFolder(const std::string& folder) { m_runFolder = folder; }
 
     // A report text as page content: UTF-8, with the characters that are
     // markup written as character references.
@@ -129,6 +136,7 @@ public:
 
 private:
     void ResetRunState();
+    void DeleteRunFiles();
 
     std::vector<std::string> m_attachments;
     int m_mailMode = 0;
@@ -149,5 +157,7 @@ private:
     bool m_result = false;
     std::string m_error;
     std::set<std::string> m_imageNames;
+    std::vector<std::string> m_runImages;
+    std::string m_runFolder;
     SHtmlTextState m_textState;
 };

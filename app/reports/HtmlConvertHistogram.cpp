@@ -70,7 +70,8 @@ int ConvertHistogram2Html::Convert(CComponent* component, CConvertDescriptor* de
     } else {
         const std::string imageFolder = JoinPath(page->GetFolder(), page->GetName());
         // An existing folder is fine; any other failure shows in the write.
-        CreateDirectoryA(imageFolder.c_str(), nullptr);
+        if (CreateDirectoryA(imageFolder.c_str(), nullptr))
+            page->NoteRunFolder(imageFolder);
         imagePath = JoinPath(imageFolder, imageName);
         source = CHtmlConvertDescriptor::UrlFromRelativePath(page->GetName() + "\\" + imageName);
     }
@@ -79,6 +80,7 @@ int ConvertHistogram2Html::Convert(CComponent* component, CConvertDescriptor* de
         EndRun(*page, context);
         return 0;
     }
+    page->NoteRunImage(imagePath);
     if (page->GetMailMode())
         page->GetAttachments().push_back(imagePath);
 

@@ -67,6 +67,15 @@ void CPdfConvertDescriptor::Close() {
     m_succeeded = m_error.empty();
 }
 
+void CPdfConvertDescriptor::AbandonRun() {
+    if (!m_opened || m_ended)
+        return;
+    m_document.reset();
+    m_file.Abandon();
+    m_ended = true;
+    m_succeeded = false;
+}
+
 bool CPdfConvertDescriptor::FinishRun() {
     if (!m_ended) {
         if (!m_opened) {

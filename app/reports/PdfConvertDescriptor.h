@@ -18,7 +18,9 @@ public:
     CPdfConvertDescriptor(const CPdfConvertDescriptor&) = delete;
     CPdfConvertDescriptor& operator=(const CPdfConvertDescriptor&) = delete;
 
-    // The folder in which the chart converter keeps its temporary images.
+    // The folder through which the chart converter passes its images, each
+    // under a name of its own and deleted at once; empty (as it starts): the
+    // temporary folder.
     void SetImageFolder(const std::string& folder) { m_imageFolder = folder; }
     std::string GetImageFolder() const { return m_imageFolder; }
     const std::string& GetPath() const { return m_path; }
@@ -34,6 +36,8 @@ public:
     // Ends a run that no converter ended; after a run a converter ended, that
     // run's outcome. True when the whole document reached its file.
     bool FinishRun();
+    // Ends the run without a file: the file at the path stays as it was.
+    void AbandonRun();
     std::string GetError() const { return m_error; }
 
     // Called by the converters when drawing failed: the run will end without

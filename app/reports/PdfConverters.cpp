@@ -10,6 +10,7 @@
 #include "app/reports/PdfConvertDescriptor.h"
 #include "app/reports/RPTTable.h"
 #include "app/reports/RPTText.h"
+#include "app/reports/ScratchFile.h"
 
 #include "framework/Exception.h"
 
@@ -49,20 +50,6 @@ void DrawAndEnd(CPdfConvertDescriptor& pdf, const SConvertContext& context, Draw
 CPdfConvertDescriptor* OpenPdf(CConvertDescriptor* descriptor) {
     CPdfConvertDescriptor* pdf = GetFormatDescriptor<CPdfConvertDescriptor>(descriptor);
     return pdf != nullptr && pdf->GetDocument() != nullptr ? pdf : nullptr;
-}
-
-// The file the chart's JPEG passes through: a new name in the image folder,
-// so that no file of the user's is overwritten; the temporary folder when no
-// image folder was set. Empty when no such file can be made.
-std::string NewImageFile(std::string folder) {
-    if (folder.empty()) {
-        char temp[MAX_PATH + 1] = "";
-        if (GetTempPathA(sizeof(temp), temp) == 0)
-            return std::string();
-        folder = temp;
-    }
-    char path[MAX_PATH + 16] = "";
-    return GetTempFileNameA(folder.c_str(), "zmc", 0, path) != 0 ? path : std::string();
 }
 
 } // namespace
@@ -111,16 +98,18 @@ int CConvertHistogram2Pdf::Convert(CComponent* component, CConvertDescriptor* de
         // run still ends when it is the report's last placement.
         if (context.part < 0 || context.part >= chart->GetPageCount())
             return;
-        const std::string imagePath = NewImageFile(pdf->GetImageFolder());
+        const CScratchFile image(pdf->GetImageFolder());
+        const std::string& imagePath = image.GetPath();
         std::string jpeg;
         const bool saved = !imagePath.empty() && chart->SaveChartImage(imagePath, context.part) &&
                            CPdfLoader::ReadInputFile(imagePath, jpeg);
-        if (!imagePath.empty())
-            DeleteFileA(imagePath.c_str());
         if (!saved)
             throw CPdfExportError("The image of the chart \"" + chart->GetTitle() +
                                   "\" could not be written in " +
-                                  (imagePath.empty() ? pdf->GetImageFolder() : imagePath) + ".");
+                                  (!imagePath.empty()              ? imagePath
+                                   : pdf->GetImageFolder().empty() ? "the temporary folder"
+                                                                   : pdf->GetImageFolder()) +
+                                  ".");
         // The grid's charts share one page, which the last of them finishes.
         const SChartGridPlace place = ChartGridPlace(chart->GetTitle());
         document.AddChartImage(jpeg, newPage, chart->GetRect(), Margins(context), context.pageWidth,

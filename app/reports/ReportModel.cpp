@@ -64,12 +64,18 @@ int CReportModel::Export(int format) {
     if (descriptor == nullptr)
         return 0;
     const int count = GetPageCount();
-    for (int i = 0; i < count; ++i) {
-        SConvertContext context;
-        context.pageNumber = i + 1;
-        context.pageCount = count;
-        context.last = i + 1 == count ? 1 : 0;
-        m_pages[size_t(i)]->Export(format, descriptor, context);
+    try {
+        for (int i = 0; i < count; ++i) {
+            SConvertContext context;
+            context.pageNumber = i + 1;
+            context.pageCount = count;
+            context.last = i + 1 == count ? 1 : 0;
+            m_pages[size_t(i)]->Export(format, descriptor, context);
+        }
+    } catch (...) {
+        // The error goes on to the caller; the half-written output goes.
+        descriptor->AbandonRun();
+        throw;
     }
     // The last placement may have had no converter of this format (a chart in
     // CSV, an empty last page): the descriptor then still owes its trailer.

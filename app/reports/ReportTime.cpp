@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -90,5 +91,12 @@ std::string FormatReportSpan(int64_t seconds, char separator) {
 int RoundReportPercent(double percent) {
     if (!std::isfinite(percent))
         return 0;
-    return static_cast<int>(std::floor(percent + 0.5));
+    // Halves go away from zero, so that a value as far below as another lies
+    // above reads as the same number with the other sign.
+    const double rounded = std::round(percent);
+    if (rounded >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (rounded <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(rounded);
 }

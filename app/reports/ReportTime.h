@@ -40,6 +40,7 @@ std::string FormatReportLongDate(const SReportTime& time);
 // A negative length reads as 0.
 std::string FormatReportSpan(int64_t seconds, char separator = ':');
 
-// A percentage rounded half up to a whole number, the one rounding that every
-// table and chart of a report uses, so that they agree on a tie.
+// A percentage rounded to a whole number, halves away from zero (+2.5 to +3,
+// -2.5 to -3); the one rounding that every table and chart of a report uses,
+// so that they agree on a tie. Held to an int's range; not a finite number: 0.
 int RoundReportPercent(double percent);

@@ -7,6 +7,7 @@
 #include "RtfConvertDescriptor.h"
 #include "RtfConverters.h"
 #include "RtfRun.h"
+#include "ScratchFile.h"
 #include "chart/Chart.h"
 
 #include <windows.h>
@@ -34,17 +35,13 @@ std::string ReadImageFile(const std::string& path) {
     return bytes;
 }
 
-// The chart's bitmap page as JPEG bytes, through the image file in the
-// descriptor's folder; the file is removed afterwards unless asked to stay.
-std::string JpegOfPart(const CHistogram& chart, const CRtfConvertDescriptor& rtf, int part,
-                       bool keepFile) {
-    const std::string path = rtf.GetImageFolder() + "\\tmp.jpeg";
-    if (!chart.SaveChartImage(path, part))
+// The chart's bitmap page as JPEG bytes, through an image file of its own
+// that is gone again when they have been read.
+std::string JpegOfPart(const CHistogram& chart, const CRtfConvertDescriptor& rtf, int part) {
+    const CScratchFile image(rtf.GetFolder());
+    if (image.GetPath().empty() || !chart.SaveChartImage(image.GetPath(), part))
         return std::string();
-    const std::string bytes = ReadImageFile(path);
-    if (!keepFile)
-        DeleteFileA(path.c_str());
-    return bytes;
+    return ReadImageFile(image.GetPath());
 }
 
 std::string PngOfChart(const CHistogram& chart) {
@@ -108,20 +105,20 @@ int CConvertHistogram2Rtf::Convert(CComponent* component, CConvertDescriptor* de
     return RunRtfCall(*rtf, RtfHeaderOfKind(kind, false), context, grid, [&](bool) {
         switch (kind) {
         case kRtfCustom:
-            return PictureRow(JpegOfPart(*chart, *rtf, context.part, true), 14400, 10800,
+            return PictureRow(JpegOfPart(*chart, *rtf, context.part), 14400, 10800,
                               "{\\cf0 \\f1\\fs20 \\qc ", kJpegReadBlock);
         case kRtfCharts:
-            return PictureRow(JpegOfPart(*chart, *rtf, context.part, false), 14400, 10800,
+            return PictureRow(JpegOfPart(*chart, *rtf, context.part), 14400, 10800,
                               "{\\cf0 \\f0\\fs20 \\qc ", 0);
         case kRtfScoresByUser:
             return PictureRow(PngOfChart(*chart), 10800, 14400, "{\\cf0 \\f0\\fs20 \\qc ", 0);
         case kRtfScoresByCaller:
         case kRtfAgentSummary:
-            return SummaryChart(*chart, JpegOfPart(*chart, *rtf, context.part, false), context);
+            return SummaryChart(*chart, JpegOfPart(*chart, *rtf, context.part), context);
         case kRtfAssessmentsByUser:
             return PictureRow(PngOfChart(*chart), 14400, 10800, "{\\cf4 \\f1\\fs20 \\qc ", 0);
         case kRtfTeam:
-            return PictureRow(JpegOfPart(*chart, *rtf, context.part, true), 14400, 10800,
+            return PictureRow(JpegOfPart(*chart, *rtf, context.part), 14400, 10800,
                               "{\\cf4 \\f1\\fs20 \\qc ", kJpegReadBlock);
         default:
             return std::string();

@@ -3,8 +3,6 @@
 
 #include "RtfConverters.h"
 
-#include <windows.h>
-
 CRtfConvertDescriptor::CRtfConvertDescriptor(int reportKind, const SReportParams* params)
     : m_reportKind(reportKind),
       m_params(params != nullptr ? std::make_unique<SReportParams>(*params) : nullptr) {}
@@ -15,8 +13,7 @@ int CRtfConvertDescriptor::Open(const std::string& path, const std::string& fold
     // A run that broke off leaves nothing to the next one; its half-written
     // document is deleted by the file's Open.
     ResetRtfRun();
-    if (!folder.empty())
-        m_folder = folder;
+    m_folder = folder;
     m_result = false;
     m_error.clear();
     if (!m_file.Open(path, CExportFile::kText)) {
@@ -33,16 +30,12 @@ void CRtfConvertDescriptor::Close() {
     m_error = m_result ? std::string() : m_file.GetError();
 }
 
-std::string CRtfConvertDescriptor::GetImageFolder() const {
-    if (!m_folder.empty())
-        return m_folder;
-    char temp[MAX_PATH + 1] = {0};
-    const DWORD length = GetTempPathA(sizeof temp, temp);
-    std::string folder = length > 0 && length < sizeof temp ? std::string(temp, length) : ".";
-    // The image path is made of the folder, a backslash and the file name.
-    if (!folder.empty() && folder.back() == '\\')
-        folder.pop_back();
-    return folder;
+void CRtfConvertDescriptor::AbandonRun() {
+    if (!m_file.IsOpen())
+        return;
+    m_file.Abandon();
+    ResetRtfRun();
+    m_result = false;
 }
 
 bool CRtfConvertDescriptor::FinishRun() {

@@ -18,9 +18,10 @@ public:
     CRtfConvertDescriptor& operator=(const CRtfConvertDescriptor&) = delete;
 
     // Starts a run into the path (text mode, the file at the path replaced only
-    // when the run ends well). A non-empty folder becomes the chart image
-    // folder; an empty one keeps the previous folder. 1 when the file was
-    // created; 0 with the error text kept otherwise.
+    // when the run ends well). Chart images pass through the folder, each
+    // under a name of its own and deleted at once; through the temporary
+    // folder when it is empty. 1 when the file was created; 0 with the error
+    // text kept otherwise.
     int Open(const std::string& path, const std::string& folder);
     // Ends the file: gives it its name when every write succeeded, otherwise
     // deletes it and keeps the error. Nothing when no file is open.
@@ -29,16 +30,16 @@ public:
     // Appends to the open file (line feeds become CR LF); nothing when closed.
     void Write(const std::string& text) { m_file.Write(text); }
 
+    // The folder chart images pass through; empty: the temporary folder.
     std::string GetFolder() const { return m_folder; }
-    // Where chart images are put to be read back: the folder, or the user's
-    // temporary folder while no folder has been given.
-    std::string GetImageFolder() const;
     const SReportParams* GetReportParams() const { return m_params.get(); }
     int GetReportKind() const { return m_reportKind; }
 
     // Ends a run that no converter ended (writes what the document still owes
     // and closes it); true when the run's file is complete at its path.
     bool FinishRun();
+    // Ends the run without a file: the file at the path stays as it was.
+    void AbandonRun();
     std::string GetError() const { return m_error; }
 
 private:

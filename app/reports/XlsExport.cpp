@@ -91,6 +91,15 @@ void CXlsConvertDescriptor::Close() {
     g_run = SXlsRunState();
 }
 
+void CXlsConvertDescriptor::AbandonRun() {
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_result = false;
+    m_file.Abandon();
+    g_run = SXlsRunState();
+}
+
 bool CXlsConvertDescriptor::FinishRun() {
     if (!m_ended && m_file.IsOpen())
         EndFile(*this);

@@ -27,6 +27,8 @@ public:
     // Ends a run no converter ended, with the records the file still needs;
     // the result of the run either way.
     bool FinishRun();
+    // Ends the run without a file: the file at the path stays as it was.
+    void AbandonRun();
     // The error of the last run, kept until the file is opened again.
     std::string GetError() const { return m_error.empty() ? m_file.GetError() : m_error; }
 

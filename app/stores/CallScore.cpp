@@ -7,6 +7,8 @@
 #include "Common/TraceLog.h"
 #include "Scoring/ScoreFile.h"
 
+#include <climits>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -35,6 +37,14 @@ bool HoldsMarkup(const char* buffer, DWORD size) {
             return true;
     }
     return false;
+}
+
+// A record's ID as ToInteger reads it, but -1 (no ID, so a new one) for a
+// number beyond an int: held at the limit, every such record would share one
+// ID, and all but the first would be dropped.
+int RecordId(const std::string& text) {
+    const long long value = strtoll(text.c_str(), nullptr, 10);
+    return value < INT_MIN || value > INT_MAX ? -1 : static_cast<int>(value);
 }
 
 } // namespace
@@ -93,7 +103,7 @@ void CCallScore::ReadNodes(const COXParserElement* parent, std::unordered_set<in
         CALLSCOREENTRY entry{-1, -1, CString(), CString(), 0};
         entry.IsGroup = lstrcmpiA(text.c_str(), "TRUE") == 0 ? 1 : 0;
         if (ScoreFile::ChildText(element, "ID", text))
-            entry.ID = ScoreFile::ToInteger(text);
+            entry.ID = RecordId(text);
         if (ScoreFile::ChildText(element, "ParentID", text))
             entry.ParentID = ScoreFile::ToInteger(text);
         if (ScoreFile::ChildText(element, "Name", text))

@@ -18,7 +18,8 @@
 // from the texts or nodes it holds, is moved aside, never saved over (see
 // TreeStore.h). A node is read only with an IsGroup text ("TRUE" in any case: a
 // group); of two nodes with one ID the first is kept. A node without an ID or
-// parent reads them as -1, and is kept as TreeStore.h tells.
+// parent reads them as -1, and is kept as TreeStore.h tells; an ID beyond an
+// int reads as none, so the node takes a new one.
 //
 // The record and the queries are those of every tree store (TreeStore.h), so
 // the call-score tree shares the Access Panel's tree code.

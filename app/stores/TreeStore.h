@@ -85,8 +85,12 @@ public:
     bool Save();
 
     // One more than the highest ID; 0 for an empty store, so that a new record
-    // is never -1, the top level's parent, and so never its own parent.
+    // is never -1, the top level's parent, and so never its own parent. When
+    // the highest ID is the largest an int holds, the lowest ID from 0 up that
+    // no record has. kNoFreeID only when every one from 0 up is taken, which
+    // no store of records in memory reaches.
     int GetNextID();
+    enum { kNoFreeID = -2 };
     // Appends a copy unless a record has its ID, or the record would be its own
     // parent (a tree filling the children of such a record never ends).
     BOOL AddEntry(const ENTRY& entry);
@@ -129,6 +133,9 @@ protected:
     CTypedPtrArray<CPtrArray, ENTRY*> m_entries;
 
 private:
+    // count IDs that no record has and GetNextID would hand out one after the
+    // other; fewer only when the IDs from 0 up run out.
+    std::vector<int> FreeIDs(size_t count) const;
     ENTRY* Scan(int start, int key, int kind);
     void AddDefaults();
     void MoveAsideUnreadable(const CString& path);

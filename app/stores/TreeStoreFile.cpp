@@ -132,10 +132,14 @@ void CTreeStore::AdoptStrays() {
         reach(i);
         ++moved;
     }
-    int next = GetNextID();
-    for (INT_PTR i = 0; i < count; ++i) {
+    size_t strays = 0;
+    for (INT_PTR i = 0; i < count; ++i)
+        strays += m_entries[i]->ID == kTopLevel ? 1 : 0;
+    const std::vector<int> free = FreeIDs(strays);
+    size_t next = 0;
+    for (INT_PTR i = 0; i < count && next < free.size(); ++i) {
         if (m_entries[i]->ID == kTopLevel)
-            m_entries[i]->ID = next++;
+            m_entries[i]->ID = free[next++];
     }
     if (moved)
         KWTRACE_ERROR(("%s: %d records below no group of the top level moved below %d.",

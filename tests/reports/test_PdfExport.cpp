@@ -518,6 +518,7 @@ TEST(PdfExportTest, TheFourSummaryChartsShareAPageAndAChartWithoutDataStillEndsT
 // Another format's descriptor object, for the converters to refuse.
 struct SOtherFormat {
     bool FinishRun() { return true; }
+    void AbandonRun() {}
     std::string GetError() const { return std::string(); }
 };
 

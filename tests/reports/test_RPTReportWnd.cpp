@@ -663,6 +663,7 @@ private:
 class CWalkDescriptor : public CConvertDescriptor {
 public:
     bool FinishRun() override { return true; }
+    void AbandonRun() override {}
     std::string GetError() const override { return std::string(); }
 };
 

@@ -11,6 +11,7 @@
 #include "app/reports/ReportModel.h"
 #include "tests/support/Canvas.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -305,6 +306,7 @@ struct SFakeOutput {
         log.push_back("finish");
         return result;
     }
+    void AbandonRun() { log.push_back("abandon"); }
     std::string GetError() const { return result ? std::string() : "The disk is full."; }
 };
 
@@ -392,6 +394,33 @@ TEST(ReportModelTest, TheExportWalkHandsEveryPartOverAndEndsTheRunAfterTheLastPa
     log.clear();
     EXPECT_EQ(1, model.Export(kExportPdf));
     EXPECT_EQ(Log{"finish"}, log);
+}
+
+// A converter that raises an error, as a writer does when memory runs out.
+class CThrowingConverter : public CConverter {
+public:
+    int Convert(CComponent*, CConvertDescriptor*, const SConvertContext&) override {
+        throw std::runtime_error("out of memory");
+    }
+};
+
+TEST(ReportModelTest, AnErrorMidwayAbandonsTheRunAndGoesOnToTheCaller) {
+    Log log;
+    CReportModel model;
+    model.AddComponent(0, Converted("cover", log, {CSize(300, 20)}));
+    auto* failing = new CScriptedComponent("failing", log, {CSize(300, 20)});
+    failing->AddConverter(kExportCsv, new CThrowingConverter);
+    model.AddComponent(1, failing);
+    model.AddComponent(2, Converted("after", log, {CSize(300, 20)}));
+    model.Paginate();
+    ASSERT_EQ(3, model.GetPageCount());
+    ASSERT_TRUE(model.SetConvertDescriptor(
+        kExportCsv, new CSpecConvertDscr<SFakeOutput>(new SFakeOutput{log, true})));
+    log.clear();
+    EXPECT_THROW(model.Export(kExportCsv), std::runtime_error);
+    ASSERT_EQ(2u, log.size());
+    EXPECT_EQ(0u, log[0].find("cover page 1/3")) << log[0];
+    EXPECT_EQ("abandon", log[1]) << "never finished as if the report were whole";
 }
 
 TEST(ReportModelTest, APlacementWithoutAComponentEndsThePagesShareOfTheWalk) {

@@ -388,6 +388,7 @@ TEST(RtfExportTest, EveryKindWritesItsTableHeaderOnceOrPerPartAndEveryRowOnce) {
 // The descriptor of some other format.
 struct SOtherFormat {
     bool FinishRun() { return true; }
+    void AbandonRun() {}
     std::string GetError() const { return std::string(); }
 };
 
@@ -485,19 +486,6 @@ TEST(RtfExportTest, EveryRunEndsItsDocumentAndFailuresAreReported) {
 
 // --- Charts ---
 
-std::string ImageNames(const std::string& folder) {
-    std::string names;
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((folder + "\\*.jpeg").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do
-        names += std::string(found.cFileName) + ";";
-    while (FindNextFileA(find, &found));
-    FindClose(find);
-    return names;
-}
-
 TEST(RtfExportTest, ChartsArePicturesOfTheirFormatAtTheirSize) {
     CTempFolder folder;
     const std::string images = folder.Path().substr(0, folder.Path().size() - 1);
@@ -507,24 +495,21 @@ TEST(RtfExportTest, ChartsArePicturesOfTheirFormatAtTheirSize) {
         int kind;
         const char* blip;
         size_t pictures;
-        // The image file left in the folder after the run.
-        const char* left;
     } cases[] = {
-        {2, jpeg, 2, ""},
-        {0, jpeg, 2, "tmp.jpeg;"},
-        {8, jpeg, 2, "tmp.jpeg;"},
-        {3, png, 2, ""},
-        {6, png, 2, ""},
+        {2, jpeg, 2},
+        {0, jpeg, 2},
+        {8, jpeg, 2},
+        {3, png, 2},
+        {6, png, 2},
         // Kinds whose charts have no place in their document.
-        {1, "{\\pict", 0, ""},
-        {7, "{\\pict", 0, ""},
+        {1, "{\\pict", 0},
+        {7, "{\\pict", 0},
     };
     for (const auto& c : cases) {
         SRtfExport report(c.kind, false, [](CReportModel& model) {
             model.AddComponent(1, Chart(2001, "Call Volume by Hour", 6));
             model.AddComponent(2, Chart(2002, "Call Volume by Day", 9));
         });
-        DeleteFileA((images + "\\tmp.jpeg").c_str());
         const std::string rtf = report.Run(folder.File("chart.rtf"), images);
         EXPECT_EQ(1, report.result) << report.rtf->GetError();
         EXPECT_EQ(c.pictures, Count(rtf, c.blip)) << "kind " << c.kind;
@@ -532,7 +517,9 @@ TEST(RtfExportTest, ChartsArePicturesOfTheirFormatAtTheirSize) {
         EXPECT_EQ(1u, Count(rtf, "\\fonttbl"));
         EXPECT_LT(rtf.find("\\fonttbl"), rtf.find("{\\pict")) << "the header before the chart";
         EXPECT_TRUE(GroupsBalanced(rtf));
-        EXPECT_EQ(c.left, ImageNames(images)) << "kind " << c.kind;
+        // The images passed through the folder and are gone.
+        EXPECT_EQ(std::vector<std::string>{"chart.rtf"}, FolderNames(folder.Path()))
+            << "kind " << c.kind;
     }
 
     // The agent summary: four small charts two to a row, then a full-size one.
@@ -555,20 +542,24 @@ TEST(RtfExportTest, ChartsArePicturesOfTheirFormatAtTheirSize) {
     EXPECT_EQ(2u, Count(rtf, "}}\\cf1\\f1\\fs20 \\cell\\row"));
     EXPECT_EQ(1u, Count(rtf, "\\trowd\\trrh-90"));
     EXPECT_TRUE(GroupsBalanced(rtf));
-    EXPECT_EQ("", ImageNames(images));
+    EXPECT_EQ((std::vector<std::string>{"chart.rtf", "summary.rtf"}), FolderNames(folder.Path()));
 
-    // Mailed before any save: the images go to the temporary folder, never to
-    // the root of the drive.
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    DeleteFileA((std::string(temp) + "tmp.jpeg").c_str());
-    SRtfExport mailed(0, false,
-                      [](CReportModel& model) { model.AddComponent(1, Chart(2001, "Hours", 4)); });
-    rtf = mailed.Run(folder.File("RTFExportFile.rtf"), "");
-    EXPECT_EQ(1u, Count(rtf, "\\jpegblip"));
-    EXPECT_TRUE(FileExists(std::string(temp) + "tmp.jpeg"));
+    // Without a folder the images pass through the temporary folder, never
+    // the root of the drive, and leave nothing there either.
+    CTempFolder temp;
+    char oldTmp[MAX_PATH] = "";
+    GetEnvironmentVariableA("TMP", oldTmp, MAX_PATH);
+    SetEnvironmentVariableA("TMP", temp.Path().c_str());
+    for (int kind : {0, 8}) {
+        SRtfExport mailed(kind, false, [](CReportModel& model) {
+            model.AddComponent(1, Chart(2001, "Hours", 4));
+        });
+        rtf = mailed.Run(folder.File("RTFExportFile.rtf"), "");
+        EXPECT_EQ(1u, Count(rtf, "\\jpegblip")) << "kind " << kind;
+        EXPECT_TRUE(FolderNames(temp.Path()).empty()) << "kind " << kind;
+    }
+    SetEnvironmentVariableA("TMP", oldTmp[0] ? oldTmp : nullptr);
     EXPECT_FALSE(FileExists("\\tmp.jpeg"));
-    DeleteFileA((std::string(temp) + "tmp.jpeg").c_str());
 }
 
 // --- What LibreOffice reads and shows ---

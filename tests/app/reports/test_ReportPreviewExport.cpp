@@ -10,6 +10,8 @@
 #include "tests/support/RecordFileHelpers.h"
 #include "tests/support/TempFolder.h"
 
+#include "Common/KWRecordTexts.h"
+
 #include "Exception.h"
 
 #include "native/podofo.h"
@@ -155,6 +157,34 @@ bool HasRow(const std::vector<std::vector<std::string>>& rows,
     }
     return false;
 }
+
+// The texts of the body cells of every table of the report, as the preview
+// draws them.
+std::vector<std::string> TableCellTexts(const CReportModel& model) {
+    std::vector<std::string> texts;
+    for (int page = 0; page < model.GetPageCount(); ++page)
+        for (const SPagePlacement& placement : model.GetPage(page)->GetPlacements())
+            if (const auto* table = dynamic_cast<const CRPTTable*>(placement.component))
+                for (const STableRow& row : table->GetBodyRows())
+                    for (const SCellFormat& cell : row.cells)
+                        texts.push_back(cell.text);
+    return texts;
+}
+
+// Points TMP at a folder of the test's while it lives.
+class CTemporaryFolderSwap {
+public:
+    explicit CTemporaryFolderSwap(const std::string& folder) {
+        const DWORD length = ::GetEnvironmentVariableA("TMP", m_old, MAX_PATH);
+        m_had = length > 0 && length < MAX_PATH;
+        ::SetEnvironmentVariableA("TMP", folder.c_str());
+    }
+    ~CTemporaryFolderSwap() { ::SetEnvironmentVariableA("TMP", m_had ? m_old : nullptr); }
+
+private:
+    char m_old[MAX_PATH] = "";
+    bool m_had = false;
+};
 
 } // namespace
 
@@ -424,4 +454,130 @@ TEST_F(ReportPreviewExportTest, AMailWhoseFileCannotBeWrittenIsNotSent) {
     EXPECT_EQ(0u, theApp.m_prompts[0].find("The report could not be written to " + path +
                                            " to be mailed.\n\n"))
         << theApp.m_prompts[0];
+}
+
+// A call with a bookmark and a comment of two lines, in the custom report's call
+// list: the preview's table and every format show the comment as the call list
+// does (its first line), never the bookmark's line or its hidden block.
+TEST_F(ReportPreviewExportTest, ACommentShowsAsTheCallListShowsItOnScreenAndInEveryFormat) {
+    CString comment = "Call back Friday\r\nask for Ann";
+    ASSERT_TRUE(InsertBookmarkText(comment, 30, 45, 1023));
+    ASSERT_NE(-1, comment.Find("### System information do no edit! ###"));
+    SReportCall call;
+    call.userId = "bookmarked";
+    call.comment = comment.GetString();
+    ASSERT_NE(nullptr, m_list.Add(call));
+    ASSERT_EQ("Call back Friday", std::string(ListedComment(comment)));
+
+    SReportParams params;
+    params.callList = 1;
+    m_dialog = std::make_unique<CPreviewTestDlg>(&m_list.Doc(), 0);
+    m_dialog->SetReportParams(params);
+    m_dialog->SetReportKind(kReportCustom);
+    ASSERT_TRUE(m_dialog->Create(IDD_REPORT_PREVIEW, nullptr));
+    m_dialog->ShowWindow(SW_SHOW);
+    PumpPending();
+
+    const std::vector<std::string> cells = TableCellTexts(Report().GetModel());
+    EXPECT_EQ(1, std::count(cells.begin(), cells.end(), "Call back Friday"));
+    for (const std::string& cell : cells) {
+        EXPECT_EQ(std::string::npos, cell.find("Bookmark at")) << cell;
+        EXPECT_EQ(std::string::npos, cell.find("System information")) << cell;
+        EXPECT_EQ(std::string::npos, cell.find_first_of("\r\n")) << cell;
+    }
+
+    const struct {
+        int entry;
+        const char* file;
+    } saves[] = {{kCsvEntry, "calls.csv"},
+                 {kPdfEntry, "calls.pdf"},
+                 {kHtmlEntry, "calls.html"},
+                 {kXlsEntry, "calls.xls"},
+                 {kRtfEntry, "calls.rtf"}};
+    for (const auto& save : saves)
+        ASSERT_TRUE(Save(save.entry, m_out.File(save.file))) << save.file;
+    EXPECT_TRUE(theApp.m_prompts.empty());
+
+    using namespace ReportReaders;
+    std::vector<std::pair<std::string, std::string>> read; // format, its text as read back
+    std::string csv;
+    for (const auto& row : ReadCsvFile(m_out.File("calls.csv"), CsvSeparator()))
+        for (const std::string& cell : row)
+            csv += cell + "|";
+    read.emplace_back("csv", csv);
+    read.emplace_back("pdf", PdfToText(m_out.File("calls.pdf")).output);
+    EXPECT_TRUE(RenderPdfPage(m_out.File("calls.pdf"), 1, "report-comment-page1.png"));
+    const SHtmlFacts html = ReadHtml(m_out.File("calls.html"));
+    ASSERT_TRUE(html.ok);
+    std::string htmlText;
+    for (const std::string& text : html.texts)
+        htmlText += text + "|";
+    read.emplace_back("html", htmlText);
+    const std::vector<std::string> xls =
+        LibreOfficeConvert({m_out.File("calls.xls")}, "csv:Text - txt - csv (StarCalc):44,34,76",
+                           "csv", m_out.File("lo\\"));
+    ASSERT_FALSE(xls[0].empty());
+    read.emplace_back("xls", ReadTextAsAnsi(xls[0]));
+    const std::vector<std::string> rtf = LibreOfficeConvert(
+        {m_out.File("calls.rtf")}, "txt:Text (encoded):UTF8", "txt", m_out.File("lo\\"));
+    ASSERT_FALSE(rtf[0].empty());
+    read.emplace_back("rtf", ReadTextAsAnsi(rtf[0]));
+    for (const auto& format : read) {
+        SCOPED_TRACE(format.first);
+        EXPECT_EQ(1u, Count(format.second, "Call back Friday")) << format.second;
+        EXPECT_EQ(0u, Count(format.second, "ask for Ann"));
+        EXPECT_EQ(0u, Count(format.second, "Bookmark at"));
+        EXPECT_EQ(0u, Count(format.second, "System information"));
+        EXPECT_EQ(0u, Count(format.second, "bstart"));
+    }
+}
+
+// Saving the custom or the team report in any format leaves the saved file
+// alone in its folder (an HTML page with its images' folder) and nothing in
+// the temporary folder; a save that fails midway leaves nothing at all.
+TEST_F(ReportPreviewExportTest, ASaveLeavesTheSavedFileAloneAndAFailedOneNothing) {
+    CTempFolder temp;
+    const CTemporaryFolderSwap swap(temp.Path());
+    const struct {
+        int entry;
+        const char* file;
+        std::vector<std::string> left;
+    } saves[] = {{kCsvEntry, "report.csv", {"report.csv"}},
+                 {kPdfEntry, "report.pdf", {"report.pdf"}},
+                 {kHtmlEntry, "report.html", {"report", "report.html"}},
+                 {kXlsEntry, "report.xls", {"report.xls"}},
+                 {kRtfEntry, "report.rtf", {"report.rtf"}}};
+    int saved = 0;
+    for (int kind : {kReportCustom, kReportTeam}) {
+        for (bool fails : {false, true}) {
+            theApp.m_prompts.clear();
+            if (m_dialog && m_dialog->GetSafeHwnd() != nullptr)
+                m_dialog->DestroyWindow();
+            m_dialog = std::make_unique<CPreviewTestDlg>(&m_list.Doc());
+            m_dialog->SetReportKind(kind);
+            // A part after the chart and the table whose converters throw, as
+            // a writer does when the disk fails.
+            if (fails)
+                m_dialog->m_addMore = [](CRPTReportWnd& report) {
+                    auto* text = new CRPTText;
+                    text->SetText("throws");
+                    text->SetRect(CRect(0, 0, 200, 20));
+                    for (int format : {kExportCsv, kExportPdf, kExportHtml, kExportXls, kExportRtf})
+                        text->AddConverter(format, new CThrowingConverter(false));
+                    report.AddComponent(4, text);
+                };
+            ASSERT_TRUE(m_dialog->Create(IDD_REPORT_PREVIEW, nullptr));
+            for (const auto& save : saves) {
+                SCOPED_TRACE(std::string(save.file) + (fails ? " failing" : "") + " kind " +
+                             std::to_string(kind));
+                // A fresh folder of the test's own, not in the temporary one.
+                const std::string out = m_out.File(std::to_string(++saved) + "\\");
+                ASSERT_TRUE(::CreateDirectoryA(out.c_str(), nullptr));
+                ASSERT_TRUE(Save(save.entry, out + save.file));
+                EXPECT_EQ(fails ? std::vector<std::string>() : save.left, FolderNames(out));
+                EXPECT_EQ(std::vector<std::string>(), FolderNames(temp.Path()));
+            }
+            EXPECT_EQ(fails ? 5u : 0u, theApp.m_prompts.size());
+        }
+    }
 }

@@ -10,6 +10,8 @@
 
 #include "tests/support/Canvas.h"
 
+#include <climits>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,40 @@ TEST(StatisticsReportTest, TheTotalsRowDescribesTheListNotTheSumOfItsRows) {
     EXPECT_EQ((std::vector<std::string>{"Total:", "3", "100", "0.00 MB", "100", "00.01.40", "+0%",
                                         "3", "1", "1", "1", "00.01.40"}),
               rows[3]);
+}
+
+// A user as far below the list's average as another lies above it reads as the
+// same number with the other sign: halves go away from zero on both sides.
+TEST(StatisticsReportTest, TheDifferenceFromTheAverageRoundsHalvesAwayFromZero) {
+    const struct {
+        double percent;
+        int shown;
+    } values[] = {{2.5, 3},        {-2.5, -3},       {0.5, 1},         {-0.5, -1},  {0.0, 0},
+                  {1.49, 1},       {-1.49, -1},      {1.51, 2},        {-1.51, -2}, {12.5, 13},
+                  {-12.5, -13},    {99.5, 100},      {-99.5, -100},    {0.49, 0},   {-0.49, 0},
+                  {1e12, INT_MAX}, {-1e12, INT_MIN}, {std::nan(""), 0}};
+    for (const auto& v : values)
+        EXPECT_EQ(v.shown, RoundReportPercent(v.percent)) << v.percent;
+
+    const struct {
+        std::vector<SCall> calls; // two users of one call each
+        std::vector<std::string> shown;
+    } reports[] = {
+        // 41 s and 39 s about the list's 40 s: 2.5 % above and below.
+        {{{"up", "A", 41}, {"down", "B", 39}}, {"+3%", "-3%", "+0%"}},
+        // 201 s and 199 s about 200 s: half a percent each way.
+        {{{"up", "A", 201}, {"down", "B", 199}}, {"+1%", "-1%", "+0%"}},
+    };
+    for (const auto& r : reports) {
+        StatisticsReport report(r.calls);
+        ASSERT_EQ(1, report.built);
+        const auto rows = StoredRows(kTable, kColumns);
+        ASSERT_EQ(3u, rows.size());
+        std::vector<std::string> shown;
+        for (const auto& row : rows)
+            shown.push_back(row[6]);
+        EXPECT_EQ(r.shown, shown) << r.calls[0].seconds;
+    }
 }
 
 // The table of the report: its header captions and footer texts, its columns in

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,47 @@ TEST_F(CallScoreTest, RecordsAreWrittenByteForByteAndReadBackAsWritten) {
     // A second round leaves the file as it was.
     ASSERT_TRUE(store->Save());
     EXPECT_EQ(expected, ReadWholeFile(File()));
+}
+
+// A file may hold the highest ID an int has, or numbers beyond it: every
+// record stays, and new ones take IDs that no record has, never negative ones.
+TEST_F(CallScoreTest, IdsAtAndBeyondTheIntLimitKeepEveryRecordAndNewIdsStayFree) {
+    const char* const node = "<CallScore><ID>%s</ID><ParentID>0</ParentID><Name>%s</Name>"
+                             "<IsGroup>TRUE</IsGroup></CallScore>";
+    std::string content = "<CallScoreData><CallScore><ID>0</ID><ParentID>-1</ParentID>"
+                          "<Name>root</Name><IsGroup>TRUE</IsGroup></CallScore>";
+    const char* const nodes[][2] = {{"2147483647", "at the limit"}, {"1", "one"},
+                                    {"3000000000", "beyond"},       {"99999999999", "far beyond"},
+                                    {"", "without an ID"},          {"-5000000000", "below"}};
+    for (const auto& n : nodes) {
+        char text[256];
+        snprintf(text, sizeof text, node, n[0], n[1]);
+        content += text;
+    }
+    content += "</CallScoreData>";
+    ASSERT_TRUE(WriteWholeFile(File(), content));
+
+    const std::vector<std::string> expected = {
+        "0,-1,[root],[],1",      "2147483647,0,[at the limit],[],1",
+        "1,0,[one],[],1",        "2,0,[beyond],[],1",
+        "3,0,[far beyond],[],1", "4,0,[without an ID],[],1",
+        "5,0,[below],[],1",
+    };
+    CCallScore* store = Loaded();
+    EXPECT_EQ(expected, AllStored(store));
+    EXPECT_EQ(6, store->GetNextID());
+    ASSERT_TRUE(store->AddEntry({store->GetNextID(), 0, "new", "", 1}));
+    EXPECT_EQ(7, store->GetNextID());
+    // A gap below the limit is taken before the IDs above it.
+    ASSERT_TRUE(store->RemoveEntry(3));
+    EXPECT_EQ(3, store->GetNextID());
+
+    ASSERT_TRUE(store->Save());
+    std::vector<std::string> saved = expected;
+    saved.erase(saved.begin() + 4);
+    saved.push_back("6,0,[new],[],1");
+    EXPECT_EQ(saved, AllStored(Loaded()));
+    EXPECT_TRUE(theApp.m_prompts.empty());
 }
 
 // Files written by hand or by other versions: what is a node and what is not.

@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -423,7 +424,10 @@ TEST_F(ShortCutsTest, TheNextIdIsOneAboveTheHighest) {
         std::vector<int> ids;
         int next;
     };
-    const Case cases[] = {{{}, 0}, {{0}, 1}, {{0, 5, 3}, 6}, {{7}, 8}, {{-3}, 0}, {{-3, 2}, 3}};
+    const int top = std::numeric_limits<int>::max();
+    const Case cases[] = {{{}, 0},          {{0}, 1},         {{0, 5, 3}, 6},   {{7}, 8},
+                          {{-3}, 0},        {{-3, 2}, 3},     {{top - 1}, top}, {{top}, 0},
+                          {{0, top, 1}, 2}, {{1, top, 0}, 2}, {{2, top, 0}, 1}, {{-3, top}, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.ids));
         std::vector<Entry> records;
