@@ -7,7 +7,10 @@
 #include "Common/TraceLog.h"
 #include "ScoreFile.h"
 
+#include <algorithm>
+#include <limits>
 #include <new>
+#include <set>
 #include <string>
 
 namespace {
@@ -148,11 +151,19 @@ void CQuestionRepository::Clear() {
 }
 
 LONG CQuestionRepository::GetNextID() const {
+    LONG highest = -1;
+    for (const auto& entry : m_entries)
+        highest = std::max(highest, entry->ID);
+    if (highest < std::numeric_limits<LONG>::max())
+        return highest + 1;
+    // A file may hold the highest ID a LONG has; one more would wrap to a
+    // negative ID, so the lowest ID no node takes is handed out instead.
+    std::set<LONG> taken;
+    for (const auto& entry : m_entries)
+        taken.insert(entry->ID);
     LONG next = 0;
-    for (const auto& entry : m_entries) {
-        if (entry->ID >= next)
-            next = entry->ID + 1;
-    }
+    while (taken.count(next) != 0)
+        ++next;
     return next;
 }
 

@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -330,6 +331,22 @@ TEST_F(QuestionRepositoryTest, ExportAndImportRoundTrip) {
     ASSERT_TRUE(WriteWholeFile(exported, "<QuestionRepositoryData><Entry>"));
     EXPECT_FALSE(store->Load(exported.c_str()));
     EXPECT_EQ(6, store->GetCount());
+}
+
+// A file may hold the highest ID a LONG has: the next node then takes the
+// lowest free ID instead of one that wraps to a negative number.
+TEST_F(QuestionRepositoryTest, TheNextIdAfterTheHighestLongIsAFreeOne) {
+    const LONG highest = std::numeric_limits<LONG>::max();
+    CQuestionRepository* store = Fresh();
+    ASSERT_TRUE(store->Add(Group(highest - 1, -1, "Near the top")));
+    EXPECT_EQ(highest, store->GetNextID());
+    ASSERT_TRUE(store->Add(Group(highest, -1, "At the top")));
+    ASSERT_TRUE(store->Add(Group(0, -1, "First")));
+    ASSERT_TRUE(store->Add(Group(1, -1, "Second")));
+    EXPECT_EQ(2, store->GetNextID());
+    ASSERT_TRUE(store->Add(Group(2, -1, "Third")));
+    EXPECT_EQ(3, store->GetNextID());
+    EXPECT_EQ(5, store->GetCount());
 }
 
 TEST_F(QuestionRepositoryTest, NodesAreAddedOnceFoundAndRemovedAlone) {
