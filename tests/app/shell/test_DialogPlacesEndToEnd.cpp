@@ -182,9 +182,21 @@ TEST_F(DialogPlacesEndToEnd, DialogsOpenOverTheMainWindowAndTheRunsProgressInFro
     HWND hProgress = program.WaitForWindow("Archiving Calls Progress", 5000, m_hMain);
     ASSERT_NE(nullptr, hProgress);
     ::Sleep(300);
+    // Active for its thread, which draws its title bar so, as well as in
+    // front.
+    GUITHREADINFO thread = {};
+    thread.cbSize = sizeof(thread);
+    ::GetGUIThreadInfo(::GetWindowThreadProcessId(hProgress, nullptr), &thread);
+    EXPECT_EQ(hProgress, thread.hwndActive);
     EXPECT_EQ(hProgress, ::GetForegroundWindow());
     RECT progress;
     ::GetWindowRect(hProgress, &progress);
+    // The title bar's colour, beside its text.
+    HDC hScreen = ::GetDC(nullptr);
+    const COLORREF caption = ::GetPixel(hScreen, progress.right - 8,
+                                        progress.top + ::GetSystemMetrics(SM_CYCAPTION) / 2 + 2);
+    ::ReleaseDC(nullptr, hScreen);
+    EXPECT_EQ(::GetSysColor(COLOR_GRADIENTACTIVECAPTION), caption);
     SaveScreenPng(progress, "e2e_places_progress.png");
     std::string text;
     HWND hBox = WaitForMessageBox(program, m_hMain, text, 60000);
