@@ -4,6 +4,7 @@
 
 #include "framework/AfxResource.h"
 #include "framework/Gdi.h"
+#include "framework/Menu.h"
 
 #include <vector>
 
@@ -311,6 +312,21 @@ void CButtonST::ActivateTooltip(BOOL bActivate) {
         m_ToolTip.Pop();
     }
     m_ToolTip.Activate(bActivate);
+}
+
+BOOL CButtonST::TrackMenuBelow(CMenu* pPopup, CWnd* pOwner) {
+    if (pPopup == nullptr || m_hWnd == nullptr)
+        return FALSE;
+    CRect rect;
+    GetWindowRect(&rect);
+    const HWND hWnd = m_hWnd;
+    ActivateTooltip(FALSE);
+    const BOOL bResult =
+        pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, rect.left, rect.bottom, pOwner);
+    // The window may have gone with its list while the menu was open.
+    if (::IsWindow(hWnd) && m_hWnd == hWnd)
+        ActivateTooltip(TRUE);
+    return bResult;
 }
 
 DWORD CButtonST::DrawTransparent(BOOL bRepaint) {

@@ -20,6 +20,8 @@
 #include "framework/Button.h"
 #include "framework/ToolTipCtrl.h"
 
+class CMenu;
+
 class CButtonST : public CButton {
 public:
     // Alignments of the image against the caption.
@@ -65,6 +67,10 @@ public:
     // Hides the tooltip and keeps it from coming up, or lets it come up again;
     // nothing for a button without a tooltip.
     void ActivateTooltip(BOOL bActivate);
+    // Drops the popup menu down from the button's lower-left corner for
+    // pOwner's commands. The tooltip stays off while the menu is open: its
+    // delay running out then, it would come up over the menu's first item.
+    BOOL TrackMenuBelow(CMenu* pPopup, CWnd* pOwner);
 
     DWORD DrawTransparent(BOOL bRepaint = FALSE);
     BOOL IsTransparent() const { return m_bDrawTransparent; }

@@ -84,12 +84,30 @@ CFileDialog::~CFileDialog() = default;
 
 INT_PTR CFileDialog::DoModal() {
     m_ofn.hwndOwner = OwnerHwnd();
+    CentreOverOwner(m_ofn);
     // The buffers are members: a caller that replaced them keeps its own.
     BOOL bOk = m_bOpenFileDialog ? ::GetOpenFileNameA(&m_ofn) : ::GetSaveFileNameA(&m_ofn);
     if (bOk)
         return IDOK;
     LogFailure("CFileDialog::DoModal");
     return IDCANCEL;
+}
+
+void CFileDialog::CentreOverOwner(OPENFILENAMEA& ofn) {
+    if ((ofn.Flags & OFN_ENABLEHOOK) != 0 || (ofn.Flags & OFN_EXPLORER) == 0)
+        return;
+    ofn.Flags |= OFN_ENABLEHOOK | OFN_ENABLESIZING;
+    ofn.lpfnHook = CentringHook;
+}
+
+// The hook is an empty child of the dialog; the dialog has its final size once
+// it says that it is ready.
+UINT_PTR CALLBACK CFileDialog::CentringHook(HWND hWnd, UINT message, WPARAM, LPARAM lParam) {
+    if (message != WM_NOTIFY || reinterpret_cast<NMHDR*>(lParam)->code != CDN_INITDONE)
+        return 0;
+    if (CWnd* pDialog = CWnd::FromHandle(::GetParent(hWnd)))
+        pDialog->CenterWindow();
+    return 0;
 }
 
 CString CFileDialog::GetPathName() const {

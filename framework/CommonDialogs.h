@@ -61,9 +61,17 @@ public:
     CString GetFileTitle() const;
     BOOL GetReadOnlyPref() const { return (m_ofn.Flags & OFN_READONLY) != 0; }
 
+    // Makes the platform's file dialog that ofn describes open centred over
+    // its owner, like the program's other dialogs, instead of at the screen's
+    // corner: through a hook, with the sizing that a hook would otherwise
+    // switch off. A record with a hook of its caller's is left as it is.
+    static void CentreOverOwner(OPENFILENAMEA& ofn);
+
     OPENFILENAMEA m_ofn;
 
 private:
+    static UINT_PTR CALLBACK CentringHook(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
     BOOL m_bOpenFileDialog;
     std::vector<char> m_filter; // the filter with NULs for '|', double-NUL ended
     CString m_strDefExt;

@@ -2,6 +2,7 @@
 #include "DocTemplate.h"
 
 #include "AfxResource.h"
+#include "CommonDialogs.h"
 #include "Document.h"
 #include "FrameWnd.h"
 #include "View.h"
@@ -425,6 +426,7 @@ BOOL CDocManager::DoPromptFileName(CString& fileName, LPCTSTR lpszTitle, DWORD l
     ofn.Flags = lFlags | OFN_EXPLORER | OFN_ENABLESIZING;
     if (!bOpenFileDialog)
         ofn.Flags |= OFN_OVERWRITEPROMPT;
+    CFileDialog::CentreOverOwner(ofn);
     BOOL bResult = bOpenFileDialog ? GetOpenFileNameA(&ofn) : GetSaveFileNameA(&ofn);
     if (bResult)
         fileName = file;

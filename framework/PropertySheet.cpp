@@ -341,6 +341,10 @@ int CALLBACK CPropertySheet::SheetCallback(HWND hWnd, UINT message, LPARAM) {
         if (!pSheet->SubclassWindow(hWnd)) {
             TRACE("CPropertySheet: the sheet window could not be bound to its object.\n");
             ASSERT(FALSE);
+        } else if ((pSheet->GetStyle() & WS_CHILD) == 0) {
+            // The sheet's template has no place of its own: over its owner,
+            // as the other dialogs open, not at the owner's corner.
+            pSheet->CenterWindow();
         }
     } catch (CException* e) {
         TRACE("CPropertySheet: exception while binding the sheet window.\n");

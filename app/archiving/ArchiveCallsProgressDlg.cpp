@@ -30,6 +30,9 @@ BOOL CArchiveCallsProgressDlg::OnInitDialog() {
     m_progress.SetPos(0);
     SetArchiveTitleFont(this, IDC_ARCH_TITLE);
     m_timer = SetTimer(kPollTimerId, kPollMs, nullptr);
+    // Its modal loop runs on a thread of its own, whose windows the system
+    // does not activate while a window of another thread is in front.
+    SetForegroundWindow();
     return TRUE;
 }
 

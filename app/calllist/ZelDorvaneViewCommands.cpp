@@ -721,16 +721,8 @@ void CZelDorvaneView::ShowExportPopup(UINT nButton, int popup) {
     HWND hButton = ::GetDlgItem(m_hWnd, static_cast<int>(nButton));
     if (pPopup == nullptr || hButton == nullptr)
         return;
-    CRect rect;
-    ::GetWindowRect(hButton, &rect);
-    // The button's tooltip, its delay running out while the menu is open,
-    // would come up over the menu's first item.
-    auto* pButton = dynamic_cast<CButtonST*>(CWnd::FromHandlePermanent(hButton));
-    if (pButton != nullptr)
-        pButton->ActivateTooltip(FALSE);
-    pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, rect.left, rect.bottom, this);
-    if (pButton != nullptr && ::IsWindow(hButton))
-        pButton->ActivateTooltip(TRUE);
+    if (auto* pButton = dynamic_cast<CButtonST*>(CWnd::FromHandlePermanent(hButton)))
+        pButton->TrackMenuBelow(pPopup, this);
 }
 
 void CZelDorvaneView::OnExportMenuCommand(UINT nID) {
@@ -1036,9 +1028,8 @@ void CZelDorvaneView::OnArchiveMenu() {
     if (pPopup == nullptr || hButton == nullptr)
         return;
     UpdatePopupItems(pPopup, this);
-    CRect rect;
-    ::GetWindowRect(hButton, &rect);
-    pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, rect.left, rect.bottom, this);
+    if (auto* pButton = dynamic_cast<CButtonST*>(CWnd::FromHandlePermanent(hButton)))
+        pButton->TrackMenuBelow(pPopup, this);
 }
 
 BOOL CZelDorvaneView::OnForwardToFrame(UINT nID) {

@@ -18,6 +18,16 @@ int CComponent::Command(std::string /*text*/, int /*matchCase*/, int /*wholeWord
     return 0;
 }
 
+SSearchMark CComponent::GetSearchMark() const {
+    return SSearchMark();
+}
+
+void CComponent::SetSearchMark(const SSearchMark& /*mark*/) {}
+
+bool CComponent::GetHitRect(const SReportDrawContext& /*context*/, CRect& /*rect*/) const {
+    return false;
+}
+
 int CComponent::Convert(int format, CConvertDescriptor* descriptor,
                         const SConvertContext& context) {
     auto it = m_converters.find(format);

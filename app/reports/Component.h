@@ -32,6 +32,15 @@ struct SReportDrawContext {
 void CreateReportFont(CFont& font, const std::string& face, int height, bool bold, bool italic,
                       bool underline);
 
+// Where a component's search stands: its last hit (a table's header or body
+// cell; row and column -1 for none), so that a search that finds nothing
+// further can put it back.
+struct SSearchMark {
+    int inHeader = 1;
+    int row = -1;
+    int column = -1;
+};
+
 class CComponent {
 public:
     CComponent() = default;
@@ -51,6 +60,11 @@ public:
     // Search: mode 0 resets, 1 finds next, 2 finds previous; 1 when found.
     virtual int Command(std::string text, int matchCase, int wholeWord, int mode,
                         const SReportDrawContext& placement);
+    virtual SSearchMark GetSearchMark() const;
+    virtual void SetSearchMark(const SSearchMark& mark);
+    // Where the last hit lies in the part drawn with the context (at its
+    // zoom, from the printable area's corner); false when it is not there.
+    virtual bool GetHitRect(const SReportDrawContext& context, CRect& rect) const;
     // Exports one part through the converter attached for the format; 0 when
     // none is attached, otherwise the converter's result.
     virtual int Convert(int format, CConvertDescriptor* descriptor, const SConvertContext& context);

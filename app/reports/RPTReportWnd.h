@@ -58,6 +58,8 @@ public:
     void SetZoomPercent(double percent);
     void ZoomPageWidth();
     void ZoomTextWidth();
+    // Fits the columns to the client width and the rows to its height, and
+    // shows no more columns than asked for until the zoom changes again.
     void ZoomToColumns(int columns, int rows);
     void FirstPage();
     void LastPage();
@@ -133,10 +135,13 @@ private:
     // visible page current and tells the owner.
     void ScrollBy(int bar, int request, int trackPosition);
     void ScrollVerticalTo(int position);
-    void SetZoom(double zoom);
+    // columnLimit: the most columns the grid shows, 0 for as many as fit.
+    void SetZoom(double zoom, int columnLimit = 0);
     // zoom +/- 0.1 in 10 % steps from 10 % to 300 %.
     void ZoomStep(int direction);
     void Magnify();
+    // Sets the zoom and scrolls the current page's row to the top.
+    void ZoomKeepingPage(double zoom, int columnLimit);
     // Moves the highlight to the page (1-based) and repaints; with notify the
     // owner hears of a change.
     void ChangeCurrentPage(int page, bool notify);
@@ -149,6 +154,13 @@ private:
     void DispatchMouse(UINT message, UINT flags, CPoint point);
     void ShowToolCursor(UINT id) const;
     SReportDrawContext MakeDrawContext(const CReportPage& page) const;
+    // The last hit on the screen; false when it does not show.
+    bool GetHitScreenRect(CRect& rect) const;
+    // Scrolls the last hit into the window when it lies outside; its page
+    // stays current.
+    void ScrollHitIntoView();
+    // Moves the find dialog off the last hit when it covers it.
+    void MoveOffHit(CWnd* dialog) const;
 
     // Scroll ranges (0 to range) of the bars.
     int m_rangeV = 0;
@@ -160,12 +172,18 @@ private:
     int m_posV = 0;
     int m_posH = 0;
     double m_zoom = 1.0;
+    int m_columnLimit = 0;
     int m_currentPage = 1;
     int m_zoomTool = 0;
     int m_handTool = 0;
     int m_dragging = 0;
     CPoint m_lastMouse{0, 0};
     CFindReplaceDialog* m_pFindDialog = nullptr;
+    // The last hit of the search: its component (not owned), where that
+    // component's search stood then, and its page (0-based).
+    CComponent* m_lastHit = nullptr;
+    SSearchMark m_lastHitMark;
+    int m_lastHitPage = -1;
     CSize m_printerSize{0, 0};
     CSize m_printPageSize{0, 0};
 };

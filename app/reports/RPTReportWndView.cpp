@@ -87,7 +87,10 @@ CRPTReportWnd::SGrid CRPTReportWnd::GetGrid() const {
     grid.page = GetZoomedPageSize();
     const CSize client = GetClientSize();
     const int pages = GetPageCount();
-    const int columns = client.cx / (grid.page.cx + kGap);
+    int columns = client.cx / (grid.page.cx + kGap);
+    // A zoom chosen as columns by rows keeps to those columns in a wider window.
+    if (m_columnLimit > 0)
+        columns = std::min(columns, m_columnLimit);
     if (columns <= 1) {
         grid.columns = 1;
         grid.rows = pages;
@@ -353,9 +356,10 @@ int CRPTReportWnd::GetZoomPercent() const {
     return static_cast<int>(m_zoom * 100 + 0.5);
 }
 
-void CRPTReportWnd::SetZoom(double zoom) {
+void CRPTReportWnd::SetZoom(double zoom, int columnLimit) {
     // A zoom near 0 makes pages of no pixels, which nothing can draw.
     m_zoom = std::min(std::max(zoom, kMinZoom), kMaxZoom);
+    m_columnLimit = columnLimit;
     SetScrollRanges();
     if (m_hWnd != nullptr)
         Invalidate(FALSE);
@@ -401,19 +405,27 @@ void CRPTReportWnd::ZoomTextWidth() {
     SetZoom(double(client.cx) / (m_model.GetPage(0)->GetPrintableSize(1.0).cx + kGap));
 }
 
-void CRPTReportWnd::ZoomToColumns(int columns, int /*rows*/) {
+void CRPTReportWnd::ZoomToColumns(int columns, int rows) {
     const CSize client = GetClientSize();
     if (GetPageCount() == 0 || client.cx <= 0 || client.cy <= 0 || columns < 1)
         return;
-    const int width = m_model.GetPage(0)->GetPageSize(1.0).cx;
-    SetZoom(double(client.cx) / (columns * (width + kGap) + width));
+    const CSize page = m_model.GetPage(0)->GetPageSize(1.0);
+    double zoom = double(client.cx) / (columns * (page.cx + kGap) + page.cx);
+    // The rows fit too: each takes a page's height and a gap below it.
+    if (rows >= 1)
+        zoom = std::min(zoom, (double(client.cy) / rows - kGap) / page.cy);
+    ZoomKeepingPage(zoom, columns);
 }
 
 void CRPTReportWnd::Magnify() {
-    // The new scroll ranges make the first visible page current: the pressed
-    // page is kept to scroll its row into view and stay current.
+    ZoomKeepingPage(GetZoomPercent() >= 100 ? 0.6 : 1.0, 0);
+}
+
+void CRPTReportWnd::ZoomKeepingPage(double zoom, int columnLimit) {
+    // The new scroll ranges make the first visible page current: the current
+    // page is kept to scroll its row into view, whole, and stay current.
     const int page = m_currentPage;
-    SetZoom(GetZoomPercent() >= 100 ? 0.6 : 1.0);
+    SetZoom(zoom, columnLimit);
     const SGrid grid = GetGrid();
     ScrollVerticalTo((page - 1) / grid.columns * (grid.page.cy + kGap));
     ChangeCurrentPage(page, false);
@@ -636,10 +648,71 @@ LRESULT CRPTReportWnd::OnFindReplace(WPARAM /*wParam*/, LPARAM lParam) {
         if (dialog == m_pFindDialog)
             m_pFindDialog = nullptr;
     } else if (dialog->FindNext()) {
-        FindText(std::string(dialog->GetFindString()), dialog->MatchCase(),
-                 dialog->MatchWholeWord(), dialog->SearchDown() ? 1 : 2);
+        const std::string text(dialog->GetFindString());
+        if (FindText(text, dialog->MatchCase(), dialog->MatchWholeWord(),
+                     dialog->SearchDown() ? 1 : 2) != 0) {
+            MoveOffHit(dialog);
+        } else {
+            CString message;
+            message.Format("Cannot find \"%s\"", text.c_str());
+            AfxMessageBox(message, MB_OK | MB_ICONINFORMATION);
+        }
     }
     return 0;
+}
+
+bool CRPTReportWnd::GetHitScreenRect(CRect& rect) const {
+    const CReportPage* page = m_model.GetPage(m_lastHitPage);
+    if (m_lastHit == nullptr || page == nullptr || !page->GetHitRect(m_zoom, rect))
+        return false;
+    for (const SPageSpot& spot : GetVisiblePages()) {
+        if (spot.index != m_lastHitPage)
+            continue;
+        rect.OffsetRect(spot.rect.TopLeft());
+        ClientToScreen(&rect);
+        return true;
+    }
+    return false;
+}
+
+void CRPTReportWnd::ScrollHitIntoView() {
+    const CReportPage* page = m_model.GetPage(m_lastHitPage);
+    CRect onPage;
+    if (page == nullptr || !page->GetHitRect(m_zoom, onPage))
+        return;
+    const SGrid grid = GetGrid();
+    const CSize client = GetClientSize();
+    const int top = m_lastHitPage / grid.columns * (grid.page.cy + kGap) + onPage.top;
+    if (top >= m_posV && top + onPage.Height() + kGap <= m_posV + client.cy)
+        return;
+    // A third down the window, with what comes before it above.
+    ScrollVerticalTo(top - client.cy / 3);
+    ChangeCurrentPage(m_lastHitPage + 1, true);
+}
+
+void CRPTReportWnd::MoveOffHit(CWnd* dialog) const {
+    CRect hit, box, overlap;
+    if (dialog == nullptr || !GetHitScreenRect(hit))
+        return;
+    dialog->GetWindowRect(&box);
+    if (!overlap.IntersectRect(&box, &hit))
+        return;
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoA(::MonitorFromRect(&hit, MONITOR_DEFAULTTONEAREST), &monitor);
+    const CRect work(monitor.rcWork);
+    // Below the hit, else above it, else beside it.
+    const int gap = 10;
+    CPoint to = box.TopLeft();
+    if (hit.bottom + gap + box.Height() <= work.bottom)
+        to.y = hit.bottom + gap;
+    else if (hit.top - gap - box.Height() >= work.top)
+        to.y = hit.top - gap - box.Height();
+    else if (hit.right + gap + box.Width() <= work.right)
+        to.x = hit.right + gap;
+    else
+        to.x = hit.left - gap - box.Width();
+    dialog->SetWindowPos(nullptr, to.x, to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int CRPTReportWnd::FindText(const std::string& text, int matchCase, int wholeWord, int mode) {
@@ -650,16 +723,27 @@ int CRPTReportWnd::FindText(const std::string& text, int matchCase, int wholeWor
         // would stay on a page the user has scrolled past.
         for (int i = 0; i < count; ++i)
             m_model.GetPage(i)->Find(text, matchCase, wholeWord, 0);
+        m_lastHit = nullptr;
+        m_lastHitPage = -1;
     } else {
         const int step = mode == 1 ? 1 : -1;
         for (int i = m_currentPage - 1; i >= 0 && i < count; i += step) {
-            result = m_model.GetPage(i)->Find(text, matchCase, wholeWord, mode);
+            CReportPage* page = m_model.GetPage(i);
+            result = page->Find(text, matchCase, wholeWord, mode);
             if (result != 0) {
+                m_lastHit = page->GetFoundComponent();
+                m_lastHitMark = m_lastHit->GetSearchMark();
+                m_lastHitPage = i;
                 // The next search goes on from the hit, and the user sees it.
                 ShowPage(i);
+                ScrollHitIntoView();
                 break;
             }
         }
+        // The parts searched in vain forgot where they stood: the last hit
+        // stays marked, and a further search goes on from it.
+        if (result == 0 && m_lastHit != nullptr)
+            m_lastHit->SetSearchMark(m_lastHitMark);
     }
     if (m_hWnd != nullptr)
         Invalidate(FALSE);

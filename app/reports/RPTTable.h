@@ -101,6 +101,9 @@ public:
     void Prepare() override;
     int Command(std::string text, int matchCase, int wholeWord, int mode,
                 const SReportDrawContext& placement) override;
+    SSearchMark GetSearchMark() const override;
+    void SetSearchMark(const SSearchMark& mark) override;
+    bool GetHitRect(const SReportDrawContext& context, CRect& rect) const override;
     void OnMouseMove(UINT flags, int x, int y, const SReportDrawContext& context) override;
     void OnClick(UINT flags, int x, int y, const SReportDrawContext& context) override;
 
@@ -142,6 +145,8 @@ private:
     // Where the search stands: in the header rows or the body rows, and the
     // cell found last (row and cell index -1: none yet).
     void SetSearchPlace(int inHeader, int row, int column);
+    // Whether the cell (kind, row, cell index) is the last hit.
+    bool IsHit(int kind, int row, int index) const;
     // Opens the file a link cell names, or the Open With dialog for it.
     static void OpenLink(const std::string& path);
 

@@ -117,9 +117,7 @@ void CRPTTable::Draw(CDC* pDC, const SReportDrawContext& context) {
         CTableFonts fonts(*pDC);
         VisitPartCells(
             context, [&](const SCellFormat& cell, const CRect& rect, int kind, int row, int index) {
-                const bool hit = kind != kTableFooter &&
-                                 (kind == kTableHeader) == (m_searchInHeader != 0) &&
-                                 row == m_foundRow && index == m_foundColumn;
+                const bool hit = IsHit(kind, row, index);
                 const TEXTMETRIC& metrics = fonts.Select(cell, context.zoom, false, cell.link != 0);
                 DrawCell(*pDC, cell, rect, hit, metrics);
             });
@@ -220,6 +218,37 @@ void CRPTTable::SetSearchPlace(int inHeader, int row, int column) {
     m_searchInHeader = inHeader;
     m_foundRow = row;
     m_foundColumn = column;
+}
+
+bool CRPTTable::IsHit(int kind, int row, int index) const {
+    return kind != kTableFooter && (kind == kTableHeader) == (m_searchInHeader != 0) &&
+           row == m_foundRow && index == m_foundColumn;
+}
+
+SSearchMark CRPTTable::GetSearchMark() const {
+    SSearchMark mark;
+    mark.inHeader = m_searchInHeader;
+    mark.row = m_foundRow;
+    mark.column = m_foundColumn;
+    return mark;
+}
+
+void CRPTTable::SetSearchMark(const SSearchMark& mark) {
+    SetSearchPlace(mark.inHeader, mark.row, mark.column);
+}
+
+bool CRPTTable::GetHitRect(const SReportDrawContext& context, CRect& rect) const {
+    bool found = false;
+    if (m_foundRow < 0)
+        return found;
+    VisitPartCells(context,
+                   [&](const SCellFormat&, const CRect& cell, int kind, int row, int index) {
+                       if (!found && IsHit(kind, row, index)) {
+                           rect = cell;
+                           found = true;
+                       }
+                   });
+    return found;
 }
 
 // ---------------------------------------------------------------------------

@@ -47,20 +47,40 @@ void CReportPage::DrawFrame(CDC* pDC, double zoom, bool highlight) const {
     pDC->Rectangle(0, 0, page.cx, page.cy);
 }
 
-void CReportPage::DrawParts(CDC* pDC, double zoom) const {
+SReportDrawContext CReportPage::MakeContext(const SPagePlacement& placement, double zoom) const {
     const CSize printable = GetPrintableSize(zoom);
     SReportDrawContext context;
     context.clip = CRect(0, 0, printable.cx, printable.cy);
     context.visible = context.clip;
     context.zoom = zoom;
+    context.size = placement.size;
+    context.part = placement.part;
+    context.continued = placement.continued;
+    return context;
+}
+
+void CReportPage::DrawParts(CDC* pDC, double zoom) const {
     for (const SPagePlacement& placement : m_placements) {
         if (placement.component == nullptr)
             break;
-        context.size = placement.size;
-        context.part = placement.part;
-        context.continued = placement.continued;
-        placement.component->Draw(pDC, context);
+        placement.component->Draw(pDC, MakeContext(placement, zoom));
     }
+}
+
+bool CReportPage::GetHitRect(double zoom, CRect& rect) const {
+    if (m_found == nullptr)
+        return false;
+    for (const SPagePlacement& placement : m_placements) {
+        if (placement.component == nullptr)
+            break;
+        if (placement.component == m_found &&
+            m_found->GetHitRect(MakeContext(placement, zoom), rect)) {
+            const CRect margins = GetMargins(zoom);
+            rect.OffsetRect(margins.left, margins.top);
+            return true;
+        }
+    }
+    return false;
 }
 
 void CReportPage::Draw(CDC* pDC, double zoom) const {

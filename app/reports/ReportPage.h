@@ -54,6 +54,9 @@ public:
     // until one finds it, which becomes the page's hit; non-zero when found.
     int Find(const std::string& text, int matchCase, int wholeWord, int mode);
     CComponent* GetFoundComponent() const { return m_found; }
+    // Where the page's hit lies on the page drawn at the zoom; false when the
+    // page shows none.
+    bool GetHitRect(double zoom, CRect& rect) const;
 
     // Hands every placement to its component's converter for the format. The
     // context carries the page number, count and last flag of the walk; this
@@ -66,6 +69,8 @@ private:
     void DrawFrame(CDC* pDC, double zoom, bool highlight) const;
     // Every placement's part at the zoom, relative to the device context's origin.
     void DrawParts(CDC* pDC, double zoom) const;
+    // The context in which DrawParts draws the placement at the zoom.
+    SReportDrawContext MakeContext(const SPagePlacement& placement, double zoom) const;
 
     std::vector<SPagePlacement> m_placements;
     CRect m_margins{50, 50, 50, 50};

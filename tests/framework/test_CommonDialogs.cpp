@@ -4,8 +4,11 @@
 #include "native/gtest.h"
 
 #include "framework/CommonDialogs.h"
+#include "framework/DocTemplate.h"
+#include "framework/WinApp.h"
 #include "tests/support/UiScript.h"
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -91,6 +94,55 @@ TEST(FileDialog, SaveDialogAddsTheDefaultExtensionOrCancels) {
             EXPECT_STREQ("wav", dlg.GetFileExt());
         }
     }
+}
+
+// The file dialogs open centred over the window they belong to, wherever that
+// is, not at the screen's corner: a dialog of the framework's own, and the one
+// the document manager asks for (File > Open), here without a main window to
+// stand over, on the screen's work area.
+TEST(FileDialog, OpensCentredOverItsOwner) {
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                               300, 200, 900, 700, nullptr, nullptr));
+    ASSERT_EQ(nullptr, AfxGetMainWnd());
+    CRect rcOwner, rcWorkArea;
+    owner.GetWindowRect(&rcOwner);
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWorkArea, 0);
+    struct Case {
+        std::function<void()> open;
+        CRect under;
+    } const cases[] = {
+        {[&] {
+             CFileDialog dlg(TRUE, "txt", nullptr, OFN_HIDEREADONLY, "Text (*.txt)|*.txt||",
+                             &owner);
+             dlg.DoModal();
+         },
+         rcOwner},
+        {[] {
+             CString name;
+             AfxGetDocManager()->DoPromptFileName(name, "Open", OFN_HIDEREADONLY, TRUE, nullptr);
+         },
+         rcWorkArea},
+    };
+    for (const Case& c : cases) {
+        CRect rcDialog;
+        CUiScript script({[&]() {
+            HWND hDlg = FindThreadDialog(owner.m_hWnd);
+            if (hDlg == nullptr || !::IsWindowVisible(hDlg))
+                return false;
+            ::GetWindowRect(hDlg, &rcDialog);
+            ::PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                           (LPARAM)::GetDlgItem(hDlg, IDCANCEL));
+            return true;
+        }});
+        c.open();
+        EXPECT_TRUE(script.Finished());
+        EXPECT_LE(std::abs(rcDialog.CenterPoint().x - c.under.CenterPoint().x), 1)
+            << rcDialog.left << "," << rcDialog.top;
+        EXPECT_LE(std::abs(rcDialog.CenterPoint().y - c.under.CenterPoint().y), 1)
+            << rcDialog.left << "," << rcDialog.top;
+    }
+    owner.DestroyWindow();
 }
 
 TEST(ColorDialog, OkAnswersTheInitialColour) {

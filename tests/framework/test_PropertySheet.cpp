@@ -10,6 +10,7 @@
 #include "test_PropertySheet_res.h"
 #include "tests/support/UiScript.h"
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -309,6 +310,43 @@ TEST(PropertySheetTest, SheetWithoutPagesOrTemplatesFailsCleanly) {
     EXPECT_FALSE(empty.Create());
     EXPECT_EQ(nullptr, empty.GetPage(0));
     EXPECT_EQ(-1, empty.GetPageIndex(nullptr));
+}
+
+// A modal sheet, tabbed or a wizard, opens centred over the window it belongs
+// to, wherever that is, and not at that window's corner.
+TEST(PropertySheetTest, AModalSheetOpensCentredOverItsOwner) {
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                               380, 240, 700, 560, nullptr, nullptr));
+    for (bool bWizard : {false, true}) {
+        SCOPED_TRACE(bWizard ? "wizard" : "tabbed");
+        std::vector<std::string> log;
+        CPropertySheet sheet(IDS_SHEET_TITLE, &owner);
+        CTestPage first(IDD_PAGE_FIRST, "first", log), second(IDD_PAGE_SECOND, "second", log);
+        sheet.AddPage(&first);
+        sheet.AddPage(&second);
+        if (bWizard)
+            sheet.SetWizardMode();
+        HWND hSheet = nullptr;
+        CRect rcSheet;
+        CUiScript script(PressCancelOnStall(hSheet), {[&]() {
+                             hSheet = sheet.m_hWnd;
+                             if (hSheet == nullptr || !::IsWindowVisible(hSheet))
+                                 return false;
+                             ::GetWindowRect(hSheet, &rcSheet);
+                             sheet.PressButton(PSBTN_CANCEL);
+                             return true;
+                         }});
+        sheet.DoModal();
+        EXPECT_TRUE(script.Finished());
+        CRect rcOwner;
+        owner.GetWindowRect(&rcOwner);
+        EXPECT_LE(std::abs(rcSheet.CenterPoint().x - rcOwner.CenterPoint().x), 1)
+            << rcSheet.left << "," << rcSheet.top;
+        EXPECT_LE(std::abs(rcSheet.CenterPoint().y - rcOwner.CenterPoint().y), 1)
+            << rcSheet.left << "," << rcSheet.top;
+    }
+    owner.DestroyWindow();
 }
 
 } // namespace

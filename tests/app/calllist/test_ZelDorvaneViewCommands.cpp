@@ -747,10 +747,11 @@ TEST_F(ViewCommandsTest, AWholeCallOrItsBookmarkAreaIsOfferedByEachButton) {
     EXPECT_EQ(mail.mails[1].attachments, std::vector<std::string>{path});
 }
 
-// A click on an export button before its tooltip has come up: the tooltip's
-// delay runs out while the button's menu is open, and it must not come up
-// over the menu's first item. It comes up again once the menu is gone.
-TEST_F(ViewCommandsTest, TheExportButtonsTooltipStaysOffItsOpenMenuInput) {
+// A click on a menu button (export, archive) before its tooltip has come up:
+// the tooltip's delay runs out while the button's menu is open, and it must
+// not come up over the menu's first item. It comes up again once the menu is
+// gone.
+TEST_F(ViewCommandsTest, AMenuButtonsTooltipStaysOffItsOpenMenuInput) {
     SViewRecording rec;
     rec.name = "marked.zel";
     rec.duration = 4;
@@ -760,47 +761,61 @@ TEST_F(ViewCommandsTest, TheExportButtonsTooltipStaysOffItsOpenMenuInput) {
     CListViewTestBed::Select(pView, {0});
     m_bed.m_pFrame->SetForegroundWindow();
     smalldlg::PumpTranslated(300);
-    CRect rectButton;
-    pView->GetDlgItem(IDC_EXPORT_WAV)->GetWindowRect(&rectButton);
-    SendMouseMove(CPoint(rectButton.left + 2, rectButton.top + 2));
-    smalldlg::PumpTranslated(50);
-    SendMouseMove(rectButton.CenterPoint());
-    smalldlg::PumpTranslated(50);
+    struct Case {
+        UINT button;
+        const char* png;
+    } const cases[] = {{IDC_EXPORT_WAV, "export-menu.png"}, {IDC_ARCHIVE_MENU, "archive-menu.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.png);
+        CRect rectButton;
+        pView->GetDlgItem(static_cast<int>(c.button))->GetWindowRect(&rectButton);
+        SendMouseMove(CPoint(rectButton.left + 2, rectButton.top + 2));
+        smalldlg::PumpTranslated(50);
+        SendMouseMove(rectButton.CenterPoint());
+        smalldlg::PumpTranslated(50);
 
-    bool bMenuSeen = false;
-    HWND hWndTipOverMenu = nullptr;
-    DWORD dwOpened = 0;
-    CUiScript script([] { ::EndMenu(); },
-                     {[&] {
-                          if (CMenu::GetTrackingMenu() == nullptr)
-                              return false;
-                          bMenuSeen = true;
-                          dwOpened = ::GetTickCount();
-                          return true;
-                      },
-                      // Well past the tooltip's delay.
-                      [&] {
-                          if (::GetTickCount() - dwOpened < 3 * ::GetDoubleClickTime())
-                              return false;
-                          hWndTipOverMenu = smalldlg::FindVisibleToolTip();
-                          HWND hWndMenu = ::FindWindowA("#32768", nullptr);
-                          RECT rect;
-                          if (hWndMenu != nullptr && ::GetWindowRect(hWndMenu, &rect))
-                              SaveScreenPng(rect, "export-menu.png");
-                          ::EndMenu();
-                          return true;
-                      }});
-    SendLeftClick();
-    ASSERT_TRUE(smalldlg::PumpTranslatedUntil([&] { return script.Finished(); }, 10000));
-    EXPECT_TRUE(bMenuSeen);
-    EXPECT_EQ(nullptr, hWndTipOverMenu);
+        bool bMenuSeen = false;
+        HWND hWndTipOverMenu = nullptr;
+        DWORD dwOpened = 0;
+        CUiScript script([] { ::EndMenu(); },
+                         {[&] {
+                              if (CMenu::GetTrackingMenu() == nullptr)
+                                  return false;
+                              bMenuSeen = true;
+                              dwOpened = ::GetTickCount();
+                              return true;
+                          },
+                          // Well past the tooltip's delay.
+                          [&] {
+                              if (::GetTickCount() - dwOpened < 3 * ::GetDoubleClickTime())
+                                  return false;
+                              hWndTipOverMenu = smalldlg::FindVisibleToolTip();
+                              HWND hWndMenu = ::FindWindowA("#32768", nullptr);
+                              RECT rect;
+                              if (hWndMenu != nullptr && ::GetWindowRect(hWndMenu, &rect)) {
+                                  // The menu with the button above it.
+                                  rect.top = rectButton.top;
+                                  SaveScreenPng(rect, c.png);
+                              }
+                              ::EndMenu();
+                              return true;
+                          }});
+        SendLeftClick();
+        ASSERT_TRUE(smalldlg::PumpTranslatedUntil([&] { return script.Finished(); }, 10000));
+        EXPECT_TRUE(bMenuSeen);
+        EXPECT_EQ(nullptr, hWndTipOverMenu);
 
-    // The pointer rests on the button again: its tooltip shows.
-    SendMouseMove(CPoint(rectButton.left + 2, rectButton.top + 2));
-    smalldlg::PumpTranslated(50);
-    SendMouseMove(rectButton.CenterPoint());
-    EXPECT_TRUE(smalldlg::PumpTranslatedUntil(
-        [] { return smalldlg::FindVisibleToolTip() != nullptr; }, 5000));
+        // The pointer rests on the button again: its tooltip shows.
+        SendMouseMove(CPoint(rectButton.left + 2, rectButton.top + 2));
+        smalldlg::PumpTranslated(50);
+        SendMouseMove(rectButton.CenterPoint());
+        EXPECT_TRUE(smalldlg::PumpTranslatedUntil(
+            [] { return smalldlg::FindVisibleToolTip() != nullptr; }, 5000));
+        // Away from the button, its tip goes before the next one.
+        SendMouseMove(CPoint(rectButton.left - 200, rectButton.bottom + 200));
+        smalldlg::PumpTranslatedUntil([] { return smalldlg::FindVisibleToolTip() == nullptr; },
+                                      3000);
+    }
 }
 
 // ---------------------------------------------------------------------------
