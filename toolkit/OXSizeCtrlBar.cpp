@@ -638,12 +638,14 @@ LRESULT COXSizeControlBar::OnFillContextMenu(WPARAM /*wParam*/, LPARAM lParam) {
     const BOOL bDocking = (m_dwDockStyle & CBRS_ALIGN_ANY) != 0;
     if (bDocking || m_dwSavedDockStyle != 0) {
         CString strAllow;
-        strAllow.LoadString(ID_SIZEBAR_ALLOWDOCKING);
+        if (!strAllow.LoadString(ID_SIZEBAR_ALLOWDOCKING))
+            strAllow = "Allow Docking"; // the program's resources lack the text
         ::AppendMenuA(hMenu, MF_STRING | (bDocking ? MF_CHECKED : MF_UNCHECKED),
                       ID_SIZEBAR_ALLOWDOCKING, strAllow);
     }
     CString strHide;
-    strHide.LoadString(ID_SIZEBAR_HIDE);
+    if (!strHide.LoadString(ID_SIZEBAR_HIDE))
+        strHide = "Hide";
     ::AppendMenuA(hMenu, MF_STRING | MF_UNCHECKED, ID_SIZEBAR_HIDE, strHide);
     return 1;
 }

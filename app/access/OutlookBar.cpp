@@ -21,7 +21,6 @@ const int kGroupImageHeight = 22;
 BEGIN_MESSAGE_MAP(COutlookBar, COXSizeControlBar)
 ON_WM_CREATE()
 ON_WM_SIZE()
-ON_WM_CONTEXTMENU()
 ON_NOTIFY(SHBN_CONTEXTMENU, COutlookBar::IDC_SHORTCUTBAR, &COutlookBar::OnShortcutBarContextMenu)
 ON_NOTIFY(SHBN_GROUPEXPANDING, COutlookBar::IDC_SHORTCUTBAR, &COutlookBar::OnShortcutBarExpanding)
 END_MESSAGE_MAP()
@@ -52,10 +51,6 @@ void COutlookBar::OnSize(UINT nType, int cx, int cy) {
     GetClientRect(&rcClient);
     m_wndShortcutBar.MoveWindow(&rcClient, TRUE);
 }
-
-// A right click on the panel's client area offers nothing of the bar's: the
-// trees bring their own menus.
-void COutlookBar::OnContextMenu(CWnd*, CPoint) {}
 
 // The shortcut bar would offer views, renaming and group commands that make
 // no sense for groups that hold trees: it shows no menu of its own.

@@ -52,7 +52,6 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnSize(UINT nType, int cx, int cy);
-    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     afx_msg void OnShortcutBarContextMenu(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnShortcutBarExpanding(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()

@@ -79,7 +79,7 @@ BOOL CArchiveWizardPageComplete::OnSetActive() {
 CString CArchiveWizardPageComplete::FormatSpan(LONGLONG seconds, bool lessThanSecond) {
     CString text;
     if (seconds <= 0 && lessThanSecond)
-        text = "Less Then 1 second";
+        text = "Less than 1 second";
     else if (seconds <= 0)
         text = "00:00:00";
     else

@@ -13,7 +13,7 @@ namespace {
 const UINT kCountdownTimerId = 1;
 const UINT kCountdownTickMs = 1000;
 
-const char* const kSnoozeTexts[] = {"1 minute",   "5 mitutes", "15 minutes",
+const char* const kSnoozeTexts[] = {"1 minute",   "5 minutes", "15 minutes",
                                     "30 minutes", "1 hour",    "2 hours"};
 
 } // namespace

@@ -24,7 +24,7 @@ namespace {
 // The texts of the string table, kept here as well so that a resource library
 // without them still gives the user a question and a progress text.
 const char kAskSaveList[] =
-    "You are about to close current list window and loose your results.\nSave changes to "
+    "You are about to close current list window and lose your results.\nSave changes to "
     "%1?\n - Press 'Yes' to save and close current list.\n - Press 'No' to close current list "
     "without saving.\n - Press 'Cancel' to cancel.";
 const char kTaskInProgress[] = "Task in progress...";

@@ -13,12 +13,12 @@ struct SLengthBucket {
 };
 
 const SLengthBucket kLengthBuckets[] = {
-    {30, "Less then 30 seconds - %d Calls"}, {60, "30 seconds to 1 minute - %d Calls"},
+    {30, "Less than 30 seconds - %d Calls"}, {60, "30 seconds to 1 minute - %d Calls"},
     {180, "1 to 3 minutes - %d Calls"},      {300, "3 to 5 minutes - %d Calls"},
     {600, "5 to 10 minutes - %d Calls"},     {900, "10 to 15 minutes - %d Calls"},
     {1200, "15 to 20 minutes - %d Calls"},   {1800, "20 to 30 minutes - %d Calls"},
     {2700, "30 to 45 minutes - %d Calls"},   {3600, "45 to 60 minutes - %d Calls"},
-    {5400, "60 to 90 minutes - %d Calls"},   {INT64_MAX, "Longer then 90 minunes - %d Calls"},
+    {5400, "60 to 90 minutes - %d Calls"},   {INT64_MAX, "Longer than 90 minutes - %d Calls"},
 };
 const int kLengthBucketCount = sizeof kLengthBuckets / sizeof kLengthBuckets[0];
 

@@ -24,6 +24,7 @@
 
 #include <shlwapi.h>
 
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -83,6 +84,25 @@ std::string PageNameOf(const std::string& path) {
     const size_t slash = path.find_last_of("\\/");
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     return name.substr(0, name.find('.'));
+}
+
+// The name the save dialog proposes: the list's name without the list file's
+// extension, the characters that a file name cannot hold made underscores,
+// with the format's extension; empty for a list without a name.
+std::string ProposedFileName(std::string name, const char* extension) {
+    const char kListExtension[] = ".reclist";
+    const size_t listExtensionLength = sizeof kListExtension - 1;
+    if (name.size() > listExtensionLength &&
+        ::lstrcmpiA(name.c_str() + name.size() - listExtensionLength, kListExtension) == 0)
+        name.erase(name.size() - listExtensionLength);
+    for (char& c : name) {
+        if (static_cast<unsigned char>(c) < 32 || std::strchr("\\/:*?\"<>|", c) != nullptr)
+            c = '_';
+    }
+    // The file system drops a name's trailing dots and blanks.
+    while (!name.empty() && (name.back() == '.' || name.back() == ' '))
+        name.pop_back();
+    return name.empty() ? name : name + "." + extension;
 }
 
 bool FileExists(const std::string& path) {
@@ -183,8 +203,9 @@ void CCustomReportDlg::OnSaveReport() {
         return;
     // Owned by the preview, which it disables while it runs, and it asks
     // before a file is replaced.
-    CFileDialog dialog(FALSE, format->extension, nullptr, OFN_OVERWRITEPROMPT, format->filter,
-                       this);
+    const std::string proposed = ProposedFileName(m_source, format->extension);
+    CFileDialog dialog(FALSE, format->extension, proposed.empty() ? nullptr : proposed.c_str(),
+                       OFN_OVERWRITEPROMPT, format->filter, this);
     if (dialog.DoModal() != IDOK || !m_pReportWnd)
         return;
     const std::string path = dialog.GetPathName().GetString();

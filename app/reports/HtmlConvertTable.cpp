@@ -364,17 +364,26 @@ void WriteGroupBody(CHtmlConvertDescriptor& page, const std::vector<CCells>& row
     EndBody(page);
 }
 
+// The footer's first three lines; a line of one cell spans the table's width,
+// the cells of a line of captions and values keep their own widths, so that
+// the values stand in one column.
 void WriteStatisticsFooter(CHtmlConvertDescriptor& page, int width, const CCells& footer) {
     page.Write("<tr valign=\"Top\"><td width=\"0\" height=\"59\"></td><td><table border=\"0\" "
                "cellspacing=\"0\" cellpadding=\"0\" height=\"59\">");
     const int heights[] = {19, 19, 21};
     const char* const classes[] = {"csD2936201", "csD2936201", "csD2936209"};
-    for (size_t k = 0; k < 3 && k < footer.size(); ++k) {
-        page.Write("<tr height=\"" + std::to_string(heights[k]) + "\"><td width=\"" +
-                   std::to_string(width) + "\" class=\"" + classes[k] +
-                   "\" align=\"Left\" valign=\"Middle\">");
-        page.WriteText(footer[k].text, false);
-        page.WriteLine("</td></tr>");
+    std::vector<CCells> lines;
+    AppendLines(footer, lines);
+    for (size_t k = 0; k < 3 && k < lines.size(); ++k) {
+        page.Write("<tr height=\"" + std::to_string(heights[k]) + "\">");
+        for (const SCellFormat& cell : lines[k]) {
+            const int cellWidth = lines[k].size() == 1 ? width : Width(cell);
+            page.Write("<td width=\"" + std::to_string(cellWidth) + "\" class=\"" + classes[k] +
+                       "\" align=\"Left\" valign=\"Middle\">");
+            page.WriteText(cell.text, false);
+            page.Write("</td>");
+        }
+        page.WriteLine("</tr>");
     }
     page.WriteLine("</table></td></tr>");
 }

@@ -123,6 +123,14 @@ void CRPTTable::EqualiseRows(std::vector<SMeasuredCell>& cells) {
     }
 }
 
+namespace {
+
+bool IsLineBreakAfter(char c) {
+    return c == ' ' || c == '\\' || c == '/';
+}
+
+} // namespace
+
 int CRPTTable::WrapText(CDC& dc, const std::string& text, const CSize& cell,
                         std::vector<unsigned short>& lineLengths) {
     lineLengths.clear();
@@ -145,11 +153,22 @@ int CRPTTable::WrapText(CDC& dc, const std::string& text, const CSize& cell,
         // wider than the cell still makes a line; a line also never holds
         // more characters than its count can say.
         if (extents[i] - breakExtent > innerWidth || i - lineStart == 0xFFFF) {
-            lineLengths.push_back(static_cast<unsigned short>(i - lineStart));
-            lineStart = i;
+            // The line ends after its last blank or folder separator, so that
+            // words and the parts of a path stay whole; a line without one
+            // breaks where it is full.
+            int next = i;
+            for (int j = i - 1; j > lineStart; --j) {
+                if (IsLineBreakAfter(text[j])) {
+                    next = j + 1;
+                    break;
+                }
+            }
+            lineLengths.push_back(static_cast<unsigned short>(next - lineStart));
+            lineStart = next;
             // The new line is measured from the left edge of its first character.
-            breakExtent = extents[i - 1];
+            breakExtent = extents[next - 1];
             ++breaks;
+            i = next;
         }
     }
     lineLengths.push_back(static_cast<unsigned short>(count - lineStart));

@@ -111,9 +111,11 @@ public:
     // only, as a whole word when asked).
     static int MatchText(std::string search, std::string text, int matchCase, int wholeWord);
 
-    // Wraps the text by character into the cell size with the font selected in
-    // the device context: the characters per line go to lineLengths, and the
-    // result is the height the lines need (the cell height for an empty text).
+    // Wraps the text into the cell size with the font selected in the device
+    // context, after the last blank or slash that fits on a line, else where
+    // the line is full: the characters per line go to lineLengths (every
+    // character counted, a blank at a line's end too), and the result is the
+    // height the lines need (the cell height for an empty text).
     static int WrapText(CDC& dc, const std::string& text, const CSize& cell,
                         std::vector<unsigned short>& lineLengths);
 

@@ -9,6 +9,7 @@
 #include "RtfRun.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -149,17 +150,31 @@ std::string StatisticsBodyTemplate() {
     return text + kRtfRowEnd;
 }
 
-// A footer row of the table: its first three cells on three lines.
+// A footer row of the table, a row of the document for each line of its
+// cells: a caption and its value keep their places across the page's width,
+// so that the values stand in one column.
 std::string StatisticsFooter(const STableRow& row) {
     const int heights[] = {300, 285, 300};
-    const char* placeholders[] = {"[IDF_REPORT_GENERATED]", "[IDF_SOURCE]", "[IDF_DATA_RANGE]"};
-    std::string pattern;
-    for (int line = 0; line < 3; ++line) {
-        pattern += RtfRowStart(heights[line], RtfCells({14400}, 3, 5)) +
-                   RtfCellText(2, false, 0, 18, 'l', std::string(placeholders[line]) + ":") +
-                   kRtfRowEnd;
+    const int pageWidth = 14400;
+    std::string text;
+    size_t line = 0;
+    for (size_t first = 0; first < row.cells.size(); ++line) {
+        size_t end = first + 1;
+        while (end < row.cells.size() && row.cells[end].rect.top == row.cells[first].rect.top)
+            ++end;
+        const int left = static_cast<int>(row.cells[first].rect.left);
+        const int width = std::max(static_cast<int>(row.cells[end - 1].rect.right) - left, 1);
+        std::vector<int> rights;
+        for (size_t i = first; i < end; ++i)
+            rights.push_back(pageWidth * (static_cast<int>(row.cells[i].rect.right) - left) /
+                             width);
+        text += RtfRowStart(heights[std::min<size_t>(line, 2)], RtfCells(rights, 3, 5));
+        for (size_t i = first; i < end; ++i)
+            text += RtfCellText(2, false, 0, 18, 'l', CellText(row, i));
+        text += kRtfRowEnd;
+        first = end;
     }
-    return FillByPosition(pattern, row, {placeholders[0], placeholders[1], placeholders[2]});
+    return text;
 }
 
 std::string Statistics(const CRPTTable& table, bool firstPart, const SConvertContext& context) {

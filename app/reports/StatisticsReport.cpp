@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -176,9 +177,13 @@ SCellFormat BodyCell(int columnId, int left, int right) {
     return cell;
 }
 
-SCellFormat FooterCell(const std::string& text, int top) {
+// A footer line is a caption cell and a value cell beside it, so that the
+// values stand in one column whatever the width of their captions.
+const int kFooterValueLeft = 220;
+
+SCellFormat FooterCell(const std::string& text, int left, int top, int right) {
     SCellFormat cell;
-    cell.rect = CRect(0, top, 950, top + 20);
+    cell.rect = CRect(left, top, right, top + 20);
     cell.backgroundColor = 0x808080;
     cell.textColor = 0xFFFFFF;
     cell.alignment = 1;
@@ -232,12 +237,16 @@ void CCustomReportDlg::AddStatisticsTable() {
     for (size_t i = 0; i < sizeof kStatisticsColumns / sizeof kStatisticsColumns[0]; ++i)
         layout->AddCell(kTableBody, BodyCell(kStatisticsColumns[i], edges[i], edges[i + 1]));
 
-    layout->AddCell(kTableFooter, FooterCell("Report Generated:" + std::string(23, ' ') +
-                                                 FormatReportLongDate(ReportNow()),
-                                             80));
-    layout->AddCell(kTableFooter, FooterCell("Source:" + std::string(38, ' ') + m_source, 100));
-    layout->AddCell(kTableFooter,
-                    FooterCell("Date Range:" + std::string(31, ' ') + m_dateRange, 120));
+    const std::pair<const char*, std::string> footer[] = {
+        {"Report Generated:", FormatReportLongDate(ReportNow())},
+        {"Source:", m_source},
+        {"Date Range:", m_dateRange}};
+    int top = 80;
+    for (const auto& line : footer) {
+        layout->AddCell(kTableFooter, FooterCell(line.first, 0, top, kFooterValueLeft));
+        layout->AddCell(kTableFooter, FooterCell(line.second, kFooterValueLeft, top, 950));
+        top += 20;
+    }
 
     auto* table = new CRPTTable;
     table->SetLayout(layout);

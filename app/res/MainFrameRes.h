@@ -1,6 +1,6 @@
-// MainFrameRes.h: the framework's command and string ids that the main
-// frame's resource script names, for the resource compiler, which cannot read
-// the framework's C++ headers. The values are the framework's own.
+// MainFrameRes.h: the framework's and the window toolkit's command and string
+// ids that the main frame's resource script names, for the resource compiler,
+// which cannot read their C++ headers. The values are theirs.
 #pragma once
 
 #ifndef ID_FILE_NEW
@@ -26,4 +26,12 @@
 #endif
 #ifndef AFX_IDS_APP_TITLE
 #define AFX_IDS_APP_TITLE 0xE000
+#endif
+// The sizeable bars' own menu: its items' texts are the strings of the
+// command ids.
+#ifndef ID_SIZEBAR_ALLOWDOCKING
+#define ID_SIZEBAR_ALLOWDOCKING 26431
+#endif
+#ifndef ID_SIZEBAR_HIDE
+#define ID_SIZEBAR_HIDE 26432
 #endif

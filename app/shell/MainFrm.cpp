@@ -147,6 +147,7 @@ ON_COMMAND(ID_RUN_SCHEDULED_NOW, &CMainFrame::OnRunScheduledNow)
 ON_COMMAND(ID_FORMS_MANAGER, &CMainFrame::OnFormsManager)
 ON_COMMAND(ID_ARCHIVE_SETTINGS, &CMainFrame::OnArchiveSettings)
 ON_COMMAND(ID_ARCHIVE_LOGS, &CMainFrame::OnArchiveLogs)
+ON_COMMAND(ID_CUSTOM_REPORT, &CMainFrame::OnCustomReport)
 ON_COMMAND_RANGE(ID_ARCHIVE_ZIP, ID_ARCHIVE_ISO, &CMainFrame::OnArchiveWrite)
 ON_UPDATE_COMMAND_UI(ID_PLAY, &CMainFrame::OnUpdateNeedsSelection)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CMainFrame::OnUpdateNeedsSelection)
@@ -156,9 +157,6 @@ ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, &CMainFrame::OnUpdatePaste)
 ON_UPDATE_COMMAND_UI(ID_PLAY_HISTORY_AT_START, &CMainFrame::OnUpdatePlayHistoryAtStart)
 ON_UPDATE_COMMAND_UI(ID_PLAY_HISTORY_AT_START_NOLIST, &CMainFrame::OnUpdatePlayHistoryAtStart)
 ON_UPDATE_COMMAND_UI(ID_RUN_SCHEDULED_NOW, &CMainFrame::OnUpdateRunScheduledNow)
-// The reports come with their own issue; an open list view takes the report
-// commands first.
-ON_UPDATE_COMMAND_UI(ID_CUSTOM_REPORT, &CMainFrame::OnUpdateLaterIssue)
 END_MESSAGE_MAP()
 
 void CMainFrame::SetArchiveHooks(const SArchiveHooks& hooks) {

@@ -163,6 +163,9 @@ private:
     afx_msg void OnEditRemove();
     afx_msg void OnEditTrim();
     afx_msg void OnPlay();
+    // Custom Report with no list open: the item stays offered and does nothing;
+    // an open list view takes the command first.
+    afx_msg void OnCustomReport();
     afx_msg void OnEncryption();
     afx_msg void OnAppend();
     afx_msg void OnShowPlayHistory();
@@ -180,7 +183,6 @@ private:
     afx_msg void OnUpdatePaste(CCmdUI* pCmdUI);
     afx_msg void OnUpdatePlayHistoryAtStart(CCmdUI* pCmdUI);
     afx_msg void OnUpdateRunScheduledNow(CCmdUI* pCmdUI);
-    afx_msg void OnUpdateLaterIssue(CCmdUI* pCmdUI);
 
     // MainFrmArchiving.cpp
     // The scheduled run's job on the archive manager, under its progress

@@ -79,6 +79,8 @@ void CMainFrame::OnPlay() {
         pView->OnPlay();
 }
 
+void CMainFrame::OnCustomReport() {}
+
 void CMainFrame::OnEncryption() {
     CSettings* pSettings = CSettings::GetInstance();
     CDecryptionDlg dlg;
@@ -239,8 +241,4 @@ void CMainFrame::OnUpdatePlayHistoryAtStart(CCmdUI* pCmdUI) {
 
 void CMainFrame::OnUpdateRunScheduledNow(CCmdUI* pCmdUI) {
     pCmdUI->Enable(s_archiveHooks.runScheduled != nullptr);
-}
-
-void CMainFrame::OnUpdateLaterIssue(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(FALSE);
 }

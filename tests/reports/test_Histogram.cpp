@@ -340,12 +340,12 @@ void SetUpVolumeLine(CHistogram& chart, int key, const char* title, int height, 
 // its box is drawn smaller instead of being cut at both ends.
 TEST(HistogramTest, CallVolumeChartsKeepTheirTextsInsideTheChart) {
     const char* buckets[] = {
-        "Longer then 90 minunes - %d Calls", "60 to 90 minutes - %d Calls",
+        "Longer than 90 minutes - %d Calls", "60 to 90 minutes - %d Calls",
         "45 to 60 minutes - %d Calls",       "30 to 45 minutes - %d Calls",
         "20 to 30 minutes - %d Calls",       "15 to 20 minutes - %d Calls",
         "10 to 15 minutes - %d Calls",       "5 to 10 minutes - %d Calls",
         "3 to 5 minutes - %d Calls",         "1 to 3 minutes - %d Calls",
-        "30 seconds to 1 minute - %d Calls", "Less then 30 seconds - %d Calls"};
+        "30 seconds to 1 minute - %d Calls", "Less than 30 seconds - %d Calls"};
     CSeries lengths;
     for (int i = 0; i < 12; ++i) {
         char label[64];

@@ -96,9 +96,10 @@ const Texts kStatisticsHeader = {"STATISTICS",
                                  "Call Length"};
 
 // A table of one of the report kinds: header cells 100 wide, nine to a line;
-// body cells 60 wide; every footer text on a line of its own.
+// body cells 60 wide; every footer text on a line of its own, or with a
+// footerSplit two to a line, split there.
 CRPTTable* MakeKindTable(int id, const Texts& header, size_t bodyColumns,
-                         const std::vector<Texts>& rows, const Texts& footer) {
+                         const std::vector<Texts>& rows, const Texts& footer, int footerSplit = 0) {
     auto* layout = new CTableLayout;
     const int width = 100;
     for (size_t k = 0; k < header.size(); ++k) {
@@ -108,9 +109,17 @@ CRPTTable* MakeKindTable(int id, const Texts& header, size_t bodyColumns,
     for (size_t j = 0; j < bodyColumns; ++j)
         layout->AddCell(kTableBody,
                         Cell(CRect(int(j) * 60, 20, int(j) * 60 + 60, 40), "", int(j) + 1, 1));
-    for (size_t k = 0; k < footer.size(); ++k)
-        layout->AddCell(kTableFooter,
-                        Cell(CRect(0, 40 + int(k) * 20, 900, 60 + int(k) * 20), footer[k], 0, 1));
+    for (size_t k = 0; k < footer.size(); ++k) {
+        if (footerSplit == 0) {
+            layout->AddCell(kTableFooter, Cell(CRect(0, 40 + int(k) * 20, 900, 60 + int(k) * 20),
+                                               footer[k], 0, 1));
+            continue;
+        }
+        const int top = 40 + int(k / 2) * 20;
+        const CRect rect =
+            k % 2 ? CRect(footerSplit, top, 900, top + 20) : CRect(0, top, footerSplit, top + 20);
+        layout->AddCell(kTableFooter, Cell(rect, footer[k], 0, 1));
+    }
     CReportDataStore& store = GetReportDataStore();
     store.AddTable(id);
     for (size_t j = 0; j < bodyColumns; ++j)
@@ -710,6 +719,30 @@ TEST_F(HtmlExport, EveryTableKindKeepsItsTexts) {
         EXPECT_EQ(page.find("&nbsp;</td>") != std::string::npos, c.blankEmptyCells) << c.what;
         const ReportReaders::SReaderRun tidy = ReportReaders::TidyCheck(run.page);
         EXPECT_TRUE(tidy.ok) << c.what << "\n" << tidy.output;
+    }
+}
+
+// The statistics footer's lines of a caption and a value keep both, each in
+// a cell of its own width, so that the values stand in one column.
+TEST_F(HtmlExport, StatisticsFooterKeepsItsValuesInOneColumn) {
+    const Texts footer = {
+        "Report Generated:", "12 December 2026", "Source:", "a & b", "Date Range:", "x"};
+    CRPTTable* table = MakeKindTable(101, kStatisticsHeader, 12, {Texts(12, "1")}, footer, 220);
+    CTempFolder folder;
+    CReportModel model;
+    model.SetLandscape(1);
+    model.AddComponent(1, table);
+    const SExport run = ExportHtml(model, folder.Path(), "table");
+    ASSERT_EQ(run.result, 1) << run.error;
+    const Texts shown = ShownTexts(ReportReaders::ReadHtml(run.page));
+    ASSERT_GE(shown.size(), footer.size());
+    EXPECT_EQ(footer, Texts(shown.end() - int(footer.size()), shown.end()));
+    const std::string page = ReadWholeFile(run.page);
+    for (size_t k = 0; k < footer.size(); ++k) {
+        const std::string cell = (k % 2 ? "<td width=\"680\"" : "<td width=\"220\"");
+        const size_t at = page.find(">" + CHtmlConvertDescriptor::Escape(footer[k]) + "</td>");
+        ASSERT_NE(std::string::npos, at) << footer[k];
+        EXPECT_EQ(page.rfind("<td", at), page.rfind(cell, at)) << footer[k];
     }
 }
 

@@ -105,9 +105,15 @@ TEST(RPTTable, LayoutAnswersCellsCountsAndOrigins) {
     EXPECT_EQ(CPoint(0, 0), layout.GetOrigin(kTableFooter));
 }
 
-// Every wrapped line fits the cell's inner width, and none could have taken
-// its next character; the height grows by one line per break.
-TEST(RPTTable, WrapTextBreaksByCharacterAtTheInnerWidth) {
+bool EndsAtSeparator(const std::string& line) {
+    return !line.empty() && (line.back() == ' ' || line.back() == '\\' || line.back() == '/');
+}
+
+// Every wrapped line fits the cell's inner width. A line ends after its last
+// blank or slash, and then could not have taken the next line's first word;
+// a line without one breaks where it is full. The height grows by one line
+// per break.
+TEST(RPTTable, WrapTextBreaksAfterASeparatorElseWhereTheLineIsFull) {
     CDC dc;
     ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
     CFont font;
@@ -128,6 +134,7 @@ TEST(RPTTable, WrapTextBreaksByCharacterAtTheInnerWidth) {
         {"WWWW", 1, 16, 4},
         {"C:\\calls\\2026\\agent 7\\call with a long name 0001.zel", 120, 20, -1},
         {"averyveryverylongwordwithoutanyblanksinsideitatall", 90, 30, -1},
+        {"//server/calls/2026/0412-1030-0001.zel", 100, 20, -1},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -149,18 +156,63 @@ TEST(RPTTable, WrapTextBreaksByCharacterAtTheInnerWidth) {
         size_t start = 0;
         for (size_t i = 0; i < lines.size(); ++i) {
             ASSERT_GT(lines[i], 0);
-            const CSize extent = dc.GetTextExtent(text.c_str() + start, lines[i]);
+            const std::string line = text.substr(start, lines[i]);
+            const CSize extent = dc.GetTextExtent(line.c_str(), lines[i]);
             // A single character may be wider than the cell; longer lines fit.
             if (lines[i] > 1) {
                 EXPECT_LE(extent.cx, inner) << "line " << i;
             }
             if (i + 1 < lines.size()) {
-                EXPECT_GT(dc.GetTextExtent(text.c_str() + start, lines[i] + 1).cx, inner)
-                    << "line " << i << " could have held one more character";
+                // What the line left to the next: its first word, or one
+                // character when the line broke where it was full.
+                size_t taken = 1;
+                if (EndsAtSeparator(line)) {
+                    const size_t separator = text.find_first_of(" \\/", start + lines[i]);
+                    taken = (separator == std::string::npos ? text.size() : separator + 1) -
+                            (start + lines[i]);
+                } else {
+                    EXPECT_EQ(std::string::npos, line.find_first_of(" \\/", 1))
+                        << "line " << i << " did not break after its separator";
+                }
+                EXPECT_GT(dc.GetTextExtent(text.c_str() + start, int(lines[i] + taken)).cx, inner)
+                    << "line " << i << " could have held more";
             }
             start += lines[i];
         }
         EXPECT_EQ(text.size(), start);
+    }
+}
+
+// A file name that does not fit breaks after a folder or a blank and keeps
+// itself whole, where the cell is wide enough to hold it.
+TEST(RPTTable, WrapTextKeepsNamesWhole) {
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CFont font;
+    const int leading = MeasuringMetrics(dc, font).tmInternalLeading;
+    struct SCase {
+        std::string text;
+        std::string fullAt; // the line is full after these characters
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"C:\\Calls\\Sales\\0412-1030.zel",
+         "C:\\Calls\\Sales\\0412",
+         {"C:\\Calls\\Sales\\", "0412-1030.zel"}},
+        {"call with a long name.zel", "call with a long na", {"call with a long ", "name.zel"}},
+        {"D:/Rec/Agent 7/0001.zel", "D:/Rec/Agent 7/00", {"D:/Rec/Agent 7/", "0001.zel"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const int cx = dc.GetTextExtent(c.fullAt.c_str(), int(c.fullAt.size())).cx + 2 * leading;
+        std::vector<unsigned short> lengths;
+        CRPTTable::WrapText(dc, c.text, CSize(cx, 20), lengths);
+        std::vector<std::string> lines;
+        size_t start = 0;
+        for (unsigned short length : lengths) {
+            lines.push_back(c.text.substr(start, length));
+            start += length;
+        }
+        EXPECT_EQ(c.lines, lines);
     }
 }
 

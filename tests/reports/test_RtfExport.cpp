@@ -191,9 +191,13 @@ void AddStatistics(CReportModel& model) {
         columns.push_back(2000 + i);
         layout->AddCell(kTableBody, Cell(i * 79, 40, i * 79 + 79, 60, "", 2000 + i));
     }
-    const char* footers[] = {"Report Generated: today", "Source: list", "Date Range: all"};
-    for (int i = 0; i < 3; ++i)
-        layout->AddCell(kTableFooter, Cell(0, 60 + 20 * i, 950, 80 + 20 * i, footers[i]));
+    // Each footer line a caption and its value beside it.
+    const char* captions[] = {"Report Generated:", "Source:", "Date Range:"};
+    const char* values[] = {"today", "list", "all"};
+    for (int i = 0; i < 3; ++i) {
+        layout->AddCell(kTableFooter, Cell(0, 60 + 20 * i, 220, 80 + 20 * i, captions[i]));
+        layout->AddCell(kTableFooter, Cell(220, 60 + 20 * i, 950, 80 + 20 * i, values[i]));
+    }
     std::vector<std::vector<std::string>> rows;
     for (int i = 0; i < 40; ++i) {
         rows.push_back({i == 7 ? kAccented : "user" + std::to_string(i), "1", "2", "3", "4", "5",
@@ -302,10 +306,14 @@ TEST(RtfExportTest, TablesTakeTheLayoutOfTheReportKind) {
     // The column's caption, not a count that would be wrong for most lists.
     EXPECT_EQ(parts, Count(rtf, "\\qc User ID Count\\cell}"));
     EXPECT_EQ(40u, Count(rtf, "\\qc last"));
-    EXPECT_EQ(parts, Count(rtf, "\\ql Report Generated: today:\\cell}"));
+    EXPECT_EQ(parts,
+              Count(rtf, "\\ql Report Generated:\\cell}{\\cf2 \\f0\\fs18 \\ql today\\cell}"));
     EXPECT_EQ(parts, Count(rtf, "\\trowd\\trrh-285"));
-    EXPECT_EQ(parts, Count(rtf, "\\ql Date Range: all:\\cell}"));
-    EXPECT_LT(rtf.find("\\qc last0\\cell}"), rtf.find("\\ql Report Generated: today:"));
+    EXPECT_EQ(parts, Count(rtf, "\\ql Date Range:\\cell}{\\cf2 \\f0\\fs18 \\ql all\\cell}"));
+    // The values stand in one column: each caption ends where the table's
+    // 220 of 950 units fall on the page's 14400 twips.
+    EXPECT_EQ(3 * parts, Count(rtf, "\\clvertalc\\cellx3334"));
+    EXPECT_LT(rtf.find("\\qc last0\\cell}"), rtf.find("\\ql Report Generated:"));
     EXPECT_TRUE(GroupsBalanced(rtf));
 
     // Assessments by Caller ID: the spacer after each table, the taller one on
@@ -729,7 +737,7 @@ TEST(RtfExportTest, LibreOfficeReadsEveryTextAndShowsThePages) {
     const std::string statisticsText = ReportReaders::ReadTextAsAnsi(texts[5]);
     for (const char* text :
          {"STATISTICS", "Caller ID Most Call Length", "User ID Count", "user39", "last39",
-          kAccented, "555-{3}\\x", "Report Generated: today:", "Date Range: all:"})
+          kAccented, "555-{3}\\x", "Report Generated:", "today", "Date Range:"})
         EXPECT_NE(std::string::npos, statisticsText.find(text)) << text;
     const std::string teamText = ReportReaders::ReadTextAsAnsi(texts[4]);
     for (const char* text : {"Trend Report", "Form <B>", "09.03.2026", "90",

@@ -397,6 +397,22 @@ TEST_F(SizeCtrlBarTest, ContextMenuOffersDockingWhileTheBarHasOrHadSides) {
     EXPECT_EQ(ContextMenuOf(&neverDocking), (std::vector<SMenuItem>{hide}));
 }
 
+// A program whose resources lack the two texts still shows words, not blanks.
+TEST_F(SizeCtrlBarTest, ContextMenuItemsHaveTextsWithoutTheirStrings) {
+    HINSTANCE hUser32 = ::GetModuleHandleA("user32.dll");
+    ASSERT_NE(nullptr, hUser32);
+    AfxSetResourceHandle(hUser32);
+    CString strMissing;
+    const BOOL bFound =
+        strMissing.LoadString(ID_SIZEBAR_ALLOWDOCKING) || strMissing.LoadString(ID_SIZEBAR_HIDE);
+    CRecordingBar* pBar = MakeBar(CSize(300, 100), AFX_IDW_DOCKBAR_TOP);
+    const std::vector<SMenuItem> items = ContextMenuOf(pBar);
+    AfxSetResourceHandle(nullptr);
+    ASSERT_FALSE(bFound);
+    EXPECT_EQ(items, (std::vector<SMenuItem>{{ID_SIZEBAR_ALLOWDOCKING, true, "Allow Docking"},
+                                             {ID_SIZEBAR_HIDE, false, "Hide"}}));
+}
+
 TEST_F(SizeCtrlBarTest, HideCommandHidesTheBarAtOnce) {
     CRecordingBar* pBar = MakeBar(CSize(300, 100), AFX_IDW_DOCKBAR_TOP);
     ASSERT_TRUE(pBar->IsWindowVisible());

@@ -1,10 +1,10 @@
 // Tests of COutlookBar, the Access Panel, docked at the left of a frame with
 // the application's skin "Office 2003": its four groups in order with the
 // expanded "My Shortcuts" showing its tree, the header images, the least size
-// it reports, the header context menu it suppresses, the reloads that refill
-// one tree only, and scored calls filed in "My Call Score". The frame is kept
-// as access-panel.png (and -hotlists, -explorer, -callscore) in the working
-// folder.
+// it reports, the header context menu it suppresses, the bar's own menu on a
+// right click of its caption, the reloads that refill one tree only, and
+// scored calls filed in "My Call Score". The frame is kept as access-panel.png
+// (and -hotlists, -explorer, -callscore, -menu) in the working folder.
 #include "native/gtest.h"
 
 #include "CallScore.h"
@@ -28,11 +28,20 @@
 #include "framework/FrameWnd.h"
 #include "framework/Ole.h"
 
+#include "framework/Menu.h"
+
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 COXSkinnedApp theApp;
+
+CUiScript::Step Wait(int nTicks) {
+    auto pCount = std::make_shared<int>(0);
+    return [pCount, nTicks] { return ++*pCount >= nTicks; };
+}
 
 class OutlookBarTest : public ::testing::Test {
 protected:
@@ -184,6 +193,65 @@ TEST_F(OutlookBarTest, SuppressesTheShortcutBarsHeaderMenu) {
     nmhdr.code = SHBN_CONTEXTMENU;
     EXPECT_EQ(1, m_bar.SendMessage(WM_NOTIFY, COutlookBar::IDC_SHORTCUTBAR,
                                    reinterpret_cast<LPARAM>(&nmhdr)));
+}
+
+// The panel's caption offers the bar's own menu, with the program's texts, and
+// its Hide hides the panel.
+TEST_F(OutlookBarTest, ARightClickOnTheCaptionOffersTheBarsMenuInput) {
+    ASSERT_TRUE(m_bar.IsWindowVisible());
+    // On the caption's text, clear of its buttons.
+    CPoint ptCaption(m_bar.m_rectCaption.left + 20, m_bar.m_rectCaption.CenterPoint().y);
+    ASSERT_TRUE(m_bar.m_rectCaption.PtInRect(ptCaption));
+    m_bar.ClientToScreen(&ptCaption);
+    std::vector<std::string> texts;
+    std::vector<bool> checked;
+    std::vector<CUiScript::Step> steps = {
+        [=] {
+            SendMouseMove(ptCaption);
+            return true;
+        },
+        Wait(3),
+        [] {
+            SendMouseButton(MOUSEEVENTF_RIGHTDOWN);
+            return true;
+        },
+        Wait(3),
+        [] {
+            SendMouseButton(MOUSEEVENTF_RIGHTUP);
+            return true;
+        },
+        [] { return CMenu::GetTrackingMenu() != nullptr; },
+        Wait(10),
+        [&] {
+            HMENU hMenu = CMenu::GetTrackingMenu();
+            for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i) {
+                char szText[64] = "";
+                ::GetMenuStringA(hMenu, i, szText, sizeof(szText), MF_BYPOSITION);
+                texts.push_back(szText);
+                checked.push_back((::GetMenuState(hMenu, i, MF_BYPOSITION) & MF_CHECKED) != 0);
+            }
+            CRect rcFrame;
+            m_pFrame->GetWindowRect(&rcFrame);
+            SaveScreenPng(rcFrame, "access-panel-menu.png");
+            // The last item, Hide, chosen from the keyboard.
+            SendKeyTap(VK_UP);
+            return true;
+        },
+        Wait(3),
+        [] {
+            SendKeyTap(VK_RETURN);
+            return true;
+        },
+        [] { return CMenu::GetTrackingMenu() == nullptr; },
+    };
+    CUiScript script([] { ::EndMenu(); }, steps);
+    ASSERT_TRUE(PumpUntil([&] { return script.Finished() || script.Stalled(); }));
+    ASSERT_FALSE(script.Stalled());
+    Settle(100);
+
+    EXPECT_EQ((std::vector<std::string>{"Allow Docking", "Hide"}), texts);
+    EXPECT_EQ((std::vector<bool>{true, false}), checked);
+    EXPECT_FALSE(m_bar.IsWindowVisible());
 }
 
 TEST_F(OutlookBarTest, ReloadingShortcutsLeavesTheHotListsAlone) {

@@ -24,6 +24,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -100,27 +101,32 @@ TEST_F(ArchiveCountdownTest, TheTextsSumUpTheScheduleScreen) {
         CTestCountdown dlg;
         HWND hDlg = nullptr;
         std::string title, schedule, calls, countdown, link, snooze;
-        int snoozeCount = 0;
-        CUiScript script([&] { ::PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0); },
-                         {[&] { return (hDlg = FindThreadDialog()) != nullptr; },
-                          [&] {
-                              title = WindowText(hDlg);
-                              schedule = WindowText(::GetDlgItem(hDlg, IDC_ARCH_SCHEDULE_TEXT));
-                              calls = WindowText(::GetDlgItem(hDlg, IDC_ARCH_SELECTION_TEXT));
-                              countdown = WindowText(::GetDlgItem(hDlg, IDC_ARCH_COUNTDOWN));
-                              auto* pLink = dynamic_cast<CXHyperLink*>(CWnd::FromHandlePermanent(
-                                  ::GetDlgItem(hDlg, IDC_ARCH_VIEW_LINK)));
-                              if (pLink != nullptr)
-                                  link = pLink->GetURL().GetString();
-                              HWND hList = ::GetDlgItem(hDlg, IDC_ARCH_SNOOZE_LIST);
-                              snoozeCount =
-                                  static_cast<int>(::SendMessageA(hList, CB_GETCOUNT, 0, 0));
-                              snooze = WindowText(hList);
-                              if (c.png != nullptr)
-                                  SaveDialogPng(hDlg, c.png);
-                              ::PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
-                              return true;
-                          }});
+        std::vector<std::string> snoozeTexts;
+        CUiScript script(
+            [&] { ::PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0); },
+            {[&] { return (hDlg = FindThreadDialog()) != nullptr; },
+             [&] {
+                 title = WindowText(hDlg);
+                 schedule = WindowText(::GetDlgItem(hDlg, IDC_ARCH_SCHEDULE_TEXT));
+                 calls = WindowText(::GetDlgItem(hDlg, IDC_ARCH_SELECTION_TEXT));
+                 countdown = WindowText(::GetDlgItem(hDlg, IDC_ARCH_COUNTDOWN));
+                 auto* pLink = dynamic_cast<CXHyperLink*>(
+                     CWnd::FromHandlePermanent(::GetDlgItem(hDlg, IDC_ARCH_VIEW_LINK)));
+                 if (pLink != nullptr)
+                     link = pLink->GetURL().GetString();
+                 HWND hList = ::GetDlgItem(hDlg, IDC_ARCH_SNOOZE_LIST);
+                 const int count = static_cast<int>(::SendMessageA(hList, CB_GETCOUNT, 0, 0));
+                 for (int i = 0; i < count; ++i) {
+                     char text[64] = "";
+                     ::SendMessageA(hList, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+                     snoozeTexts.push_back(text);
+                 }
+                 snooze = WindowText(hList);
+                 if (c.png != nullptr)
+                     SaveDialogPng(hDlg, c.png);
+                 ::PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+                 return true;
+             }});
         EXPECT_EQ(dlg.DoModal(), IDCANCEL);
         EXPECT_TRUE(script.Finished());
         EXPECT_EQ(title, "Quarrit Job");
@@ -128,7 +134,8 @@ TEST_F(ArchiveCountdownTest, TheTextsSumUpTheScheduleScreen) {
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(countdown, "02:00");
         EXPECT_EQ(link, "D:\\Night Archive");
-        EXPECT_EQ(snoozeCount, 6);
+        EXPECT_EQ(snoozeTexts, (std::vector<std::string>{"1 minute", "5 minutes", "15 minutes",
+                                                         "30 minutes", "1 hour", "2 hours"}));
         EXPECT_EQ(snooze, "1 minute");
         EXPECT_EQ(dlg.GetSnoozeSeconds(), 0);
     }

@@ -487,7 +487,7 @@ TEST_F(ArchiveWizardTest, TheSummaryShowsTheSpanAndTheTimePerArchivedCall) {
         const char* avgJob;
         const char* modifications;
     } cases[] = {
-        {0, 2, kMediaKeep, 0, "Less Then 1 second", "Less Then 1 second", "00:00:00", "00:00:00",
+        {0, 2, kMediaKeep, 0, "Less than 1 second", "Less than 1 second", "00:00:00", "00:00:00",
          "No calls were modified."},
         {125, 5, kMediaDelete, 1, "00:02:05", "00:00:25", "00:02:05", "00:00:25",
          "All archived original files were deleted."},

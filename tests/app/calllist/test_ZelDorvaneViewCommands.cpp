@@ -92,7 +92,7 @@ TEST_F(ViewCommandsTest, DeleteGoesFromTheHighestSelectedRowDownAfterAYes) {
     // The progress texts reach the window in the ANSI code page, ellipsis included.
     CString progress;
     progress.Format(IDS_DELETING, 1, 3);
-    EXPECT_EQ(std::string(progress), "Deleteing Recording List\x85\n\nDeleting 1 of 3.");
+    EXPECT_EQ(std::string(progress), "Deleting Recording List\x85\n\nDeleting 1 of 3.");
     progress.Format(IDS_EXPORTING, 2, 4);
     EXPECT_EQ(std::string(progress), "Exporting Recording List\x85\n\nExporting 2 of 4.");
 }

@@ -699,7 +699,7 @@ TEST_F(ZelDorvaneDocTest, ClosingAModifiedListAsksWithTheListQuestion) {
         EXPECT_EQ(c.result, doc.SaveModified());
         ASSERT_EQ(1u, theApp.m_prompts.size());
         const std::string name = c.hasPath ? saved : "Sales calls";
-        EXPECT_EQ("You are about to close current list window and loose your results.\nSave "
+        EXPECT_EQ("You are about to close current list window and lose your results.\nSave "
                   "changes to " +
                       name +
                       "?\n - Press 'Yes' to save and close current list.\n - Press 'No' to "

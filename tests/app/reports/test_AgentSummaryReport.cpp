@@ -153,12 +153,12 @@ TEST(AgentSummaryReportTest, TheAgentsCallsFallIntoTheFirstLengthBucketAboveThem
     calls.push_back({"other", "A", 45});
     AgentSummary report(calls, 0);
     EXPECT_EQ((std::vector<std::string>{
-                  "2|Longer then 90 minunes - 2 Calls", "1|60 to 90 minutes - 1 Calls",
+                  "2|Longer than 90 minutes - 2 Calls", "1|60 to 90 minutes - 1 Calls",
                   "0|45 to 60 minutes - 0 Calls", "0|30 to 45 minutes - 0 Calls",
                   "0|20 to 30 minutes - 0 Calls", "0|15 to 20 minutes - 0 Calls",
                   "0|10 to 15 minutes - 0 Calls", "0|5 to 10 minutes - 0 Calls",
                   "1|3 to 5 minutes - 1 Calls", "2|1 to 3 minutes - 2 Calls",
-                  "2|30 seconds to 1 minute - 2 Calls", "2|Less then 30 seconds - 2 Calls"}),
+                  "2|30 seconds to 1 minute - 2 Calls", "2|Less than 30 seconds - 2 Calls"}),
               Series(2006));
 }
 

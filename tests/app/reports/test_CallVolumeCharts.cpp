@@ -83,7 +83,7 @@ TEST_F(CallVolumeTest, LengthBucketsTakeTheirLowerBoundAndTheLongestComeFirst) {
     // A length that no header gives is not counted anywhere.
     m_list.Doc().GetRecording(0)->m_duration = -5;
     m_dlg.FillLengthDistribution();
-    EXPECT_EQ((Points{{2, "Longer then 90 minunes - 2 Calls"},
+    EXPECT_EQ((Points{{2, "Longer than 90 minutes - 2 Calls"},
                       {1, "60 to 90 minutes - 1 Calls"},
                       {0, "45 to 60 minutes - 0 Calls"},
                       {0, "30 to 45 minutes - 0 Calls"},
@@ -94,7 +94,7 @@ TEST_F(CallVolumeTest, LengthBucketsTakeTheirLowerBoundAndTheLongestComeFirst) {
                       {1, "3 to 5 minutes - 1 Calls"},
                       {2, "1 to 3 minutes - 2 Calls"},
                       {2, "30 seconds to 1 minute - 2 Calls"},
-                      {1, "Less then 30 seconds - 1 Calls"}}),
+                      {1, "Less than 30 seconds - 1 Calls"}}),
               StoredSeries(2006));
 }
 
@@ -183,7 +183,7 @@ TEST_F(CallVolumeTest, AnEmptyListGivesEmptyUserSeriesAndZeroBuckets) {
     ASSERT_EQ(12u, lengths.size());
     for (const auto& point : hours)
         EXPECT_EQ(0, point.first);
-    EXPECT_EQ("Less then 30 seconds - 0 Calls", lengths.back().second);
+    EXPECT_EQ("Less than 30 seconds - 0 Calls", lengths.back().second);
 }
 
 TEST_F(CallVolumeTest, OneCallGivesOnePointOrBarEverywhere) {

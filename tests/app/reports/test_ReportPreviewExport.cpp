@@ -257,6 +257,48 @@ TEST_F(ReportPreviewExportTest, EachFormatIsSavedThroughTheSaveDialogAndReadsBac
     EXPECT_EQ(1u, Count(rtfText, "call100.zel"));
 }
 
+// The save dialog proposes the list's name as the file's, with the chosen
+// format's extension.
+TEST_F(ReportPreviewExportTest, TheSaveDialogProposesTheListsName) {
+    struct Case {
+        const char* title;
+        int entry;
+        const char* proposed;
+    };
+    const Case cases[] = {
+        {"Sales North", kCsvEntry, "Sales North.csv"},
+        {"Sales North", kPdfEntry, "Sales North.pdf"},
+        {"Sales North", kHtmlEntry, "Sales North.html"},
+        {"Sales North", kXlsEntry, "Sales North.xls"},
+        {"Sales North", kRtfEntry, "Sales North.rtf"},
+        // A saved list that has changed since: its file's name, unmarked.
+        {"weekly.reclist*", kPdfEntry, "weekly.pdf"},
+        {"Calls: 1/2 <new>?", kRtfEntry, "Calls_ 1_2 _new__.rtf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        m_list.Doc().SetTitle(c.title);
+        // The kind's own build, which names the report's source.
+        ASSERT_TRUE(CPreviewTest::Open(0));
+        std::string proposed;
+        ASSERT_TRUE(Choose(ID_PREVIEW_SAVE, c.entry, {[&] {
+                               HWND hDlg = FileDialog(m_dialog->m_hWnd);
+                               if (hDlg == nullptr)
+                                   return false;
+                               HWND hName = ::GetDlgItem(hDlg, kFileNameBox);
+                               if (hName == nullptr)
+                                   hName = ::GetDlgItem(hDlg, kFileNameEdit);
+                               proposed = WindowText(hName);
+                               Press(hDlg, IDCANCEL);
+                               return true;
+                           }}));
+        EXPECT_EQ(c.proposed, proposed);
+        m_dialog->DestroyWindow();
+        m_dialog.reset();
+    }
+    EXPECT_TRUE(theApp.m_prompts.empty());
+}
+
 TEST_F(ReportPreviewExportTest, SavingTwiceWritesTwoWholeFiles) {
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Save(kCsvEntry, m_out.File("first.csv")));

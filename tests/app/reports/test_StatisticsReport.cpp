@@ -215,14 +215,25 @@ TEST(StatisticsReportTest, TheTableShowsItsCaptionsFooterAndOneRowAUser) {
 
     SReportTime now = ReportNow();
     ASSERT_EQ(1u, table->GetFooterRows().size());
+    // Each line a caption and its value; the values stand in one column.
     std::vector<std::string> footer;
-    for (const SCellFormat& cell : table->GetFooterRows()[0].cells)
+    const auto& footerCells = table->GetFooterRows()[0].cells;
+    for (const SCellFormat& cell : footerCells)
         footer.push_back(cell.text);
-    EXPECT_EQ((std::vector<std::string>{
-                  "Report Generated:" + std::string(23, ' ') + FormatReportLongDate(now),
-                  "Source:" + std::string(38, ' ') + report.dlg.GetSourceText(),
-                  "Date Range:" + std::string(31, ' ') + report.dlg.GetDateRange()}),
+    EXPECT_EQ((std::vector<std::string>{"Report Generated:", FormatReportLongDate(now),
+                                        "Source:", report.dlg.GetSourceText(),
+                                        "Date Range:", report.dlg.GetDateRange()}),
               footer);
+    ASSERT_EQ(6u, footerCells.size());
+    for (size_t line = 0; line < 3; ++line) {
+        const SCellFormat& caption = footerCells[2 * line];
+        const SCellFormat& value = footerCells[2 * line + 1];
+        EXPECT_EQ(0, caption.rect.left) << line;
+        EXPECT_EQ(caption.rect.right, value.rect.left) << line;
+        EXPECT_EQ(footerCells[1].rect.left, value.rect.left) << line;
+        EXPECT_EQ(950, value.rect.right) << line;
+        EXPECT_EQ(caption.rect.top, value.rect.top) << line;
+    }
     EXPECT_EQ(0u, report.dlg.GetSourceText().find("Report Test List"));
     EXPECT_FALSE(report.dlg.GetDateRange().empty());
 }

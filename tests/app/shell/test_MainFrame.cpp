@@ -671,7 +671,7 @@ TEST_F(MainFrameTest, CommandStatesFollowTheListAndTheClipboard) {
     const std::string folder = SampleFolder(temp, "calls");
     const UINT needsSelection[] = {ID_PLAY, ID_EDIT_COPY, ID_EDIT_REMOVE, ID_EDIT_TRIM};
     // Run Scheduled Now waits for the archiving's hooks, which this frame has not.
-    const UINT later[] = {ID_RUN_SCHEDULED_NOW, ID_CUSTOM_REPORT};
+    const UINT later[] = {ID_RUN_SCHEDULED_NOW};
     const UINT always[] = {ID_CREATE_LIST,      ID_ENCRYPTION,        ID_SHOW_PLAY_HISTORY,
                            ID_APPEND,           ID_VIEW_ACCESS_PANEL, ID_VIEW_PLAYER_PANEL,
                            ID_IMPORT_PHONEBOOK, ID_HELP_GUIDE,        ID_APP_ABOUT,
@@ -680,18 +680,27 @@ TEST_F(MainFrameTest, CommandStatesFollowTheListAndTheClipboard) {
         const char* what;
         std::function<void()> arrange;
         int selection; // the state of the commands that need a selected row
+        // Custom Report: offered with no list open; a list's view decides
+        // otherwise, and greys it here, where no report can be made.
+        int customReport;
     } cases[] = {
-        {"no list", [] {}, 0},
+        {"no list", [] {}, 0, 1},
         {"a list without a selection",
          [&] {
              ASSERT_TRUE(Search({folder}));
              m_pFrame->GetActiveListView()->SelectOnly(-1);
          },
-         0},
-        {"a selected row", [&] { m_pFrame->GetActiveListView()->SelectOnly(2); }, 1},
+         0, 0},
+        {"a selected row", [&] { m_pFrame->GetActiveListView()->SelectOnly(2); }, 1, 0},
     };
     for (const Case& c : cases) {
         c.arrange();
+        EXPECT_EQ(c.customReport, State(ID_CUSTOM_REPORT)) << c.what;
+        if (m_pFrame->MDIGetActive() == nullptr) {
+            m_pFrame->SendMessage(WM_COMMAND, ID_CUSTOM_REPORT);
+            EXPECT_EQ(nullptr, m_pFrame->MDIGetActive());
+            EXPECT_TRUE(theApp.m_prompts.empty());
+        }
         for (UINT nID : needsSelection)
             EXPECT_EQ(c.selection, State(nID)) << c.what << " " << nID;
         for (UINT nID : later)
