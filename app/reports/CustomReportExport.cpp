@@ -12,6 +12,7 @@
 #include "PdfConvertDescriptor.h"
 #include "RPTReportWnd.h"
 #include "RtfConvertDescriptor.h"
+#include "ScratchFile.h"
 #include "XlsExport.h"
 
 #include "Common/MapiMail.h"
@@ -55,19 +56,6 @@ const SExportFormat* FindFormat(int command) {
         if (format.command == command)
             return &format;
     return nullptr;
-}
-
-// The temporary folder, with its trailing backslash, however long it is.
-std::string TemporaryFolder() {
-    std::vector<char> buffer(MAX_PATH + 1);
-    for (;;) {
-        const DWORD length = ::GetTempPathA(static_cast<DWORD>(buffer.size()), buffer.data());
-        if (length == 0)
-            return std::string();
-        if (length < buffer.size())
-            return std::string(buffer.data(), length);
-        buffer.resize(length + 1);
-    }
 }
 
 // The path without its last component, as the platform strips a file name.

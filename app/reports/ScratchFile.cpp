@@ -5,9 +5,6 @@
 
 #include <vector>
 
-namespace {
-
-// The temporary folder, however long its path; empty when there is none.
 std::string TemporaryFolder() {
     std::vector<char> buffer(MAX_PATH + 1);
     for (;;) {
@@ -19,8 +16,6 @@ std::string TemporaryFolder() {
         buffer.resize(length + 1);
     }
 }
-
-} // namespace
 
 CScratchFile::CScratchFile(const std::string& folder) {
     const std::string where = folder.empty() ? TemporaryFolder() : folder;

@@ -7,6 +7,10 @@
 
 #include <string>
 
+// The temporary folder with its trailing backslash, however long its path;
+// empty when there is none.
+std::string TemporaryFolder();
+
 class CScratchFile {
 public:
     // Creates the empty file in the folder, or in the temporary folder when
