@@ -16,6 +16,7 @@
 #include "tests/support/SyntheticInput.h"
 #include "tests/support/TempFolder.h"
 
+#include "Common/KWSysUtils.h"
 #include "Common/KWXMLSettings.h"
 #include "Common/Settings.h"
 
@@ -406,6 +407,16 @@ inline void SaveWindowPng(HWND hWnd, const char* name) {
     ::GetWindowRect(hWnd, &window);
     ::IntersectRect(&rect, &window, &screen);
     EXPECT_TRUE(SaveScreenPng(rect, name)) << name;
+}
+
+// The program's company and product names for this process, as the program
+// sets them at start-up: the stores and the log folder the test reads then
+// lie where the program's do.
+inline void UseProgramNames() {
+    CString company, product;
+    company.LoadString(IDS_COMPANY);
+    product.LoadString(IDS_PRODUCT);
+    CKWSysUtils::GetInstance()->SetNames(CKWString(company), CKWString(product));
 }
 
 inline std::string PerUserConfig(const char* file) {

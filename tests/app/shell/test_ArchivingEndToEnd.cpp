@@ -29,7 +29,6 @@
 #include "tests/support/TempFolder.h"
 
 #include "Common/KWFileListEntry.h"
-#include "Common/KWSysUtils.h"
 
 #include <windows.h>
 
@@ -116,10 +115,7 @@ class ArchivingEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         // The program's stores find their folders through its names.
-        CString company, product;
-        company.LoadString(IDS_COMPANY);
-        product.LoadString(IDS_PRODUCT);
-        CKWSysUtils::GetInstance()->SetNames(CKWString(company), CKWString(product));
+        UseProgramNames();
         m_space = m_temp.File("Calls North");
         ::CreateDirectoryA(m_space.c_str(), nullptr);
         m_target = m_temp.File("Archive");

@@ -19,8 +19,6 @@
 #include "tests/support/SampleRecordings.h"
 #include "tests/support/TempFolder.h"
 
-#include "Common/KWSysUtils.h"
-
 #include <windows.h>
 
 #include <cstdlib>
@@ -33,10 +31,7 @@ class DialogPlacesEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         // The program's stores find their folders through its names.
-        CString company, product;
-        company.LoadString(IDS_COMPANY);
-        product.LoadString(IDS_PRODUCT);
-        CKWSysUtils::GetInstance()->SetNames(CKWString(company), CKWString(product));
+        UseProgramNames();
         m_space = m_temp.File("Calls");
         ::CreateDirectoryA(m_space.c_str(), nullptr);
         m_target = m_temp.File("Archive");

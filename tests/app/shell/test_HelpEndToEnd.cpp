@@ -19,8 +19,6 @@
 #include "tests/support/SampleRecordings.h"
 #include "tests/support/TempFolder.h"
 
-#include "Common/KWSysUtils.h"
-
 #include <windows.h>
 
 #include <string>
@@ -97,10 +95,7 @@ TEST(HelpEndToEnd, EachHelpCommandOpensItsGuideBesideTheProgramInputScreen) {
     // A call list opens at start-up: the play history of two calls.
     const std::string folder = temp.File("calls");
     ::CreateDirectoryA(folder.c_str(), nullptr);
-    CString company, product;
-    company.LoadString(IDS_COMPANY);
-    product.LoadString(IDS_PRODUCT);
-    CKWSysUtils::GetInstance()->SetNames(CKWString(company), CKWString(product));
+    UseProgramNames();
     const std::vector<SSampleRecording> samples = MakeSampleRecordings(folder + "\\");
     ASSERT_GE(samples.size(), 2u);
     CCallHistory* pHistory = CCallHistory::GetInstance();

@@ -42,8 +42,6 @@
 #include "tests/support/RecordingFixtures.h"
 #include "tests/support/TempFolder.h"
 
-#include "Common/KWSysUtils.h"
-
 #include "framework/UnixPath.h"
 
 #include <windows.h>
@@ -298,10 +296,7 @@ class ReportsEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         // The stores of the program find their folders through its names.
-        CString company, product;
-        company.LoadString(IDS_COMPANY);
-        product.LoadString(IDS_PRODUCT);
-        CKWSysUtils::GetInstance()->SetNames(CKWString(company), CKWString(product));
+        UseProgramNames();
     }
     void TearDown() override {
         CScoreFormManager::GetInstance()->Clear();

@@ -34,7 +34,6 @@
 #include "tests/support/SampleRecordings.h"
 
 #include "Common/KWFileListEntry.h"
-#include "Common/KWSysUtils.h"
 
 #include <windows.h>
 
@@ -188,10 +187,7 @@ protected:
         }
         ASSERT_EQ(2u, m_calls.size());
         // The stores of the program find their folders through its names.
-        CString company, product;
-        company.LoadString(IDS_COMPANY);
-        product.LoadString(IDS_PRODUCT);
-        CKWSysUtils::GetInstance()->SetNames(CKWString(company), CKWString(product));
+        UseProgramNames();
     }
     // The test's own copy of the form store goes without a save: its default
     // path may already be the standard profile's again.

@@ -45,10 +45,7 @@ const int kALawFormat = 6; // the header's format tag of A-law
 // names, as the program does.
 std::vector<SSampleRecording> PrepareSamples(const std::string& folder) {
     ::CreateDirectoryA(folder.c_str(), nullptr);
-    CString company, product;
-    company.LoadString(IDS_COMPANY);
-    product.LoadString(IDS_PRODUCT);
-    CKWSysUtils::GetInstance()->SetNames(CKWString(company), CKWString(product));
+    UseProgramNames();
     return MakeSampleRecordings(folder + "\\");
 }
 
@@ -493,10 +490,9 @@ private:
 // names the program and that folder, with the command line the handler built.
 TEST(ZelMoxelApp, ACrashTellsTheUserWhereTheReportLiesInputScreen) {
     CPrivateConfiguration configuration;
-    CString company, product;
-    company.LoadString(IDS_COMPANY);
+    UseProgramNames();
+    CString product;
     product.LoadString(IDS_PRODUCT);
-    CKWSysUtils::GetInstance()->SetNames(CKWString(company), CKWString(product));
     const std::string logFolder =
         static_cast<const char*>(CKWSysUtils::GetInstance()->GetLogFolder());
 
