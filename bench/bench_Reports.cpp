@@ -116,7 +116,7 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 // Opens the preview of the kind and paints its first page: what the user waits
 // for after choosing the report.
 void BM_FirstPageOnScreen(benchmark::State& state) {
-    const int kind = static_cast<int>(state.range(0));
+    const EReportKind kind = static_cast<EReportKind>(state.range(0));
     int pages = 0;
     for (auto _ : state) {
         CBenchReportDlg dlg(g_list);
@@ -139,7 +139,7 @@ void BM_FirstPageOnScreen(benchmark::State& state) {
 // The build and the pagination of the kind apart, without windows: where the
 // time of the first page goes.
 void BM_BuildThenPaginate(benchmark::State& state) {
-    const int kind = static_cast<int>(state.range(0));
+    const EReportKind kind = static_cast<EReportKind>(state.range(0));
     double build = 0.0, paginate = 0.0;
     for (auto _ : state) {
         CBenchReportDlg dlg(g_list);
@@ -161,7 +161,7 @@ void BM_BuildThenPaginate(benchmark::State& state) {
 // One turn to the next page with its paint, from the first page to the last
 // and back to the first.
 void BM_PageTurn(benchmark::State& state) {
-    const int kind = static_cast<int>(state.range(0));
+    const EReportKind kind = static_cast<EReportKind>(state.range(0));
     CBenchReportDlg dlg(g_list);
     dlg.SetReportKind(kind);
     dlg.SetSelectedCall(g_selectedCall);
@@ -183,18 +183,18 @@ void BM_PageTurn(benchmark::State& state) {
     dlg.DestroyWindow();
 }
 
-const int kKinds[] = {kReportCustom,
-                      kReportStatistics,
-                      kReportCharts,
-                      kReportScoresByUser,
-                      kReportScoresByCaller,
-                      kReportAgentSummary,
-                      kReportAssessmentsByUser,
-                      kReportAssessmentsByCaller,
-                      kReportTeam};
+const EReportKind kKinds[] = {kReportCustom,
+                              kReportStatistics,
+                              kReportCharts,
+                              kReportScoresByUser,
+                              kReportScoresByCaller,
+                              kReportAgentSummary,
+                              kReportAssessmentsByUser,
+                              kReportAssessmentsByCaller,
+                              kReportTeam};
 
 void KindArgs(benchmark::internal::Benchmark* b) {
-    for (int kind : kKinds)
+    for (EReportKind kind : kKinds)
         b->Arg(kind);
 }
 

@@ -8,16 +8,29 @@
 
 class CWnd;
 
+// The report kinds, in the order of the preview's kind numbers.
+enum EReportKind {
+    kReportCustom = 0,
+    kReportStatistics = 1,
+    kReportCharts = 2,
+    kReportScoresByUser = 3,
+    kReportScoresByCaller = 4,
+    kReportAgentSummary = 5,
+    kReportAssessmentsByUser = 6,
+    kReportAssessmentsByCaller = 7,
+    kReportTeam = 8,
+};
+
 class IReportPreview {
 public:
     virtual ~IReportPreview() = default;
 
-    // Opens a report of the kind (0 to 8) over the view's list, in place of
-    // the report open before; selectedCall is the list index of the first
-    // selected row (-1 for none), which kinds 5 to 8 report on. The custom
-    // report (kind 0) asks for its options first: a cancel there opens
-    // nothing and leaves an open report as it is.
-    virtual void Open(int kind, int selectedCall) = 0;
+    // Opens a report of the kind over the view's list, in place of the report
+    // open before; selectedCall is the list index of the first selected row
+    // (-1 for none), which the agent summary, the assessments and the team
+    // report look at. The custom report asks for its options first: a cancel
+    // there opens nothing and leaves an open report as it is.
+    virtual void Open(EReportKind kind, int selectedCall) = 0;
     // Closes the report when one is open.
     virtual void Close() = 0;
 

@@ -92,10 +92,10 @@ public:
     static CString MakeExportPath(const CString& folder, const char* sourcePath,
                                   const char* extension);
 
-    // ZelDorvaneViewReports.cpp: a report of the kind (0 to 8) over the list,
-    // in the view's one preview; nothing for an empty list or while the
-    // program offers no reports.
-    void OpenReport(int kind);
+    // ZelDorvaneViewReports.cpp: a report of the kind over the list, in the
+    // view's one preview; nothing for an empty list or while the program
+    // offers no reports.
+    void OpenReport(EReportKind kind);
 
     CString GetDescription() const { return m_description; }
     void SetDescription(const CString& text) { m_description = text; }

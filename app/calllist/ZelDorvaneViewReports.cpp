@@ -11,21 +11,26 @@
 
 namespace {
 
-// The report kinds of the menu commands; the custom report (kind 0) has a
-// command of its own.
+// The report kinds of the menu commands; the custom report has a command of
+// its own.
 struct SReportCommand {
     UINT command;
-    int kind;
+    EReportKind kind;
 };
 const SReportCommand kReportCommands[] = {
-    {ID_REPORT_STATISTICS, 1},    {ID_REPORT_CHARTS, 2},           {ID_REPORT_SCORES_USER, 3},
-    {ID_REPORT_SCORES_CALLER, 4}, {ID_REPORT_AGENT_SUMMARY, 5},    {ID_REPORT_ASSESS_USER, 6},
-    {ID_REPORT_ASSESS_CALLER, 7}, {ID_REPORT_TEAM_ASSESS_USER, 8},
+    {ID_REPORT_STATISTICS, kReportStatistics},
+    {ID_REPORT_CHARTS, kReportCharts},
+    {ID_REPORT_SCORES_USER, kReportScoresByUser},
+    {ID_REPORT_SCORES_CALLER, kReportScoresByCaller},
+    {ID_REPORT_AGENT_SUMMARY, kReportAgentSummary},
+    {ID_REPORT_ASSESS_USER, kReportAssessmentsByUser},
+    {ID_REPORT_ASSESS_CALLER, kReportAssessmentsByCaller},
+    {ID_REPORT_TEAM_ASSESS_USER, kReportTeam},
 };
 
 } // namespace
 
-void CZelDorvaneView::OpenReport(int kind) {
+void CZelDorvaneView::OpenReport(EReportKind kind) {
     CZelDorvaneDoc* pDoc = GetDocument();
     if (pDoc == nullptr || pDoc->GetRecordingCount() == 0)
         return;
@@ -42,7 +47,7 @@ void CZelDorvaneView::CloseReport() {
 }
 
 void CZelDorvaneView::OnCustomReport() {
-    OpenReport(0);
+    OpenReport(kReportCustom);
 }
 
 BOOL CZelDorvaneView::OnReportCommand(UINT nID) {

@@ -1,4 +1,4 @@
-// AgentSummaryReport.cpp: report kind 5, the agent of the selected call
+// AgentSummaryReport.cpp: kReportAgentSummary, the agent of the selected call
 // against the rest of the list: four small charts (calls, disk usage, unique
 // Caller IDs, average length), then the agent's calls by hour of day and by
 // length.

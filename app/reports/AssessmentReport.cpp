@@ -1,7 +1,8 @@
-// AssessmentReport.cpp: report kinds 6 and 7, the assessment of the person of
-// the selected call, by user ID or by Caller ID: a question-by-question table
-// a score form and, by user ID, a line chart of the daily average total score
-// a form and a trend table.
+// AssessmentReport.cpp: kReportAssessmentsByUser and
+// kReportAssessmentsByCaller, the assessment of the person of the selected
+// call, by user ID or by Caller ID: a question-by-question table a score form
+// and, by user ID, a line chart of the daily average total score a form and a
+// trend table.
 #include "CustomReportDlg.h"
 
 #include "Histogram.h"

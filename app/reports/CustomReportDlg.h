@@ -12,6 +12,7 @@
 #pragma once
 
 #include "ReportParams.h"
+#include "ReportPreviewHost.h"
 #include "ReportPreviewRes.h"
 #include "TableWnd.h"
 
@@ -31,19 +32,6 @@ class CScoreFormEntry;
 class CReportProgress;
 class CStoredScores;
 
-// The report kinds, in the order of the preview's kind numbers.
-enum EReportKind {
-    kReportCustom = 0,
-    kReportStatistics = 1,
-    kReportCharts = 2,
-    kReportScoresByUser = 3,
-    kReportScoresByCaller = 4,
-    kReportAgentSummary = 5,
-    kReportAssessmentsByUser = 6,
-    kReportAssessmentsByCaller = 7,
-    kReportTeam = 8,
-};
-
 // What the pages picker posts to the preview: columns in the low word and
 // rows in the high word of the first parameter.
 const UINT kPagesPicked = 32868;
@@ -55,8 +43,8 @@ public:
 
     void SetReportParams(const SReportParams& params) { m_params = params; }
     const SReportParams& GetReportParams() const { return m_params; }
-    void SetReportKind(int kind) { m_reportKind = kind; }
-    int GetReportKind() const { return m_reportKind; }
+    void SetReportKind(EReportKind kind) { m_reportKind = kind; }
+    EReportKind GetReportKind() const { return m_reportKind; }
     // List index of the selected call; -1 when no row is selected.
     void SetSelectedCall(int index) { m_selectedCall = index; }
     CRPTReportWnd* GetReportWnd() const { return m_pReportWnd.get(); }
@@ -111,14 +99,14 @@ public:
     const std::string& GetTotalSize() const { return m_totalSize; }
     const std::string& GetAverageSize() const { return m_averageSize; }
 
-    // Kind 0, the custom report.
+    // kReportCustom.
     void BuildCustomReport();
     void FillCoverTexts();
     void AddCoverPage();
     void AddCallsTable();
     void FillCallsTable();
 
-    // The six call volume charts, and kind 2 made of them alone.
+    // The six call volume charts, and kReportCharts made of them alone.
     void FillUserCallCounts();
     void AddUserCallCountChart();
     void FillUserAverageLengths();
@@ -134,12 +122,12 @@ public:
     void AddCallVolumeCharts();
     void BuildChartsReport();
 
-    // Kind 1.
+    // kReportStatistics.
     void BuildStatisticsReport();
     void AddStatisticsTable();
     void FillStatisticsTable();
 
-    // Kind 5.
+    // kReportAgentSummary.
     void BuildAgentSummaryReport();
     void AddAgentSummaryCharts();
     void FillAgentSummaryCharts();
@@ -148,7 +136,7 @@ public:
     void AddCallVolumeByLengthChart();
     void FillCallVolumeByLength();
 
-    // Kinds 3 and 4.
+    // kReportScoresByUser and kReportScoresByCaller.
     void BuildScoresByUserReport();
     void AddFormScoreChart(const std::string& formTitle, int dataKey, int section);
     void FillFormScoreChart(int dataKey, const CScoreFormEntry* form);
@@ -158,7 +146,7 @@ public:
     void AddScoresByCallerTable(const std::vector<std::string>& titles);
     void FillScoresByCallerTable();
 
-    // Kinds 6 and 7.
+    // kReportAssessmentsByUser and kReportAssessmentsByCaller.
     void BuildAssessmentsByUserReport();
     void BuildAssessmentsByCallerReport();
     void AddAssessmentTable(int byUser, const std::string& formTitle, int section, int tableId);
@@ -169,7 +157,7 @@ public:
     void AddTrendTable(const std::vector<std::string>& titles, int section);
     void FillTrendTable();
 
-    // Kind 8: 1 when built, 0 without an active list or when the group dialog
+    // kReportTeam: 1 when built, 0 without an active list or when the group dialog
     // was cancelled.
     int BuildTeamReport();
     void AddGroupAssessmentTable(const std::string& title, int section, int tableId);
@@ -234,7 +222,7 @@ protected:
 
     std::unique_ptr<CRPTReportWnd> m_pReportWnd;
     SReportParams m_params;
-    int m_reportKind = 0;
+    EReportKind m_reportKind = kReportCustom;
     int m_selectedCall = 0;
 
     std::string m_firstDate;

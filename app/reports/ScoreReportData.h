@@ -1,5 +1,6 @@
-// ScoreReportData.h: what the assessments of one person (kinds 6 and 7) and of
-// a group (kind 8) work out of the scored calls and write into the report data
+// ScoreReportData.h: what the assessments of one person
+// (kReportAssessmentsByUser and kReportAssessmentsByCaller) and of a group
+// (kReportTeam) work out of the scored calls and write into the report data
 // store: the question-by-question table of a form, the daily average total
 // score of a form, and the trend table of averages per day or per month.
 //

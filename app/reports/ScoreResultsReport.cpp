@@ -1,6 +1,6 @@
-// ScoreResultsReport.cpp: report kinds 3 and 4, the total scores of the list's
-// calls on each score form, grouped by user ID (a bar chart a form and a
-// table) or by Caller ID (the table alone).
+// ScoreResultsReport.cpp: kReportScoresByUser and kReportScoresByCaller, the
+// total scores of the list's calls on each score form, grouped by user ID (a
+// bar chart a form and a table) or by Caller ID (the table alone).
 #include "CustomReportDlg.h"
 
 #include "Histogram.h"

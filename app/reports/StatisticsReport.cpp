@@ -1,5 +1,5 @@
-// StatisticsReport.cpp: report kind 1, one landscape table of every user ID of
-// the list against the list as a whole: calls, disk usage, average length,
+// StatisticsReport.cpp: kReportStatistics, one landscape table of every user ID
+// of the list against the list as a whole: calls, disk usage, average length,
 // Caller IDs, the most called Caller ID and the longest call.
 #include "CustomReportDlg.h"
 

@@ -1,4 +1,4 @@
-// TeamReport.cpp: report kind 8, the assessment of a group of agents that the
+// TeamReport.cpp: kReportTeam, the assessment of a group of agents that the
 // user picks in the group report dialog: the assessments of one user ID
 // (AssessmentReport.cpp) over the group's calls, with the group's agents and
 // notes in a members table on the table pages.

@@ -29,7 +29,7 @@ CViewReportPreview::~CViewReportPreview() {
     Close();
 }
 
-void CViewReportPreview::Open(int kind, int selectedCall) {
+void CViewReportPreview::Open(EReportKind kind, int selectedCall) {
     if (kind == kReportCustom) {
         CReportBuilderDlg builder(m_pView);
         // Modal over the main frame: the list window stays while it runs.

@@ -16,7 +16,7 @@ public:
     // Closes an open report.
     ~CViewReportPreview() override;
 
-    void Open(int kind, int selectedCall) override;
+    void Open(EReportKind kind, int selectedCall) override;
     void Close() override;
     bool IsOpen() const { return m_dialog.GetSafeHwnd() != nullptr; }
     CCustomReportDlg& GetDialog() { return m_dialog; }

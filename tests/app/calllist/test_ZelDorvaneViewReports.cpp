@@ -30,13 +30,16 @@ struct SAsked {
 };
 std::vector<SAsked> g_asked;
 
+std::string Opened(EReportKind kind, int selectedCall) {
+    return "open " + std::to_string(kind) + " " + std::to_string(selectedCall);
+}
+
 class CRecordingPreview : public IReportPreview {
 public:
     explicit CRecordingPreview(CWnd* pView) : m_pView(pView) { g_asked.push_back({pView, "make"}); }
     ~CRecordingPreview() override { g_asked.push_back({m_pView, "gone"}); }
-    void Open(int kind, int selectedCall) override {
-        g_asked.push_back(
-            {m_pView, "open " + std::to_string(kind) + " " + std::to_string(selectedCall)});
+    void Open(EReportKind kind, int selectedCall) override {
+        g_asked.push_back({m_pView, Opened(kind, selectedCall)});
     }
     void Close() override { g_asked.push_back({m_pView, "close"}); }
 
@@ -93,10 +96,21 @@ protected:
     }
 };
 
-const UINT kKindCommands[] = {
-    ID_CUSTOM_REPORT,      ID_REPORT_STATISTICS,    ID_REPORT_CHARTS,
-    ID_REPORT_SCORES_USER, ID_REPORT_SCORES_CALLER, ID_REPORT_AGENT_SUMMARY,
-    ID_REPORT_ASSESS_USER, ID_REPORT_ASSESS_CALLER, ID_REPORT_TEAM_ASSESS_USER};
+struct SKindCommand {
+    UINT command;
+    EReportKind kind;
+};
+const SKindCommand kKindCommands[] = {
+    {ID_CUSTOM_REPORT, kReportCustom},
+    {ID_REPORT_STATISTICS, kReportStatistics},
+    {ID_REPORT_CHARTS, kReportCharts},
+    {ID_REPORT_SCORES_USER, kReportScoresByUser},
+    {ID_REPORT_SCORES_CALLER, kReportScoresByCaller},
+    {ID_REPORT_AGENT_SUMMARY, kReportAgentSummary},
+    {ID_REPORT_ASSESS_USER, kReportAssessmentsByUser},
+    {ID_REPORT_ASSESS_CALLER, kReportAssessmentsByCaller},
+    {ID_REPORT_TEAM_ASSESS_USER, kReportTeam},
+};
 
 } // namespace
 
@@ -105,29 +119,29 @@ TEST_F(ViewReportsTest, EachCommandOpensItsKindWithTheFirstSelectedRow) {
     ASSERT_NE(nullptr, pView);
     CListViewTestBed::Select(pView, {3, 1});
     std::vector<std::string> expected = {"make"};
-    for (int kind = 0; kind < 9; ++kind) {
-        CListViewTestBed::Command(pView, kKindCommands[kind]);
-        expected.push_back("open " + std::to_string(kind) + " 1");
+    for (const SKindCommand& c : kKindCommands) {
+        CListViewTestBed::Command(pView, c.command);
+        expected.push_back(Opened(c.kind, 1));
     }
     // The reports button opens the custom report.
     pView->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_REPORTS, BN_CLICKED),
                        reinterpret_cast<LPARAM>(::GetDlgItem(pView->m_hWnd, IDC_REPORTS)));
-    expected.push_back("open 0 1");
+    expected.push_back(Opened(kReportCustom, 1));
     // A command between the report kinds' that is none of them opens nothing.
     CListViewTestBed::Command(pView, ID_REPORT_SCORES_CALLER + 1);
     // No row selected: -1.
     CListViewTestBed::Select(pView, {});
     CListViewTestBed::Command(pView, ID_REPORT_ASSESS_CALLER);
-    expected.push_back("open 7 -1");
+    expected.push_back(Opened(kReportAssessmentsByCaller, -1));
     EXPECT_EQ(expected, Asked(pView));
 }
 
 TEST_F(ViewReportsTest, AnEmptyListOpensNoReport) {
     CZelDorvaneView* pView = ListOf(0);
     ASSERT_NE(nullptr, pView);
-    for (UINT command : kKindCommands) {
-        CListViewTestBed::Command(pView, command);
-        EXPECT_EQ(0, State(pView, command)) << command;
+    for (const SKindCommand& c : kKindCommands) {
+        CListViewTestBed::Command(pView, c.command);
+        EXPECT_EQ(0, State(pView, c.command)) << c.command;
     }
     EXPECT_TRUE(Asked(pView).empty());
 }
@@ -140,14 +154,16 @@ TEST_F(ViewReportsTest, EachViewHasItsOwnPreviewWhichGoesWithIt) {
     CListViewTestBed::Command(pFirst, ID_REPORT_STATISTICS);
     CListViewTestBed::Command(pSecond, ID_REPORT_CHARTS);
     CListViewTestBed::Command(pFirst, ID_REPORT_CHARTS);
-    EXPECT_EQ((std::vector<std::string>{"make", "open 1 0", "open 2 0"}), Asked(pFirst));
-    EXPECT_EQ((std::vector<std::string>{"make", "open 2 0"}), Asked(pSecond));
+    const std::string statistics = Opened(kReportStatistics, 0);
+    const std::string charts = Opened(kReportCharts, 0);
+    EXPECT_EQ((std::vector<std::string>{"make", statistics, charts}), Asked(pFirst));
+    EXPECT_EQ((std::vector<std::string>{"make", charts}), Asked(pSecond));
     // Closing the first list closes its report and drops its preview.
     pFirst->GetParentFrame()->SendMessage(WM_CLOSE);
     PumpPending();
-    EXPECT_EQ((std::vector<std::string>{"make", "open 1 0", "open 2 0", "close", "gone"}),
+    EXPECT_EQ((std::vector<std::string>{"make", statistics, charts, "close", "gone"}),
               Asked(pFirst));
-    EXPECT_EQ((std::vector<std::string>{"make", "open 2 0"}), Asked(pSecond));
+    EXPECT_EQ((std::vector<std::string>{"make", charts}), Asked(pSecond));
 }
 
 TEST_F(ViewReportsTest, TheCommandsAndTheButtonFollowTheListAndTheProgramsPreview) {
@@ -156,16 +172,16 @@ TEST_F(ViewReportsTest, TheCommandsAndTheButtonFollowTheListAndTheProgramsPrevie
     HWND hButton = ::GetDlgItem(pView->m_hWnd, IDC_REPORTS);
     pView->UpdateButtons();
     EXPECT_TRUE(::IsWindowEnabled(hButton));
-    for (UINT command : kKindCommands)
-        EXPECT_EQ(1, State(pView, command)) << command;
+    for (const SKindCommand& c : kKindCommands)
+        EXPECT_EQ(1, State(pView, c.command)) << c.command;
 
     // Without the program's preview there are no reports.
     IReportPreview::RegisterFactory(nullptr);
     pView->UpdateButtons();
     EXPECT_FALSE(::IsWindowEnabled(hButton));
-    for (UINT command : kKindCommands) {
-        EXPECT_EQ(0, State(pView, command)) << command;
-        CListViewTestBed::Command(pView, command);
+    for (const SKindCommand& c : kKindCommands) {
+        EXPECT_EQ(0, State(pView, c.command)) << c.command;
+        CListViewTestBed::Command(pView, c.command);
     }
     EXPECT_TRUE(Asked(pView).empty());
 }

@@ -262,7 +262,8 @@ protected:
 
     // Opens the preview (tableRows 0: the kind's own build) at the given
     // outer size; false when its window did not stay.
-    bool Open(int tableRows = 100, int kind = kReportStatistics, CSize size = CSize(900, 700)) {
+    bool Open(int tableRows = 100, EReportKind kind = kReportStatistics,
+              CSize size = CSize(900, 700)) {
         m_dialog = std::make_unique<CPreviewTestDlg>(&m_list.Doc(), tableRows);
         m_dialog->SetReportKind(kind);
         if (!m_dialog->Create(IDD_REPORT_PREVIEW, nullptr))

@@ -103,7 +103,7 @@ TEST(AssessmentReport, AnswersComeFromTheScoreFilesAndNothingChanges) {
     fixture.forms.Score(fixture.entries[0], fixture.formIds[0], 5, {0, 0}, false);
     const std::vector<std::vector<LONG>> formAnswers = fixture.forms.FormAnswers();
 
-    for (int kind : {kReportAssessmentsByUser, kReportAssessmentsByCaller}) {
+    for (EReportKind kind : {kReportAssessmentsByUser, kReportAssessmentsByCaller}) {
         SCOPED_TRACE(kind);
         CTestReportDlg dlg(&fixture.list.Doc());
         dlg.SetReportKind(kind);
@@ -199,7 +199,7 @@ TEST(AssessmentReport, PagesHoldTheTablesTheChartsAndTheTrendInPortrait) {
     fixture.Add(TotalsCall("bob", "555", 1000000000, {90, -1}));
     fixture.Add(TotalsCall("ann", "556", 1000000000, {-1, 60}));
     struct Case {
-        int kind;
+        EReportKind kind;
         int selected;
         Rows pages;
         std::string title;
@@ -258,7 +258,7 @@ TEST(AssessmentReport, WithoutASelectedCallTheGuardStopsTheReport) {
     SListFixture fixture;
     fixture.formIds.push_back(fixture.forms.AddForm("A"));
     fixture.Add(AnsweredCall("ann", "555", 1000000000, {8}));
-    for (int kind : {kReportAssessmentsByUser, kReportAssessmentsByCaller}) {
+    for (EReportKind kind : {kReportAssessmentsByUser, kReportAssessmentsByCaller}) {
         CTestReportDlg dlg(&fixture.list.Doc());
         dlg.SetReportKind(kind);
         dlg.SetSelectedCall(-1);

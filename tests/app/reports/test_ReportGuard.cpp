@@ -9,7 +9,7 @@ namespace {
 
 struct SGuardCase {
     const char* name;
-    int kind;
+    EReportKind kind;
     int selectedCall; // index in the list below, -1 for none
     bool built;
 };
@@ -39,21 +39,23 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, ReportGuardTest,
     ::testing::Values(
         // A report asked for with no row selected still sees the list's scores.
-        SGuardCase{"ScoresByUserWithoutSelection", 3, -1, true},
-        SGuardCase{"ScoresByCallerOnAnUnscoredCall", 4, 1, true},
-        SGuardCase{"TeamWithoutSelection", 8, -1, true}, SGuardCase{"AssessUserScored", 6, 0, true},
-        SGuardCase{"AssessUserUnscored", 6, 1, false},
-        SGuardCase{"AssessUserNoSelection", 6, -1, false},
-        SGuardCase{"AssessUserSelectionPastTheEnd", 6, 3, false},
+        SGuardCase{"ScoresByUserWithoutSelection", kReportScoresByUser, -1, true},
+        SGuardCase{"ScoresByCallerOnAnUnscoredCall", kReportScoresByCaller, 1, true},
+        SGuardCase{"TeamWithoutSelection", kReportTeam, -1, true},
+        SGuardCase{"AssessUserScored", kReportAssessmentsByUser, 0, true},
+        SGuardCase{"AssessUserUnscored", kReportAssessmentsByUser, 1, false},
+        SGuardCase{"AssessUserNoSelection", kReportAssessmentsByUser, -1, false},
+        SGuardCase{"AssessUserSelectionPastTheEnd", kReportAssessmentsByUser, 3, false},
         // carl's own calls are unscored, but his Caller ID was scored on ann's.
-        SGuardCase{"AssessCallerSharedWithAScoredCall", 7, 2, true},
-        SGuardCase{"AssessCallerUnscored", 7, 1, false}),
+        SGuardCase{"AssessCallerSharedWithAScoredCall", kReportAssessmentsByCaller, 2, true},
+        SGuardCase{"AssessCallerUnscored", kReportAssessmentsByCaller, 1, false}),
     [](const ::testing::TestParamInfo<SGuardCase>& info) { return info.param.name; });
 
 TEST(ReportGuard, AListWithoutScoresStopsEveryScoreKind) {
     CScoredTestList list({"Form"});
     list.Add(UnscoredCall("ann", "555", 1000000000));
-    for (int kind : {3, 4, 6, 7, 8}) {
+    for (EReportKind kind : {kReportScoresByUser, kReportScoresByCaller, kReportAssessmentsByUser,
+                             kReportAssessmentsByCaller, kReportTeam}) {
         CTestReportDlg dlg(&list.list.Doc());
         dlg.SetReportKind(kind);
         dlg.SetSelectedCall(0);
@@ -67,7 +69,7 @@ TEST(ReportGuard, AKindOutsideTheNineBuildsNothing) {
     CReportTestList list;
     list.Add(SReportCall());
     CTestReportDlg dlg(&list.Doc());
-    dlg.SetReportKind(9);
+    dlg.SetReportKind(static_cast<EReportKind>(kReportTeam + 1));
     EXPECT_EQ(dlg.BuildReport(), 0);
     EXPECT_EQ(dlg.guardMessages, 0);
 }

@@ -473,7 +473,8 @@ TEST_F(ReportPreviewTest, ASecondReportInTheSameObjectStartsAfresh) {
 
 TEST_F(ReportPreviewTest, AFailedGuardShowsItsMessageAndLeavesNoPreview) {
     // Kinds 3 and 4 over a list without any score, kind 6 with no row selected.
-    for (int kind : {kReportScoresByUser, kReportScoresByCaller, kReportAssessmentsByUser}) {
+    for (EReportKind kind :
+         {kReportScoresByUser, kReportScoresByCaller, kReportAssessmentsByUser}) {
         SCOPED_TRACE(kind);
         theApp.m_prompts.clear();
         m_dialog = std::make_unique<CPreviewTestDlg>(&m_list.Doc(), 0);

@@ -590,7 +590,7 @@ TEST_F(ReportPreviewExportTest, ASaveLeavesTheSavedFileAloneAndAFailedOneNothing
                  {kXlsEntry, "report.xls", {"report.xls"}},
                  {kRtfEntry, "report.rtf", {"report.rtf"}}};
     int saved = 0;
-    for (int kind : {kReportCustom, kReportTeam}) {
+    for (EReportKind kind : {kReportCustom, kReportTeam}) {
         for (bool fails : {false, true}) {
             theApp.m_prompts.clear();
             if (m_dialog && m_dialog->GetSafeHwnd() != nullptr)

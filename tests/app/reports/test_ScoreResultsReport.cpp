@@ -231,7 +231,7 @@ TEST(ScoreResultsReport, WithoutFormsTheTableHasItsTotalsRowOnly) {
 TEST(ScoreResultsReport, AListWithoutScoresShowsTheMessageAndPlacesNothing) {
     SScoredList scored(2);
     scored.Add({"ann", "555", {-1, -1}});
-    for (int kind : {kReportScoresByUser, kReportScoresByCaller}) {
+    for (EReportKind kind : {kReportScoresByUser, kReportScoresByCaller}) {
         CTestReportDlg dlg(&scored.list.Doc());
         dlg.SetReportKind(kind);
         EXPECT_EQ(0, dlg.BuildReport()) << kind;
