@@ -10,6 +10,7 @@
 #include "RPTReportWnd.h"
 #include "ReportConverters.h"
 #include "ReportDataStore.h"
+#include "ReportStyles.h"
 #include "ReportTime.h"
 #include "ScoredFileListEntry.h"
 #include "ZelDorvaneDoc.h"
@@ -27,6 +28,28 @@ const int kUniqueCallersKey = 2003;
 const int kAverageLengthKey = 2002;
 const int kByHourKey = 2005;
 const int kByLengthKey = 2006;
+
+// The first page holds four small charts in two rows of two: a pie fills its
+// rectangle, bars leave room at the left for their labels.
+enum ESmallChartType { kSmallBars = 0, kSmallPie = 2 };
+struct SSmallChart {
+    int key;
+    const char* title;
+    CRect rect;
+    ESmallChartType type;
+};
+const SSmallChart kSmallCharts[] = {
+    {kCallVolumeKey, "Call Volume", CRect(0, 34, 340, 294), kSmallPie},
+    {kDiskUsageKey, "Disk Usage", CRect(374, 34, 714, 294), kSmallPie},
+    {kUniqueCallersKey, "Call Volume by Unique Caller ID", CRect(0, 311, 340, 571), kSmallBars},
+    {kAverageLengthKey, "Average Call Length", CRect(374, 311, 714, 571), kSmallBars},
+};
+const CRect kSmallPiePlotArea(0, 34, 340, 294);
+const CRect kSmallBarPlotArea(110, 34, 330, 234);
+
+// The agent's calls by length: bars over a whole page, their plot longer than
+// the call volume charts'.
+const CRect kByLengthPlotArea(200, 50, 650, 800);
 
 int64_t LengthOf(const CScoredFileListEntry& entry) {
     return entry.GetDuration() > 0 ? entry.GetDuration() : 0;
@@ -78,22 +101,10 @@ void CCustomReportDlg::BuildAgentSummaryReport() {
 void CCustomReportDlg::AddAgentSummaryCharts() {
     if (!m_pReportWnd)
         return;
-    struct SSmallChart {
-        int key;
-        const char* title;
-        CRect rect;
-        int type; // 0 bar, 2 pie
-    };
-    const SSmallChart charts[] = {
-        {kCallVolumeKey, "Call Volume", CRect(0, 34, 340, 294), 2},
-        {kDiskUsageKey, "Disk Usage", CRect(374, 34, 714, 294), 2},
-        {kUniqueCallersKey, "Call Volume by Unique Caller ID", CRect(0, 311, 340, 571), 0},
-        {kAverageLengthKey, "Average Call Length", CRect(374, 311, 714, 571), 0},
-    };
-    for (const SSmallChart& summary : charts) {
-        const bool pie = summary.type == 2;
+    for (const SSmallChart& summary : kSmallCharts) {
+        const bool pie = summary.type == kSmallPie;
         CHistogram* chart = NewChart(summary.key, summary.title, summary.rect,
-                                     pie ? CRect(0, 34, 340, 294) : CRect(110, 34, 330, 234));
+                                     pie ? kSmallPiePlotArea : kSmallBarPlotArea);
         chart->SetType(summary.type);
         chart->SetSwapXY(pie ? 0 : 1);
         chart->Set3D(1, 0.0);
@@ -162,7 +173,7 @@ void CCustomReportDlg::AddCallVolumeByHourChart() {
         NewChart(kByHourKey,
                  Label("%s - Call Volume by Hour - %s to %s", pSelected->GetUserId(),
                        m_firstDate.c_str(), m_lastDate.c_str()),
-                 CRect(0, 0, 695, 900), CRect(90, 50, 610, 680));
+                 kPageChartRect, kLinePlotArea);
     chart->SetAxisTitles("Time Distribution", "Call Count");
     chart->SetSwapXY(0);
     chart->SetType(1);
@@ -213,7 +224,7 @@ void CCustomReportDlg::AddCallVolumeByLengthChart() {
         NewChart(kByLengthKey,
                  Label("%s - Call Volume by Length - %s to %s", pSelected->GetUserId(),
                        m_firstDate.c_str(), m_lastDate.c_str()),
-                 CRect(0, 0, 695, 900), CRect(200, 50, 650, 800));
+                 kPageChartRect, kByLengthPlotArea);
     chart->SetAxisTitles("", "Call Count");
     chart->SetSwapXY(1);
     m_pReportWnd->AddComponent(6, chart);

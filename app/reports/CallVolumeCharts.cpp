@@ -10,6 +10,7 @@
 #include "RPTReportWnd.h"
 #include "ReportConverters.h"
 #include "ReportDataStore.h"
+#include "ReportStyles.h"
 #include "ReportTime.h"
 #include "ScoredFileListEntry.h"
 #include "ZelDorvaneDoc.h"
@@ -113,18 +114,25 @@ struct SChartSetup {
     const char* legendTitle; // line charts only
 };
 
-const CRect kChartRect(0, 0, 695, 900);
-const CRect kBarPlot(200, 50, 650, 730);
-
 // By data key; the section sets the order of the pages.
 const SChartSetup kUserCallCountChart = {
-    2001, 2, "Call Volume - %s to %s", 0, "Call Count", kChartRect, kBarPlot, ""};
-const SChartSetup kUserAverageLengthChart = {
-    2002,     3, "Average Call Length - %s to %s", 0, "Average Call Length (sec)", kChartRect,
-    kBarPlot, ""};
-const SChartSetup kUserCallerIdChart = {
-    2003,     4, "Call Volume by Caller ID - %s to %s", 0, "Unique Caller ID Count", kChartRect,
-    kBarPlot, ""};
+    2001, 2, "Call Volume - %s to %s", 0, "Call Count", kPageChartRect, kBarPlotArea, ""};
+const SChartSetup kUserAverageLengthChart = {2002,
+                                             3,
+                                             "Average Call Length - %s to %s",
+                                             0,
+                                             "Average Call Length (sec)",
+                                             kPageChartRect,
+                                             kBarPlotArea,
+                                             ""};
+const SChartSetup kUserCallerIdChart = {2003,
+                                        4,
+                                        "Call Volume by Caller ID - %s to %s",
+                                        0,
+                                        "Unique Caller ID Count",
+                                        kPageChartRect,
+                                        kBarPlotArea,
+                                        ""};
 const SChartSetup kTimelineChart = {2004,
                                     5,
                                     "Call Volume Timeline - %s to %s",
@@ -134,10 +142,54 @@ const SChartSetup kTimelineChart = {2004,
                                     CRect(90, 50, 610, 650),
                                     "CALL VOLUME TIMELINE"};
 const SChartSetup kLengthDistributionChart = {
-    2006, 6, "Call Volume by Length - %s to %s", 0, "Call Count", kChartRect, kBarPlot, ""};
-const SChartSetup kHourDistributionChart = {
-    2005,         7,          "Call Volume by Hour - %s to %s", 1,
-    "Call Count", kChartRect, CRect(90, 50, 610, 680),          "CALL VOLUME BY HOUR"};
+    2006, 6, "Call Volume by Length - %s to %s", 0, "Call Count", kPageChartRect, kBarPlotArea, ""};
+const SChartSetup kHourDistributionChart = {2005,
+                                            7,
+                                            "Call Volume by Hour - %s to %s",
+                                            1,
+                                            "Call Count",
+                                            kPageChartRect,
+                                            kLinePlotArea,
+                                            "CALL VOLUME BY HOUR"};
+
+// The texts written over a chart: the time it was made, and the list summary
+// in two columns of three, higher up on a line chart than over bars.
+struct SChartFont {
+    int size;
+    const char* face;
+    int bold;
+};
+const SChartFont kStampFont = {14, "Arial", 0};
+const SChartFont kSummaryFont = {14, "Arial", 1};
+const CPoint kStampPlace(500, 5);
+
+enum ESummaryText {
+    kSourceSummary,
+    kUsersSummary,
+    kLengthSummary,
+    kRangeSummary,
+    kCallsSummary,
+    kAverageSummary,
+    kSummaryTexts
+};
+struct SSummaryPlace {
+    ESummaryText text;
+    int x;
+    int y;
+};
+const SSummaryPlace kLineChartSummary[] = {
+    {kSourceSummary, 50, 20}, {kRangeSummary, 450, 20}, {kUsersSummary, 50, 36},
+    {kCallsSummary, 450, 36}, {kLengthSummary, 50, 52}, {kAverageSummary, 450, 52},
+};
+const SSummaryPlace kBarChartSummary[] = {
+    {kSourceSummary, 50, 60}, {kUsersSummary, 50, 76},  {kLengthSummary, 50, 92},
+    {kRangeSummary, 450, 60}, {kCallsSummary, 450, 76}, {kAverageSummary, 450, 92},
+};
+
+void AddChartText(CHistogram& chart, const CPoint& place, const std::string& text,
+                  const SChartFont& font) {
+    chart.AddText(place.x, place.y, text, font.size, font.face, font.bold);
+}
 
 // Builds the chart of the setup with the list summary written over it and
 // adds it to its section.
@@ -160,28 +212,16 @@ void AddVolumeChart(CRPTReportWnd& window, const SChartSetup& setup,
     }
     AddChartConverters(*chart);
 
-    const std::string source = "Call Source: " + summary.GetSourceText();
-    const std::string users = Format("User IDs reported: %d", summary.GetUserIdCount());
-    const std::string length = "Call Length: " + summary.GetTotalLength();
-    const std::string range = "Call Date Range: " + summary.GetDateRange();
-    const std::string calls = Format("Call Count: %d", summary.GetCallCount());
-    const std::string average = "Average Call Length: " + summary.GetAverageLength();
-    chart->AddText(500, 5, GenerationTime(), 14, "Arial", 0);
-    if (setup.line) {
-        chart->AddText(50, 20, source, 14, "Arial", 1);
-        chart->AddText(450, 20, range, 14, "Arial", 1);
-        chart->AddText(50, 36, users, 14, "Arial", 1);
-        chart->AddText(450, 36, calls, 14, "Arial", 1);
-        chart->AddText(50, 52, length, 14, "Arial", 1);
-        chart->AddText(450, 52, average, 14, "Arial", 1);
-    } else {
-        chart->AddText(50, 60, source, 14, "Arial", 1);
-        chart->AddText(50, 76, users, 14, "Arial", 1);
-        chart->AddText(50, 92, length, 14, "Arial", 1);
-        chart->AddText(450, 60, range, 14, "Arial", 1);
-        chart->AddText(450, 76, calls, 14, "Arial", 1);
-        chart->AddText(450, 92, average, 14, "Arial", 1);
-    }
+    std::string texts[kSummaryTexts];
+    texts[kSourceSummary] = "Call Source: " + summary.GetSourceText();
+    texts[kUsersSummary] = Format("User IDs reported: %d", summary.GetUserIdCount());
+    texts[kLengthSummary] = "Call Length: " + summary.GetTotalLength();
+    texts[kRangeSummary] = "Call Date Range: " + summary.GetDateRange();
+    texts[kCallsSummary] = Format("Call Count: %d", summary.GetCallCount());
+    texts[kAverageSummary] = "Average Call Length: " + summary.GetAverageLength();
+    AddChartText(*chart, kStampPlace, GenerationTime(), kStampFont);
+    for (const SSummaryPlace& place : setup.line ? kLineChartSummary : kBarChartSummary)
+        AddChartText(*chart, CPoint(place.x, place.y), texts[place.text], kSummaryFont);
     window.AddComponent(setup.section, chart);
 }
 

@@ -10,6 +10,7 @@
 #include "RPTTable.h"
 #include "RPTText.h"
 #include "ReportDataStore.h"
+#include "ReportStyles.h"
 #include "ReportTime.h"
 #include "ScoredFileListEntry.h"
 #include "ZelDorvaneDoc.h"
@@ -54,6 +55,31 @@ enum ECallColumn {
     kImportantColumn,
 };
 
+// How a text of the cover looks.
+struct SCoverFont {
+    int height;
+    int bold;
+    int underline;
+};
+const SCoverFont kTitleFont = {23, 1, 1};
+const SCoverFont kHeadingFont = {20, 0, 1};
+const SCoverFont kCaptionFont = {15, 0, 1};
+const SCoverFont kPlainFont = {15, 0, 0};
+
+struct SCoverText {
+    int textId;
+    CRect rect;
+    SCoverFont font;
+};
+// The title and the date head every cover; the notes and the summary follow
+// under them when chosen.
+const SCoverText kTitle = {kTitleText, CRect(0, 0, 300, 30), kTitleFont};
+const SCoverText kGenerated = {kGeneratedText, CRect(450, 0, 700, 17), kPlainFont};
+const SCoverText kNotesCaption = {kNotesCaptionText, CRect(80, 150, 300, 170), kCaptionFont};
+const SCoverText kNotes = {kNotesText, CRect(80, 170, 700, 190), kPlainFont};
+const SCoverText kSummaryHeading = {kSummaryHeadingText, CRect(95, 310, 500, 336), kHeadingFont};
+
+// The summary's lines: a caption and its value beside it.
 struct SSummaryLine {
     int captionId;
     const char* caption;
@@ -72,19 +98,61 @@ const SSummaryLine kSummaryLines[] = {
     {3015, "Total Disk Space:", 455, 474},
     {3017, "Average Disk Space User ID:", 474, 493},
 };
+const int kSummaryCaptionLeft = 95;
+const int kSummaryValueLeft = 300;
+const int kSummaryRight = 700;
+
+// The rules over and under the summary.
+const int kRuleLeft = 80;
+const int kRuleRight = 640;
+const int kRuleWidth = 2;
+const int kRuleOverSummary = 300;
+const int kRuleUnderSummary = 510;
+
+// The calls table: a title row over the column captions, then two lines a
+// call: its number spans both; the comment, size and importance mark stand
+// under the file, time, Caller ID and length. The second line ends the call
+// with a thicker rule.
+const STextPlace kCallsCaptions[] = {
+    {"CALLS", CRect(0, 0, 700, 18)},
+    {"#", CRect(0, 18, 50, 36)},
+    {"File Name", CRect(50, 18, 200, 36)},
+    {"User ID", CRect(200, 18, 350, 36)},
+    {"Date and Time", CRect(350, 18, 500, 36)},
+    {"Caller ID", CRect(500, 18, 620, 36)},
+    {"Length", CRect(620, 18, 700, 36)},
+};
+const unsigned short kLineRule = 1;
+const unsigned short kCallRule = 2;
+struct SCallCell {
+    ECallColumn column;
+    CRect rect;
+    unsigned short bottomRule;
+};
+const SCallCell kCallCells[] = {
+    {kNumberColumn, CRect(0, 36, 50, 72), kCallRule},
+    {kFileColumn, CRect(50, 36, 200, 54), kLineRule},
+    {kUserIdColumn, CRect(200, 36, 350, 54), kLineRule},
+    {kDateColumn, CRect(350, 36, 500, 54), kLineRule},
+    {kCallerIdColumn, CRect(500, 36, 620, 54), kLineRule},
+    {kLengthColumn, CRect(620, 36, 700, 54), kLineRule},
+    {kCommentColumn, CRect(50, 54, 500, 72), kCallRule},
+    {kSizeColumn, CRect(500, 54, 620, 72), kCallRule},
+    {kImportantColumn, CRect(620, 54, 700, 72), kCallRule},
+};
 
 std::string Decimal(int value) {
     return std::to_string(value);
 }
 
 // A text component of the cover, with every export a text has.
-CRPTText* CoverText(int textId, const CRect& rect, int height, int bold = 0, int underline = 0) {
+CRPTText* CoverText(const SCoverText& place) {
     auto* text = new CRPTText;
-    text->SetTextId(textId);
-    text->SetRect(rect);
-    text->SetFontHeight(height);
-    text->SetBold(bold);
-    text->SetUnderline(underline);
+    text->SetTextId(place.textId);
+    text->SetRect(place.rect);
+    text->SetFontHeight(place.font.height);
+    text->SetBold(place.font.bold);
+    text->SetUnderline(place.font.underline);
     AddTextConverters(*text);
     return text;
 }
@@ -92,32 +160,10 @@ CRPTText* CoverText(int textId, const CRect& rect, int height, int bold = 0, int
 // A rule across the cover; only the PDF export draws lines.
 CLine* CoverRule(int y) {
     auto* line = new CLine;
-    line->SetPoints(80, y, 640, y);
-    line->SetWidth(2);
+    line->SetPoints(kRuleLeft, y, kRuleRight, y);
+    line->SetWidth(kRuleWidth);
     line->AddConverter(kExportPdf, new CConvertLine2Pdf);
     return line;
-}
-
-SCellFormat HeaderCell(const char* caption, const CRect& rect) {
-    SCellFormat cell;
-    cell.rect = rect;
-    cell.text = caption;
-    cell.bold = 1;
-    cell.backgroundColor = 0x800000;
-    cell.textColor = 0xFFFFFF;
-    cell.alignment = 2;
-    return cell;
-}
-
-SCellFormat BodyCell(int columnId, const CRect& rect, unsigned short bottomBorder, int link = 0) {
-    SCellFormat cell;
-    cell.rect = rect;
-    cell.borderWidths[3] = bottomBorder;
-    cell.dataCell = 1;
-    cell.columnId = columnId;
-    cell.alignment = 1;
-    cell.link = link;
-    return cell;
 }
 
 // The file column: the whole path, or what follows its last backslash.
@@ -184,55 +230,42 @@ void CCustomReportDlg::AddCoverPage() {
     CReportDataStore& store = GetReportDataStore();
     CRPTReportWnd& window = *m_pReportWnd;
     store.SetText(kTitleText, "ZEL Moxel Calls Report");
-    window.AddComponent(kCoverSection, CoverText(kTitleText, CRect(0, 0, 300, 30), 23, 1, 1));
-    window.AddComponent(kCoverSection, CoverText(kGeneratedText, CRect(450, 0, 700, 17), 15));
+    window.AddComponent(kCoverSection, CoverText(kTitle));
+    window.AddComponent(kCoverSection, CoverText(kGenerated));
     // The notes belong to the summary: without it the cover shows only the
     // title and the date.
     if (!m_params.statistics)
         return;
     if (m_params.reportNotes) {
         store.SetText(kNotesCaptionText, "Notes:");
-        window.AddComponent(kCoverSection,
-                            CoverText(kNotesCaptionText, CRect(80, 150, 300, 170), 15, 0, 1));
-        window.AddComponent(kCoverSection, CoverText(kNotesText, CRect(80, 170, 700, 190), 15));
+        window.AddComponent(kCoverSection, CoverText(kNotesCaption));
+        window.AddComponent(kCoverSection, CoverText(kNotes));
     }
-    window.AddComponent(kCoverSection, CoverRule(300));
+    window.AddComponent(kCoverSection, CoverRule(kRuleOverSummary));
     store.SetText(kSummaryHeadingText, "Report Summary:");
-    window.AddComponent(kCoverSection,
-                        CoverText(kSummaryHeadingText, CRect(95, 310, 500, 336), 20, 0, 1));
+    window.AddComponent(kCoverSection, CoverText(kSummaryHeading));
     for (const SSummaryLine& line : kSummaryLines) {
         store.SetText(line.captionId, line.caption);
-        window.AddComponent(kCoverSection,
-                            CoverText(line.captionId, CRect(95, line.top, 300, line.bottom), 15));
-        window.AddComponent(kCoverSection, CoverText(line.captionId + 1,
-                                                     CRect(300, line.top, 700, line.bottom), 15));
+        const CRect caption(kSummaryCaptionLeft, line.top, kSummaryValueLeft, line.bottom);
+        const CRect value(kSummaryValueLeft, line.top, kSummaryRight, line.bottom);
+        window.AddComponent(kCoverSection, CoverText({line.captionId, caption, kPlainFont}));
+        window.AddComponent(kCoverSection, CoverText({line.captionId + 1, value, kPlainFont}));
     }
-    window.AddComponent(kCoverSection, CoverRule(510));
+    window.AddComponent(kCoverSection, CoverRule(kRuleUnderSummary));
 }
 
 void CCustomReportDlg::AddCallsTable() {
     if (!m_pReportWnd)
         return;
     auto* layout = new CTableLayout;
-    layout->AddCell(kTableHeader, HeaderCell("CALLS", CRect(0, 0, 700, 18)));
-    layout->AddCell(kTableHeader, HeaderCell("#", CRect(0, 18, 50, 36)));
-    layout->AddCell(kTableHeader, HeaderCell("File Name", CRect(50, 18, 200, 36)));
-    layout->AddCell(kTableHeader, HeaderCell("User ID", CRect(200, 18, 350, 36)));
-    layout->AddCell(kTableHeader, HeaderCell("Date and Time", CRect(350, 18, 500, 36)));
-    layout->AddCell(kTableHeader, HeaderCell("Caller ID", CRect(500, 18, 620, 36)));
-    layout->AddCell(kTableHeader, HeaderCell("Length", CRect(620, 18, 700, 36)));
-    // One call fills two lines: its number spans both; the comment, size and
-    // importance mark stand under the file, time, Caller ID and length.
-    layout->AddCell(kTableBody, BodyCell(kNumberColumn, CRect(0, 36, 50, 72), 2));
-    layout->AddCell(kTableBody, BodyCell(kFileColumn, CRect(50, 36, 200, 54), 1,
-                                         m_params.addPathAndLink ? 1 : 0));
-    layout->AddCell(kTableBody, BodyCell(kUserIdColumn, CRect(200, 36, 350, 54), 1));
-    layout->AddCell(kTableBody, BodyCell(kDateColumn, CRect(350, 36, 500, 54), 1));
-    layout->AddCell(kTableBody, BodyCell(kCallerIdColumn, CRect(500, 36, 620, 54), 1));
-    layout->AddCell(kTableBody, BodyCell(kLengthColumn, CRect(620, 36, 700, 54), 1));
-    layout->AddCell(kTableBody, BodyCell(kCommentColumn, CRect(50, 54, 500, 72), 2));
-    layout->AddCell(kTableBody, BodyCell(kSizeColumn, CRect(500, 54, 620, 72), 2));
-    layout->AddCell(kTableBody, BodyCell(kImportantColumn, CRect(620, 54, 700, 72), 2));
+    for (const STextPlace& caption : kCallsCaptions)
+        layout->AddCell(kTableHeader, TextCell(caption.text, caption.rect));
+    for (const SCallCell& place : kCallCells) {
+        SCellFormat cell = ColumnCell(place.column, place.rect);
+        cell.borderWidths[3] = place.bottomRule;
+        cell.link = place.column == kFileColumn && m_params.addPathAndLink ? 1 : 0;
+        layout->AddCell(kTableBody, cell);
+    }
 
     auto* table = new CRPTTable;
     table->SetLayout(layout);

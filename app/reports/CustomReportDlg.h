@@ -8,7 +8,8 @@
 // (the list summary, the guard, the kinds), CustomReportCover.cpp (the custom
 // report), CallVolumeCharts.cpp (the six call volume charts and the charts
 // report), StatisticsReport.cpp, AgentSummaryReport.cpp, ScoreResultsReport.cpp,
-// AssessmentReport.cpp and TeamReport.cpp.
+// AssessmentReport.cpp and TeamReport.cpp. The looks they share are named in
+// ReportStyles.h; the places of each page stand in tables beside its builder.
 #pragma once
 
 #include "ReportParams.h"

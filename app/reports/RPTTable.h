@@ -32,7 +32,7 @@ struct SCellFormat {
     int dataCell = 0;
     std::string text;
     int columnId = 0;
-    // 0 right, 1 left, 2 centre; other values left.
+    // An ECellAlignment; other values left.
     int alignment = 1;
     // Characters per wrapped line of the text.
     std::vector<unsigned short> lineLengths;
@@ -43,6 +43,8 @@ struct SCellFormat {
     // 1: the text is a file path, shown as a link and opened on click.
     int link = 0;
 };
+
+enum ECellAlignment { kAlignRight = 0, kAlignLeft = 1, kAlignCentre = 2 };
 
 enum ETableCellKind { kTableHeader = 0, kTableBody = 1, kTableFooter = 2 };
 

@@ -6,6 +6,7 @@
 
 #include "AppPaths.h"
 #include "Histogram.h"
+#include "ReportStyles.h"
 #include "ReportTime.h"
 #include "ScoreFormManager.h"
 
@@ -13,11 +14,42 @@
 
 namespace {
 
-const COLORREF kNavy = 0x800000;
-const COLORREF kWhite = 0xFFFFFF;
+// The question-by-question table of a form: its title and the date range over
+// the captions of its columns.
+const CRect kAssessmentTitleRect(0, 0, 400, 20);
+const CRect kAssessmentRangeRect(400, 0, 712, 20);
+const STextPlace kAssessmentCaptions[] = {
+    {"Questions", CRect(0, 20, 400, 40)},
+    {"Score", CRect(400, 20, 500, 40)},
+    {"N/A Count", CRect(500, 20, 600, 40)},
+    {"Ratio", CRect(600, 20, 712, 40)},
+};
+const SColumnPlace kAssessmentColumns[] = {
+    {1027, CRect(0, 60, 400, 80)},
+    {1028, CRect(400, 60, 500, 80)},
+    {1029, CRect(500, 60, 600, 80)},
+    {1030, CRect(600, 60, 712, 80)},
+};
 
-const int kTrendColumnsLeft = 230;
-const int kTrendColumnsWidth = 482;
+// The trend table: the record count and the period, then a column a form
+// sharing what is left of the width.
+const int kTrendTableId = 106;
+const STextPlace kTrendTitle = {"Trend Report", CRect(0, 0, 300, 20)};
+const CRect kTrendRangeRect(300, 0, 712, 20);
+const STextPlace kTrendCaptions[] = {
+    {"Rec Count", CRect(0, 20, 80, 40)},
+    {"Time", CRect(80, 20, 230, 40)},
+};
+const SColumnPlace kTrendColumns[] = {
+    {1013, CRect(0, 40, 80, 60)},
+    {1031, CRect(80, 40, 230, 60)},
+};
+const int kTrendFormsLeft = 230;
+const int kTrendFormsWidth = 482;
+const int kTrendCaptionTop = 20;
+const int kTrendValueTop = 40;
+const int kTrendRowHeight = 20;
+const int kFirstFormColumn = 10000;
 
 } // namespace
 
@@ -35,30 +67,6 @@ void LoadScoreFormsIfNeeded() {
     CScoreFormManager* pStore = CScoreFormManager::GetInstance();
     if (!pStore->IsLoaded())
         pStore->Load(GetScoreFormsFilePath());
-}
-
-SCellFormat ScoreHeaderCell(const std::string& text, const CRect& rect, int fontHeight) {
-    SCellFormat cell;
-    cell.rect = rect;
-    cell.bold = 1;
-    cell.backgroundColor = kNavy;
-    cell.textColor = kWhite;
-    cell.alignment = 2;
-    cell.fontHeight = fontHeight;
-    cell.text = text;
-    return cell;
-}
-
-SCellFormat ScoreBodyCell(int columnId, const CRect& rect, COLORREF borderColor) {
-    SCellFormat cell;
-    cell.rect = rect;
-    cell.backgroundColor = kWhite;
-    cell.textColor = 0;
-    cell.alignment = 1;
-    cell.borderColor = borderColor;
-    cell.dataCell = 1;
-    cell.columnId = columnId;
-    return cell;
 }
 
 int SharedColumnWidth(int width, int count) {
@@ -98,24 +106,18 @@ std::string DateRangeText(const std::string& firstDate, const std::string& lastD
 
 CRPTTable* MakeAssessmentTable(const std::string& title, const std::string& dateRange,
                                int tableId) {
-    const COLORREF grey = 0xC0C0C0;
     auto* pLayout = new CTableLayout;
-    pLayout->AddCell(kTableHeader, ScoreHeaderCell(title, CRect(0, 0, 400, 20)));
-    pLayout->AddCell(kTableHeader, ScoreHeaderCell(dateRange, CRect(400, 0, 712, 20)));
-    pLayout->AddCell(kTableHeader, ScoreHeaderCell("Questions", CRect(0, 20, 400, 40)));
-    pLayout->AddCell(kTableHeader, ScoreHeaderCell("Score", CRect(400, 20, 500, 40)));
-    pLayout->AddCell(kTableHeader, ScoreHeaderCell("N/A Count", CRect(500, 20, 600, 40)));
-    pLayout->AddCell(kTableHeader, ScoreHeaderCell("Ratio", CRect(600, 20, 712, 40)));
-    pLayout->AddCell(kTableBody, ScoreBodyCell(1027, CRect(0, 60, 400, 80), grey));
-    pLayout->AddCell(kTableBody, ScoreBodyCell(1028, CRect(400, 60, 500, 80), grey));
-    pLayout->AddCell(kTableBody, ScoreBodyCell(1029, CRect(500, 60, 600, 80), grey));
-    pLayout->AddCell(kTableBody, ScoreBodyCell(1030, CRect(600, 60, 712, 80), grey));
+    pLayout->AddCell(kTableHeader, TextCell(title, kAssessmentTitleRect));
+    pLayout->AddCell(kTableHeader, TextCell(dateRange, kAssessmentRangeRect));
+    for (const STextPlace& caption : kAssessmentCaptions)
+        pLayout->AddCell(kTableHeader, TextCell(caption.text, caption.rect));
+    for (const SColumnPlace& column : kAssessmentColumns)
+        pLayout->AddCell(kTableBody, ColumnCell(column.columnId, column.rect, kLightValueStyle));
     return MakeScoreTable(pLayout, tableId);
 }
 
 CHistogram* MakeTrendChart(const std::string& title, const std::string& yTitle, int dataKey) {
-    CHistogram* pChart =
-        MakeScoreChart(dataKey, title, CRect(0, 0, 695, 900), CRect(90, 50, 610, 680));
+    CHistogram* pChart = MakeScoreChart(dataKey, title, kPageChartRect, kLinePlotArea);
     pChart->SetAxisTitles("Time Distribution", yTitle);
     pChart->SetType(1);
     pChart->Set3D(1, 10.0);
@@ -124,19 +126,23 @@ CHistogram* MakeTrendChart(const std::string& title, const std::string& yTitle, 
 
 CRPTTable* MakeTrendTable(const std::vector<std::string>& formTitles,
                           const std::string& dateRange) {
-    const COLORREF grey = 0xC0C0C0;
     auto* pLayout = new CTableLayout;
-    pLayout->AddCell(kTableHeader, ScoreHeaderCell("Trend Report", CRect(0, 0, 300, 20)));
-    pLayout->AddCell(kTableHeader, ScoreHeaderCell(dateRange, CRect(300, 0, 712, 20)));
-    pLayout->AddCell(kTableHeader, ScoreHeaderCell("Rec Count", CRect(0, 20, 80, 40)));
-    pLayout->AddCell(kTableHeader, ScoreHeaderCell("Time", CRect(80, 20, 230, 40)));
+    pLayout->AddCell(kTableHeader, TextCell(kTrendTitle.text, kTrendTitle.rect));
+    pLayout->AddCell(kTableHeader, TextCell(dateRange, kTrendRangeRect));
+    for (const STextPlace& caption : kTrendCaptions)
+        pLayout->AddCell(kTableHeader, TextCell(caption.text, caption.rect));
     const int count = static_cast<int>(formTitles.size());
-    const int width = SharedColumnWidth(kTrendColumnsWidth, count);
-    for (int i = 0, x = kTrendColumnsLeft; i < count; ++i, x += width)
-        pLayout->AddCell(kTableHeader, ScoreHeaderCell(formTitles[i], CRect(x, 20, x + width, 40)));
-    pLayout->AddCell(kTableBody, ScoreBodyCell(1013, CRect(0, 40, 80, 60), grey));
-    pLayout->AddCell(kTableBody, ScoreBodyCell(1031, CRect(80, 40, 230, 60), grey));
-    for (int i = 0, x = kTrendColumnsLeft; i < count; ++i, x += width)
-        pLayout->AddCell(kTableBody, ScoreBodyCell(10000 + i, CRect(x, 40, x + width, 60), grey));
-    return MakeScoreTable(pLayout, 106);
+    const int width = SharedColumnWidth(kTrendFormsWidth, count);
+    for (int i = 0, x = kTrendFormsLeft; i < count; ++i, x += width)
+        pLayout->AddCell(kTableHeader,
+                         TextCell(formTitles[i], CRect(x, kTrendCaptionTop, x + width,
+                                                       kTrendCaptionTop + kTrendRowHeight)));
+    for (const SColumnPlace& column : kTrendColumns)
+        pLayout->AddCell(kTableBody, ColumnCell(column.columnId, column.rect, kLightValueStyle));
+    for (int i = 0, x = kTrendFormsLeft; i < count; ++i, x += width)
+        pLayout->AddCell(kTableBody, ColumnCell(kFirstFormColumn + i,
+                                                CRect(x, kTrendValueTop, x + width,
+                                                      kTrendValueTop + kTrendRowHeight),
+                                                kLightValueStyle));
+    return MakeScoreTable(pLayout, kTrendTableId);
 }

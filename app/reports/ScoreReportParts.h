@@ -1,7 +1,7 @@
 // ScoreReportParts.h: what the score reports (scores by user ID and Caller ID,
 // assessments, the team report) build their pages of: the score forms in store
-// order, their two cell styles, the tables and charts with their converters,
-// and the texts of their percentages.
+// order, the tables and charts with their converters, and the texts of their
+// percentages. Their cell styles are those of ReportStyles.h.
 #pragma once
 
 #include "RPTTable.h"
@@ -17,11 +17,6 @@ class CScoreFormEntry;
 std::vector<const CScoreFormEntry*> ScoreReportForms();
 // Reads the forms file into the store when it has not been read yet.
 void LoadScoreFormsIfNeeded();
-
-// Bold white text on navy, centred.
-SCellFormat ScoreHeaderCell(const std::string& text, const CRect& rect, int fontHeight = 14);
-// The store column's value, black on white, left-aligned.
-SCellFormat ScoreBodyCell(int columnId, const CRect& rect, COLORREF borderColor);
 
 // The width of each of count columns that share a width; 0 without columns.
 int SharedColumnWidth(int width, int count);

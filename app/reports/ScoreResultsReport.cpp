@@ -6,6 +6,7 @@
 #include "Histogram.h"
 #include "RPTReportWnd.h"
 #include "ReportDataStore.h"
+#include "ReportStyles.h"
 #include "ReportTime.h"
 #include "ScoreFormEntry.h"
 #include "ScoreReportData.h"
@@ -19,8 +20,27 @@
 namespace {
 
 const int kFirstChartKey = 2011;
+
+// A form's chart: bars of its users' scores across a landscape page.
+const CRect kFormChartRect(0, 0, 900, 695);
+const CRect kFormChartPlotArea(100, 50, 800, 450);
+
+// The table: the report's title and the date range, the captions of the
+// record count, the group and its average over all forms, then a column a
+// form sharing what is left of the width.
+const CRect kResultsTitleRect(0, 0, 600, 40);
+const CRect kResultsRangeRect(600, 0, 950, 40);
+const CRect kRecordCountCaptionRect(0, 40, 70, 60);
+const CRect kGroupCaptionRect(70, 40, 270, 60);
+const CRect kTotalAverageCaptionRect(270, 40, 330, 60);
+const CRect kRecordCountRect(0, 60, 70, 80);
+const CRect kGroupRect(70, 60, 270, 80);
+const CRect kTotalAverageRect(270, 60, 330, 80);
 const int kFormColumnsLeft = 330;
 const int kFormColumnsWidth = 620;
+const int kCaptionTop = 40;
+const int kValueTop = 60;
+const int kRowHeight = 20;
 
 // What tells the table by user ID from the table by Caller ID.
 struct SScoreTableKind {
@@ -54,22 +74,23 @@ std::string Text(const char* format, int value) {
 CTableLayout* ScoreResultsLayout(const SScoreTableKind& kind,
                                  const std::vector<std::string>& formTitles,
                                  const std::string& dateRange) {
-    const COLORREF black = 0;
     auto* pLayout = new CTableLayout;
-    pLayout->AddCell(kTableHeader, ScoreHeaderCell(kind.title, CRect(0, 0, 600, 40), 28));
-    pLayout->AddCell(kTableHeader, ScoreHeaderCell(dateRange, CRect(600, 0, 950, 40)));
-    pLayout->AddCell(kTableHeader, ScoreHeaderCell("Rec Count", CRect(0, 40, 70, 60)));
-    pLayout->AddCell(kTableHeader, ScoreHeaderCell(kind.keyHeader, CRect(70, 40, 270, 60)));
-    pLayout->AddCell(kTableHeader, ScoreHeaderCell("Total Avg", CRect(270, 40, 330, 60)));
+    pLayout->AddCell(kTableHeader, TextCell(kind.title, kResultsTitleRect, kTitleCaptionStyle));
+    pLayout->AddCell(kTableHeader, TextCell(dateRange, kResultsRangeRect));
+    pLayout->AddCell(kTableHeader, TextCell("Rec Count", kRecordCountCaptionRect));
+    pLayout->AddCell(kTableHeader, TextCell(kind.keyHeader, kGroupCaptionRect));
+    pLayout->AddCell(kTableHeader, TextCell("Total Avg", kTotalAverageCaptionRect));
     const int count = static_cast<int>(formTitles.size());
     const int width = SharedColumnWidth(kFormColumnsWidth, count);
     for (int i = 0, x = kFormColumnsLeft; i < count; ++i, x += width)
-        pLayout->AddCell(kTableHeader, ScoreHeaderCell(formTitles[i], CRect(x, 40, x + width, 60)));
-    pLayout->AddCell(kTableBody, ScoreBodyCell(1013, CRect(0, 60, 70, 80), black));
-    pLayout->AddCell(kTableBody, ScoreBodyCell(kind.keyColumn, CRect(70, 60, 270, 80), black));
-    pLayout->AddCell(kTableBody, ScoreBodyCell(1026, CRect(270, 60, 330, 80), black));
+        pLayout->AddCell(kTableHeader, TextCell(formTitles[i], CRect(x, kCaptionTop, x + width,
+                                                                     kCaptionTop + kRowHeight)));
+    pLayout->AddCell(kTableBody, ColumnCell(1013, kRecordCountRect));
+    pLayout->AddCell(kTableBody, ColumnCell(kind.keyColumn, kGroupRect));
+    pLayout->AddCell(kTableBody, ColumnCell(1026, kTotalAverageRect));
     for (int i = 0, x = kFormColumnsLeft; i < count; ++i, x += width)
-        pLayout->AddCell(kTableBody, ScoreBodyCell(10000 + i, CRect(x, 60, x + width, 80), black));
+        pLayout->AddCell(kTableBody, ColumnCell(10000 + i, CRect(x, kValueTop, x + width,
+                                                                 kValueTop + kRowHeight)));
     return pLayout;
 }
 
@@ -205,8 +226,7 @@ void CCustomReportDlg::AddFormScoreChart(const std::string& formTitle, int dataK
     if (!m_pReportWnd)
         return;
     const std::string title = formTitle + " Call Score - " + m_firstDate + " to " + m_lastDate;
-    CHistogram* pChart =
-        MakeScoreChart(dataKey, title, CRect(0, 0, 900, 695), CRect(100, 50, 800, 450));
+    CHistogram* pChart = MakeScoreChart(dataKey, title, kFormChartRect, kFormChartPlotArea);
     pChart->SetAxisTitles("", formTitle + " Call Score Results %");
     m_pReportWnd->AddComponent(section, pChart);
 }

@@ -7,6 +7,7 @@
 #include "ReportConverters.h"
 #include "RPTTable.h"
 #include "ReportDataStore.h"
+#include "ReportStyles.h"
 #include "ReportTime.h"
 #include "ScoredFileListEntry.h"
 #include "ZelDorvaneDoc.h"
@@ -153,45 +154,44 @@ void SetTallyCells(const CCallTally& tally, const std::string& label, int callsP
     store.AddRow(kStatisticsTable);
 }
 
-SCellFormat HeaderCell(const char* text, int left, int top, int right, int bottom) {
-    SCellFormat cell;
-    cell.rect = CRect(left, top, right, bottom);
-    cell.bold = 1;
-    cell.backgroundColor = 0x800000;
-    cell.textColor = 0xFFFFFF;
-    cell.alignment = 2;
-    cell.borderColor = 0;
-    cell.text = text;
-    return cell;
-}
+// The table spans a landscape page in rows of one height: the title, the two
+// rows of column captions, then a row a user ID; the footer lines follow.
+const int kTableWidth = 950;
+const int kRowHeight = 20;
+const int kTitleTop = 0;
+const int kUpperCaptionTop = 20;
+const int kLowerCaptionTop = 40;
+const int kValueTop = 60;
+const int kFooterTop = 80;
 
-SCellFormat BodyCell(int columnId, int left, int right) {
-    SCellFormat cell;
-    cell.rect = CRect(left, 60, right, 80);
-    cell.backgroundColor = 0xFFFFFF;
-    cell.textColor = 0;
-    cell.alignment = 1;
-    cell.borderColor = 0xC0C0C0;
-    cell.dataCell = 1;
-    cell.columnId = columnId;
-    return cell;
+struct SCaption {
+    const char* text;
+    int left, right;
+};
+// Each upper caption stands over the lower ones of its columns.
+const SCaption kUpperCaptions[] = {{"User ID", 0, 100},
+                                   {"Call Volume", 100, 220},
+                                   {"Disk Usage", 220, 340},
+                                   {"Average Call Length", 340, 500},
+                                   {"Caller ID", 500, 600},
+                                   {"Caller ID Most Called", 600, 775},
+                                   {"Caller ID Most Call Length", 775, 950}};
+const SCaption kLowerCaptions[] = {
+    {"User ID Count", 0, 100}, {"Count", 100, 160},     {"%", 160, 220},
+    {"Volume (mb)", 220, 300}, {"%", 300, 340},         {"Length", 340, 440},
+    {"% +/- Avg", 440, 500},   {"Count", 500, 600},     {"Caller ID", 600, 700},
+    {"Count", 700, 775},       {"Caller ID", 775, 875}, {"Call Length", 875, 950}};
+// The body's columns stand in the store's order, left to right, under the
+// lower captions.
+const int kColumnEdges[] = {0, 100, 160, 220, 300, 340, 440, 500, 600, 700, 775, 875, 950};
+
+CRect RowRect(int left, int top, int right) {
+    return CRect(left, top, right, top + kRowHeight);
 }
 
 // A footer line is a caption cell and a value cell beside it, so that the
 // values stand in one column whatever the width of their captions.
 const int kFooterValueLeft = 220;
-
-SCellFormat FooterCell(const std::string& text, int left, int top, int right) {
-    SCellFormat cell;
-    cell.rect = CRect(left, top, right, top + 20);
-    cell.backgroundColor = 0x808080;
-    cell.textColor = 0xFFFFFF;
-    cell.alignment = 1;
-    cell.fontHeight = 16;
-    cell.borderColor = 0xC0C0C0;
-    cell.text = text;
-    return cell;
-}
 
 } // namespace
 
@@ -207,45 +207,31 @@ void CCustomReportDlg::AddStatisticsTable() {
     if (!m_pReportWnd)
         return;
     auto* layout = new CTableLayout;
-    layout->AddCell(kTableHeader, HeaderCell("STATISTICS", 0, 0, 950, 20));
-
-    struct SCaption {
-        const char* text;
-        int left, right;
-    };
-    const SCaption upper[] = {{"User ID", 0, 100},
-                              {"Call Volume", 100, 220},
-                              {"Disk Usage", 220, 340},
-                              {"Average Call Length", 340, 500},
-                              {"Caller ID", 500, 600},
-                              {"Caller ID Most Called", 600, 775},
-                              {"Caller ID Most Call Length", 775, 950}};
-    for (const SCaption& caption : upper)
-        layout->AddCell(kTableHeader,
-                        HeaderCell(caption.text, caption.left, 20, caption.right, 40));
-    const SCaption lower[] = {
-        {"User ID Count", 0, 100}, {"Count", 100, 160},     {"%", 160, 220},
-        {"Volume (mb)", 220, 300}, {"%", 300, 340},         {"Length", 340, 440},
-        {"% +/- Avg", 440, 500},   {"Count", 500, 600},     {"Caller ID", 600, 700},
-        {"Count", 700, 775},       {"Caller ID", 775, 875}, {"Call Length", 875, 950}};
-    for (const SCaption& caption : lower)
-        layout->AddCell(kTableHeader,
-                        HeaderCell(caption.text, caption.left, 40, caption.right, 60));
-
-    // The body's columns stand in the store's order, left to right.
-    const int edges[] = {0, 100, 160, 220, 300, 340, 440, 500, 600, 700, 775, 875, 950};
+    layout->AddCell(kTableHeader, TextCell("STATISTICS", RowRect(0, kTitleTop, kTableWidth)));
+    for (const SCaption& caption : kUpperCaptions)
+        layout->AddCell(kTableHeader, TextCell(caption.text, RowRect(caption.left, kUpperCaptionTop,
+                                                                     caption.right)));
+    for (const SCaption& caption : kLowerCaptions)
+        layout->AddCell(kTableHeader, TextCell(caption.text, RowRect(caption.left, kLowerCaptionTop,
+                                                                     caption.right)));
     for (size_t i = 0; i < sizeof kStatisticsColumns / sizeof kStatisticsColumns[0]; ++i)
-        layout->AddCell(kTableBody, BodyCell(kStatisticsColumns[i], edges[i], edges[i + 1]));
+        layout->AddCell(kTableBody,
+                        ColumnCell(kStatisticsColumns[i],
+                                   RowRect(kColumnEdges[i], kValueTop, kColumnEdges[i + 1]),
+                                   kLightValueStyle));
 
     const std::pair<const char*, std::string> footer[] = {
         {"Report Generated:", FormatReportLongDate(ReportNow())},
         {"Source:", m_source},
         {"Date Range:", m_dateRange}};
-    int top = 80;
+    int top = kFooterTop;
     for (const auto& line : footer) {
-        layout->AddCell(kTableFooter, FooterCell(line.first, 0, top, kFooterValueLeft));
-        layout->AddCell(kTableFooter, FooterCell(line.second, kFooterValueLeft, top, 950));
-        top += 20;
+        layout->AddCell(kTableFooter,
+                        TextCell(line.first, RowRect(0, top, kFooterValueLeft), kFooterStyle));
+        layout->AddCell(
+            kTableFooter,
+            TextCell(line.second, RowRect(kFooterValueLeft, top, kTableWidth), kFooterStyle));
+        top += kRowHeight;
     }
 
     auto* table = new CRPTTable;

@@ -6,6 +6,7 @@
 
 #include "Histogram.h"
 #include "RPTReportWnd.h"
+#include "ReportStyles.h"
 #include "ScoreFormEntry.h"
 #include "ScoreReportData.h"
 #include "ScoreReportParts.h"
@@ -20,8 +21,12 @@ namespace {
 const int kFirstAssessmentTable = 20000;
 const int kFirstChartKey = 2011;
 const int kMembersTableId = 107;
-// Where a members table stands on its page.
+// Where a members table stands on its page: a caption row over a row of the
+// members and, when the group has notes, the notes beside them.
 const int kMembersTop = 500;
+const int kMembersRight = 712;
+const int kNotesLeft = 360;
+const int kRowHeight = 20;
 
 // The report's sections are those of its plan doubled, which leaves a section
 // after each for a members table that cannot stand on its table's page.
@@ -165,21 +170,25 @@ void CCustomReportDlg::FillGroupTrendTable(const std::vector<std::string>& agent
 void CCustomReportDlg::AddGroupMembersTable(int section, int withNotes) {
     if (!m_pReportWnd)
         return;
-    const COLORREF grey = 0xC0C0C0;
-    const int width = withNotes ? 360 : 712;
+    // The members take the whole width, or its left part beside the notes.
+    const int membersRight = withNotes ? kNotesLeft : kMembersRight;
     auto* pLayout = new CTableLayout;
     pLayout->AddCell(kTableHeader,
-                     ScoreHeaderCell("This group report is comprised of the following Agent(s)",
-                                     CRect(0, kMembersTop, width, kMembersTop + 20)));
+                     TextCell("This group report is comprised of the following Agent(s)",
+                              CRect(0, kMembersTop, membersRight, kMembersTop + kRowHeight)));
     if (withNotes)
-        pLayout->AddCell(kTableHeader, ScoreHeaderCell("Admin Notes", CRect(360, kMembersTop, 712,
-                                                                            kMembersTop + 20)));
-    pLayout->AddCell(
-        kTableBody, ScoreBodyCell(1032, CRect(0, kMembersTop + 20, width, kMembersTop + 40), grey));
+        pLayout->AddCell(kTableHeader,
+                         TextCell("Admin Notes", CRect(kNotesLeft, kMembersTop, kMembersRight,
+                                                       kMembersTop + kRowHeight)));
+    const int valueTop = kMembersTop + kRowHeight;
+    pLayout->AddCell(kTableBody,
+                     ColumnCell(1032, CRect(0, valueTop, membersRight, valueTop + kRowHeight),
+                                kLightValueStyle));
     if (withNotes)
         pLayout->AddCell(
             kTableBody,
-            ScoreBodyCell(1010, CRect(360, kMembersTop + 20, 712, kMembersTop + 40), grey));
+            ColumnCell(1010, CRect(kNotesLeft, valueTop, kMembersRight, valueTop + kRowHeight),
+                       kLightValueStyle));
     m_pReportWnd->AddComponent(section, MakeScoreTable(pLayout, kMembersTableId));
 }
 
