@@ -19,6 +19,7 @@
 #include "app/reports/PdfConverters.h"
 #include "app/reports/RPTTable.h"
 #include "app/reports/RPTText.h"
+#include "app/reports/ReportConverters.h"
 #include "app/reports/ReportDataStore.h"
 #include "app/reports/ReportModel.h"
 #include "app/reports/RtfConvertDescriptor.h"
@@ -83,15 +84,6 @@ const SHostileTexts& Texts() {
     return texts;
 }
 
-// Every component with the converters the report builders give its class.
-void AttachConverters(CRPTText* text) {
-    text->AddConverter(kExportPdf, new CConvertText2Pdf);
-    text->AddConverter(kExportXls, new CConvertText2Xls);
-    text->AddConverter(kExportHtml, new CConvertText2Html);
-    text->AddConverter(kExportCsv, new CConvertText2Csv);
-    text->AddConverter(kExportRtf, new CConvertText2Rtf);
-}
-
 void AddText(CReportModel& model, int id, const std::string& text, const CRect& rect, int height,
              bool bold = false, bool underline = false) {
     GetReportDataStore().SetText(id, text);
@@ -101,7 +93,7 @@ void AddText(CReportModel& model, int id, const std::string& text, const CRect& 
     component->SetFontHeight(height);
     component->SetBold(bold ? 1 : 0);
     component->SetUnderline(underline ? 1 : 0);
-    AttachConverters(component);
+    AddTextConverters(*component);
     model.AddComponent(1, component);
 }
 
@@ -160,9 +152,7 @@ void AddChart(CReportModel& model, int section = 2) {
                    "cembre 2026 <&> {x}",
                    14, "Arial", 0);
     chart->AddText(50, 60, "Call Source: " + Texts().source, 14, "Arial", 1);
-    chart->AddConverter(kExportPdf, new CConvertHistogram2Pdf);
-    chart->AddConverter(kExportHtml, new ConvertHistogram2Html);
-    chart->AddConverter(kExportRtf, new CConvertHistogram2Rtf);
+    AddChartConverters(*chart);
     model.AddComponent(section, chart);
 }
 
@@ -219,11 +209,7 @@ void AddCallsTable(CReportModel& model) {
     auto* table = new CRPTTable;
     table->SetLayout(layout);
     table->SetTableId(kCallsTable);
-    table->AddConverter(kExportPdf, new CConverTable2Pdf);
-    table->AddConverter(kExportXls, new CConvertTable2Xls);
-    table->AddConverter(kExportHtml, new CConvertTable2Html);
-    table->AddConverter(kExportCsv, new CConvertTable2Csv);
-    table->AddConverter(kExportRtf, new CConvertTable2Rtf);
+    AddTableConverters(*table);
     model.AddComponent(8, table);
 }
 

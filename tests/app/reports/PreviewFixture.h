@@ -15,6 +15,7 @@
 #include "PdfConverters.h"
 #include "RPTTable.h"
 #include "RPTText.h"
+#include "ReportConverters.h"
 #include "ReportPreviewRes.h"
 #include "RtfConverters.h"
 #include "XlsExport.h"
@@ -52,11 +53,7 @@ inline void AddTitle(CRPTReportWnd& report) {
     text->SetRect(CRect(0, 0, 500, 40));
     text->SetFontHeight(30);
     text->SetBold(1);
-    text->AddConverter(kExportPdf, new CConvertText2Pdf);
-    text->AddConverter(kExportXls, new CConvertText2Xls);
-    text->AddConverter(kExportHtml, new CConvertText2Html);
-    text->AddConverter(kExportCsv, new CConvertText2Csv);
-    text->AddConverter(kExportRtf, new CConvertText2Rtf);
+    AddTextConverters(*text);
     report.AddComponent(1, text);
     auto* line = new CLine;
     line->SetPoints(0, 60, 700, 60);
@@ -80,9 +77,7 @@ inline void AddChart(CRPTReportWnd& report) {
     chart->SetRect(CRect(0, 0, 700, 500));
     chart->SetPlotArea(CRect(80, 50, 650, 420));
     chart->SetAxisTitles("", "Call Count");
-    chart->AddConverter(kExportPdf, new CConvertHistogram2Pdf);
-    chart->AddConverter(kExportHtml, new ConvertHistogram2Html);
-    chart->AddConverter(kExportRtf, new CConvertHistogram2Rtf);
+    AddChartConverters(*chart);
     report.AddComponent(2, chart);
 }
 
@@ -122,11 +117,7 @@ inline void AddCallsTable(CRPTReportWnd& report, int rows) {
     auto* table = new CRPTTable;
     table->SetLayout(layout);
     table->SetTableId(kCallsTable);
-    table->AddConverter(kExportPdf, new CConverTable2Pdf);
-    table->AddConverter(kExportXls, new CConvertTable2Xls);
-    table->AddConverter(kExportHtml, new CConvertTable2Html);
-    table->AddConverter(kExportCsv, new CConvertTable2Csv);
-    table->AddConverter(kExportRtf, new CConvertTable2Rtf);
+    AddTableConverters(*table);
     report.AddComponent(3, table);
 }
 

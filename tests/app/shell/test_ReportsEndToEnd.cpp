@@ -24,6 +24,7 @@
 #include "native/gtest.h"
 
 #include "ReportDialogsRes.h"
+#include "ReportPreviewHost.h"
 #include "ReportPreviewRes.h"
 #include "resource.h"
 #include "AppPaths.h"
@@ -139,7 +140,7 @@ const int kAgentCount = 4;
 // CSV export, or, for the kinds made of charts alone, the chart titles that
 // name the images of its HTML export.
 struct SReportEntry {
-    int kind;
+    EReportKind kind;
     int group;  // in "Analysis Reports": 0 "Collective", 1 "Selected Agent", 2 "Team"
     int entry;  // in the group's submenu
     int format; // the mail menu's entry: 0 CSV, 2 HTML
@@ -151,18 +152,35 @@ std::string OnFormA(const std::string& whose) {
     return whose + " - " + kFormA;
 }
 
-// Kinds 5 to 8 report on the selected call, the odd agent's first: its agent
-// has three calls scored on form A (8, 6 and 9 of 10 for the greeting), its
-// Caller ID three more of other agents.
+// The agent summary, the assessments and the team report look at the
+// selected call, the odd agent's first: its agent has three calls scored on
+// form A (8, 6 and 9 of 10 for the greeting), its Caller ID three more of
+// other agents.
 const SReportEntry kReportEntries[] = {
-    {1, 0, 0, 0, {"STATISTICS", kOddAgent, kOddCaller, "Total:"}},
-    {2, 0, 1, 2, {"Call Volume Timeline", "Call Volume by Hour", "Call Volume by Length"}},
-    {3, 0, 2, 0, {"Call Score Results by Agent", kOddAgent}},
-    {4, 0, 3, 0, {"Call Score Results by Caller ID", kOddCaller, "Caller ID Count: 8"}},
-    {5, 1, 1, 2, {"Call Volume by Unique Caller ID", "Average Call Length", "Disk Usage"}},
-    {6, 1, 2, 0, {"Recordings Scored: 3", "77 %", OnFormA(kOddAgent)}},
-    {7, 1, 3, 0, {"Recordings Scored: 3", "63 %", OnFormA(kOddCaller)}},
-    {8, 2, 0, 0, {"Recordings Scored: 12", "73 %", OnFormA("Group Report for 4 Agent(s)")}},
+    {kReportStatistics, 0, 0, 0, {"STATISTICS", kOddAgent, kOddCaller, "Total:"}},
+    {kReportCharts,
+     0,
+     1,
+     2,
+     {"Call Volume Timeline", "Call Volume by Hour", "Call Volume by Length"}},
+    {kReportScoresByUser, 0, 2, 0, {"Call Score Results by Agent", kOddAgent}},
+    {kReportScoresByCaller,
+     0,
+     3,
+     0,
+     {"Call Score Results by Caller ID", kOddCaller, "Caller ID Count: 8"}},
+    {kReportAgentSummary,
+     1,
+     1,
+     2,
+     {"Call Volume by Unique Caller ID", "Average Call Length", "Disk Usage"}},
+    {kReportAssessmentsByUser, 1, 2, 0, {"Recordings Scored: 3", "77 %", OnFormA(kOddAgent)}},
+    {kReportAssessmentsByCaller, 1, 3, 0, {"Recordings Scored: 3", "63 %", OnFormA(kOddCaller)}},
+    {kReportTeam,
+     2,
+     0,
+     0,
+     {"Recordings Scored: 12", "73 %", OnFormA("Group Report for 4 Agent(s)")}},
 };
 
 // The minute of the call's start, which tells calls of one hour apart.
@@ -294,9 +312,15 @@ std::set<std::string> PdfFiles(const std::string& folder) {
 
 class ReportsEndToEnd : public ::testing::Test {
 protected:
+    // Every test runs the program over the list, with a configuration of its
+    // own and the recording mail client.
     void SetUp() override {
         // The stores of the program find their folders through its names.
         UseProgramNames();
+        MakeList();
+        if (HasFatalFailure())
+            return;
+        StartWithList();
     }
     void TearDown() override {
         CScoreFormManager::GetInstance()->Clear();
@@ -391,14 +415,14 @@ protected:
     }
 
     // Starts the program and opens the list with File > Open.
-    void StartWithList(CProgram& program) {
-        ASSERT_TRUE(program.Start());
-        m_hMain = program.WaitForWindow("Zel Moxel");
+    void StartWithList() {
+        ASSERT_TRUE(m_program.Start());
+        m_hMain = m_program.WaitForWindow("Zel Moxel");
         ASSERT_NE(nullptr, m_hMain);
         ::Sleep(700);
         Foreground(m_hMain);
         PressWith(VK_CONTROL, 'O');
-        HWND hDialog = WaitForWindowWith(program, kFileNameCombo);
+        HWND hDialog = WaitForWindowWith(m_program, kFileNameCombo);
         ASSERT_NE(nullptr, hDialog) << "Ctrl+O opens the file dialog";
         ::Sleep(300);
         HWND hName = ChildWithId(hDialog, kFileNameCombo);
@@ -589,11 +613,12 @@ protected:
             << "Enter takes the file name";
     }
 
-    void Exit(CProgram& program, const CPrivateConfiguration& configuration) {
-        ExitProgram(program, m_hMain, configuration);
-    }
+    void Exit() { ExitProgram(m_program, m_hMain, m_configuration); }
 
     CTempFolder m_temp;
+    CPrivateConfiguration m_configuration;
+    CRecordingMailClient m_mailClient;
+    CProgram m_program;
     std::vector<std::string> m_paths;
     std::string m_listPath;
     HWND m_hMain = nullptr;
@@ -603,18 +628,9 @@ protected:
 } // namespace
 
 TEST_F(ReportsEndToEnd, EachKindOpensFromTheToolsMenuInputScreen) {
-    CPrivateConfiguration configuration;
-    CRecordingMailClient mailClient;
-    MakeList();
-    if (HasFatalFailure())
-        return;
-    CProgram program;
-    StartWithList(program);
-    if (HasFatalFailure())
-        return;
-    // The odd agent's first call, scored on both forms: kinds 5 to 8 report
-    // on its agent and Caller ID.
-    SelectCall(program, 0);
+    // The odd agent's first call, scored on both forms: the agent summary,
+    // the assessments and the team report look at its agent and Caller ID.
+    SelectCall(m_program, 0);
     if (HasFatalFailure())
         return;
 
@@ -626,29 +642,29 @@ TEST_F(ReportsEndToEnd, EachKindOpensFromTheToolsMenuInputScreen) {
     EXPECT_TRUE(::IsWindowEnabled(hButton)) << "the reports button is enabled";
     SaveWindowPng(m_hMain, "e2e_main_list.png");
     Click(Center(hButton));
-    HWND hBuilder = program.WaitForWindow("Custom Report Builder", kDialogTimeoutMs);
+    HWND hBuilder = m_program.WaitForWindow("Custom Report Builder", kDialogTimeoutMs);
     ASSERT_NE(nullptr, hBuilder) << "the list's reports button";
     ::Sleep(300);
     Click(Center(::GetDlgItem(hBuilder, IDCANCEL)));
     ASSERT_TRUE(WaitFor([&] { return !::IsWindow(hBuilder); }, kDialogTimeoutMs));
     ::Sleep(500);
-    EXPECT_EQ(nullptr, program.FindWindowTitled("Preview")) << "Cancel opens no report";
+    EXPECT_EQ(nullptr, m_program.FindWindowTitled("Preview")) << "Cancel opens no report";
 
-    // Kind 0: Tools > Custom Report, its builder, Create.
-    ChooseFromToolsMenu(program, nullptr, "e2e_menu_custom_report.png");
-    BuildCustomReport(program, "e2e_builder_ticked.png");
-    HWND hPreview = WaitForPreview(program);
+    // The custom report: Tools > Custom Report, its builder, Create.
+    ChooseFromToolsMenu(m_program, nullptr, "e2e_menu_custom_report.png");
+    BuildCustomReport(m_program, "e2e_builder_ticked.png");
+    HWND hPreview = WaitForPreview(m_program);
     ASSERT_NE(nullptr, hPreview) << "the custom report's preview";
-    int pages = PageCount(program, hPreview);
+    int pages = PageCount(m_program, hPreview);
     EXPECT_GE(pages, 4) << "cover, charts and the calls table";
-    EXPECT_TRUE(WaitForStatus(program, hPreview, 1, pages, 100));
+    EXPECT_TRUE(WaitForStatus(m_program, hPreview, 1, pages, 100));
     ::Sleep(500);
     SaveWindowPng(hPreview, "e2e_report_kind0.png");
     // Mailed in the preview's first format, CSV: the recording mail client
     // keeps the report's table.
     int mails = 0;
-    ClickToolbarCommand(program, hPreview, ID_PREVIEW_MAIL);
-    SRecordedMail mail = mailClient.Mail(++mails);
+    ClickToolbarCommand(m_program, hPreview, ID_PREVIEW_MAIL);
+    SRecordedMail mail = m_mailClient.Mail(++mails);
     ASSERT_TRUE(mail.received);
     ASSERT_EQ(1u, mail.copies.size());
     const std::vector<std::vector<std::string>> custom =
@@ -660,8 +676,8 @@ TEST_F(ReportsEndToEnd, EachKindOpensFromTheToolsMenuInputScreen) {
 
     // The builder again from the menu: its Cancel leaves the open report as
     // it is.
-    ChooseFromToolsMenu(program, nullptr, "e2e_menu_custom_report_again.png");
-    hBuilder = program.WaitForWindow("Custom Report Builder", kDialogTimeoutMs);
+    ChooseFromToolsMenu(m_program, nullptr, "e2e_menu_custom_report_again.png");
+    hBuilder = m_program.WaitForWindow("Custom Report Builder", kDialogTimeoutMs);
     ASSERT_NE(nullptr, hBuilder) << "Tools > Custom Report";
     ::Sleep(300);
     Click(Center(::GetDlgItem(hBuilder, IDCANCEL)));
@@ -672,9 +688,9 @@ TEST_F(ReportsEndToEnd, EachKindOpensFromTheToolsMenuInputScreen) {
         SCOPED_TRACE("kind " + std::to_string(entry.kind));
         const std::string kind = std::to_string(entry.kind);
         HWND hOld = hPreview;
-        ChooseFromToolsMenu(program, &entry, "e2e_menu_kind" + kind + ".png");
-        if (entry.kind == 8) {
-            HWND hGroup = program.WaitForWindow("Group Report", kDialogTimeoutMs);
+        ChooseFromToolsMenu(m_program, &entry, "e2e_menu_kind" + kind + ".png");
+        if (entry.kind == kReportTeam) {
+            HWND hGroup = m_program.WaitForWindow("Group Report", kDialogTimeoutMs);
             ASSERT_NE(nullptr, hGroup) << "the team report's group dialog";
             ::Sleep(300);
             EXPECT_EQ("Agents: " + std::to_string(kAgentCount) + " | Selected: 0",
@@ -694,18 +710,18 @@ TEST_F(ReportsEndToEnd, EachKindOpensFromTheToolsMenuInputScreen) {
         }
         EXPECT_TRUE(WaitFor([&] { return !::IsWindow(hOld); }, kDialogTimeoutMs))
             << "the report open before closes";
-        hPreview = WaitForPreview(program, hOld);
+        hPreview = WaitForPreview(m_program, hOld);
         ASSERT_NE(nullptr, hPreview) << "the preview of kind " << kind;
-        EXPECT_EQ(hPreview, program.FindWindowTitled("Preview", nullptr)) << "one preview";
-        pages = PageCount(program, hPreview);
+        EXPECT_EQ(hPreview, m_program.FindWindowTitled("Preview", nullptr)) << "one preview";
+        pages = PageCount(m_program, hPreview);
         EXPECT_GE(pages, 1);
-        EXPECT_TRUE(WaitForStatus(program, hPreview, 1, pages, 100))
-            << StatusTexts(program, hPreview)[0];
+        EXPECT_TRUE(WaitForStatus(m_program, hPreview, 1, pages, 100))
+            << StatusTexts(m_program, hPreview)[0];
         ::Sleep(500);
         SaveWindowPng(hPreview, ("e2e_report_kind" + kind + ".png").c_str());
 
-        ChooseFromArrow(program, hPreview, ID_PREVIEW_MAIL, entry.format);
-        mail = mailClient.Mail(++mails);
+        ChooseFromArrow(m_program, hPreview, ID_PREVIEW_MAIL, entry.format);
+        mail = m_mailClient.Mail(++mails);
         ASSERT_TRUE(mail.received);
         ASSERT_FALSE(mail.copies.empty());
         if (entry.format == 0) {
@@ -726,48 +742,40 @@ TEST_F(ReportsEndToEnd, EachKindOpensFromTheToolsMenuInputScreen) {
     }
 
     // The close button closes the preview.
-    ClickToolbarCommand(program, hPreview, ID_PREVIEW_CLOSE);
+    ClickToolbarCommand(m_program, hPreview, ID_PREVIEW_CLOSE);
     EXPECT_TRUE(WaitFor([&] { return !::IsWindow(hPreview); }, kDialogTimeoutMs));
-    Exit(program, configuration);
+    Exit();
 }
 
 TEST_F(ReportsEndToEnd, ThePreviewZoomsTurnsPagesAndFindsInputScreen) {
-    CPrivateConfiguration configuration;
-    MakeList();
-    if (HasFatalFailure())
-        return;
-    CProgram program;
-    StartWithList(program);
-    if (HasFatalFailure())
-        return;
-    HWND hPreview = OpenCustomReport(program);
+    HWND hPreview = OpenCustomReport(m_program);
     ASSERT_NE(nullptr, hPreview);
     HWND hReport = ChildWithId(hPreview, IDC_PREVIEW_REPORT);
     ASSERT_NE(nullptr, hReport);
-    const int pages = PageCount(program, hPreview);
+    const int pages = PageCount(m_program, hPreview);
     ASSERT_GE(pages, 4);
-    EXPECT_TRUE(WaitForStatus(program, hPreview, 1, pages, 100));
+    EXPECT_TRUE(WaitForStatus(m_program, hPreview, 1, pages, 100));
 
     // A step in, then "100%", the fourth entry of the zoom menu.
-    ClickToolbarCommand(program, hPreview, ID_PREVIEW_ZOOM_IN);
-    EXPECT_TRUE(WaitForStatus(program, hPreview, 1, pages, 110))
-        << StatusTexts(program, hPreview)[2];
-    ChooseFromArrow(program, hPreview, ID_PREVIEW_ZOOM, 3, "e2e_preview_zoom_menu.png");
-    EXPECT_TRUE(WaitForStatus(program, hPreview, 1, pages, 100))
-        << StatusTexts(program, hPreview)[2];
+    ClickToolbarCommand(m_program, hPreview, ID_PREVIEW_ZOOM_IN);
+    EXPECT_TRUE(WaitForStatus(m_program, hPreview, 1, pages, 110))
+        << StatusTexts(m_program, hPreview)[2];
+    ChooseFromArrow(m_program, hPreview, ID_PREVIEW_ZOOM, 3, "e2e_preview_zoom_menu.png");
+    EXPECT_TRUE(WaitForStatus(m_program, hPreview, 1, pages, 100))
+        << StatusTexts(m_program, hPreview)[2];
 
     // "Page Width", the ninth: a page and the gap beside it fill the width.
-    ChooseFromArrow(program, hPreview, ID_PREVIEW_ZOOM, 8);
+    ChooseFromArrow(m_program, hPreview, ID_PREVIEW_ZOOM, 8);
     RECT client;
     ::GetClientRect(hReport, &client);
     const int pageWidth = ZoomPercent(double(client.right) / (kPageWidth + kPageGap));
-    EXPECT_TRUE(WaitForStatus(program, hPreview, 1, pages, pageWidth))
-        << StatusTexts(program, hPreview)[2] << ", not " << pageWidth;
+    EXPECT_TRUE(WaitForStatus(m_program, hPreview, 1, pages, pageWidth))
+        << StatusTexts(m_program, hPreview)[2] << ", not " << pageWidth;
     ::Sleep(500);
     SaveWindowPng(hPreview, "e2e_preview_page_width.png");
 
     // The pages picker: three columns of one row, picked with the mouse.
-    ClickToolbarCommand(program, hPreview, ID_PREVIEW_PAGES);
+    ClickToolbarCommand(m_program, hPreview, ID_PREVIEW_PAGES);
     HWND hPicker = nullptr;
     ASSERT_TRUE(WaitFor(
         [&] {
@@ -778,7 +786,7 @@ TEST_F(ReportsEndToEnd, ThePreviewZoomsTurnsPagesAndFindsInputScreen) {
         << "the pages button opens the picker";
     RECT picker;
     ::GetWindowRect(hPicker, &picker);
-    const RECT pagesButton = ButtonRect(program, hPreview, ID_PREVIEW_PAGES);
+    const RECT pagesButton = ButtonRect(m_program, hPreview, ID_PREVIEW_PAGES);
     EXPECT_EQ(pagesButton.left, picker.left);
     EXPECT_EQ(pagesButton.bottom, picker.top);
     MoveOnto({picker.left + 2 + 22 * 2 + 11, picker.top + 2 + 11});
@@ -790,59 +798,50 @@ TEST_F(ReportsEndToEnd, ThePreviewZoomsTurnsPagesAndFindsInputScreen) {
     ::GetClientRect(hReport, &client);
     const int threePages =
         ZoomPercent(double(client.right) / (3 * (kPageWidth + kPageGap) + kPageWidth));
-    EXPECT_TRUE(WaitForStatus(program, hPreview, 1, pages, threePages))
-        << StatusTexts(program, hPreview)[2] << ", not " << threePages;
+    EXPECT_TRUE(WaitForStatus(m_program, hPreview, 1, pages, threePages))
+        << StatusTexts(m_program, hPreview)[2] << ", not " << threePages;
     ::Sleep(500);
     SaveWindowPng(hPreview, "e2e_preview_three_pages.png");
 
     // The page buttons.
     const int zoom = threePages;
-    ClickToolbarCommand(program, hPreview, ID_PREVIEW_NEXT_PAGE);
-    EXPECT_TRUE(WaitForStatus(program, hPreview, 2, pages, zoom))
-        << StatusTexts(program, hPreview)[0];
-    ClickToolbarCommand(program, hPreview, ID_PREVIEW_LAST_PAGE);
-    EXPECT_TRUE(WaitForStatus(program, hPreview, pages, pages, zoom))
-        << StatusTexts(program, hPreview)[0];
-    ClickToolbarCommand(program, hPreview, ID_PREVIEW_PREV_PAGE);
-    EXPECT_TRUE(WaitForStatus(program, hPreview, pages - 1, pages, zoom))
-        << StatusTexts(program, hPreview)[0];
-    ClickToolbarCommand(program, hPreview, ID_PREVIEW_FIRST_PAGE);
-    EXPECT_TRUE(WaitForStatus(program, hPreview, 1, pages, zoom))
-        << StatusTexts(program, hPreview)[0];
+    ClickToolbarCommand(m_program, hPreview, ID_PREVIEW_NEXT_PAGE);
+    EXPECT_TRUE(WaitForStatus(m_program, hPreview, 2, pages, zoom))
+        << StatusTexts(m_program, hPreview)[0];
+    ClickToolbarCommand(m_program, hPreview, ID_PREVIEW_LAST_PAGE);
+    EXPECT_TRUE(WaitForStatus(m_program, hPreview, pages, pages, zoom))
+        << StatusTexts(m_program, hPreview)[0];
+    ClickToolbarCommand(m_program, hPreview, ID_PREVIEW_PREV_PAGE);
+    EXPECT_TRUE(WaitForStatus(m_program, hPreview, pages - 1, pages, zoom))
+        << StatusTexts(m_program, hPreview)[0];
+    ClickToolbarCommand(m_program, hPreview, ID_PREVIEW_FIRST_PAGE);
+    EXPECT_TRUE(WaitForStatus(m_program, hPreview, 1, pages, zoom))
+        << StatusTexts(m_program, hPreview)[0];
 
     // Find: the last call's file name stands in the last row of the calls
     // table, on the last page, which the search makes current.
-    ClickToolbarCommand(program, hPreview, ID_PREVIEW_FIND);
-    HWND hFind = program.WaitForWindow("Find", kDialogTimeoutMs);
+    ClickToolbarCommand(m_program, hPreview, ID_PREVIEW_FIND);
+    HWND hFind = m_program.WaitForWindow("Find", kDialogTimeoutMs);
     ASSERT_NE(nullptr, hFind) << "the find button opens the find dialog";
     ::Sleep(300);
     const std::string last = CallFileName(kCalls[kCallCount - 1], kCallCount - 1);
     EXPECT_TRUE(TypeInto(::GetDlgItem(hFind, kFindTextEdit), last));
     SaveWindowPng(hFind, "e2e_preview_find.png");
     Click(Center(::GetDlgItem(hFind, IDOK)));
-    EXPECT_TRUE(WaitForStatus(program, hPreview, pages, pages, zoom))
-        << StatusTexts(program, hPreview)[0];
+    EXPECT_TRUE(WaitForStatus(m_program, hPreview, pages, pages, zoom))
+        << StatusTexts(m_program, hPreview)[0];
     ::Sleep(500);
     SaveWindowPng(hPreview, "e2e_preview_found.png");
     Click(Center(::GetDlgItem(hFind, IDCANCEL)));
     EXPECT_TRUE(WaitFor([&] { return !::IsWindow(hFind); }, kDialogTimeoutMs));
     EXPECT_TRUE(IsShown(hPreview));
-    Exit(program, configuration);
+    Exit();
 }
 
 TEST_F(ReportsEndToEnd, SavesEveryFormatAndMailsPdfAndHtmlInputScreen) {
-    CPrivateConfiguration configuration;
-    CRecordingMailClient mailClient;
-    MakeList();
-    if (HasFatalFailure())
-        return;
-    CProgram program;
-    StartWithList(program);
-    if (HasFatalFailure())
-        return;
-    HWND hPreview = OpenCustomReport(program);
+    HWND hPreview = OpenCustomReport(m_program);
     ASSERT_NE(nullptr, hPreview);
-    const int pages = PageCount(program, hPreview);
+    const int pages = PageCount(m_program, hPreview);
 
     // Into a folder whose name a file URL and an RTF field must escape.
     const std::string out = m_temp.File("Saved & {reports} caf\xe9") + "\\";
@@ -859,9 +858,9 @@ TEST_F(ReportsEndToEnd, SavesEveryFormatAndMailsPdfAndHtmlInputScreen) {
                           {4, "calls", "calls.rtf"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved);
-        SaveAs(program, hPreview, c.entry, out + c.typed);
+        SaveAs(m_program, hPreview, c.entry, out + c.typed);
         EXPECT_TRUE(WaitFor([&] { return FileExists(out + c.saved); }, kDialogTimeoutMs));
-        EXPECT_EQ(nullptr, program.FindWindowTitled("Zel Moxel", m_hMain)) << "no message";
+        EXPECT_EQ(nullptr, m_program.FindWindowTitled("Zel Moxel", m_hMain)) << "no message";
     }
     const std::string title = "ZEL Moxel Calls Report";
 
@@ -930,14 +929,14 @@ TEST_F(ReportsEndToEnd, SavesEveryFormatAndMailsPdfAndHtmlInputScreen) {
     // A folder that does not exist: the user is told, nothing is written, the
     // program and its preview stay.
     const std::string missing = m_temp.File("No such folder\\team.csv");
-    ChooseFromArrow(program, hPreview, ID_PREVIEW_SAVE, 0);
-    HWND hDialog = WaitForWindowWith(program, kFileNameCombo);
+    ChooseFromArrow(m_program, hPreview, ID_PREVIEW_SAVE, 0);
+    HWND hDialog = WaitForWindowWith(m_program, kFileNameCombo);
     ASSERT_NE(nullptr, hDialog) << "a save dialog";
     ::Sleep(300);
     ASSERT_TRUE(TypeInto(ChildWithId(hDialog, kFileNameCombo), missing));
     PressKey(VK_RETURN);
     std::string message;
-    HWND hMessage = WaitForMessageBox(program, m_hMain, message);
+    HWND hMessage = WaitForMessageBox(m_program, m_hMain, message);
     ASSERT_NE(nullptr, hMessage) << "a message about the folder";
     ::Sleep(300);
     SaveWindowPng(hMessage, "e2e_save_missing_folder.png");
@@ -949,15 +948,15 @@ TEST_F(ReportsEndToEnd, SavesEveryFormatAndMailsPdfAndHtmlInputScreen) {
         EXPECT_TRUE(WaitFor([&] { return !::IsWindow(hDialog); }, kDialogTimeoutMs));
     }
     EXPECT_FALSE(FileExists(missing));
-    EXPECT_TRUE(program.IsRunning());
+    EXPECT_TRUE(m_program.IsRunning());
     EXPECT_TRUE(IsShown(hPreview));
 
     // Mailed as PDF: the file of the temporary folder, the subject of the
     // format, the body with a blank where the mail client puts the attachment;
     // the file goes once the mail client has it.
     const std::string temp = TemporaryFolder();
-    ChooseFromArrow(program, hPreview, ID_PREVIEW_MAIL, 1, "e2e_preview_mail_menu.png");
-    const SRecordedMail pdfMail = mailClient.Mail(1);
+    ChooseFromArrow(m_program, hPreview, ID_PREVIEW_MAIL, 1, "e2e_preview_mail_menu.png");
+    const SRecordedMail pdfMail = m_mailClient.Mail(1);
     ASSERT_TRUE(pdfMail.received);
     EXPECT_EQ("pdf converter", pdfMail.subject);
     EXPECT_EQ("Please find the attached report. ", pdfMail.note);
@@ -970,8 +969,8 @@ TEST_F(ReportsEndToEnd, SavesEveryFormatAndMailsPdfAndHtmlInputScreen) {
     EXPECT_TRUE(WaitFor([&] { return !FileExists(temp + "PDFExportFile.pdf"); }, 5000));
 
     // As HTML: the page, then the chart images it shows.
-    ChooseFromArrow(program, hPreview, ID_PREVIEW_MAIL, 2);
-    const SRecordedMail htmlMail = mailClient.Mail(2);
+    ChooseFromArrow(m_program, hPreview, ID_PREVIEW_MAIL, 2);
+    const SRecordedMail htmlMail = m_mailClient.Mail(2);
     ASSERT_TRUE(htmlMail.received);
     EXPECT_EQ("html converter", htmlMail.subject);
     ASSERT_GE(htmlMail.attachments.size(), 7u) << "the page and six charts";
@@ -985,40 +984,31 @@ TEST_F(ReportsEndToEnd, SavesEveryFormatAndMailsPdfAndHtmlInputScreen) {
     for (size_t i = 1; i < htmlMail.copies.size(); ++i)
         EXPECT_TRUE(ReadImage(htmlMail.copies[i]).ok) << htmlMail.attachments[i];
     EXPECT_TRUE(WaitFor([&] { return !FileExists(temp + "HTMLExportFile.html"); }, 5000));
-    EXPECT_EQ(2, mailClient.Count());
-    Exit(program, configuration);
+    EXPECT_EQ(2, m_mailClient.Count());
+    Exit();
 }
 
 TEST_F(ReportsEndToEnd, PrintsPagesTwoToThreeOnThePrinterInputScreen) {
     const std::string out = PrintOutFolder();
     ASSERT_FALSE(out.empty()) << "ZM_PRINT_OUT names no folder: run through scripts/test.sh";
     const std::set<std::string> before = PdfFiles(out);
-    CPrivateConfiguration configuration;
-    CRecordingMailClient mailClient;
-    MakeList();
-    if (HasFatalFailure())
-        return;
-    CProgram program;
-    StartWithList(program);
-    if (HasFatalFailure())
-        return;
     // Without the charts: the cover, then the calls table over three pages,
     // whose calls tell the pages apart.
-    HWND hPreview = OpenCustomReport(program, false);
+    HWND hPreview = OpenCustomReport(m_program, false);
     ASSERT_NE(nullptr, hPreview);
-    const int pages = PageCount(program, hPreview);
+    const int pages = PageCount(m_program, hPreview);
     ASSERT_GE(pages, 4);
     // The report's pages as the PDF export writes them, to compare with the
     // printer's.
-    ChooseFromArrow(program, hPreview, ID_PREVIEW_MAIL, 1);
-    const SRecordedMail mail = mailClient.Mail(1);
+    ChooseFromArrow(m_program, hPreview, ID_PREVIEW_MAIL, 1);
+    const SRecordedMail mail = m_mailClient.Mail(1);
     ASSERT_TRUE(mail.received);
     ASSERT_EQ(1u, mail.copies.size());
     const std::vector<std::string> exported = PdfReadBack::PageTexts(mail.copies[0]);
     ASSERT_EQ(size_t(pages), exported.size());
 
-    ClickToolbarCommand(program, hPreview, ID_PREVIEW_PRINT);
-    HWND hPrint = WaitForWindowWith(program, kToPageEdit);
+    ClickToolbarCommand(m_program, hPreview, ID_PREVIEW_PRINT);
+    HWND hPrint = WaitForWindowWith(m_program, kToPageEdit);
     ASSERT_NE(nullptr, hPrint) << "the print button opens the print dialog";
     ::Sleep(500);
     HWND hFrom = ::GetDlgItem(hPrint, kFromPageEdit);
@@ -1077,5 +1067,5 @@ TEST_F(ReportsEndToEnd, PrintsPagesTwoToThreeOnThePrinterInputScreen) {
     }
     EXPECT_TRUE(RenderPdfPage(printed[0], 1, "e2e_printed_page1.png"));
     EXPECT_TRUE(RenderPdfPage(printed[0], 2, "e2e_printed_page2.png"));
-    Exit(program, configuration);
+    Exit();
 }
