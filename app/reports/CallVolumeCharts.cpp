@@ -153,7 +153,8 @@ const SChartSetup kHourDistributionChart = {2005,
                                             "CALL VOLUME BY HOUR"};
 
 // The texts written over a chart: the time it was made, and the list summary
-// in two columns of three, higher up on a line chart than over bars.
+// in two columns of three, whose rows lie at other heights on a line chart
+// than on bars.
 struct SChartFont {
     int size;
     const char* face;
