@@ -3,6 +3,8 @@
 
 #include "KWRecordFileHdr.h"
 
+#include "framework/FileTimes.h"
+
 #include <windows.h>
 
 #include <climits>
@@ -26,9 +28,6 @@ const int kBlockLengthShortTimes = 116; // with eight-character times
 const int kHourDigitsMax = 10;
 const int kTimeTextMax = kHourDigitsMax + 6;
 const int kFormatBufferSize = 32;
-// Seconds from 1601-01-01 (FILETIME's epoch) to 1970-01-01, and FILETIME's unit.
-const LONGLONG kUnixEpochInFileTimeSeconds = 11644473600LL;
-const LONGLONG kFileTimeTicksPerSecond = 10000000LL;
 
 int Length(const char* text) {
     return static_cast<int>(strlen(text));
@@ -96,12 +95,7 @@ StartTimeZone CurrentStartTimeZone() {
 // Both conversions go through the same time-zone information, so that the
 // one that "DOKA" and "LEnKA" undo is exactly the one that was applied.
 CString FormatStartTime(int32_t startTime, const char* recorderType, const StartTimeZone& zone) {
-    ULARGE_INTEGER ticks;
-    ticks.QuadPart =
-        (static_cast<LONGLONG>(startTime) + kUnixEpochInFileTimeSeconds) * kFileTimeTicksPerSecond;
-    FILETIME fileTime;
-    fileTime.dwLowDateTime = ticks.LowPart;
-    fileTime.dwHighDateTime = ticks.HighPart;
+    const FILETIME fileTime = FileTimeFromSeconds(startTime);
     SYSTEMTIME utc, st;
     if (!zone.known || !FileTimeToSystemTime(&fileTime, &utc) ||
         !SystemTimeToTzSpecificLocalTime(&zone.info, &utc, &st))

@@ -7,14 +7,12 @@
 #include "ZipCompatibility.h"
 #include "ZipPlatform.h"
 #include "Common/WidePath.h"
+#include "framework/FileTimes.h"
 #include "native/zlib.h"
 
 #include <cstring>
 
 namespace {
-
-const LONGLONG kFileTimeOf1970 = 116444736000000000LL;
-const LONGLONG kTicksPerSecond = 10000000LL;
 
 const WORD kCentralInternalIDs[] = {
     CZipExtraField::idZip64,       CZipExtraField::idOwnData, CZipExtraField::idUnicodeComment,
@@ -28,17 +26,6 @@ const WORD kLocalInternalIDs[] = {
     CZipExtraField::idUnicodePath,
     CZipExtraField::idAes,
 };
-
-FILETIME FileTimeOf(LONGLONG llTicks) {
-    FILETIME ft;
-    ft.dwLowDateTime = DWORD(ULONGLONG(llTicks) & 0xFFFFFFFF);
-    ft.dwHighDateTime = DWORD(ULONGLONG(llTicks) >> 32);
-    return ft;
-}
-
-LONGLONG TicksOf(const FILETIME& ft) {
-    return LONGLONG((ULONGLONG(ft.dwHighDateTime) << 32) | ft.dwLowDateTime);
-}
 
 // Days from 1970-01-01 to a proleptic Gregorian date; the month may lie outside
 // 1..12 and carries into the year, as the C library's calendar does.
@@ -318,7 +305,7 @@ bool CZipFileHeader::NameEndsWithSeparator() const {
 
 void CZipFileHeader::SetModificationTime(time_t tTime) {
     SYSTEMTIME utc, local;
-    FILETIME ft = FileTimeOf(LONGLONG(tTime) * kTicksPerSecond + kFileTimeOf1970);
+    FILETIME ft = FileTimeFromSeconds(tTime);
     if (!FileTimeToSystemTime(&ft, &utc) ||
         !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) {
         // A value the calendar cannot hold: the earliest DOS time, 1980-01-01.
@@ -338,14 +325,14 @@ time_t CZipFileHeader::GetModificationTime() const {
         DaysFromCivil(1980 + (m_uModDate >> 9), (m_uModDate >> 5) & 0xF, m_uModDate & 0x1F);
     LONGLONG llLocal = llDays * 86400 + LONGLONG(m_uModTime >> 11) * 3600 +
                        LONGLONG((m_uModTime >> 5) & 0x3F) * 60 + LONGLONG(m_uModTime & 0x1F) * 2;
-    FILETIME ftLocal = FileTimeOf(llLocal * kTicksPerSecond + kFileTimeOf1970);
+    FILETIME ftLocal = FileTimeFromSeconds(llLocal);
     SYSTEMTIME local, utc;
     FILETIME ftUtc;
     if (!FileTimeToSystemTime(&ftLocal, &local) ||
         !TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc) ||
         !SystemTimeToFileTime(&utc, &ftUtc))
         return time_t(llLocal);
-    return time_t((TicksOf(ftUtc) - kFileTimeOf1970) / kTicksPerSecond);
+    return time_t(SecondsFromFileTime(ftUtc));
 }
 
 // ---- attributes ----------------------------------------------------------------

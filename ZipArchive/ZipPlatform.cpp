@@ -6,19 +6,12 @@
 #include "ZipPathComponent.h"
 #include "Common/WidePath.h"
 #include "framework/Exception.h"
+#include "framework/FileTimes.h"
 
 #include <cstring>
 #include <vector>
 
 namespace {
-
-// 100-ns units between 1601-01-01 (FILETIME) and 1970-01-01 (time values).
-const ULONGLONG kFileTimeOf1970 = 116444736000000000ULL;
-const ULONGLONG kFileTimePerSecond = 10000000ULL;
-
-ULONGLONG FileTimeToUInt64(const FILETIME& ft) {
-    return ((ULONGLONG)ft.dwHighDateTime << 32) | ft.dwLowDateTime;
-}
 
 // A 32-bit time value, as the ZIP classes keep their times.
 time_t ToTime32(LONGLONG lSeconds) {
@@ -114,11 +107,9 @@ bool ReadFileModTime(LPCSTR lpszPath, time_t& tTime) {
         return false;
     }
     ::FindClose(hFind);
-    ULONGLONG uWritten = FileTimeToUInt64(data.ftLastWriteTime);
-    if (uWritten != 0) {
-        LONGLONG lSeconds =
-            ((LONGLONG)uWritten - (LONGLONG)kFileTimeOf1970) / (LONGLONG)kFileTimePerSecond;
-        time_t tValue = ToTime32(lSeconds);
+    if (FileTimeTicks(data.ftLastWriteTime) != 0) {
+        // A time in the last second before 1970 is before 1970 too.
+        time_t tValue = ToTime32(SecondsFromFileTime(data.ftLastWriteTime));
         if (tValue >= 0) {
             tTime = tValue;
             return true;
@@ -138,10 +129,7 @@ bool WriteFileModTime(const std::u16string& path, time_t tTime) {
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     if (hFile == INVALID_HANDLE_VALUE)
         return false;
-    ULONGLONG uTime = (ULONGLONG)((LONGLONG)tTime * (LONGLONG)kFileTimePerSecond) + kFileTimeOf1970;
-    FILETIME ft;
-    ft.dwLowDateTime = (DWORD)uTime;
-    ft.dwHighDateTime = (DWORD)(uTime >> 32);
+    const FILETIME ft = FileTimeFromSeconds(tTime);
     bool bSet = ::SetFileTime(hFile, nullptr, nullptr, &ft) != FALSE;
     ::CloseHandle(hFile);
     return bSet;
@@ -284,9 +272,7 @@ CString MakeTempFileName(LPCSTR lpszFolder, ULONGLONG uBytesNeeded) {
 time_t CurrentTime() {
     FILETIME ft;
     ::GetSystemTimeAsFileTime(&ft);
-    LONGLONG lSeconds =
-        ((LONGLONG)FileTimeToUInt64(ft) - (LONGLONG)kFileTimeOf1970) / (LONGLONG)kFileTimePerSecond;
-    return ToTime32(lSeconds);
+    return ToTime32(SecondsFromFileTime(ft));
 }
 
 bool MapWholeFile(CZipFile& file, CZipFileMapping& mapping) {

@@ -3,6 +3,7 @@
 #include "File.h"
 
 #include "Exception.h"
+#include "FileTimes.h"
 
 #ifdef __WINE__
 #include "UnixPath.h"
@@ -218,13 +219,7 @@ DWORD CheckNotOpenByUs(LPCSTR windowsPath) {
 // Times
 
 FILETIME FileTimeFromTimespec(const struct timespec& ts) {
-    // 100-ns units since 1601-01-01.
-    ULONGLONG t =
-        static_cast<ULONGLONG>(ts.tv_sec) * 10000000ULL + ts.tv_nsec / 100 + 116444736000000000ULL;
-    FILETIME ft;
-    ft.dwLowDateTime = static_cast<DWORD>(t);
-    ft.dwHighDateTime = static_cast<DWORD>(t >> 32);
-    return ft;
+    return FileTimeFromTicks(FileTimeTicksFromSeconds(ts.tv_sec) + ts.tv_nsec / 100);
 }
 
 // Reads up to count bytes, fewer only at the end of the file; -1 with errno.

@@ -6,6 +6,7 @@
 #include "Common/WidePath.h"
 #include "framework/Exception.h"
 #include "framework/File.h"
+#include "framework/FileTimes.h"
 
 #include <climits>
 #include <cstring>
@@ -90,10 +91,11 @@ bool IsoStatPath(const char* path, IsoPathStatus* status) {
 IsoClock IsoNow() {
     FILETIME now;
     ::GetSystemTimeAsFileTime(&now);
-    const uint64_t ticks = (static_cast<uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    // Seconds since 1601: only differences between two clocks count.
+    const uint64_t ticks = FileTimeTicks(now);
     IsoClock clock;
-    clock.seconds = static_cast<int64_t>(ticks / 10000000);
-    clock.milliseconds = static_cast<int>(ticks % 10000000 / 10000);
+    clock.seconds = static_cast<int64_t>(ticks / kFileTimeTicksPerSecond);
+    clock.milliseconds = static_cast<int>(ticks % kFileTimeTicksPerSecond / 10000);
     return clock;
 }
 

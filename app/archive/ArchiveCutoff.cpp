@@ -3,9 +3,11 @@
 
 #include "ArchiveTypes.h"
 
+#include "framework/FileTimes.h"
+
 namespace {
 
-const ULONGLONG kTicksPerDay = 86400ULL * 10000000ULL;
+const ULONGLONG kTicksPerDay = 86400ULL * kFileTimeTicksPerSecond;
 
 int CutoffDays(int selectionType) {
     switch (selectionType) {
@@ -34,9 +36,7 @@ bool GetSelectionCutoff(int selectionType, const SYSTEMTIME& localNow, FILETIME&
     FILETIME calendar;
     if (!::SystemTimeToFileTime(&midnight, &calendar))
         return false;
-    ULARGE_INTEGER ticks = {{calendar.dwLowDateTime, calendar.dwHighDateTime}};
-    ticks.QuadPart -= days * kTicksPerDay;
-    calendar = FILETIME{ticks.LowPart, ticks.HighPart};
+    calendar = FileTimeFromTicks(FileTimeTicks(calendar) - days * kTicksPerDay);
     SYSTEMTIME localCutoff, utcCutoff;
     if (!::FileTimeToSystemTime(&calendar, &localCutoff) ||
         !::TzSpecificLocalTimeToSystemTime(nullptr, &localCutoff, &utcCutoff))

@@ -4,6 +4,7 @@
 #include "ArchiveFileListEntry.h"
 
 #include "Common/KWSysUtils.h"
+#include "Common/MarkupText.h"
 #include "Common/OXParser.h"
 #include "Common/SetAsideFile.h"
 #include "Common/TraceLog.h"
@@ -52,21 +53,6 @@ std::string FoldedPath(const char* path) {
     if (!folded.empty())
         CharUpperBuffA(&folded[0], static_cast<DWORD>(folded.size()));
     return folded;
-}
-
-// Element text as the file holds it: markup characters and line breaks as
-// references, so that any comment or path reads back as it was.
-std::string Escaped(const char* text) {
-    const std::string escaped = ScoreFile::Escape(text);
-    std::string out;
-    out.reserve(escaped.size());
-    for (char c : escaped) {
-        if (c == '"')
-            out += "&quot;";
-        else
-            out += c;
-    }
-    return out;
 }
 
 const COXParserElement* AsElement(const COXParserObject* object) {
@@ -339,19 +325,23 @@ std::string CArchiveLogger::Serialize() const {
     for (const auto& job : m_jobs) {
         // The id stays unquoted: older readers take it as an integer attribute.
         out += ScoreFile::Format("   <entry id = %d>", static_cast<int>(job->GetTime())) + kLineEnd;
-        out += "      <target>" + Escaped(job->GetTarget()) + "</target>" + kLineEnd;
-        out += "      <datetime>" + Escaped(job->GetDateTimeText()) + "</datetime>" + kLineEnd;
+        out += "      <target>" + EscapeMarkup(job->GetTarget(), EMarkupQuotes::Escaped) +
+               "</target>" + kLineEnd;
+        out += "      <datetime>" + EscapeMarkup(job->GetDateTimeText(), EMarkupQuotes::Escaped) +
+               "</datetime>" + kLineEnd;
         out += std::string("      <archiver>") + GetArchiverName(job->GetArchiveType()) +
                "</archiver>" + kLineEnd;
         out += ScoreFile::Format("      <callcount>%d</callcount>", job->GetCallCount()) + kLineEnd;
-        out += "      <comment>" + Escaped(job->GetComment()) + "</comment>" + kLineEnd;
+        out += "      <comment>" + EscapeMarkup(job->GetComment(), EMarkupQuotes::Escaped) +
+               "</comment>" + kLineEnd;
         out += std::string("      <calls>") + kLineEnd;
         for (int i = 0; i < job->GetFileCount(); ++i) {
             const CKWFileListEntry* file = job->GetFile(i);
             out += ScoreFile::Format("         <call_id>%d</call_id>",
                                      static_cast<int>(file->GetStartTime())) +
                    kLineEnd;
-            out += "         <file>" + Escaped(file->GetPath()) + "</file>" + kLineEnd;
+            out += "         <file>" + EscapeMarkup(file->GetPath(), EMarkupQuotes::Escaped) +
+                   "</file>" + kLineEnd;
         }
         out += std::string("      </calls>") + kLineEnd;
         // Only a job that left files out has the element, which older
@@ -359,7 +349,8 @@ std::string CArchiveLogger::Serialize() const {
         if (!job->GetSkippedFiles().empty()) {
             out += std::string("      <skipped>") + kLineEnd;
             for (const CKWString& path : job->GetSkippedFiles())
-                out += "         <file>" + Escaped(path) + "</file>" + kLineEnd;
+                out += "         <file>" + EscapeMarkup(path, EMarkupQuotes::Escaped) + "</file>" +
+                       kLineEnd;
             out += std::string("      </skipped>") + kLineEnd;
         }
         out += std::string("   </entry>") + kLineEnd;

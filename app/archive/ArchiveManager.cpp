@@ -14,6 +14,7 @@
 #include "Common/TraceLog.h"
 #include "Common/WidePath.h"
 #include "framework/Exception.h"
+#include "framework/FileTimes.h"
 #include "framework/WinApp.h"
 
 #include <algorithm>
@@ -39,12 +40,6 @@ bool HasRecordingExtension(const char* path) {
 
 LONG Now32() {
     return static_cast<LONG>(time(nullptr));
-}
-
-// Seconds since 1970 of a file time, as a 32-bit time value.
-LONG TimeOf(const FILETIME& fileTime) {
-    const ULARGE_INTEGER ticks = {{fileTime.dwLowDateTime, fileTime.dwHighDateTime}};
-    return static_cast<LONG>(static_cast<LONGLONG>(ticks.QuadPart / 10000000ULL) - 11644473600LL);
 }
 
 bool SameFileTime(const FILETIME& a, const FILETIME& b) {
@@ -556,7 +551,7 @@ void CArchiveManager::CollectFile(const char* path, const WIN32_FIND_DATAA& file
     // does not read, or one that holds none) the file's time stands in, for
     // the folder and for the logged call alike: never January 1970.
     if (!dated)
-        entry->m_startTime = TimeOf(file.ftLastWriteTime);
+        entry->m_startTime = static_cast<LONG>(SecondsFromFileTime(file.ftLastWriteTime));
     const CKWString subfolder = BuildSubfolder(path, *entry);
     if (m_holder.AddFile(path, subfolder, m_basePrefix, entry->GetStartTime()) != 0)
         return;
@@ -580,10 +575,7 @@ CKWString CArchiveManager::BuildSubfolder(const char* path, const CKWFileListEnt
     case kStructureMonth: {
         static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-        ULARGE_INTEGER ticks;
-        ticks.QuadPart =
-            (static_cast<LONGLONG>(entry.GetStartTime()) + 11644473600LL) * 10000000ULL;
-        const FILETIME fileTime = {ticks.LowPart, ticks.HighPart};
+        const FILETIME fileTime = FileTimeFromSeconds(entry.GetStartTime());
         SYSTEMTIME utc, local;
         if (!::FileTimeToSystemTime(&fileTime, &utc) ||
             !::SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))

@@ -6,6 +6,8 @@
 
 #include "Common/TraceLog.h"
 
+#include "framework/FileTimes.h"
+
 #include <cstring>
 #include <memory>
 
@@ -81,12 +83,6 @@ bool SameBytes(HANDLE a, HANDLE b, ULONGLONG size, char* bufferA, char* bufferB)
 
 ULONGLONG FileSize(const BY_HANDLE_FILE_INFORMATION& info) {
     return (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-}
-
-FILETIME FileTimeOf(LONG time) {
-    ULARGE_INTEGER ticks;
-    ticks.QuadPart = (static_cast<LONGLONG>(time) + 11644473600LL) * 10000000LL;
-    return FILETIME{ticks.LowPart, ticks.HighPart};
 }
 
 bool IsFolder(const char* path) {
@@ -289,7 +285,7 @@ CopyResult CCopier::CopyToPart(HANDLE source, const BY_HANDLE_FILE_INFORMATION& 
                        static_cast<const char*>(entry.source)));
         return CopyResult::kSkipped;
     }
-    const FILETIME creation = FileTimeOf(entry.fileTime);
+    const FILETIME creation = FileTimeFromSeconds(entry.fileTime);
     if (!::SetFileTime(copy.Get(), entry.fileTime != 0 ? &creation : nullptr, nullptr,
                        &info.ftLastWriteTime))
         KWTRACE(("Archiver: cannot set the times of %s, error %u", part,

@@ -4,14 +4,14 @@
 #include "ArchiveLogger.h"
 #include "ArchiveTypes.h"
 
+#include "framework/FileTimes.h"
+
 namespace {
 
 // The time as the user reads it: local short date, a blank, the time without
 // seconds. Empty when the time cannot be shown.
 CKWString LocalDateTimeText(LONG time) {
-    ULARGE_INTEGER ticks;
-    ticks.QuadPart = (static_cast<LONGLONG>(time) + 11644473600LL) * 10000000LL;
-    FILETIME fileTime = {ticks.LowPart, ticks.HighPart};
+    const FILETIME fileTime = FileTimeFromSeconds(time);
     SYSTEMTIME utc, local;
     // The zone's rule for that date, not today's offset: a job made in summer
     // reads in summer time in winter too.

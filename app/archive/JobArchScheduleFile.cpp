@@ -9,6 +9,7 @@
 
 #include "ScheduleCalendar.h"
 
+#include "Common/MarkupText.h"
 #include "Common/OXParser.h"
 #include "Common/SetAsideFile.h"
 #include "Common/Settings.h"
@@ -23,24 +24,14 @@ namespace {
 const char kLineEnd[] = "\r\n";
 const char kRootName[] = "ArchiveJobSchedulingData";
 
-std::string Escaped(const char* text) {
-    std::string out;
-    for (char c : ScoreFile::Escape(text)) {
-        if (c == '"')
-            out += "&quot;";
-        else
-            out += c;
-    }
-    return out;
-}
-
 void AddLine(std::string& out, const std::string& line) {
     out += line;
     out += kLineEnd;
 }
 
 void AddText(std::string& out, const char* name, const char* text) {
-    AddLine(out, ScoreFile::Format("   <%s>%s</%s>", name, Escaped(text).c_str(), name));
+    AddLine(out, ScoreFile::Format("   <%s>%s</%s>", name,
+                                   EscapeMarkup(text, EMarkupQuotes::Escaped).c_str(), name));
 }
 
 void AddNumber(std::string& out, const char* name, long long value) {
@@ -110,7 +101,9 @@ std::string CJobArchScheduler::ScheduleText() const {
     AddLine(out, ScoreFile::Format("<%s>", kRootName));
     AddLine(out, "   <SpaceFolders>");
     for (int i = 0; i < m_space.GetSize(); ++i)
-        AddLine(out, ScoreFile::Format("      <path>%s</path>", Escaped(m_space.GetAt(i)).c_str()));
+        AddLine(out,
+                ScoreFile::Format("      <path>%s</path>",
+                                  EscapeMarkup(m_space.GetAt(i), EMarkupQuotes::Escaped).c_str()));
     AddLine(out, "   </SpaceFolders>");
     AddText(out, "Enabled", TrueOrFalse(m_enabled));
     AddNumber(out, "SelectionType", m_selectionType);

@@ -11,6 +11,8 @@
 
 #include "Common/TraceLog.h"
 
+#include "framework/FileTimes.h"
+
 #include <shlobj.h>
 
 #include <algorithm>
@@ -28,10 +30,7 @@ const int kMaxDaysInterval = 36500;
 LONGLONG SystemNow() {
     FILETIME now;
     GetSystemTimeAsFileTime(&now);
-    ULARGE_INTEGER ticks;
-    ticks.LowPart = now.dwLowDateTime;
-    ticks.HighPart = now.dwHighDateTime;
-    return static_cast<LONGLONG>(ticks.QuadPart / 10000000ULL) - 11644473600LL;
+    return SecondsFromFileTime(now);
 }
 
 LONGLONG (*s_now)() = SystemNow;

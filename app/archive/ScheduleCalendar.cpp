@@ -6,21 +6,25 @@
 // instant's nominal local time comes from SystemTimeToTzSpecificLocalTime.
 #include "ScheduleCalendar.h"
 
+#include "framework/FileTimes.h"
+
 #include <algorithm>
 
 namespace ScheduleCalendar {
 
 namespace {
 
-const LONGLONG kEpochIn1601 = 11644473600LL; // seconds from 1601 to 1970
-const LONGLONG kTicksPerSecond = 10000000LL;
+// The seconds whose FILETIME lies between 1601 and the largest tick count
+// FileTimeToSystemTime takes.
+const LONGLONG kEarliestSeconds = -kFileTimeSecondsBefore1970;
+const LONGLONG kLatestSeconds =
+    0x7FFFFFFFFFFFFFFFLL / static_cast<LONGLONG>(kFileTimeTicksPerSecond) -
+    kFileTimeSecondsBefore1970;
 
 bool ToSystemTime(LONGLONG seconds, SYSTEMTIME& time) {
-    if (seconds < -kEpochIn1601 || seconds > 0x7FFFFFFFFFFFFFFFLL / kTicksPerSecond - kEpochIn1601)
+    if (seconds < kEarliestSeconds || seconds > kLatestSeconds)
         return false;
-    ULARGE_INTEGER ticks;
-    ticks.QuadPart = static_cast<ULONGLONG>(seconds + kEpochIn1601) * kTicksPerSecond;
-    FILETIME file = {ticks.LowPart, ticks.HighPart};
+    const FILETIME file = FileTimeFromSeconds(seconds);
     return FileTimeToSystemTime(&file, &time) != FALSE;
 }
 
@@ -28,10 +32,7 @@ bool ToSeconds(const SYSTEMTIME& time, LONGLONG& seconds) {
     FILETIME file;
     if (!SystemTimeToFileTime(&time, &file))
         return false;
-    ULARGE_INTEGER ticks;
-    ticks.LowPart = file.dwLowDateTime;
-    ticks.HighPart = file.dwHighDateTime;
-    seconds = static_cast<LONGLONG>(ticks.QuadPart / kTicksPerSecond) - kEpochIn1601;
+    seconds = SecondsFromFileTime(file);
     return true;
 }
 

@@ -1,19 +1,12 @@
 // ArchiveTimes.cpp: local-time conversions of the archive dialogs.
 #include "ArchiveTimes.h"
 
+#include "framework/FileTimes.h"
+
 #include <cstring>
 
-namespace {
-
-// Seconds from 1601 (FILETIME's start) to 1970, and FILETIME ticks a second.
-const LONGLONG kEpochSeconds = 11644473600LL;
-const LONGLONG kTicksPerSecond = 10000000LL;
-
-} // namespace
-
 bool ArchiveTimeToLocal(LONGLONG t, SYSTEMTIME& local) {
-    const ULONGLONG ticks = static_cast<ULONGLONG>(t + kEpochSeconds) * kTicksPerSecond;
-    FILETIME fileTime = {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    const FILETIME fileTime = FileTimeFromSeconds(t);
     SYSTEMTIME utc;
     return ::FileTimeToSystemTime(&fileTime, &utc) &&
            ::SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local);
@@ -25,9 +18,7 @@ LONGLONG ArchiveLocalToTime(const SYSTEMTIME& local) {
     if (!::TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc) ||
         !::SystemTimeToFileTime(&utc, &fileTime))
         return -1;
-    const ULONGLONG ticks =
-        (static_cast<ULONGLONG>(fileTime.dwHighDateTime) << 32) | fileTime.dwLowDateTime;
-    return static_cast<LONGLONG>(ticks / kTicksPerSecond) - kEpochSeconds;
+    return SecondsFromFileTime(fileTime);
 }
 
 CString ArchiveFileNameStamp() {

@@ -4,6 +4,7 @@
 #include "ArchiveJobCommentEditDlg.h"
 #include "ArchiveLogger.h"
 #include "ArchiveManager.h"
+#include "ArchiveTimes.h"
 #include "ArchiveRes.h"
 #include "ArchiveTypes.h"
 #include "JobArchListEntry.h"
@@ -15,14 +16,9 @@ namespace {
 
 // The local time of day of a time value (seconds since 1970).
 CString FormatClock(LONGLONG when) {
-    ULARGE_INTEGER ticks;
-    ticks.QuadPart = static_cast<ULONGLONG>(when) * 10000000ULL + 116444736000000000ULL;
-    const FILETIME utc = {ticks.LowPart, ticks.HighPart};
-    SYSTEMTIME utcTime = {};
     SYSTEMTIME local = {};
     CString text;
-    if (::FileTimeToSystemTime(&utc, &utcTime) &&
-        ::SystemTimeToTzSpecificLocalTime(nullptr, &utcTime, &local))
+    if (ArchiveTimeToLocal(when, local))
         text.Format("%02d:%02d:%02d", local.wHour, local.wMinute, local.wSecond);
     return text;
 }

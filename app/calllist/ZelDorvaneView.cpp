@@ -893,6 +893,11 @@ void CZelDorvaneView::OnRecordingDeleted(const char* path) {
         return;
     pDoc->RemoveAt(row);
     m_list.SetItemState(row, 0, LVIS_SELECTED);
+    ShowRowsRemoved();
+}
+
+void CZelDorvaneView::ShowRowsRemoved() {
+    CZelDorvaneDoc* pDoc = GetDocument();
     if (pDoc->GetRecordingCount() == 0) {
         CPlayerSession::GetInstance().Eject();
     } else {

@@ -127,6 +127,9 @@ protected:
     afx_msg LRESULT OnSortColumn(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnResort(WPARAM wParam, LPARAM lParam);
     afx_msg void OnDestroy();
+    // After rows were taken out of the document: the first row is selected, or
+    // with none left the player ejects; the list, buttons and counters follow.
+    void ShowRowsRemoved();
 
     // ZelDorvaneViewCommands.cpp
     // The refresh, with or without reading every listed header again.

@@ -978,15 +978,7 @@ void CZelDorvaneView::OnDeleteRecordings() {
     }
     --m_busy;
     DestroyProgress(m_pProgress);
-    if (pDoc->GetRecordingCount() == 0) {
-        CPlayerSession::GetInstance().Eject();
-    } else {
-        m_list.SetFocus();
-        m_list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    }
-    m_list.SetItemCount(pDoc->GetRecordingCount());
-    UpdateButtons();
-    UpdateCounters();
+    ShowRowsRemoved();
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "ZelDorvaneDoc.h"
 
 #include "Common/KWSysUtils.h"
+#include "Common/MarkupText.h"
 #include "Common/OXParser.h"
 #include "Common/Settings.h"
 #include "Common/TraceLog.h"
@@ -146,7 +147,7 @@ std::string CCallHistory::FormatFile() const {
     std::string text = std::string("<root>") + kLineEnd;
     for (const CScoredFileListEntry* pEntry : m_entries)
         text +=
-            "   <rec>" + CZelDorvaneDoc::EscapeListText(pEntry->GetPath()) + "</rec>" + kLineEnd;
+            "   <rec>" + EscapeMarkup(pEntry->GetPath(), EMarkupQuotes::Kept) + "</rec>" + kLineEnd;
     text += std::string("</root>") + kLineEnd;
     return text;
 }

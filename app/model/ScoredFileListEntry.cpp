@@ -1,6 +1,7 @@
 // ScoredFileListEntry.cpp: a recording's scores and its score file.
 #include "ScoredFileListEntry.h"
 
+#include "Common/MarkupText.h"
 #include "Common/OXParser.h"
 #include "Common/TraceLog.h"
 #include "File.h"
@@ -44,7 +45,8 @@ void WriteScore(std::string& out, const SCallScoreEntry& score) {
     using ScoreFile::Format;
     AppendLine(out, "<Entry>");
     AppendLine(out, Format("   <ID>%d</ID>", static_cast<int>(score.FormID)));
-    AppendLine(out, "   <UserName>" + ScoreFile::Escape(score.UserName) + "</UserName>");
+    AppendLine(out,
+               "   <UserName>" + EscapeMarkup(score.UserName, EMarkupQuotes::Kept) + "</UserName>");
     AppendLine(out, Format("   <Value>%.2f</Value>", score.Value));
     AppendLine(out, Format("   <Time>%d</Time>", static_cast<int>(score.Time)));
     AppendLine(out, "   <ScoredValues>");

@@ -8,6 +8,7 @@
 #include "ScoredFileListEntry.h"
 #include "resource.h"
 
+#include "Common/MarkupText.h"
 #include "Common/Settings.h"
 #include "Common/TraceLog.h"
 
@@ -212,26 +213,6 @@ void CZelDorvaneDoc::SortRecordings(int column, int descending) {
     CResultSort::Sort(m_entries, column, descending);
 }
 
-std::string CZelDorvaneDoc::EscapeListText(const char* text) {
-    std::string result;
-    for (const char* p = text != nullptr ? text : ""; *p != '\0'; ++p) {
-        switch (*p) {
-        case '&':
-            result += "&amp;";
-            break;
-        case '<':
-            result += "&lt;";
-            break;
-        case '>':
-            result += "&gt;";
-            break;
-        default:
-            result += *p;
-        }
-    }
-    return result;
-}
-
 void CZelDorvaneDoc::ReportTooLongPaths(const std::vector<CKWString>& paths) {
     if (paths.empty())
         return;
@@ -255,11 +236,11 @@ void CZelDorvaneDoc::ReportTooLongPaths(const std::vector<CKWString>& paths) {
 }
 
 std::string CZelDorvaneDoc::FormatRecordLine(const char* path) {
-    return "   <rec>" + EscapeListText(path) + "</rec>\r\n";
+    return "   <rec>" + EscapeMarkup(path, EMarkupQuotes::Kept) + "</rec>\r\n";
 }
 
 std::string CZelDorvaneDoc::FormatSourceLine() const {
-    return "   <Folder>" + EscapeListText(m_source) + "</Folder>\r\n";
+    return "   <Folder>" + EscapeMarkup(m_source, EMarkupQuotes::Kept) + "</Folder>\r\n";
 }
 
 std::string CZelDorvaneDoc::FormatListFile() const {

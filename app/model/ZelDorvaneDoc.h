@@ -71,9 +71,6 @@ public:
     // file); TRUE when the parser's root holds the parsed list.
     BOOL ParseListFile(LPCTSTR lpszPathName);
 
-    // Markup of a path or source in a list file: "&", "<" and ">" as entities,
-    // so that the parser reads the text back as written.
-    static std::string EscapeListText(const char* text);
     // Tells the user which listed paths were too long to list (none: nothing).
     static void ReportTooLongPaths(const std::vector<CKWString>& paths);
 

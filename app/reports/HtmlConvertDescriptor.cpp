@@ -6,6 +6,7 @@
 
 #include "FileUrl.h"
 #include "Common/AnsiText.h"
+#include "Common/MarkupText.h"
 #include "HtmlConvertText.h"
 
 namespace {
@@ -202,33 +203,7 @@ std::string CHtmlConvertDescriptor::MakeImageName(const std::string& title) {
 }
 
 std::string CHtmlConvertDescriptor::Escape(const std::string& ansiText) {
-    std::string out;
-    for (char c : Utf8FromAnsi(ansiText)) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        // Line breaks of a text stay what they are whatever the file's line ends.
-        case '\n':
-            out += "&#10;";
-            break;
-        case '\r':
-            out += "&#13;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return EscapeMarkup(Utf8FromAnsi(ansiText).c_str(), EMarkupQuotes::Escaped);
 }
 
 std::string CHtmlConvertDescriptor::UrlFromRelativePath(const std::string& ansiPath) {

@@ -1,6 +1,8 @@
 // ReportTime.cpp: local times, dates and lengths as the reports print them.
 #include "ReportTime.h"
 
+#include "framework/FileTimes.h"
+
 #include <windows.h>
 
 #include <climits>
@@ -8,9 +10,6 @@
 #include <cstdio>
 
 namespace {
-
-const LONGLONG kEpochInFileTimeSeconds = 11644473600LL;
-const LONGLONG kTicksPerSecond = 10000000LL;
 
 // Asking the system for the zone costs a server call, and a report breaks down
 // every call's start time.
@@ -35,13 +34,9 @@ SReportTime FromSystemTime(const SYSTEMTIME& st) {
 
 bool ReportLocalTime(int64_t startTime, SReportTime& local) {
     const TIME_ZONE_INFORMATION* zone = ReportZone();
-    if (zone == nullptr || startTime < -kEpochInFileTimeSeconds)
+    if (zone == nullptr || startTime < -kFileTimeSecondsBefore1970)
         return false;
-    ULARGE_INTEGER ticks;
-    ticks.QuadPart = ULONGLONG(startTime + kEpochInFileTimeSeconds) * ULONGLONG(kTicksPerSecond);
-    FILETIME fileTime;
-    fileTime.dwLowDateTime = ticks.LowPart;
-    fileTime.dwHighDateTime = ticks.HighPart;
+    const FILETIME fileTime = FileTimeFromSeconds(startTime);
     SYSTEMTIME utc, st;
     if (!FileTimeToSystemTime(&fileTime, &utc) ||
         !SystemTimeToTzSpecificLocalTime(const_cast<TIME_ZONE_INFORMATION*>(zone), &utc, &st))

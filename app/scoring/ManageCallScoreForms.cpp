@@ -16,6 +16,7 @@
 
 #include "framework/CommonDialogs.h"
 #include "framework/DataExchange.h"
+#include "framework/FileTimes.h"
 
 #include <vector>
 
@@ -29,8 +30,6 @@ const char kFormsFilter[] = "Call Score Forms (*.xml)|*.xml||";
 // 2000-01-01 00:00:00 UTC in seconds since 1970: a form created before it
 // has no real creation time.
 const LONG kEarliestFormTime = 946684800;
-const LONGLONG kUnixEpochInFileTimeSeconds = 11644473600LL;
-const ULONGLONG kFileTimeTicksPerSecond = 10000000ULL;
 
 // The toolbars' child ids and places (pixels from the client's left, both
 // kBarTop from its top).
@@ -45,11 +44,7 @@ enum { COLUMN_NUMBER, COLUMN_TYPE, COLUMN_QUESTION, COLUMN_BIAS };
 LONG CurrentTime() {
     FILETIME now;
     ::GetSystemTimeAsFileTime(&now);
-    ULARGE_INTEGER ticks;
-    ticks.LowPart = now.dwLowDateTime;
-    ticks.HighPart = now.dwHighDateTime;
-    return static_cast<LONG>(static_cast<LONGLONG>(ticks.QuadPart / kFileTimeTicksPerSecond) -
-                             kUnixEpochInFileTimeSeconds);
+    return static_cast<LONG>(SecondsFromFileTime(now));
 }
 
 CString LogonName() {
@@ -62,11 +57,7 @@ CString LogonName() {
 
 // The time in the user's default date and time format, local time.
 CString FormatTime(LONG time) {
-    ULARGE_INTEGER ticks;
-    ticks.QuadPart =
-        static_cast<ULONGLONG>(static_cast<LONGLONG>(time) + kUnixEpochInFileTimeSeconds) *
-        kFileTimeTicksPerSecond;
-    FILETIME utc = {ticks.LowPart, ticks.HighPart};
+    const FILETIME utc = FileTimeFromSeconds(time);
     FILETIME local;
     SYSTEMTIME st;
     if (!::FileTimeToLocalFileTime(&utc, &local) || !::FileTimeToSystemTime(&local, &st))

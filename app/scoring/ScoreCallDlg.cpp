@@ -18,6 +18,7 @@
 #include "Common/TraceLog.h"
 
 #include "framework/AfxResource.h"
+#include "framework/FileTimes.h"
 #include "framework/DataExchange.h"
 #include "framework/ToolTipCtrl.h"
 #include "framework/WinApp.h"
@@ -42,11 +43,8 @@ CString FormatScoreTime(LONG time) {
     if (time == 0) {
         ::GetLocalTime(&local);
     } else {
-        // Seconds since 1970 in 100-nanosecond steps since 1601.
-        ULARGE_INTEGER ticks;
-        ticks.QuadPart =
-            (static_cast<ULONGLONG>(static_cast<DWORD>(time)) + 11644473600ULL) * 10000000ULL;
-        FILETIME utc = {ticks.LowPart, ticks.HighPart};
+        // A stored time counts as unsigned 32 bits: one below 0 lies after 2038.
+        const FILETIME utc = FileTimeFromSeconds(static_cast<DWORD>(time));
         FILETIME localFile;
         if (!::FileTimeToLocalFileTime(&utc, &localFile) ||
             !::FileTimeToSystemTime(&localFile, &local))

@@ -5,6 +5,7 @@
 #include "resource.h"
 
 #include "framework/DataExchange.h"
+#include "framework/FileTimes.h"
 
 #include <limits>
 
@@ -12,9 +13,6 @@ namespace {
 
 const int kRangeControls[] = {IDC_DATE_AFTER_LABEL, IDC_DATE_AFTER, IDC_DATE_AND_LABEL,
                               IDC_DATE_BEFORE_LABEL, IDC_DATE_BEFORE};
-
-// Seconds between 1601-01-01 (FILETIME) and 1970-01-01.
-const LONGLONG kUnixEpochInFileTimeSeconds = 11644473600LL;
 
 // A path as Windows compares it: '/' is a separator too, case does not count,
 // and a trailing separator adds nothing (except to a drive's root, "C:\").
@@ -303,11 +301,7 @@ LONG CCreateRecordingListDlg::PickerTime(const CDateTimeCtrl& picker, WORD wHour
         ::GetSystemTime(&utc);
         ::SystemTimeToFileTime(&utc, &fileTime);
     }
-    ULARGE_INTEGER ticks;
-    ticks.LowPart = fileTime.dwLowDateTime;
-    ticks.HighPart = fileTime.dwHighDateTime;
-    const LONGLONG nSeconds =
-        static_cast<LONGLONG>(ticks.QuadPart / 10000000ULL) - kUnixEpochInFileTimeSeconds;
+    const LONGLONG nSeconds = SecondsFromFileTime(fileTime);
     // The picker reaches far beyond what 32 bits of seconds hold: a date out
     // there stands for the farthest instant that fits, not a wrapped one.
     if (nSeconds > std::numeric_limits<LONG>::max())

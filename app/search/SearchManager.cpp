@@ -10,22 +10,18 @@
 #include "TraceLog.h"
 #include "ZelDorvaneDoc.h"
 
+#include "framework/FileTimes.h"
 #include <new>
 #include <utility>
 
 namespace {
-
-// Seconds from 1601-01-01 (FILETIME) to 1970-01-01.
-const LONGLONG kUnixEpochInFileTimeSeconds = 11644473600LL;
 
 CSearchManager* g_instance = nullptr;
 
 LONG SystemClock() {
     FILETIME now;
     GetSystemTimeAsFileTime(&now);
-    const ULONGLONG ticks = (static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
-    return static_cast<LONG>(static_cast<LONGLONG>(ticks / 10000000ULL) -
-                             kUnixEpochInFileTimeSeconds);
+    return static_cast<LONG>(SecondsFromFileTime(now));
 }
 
 std::atomic<CSearchManager::Clock> g_clock{&SystemClock};

@@ -7,6 +7,7 @@
 #include "ScoredFileListEntry.h"
 
 #include "framework/File.h"
+#include "framework/FileTimes.h"
 
 #include <cstring>
 
@@ -14,31 +15,13 @@ namespace {
 
 const char kRecordingExtension[] = ".zel";
 const size_t kRecordingExtensionLength = 4;
-const ULONGLONG kFileTimeTicksPerSecond = 10000000ULL;
 const ULONGLONG kFileTimeTicksPerDay = 86400ULL * kFileTimeTicksPerSecond;
-// Seconds from 1601-01-01 (FILETIME) to 1970-01-01.
-const LONGLONG kUnixEpochInFileTimeSeconds = 11644473600LL;
-
-ULONGLONG TicksOf(const FILETIME& time) {
-    return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-}
-
-FILETIME FileTimeOf(ULONGLONG ticks) {
-    FILETIME time;
-    time.dwLowDateTime = static_cast<DWORD>(ticks);
-    time.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
-    return time;
-}
-
-ULONGLONG TicksOfUnixTime(LONG seconds) {
-    return static_cast<ULONGLONG>(kUnixEpochInFileTimeSeconds + seconds) * kFileTimeTicksPerSecond;
-}
 
 // Local midnight, as a UTC instant, of the local calendar date that lies the
 // given number of days before the Unix time now. False when a conversion fails.
 bool LocalMidnightDaysBefore(LONG now, int days, ULONGLONG& instant) {
     SYSTEMTIME utc, local;
-    const FILETIME nowTime = FileTimeOf(TicksOfUnixTime(now));
+    const FILETIME nowTime = FileTimeFromSeconds(now);
     if (!FileTimeToSystemTime(&nowTime, &utc) ||
         !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
         return false;
@@ -47,9 +30,9 @@ bool LocalMidnightDaysBefore(LONG now, int days, ULONGLONG& instant) {
     if (!SystemTimeToFileTime(&local, &wall))
         return false;
     const ULONGLONG back = static_cast<ULONGLONG>(days) * kFileTimeTicksPerDay;
-    if (TicksOf(wall) < back)
+    if (FileTimeTicks(wall) < back)
         return false;
-    const FILETIME earlier = FileTimeOf(TicksOf(wall) - back);
+    const FILETIME earlier = FileTimeFromTicks(FileTimeTicks(wall) - back);
     SYSTEMTIME midnight;
     if (!FileTimeToSystemTime(&earlier, &midnight))
         return false;
@@ -59,7 +42,7 @@ bool LocalMidnightDaysBefore(LONG now, int days, ULONGLONG& instant) {
     if (!TzSpecificLocalTimeToSystemTime(nullptr, &midnight, &midnightUtc) ||
         !SystemTimeToFileTime(&midnightUtc, &result))
         return false;
-    instant = TicksOf(result);
+    instant = FileTimeTicks(result);
     return true;
 }
 
@@ -199,9 +182,10 @@ void CSearchWalk::PrepareRules(LONG now) {
         if (m_criteria.RangeStart >= m_criteria.RangeEnd) {
             m_dateNeverHolds = true;
         } else {
-            m_notBefore = TicksOfUnixTime(m_criteria.RangeStart);
+            m_notBefore = FileTimeTicksFromSeconds(m_criteria.RangeStart);
             // Times count in whole seconds: all of the last second is in range.
-            m_notAfter = TicksOfUnixTime(m_criteria.RangeEnd) + kFileTimeTicksPerSecond - 1;
+            m_notAfter =
+                FileTimeTicksFromSeconds(m_criteria.RangeEnd) + kFileTimeTicksPerSecond - 1;
         }
         return;
     default:
@@ -240,7 +224,7 @@ bool CSearchWalk::KeepsDate(const ListedRecording& recording) const {
             return true;
         time = attributes.ftCreationTime;
     }
-    const ULONGLONG created = TicksOf(time);
+    const ULONGLONG created = FileTimeTicks(time);
     return created >= m_notBefore && created <= m_notAfter;
 }
 

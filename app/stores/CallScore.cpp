@@ -2,6 +2,7 @@
 #include "CallScore.h"
 
 #include "Common/OXCharClass.h"
+#include "Common/MarkupText.h"
 #include "Common/OXParser.h"
 #include "Common/SetAsideFile.h"
 #include "Common/TraceLog.h"
@@ -117,7 +118,6 @@ void CCallScore::ReadNodes(const COXParserElement* parent, std::unordered_set<in
 // Every group, a group made below a scorer (2) included, is written as TRUE.
 bool CCallScore::WriteRecords(const CString& path) {
     using ScoreFile::AppendLine;
-    using ScoreFile::Escape;
     using ScoreFile::Format;
     std::string out = ScoreFile::kDeclaration;
     AppendLine(out, "<CallScoreData>");
@@ -126,8 +126,9 @@ bool CCallScore::WriteRecords(const CString& path) {
         AppendLine(out, "<CallScore>");
         AppendLine(out, Format("   <ID>%d</ID>", entry->ID));
         AppendLine(out, Format("   <ParentID>%d</ParentID>", entry->ParentID));
-        AppendLine(out, "   <Name>" + Escape(entry->Name) + "</Name>");
-        AppendLine(out, "   <Target>" + Escape(entry->Target) + "</Target>");
+        AppendLine(out, "   <Name>" + EscapeMarkup(entry->Name, EMarkupQuotes::Kept) + "</Name>");
+        AppendLine(out,
+                   "   <Target>" + EscapeMarkup(entry->Target, EMarkupQuotes::Kept) + "</Target>");
         AppendLine(out, Format("   <IsGroup>%s</IsGroup>", entry->IsGroup ? "TRUE" : "FALSE"));
         AppendLine(out, "</CallScore>");
     }

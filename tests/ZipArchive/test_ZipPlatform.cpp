@@ -96,6 +96,26 @@ TEST(ZipPlatformTest, ModificationTimesRoundTripOnlyWithin1970To2038) {
     EXPECT_NEAR((double)CurrentTime(), (double)time(nullptr), 2.0);
 }
 
+// A file time half a second before 1970 lies before 1970 like any earlier one:
+// it is refused, not read as 1970-01-01 00:00:00.
+TEST(ZipPlatformTest, AModificationTimeInTheLastSecondBefore1970IsRefused) {
+    CTempFolder temp;
+    const std::string file = temp.File("t.zel");
+    ASSERT_TRUE(WriteWholeFile(file, "x"));
+    HANDLE hFile = ::CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(hFile, INVALID_HANDLE_VALUE);
+    const ULONGLONG kHalfASecondBefore1970 = 116444736000000000ULL - 5000000ULL;
+    const FILETIME written = {static_cast<DWORD>(kHalfASecondBefore1970),
+                              static_cast<DWORD>(kHalfASecondBefore1970 >> 32)};
+    const bool bSet = ::SetFileTime(hFile, nullptr, nullptr, &written) != FALSE;
+    ::CloseHandle(hFile);
+    ASSERT_TRUE(bSet);
+    time_t tRead = 12345;
+    EXPECT_FALSE(ReadFileModTime(file.c_str(), tRead));
+    EXPECT_NEAR((double)tRead, (double)time(nullptr), 2.0);
+}
+
 TEST(ZipPlatformTest, FileSizesBelowFourGiBOnly) {
     CTempFolder temp;
     struct Case {

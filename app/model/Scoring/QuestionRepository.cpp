@@ -3,6 +3,7 @@
 
 #include "AppPaths.h"
 #include "Common/KWSemaphore.h"
+#include "Common/MarkupText.h"
 #include "Common/OXParser.h"
 #include "Common/TraceLog.h"
 #include "ScoreFile.h"
@@ -56,17 +57,19 @@ bool ReadEntry(const COXParserElement* element, CQuestionRepository::QUESTION_EN
 
 void WriteEntry(std::string& out, const CQuestionRepository::QUESTION_ENTRY& entry) {
     using ScoreFile::AppendLine;
-    using ScoreFile::Escape;
     using ScoreFile::Format;
     const CQuestion& question = entry.Question;
     AppendLine(out, "<Entry>");
     AppendLine(out, Format("   <ID>%d</ID>", static_cast<int>(entry.ID)));
     AppendLine(out, Format("   <ParentID>%d</ParentID>", static_cast<int>(entry.ParentID)));
-    AppendLine(out, "   <GroupName>" + Escape(entry.GroupName) + "</GroupName>");
+    AppendLine(out, "   <GroupName>" + EscapeMarkup(entry.GroupName, EMarkupQuotes::Kept) +
+                        "</GroupName>");
     AppendLine(out, Format("   <IsGroup>%s</IsGroup>", entry.IsGroup ? "TRUE" : "FALSE"));
     AppendLine(out, "   <Question>");
     AppendLine(out, Format("%s<ID>%d</ID>", kQuestionIndent, static_cast<int>(question.GetID())));
-    AppendLine(out, kQuestionIndent + ("<Prompt>" + Escape(question.GetPrompt())) + "</Prompt>");
+    AppendLine(out, kQuestionIndent +
+                        ("<Prompt>" + EscapeMarkup(question.GetPrompt(), EMarkupQuotes::Kept)) +
+                        "</Prompt>");
     AppendLine(out, Format("%s<EvenBias>%.2f</EvenBias>", kQuestionIndent, question.GetBias()));
     AppendLine(out, Format("%s<IsScaledType>%s</IsScaledType>", kQuestionIndent,
                            question.IsScaled() ? "TRUE" : "FALSE"));

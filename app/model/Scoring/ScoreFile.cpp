@@ -104,32 +104,6 @@ CKWString Trimmed(const char* text) {
     return result;
 }
 
-std::string Escape(const char* text) {
-    std::string out;
-    for (; text && *text; ++text) {
-        switch (*text) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '\r':
-            out += "&#13;";
-            break;
-        case '\n':
-            out += "&#10;";
-            break;
-        default:
-            out += *text;
-        }
-    }
-    return out;
-}
-
 void AppendLine(std::string& out, const std::string& line) {
     out += line;
     out += kLineEnd;

@@ -1,13 +1,13 @@
 // ScoreFile.h: what the files of the score stores ("scoreforms.xml" and the
-// "%s_score.xml" files) share: their line end, the escaping of user texts, the
-// reading of element texts and numbers, and the replacement of a file.
+// "%s_score.xml" files) share: their line end, the reading of element texts
+// and numbers, and the replacement of a file.
 //
 // The files are written byte by byte in the form a text-mode stream on Windows
-// gives the templates: every "\r\n" of a template lands as CR CR LF. Texts are
-// escaped so that the reader gets back exactly what was written: "&", "<" and
-// ">" (a text starting with ">" would otherwise end the parse) become their
-// entities, and CR and LF numeric references, since the parser would turn a
-// raw CR CR LF into two line feeds.
+// gives the templates: every "\r\n" of a template lands as CR CR LF. User texts
+// go through EscapeMarkup (MarkupText.h), quotes kept, so that the reader gets
+// back exactly what was written: "&", "<" and ">" (a text starting with ">"
+// would otherwise end the parse) become their entities, and CR and LF numeric
+// references, since the parser would turn a raw CR CR LF into two line feeds.
 #pragma once
 
 #include "Common/KWString.h"
@@ -29,8 +29,6 @@ extern const char kDeclaration[];
 // them from every text it reads, so the stores never hold a text that would
 // not read back as it is.
 CKWString Trimmed(const char* text);
-// The text as element content: see the file comment.
-std::string Escape(const char* text);
 // Formats a number line (the template without its line end) into the buffer
 // and adds the line end.
 void AppendLine(std::string& out, const std::string& line);

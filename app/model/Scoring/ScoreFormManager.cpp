@@ -3,6 +3,7 @@
 
 #include "AppPaths.h"
 #include "Common/KWSemaphore.h"
+#include "Common/MarkupText.h"
 #include "Common/OXParser.h"
 #include "Common/TraceLog.h"
 #include "ScoreFile.h"
@@ -74,12 +75,11 @@ std::unique_ptr<CScoreFormEntry> ReadForm(const COXParserElement* entry) {
 
 void WriteForm(std::string& out, const CScoreFormEntry& form) {
     using ScoreFile::AppendLine;
-    using ScoreFile::Escape;
     using ScoreFile::Format;
     AppendLine(out, "<Entry>");
     AppendLine(out, Format("   <ID>%d</ID>", static_cast<int>(form.GetID())));
-    AppendLine(out, "   <Title>" + Escape(form.GetTitle()) + "</Title>");
-    AppendLine(out, "   <Owner>" + Escape(form.GetOwner()) + "</Owner>");
+    AppendLine(out, "   <Title>" + EscapeMarkup(form.GetTitle(), EMarkupQuotes::Kept) + "</Title>");
+    AppendLine(out, "   <Owner>" + EscapeMarkup(form.GetOwner(), EMarkupQuotes::Kept) + "</Owner>");
     AppendLine(out, Format("   <Time>%d</Time>", static_cast<int>(form.GetTime())));
     AppendLine(out, Format("   <LastTotal>%.2f</LastTotal>", form.GetLastTotal()));
     AppendLine(out, "   <QuestionData>");
@@ -89,7 +89,9 @@ void WriteForm(std::string& out, const CScoreFormEntry& form) {
         AppendLine(out,
                    Format("%s<ID>%d</ID>", kQuestionIndent, static_cast<int>(question->GetID())));
         AppendLine(out,
-                   kQuestionIndent + ("<Prompt>" + Escape(question->GetPrompt())) + "</Prompt>");
+                   kQuestionIndent +
+                       ("<Prompt>" + EscapeMarkup(question->GetPrompt(), EMarkupQuotes::Kept)) +
+                       "</Prompt>");
         AppendLine(out,
                    Format("%s<EvenBias>%.2f</EvenBias>", kQuestionIndent, question->GetBias()));
         AppendLine(out, Format("%s<IsScaledType>%s</IsScaledType>", kQuestionIndent,
