@@ -2,14 +2,14 @@
 # Compiles each .rc script with Wine's resource compiler into a .res in the
 # binary folder and adds it to the target's sources; winegcc links .res files
 # but refuses .rc scripts. The Windows build compiles the same scripts with the
-# same compiler and links the result as a COFF object (scripts/res2coff.py), so
-# that both builds carry identical resources. Relative paths are taken from the current source
-# folder. The include path holds the script's folder, its res/ folder, the
+# same compiler and links the result as a COFF object made by LLVM's
+# llvm-cvtres, so that both builds carry identical resources. Relative paths
+# are taken from the current source folder. The include path holds the script's folder, its res/ folder, the
 # source tree and the INCLUDES folders, so scripts can include the headers that
 # name their control ids.
 find_program(ZM_WRC NAMES wrc-stable wrc REQUIRED)
 if(NOT ZM_WINELIB)
-    find_program(ZM_PYTHON NAMES python3 REQUIRED)
+    find_program(ZM_CVTRES NAMES llvm-cvtres REQUIRED)
 endif()
 
 function(zm_add_resources target)
@@ -41,8 +41,9 @@ function(zm_add_resources target)
             set(object ${CMAKE_CURRENT_BINARY_DIR}/${target}_${rc_name}.res.obj)
             add_custom_command(
                 OUTPUT ${object}
-                COMMAND ${ZM_PYTHON} ${CMAKE_SOURCE_DIR}/scripts/res2coff.py ${res} ${object}
-                DEPENDS ${res} ${CMAKE_SOURCE_DIR}/scripts/res2coff.py
+                # A fixed time stamp: the same .res makes the same object.
+                COMMAND ${ZM_CVTRES} /machine:x64 /timestamp:0 /out:${object} ${res}
+                DEPENDS ${res}
                 COMMENT "Converting resources ${rc_name}.res"
                 VERBATIM)
             set(res ${object})

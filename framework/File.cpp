@@ -1,30 +1,12 @@
-// File.cpp: CFile over Win32, under Wine over POSIX calls with a Win32 fallback,
-// and CMemFile (File.h).
+// File.cpp: CFile over Win32 with the platform's side (FilePlatform.h), and
+// CMemFile (File.h).
 #include "File.h"
 
 #include "Exception.h"
-#include "FileTimes.h"
-
-#ifdef __WINE__
-#include "UnixPath.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#endif
+#include "FilePlatform.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <string>
-
-#ifdef __WINE__
-// ntdll: a Win32 handle for a Unix descriptor (the server keeps its own copy of
-// the descriptor, which shares the open file description with ours).
-extern "C" NTSTATUS CDECL wine_server_fd_to_handle(int fd, unsigned int access,
-                                                   unsigned int attributes, HANDLE* handle);
-#endif
 
 IMPLEMENT_DYNAMIC(CFile, CObject)
 IMPLEMENT_DYNAMIC(CMemFile, CFile)
@@ -61,189 +43,41 @@ void StatusFromFindData(CFileStatus& rStatus, DWORD attributes, DWORD sizeHigh, 
     rStatus.m_atime = accessed;
 }
 
-// What an open asks for: the access, and what it shares with other opens.
-struct ShareRequest {
-    bool read, write, shareRead, shareWrite;
-};
-
-#ifdef __WINE__
-// ---------------------------------------------------------------------------
-// Errors
-
-// The Win32 error that Windows (and Wine) reports for what errno says.
-DWORD Win32ErrorFromErrno(int err, bool creating) {
-    switch (err) {
-    case 0:
-        return NO_ERROR;
-    case ENOENT:
-        return creating ? ERROR_PATH_NOT_FOUND : ERROR_FILE_NOT_FOUND;
-    case ENOTDIR:
-        return ERROR_PATH_NOT_FOUND;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EBADF:
-        return ERROR_ACCESS_DENIED;
-    case EROFS:
-        return ERROR_WRITE_PROTECT;
-    case EEXIST:
-        return ERROR_FILE_EXISTS;
-    case EMFILE:
-    case ENFILE:
-        return ERROR_TOO_MANY_OPEN_FILES;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return ERROR_DISK_FULL;
-    case ENAMETOOLONG:
-        return ERROR_FILENAME_EXCED_RANGE;
-    case EINVAL:
-        return ERROR_INVALID_PARAMETER;
-    case ENOMEM:
-        return ERROR_NOT_ENOUGH_MEMORY;
-    case EAGAIN:
-    case ETXTBSY:
-        return ERROR_SHARING_VIOLATION;
-    case EBUSY:
-        return ERROR_BUSY;
-    case ELOOP:
-        return ERROR_CANT_RESOLVE_FILENAME;
-    case ESTALE:
-        return ERROR_NETNAME_DELETED;
-    case EIO:
-        return ERROR_IO_DEVICE;
+// The access and sharing of the open flags; false when they name neither.
+bool ShareRequestOfFlags(UINT nOpenFlags, ShareRequest* pRequest) {
+    ShareRequest request{};
+    switch (nOpenFlags & 3) {
+    case CFile::modeRead:
+        request.read = true;
+        break;
+    case CFile::modeWrite:
+        request.write = true;
+        break;
+    case CFile::modeReadWrite:
+        request.read = request.write = true;
+        break;
     default:
-        return ERROR_GEN_FAILURE;
+        return false;
     }
-}
-
-// ---------------------------------------------------------------------------
-// Sharing between our processes: shared OFD locks on four bytes far beyond any
-// file's data. Every open holds a shared lock on the bytes of what it does (read,
-// write) and of what it denies (read, write); it then asks whether anyone else
-// holds a byte that conflicts with it. Locks are taken before the check, so of two
-// conflicting opens at least one sees the other. Each run of adjacent bytes costs
-// a call, so the bytes lie in the order that makes the commonest opens one run to
-// hold and one to test: a reader that denies writers (every header read of a
-// search) holds read and deny-write and tests write and deny-read.
-
-const off_t kShareBase = 0x7FFFFFFFFFFFFF00LL;
-constexpr unsigned kAccessRead = 1, kDenyWrite = 2, kAccessWrite = 4, kDenyRead = 8, kAllShare = 15;
-
-unsigned HeldBytes(const ShareRequest& r) {
-    return (r.read ? kAccessRead : 0) | (r.write ? kAccessWrite : 0) |
-           (r.shareRead ? 0 : kDenyRead) | (r.shareWrite ? 0 : kDenyWrite);
-}
-
-// The bytes whose holders would conflict with the open.
-unsigned ConflictingBytes(const ShareRequest& r) {
-    return (r.read ? kDenyRead : 0) | (r.write ? kDenyWrite : 0) | (r.shareRead ? 0 : kAccessRead) |
-           (r.shareWrite ? 0 : kAccessWrite);
-}
-
-// Calls fcntl(cmd) for every run of consecutive bits of mask. For F_OFD_GETLK,
-// *pConflict tells whether any run is locked by another open. -1 with errno on
-// failure.
-int LockRuns(int fd, int cmd, short type, unsigned mask, bool* pConflict) {
-    for (unsigned bit = 0; bit < 4;) {
-        if (!(mask & (1u << bit))) {
-            ++bit;
-            continue;
-        }
-        unsigned first = bit;
-        while (bit < 4 && (mask & (1u << bit)))
-            ++bit;
-        struct flock fl;
-        std::memset(&fl, 0, sizeof fl);
-        fl.l_type = type;
-        fl.l_whence = SEEK_SET;
-        fl.l_start = kShareBase + first;
-        fl.l_len = bit - first;
-        if (::fcntl(fd, cmd, &fl) < 0)
-            return -1;
-        if (cmd == F_OFD_GETLK && fl.l_type != F_UNLCK) {
-            *pConflict = true;
-            return 0;
-        }
+    switch (nOpenFlags & 0x70) {
+    case CFile::shareCompat:
+    case CFile::shareExclusive:
+        break;
+    case CFile::shareDenyWrite:
+        request.shareRead = true;
+        break;
+    case CFile::shareDenyRead:
+        request.shareWrite = true;
+        break;
+    case CFile::shareDenyNone:
+        request.shareRead = request.shareWrite = true;
+        break;
+    default:
+        return false;
     }
-    return 0;
+    *pRequest = request;
+    return true;
 }
-
-void ReleaseShare(int fd) {
-    int saved = errno;
-    LockRuns(fd, F_OFD_SETLK, F_UNLCK, kAllShare, nullptr);
-    errno = saved;
-}
-
-// NO_ERROR when the open may go on (also when the file system has no locks),
-// ERROR_SHARING_VIOLATION when it conflicts with another open.
-DWORD AcquireShare(int fd, const ShareRequest& request) {
-    if (LockRuns(fd, F_OFD_SETLK, F_RDLCK, HeldBytes(request), nullptr) < 0) {
-        int err = errno;
-        ReleaseShare(fd);
-        // Someone holds an exclusive lock there: not ours, but a conflict all the same.
-        return (err == EAGAIN || err == EACCES) ? ERROR_SHARING_VIOLATION : NO_ERROR;
-    }
-    bool conflict = false;
-    if (LockRuns(fd, F_OFD_GETLK, F_WRLCK, ConflictingBytes(request), &conflict) < 0) {
-        ReleaseShare(fd);
-        return NO_ERROR;
-    }
-    if (conflict) {
-        ReleaseShare(fd);
-        return ERROR_SHARING_VIOLATION;
-    }
-    return NO_ERROR;
-}
-
-// ERROR_SHARING_VIOLATION while any CFile has the file open, else NO_ERROR (also
-// when that cannot be told).
-DWORD CheckNotOpenByUs(LPCSTR windowsPath) {
-    std::string unixPath;
-    if (!UnixPathFromWindows(windowsPath, unixPath))
-        return NO_ERROR;
-    int fd = ::open(unixPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return NO_ERROR;
-    DWORD result = NO_ERROR;
-    struct stat st;
-    bool conflict = false;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-        LockRuns(fd, F_OFD_GETLK, F_WRLCK, kAllShare, &conflict) == 0 && conflict)
-        result = ERROR_SHARING_VIOLATION;
-    ::close(fd);
-    return result;
-}
-
-// ---------------------------------------------------------------------------
-// Times
-
-FILETIME FileTimeFromTimespec(const struct timespec& ts) {
-    return FileTimeFromTicks(FileTimeTicksFromSeconds(ts.tv_sec) + ts.tv_nsec / 100);
-}
-
-// Reads up to count bytes, fewer only at the end of the file; -1 with errno.
-ssize_t ReadUpTo(int fd, char* buffer, size_t count) {
-    size_t total = 0;
-    while (total < count) {
-        const ssize_t got = ::read(fd, buffer + total, count - total);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return -1;
-        if (got == 0)
-            break;
-        total += static_cast<size_t>(got);
-    }
-    return static_cast<ssize_t>(total);
-}
-
-// Marks m_hFile of a file open through its Unix descriptor; never a Win32 handle.
-HANDLE PosixFileId(int fd) {
-    return reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(0x4F58000000000000ULL) |
-                                    static_cast<UINT_PTR>(fd));
-}
-#endif // __WINE__
 
 } // namespace
 
@@ -271,10 +105,8 @@ CFile::CFile(LPCSTR lpszFileName, UINT nOpenFlags) : CFile() {
 CFile::~CFile() {
     if (m_hFile != hFileNull && m_bCloseOnDelete)
         Abort();
-#ifdef __WINE__
-    else if (m_hMadeForFd != nullptr)
-        ::CloseHandle(m_hMadeForFd);
-#endif
+    else
+        CloseHandleMadeForDescriptor();
 }
 
 BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
@@ -304,160 +136,64 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
         return FALSE;
     }
 
-    ShareRequest request{};
-    switch (nOpenFlags & 3) {
-    case modeRead:
-        request.read = true;
-        break;
-    case modeWrite:
-        request.write = true;
-        break;
-    case modeReadWrite:
-        request.read = request.write = true;
-        break;
-    default:
+    FileOpenRequest request{};
+    if (!ShareRequestOfFlags(nOpenFlags, &request.share)) {
         FillException(pError, ERROR_INVALID_PARAMETER, lpszFileName);
         return FALSE;
     }
-    switch (nOpenFlags & 0x70) {
-    case shareCompat:
-    case shareExclusive:
-        break;
-    case shareDenyWrite:
-        request.shareRead = true;
-        break;
-    case shareDenyRead:
-        request.shareWrite = true;
-        break;
-    case shareDenyNone:
-        request.shareRead = request.shareWrite = true;
-        break;
-    default:
-        FillException(pError, ERROR_INVALID_PARAMETER, lpszFileName);
-        return FALSE;
-    }
-    const bool create = (nOpenFlags & modeCreate) != 0;
-    const bool truncate = create && !(nOpenFlags & modeNoTruncate);
+    request.fullPath = full;
+    request.create = (nOpenFlags & modeCreate) != 0;
+    request.truncate = request.create && !(nOpenFlags & modeNoTruncate);
+    request.flags = nOpenFlags;
 
-    // The framework's own call; under Wine for paths without a Unix form and
-    // for what is neither a regular file nor a folder.
-    auto openWin32 = [&]() -> BOOL {
-        SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, (nOpenFlags & modeNoInherit) == 0};
-        DWORD access = (request.read ? GENERIC_READ : 0) | (request.write ? GENERIC_WRITE : 0);
-        DWORD share =
-            (request.shareRead ? FILE_SHARE_READ : 0) | (request.shareWrite ? FILE_SHARE_WRITE : 0);
-        DWORD disposition = create ? (truncate ? CREATE_ALWAYS : OPEN_ALWAYS) : OPEN_EXISTING;
-        DWORD attributes = FILE_ATTRIBUTE_NORMAL;
-        if (nOpenFlags & osNoBuffer)
-            attributes |= FILE_FLAG_NO_BUFFERING;
-        if (nOpenFlags & osWriteThrough)
-            attributes |= FILE_FLAG_WRITE_THROUGH;
-        if (nOpenFlags & osRandomAccess)
-            attributes |= FILE_FLAG_RANDOM_ACCESS;
-        if (nOpenFlags & osSequentialScan)
-            attributes |= FILE_FLAG_SEQUENTIAL_SCAN;
-        HANDLE h =
-            ::CreateFileA(lpszFileName, access, share, &sa, disposition, attributes, nullptr);
-        if (h == INVALID_HANDLE_VALUE) {
-            FillException(pError, ::GetLastError(), lpszFileName);
+    DWORD error = NO_ERROR;
+    switch (OpenOnPlatform(request, &error)) {
+    case PlatformOpen::kOpened:
+        break;
+    case PlatformOpen::kFailed:
+        FillException(pError, error, lpszFileName);
+        return FALSE;
+    case PlatformOpen::kThroughWin32:
+        if (!OpenWin32(request, pError, lpszFileName))
             return FALSE;
-        }
-        m_hWin32 = h;
-        m_hFile.m_value = h;
-        m_bCanRead = request.read;
-        m_bCanWrite = request.write;
-        m_bCloseOnDelete = TRUE;
-        m_strFileName = full;
-        return TRUE;
-    };
-#ifndef __WINE__
-    return openWin32();
-#else
-    // Read access is taken even for write-only opens when the permissions allow
-    // it: the sharing locks need it. What the caller may do is checked by us.
-    int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    if (nOpenFlags & osWriteThrough)
-        flags |= O_DSYNC;
-    const bool needWrite = request.write || truncate;
-    const int access = needWrite ? O_RDWR : O_RDONLY;
-    int fd = -1;
-    std::string unixPath;
-    if (!OpenInLastFolder(full, flags | access, &fd)) {
-        DWORD translateError = 0;
-        if (!UnixPathOfFileToOpen(full, unixPath, &translateError)) {
-            // Wine answers these two exactly as CreateFileA would, without its cost.
-            if (translateError == ERROR_PATH_NOT_FOUND || translateError == ERROR_INVALID_NAME) {
-                FillException(pError, translateError, lpszFileName);
-                return FALSE;
-            }
-            return openWin32();
-        }
-        fd = ::open(unixPath.c_str(), flags | access | (create ? O_CREAT : 0), 0666);
+        break;
     }
-    bool lockable = true;
-    if (fd < 0 && errno == EACCES && needWrite && !request.read) {
-        // No read access, so no sharing locks. The first open may have found the
-        // file without translating its path.
-        if (unixPath.empty() && !UnixPathOfFileToOpen(full, unixPath))
-            errno = EACCES;
-        else
-            fd = ::open(unixPath.c_str(), flags | O_WRONLY | (create ? O_CREAT : 0), 0666);
-        lockable = false;
-    }
-    if (fd < 0) {
-        FillException(pError, Win32ErrorFromErrno(errno, create), lpszFileName);
-        return FALSE;
-    }
-
-    struct stat st;
-    DWORD failure = NO_ERROR;
-    if (::fstat(fd, &st) < 0)
-        failure = Win32ErrorFromErrno(errno, false);
-    else if (S_ISDIR(st.st_mode))
-        failure = ERROR_ACCESS_DENIED;
-    else if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return openWin32();
-    } else if (needWrite && (st.st_mode & 0222) == 0)
-        failure = ERROR_ACCESS_DENIED; // FILE_ATTRIBUTE_READONLY, as Wine keeps it
-    else if (lockable)
-        failure = AcquireShare(fd, request);
-    if (failure == NO_ERROR && truncate && st.st_size != 0 && ::ftruncate(fd, 0) < 0)
-        failure = Win32ErrorFromErrno(errno, false);
-    if (failure != NO_ERROR) {
-        ::close(fd);
-        FillException(pError, failure, lpszFileName);
-        return FALSE;
-    }
-    if (nOpenFlags & osRandomAccess)
-        ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
-    else if (nOpenFlags & osSequentialScan)
-        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-
-    m_fd = fd;
-    m_hFile.m_value = PosixFileId(fd);
-    m_bCanRead = request.read;
-    m_bCanWrite = request.write;
+    m_bCanRead = request.share.read;
+    m_bCanWrite = request.share.write;
     m_bCloseOnDelete = TRUE;
     m_strFileName = full;
     return TRUE;
-#endif
 }
 
-bool CFile::ChecksOwnAccess() const {
-#ifdef __WINE__
-    return m_fd >= 0;
-#else
-    return true;
-#endif
+// The framework's own call; under Wine for paths without a Unix form and for
+// what is neither a regular file nor a folder.
+BOOL CFile::OpenWin32(const FileOpenRequest& request, CFileException* pError, LPCSTR name) {
+    const UINT flags = request.flags;
+    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, (flags & modeNoInherit) == 0};
+    DWORD access =
+        (request.share.read ? GENERIC_READ : 0) | (request.share.write ? GENERIC_WRITE : 0);
+    DWORD share = (request.share.shareRead ? FILE_SHARE_READ : 0) |
+                  (request.share.shareWrite ? FILE_SHARE_WRITE : 0);
+    DWORD disposition =
+        request.create ? (request.truncate ? CREATE_ALWAYS : OPEN_ALWAYS) : OPEN_EXISTING;
+    DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+    if (flags & osNoBuffer)
+        attributes |= FILE_FLAG_NO_BUFFERING;
+    if (flags & osWriteThrough)
+        attributes |= FILE_FLAG_WRITE_THROUGH;
+    if (flags & osRandomAccess)
+        attributes |= FILE_FLAG_RANDOM_ACCESS;
+    if (flags & osSequentialScan)
+        attributes |= FILE_FLAG_SEQUENTIAL_SCAN;
+    HANDLE h = ::CreateFileA(name, access, share, &sa, disposition, attributes, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        FillException(pError, ::GetLastError(), name);
+        return FALSE;
+    }
+    m_hWin32 = h;
+    m_hFile.m_value = h;
+    return TRUE;
 }
-
-#ifdef __WINE__
-void CFile::ThrowLastErrno() const {
-    CFileException::ThrowOsError(static_cast<LONG>(Win32ErrorFromErrno(errno, false)),
-                                 m_strFileName);
-}
-#endif
 
 UINT CFile::Read(void* lpBuf, UINT nCount) {
     if (nCount == 0)
@@ -466,14 +202,9 @@ UINT CFile::Read(void* lpBuf, UINT nCount) {
         AfxThrowInvalidArgException();
     if (!m_bCanRead && ChecksOwnAccess())
         CFileException::ThrowOsError(ERROR_ACCESS_DENIED, m_strFileName);
-#ifdef __WINE__
-    if (m_fd >= 0) {
-        const ssize_t got = ReadUpTo(m_fd, static_cast<char*>(lpBuf), nCount);
-        if (got < 0)
-            ThrowLastErrno();
-        return static_cast<UINT>(got);
-    }
-#endif
+    UINT fromDescriptor = 0;
+    if (ReadDescriptor(lpBuf, nCount, &fromDescriptor))
+        return fromDescriptor;
     DWORD got = 0;
     if (!::ReadFile(m_hWin32, lpBuf, nCount, &got, nullptr))
         CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), m_strFileName);
@@ -487,24 +218,8 @@ void CFile::Write(const void* lpBuf, UINT nCount) {
         AfxThrowInvalidArgException();
     if (!m_bCanWrite && ChecksOwnAccess())
         CFileException::ThrowOsError(ERROR_ACCESS_DENIED, m_strFileName);
-#ifdef __WINE__
-    if (m_fd >= 0) {
-        const char* p = static_cast<const char*>(lpBuf);
-        size_t total = 0;
-        while (total < nCount) {
-            ssize_t put = ::write(m_fd, p + total, nCount - total);
-            if (put < 0) {
-                if (errno == EINTR)
-                    continue;
-                ThrowLastErrno();
-            }
-            if (put == 0)
-                AfxThrowFileException(CFileException::diskFull, -1, m_strFileName);
-            total += static_cast<size_t>(put);
-        }
+    if (WriteDescriptor(lpBuf, nCount))
         return;
-    }
-#endif
     DWORD put = 0;
     if (!::WriteFile(m_hWin32, lpBuf, nCount, &put, nullptr))
         CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), m_strFileName);
@@ -515,18 +230,9 @@ void CFile::Write(const void* lpBuf, UINT nCount) {
 ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom) {
     if (nFrom > end)
         CFileException::ThrowOsError(ERROR_INVALID_PARAMETER, m_strFileName);
-#ifdef __WINE__
-    if (m_fd >= 0) {
-        static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-        off_t position = ::lseek(m_fd, static_cast<off_t>(lOff), whence[nFrom]);
-        if (position < 0) {
-            if (errno == EINVAL)
-                CFileException::ThrowOsError(ERROR_NEGATIVE_SEEK, m_strFileName);
-            ThrowLastErrno();
-        }
-        return static_cast<ULONGLONG>(position);
-    }
-#endif
+    ULONGLONG fromDescriptor = 0;
+    if (SeekDescriptor(lOff, nFrom, &fromDescriptor))
+        return fromDescriptor;
     LARGE_INTEGER distance, position;
     distance.QuadPart = lOff;
     if (!::SetFilePointerEx(m_hWin32, distance, &position, nFrom))
@@ -535,14 +241,9 @@ ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom) {
 }
 
 ULONGLONG CFile::GetPosition() const {
-#ifdef __WINE__
-    if (m_fd >= 0) {
-        off_t position = ::lseek(m_fd, 0, SEEK_CUR);
-        if (position < 0)
-            ThrowLastErrno();
-        return static_cast<ULONGLONG>(position);
-    }
-#endif
+    ULONGLONG fromDescriptor = 0;
+    if (SeekDescriptor(0, current, &fromDescriptor))
+        return fromDescriptor;
     LARGE_INTEGER zero, position;
     zero.QuadPart = 0;
     if (!::SetFilePointerEx(m_hWin32, zero, &position, FILE_CURRENT))
@@ -551,14 +252,9 @@ ULONGLONG CFile::GetPosition() const {
 }
 
 ULONGLONG CFile::GetLength() const {
-#ifdef __WINE__
-    if (m_fd >= 0) {
-        struct stat st;
-        if (::fstat(m_fd, &st) < 0)
-            ThrowLastErrno();
-        return static_cast<ULONGLONG>(st.st_size);
-    }
-#endif
+    ULONGLONG fromDescriptor = 0;
+    if (DescriptorLength(&fromDescriptor))
+        return fromDescriptor;
     LARGE_INTEGER size;
     if (!::GetFileSizeEx(m_hWin32, &size))
         CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), m_strFileName);
@@ -571,17 +267,8 @@ void CFile::SetLength(ULONGLONG dwNewLen) {
     if (dwNewLen > 0x7FFFFFFFFFFFFFFFULL)
         CFileException::ThrowOsError(ERROR_INVALID_PARAMETER, m_strFileName);
     Seek(static_cast<LONGLONG>(dwNewLen), begin);
-#ifdef __WINE__
-    if (m_fd >= 0) {
-        int rc;
-        do
-            rc = ::ftruncate(m_fd, static_cast<off_t>(dwNewLen));
-        while (rc < 0 && errno == EINTR);
-        if (rc < 0)
-            ThrowLastErrno();
+    if (TruncateDescriptor(dwNewLen))
         return;
-    }
-#endif
     if (!::SetEndOfFile(m_hWin32))
         CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), m_strFileName);
 }
@@ -592,32 +279,14 @@ void CFile::Flush() {
     // Windows refuses to flush a handle without write access; so do we.
     if (!m_bCanWrite && ChecksOwnAccess())
         CFileException::ThrowOsError(ERROR_ACCESS_DENIED, m_strFileName);
-#ifdef __WINE__
-    if (m_fd >= 0) {
-        if (::fsync(m_fd) < 0)
-            ThrowLastErrno();
+    if (FlushDescriptor())
         return;
-    }
-#endif
     if (!::FlushFileBuffers(m_hWin32))
         CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), m_strFileName);
 }
 
 void CFile::CloseHandles(bool* pFailed, DWORD* pError) {
-#ifdef __WINE__
-    if (m_hMadeForFd != nullptr) {
-        ::CloseHandle(m_hMadeForFd);
-        m_hMadeForFd = nullptr;
-    }
-    if (m_fd >= 0) {
-        // The descriptor is gone even when close reports an error (Linux).
-        if (::close(m_fd) < 0 && errno != EINTR && pFailed != nullptr) {
-            *pFailed = true;
-            *pError = Win32ErrorFromErrno(errno, false);
-        }
-        m_fd = -1;
-    }
-#endif
+    CloseDescriptor(pFailed, pError);
     if (m_hWin32 != hFileNull) {
         if (!::CloseHandle(m_hWin32) && pFailed != nullptr) {
             *pFailed = true;
@@ -649,20 +318,7 @@ CFile* CFile::Duplicate() const {
     if (m_hFile == hFileNull)
         CFileException::ThrowOsError(ERROR_INVALID_HANDLE, m_strFileName);
     CFile* copy = new CFile;
-#ifdef __WINE__
-    if (m_fd >= 0) {
-        int fd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
-        if (fd < 0) {
-            int err = errno;
-            delete copy;
-            CFileException::ThrowOsError(static_cast<LONG>(Win32ErrorFromErrno(err, false)),
-                                         m_strFileName);
-        }
-        copy->m_fd = fd;
-        copy->m_hFile.m_value = PosixFileId(fd);
-    } else
-#endif
-    {
+    if (!DuplicateDescriptor(copy)) {
         HANDLE h = nullptr;
         if (!::DuplicateHandle(::GetCurrentProcess(), m_hWin32, ::GetCurrentProcess(), &h, 0, FALSE,
                                DUPLICATE_SAME_ACCESS)) {
@@ -678,29 +334,6 @@ CFile* CFile::Duplicate() const {
     copy->m_bCloseOnDelete = m_bCloseOnDelete;
     copy->m_strFileName = m_strFileName;
     return copy;
-}
-
-HANDLE CFile::GetOsHandle() const {
-#ifndef __WINE__
-    return m_hWin32;
-#else
-    if (m_hWin32 != hFileNull)
-        return m_hWin32;
-    if (m_fd < 0)
-        return hFileNull;
-    if (m_hMadeForFd == nullptr) {
-        unsigned int access = SYNCHRONIZE | FILE_READ_ATTRIBUTES;
-        if (m_bCanRead)
-            access |= FILE_GENERIC_READ;
-        if (m_bCanWrite)
-            access |= FILE_GENERIC_WRITE;
-        HANDLE h = nullptr;
-        if (wine_server_fd_to_handle(m_fd, access, 0, &h) != 0 || h == nullptr)
-            return hFileNull;
-        m_hMadeForFd = h;
-    }
-    return m_hMadeForFd;
-#endif
 }
 
 CString CFile::GetFileName() const {
@@ -727,24 +360,16 @@ BOOL CFile::GetStatus(CFileStatus& rStatus) const {
     WIN32_FILE_ATTRIBUTE_DATA data;
     const bool haveAttributes = !m_strFileName.IsEmpty() &&
                                 ::GetFileAttributesExA(m_strFileName, GetFileExInfoStandard, &data);
-#ifdef __WINE__
-    if (m_fd >= 0) {
-        struct stat st;
-        if (::fstat(m_fd, &st) < 0)
-            return FALSE;
-        rStatus.m_size = static_cast<ULONGLONG>(st.st_size);
-        rStatus.m_mtime = FileTimeFromTimespec(st.st_mtim);
-        rStatus.m_atime = FileTimeFromTimespec(st.st_atim);
-        rStatus.m_ctime = haveAttributes ? data.ftCreationTime : rStatus.m_mtime;
-    } else
-#endif
-    {
+    bool failed = false;
+    if (!DescriptorStatus(rStatus, haveAttributes ? &data.ftCreationTime : nullptr, &failed)) {
         LARGE_INTEGER size;
         if (!::GetFileTime(m_hWin32, &rStatus.m_ctime, &rStatus.m_atime, &rStatus.m_mtime) ||
             !::GetFileSizeEx(m_hWin32, &size))
             return FALSE;
         rStatus.m_size = static_cast<ULONGLONG>(size.QuadPart);
     }
+    if (failed)
+        return FALSE;
     rStatus.m_attribute = haveAttributes ? static_cast<BYTE>(data.dwFileAttributes) : 0;
     return TRUE;
 }
@@ -782,21 +407,17 @@ BOOL CFile::GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus) {
 }
 
 void CFile::Rename(LPCSTR lpszOldName, LPCSTR lpszNewName) {
-#ifdef __WINE__
     DWORD sharing = CheckNotOpenByUs(lpszOldName);
     if (sharing != NO_ERROR)
         CFileException::ThrowOsError(static_cast<LONG>(sharing), lpszOldName);
-#endif
     if (!::MoveFileA(lpszOldName, lpszNewName))
         CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), lpszOldName);
 }
 
 void CFile::Remove(LPCSTR lpszFileName) {
-#ifdef __WINE__
     DWORD sharing = CheckNotOpenByUs(lpszFileName);
     if (sharing != NO_ERROR)
         CFileException::ThrowOsError(static_cast<LONG>(sharing), lpszFileName);
-#endif
     if (!::DeleteFileA(lpszFileName))
         CFileException::ThrowOsError(static_cast<LONG>(::GetLastError()), lpszFileName);
 }
@@ -839,38 +460,10 @@ FileHeadRead ReadFileHead(LPCSTR path, void* buffer, UINT size, UINT* pGot, ULON
     *pLength = 0;
     if (path == nullptr || std::strlen(path) >= MAX_PATH)
         return FileHeadRead::kNotOpened;
-#ifndef __WINE__
-    return ReadHeadThroughCFile(path, buffer, size, pGot, pLength);
-#else
-    int fd = -1;
-    if (!OpenInLastFolder(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, &fd))
-        return ReadHeadThroughCFile(path, buffer, size, pGot, pLength);
-    if (fd < 0)
-        return FileHeadRead::kNotOpened;
-    struct stat st;
-    if (::fstat(fd, &st) < 0) {
-        ::close(fd);
-        return FileHeadRead::kNotOpened;
-    }
-    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-        // A device or a pipe: CFile hands it to Win32.
-        ::close(fd);
-        return ReadHeadThroughCFile(path, buffer, size, pGot, pLength);
-    }
-    ShareRequest request{};
-    request.read = request.shareRead = true;
     FileHeadRead result = FileHeadRead::kNotOpened;
-    if (S_ISREG(st.st_mode) && AcquireShare(fd, request) == NO_ERROR) {
-        const ssize_t got = ReadUpTo(fd, static_cast<char*>(buffer), size);
-        result = got < 0 ? FileHeadRead::kReadFailed : FileHeadRead::kRead;
-        if (got >= 0) {
-            *pGot = static_cast<UINT>(got);
-            *pLength = static_cast<ULONGLONG>(st.st_size);
-        }
-    }
-    ::close(fd);
-    return result;
-#endif
+    if (ReadHeadDirectly(path, buffer, size, pGot, pLength, &result))
+        return result;
+    return ReadHeadThroughCFile(path, buffer, size, pGot, pLength);
 }
 
 // ---------------------------------------------------------------------------

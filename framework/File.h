@@ -78,6 +78,7 @@
 #include <vector>
 
 class CFileException;
+struct FileOpenRequest;
 
 // What GetStatus reports. The framework keeps the times as CTime, which does not
 // exist here: they are FILETIME values (UTC, zero when unknown).
@@ -214,11 +215,36 @@ public:
     CString m_strFileName;
 
 private:
+    // How the platform's own open ended: opened, failed (with the Win32 error),
+    // or left to CreateFileA.
+    enum class PlatformOpen { kOpened, kFailed, kThroughWin32 };
+
+    BOOL OpenWin32(const FileOpenRequest& request, CFileException* pError, LPCSTR name);
     void CloseHandles(bool* pFailed, DWORD* pError);
     // Whether the access asked for at Open is checked here rather than by the
     // system: under Wine for a POSIX-opened file; on Windows for every file, so
     // that a refused SetLength leaves the position where it was.
     bool ChecksOwnAccess() const;
+
+    // The platform's side (FilePlatform.h): under Wine the Unix descriptor of a
+    // file opened by name (FilePosix.cpp), on Windows nothing (FileWindows.cpp).
+    // Each call but the open returns false when the file has no descriptor, and
+    // the caller then works on the Win32 handle; errors throw as CFile's do.
+    PlatformOpen OpenOnPlatform(const FileOpenRequest& request, DWORD* pError);
+    bool ReadDescriptor(void* lpBuf, UINT nCount, UINT* pGot);
+    bool WriteDescriptor(const void* lpBuf, UINT nCount);
+    bool SeekDescriptor(LONGLONG lOff, UINT nFrom, ULONGLONG* pPosition) const;
+    bool DescriptorLength(ULONGLONG* pLength) const;
+    bool TruncateDescriptor(ULONGLONG dwNewLen);
+    bool FlushDescriptor();
+    // Closes the descriptor and the handle made for it (errors as CloseHandles).
+    void CloseDescriptor(bool* pFailed, DWORD* pError);
+    // Closes only the handle made for the descriptor.
+    void CloseHandleMadeForDescriptor();
+    bool DuplicateDescriptor(CFile* copy) const;
+    // *pFailed when the descriptor's status cannot be read; pCreated is the
+    // creation time that Win32 tells of the path, or null.
+    bool DescriptorStatus(CFileStatus& rStatus, const FILETIME* pCreated, bool* pFailed) const;
 
     HANDLE m_hWin32; // Win32-opened or attached file, else hFileNull
     bool m_bCanRead; // the access asked for at Open

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every ctest test of the build folder $1 (or those that the ctest regular
-# expression $3 matches), then once more each test that failed.
+# expression $3 matches); ctest tries each test that fails once more
+# (--repeat until-pass:2).
 # Two lanes: the tests labelled "serial" (they need the focus, send input, move the
 # cursor or read the screen) run one at a time, and all others with $2 jobs. When
 # ZM_SERIAL_DISPLAY and ZM_SERIAL_PREFIX name a display and a Wine prefix of their
@@ -22,91 +23,73 @@ if [ -n "${ZM_SERIAL_DISPLAY:-}" ]; then
     serial_env=(env DISPLAY="$ZM_SERIAL_DISPLAY" WINEPREFIX="$ZM_SERIAL_PREFIX"
         ZM_TEST_WINEPREFIX="$ZM_SERIAL_PREFIX")
 fi
+filter=()
+[ "$only" = all ] || filter=(-R "$only")
 
-# lane (serial or parallel), output file, further ctest arguments
-run_lane() {
-    local lane=$1 out=$2
-    shift 2
-    if [ "$lane" = serial ]; then
-        "${serial_env[@]}" ctest --test-dir "$build" -L '^serial$' -j 1 --output-on-failure "$@" >"$out" 2>&1
+run_lane() { # serial or parallel
+    local args=(--test-dir "$build" --repeat until-pass:2 --output-on-failure "${filter[@]}")
+    if [ "$1" = serial ]; then
+        "${serial_env[@]}" ctest "${args[@]}" -L '^serial$' -j 1 >"$tmp/Serial.out" 2>&1
     else
-        ctest --test-dir "$build" -LE '^serial$' -j "$jobs" --output-on-failure "$@" 2>&1 | tee "$out"
+        ctest "${args[@]}" -LE '^serial$' -j "$jobs" 2>&1 | tee "$tmp/Parallel.out"
     fi
-}
-
-# Both lanes at once, or one after the other; the serial lane's output follows.
-run_lanes() { # first-run or retry suffix, then the filters of both lanes (empty: all)
-    local suffix=$1 parallel_filter=$2 serial_filter=$3 pid=""
-    local parallel_args=() serial_args=()
-    [ "$parallel_filter" = all ] || parallel_args=(-R "$parallel_filter")
-    [ "$serial_filter" = all ] || serial_args=(-R "$serial_filter")
-    : >"$tmp/Parallel$suffix.out"
-    : >"$tmp/Serial$suffix.out"
-    if [ "$serial_filter" != none ] && [ ${#serial_env[@]} -gt 0 ]; then
-        run_lane serial "$tmp/Serial$suffix.out" "${serial_args[@]}" &
-        pid=$!
-    fi
-    [ "$parallel_filter" = none ] || run_lane parallel "$tmp/Parallel$suffix.out" "${parallel_args[@]}"
-    if [ -n "$pid" ]; then
-        wait "$pid"
-    elif [ "$serial_filter" != none ]; then
-        run_lane serial "$tmp/Serial$suffix.out" "${serial_args[@]}"
-    fi
-    if [ "$serial_filter" != none ]; then
-        echo "== the serial lane"
-        cat "$tmp/Serial$suffix.out"
-    fi
-}
-
-# "100% tests passed, 0 tests failed out of 887": disabled tests are not counted.
-count() {
-    local n
-    n=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$1" | tail -1)
-    echo "${n:-0}"
-}
-failed_names() { sed -n '/The following tests FAILED:/,$ s/^[[:space:]]*[0-9]* - \([^ ]*\) (.*)$/\1/p' "$1"; }
-pattern_of() { # names on standard input; "none" when there are none
-    local names
-    names=$(sed 's/[][\.*^$()+?{}|]/\\&/g' | paste -sd'|')
-    if [ -n "$names" ]; then echo "^($names)\$"; else echo none; fi
 }
 
 # Test discovery runs every program once when ctest starts and caches its list:
 # done here, before the lanes, so that two runs never write those lists at once.
 ctest --test-dir "$build" -N >/dev/null
 
-run_lanes "" "$only" "$only"
+: >"$tmp/Parallel.out"
+: >"$tmp/Serial.out"
+if [ ${#serial_env[@]} -gt 0 ]; then
+    run_lane serial &
+    pid=$!
+    run_lane parallel
+    wait "$pid"
+else
+    run_lane parallel
+    run_lane serial
+fi
+echo "== the serial lane"
+cat "$tmp/Serial.out"
+
+# "100% tests passed, 0 tests failed out of 887": disabled tests are not counted,
+# and a test tried twice counts once.
+count() {
+    local n
+    n=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$1" | tail -1)
+    echo "${n:-0}"
+}
 total=$(($(count "$tmp/Parallel.out") + $(count "$tmp/Serial.out")))
 if [ "$total" -eq 0 ]; then
     echo "test: ctest ran no tests" >&2
     echo "tests: 0 passed, 1 failed"
     exit 1
 fi
-failed_names "$tmp/Parallel.out" >"$tmp/FirstRunFailedParallel.txt"
-failed_names "$tmp/Serial.out" >"$tmp/FirstRunFailedSerial.txt"
-cat "$tmp/FirstRunFailedParallel.txt" "$tmp/FirstRunFailedSerial.txt" >"$tmp/FirstRunFailed.txt"
-if [ ! -s "$tmp/FirstRunFailed.txt" ]; then
-    echo "tests: $total passed, 0 failed"
-    exit 0
-fi
+sed -n '/The following tests FAILED:/,$ s/^[[:space:]]*[0-9]* - \([^ ]*\) (.*)$/\1/p' \
+    "$tmp/Parallel.out" "$tmp/Serial.out" >"$tmp/Failed.txt"
+failed=$(wc -l <"$tmp/Failed.txt")
 
-echo "== trying the $(wc -l <"$tmp/FirstRunFailed.txt") failed tests once more"
-run_lanes Retry "$(pattern_of <"$tmp/FirstRunFailedParallel.txt")" \
-    "$(pattern_of <"$tmp/FirstRunFailedSerial.txt")"
-{
-    failed_names "$tmp/ParallelRetry.out"
-    failed_names "$tmp/SerialRetry.out"
-} >"$tmp/RetryFailed.txt"
-failed=$(wc -l <"$tmp/RetryFailed.txt")
-retried=$(grep -v -x -F -f "$tmp/RetryFailed.txt" "$tmp/FirstRunFailed.txt")
-
+# ctest writes a line for each run of a test, "12/887 Test #12: NAME ..." for the
+# first and "Test #12: NAME ..." for the second: a name on two lines that is not
+# among the failed passed only when tried again.
+result_names() {
+    sed -n -E 's/^ *([0-9]+\/[0-9]+ +)?Test +#[0-9]+: ([^ ]+) .*/\2/p' "$tmp/Parallel.out" \
+        "$tmp/Serial.out"
+}
+retried=$(result_names | sort | uniq -d | grep -v -x -F -f "$tmp/Failed.txt")
 if [ -n "$retried" ]; then
     echo
     echo "== $(echo "$retried" | wc -l) tests failed at first and passed when tried again:"
     while read -r name; do
         echo "---- $name: its first failure"
         cat "$tmp/Parallel.out" "$tmp/Serial.out" | awk -v n="$name" '
-            /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / {f = ($4 == n)} f'
+            /^ *([0-9]+\/[0-9]+ +)?Test +#[0-9]+: / {
+                if (f) exit
+                f = (($1 == "Test" ? $3 : $4) == n)
+            }
+            /^ *Start +[0-9]+: / || /tests passed, / { if (f) exit }
+            f'
     done <<<"$retried"
 fi
 echo "tests: $((total - failed)) passed, $failed failed"

@@ -38,6 +38,8 @@ PACKAGES=(
   # the Windows build: mingw-w64 with its zlib, and what scripts/windows-deps.sh
   # cross-builds the other libraries from Debian's source packages with
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev mingw-w64-tools
+  # llvm-cvtres, which turns the compiled resources into the Windows program's object
+  llvm
   dpkg-dev make m4 meson pkg-config xz-utils
 )
 
