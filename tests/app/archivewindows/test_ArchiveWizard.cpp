@@ -10,7 +10,7 @@
 
 #include "ArchiveWizardPageComplete.h"
 #include "ArchiveWizardState.h"
-#include "tests/app/archiving/WizardTestBed.h"
+#include "tests/app/archivewindows/WizardTestBed.h"
 
 #include "ArchiveTypes.h"
 

@@ -6,7 +6,7 @@
 // of every page are kept in the build folder.
 #include "native/gtest.h"
 
-#include "tests/app/archiving/WizardTestBed.h"
+#include "tests/app/archivewindows/WizardTestBed.h"
 
 #include "ArchiveTypes.h"
 
