@@ -2,9 +2,10 @@
 // commands through the main frame.
 #pragma once
 
-class CZelDorvaneView;
+class CWnd;
+class IArchiveCalls;
 
-// Runs the "Quarrit Job Wizard" modally over pView's recording list with
-// archiveType (1 folder, 2 ZIP, 3 ISO) and the selected calls preselected;
-// the property sheet's result.
-int RunArchiveWizard(CZelDorvaneView* pView, int archiveType);
+// Runs the "Quarrit Job Wizard" modally over pParent, on the recording list of
+// calls with archiveType (1 folder, 2 ZIP, 3 ISO) and the selected calls
+// preselected; the property sheet's result.
+int RunArchiveWizard(CWnd* pParent, const IArchiveCalls& calls, int archiveType);
