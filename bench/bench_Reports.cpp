@@ -12,7 +12,7 @@
 #include "RPTReportWnd.h"
 #include "ReportDataStore.h"
 #include "ReportPreviewRes.h"
-#include "Scoring/ScoreFormManager.h"
+#include "ScoreFormManager.h"
 #include "ScoredFileListEntry.h"
 #include "WinApp.h"
 #include "ZelDorvaneDoc.h"

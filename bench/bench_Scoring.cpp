@@ -11,7 +11,7 @@
 #include "CallScore.h"
 #include "CallScoreTree.h"
 #include "ScoredFileListEntry.h"
-#include "Scoring/ScoreFormManager.h"
+#include "ScoreFormManager.h"
 #include "tests/app/StoreTestFolders.h"
 #include "tests/support/TempFolder.h"
 

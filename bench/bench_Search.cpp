@@ -10,7 +10,7 @@
 #include "native/benchmark.h"
 
 #include "BenchRecordings.h"
-#include "Scoring/ScoreFormManager.h"
+#include "ScoreFormManager.h"
 #include "SearchManager.h"
 #include "Settings.h"
 #include "tests/app/SearchTestCriteria.h"

@@ -15,7 +15,7 @@
 #include "BenchHeap.h"
 #include "BenchRecordings.h"
 #include "ChildFrm.h"
-#include "Scoring/ScoreFormManager.h"
+#include "ScoreFormManager.h"
 #include "ZelDorvaneDoc.h"
 #include "ZelDorvaneView.h"
 #include "resource.h"

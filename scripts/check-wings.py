@@ -18,9 +18,9 @@ import sys
 FLOORS = [
     {"controls": ["Include"]},
     {"resources": ["app/res"]},
-    {"model": ["app/model", "app/model/Scoring"]},
+    {"model": ["app/model", "app/model/scoreforms"]},
     # The archive engine: its archivers, worker, job log and schedule.
-    {"stores": ["app/stores"], "archive": ["app/archive"]},
+    {"stores": ["app/stores"], "archiver": ["app/archiver"]},
     {"search": ["app/search"], "player": ["app/player"]},
     # Scoring a call plays it through the player session.
     {"scoring": ["app/scoring"]},
@@ -30,7 +30,7 @@ FLOORS = [
     # includes them.
     {"reports": ["app/reports", "app/pdf"]},
     # The archive wizard, settings pages and countdown: only the shell opens them.
-    {"archiving": ["app/archiving"]},
+    {"archivewindows": ["app/archivewindows"]},
     {"shell": ["app/shell", "app/shell/main", "app/shell/sender"]},
 ]
 

@@ -9,7 +9,7 @@
 #include "ManageCallScoreForms.h"
 #include "ScoredFileListEntry.h"
 #include "ScoringRes.h"
-#include "Scoring/ScoreFormManager.h"
+#include "ScoreFormManager.h"
 #include "resource.h"
 
 #include "Common/PlaybackManager.h"

@@ -10,7 +10,7 @@
 #include "CallListRes.h"
 #include "PlayerSession.h"
 #include "ScoredFileListEntry.h"
-#include "Scoring/ScoreFormManager.h"
+#include "ScoreFormManager.h"
 #include "TextFit.h"
 #include "ZelDorvaneDoc.h"
 #include "resource.h"

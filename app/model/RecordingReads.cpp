@@ -3,7 +3,7 @@
 #include "RecordingReads.h"
 
 #include "ScoredFileListEntry.h"
-#include "Scoring/ScoreFormManager.h"
+#include "ScoreFormManager.h"
 
 #include <algorithm>
 #include <atomic>

@@ -5,8 +5,8 @@
 #include "Common/OXParser.h"
 #include "Common/TraceLog.h"
 #include "File.h"
-#include "Scoring/ScoreFile.h"
-#include "Scoring/ScoreFormManager.h"
+#include "ScoreFile.h"
+#include "ScoreFormManager.h"
 
 #include <cstring>
 #include <ctime>

@@ -11,8 +11,8 @@
 #include "SlicedImageList.h"
 #include "resource.h"
 
-#include "Scoring/QuestionRepository.h"
-#include "Scoring/ScoreFormManager.h"
+#include "QuestionRepository.h"
+#include "ScoreFormManager.h"
 
 #include "framework/CommonDialogs.h"
 #include "framework/DataExchange.h"

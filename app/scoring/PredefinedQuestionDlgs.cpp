@@ -5,7 +5,7 @@
 #include "AppPaths.h"
 #include "QuestionsRes.h"
 #include "ScoringRes.h"
-#include "Scoring/QuestionRepository.h"
+#include "QuestionRepository.h"
 
 #include "framework/DataExchange.h"
 #include "framework/WinApp.h"

@@ -4,7 +4,7 @@
 
 #include "QuestionsRes.h"
 #include "ScoringRes.h"
-#include "Scoring/Question.h"
+#include "Question.h"
 
 #include "framework/DataExchange.h"
 

@@ -24,7 +24,7 @@
 #include "KWArray.h"
 #include "RecordTreeCtrl.h"
 #include "TreeWithToolbar.h"
-#include "Scoring/QuestionRepository.h"
+#include "QuestionRepository.h"
 
 #include "framework/ImageList.h"
 

@@ -10,7 +10,7 @@
 #include "ScoreCallRes.h"
 #include "ScoringRes.h"
 
-#include "Scoring/ScoreFormManager.h"
+#include "ScoreFormManager.h"
 
 #include "Common/KWRecordFile.h"
 #include "Common/PlaybackManager.h"

@@ -16,7 +16,7 @@
 #include "resource.h"
 
 #include "OXSizableMiniDockFrameWnd.h"
-#include "Scoring/ScoreFormManager.h"
+#include "ScoreFormManager.h"
 
 #include "Common/KWString.h"
 #include "Common/PlaybackManager.h"

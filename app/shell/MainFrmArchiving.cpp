@@ -13,6 +13,7 @@
 #include "ArchiveWizard.h"
 #include "ArchiveWizardStart.h"
 #include "JobArchScheduler.h"
+#include "ListViewArchiveCalls.h"
 #include "ZelDorvaneView.h"
 #include "resource.h"
 
@@ -162,7 +163,8 @@ void CMainFrame::OnArchiveWrite(UINT nID) {
     if (pView == nullptr)
         return;
     const int type = nID == ID_ARCHIVE_ZIP ? 2 : nID == ID_ARCHIVE_DISK ? 1 : 3;
-    RunArchiveWizard(pView, type);
+    const CListViewArchiveCalls calls(pView);
+    RunArchiveWizard(pView, calls, type);
     RepaintListViews();
 }
 

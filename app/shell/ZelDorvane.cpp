@@ -15,7 +15,7 @@
 
 #include "framework/WinApp.h"
 
-#include "Scoring/ScoreFormManager.h"
+#include "ScoreFormManager.h"
 
 #include "Common/InstanceChecker.h"
 #include "Common/KWSysUtils.h"

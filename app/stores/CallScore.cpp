@@ -6,7 +6,7 @@
 #include "Common/OXParser.h"
 #include "Common/SetAsideFile.h"
 #include "Common/TraceLog.h"
-#include "Scoring/ScoreFile.h"
+#include "ScoreFile.h"
 
 #include <climits>
 #include <cstdlib>

@@ -14,7 +14,7 @@
 //   5 *Other                  top level, empty
 #pragma once
 
-#include "Scoring/QuestionRepository.h"
+#include "QuestionRepository.h"
 
 #include "tests/app/StoreTestFolders.h"
 #include "tests/app/TreeOutline.h"

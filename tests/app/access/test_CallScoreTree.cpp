@@ -13,7 +13,7 @@
 #include "CallScoreTreeRes.h"
 #include "ScoredFileListEntry.h"
 #include "ScoringRes.h"
-#include "Scoring/ScoreFormManager.h"
+#include "ScoreFormManager.h"
 #include "resource.h"
 #include "tests/app/HotListsTreeFixture.h"
 #include "tests/app/RecordTreeFixture.h"

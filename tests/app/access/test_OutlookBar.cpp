@@ -11,7 +11,7 @@
 #include "HotLists.h"
 #include "OutlookBar.h"
 #include "ScoredFileListEntry.h"
-#include "Scoring/ScoreFormManager.h"
+#include "ScoreFormManager.h"
 #include "ShortCuts.h"
 
 #include "toolkit/OXSizeDockBar.h"

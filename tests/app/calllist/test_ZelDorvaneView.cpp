@@ -12,7 +12,7 @@
 #include "CallHistory.h"
 #include "CallListRes.h"
 #include "InPlaceEdit.h"
-#include "Scoring/ScoreFormManager.h"
+#include "ScoreFormManager.h"
 #include "resource.h"
 #include "tests/app/ListViewTestBed.h"
 #include "tests/app/SmallDialogsTestKit.h"

@@ -4,7 +4,7 @@
 #include "native/gtest.h"
 
 #include "AppPaths.h"
-#include "Scoring/QuestionRepository.h"
+#include "QuestionRepository.h"
 #include "StoreTestFolders.h"
 #include "tests/support/TempFolder.h"
 

@@ -3,7 +3,7 @@
 // not lose the file on disk, form IDs that never collide, and the cursor.
 #include "native/gtest.h"
 
-#include "Scoring/ScoreFormManager.h"
+#include "ScoreFormManager.h"
 #include "StoreTestFolders.h"
 #include "tests/support/TempFolder.h"
 

@@ -3,7 +3,7 @@
 // not-applicable questions give, and when the total is computed afresh.
 #include "native/gtest.h"
 
-#include "Scoring/ScoreFormEntry.h"
+#include "ScoreFormEntry.h"
 
 #include <cmath>
 #include <cstdio>

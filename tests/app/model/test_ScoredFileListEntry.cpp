@@ -4,7 +4,7 @@
 #include "native/gtest.h"
 
 #include "ScoredFileListEntry.h"
-#include "Scoring/ScoreFormManager.h"
+#include "ScoreFormManager.h"
 #include "StoreTestFolders.h"
 #include "tests/support/TempFolder.h"
 

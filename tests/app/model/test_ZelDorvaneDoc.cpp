@@ -8,7 +8,7 @@
 #include "CallHistory.h"
 #include "ProgressWnd.h"
 #include "ScoredFileListEntry.h"
-#include "Scoring/ScoreFormManager.h"
+#include "ScoreFormManager.h"
 #include "SearchManager.h"
 #include "ZelDorvaneDoc.h"
 #include "tests/app/ListTestRecordings.h"

@@ -12,7 +12,7 @@
 #include "resource.h"
 #include "tests/app/ListViewTestBed.h"
 
-#include "Scoring/ScoreFormManager.h"
+#include "ScoreFormManager.h"
 
 #include "tests/support/AnsweringApp.h"
 

@@ -17,8 +17,8 @@
 #include "ToolTipListCtrl.h"
 #include "resource.h"
 
-#include "Scoring/QuestionRepository.h"
-#include "Scoring/ScoreFormManager.h"
+#include "QuestionRepository.h"
+#include "ScoreFormManager.h"
 
 #include "tests/app/SmallDialogsTestKit.h"
 #include "tests/support/AnsweringApp.h"

@@ -8,7 +8,7 @@
 
 #include "QuestionEditDlg.h"
 #include "QuestionsRes.h"
-#include "Scoring/Question.h"
+#include "Question.h"
 
 #include "tests/app/QuestionsTreeFixture.h"
 #include "tests/support/AnsweringApp.h"

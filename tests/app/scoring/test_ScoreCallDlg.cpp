@@ -15,7 +15,7 @@
 #include "ScoreCallRes.h"
 #include "ScoredFileListEntry.h"
 #include "ScoringRes.h"
-#include "Scoring/ScoreFormManager.h"
+#include "ScoreFormManager.h"
 
 #include "tests/app/ListTestRecordings.h"
 #include "tests/app/SmallDialogsTestKit.h"

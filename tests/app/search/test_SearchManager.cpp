@@ -3,7 +3,7 @@
 #include "native/gtest.h"
 
 #include "ArchiveLookup.h"
-#include "Scoring/ScoreFormManager.h"
+#include "ScoreFormManager.h"
 #include "ScoredFileListEntry.h"
 #include "SearchManager.h"
 #include "ZelDorvaneDoc.h"

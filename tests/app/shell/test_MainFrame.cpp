@@ -15,7 +15,7 @@
 #include "PlayerForm.h"
 #include "ProgressWnd.h"
 #include "ScoredFileListEntry.h"
-#include "Scoring/ScoreFormManager.h"
+#include "ScoreFormManager.h"
 #include "SearchManager.h"
 #include "ZelDorvaneDoc.h"
 #include "ZelDorvaneView.h"

@@ -29,9 +29,9 @@
 #include "resource.h"
 #include "AppPaths.h"
 #include "ScoredFileListEntry.h"
-#include "Scoring/Question.h"
-#include "Scoring/ScoreFormEntry.h"
-#include "Scoring/ScoreFormManager.h"
+#include "Question.h"
+#include "ScoreFormEntry.h"
+#include "ScoreFormManager.h"
 #include "ZelDorvaneDoc.h"
 
 #include "tests/app/ProgramInput.h"

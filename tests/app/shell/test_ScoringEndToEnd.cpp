@@ -23,9 +23,9 @@
 #include "ScoreFormsRes.h"
 #include "ScoringRes.h"
 #include "resource.h"
-#include "Scoring/Question.h"
-#include "Scoring/ScoreFormEntry.h"
-#include "Scoring/ScoreFormManager.h"
+#include "Question.h"
+#include "ScoreFormEntry.h"
+#include "ScoreFormManager.h"
 
 #include "tests/app/ProgramInput.h"
 #include "tests/app/RemoteControls.h"

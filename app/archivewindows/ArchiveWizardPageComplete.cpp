@@ -50,8 +50,8 @@ void CArchivePageComplete::OnOpenFolder() {
     m_pPage->OpenArchiveFolder();
 }
 
-CArchiveWizardPageComplete::CArchiveWizardPageComplete(CZelDorvaneView* pView)
-    : CArchiveWizardBase(pView), m_panel(this) {}
+CArchiveWizardPageComplete::CArchiveWizardPageComplete(const IArchiveCalls* pCalls)
+    : CArchiveWizardBase(pCalls), m_panel(this) {}
 
 CArchiveWizardPageComplete::~CArchiveWizardPageComplete() {
     // A wizard that logged nothing leaves the log file as it found it.

@@ -1,4 +1,4 @@
-// The archive wizard from a call list's selection with real input: the user
+// The archive wizard on a list's selection with real input: the user
 // clicks through every page, pastes nothing but types the archive path, runs
 // the job and confirms deleting the originals; the archive holds the selected
 // calls, exactly those originals are gone and the log holds the job. And a
@@ -6,7 +6,7 @@
 // of every page are kept in the build folder.
 #include "native/gtest.h"
 
-#include "tests/app/archiving/WizardTestBed.h"
+#include "tests/app/archivewindows/WizardTestBed.h"
 
 #include "ArchiveTypes.h"
 
@@ -58,10 +58,10 @@ protected:
     ArchiveWizardInputTest() : CArchiveWizardTest(theApp, "ArchiveWizardInput") {}
 
     // The paths of the rows, in row order.
-    static std::vector<std::string> RowPaths(CZelDorvaneView* pView, std::vector<int> rows) {
+    static std::vector<std::string> RowPaths(const CChosenCalls& calls, std::vector<int> rows) {
         std::vector<std::string> paths;
         for (int row : rows)
-            paths.push_back(pView->GetDocument()->GetRecording(row)->GetPath());
+            paths.push_back(calls.GetDocument()->GetRecording(row)->GetPath());
         return paths;
     }
     static std::string BaseName(const std::string& path) {
@@ -76,11 +76,10 @@ protected:
 TEST_F(ArchiveWizardInputTest, FocusInputTheWizardArchivesTheSelectionAndDeletesItsOriginals) {
     for (int type : {kArchiveDisk, kArchiveZip}) {
         SCOPED_TRACE(GetArchiveTypeName(type));
-        CZelDorvaneView* pView = ListOf(5);
-        ASSERT_NE(nullptr, pView);
-        CListViewTestBed::Select(pView, {1, 2, 4});
-        const std::vector<std::string> selected = RowPaths(pView, {1, 2, 4});
-        const std::vector<std::string> kept = RowPaths(pView, {0, 3});
+        CChosenCalls& calls = ListOf(5);
+        calls.rows = {1, 2, 4};
+        const std::vector<std::string> selected = RowPaths(calls, {1, 2, 4});
+        const std::vector<std::string> kept = RowPaths(calls, {0, 3});
         // What each selected recording holds, by its name in the archive.
         std::map<std::string, std::string> bytes;
         for (const std::string& path : selected) {
@@ -92,7 +91,7 @@ TEST_F(ArchiveWizardInputTest, FocusInputTheWizardArchivesTheSelectionAndDeletes
         const std::string target =
             type == kArchiveZip ? m_archive.File("Selected calls.zip") : ArchiveFolder();
         std::string modifications;
-        const int result = Run(pView, type,
+        const int result = Run(calls, type,
                                {OnPage(kPageCalls),
                                 Screenshot(prefix + "-1-calls.png"),
                                 ClickOn(IDC_ARCH_RADIO2),
@@ -182,8 +181,6 @@ TEST_F(ArchiveWizardInputTest, FocusInputTheWizardArchivesTheSelectionAndDeletes
         ::DeleteFileA(pLogger->GetFilePath());
         for (const std::string& name : FolderNames(m_archive.Path()))
             RemoveFolderTree(m_archive.Path() + name);
-        pView->GetParentFrame()->SendMessage(WM_CLOSE);
-        PumpPending();
         theApp.m_prompts.clear();
     }
 }
@@ -191,12 +188,10 @@ TEST_F(ArchiveWizardInputTest, FocusInputTheWizardArchivesTheSelectionAndDeletes
 // Cancel while the run goes on: the wizard closes at once, the run stops,
 // no original is touched and nothing the archive does not hold is logged.
 TEST_F(ArchiveWizardInputTest, FocusInputCancelDuringTheRunStopsItAndTreatsNothing) {
-    CZelDorvaneView* pView = ListOf(120, 30);
-    ASSERT_NE(nullptr, pView);
-    CListViewTestBed::Select(pView, {});
+    CChosenCalls& calls = ListOf(120, 30);
     bool runningAtCancel = false;
     DWORD cancelledAt = 0;
-    const int result = Run(pView, kArchiveDisk,
+    const int result = Run(calls, kArchiveDisk,
                            {OnPage(kPageCalls), ClickOn(IDC_ARCH_RADIO1), Checked(IDC_ARCH_RADIO1),
                             ClickSheet(ID_WIZNEXT), OnPage(kPageJob), ClickOn(IDC_ARCH_PATH),
                             Do([this] { TypeText(ArchiveFolder()); }), ClickOn(IDC_ARCH_RADIO1),

@@ -22,7 +22,7 @@ private:
 
 class CArchivePageSetCalls : public CArchiveWizardBase {
 public:
-    explicit CArchivePageSetCalls(CZelDorvaneView* pView);
+    explicit CArchivePageSetCalls(const IArchiveCalls* pCalls);
 
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;

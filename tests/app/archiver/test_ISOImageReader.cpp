@@ -9,7 +9,7 @@
 
 #include "IsoTestTrees.h"
 
-#include "app/archive/ISOImageReader.h"
+#include "app/archiver/ISOImageReader.h"
 #include "Common/AnsiText.h"
 #include "iso/IsoAdd.h"
 #include "iso/IsoErrors.h"

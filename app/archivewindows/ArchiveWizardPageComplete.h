@@ -27,7 +27,7 @@ private:
 
 class CArchiveWizardPageComplete : public CArchiveWizardBase {
 public:
-    explicit CArchiveWizardPageComplete(CZelDorvaneView* pView);
+    explicit CArchiveWizardPageComplete(const IArchiveCalls* pCalls);
     // Saves the archive log when the wizard logged its job (again, for a
     // comment edited here); empties the manager's queue.
     ~CArchiveWizardPageComplete() override;

@@ -8,21 +8,20 @@
 #include "ArchiveWizardPageDefineJob.h"
 #include "ArchiveWizardPageDeleteConfirm.h"
 #include "ArchiveWizardPageProgress.h"
-#include "ZelDorvaneView.h"
 
 #include <vector>
 
-int RunArchiveWizard(CZelDorvaneView* pView, int archiveType) {
+int RunArchiveWizard(CWnd* pParent, const IArchiveCalls& calls, int archiveType) {
     CArchiveWizardBase::SetArchiveType(archiveType);
     CArchiveWizardBase::SetCallSource(kWizardSelectSelected);
     // The pages outlive the sheet, which borrows them; the last one goes
     // first and saves the log.
-    CArchivePageSetCalls setCalls(pView);
-    CArchiveWizardPageDefineJob defineJob(pView);
-    CArchiveWizardPageProgress progress(pView);
-    CArchiveWizardPageDeleteConfirm confirm(pView);
-    CArchiveWizardPageComplete complete(pView);
-    CPropertySheet sheet("Quarrit Job Wizard", pView);
+    CArchivePageSetCalls setCalls(&calls);
+    CArchiveWizardPageDefineJob defineJob(&calls);
+    CArchiveWizardPageProgress progress(&calls);
+    CArchiveWizardPageDeleteConfirm confirm(&calls);
+    CArchiveWizardPageComplete complete(&calls);
+    CPropertySheet sheet("Quarrit Job Wizard", pParent);
     sheet.AddPage(&setCalls);
     sheet.AddPage(&defineJob);
     sheet.AddPage(&progress);

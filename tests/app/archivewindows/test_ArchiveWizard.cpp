@@ -10,7 +10,7 @@
 
 #include "ArchiveWizardPageComplete.h"
 #include "ArchiveWizardState.h"
-#include "tests/app/archiving/WizardTestBed.h"
+#include "tests/app/archivewindows/WizardTestBed.h"
 
 #include "ArchiveTypes.h"
 
@@ -104,23 +104,22 @@ TEST_F(ArchiveWizardTest, TheFirstPageShowsTheMethodAndTheSelectedCallsSpace) {
         {kArchiveIso, {2048}, "ISO", "2048 B"},
     };
     for (const auto& c : cases) {
-        CZelDorvaneView* pView = ListOf(static_cast<int>(c.sizes.size()) + 1);
-        ASSERT_NE(nullptr, pView);
+        CChosenCalls& calls = ListOf(static_cast<int>(c.sizes.size()) + 1);
         std::vector<int> rows;
         for (size_t i = 0; i < c.sizes.size(); ++i) {
             Resize(m_paths[i], c.sizes[i]);
             rows.push_back(static_cast<int>(i));
         }
-        // The list sorts newest first: select the rows of the resized files.
-        CZelDorvaneDoc* pDoc = pView->GetDocument();
+        // Select the rows that list the resized files.
+        CZelDorvaneDoc* pDoc = calls.GetDocument();
         rows.clear();
         for (int row = 0; row < pDoc->GetRecordingCount(); ++row)
             for (size_t i = 0; i < c.sizes.size(); ++i)
                 if (m_paths[i] == pDoc->GetRecording(row)->GetPath())
                     rows.push_back(row);
-        CListViewTestBed::Select(pView, rows);
+        calls.rows = rows;
         std::string method, space, count;
-        Run(pView, c.type,
+        Run(calls, c.type,
             {OnPage(kPageCalls), Do([&] {
                  method = ControlText(IDC_ARCH_TEXT_METHOD);
                  space = ControlText(IDC_ARCH_TEXT_SPACE);
@@ -132,7 +131,7 @@ TEST_F(ArchiveWizardTest, TheFirstPageShowsTheMethodAndTheSelectedCallsSpace) {
         EXPECT_EQ(c.space, space);
         EXPECT_EQ(std::to_string(c.sizes.size()), count);
         // All calls: every recording of the list.
-        Run(pView, c.type,
+        Run(calls, c.type,
             {OnPage(kPageCalls), Click(IDC_ARCH_RADIO1),
              Do([&] { count = ControlText(IDC_ARCH_TEXT_CALLS); }), Press(PSBTN_CANCEL)});
         EXPECT_EQ(std::to_string(c.sizes.size() + 1), count);
@@ -141,8 +140,7 @@ TEST_F(ArchiveWizardTest, TheFirstPageShowsTheMethodAndTheSelectedCallsSpace) {
 
 // Each missing choice keeps the user on the job page with its own message.
 TEST_F(ArchiveWizardTest, LeavingTheJobPageNamesWhatIsMissing) {
-    CZelDorvaneView* pView = ListOf(2);
-    ASSERT_NE(nullptr, pView);
+    CChosenCalls& calls = ListOf(2);
     const std::string folder = ArchiveFolder();
     const struct {
         std::string path;
@@ -158,7 +156,7 @@ TEST_F(ArchiveWizardTest, LeavingTheJobPageNamesWhatIsMissing) {
     for (const auto& c : cases) {
         theApp.m_prompts.clear();
         int pageAfter = -1;
-        Run(pView, kArchiveDisk,
+        Run(calls, kArchiveDisk,
             Join({{OnPage(kPageCalls), Press(PSBTN_NEXT)},
                   DefineJob(c.path, c.structure, c.modification),
                   {Press(PSBTN_NEXT), Until([] { return !theApp.m_prompts.empty(); }),
@@ -175,9 +173,8 @@ TEST_F(ArchiveWizardTest, LeavingTheJobPageNamesWhatIsMissing) {
 // where the disk archive's folder goes, keeps the user on the job page with a
 // message that says so; nothing runs.
 TEST_F(ArchiveWizardTest, APathOfTheWrongKindKeepsTheUserOnTheJobPage) {
-    CZelDorvaneView* pView = ListOf(2);
-    ASSERT_NE(nullptr, pView);
-    CListViewTestBed::Select(pView, {0, 1});
+    CChosenCalls& calls = ListOf(2);
+    calls.rows = {0, 1};
     const std::string folder = ArchiveFolder();
     const std::string file = m_archive.File("calls.zip");
     ASSERT_TRUE(WriteWholeFile(file, "an older archive"));
@@ -198,7 +195,7 @@ TEST_F(ArchiveWizardTest, APathOfTheWrongKindKeepsTheUserOnTheJobPage) {
         theApp.m_prompts.clear();
         int pageAfter = -1;
         std::string boxText;
-        Run(pView, c.type,
+        Run(calls, c.type,
             Join({{OnPage(kPageCalls), Press(PSBTN_NEXT)},
                   DefineJob(c.path, IDC_ARCH_RADIO1, IDC_ARCH_KEEP),
                   {Press(PSBTN_NEXT), Until([] { return !theApp.m_prompts.empty(); }),
@@ -219,16 +216,15 @@ TEST_F(ArchiveWizardTest, APathOfTheWrongKindKeepsTheUserOnTheJobPage) {
 // A typed path to an existing ZIP file is asked about as the save dialog asks:
 // No stays on the page, Yes runs a job that replaces the file.
 TEST_F(ArchiveWizardTest, ATypedPathToAnExistingArchiveAsksBeforeReplacingIt) {
-    CZelDorvaneView* pView = ListOf(2);
-    ASSERT_NE(nullptr, pView);
-    CListViewTestBed::Select(pView, {0, 1});
+    CChosenCalls& calls = ListOf(2);
+    calls.rows = {0, 1};
     const std::string zip = m_archive.File("calls.zip");
     ASSERT_TRUE(WriteWholeFile(zip, "not yet an archive"));
     theApp.m_answers = {IDNO, IDYES};
     int pageAfterNo = -1;
     bool replace = false;
     std::string target;
-    Run(pView, kArchiveZip,
+    Run(calls, kArchiveZip,
         Join({{OnPage(kPageCalls), Press(PSBTN_NEXT)},
               DefineJob(zip, IDC_ARCH_RADIO1, IDC_ARCH_KEEP),
               {Press(PSBTN_NEXT), Until([] { return theApp.m_prompts.size() == 1; }),
@@ -249,15 +245,14 @@ TEST_F(ArchiveWizardTest, ATypedPathToAnExistingArchiveAsksBeforeReplacingIt) {
 // The save dialog's own overwrite question answered Yes: the job replaces the
 // archive without asking again.
 TEST_F(ArchiveWizardTest, AnOverwriteConfirmedInTheSaveDialogReplacesTheArchive) {
-    CZelDorvaneView* pView = ListOf(1);
-    ASSERT_NE(nullptr, pView);
-    CListViewTestBed::Select(pView, {0});
+    CChosenCalls& calls = ListOf(1);
+    calls.rows = {0};
     const std::string iso = m_archive.File("calls.iso");
     ASSERT_TRUE(WriteWholeFile(iso, "an older image"));
     HWND hSave = nullptr;
     HWND hQuestion = nullptr;
     bool replace = false;
-    Run(pView, kArchiveIso,
+    Run(calls, kArchiveIso,
         {OnPage(kPageCalls), Press(PSBTN_NEXT), OnPage(kPageJob), Click(IDC_ARCH_RADIO1),
          Click(IDC_ARCH_KEEP),
          // The dialog runs modally: the click is posted.
@@ -283,11 +278,10 @@ TEST_F(ArchiveWizardTest, AnOverwriteConfirmedInTheSaveDialogReplacesTheArchive)
 
 // "Don't modify": Next after the run goes straight to the summary.
 TEST_F(ArchiveWizardTest, KeepingTheOriginalsSkipsTheConfirmation) {
-    CZelDorvaneView* pView = ListOf(3);
-    ASSERT_NE(nullptr, pView);
-    CListViewTestBed::Select(pView, {0, 2});
+    CChosenCalls& calls = ListOf(3);
+    calls.rows = {0, 2};
     const int result =
-        Run(pView, kArchiveDisk,
+        Run(calls, kArchiveDisk,
             Join({{OnPage(kPageCalls), Press(PSBTN_NEXT)},
                   DefineJob(ArchiveFolder(), IDC_ARCH_RADIO1, IDC_ARCH_KEEP),
                   {Press(PSBTN_NEXT), RunEnded(), Screenshot("archive-wizard-progress.png"),
@@ -307,13 +301,12 @@ TEST_F(ArchiveWizardTest, KeepingTheOriginalsSkipsTheConfirmation) {
 // time (the copies taken away before Back do not come back), and the user goes
 // on from there. A withdrawn delete treats nothing.
 TEST_F(ArchiveWizardTest, GoingBackToTheRunDoesNotRunItAgain) {
-    CZelDorvaneView* pView = ListOf(3);
-    ASSERT_NE(nullptr, pView);
-    CListViewTestBed::Select(pView, {0, 2});
+    CChosenCalls& calls = ListOf(3);
+    calls.rows = {0, 2};
     size_t copiesBeforeBack = 0;
     bool nextAfterBack = false;
     const int result =
-        Run(pView, kArchiveDisk,
+        Run(calls, kArchiveDisk,
             Join({{OnPage(kPageCalls), Press(PSBTN_NEXT)},
                   DefineJob(ArchiveFolder(), IDC_ARCH_RADIO1, IDC_ARCH_DELETE),
                   {Press(PSBTN_NEXT), RunEnded(), Press(PSBTN_NEXT), OnPage(kPageConfirm),
@@ -342,16 +335,15 @@ TEST_F(ArchiveWizardTest, GoingBackToTheRunDoesNotRunItAgain) {
 // program during the run) is neither logged nor deleted, though the program
 // lets it go before the delete; the page says how many the archive holds.
 TEST_F(ArchiveWizardTest, AConfirmedDeleteTreatsOnlyTheCallsTheArchiveHolds) {
-    CZelDorvaneView* pView = ListOf(3);
-    ASSERT_NE(nullptr, pView);
-    CListViewTestBed::Select(pView, {0, 1, 2});
-    const std::string held = pView->GetDocument()->GetRecording(1)->GetPath();
+    CChosenCalls& calls = ListOf(3);
+    calls.rows = {0, 1, 2};
+    const std::string held = calls.GetDocument()->GetRecording(1)->GetPath();
     HANDLE hHeld = ::CreateFileA(held.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, hHeld);
     std::string progressText, modifications;
     const int result =
-        Run(pView, kArchiveDisk,
+        Run(calls, kArchiveDisk,
             Join({{OnPage(kPageCalls), Press(PSBTN_NEXT)},
                   DefineJob(ArchiveFolder(), IDC_ARCH_RADIO1, IDC_ARCH_DELETE),
                   {Press(PSBTN_NEXT), RunEnded(), Do([&] {
@@ -409,13 +401,11 @@ TEST_F(ArchiveWizardTest, DISABLED_DeletesUntilKilled) {
     std::vector<std::string> paths;
     for (const std::string& name : FolderNames(calls))
         paths.push_back(calls + name);
-    CZelDorvaneView* pView = m_bed.OpenList(paths);
-    ASSERT_NE(nullptr, pView);
-    std::vector<int> rows;
+    CChosenCalls chosen;
+    chosen.List(paths);
     for (size_t i = 0; i < paths.size(); ++i)
-        rows.push_back(static_cast<int>(i));
-    CListViewTestBed::Select(pView, rows);
-    Run(pView, kArchiveDisk,
+        chosen.rows.push_back(static_cast<int>(i));
+    Run(chosen, kArchiveDisk,
         Join({{OnPage(kPageCalls), Press(PSBTN_NEXT)},
               DefineJob(archive + "copies", IDC_ARCH_RADIO1, IDC_ARCH_DELETE),
               {Press(PSBTN_NEXT), RunEnded(), Press(PSBTN_NEXT), OnPage(kPageConfirm),
@@ -538,12 +528,11 @@ TEST_F(ArchiveWizardTest, TheSummaryShowsTheSpanAndTheTimePerArchivedCall) {
 // The comment edited on the summary goes into the run's job and the logged
 // one, and the log is saved when the wizard goes.
 TEST_F(ArchiveWizardTest, TheCommentGoesIntoTheRunsJobAndTheLog) {
-    CZelDorvaneView* pView = ListOf(2);
-    ASSERT_NE(nullptr, pView);
-    CListViewTestBed::Select(pView, {1});
+    CChosenCalls& calls = ListOf(2);
+    calls.rows = {1};
     std::string jobComment;
     HWND hEditor = nullptr;
-    Run(pView, kArchiveDisk,
+    Run(calls, kArchiveDisk,
         Join({{OnPage(kPageCalls), Press(PSBTN_NEXT)},
               DefineJob(ArchiveFolder(), IDC_ARCH_RADIO2, IDC_ARCH_KEEP),
               {Press(PSBTN_NEXT), RunEnded(), Press(PSBTN_NEXT), OnPage(kPageComplete),

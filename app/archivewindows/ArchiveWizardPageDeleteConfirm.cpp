@@ -18,8 +18,8 @@ BOOL CArchivePageDeleteConfirm::OnInitDialog() {
     return TRUE;
 }
 
-CArchiveWizardPageDeleteConfirm::CArchiveWizardPageDeleteConfirm(CZelDorvaneView* pView)
-    : CArchiveWizardBase(pView) {}
+CArchiveWizardPageDeleteConfirm::CArchiveWizardPageDeleteConfirm(const IArchiveCalls* pCalls)
+    : CArchiveWizardBase(pCalls) {}
 
 CDialog* CArchiveWizardPageDeleteConfirm::CreatePanel() {
     return m_panel.Create(IDD_ARCH_DELETE_CONFIRM, this) ? &m_panel : nullptr;

@@ -49,8 +49,8 @@ void CArchivePageDefineJob::OnBrowse() {
     m_pPage->Browse();
 }
 
-CArchiveWizardPageDefineJob::CArchiveWizardPageDefineJob(CZelDorvaneView* pView)
-    : CArchiveWizardBase(pView), m_panel(this) {}
+CArchiveWizardPageDefineJob::CArchiveWizardPageDefineJob(const IArchiveCalls* pCalls)
+    : CArchiveWizardBase(pCalls), m_panel(this) {}
 
 CDialog* CArchiveWizardPageDefineJob::CreatePanel() {
     if (!m_panel.Create(IDD_ARCH_DEFINE_JOB, this))

@@ -1,8 +1,8 @@
-// WizardTestBed.h: what the archive wizard's test programs share: a call list
-// of real recordings on the program's own view, the wizard run modally over it
-// with a script of steps, and the steps themselves: waiting for a page,
-// pressing the sheet's buttons, clicking and filling the controls of the page
-// shown, reading the status panel, keeping a screenshot of the sheet.
+// WizardTestBed.h: what the archive wizard's test programs share: a recording
+// list of real recordings with the rows a test selects in it, the wizard run
+// modally on it with a script of steps, and the steps themselves: waiting for
+// a page, pressing the sheet's buttons, clicking and filling the controls of
+// the page shown, reading the status panel, keeping a screenshot of the sheet.
 //
 // One test program includes this header once (ListViewTestBed.h defines the
 // frame's map). Resources: ListViewTestBed.rc, included by the program's own
@@ -13,7 +13,10 @@
 #include "ArchiveManager.h"
 #include "ArchiveRes.h"
 #include "ArchiveWizard.h"
+#include "ArchiveCalls.h"
 #include "JobArchListEntry.h"
+#include "ScoredFileListEntry.h"
+#include "ZelDorvaneDoc.h"
 #include "tests/app/ListViewTestBed.h"
 
 #include "framework/PropertySheet.h"
@@ -25,6 +28,7 @@
 #include <prsht.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -161,11 +165,37 @@ inline Step Screenshot(std::string name) {
     };
 }
 
+// The calls a test opens the wizard on: a recording list of its own and the
+// rows it selects there, as a call list would hand them over.
+class CChosenCalls : public IArchiveCalls {
+public:
+    CZelDorvaneDoc* GetDocument() const override { return m_pDoc.get(); }
+    std::vector<int> GetSelectedRows() const override { return rows; }
+
+    // A new list of the recordings of paths in that order; no row selected.
+    void List(const std::vector<std::string>& paths) {
+        m_pDoc.reset(new CZelDorvaneDoc);
+        rows.clear();
+        for (const std::string& path : paths) {
+            CScoredFileListEntry* pEntry = new CScoredFileListEntry;
+            pEntry->SetPath(path.c_str());
+            pEntry->LoadHeader("");
+            if (!m_pDoc->AddRecording(pEntry, TRUE))
+                delete pEntry;
+        }
+    }
+
+    std::vector<int> rows; // lowest first
+
+private:
+    std::unique_ptr<CZelDorvaneDoc> m_pDoc;
+};
+
 } // namespace wizard
 
-// The fixture: recordings in the test's folder, listed in a call list, and an
-// archive folder of the test's own; the wizard's engines are made afresh for
-// each test.
+// The fixture: recordings in the test's folder, listed with none selected,
+// and an archive folder of the test's own; the wizard's engines are made
+// afresh for each test.
 class CArchiveWizardTest : public CListViewTest {
 protected:
     CArchiveWizardTest(CAnsweringApp& app, const char* prefix) : CListViewTest(app, prefix) {}
@@ -180,8 +210,9 @@ protected:
         CListViewTest::TearDown();
     }
 
-    // count recordings "agent<i>-<n>.zel" with distinct start times, listed.
-    CZelDorvaneView* ListOf(int count, int seconds = 2) {
+    // count recordings "agent<i>-<n>.zel" with distinct start times, listed
+    // with none selected.
+    wizard::CChosenCalls& ListOf(int count, int seconds = 2) {
         m_paths.clear();
         for (int i = 0; i < count; ++i) {
             SViewRecording rec;
@@ -191,19 +222,20 @@ protected:
             rec.duration = seconds;
             m_paths.push_back(m_bed.Write(rec));
         }
-        return m_bed.OpenList(m_paths);
+        m_calls.List(m_paths);
+        return m_calls;
     }
 
-    // Runs the wizard of archiveType over pView with the steps; the sheet's
+    // Runs the wizard of archiveType on calls with the steps; the sheet's
     // result. A script that stalls presses Cancel and fails the test.
-    int Run(CZelDorvaneView* pView, int archiveType, std::vector<wizard::Step> steps) {
+    int Run(const IArchiveCalls& calls, int archiveType, std::vector<wizard::Step> steps) {
         CUiScript script(
             [] {
                 if (HWND hSheet = wizard::Sheet())
                     ::SendMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
             },
             std::move(steps));
-        const int result = RunArchiveWizard(pView, archiveType);
+        const int result = RunArchiveWizard(nullptr, calls, archiveType);
         EXPECT_TRUE(script.Finished()) << "the wizard's script stopped";
         EXPECT_FALSE(script.Stalled());
         return result;
@@ -226,5 +258,6 @@ protected:
     }
 
     std::vector<std::string> m_paths;
+    wizard::CChosenCalls m_calls;
     CTempFolder m_archive;
 };

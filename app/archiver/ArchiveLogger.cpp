@@ -9,7 +9,7 @@
 #include "Common/SetAsideFile.h"
 #include "Common/TraceLog.h"
 #include "ArchiveLookup.h"
-#include "Scoring/ScoreFile.h"
+#include "ScoreFile.h"
 
 #include <cstring>
 #include <new>

@@ -8,7 +8,6 @@
 #include "ArchiveTypes.h"
 #include "ScoredFileListEntry.h"
 #include "ZelDorvaneDoc.h"
-#include "ZelDorvaneView.h"
 
 #include <ctime>
 #include <vector>
@@ -44,8 +43,8 @@ ON_MESSAGE(WM_ARCH_RUN_START, &CArchiveWizardPageProgress::OnRunStart)
 ON_MESSAGE(WM_ARCH_RUN_DONE, &CArchiveWizardPageProgress::OnRunDone)
 END_MESSAGE_MAP()
 
-CArchiveWizardPageProgress::CArchiveWizardPageProgress(CZelDorvaneView* pView)
-    : CArchiveWizardBase(pView) {}
+CArchiveWizardPageProgress::CArchiveWizardPageProgress(const IArchiveCalls* pCalls)
+    : CArchiveWizardBase(pCalls) {}
 
 CDialog* CArchiveWizardPageProgress::CreatePanel() {
     return m_panel.Create(IDD_ARCH_PROGRESS, this) ? &m_panel : nullptr;
@@ -71,14 +70,13 @@ void CArchiveWizardPageProgress::StartRun() {
     m_job.SetCallCount(state.callCount);
     m_job.SetUserName(LoggedOnUser());
     m_job.SetTime(static_cast<LONG>(time(nullptr)));
-    CZelDorvaneDoc* pDoc = m_pView != nullptr ? m_pView->GetDocument() : nullptr;
+    CZelDorvaneDoc* pDoc = m_pCalls != nullptr ? m_pCalls->GetDocument() : nullptr;
     if (pDoc == nullptr)
         return;
     if (state.selectionMode == kWizardSelectSelected) {
-        for (int row = 0; row < pDoc->GetRecordingCount(); ++row)
-            if (m_pView->IsItemSelected(row))
-                if (const CScoredFileListEntry* pEntry = pDoc->GetRecording(row))
-                    m_job.AddFile(*pEntry);
+        for (int row : m_pCalls->GetSelectedRows())
+            if (const CScoredFileListEntry* pEntry = pDoc->GetRecording(row))
+                m_job.AddFile(*pEntry);
     } else {
         for (int i = 0; i < state.callCount && i < pDoc->GetRecordingCount(); ++i)
             if (const CScoredFileListEntry* pEntry = pDoc->GetRecording(i))

@@ -1,9 +1,10 @@
 // ArchiveWizardBase.h: CArchiveWizardBase, the common page of the archive
 // wizard: the status panel on the left, the step's own panel on the right, the
-// page's job record and the call-list view the wizard works on; and
-// CArchivePanelDlg, the base of the steps' panels.
+// page's job record and the calls the wizard works on; and CArchivePanelDlg,
+// the base of the steps' panels.
 #pragma once
 
+#include "ArchiveCalls.h"
 #include "ArchiveWizardStatusDlg.h"
 
 #include "JobArchListEntry.h"
@@ -11,8 +12,6 @@
 #include "BaseDialog.h"
 
 #include "framework/PropertySheet.h"
-
-class CZelDorvaneView;
 
 // A step's panel: a child dialog inside its page, in the title font.
 class CArchivePanelDlg : public CBaseDialog {
@@ -28,7 +27,8 @@ protected:
 
 class CArchiveWizardBase : public CPropertyPage {
 public:
-    explicit CArchiveWizardBase(CZelDorvaneView* pView);
+    // pCalls may be null: no list, nothing selected.
+    explicit CArchiveWizardBase(const IArchiveCalls* pCalls);
     // The first page that goes resets the wizard's state, empties its job and
     // the archive manager's queue (stopping a run still going on).
     ~CArchiveWizardBase() override;
@@ -40,7 +40,6 @@ public:
 
     CArchiveWizardStatusDlg& GetStatus() { return m_status; }
     CJobArchListEntry& GetJob() { return m_job; }
-    CZelDorvaneView* GetView() const { return m_pView; }
     // The step's panel; null before the page is shown.
     CDialog* GetPanel() const { return m_pPanel; }
 
@@ -58,7 +57,7 @@ protected:
 
     CArchiveWizardStatusDlg m_status;
     CJobArchListEntry m_job;
-    CZelDorvaneView* m_pView;
+    const IArchiveCalls* m_pCalls;
     CDialog* m_pPanel = nullptr;
 };
 

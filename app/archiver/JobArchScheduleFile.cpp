@@ -14,7 +14,7 @@
 #include "Common/SetAsideFile.h"
 #include "Common/Settings.h"
 #include "Common/TraceLog.h"
-#include "Scoring/ScoreFile.h"
+#include "ScoreFile.h"
 
 #include <cstdlib>
 #include <cstring>

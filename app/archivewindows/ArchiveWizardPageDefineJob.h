@@ -29,7 +29,7 @@ private:
 
 class CArchiveWizardPageDefineJob : public CArchiveWizardBase {
 public:
-    explicit CArchiveWizardPageDefineJob(CZelDorvaneView* pView);
+    explicit CArchiveWizardPageDefineJob(const IArchiveCalls* pCalls);
 
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;

@@ -15,7 +15,7 @@
 #include "IsoTestTools.h"
 #include "IsoTestTrees.h"
 
-#include "app/archive/ISOArchiver.h"
+#include "app/archiver/ISOArchiver.h"
 #include "iso/IsoErrors.h"
 
 #include <functional>

@@ -4,9 +4,9 @@
 #include "ArchiveRes.h"
 #include "ScoredFileListEntry.h"
 #include "ZelDorvaneDoc.h"
-#include "ZelDorvaneView.h"
 
 #include <cstdlib>
+#include <vector>
 
 BEGIN_MESSAGE_MAP(CArchivePageSetCallsDlg, CArchivePanelDlg)
 ON_BN_CLICKED(IDC_ARCH_RADIO1, &CArchivePageSetCallsDlg::OnAllCalls)
@@ -24,8 +24,8 @@ void CArchivePageSetCallsDlg::OnSelectedCalls() {
     m_pPage->ChooseSelectedCalls();
 }
 
-CArchivePageSetCalls::CArchivePageSetCalls(CZelDorvaneView* pView)
-    : CArchiveWizardBase(pView), m_panel(this) {}
+CArchivePageSetCalls::CArchivePageSetCalls(const IArchiveCalls* pCalls)
+    : CArchiveWizardBase(pCalls), m_panel(this) {}
 
 CDialog* CArchivePageSetCalls::CreatePanel() {
     return m_panel.Create(IDD_ARCH_SET_CALLS, this) ? &m_panel : nullptr;
@@ -46,7 +46,7 @@ BOOL CArchivePageSetCalls::OnSetActive() {
 void CArchivePageSetCalls::ChooseAllCalls() {
     int count = 0;
     ULONGLONG size = 0;
-    if (CZelDorvaneDoc* pDoc = m_pView != nullptr ? m_pView->GetDocument() : nullptr) {
+    if (CZelDorvaneDoc* pDoc = m_pCalls != nullptr ? m_pCalls->GetDocument() : nullptr) {
         count = pDoc->GetRecordingCount();
         for (int i = 0; i < count; ++i)
             if (const CScoredFileListEntry* pEntry = pDoc->GetRecording(i))
@@ -58,12 +58,12 @@ void CArchivePageSetCalls::ChooseAllCalls() {
 void CArchivePageSetCalls::ChooseSelectedCalls() {
     int count = 0;
     ULONGLONG size = 0;
-    if (CZelDorvaneDoc* pDoc = m_pView != nullptr ? m_pView->GetDocument() : nullptr) {
-        count = m_pView->GetSelectedCount();
-        for (int row = 0; row < pDoc->GetRecordingCount(); ++row)
-            if (m_pView->IsItemSelected(row))
-                if (const CScoredFileListEntry* pEntry = pDoc->GetRecording(row))
-                    size += pEntry->GetFileSize();
+    if (CZelDorvaneDoc* pDoc = m_pCalls != nullptr ? m_pCalls->GetDocument() : nullptr) {
+        const std::vector<int> rows = m_pCalls->GetSelectedRows();
+        count = static_cast<int>(rows.size());
+        for (int row : rows)
+            if (const CScoredFileListEntry* pEntry = pDoc->GetRecording(row))
+                size += pEntry->GetFileSize();
     }
     Show(count, size, kWizardSelectSelected);
 }

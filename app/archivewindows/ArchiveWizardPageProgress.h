@@ -28,7 +28,7 @@ protected:
 
 class CArchiveWizardPageProgress : public CArchiveWizardBase, public IProgressBarSink {
 public:
-    explicit CArchiveWizardPageProgress(CZelDorvaneView* pView);
+    explicit CArchiveWizardPageProgress(const IArchiveCalls* pCalls);
 
     BOOL OnSetActive() override;
     // Cancel of the sheet: a run still going on is stopped.

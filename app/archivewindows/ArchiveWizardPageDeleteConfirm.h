@@ -20,7 +20,7 @@ protected:
 
 class CArchiveWizardPageDeleteConfirm : public CArchiveWizardBase {
 public:
-    explicit CArchiveWizardPageDeleteConfirm(CZelDorvaneView* pView);
+    explicit CArchiveWizardPageDeleteConfirm(const IArchiveCalls* pCalls);
 
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;

@@ -19,8 +19,8 @@ BEGIN_MESSAGE_MAP(CArchiveWizardBase, CPropertyPage)
 ON_COMMAND(ID_HELP, &CArchiveWizardBase::OnHelp)
 END_MESSAGE_MAP()
 
-CArchiveWizardBase::CArchiveWizardBase(CZelDorvaneView* pView)
-    : CPropertyPage(IDD_ARCH_PAGE), m_pView(pView) {}
+CArchiveWizardBase::CArchiveWizardBase(const IArchiveCalls* pCalls)
+    : CPropertyPage(IDD_ARCH_PAGE), m_pCalls(pCalls) {}
 
 CArchiveWizardBase::~CArchiveWizardBase() {
     SArchiveWizardState& state = ArchiveWizardState();
