@@ -3,9 +3,9 @@
 // report of numbered pages, each holding a large "Report page N" text.
 #pragma once
 
-#include "app/reports/RPTReportWnd.h"
-#include "app/reports/RPTText.h"
-#include "app/reports/ReportDataStore.h"
+#include "reports/RPTReportWnd.h"
+#include "reports/RPTText.h"
+#include "reports/ReportDataStore.h"
 
 #include <string>
 #include <vector>

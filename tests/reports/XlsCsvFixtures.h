@@ -3,10 +3,10 @@
 // hold them, and an export walk over them that ends as the report window's does.
 #pragma once
 
-#include "app/reports/Converter.h"
-#include "app/reports/RPTTable.h"
-#include "app/reports/RPTText.h"
-#include "app/reports/ReportDataStore.h"
+#include "reports/Converter.h"
+#include "reports/RPTTable.h"
+#include "reports/RPTText.h"
+#include "reports/ReportDataStore.h"
 
 #include <memory>
 #include <string>

@@ -4,9 +4,9 @@
 // that must write nothing.
 #include "native/gtest.h"
 
-#include "app/reports/ChartImage.h"
-#include "app/reports/Histogram.h"
-#include "app/reports/ReportDataStore.h"
+#include "reports/ChartImage.h"
+#include "reports/Histogram.h"
+#include "reports/ReportDataStore.h"
 #include "native/jpeglib.h"
 #include "tests/support/TempFolder.h"
 

@@ -3,9 +3,9 @@
 // at several zooms into a memory canvas.
 #include "native/gtest.h"
 
-#include "app/reports/Line.h"
-#include "app/reports/RPTText.h"
-#include "app/reports/ReportDataStore.h"
+#include "reports/Line.h"
+#include "reports/RPTText.h"
+#include "reports/ReportDataStore.h"
 #include "tests/support/Canvas.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // only when complete, text mode) and the file URLs of recording links.
 #include "native/gtest.h"
 
-#include "app/reports/ExportFile.h"
-#include "app/reports/FileUrl.h"
+#include "reports/ExportFile.h"
+#include "reports/FileUrl.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HostTools.h"
 #include "tests/support/RecordFileHelpers.h"

@@ -5,8 +5,8 @@
 // files beside the test program.
 #include "native/gtest.h"
 
-#include "app/reports/Histogram.h"
-#include "app/reports/ReportDataStore.h"
+#include "reports/Histogram.h"
+#include "reports/ReportDataStore.h"
 #include "chart/Chart.h"
 #include "framework/Dc.h"
 #include "tests/support/Canvas.h"

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "app/reports/HtmlConvertDescriptor.h"
+#include "reports/HtmlConvertDescriptor.h"
 #include "tests/reports/support/ReportReaders.h"
 #include "tests/support/TempFolder.h"
 

@@ -4,10 +4,10 @@
 // images in their places, cells with borders, alignment and links.
 #include "native/gtest.h"
 
-#include "app/pdf/PdfFontFiles.h"
-#include "app/pdf/PdfLoader.h"
-#include "app/reports/ChartImage.h"
-#include "app/reports/RPTTable.h"
+#include "reports/PdfFontFiles.h"
+#include "reports/PdfLoader.h"
+#include "reports/ChartImage.h"
+#include "reports/RPTTable.h"
 #include "chart/FontNames.h"
 #include "native/cairo.h"
 #include "tests/reports/support/PdfReadBack.h"

@@ -7,7 +7,7 @@
 #include "native/gtest.h"
 
 #include "ReportWndHost.h"
-#include "app/reports/RPTTable.h"
+#include "reports/RPTTable.h"
 #include "framework/CommonDialogs.h"
 #include "framework/WinApp.h"
 #include "tests/support/Canvas.h"

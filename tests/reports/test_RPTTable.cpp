@@ -2,8 +2,8 @@
 // fit, pagination over page parts, drawing, search and links.
 #include "native/gtest.h"
 
-#include "app/reports/RPTTable.h"
-#include "app/reports/ReportDataStore.h"
+#include "reports/RPTTable.h"
+#include "reports/ReportDataStore.h"
 #include "tests/support/Canvas.h"
 #include "tests/support/TempFolder.h"
 

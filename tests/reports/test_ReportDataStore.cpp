@@ -2,7 +2,7 @@
 // written by a builder and read back by the components, and its clearing.
 #include "native/gtest.h"
 
-#include "app/reports/ReportDataStore.h"
+#include "reports/ReportDataStore.h"
 
 #include <vector>
 

@@ -4,11 +4,11 @@
 // the end of the run when the last placement has no converter.
 #include "native/gtest.h"
 
-#include "app/reports/Line.h"
-#include "app/reports/RPTTable.h"
-#include "app/reports/RPTText.h"
-#include "app/reports/ReportDataStore.h"
-#include "app/reports/ReportModel.h"
+#include "reports/Line.h"
+#include "reports/RPTTable.h"
+#include "reports/RPTText.h"
+#include "reports/ReportDataStore.h"
+#include "reports/ReportModel.h"
 #include "tests/support/Canvas.h"
 
 #include <stdexcept>

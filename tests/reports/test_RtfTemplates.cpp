@@ -3,7 +3,7 @@
 // picture headers.
 #include "native/gtest.h"
 
-#include "app/reports/RtfTemplates.h"
+#include "reports/RtfTemplates.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // mouse moves, growing while dragged, and the choice it posts to its parent.
 #include "native/gtest.h"
 
-#include "app/reports/TableWnd.h"
+#include "reports/TableWnd.h"
 #include "tests/support/Canvas.h"
 #include "tests/support/SyntheticInput.h"
 #include "tests/support/UiScript.h"

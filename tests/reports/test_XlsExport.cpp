@@ -4,10 +4,10 @@
 #include "native/gtest.h"
 
 #include "XlsCsvFixtures.h"
-#include "app/reports/CsvExport.h"
-#include "app/reports/Line.h"
-#include "app/reports/ReportModel.h"
-#include "app/reports/XlsExport.h"
+#include "reports/CsvExport.h"
+#include "reports/Line.h"
+#include "reports/ReportModel.h"
+#include "reports/XlsExport.h"
 #include "tests/reports/support/ReportReaders.h"
 #include "tests/support/TempFolder.h"
 

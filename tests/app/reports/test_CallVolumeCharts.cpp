@@ -8,8 +8,8 @@
 
 #include "ReportTestList.h"
 
-#include "app/reports/Histogram.h"
-#include "app/reports/ReportPage.h"
+#include "reports/Histogram.h"
+#include "reports/ReportPage.h"
 #include "tests/support/Canvas.h"
 
 #include <string>

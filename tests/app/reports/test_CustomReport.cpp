@@ -8,12 +8,12 @@
 
 #include "ReportTestList.h"
 
-#include "app/reports/Histogram.h"
-#include "app/reports/Line.h"
-#include "app/reports/RPTTable.h"
-#include "app/reports/RPTText.h"
-#include "app/reports/ReportPage.h"
-#include "app/reports/ReportTime.h"
+#include "reports/Histogram.h"
+#include "reports/Line.h"
+#include "reports/RPTTable.h"
+#include "reports/RPTText.h"
+#include "reports/ReportPage.h"
+#include "reports/ReportTime.h"
 #include "tests/support/Canvas.h"
 
 #include <windows.h>

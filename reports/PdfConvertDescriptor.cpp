@@ -1,9 +1,9 @@
 // PdfConvertDescriptor.cpp: opening and ending a PDF export run. The document
 // is built in memory and reaches the disk only whole, through CExportFile; a
 // failure of the PDF library or of the disk leaves the old file at the path.
-#include "app/reports/PdfConvertDescriptor.h"
+#include "PdfConvertDescriptor.h"
 
-#include "app/pdf/PdfLoader.h"
+#include "PdfLoader.h"
 
 CPdfConvertDescriptor::CPdfConvertDescriptor() = default;
 

@@ -1,6 +1,6 @@
 // PdfFontFiles.cpp: report font faces mapped to the Liberation families, whose
 // files the chart library's font match finds.
-#include "app/pdf/PdfFontFiles.h"
+#include "PdfFontFiles.h"
 
 #include "chart/FontMatch.h"
 #include "chart/FontNames.h"

@@ -1,10 +1,10 @@
 // PdfLoader.cpp: the PDF document of an export, drawn with PoDoFo's painter
 // onto A4 pages, with an outline entry for every page started.
-#include "app/pdf/PdfLoader.h"
+#include "PdfLoader.h"
 
-#include "app/pdf/PdfFontFiles.h"
-#include "app/reports/FileUrl.h"
-#include "app/reports/RPTTable.h"
+#include "PdfFontFiles.h"
+#include "FileUrl.h"
+#include "RPTTable.h"
 #include "Common/AnsiText.h"
 
 #include "framework/Exception.h"

@@ -2,7 +2,7 @@
 """Draws the report window's cursors (magnifier in and out, open and closed
 hand) as 32 x 32 monochrome .cur files beside this script:
 
-    python3 app/res/make_reportwnd_cursors.py
+    python3 reports/res/make_reportwnd_cursors.py
 
 '.' is transparent, 'K' black and 'W' white; '@' marks the hot spot (black).
 The magnifiers are drawn from circles; the hands are kept as grids. Standard

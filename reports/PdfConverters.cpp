@@ -1,16 +1,16 @@
 // PdfConverters.cpp: texts, tables, lines and charts drawn into the PDF
 // document of the export, each kind deciding when it starts a PDF page; the
 // converter of the report's last placement ends the run.
-#include "app/reports/PdfConverters.h"
+#include "PdfConverters.h"
 
-#include "app/pdf/PdfLoader.h"
-#include "app/reports/ChartGrid.h"
-#include "app/reports/Histogram.h"
-#include "app/reports/Line.h"
-#include "app/reports/PdfConvertDescriptor.h"
-#include "app/reports/RPTTable.h"
-#include "app/reports/RPTText.h"
-#include "app/reports/ScratchFile.h"
+#include "PdfLoader.h"
+#include "ChartGrid.h"
+#include "Histogram.h"
+#include "Line.h"
+#include "PdfConvertDescriptor.h"
+#include "RPTTable.h"
+#include "RPTText.h"
+#include "ScratchFile.h"
 
 #include "framework/Exception.h"
 
