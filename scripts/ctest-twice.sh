@@ -66,27 +66,31 @@ if [ "$total" -eq 0 ]; then
     echo "tests: 0 passed, 1 failed"
     exit 1
 fi
-sed -n '/The following tests FAILED:/,$ s/^[[:space:]]*[0-9]* - \([^ ]*\) (.*)$/\1/p' \
-    "$tmp/Parallel.out" "$tmp/Serial.out" >"$tmp/Failed.txt"
-failed=$(wc -l <"$tmp/Failed.txt")
+# ctest's list of the tests that failed in the end, by number: a name can hold
+# blanks (a parameter's printed value, a typed test's type).
+failed_numbers() {
+    sed -s -n '/The following tests FAILED:/,/^[^[:space:]]/ s/^[[:space:]]*\([0-9]\+\) - .*/\1/p' \
+        "$tmp/Parallel.out" "$tmp/Serial.out"
+}
+failed=$(failed_numbers | wc -l)
 
 # ctest writes a line for each run of a test, "12/887 Test #12: NAME ..." for the
-# first and "Test #12: NAME ..." for the second: a name on two lines that is not
+# first and "Test #12: NAME ..." for the second: a number on two lines that is not
 # among the failed passed only when tried again.
-result_names() {
-    sed -n -E 's/^ *([0-9]+\/[0-9]+ +)?Test +#[0-9]+: ([^ ]+) .*/\2/p' "$tmp/Parallel.out" \
+result_numbers() {
+    sed -n -E 's/^ *([0-9]+\/[0-9]+ +)?Test +#([0-9]+): .*/\2/p' "$tmp/Parallel.out" \
         "$tmp/Serial.out"
 }
-retried=$(result_names | sort | uniq -d | grep -v -x -F -f "$tmp/Failed.txt")
+retried=$(result_numbers | sort -n | uniq -d | grep -v -x -F -f <(failed_numbers))
 if [ -n "$retried" ]; then
     echo
     echo "== $(echo "$retried" | wc -l) tests failed at first and passed when tried again:"
-    while read -r name; do
-        echo "---- $name: its first failure"
-        cat "$tmp/Parallel.out" "$tmp/Serial.out" | awk -v n="$name" '
+    while read -r number; do
+        cat "$tmp/Parallel.out" "$tmp/Serial.out" | awk -v n="$number" '
             /^ *([0-9]+\/[0-9]+ +)?Test +#[0-9]+: / {
                 if (f) exit
-                f = (($1 == "Test" ? $3 : $4) == n)
+                f = ($0 ~ ("Test +#" n ":"))
+                if (f) print "---- its first failure"
             }
             /^ *Start +[0-9]+: / || /tests passed, / { if (f) exit }
             f'
