@@ -10,6 +10,7 @@
 
 #include "native/gtest.h"
 
+#include "CallHistory.h"
 #include "resource.h"
 
 #include "tests/support/Canvas.h"
@@ -412,6 +413,17 @@ inline void SaveWindowPng(HWND hWnd, const char* name) {
 // The program's company and product names for this process, as the program
 // sets them at start-up: the stores and the log folder the test reads then
 // lie where the program's do.
+// Saves the recordings, in order, as the play history: the call list that the
+// program opens at start-up. False when the history cannot be saved.
+inline bool SavePlayHistory(const std::vector<std::string>& paths) {
+    CCallHistory* pHistory = CCallHistory::GetInstance();
+    for (const std::string& path : paths)
+        pHistory->Add(path.c_str());
+    const bool saved = pHistory->Save() != FALSE;
+    CCallHistory::DeleteInstance();
+    return saved;
+}
+
 inline void UseProgramNames() {
     CString company, product;
     company.LoadString(IDS_COMPANY);

@@ -9,7 +9,6 @@
 // Each run has a private configuration (RunningProgram.h).
 #include "native/gtest.h"
 
-#include "CallHistory.h"
 #include "resource.h"
 
 #include "tests/app/ProgramInput.h"
@@ -98,11 +97,7 @@ TEST(HelpEndToEnd, EachHelpCommandOpensItsGuideBesideTheProgramInputScreen) {
     UseProgramNames();
     const std::vector<SSampleRecording> samples = MakeSampleRecordings(folder + "\\");
     ASSERT_GE(samples.size(), 2u);
-    CCallHistory* pHistory = CCallHistory::GetInstance();
-    pHistory->Add(samples[0].path.c_str());
-    pHistory->Add(samples[1].path.c_str());
-    ASSERT_TRUE(pHistory->Save());
-    CCallHistory::DeleteInstance();
+    ASSERT_TRUE(SavePlayHistory({samples[0].path, samples[1].path}));
 
     CProgram program;
     ASSERT_TRUE(program.Start());

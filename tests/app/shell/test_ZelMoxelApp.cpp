@@ -70,11 +70,7 @@ TEST(ZelMoxelApp, MakesAListFromAShortcutAndPlaysACallInputScreen) {
     ASSERT_TRUE(pShortcuts->AddEntry(shortcut));
     ASSERT_TRUE(pShortcuts->Save());
     delete pShortcuts;
-    CCallHistory* pHistory = CCallHistory::GetInstance();
-    pHistory->Add(samples[0].path.c_str());
-    pHistory->Add(samples[1].path.c_str());
-    ASSERT_TRUE(pHistory->Save());
-    CCallHistory::DeleteInstance();
+    ASSERT_TRUE(SavePlayHistory({samples[0].path, samples[1].path}));
 
     CProgram program;
     ASSERT_TRUE(program.Start());
@@ -204,10 +200,7 @@ TEST(ZelMoxelApp, ExportsABookmarkedCallAsWavFromItsListInputScreen) {
     });
     ASSERT_NE(samples.end(), found);
     const SSampleRecording call = *found;
-    CCallHistory* pHistory = CCallHistory::GetInstance();
-    pHistory->Add(call.path.c_str());
-    ASSERT_TRUE(pHistory->Save());
-    CCallHistory::DeleteInstance();
+    ASSERT_TRUE(SavePlayHistory({call.path}));
 
     CProgram program;
     ASSERT_TRUE(program.Start());
@@ -363,11 +356,7 @@ TEST(ZelMoxelApp, TheToolsMenuOpensAReportPreviewOverTheListScreen) {
     CTempFolder temp;
     const std::vector<SSampleRecording> samples = PrepareSamples(temp.File("calls"));
     ASSERT_GE(samples.size(), 2u);
-    CCallHistory* pHistory = CCallHistory::GetInstance();
-    pHistory->Add(samples[0].path.c_str());
-    pHistory->Add(samples[1].path.c_str());
-    ASSERT_TRUE(pHistory->Save());
-    CCallHistory::DeleteInstance();
+    ASSERT_TRUE(SavePlayHistory({samples[0].path, samples[1].path}));
 
     CProgram program;
     ASSERT_TRUE(program.Start());
