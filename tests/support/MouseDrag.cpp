@@ -8,11 +8,6 @@
 
 namespace {
 
-CUiScript::Step Wait(int nTicks) {
-    auto pCount = std::make_shared<int>(0);
-    return [pCount, nTicks] { return ++*pCount >= nTicks; };
-}
-
 // Longer than Wine keeps its own record of the pointer's place before asking
 // the X server again.
 const DWORD kCursorQueryAge = 150;

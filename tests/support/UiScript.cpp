@@ -1,5 +1,8 @@
 #include "UiScript.h"
 
+#include "SyntheticInput.h"
+
+#include <memory>
 #include <string>
 
 namespace {
@@ -92,4 +95,28 @@ void Settle(DWORD nMilliseconds) {
         PumpPending();
         ::Sleep(10);
     } while (::GetTickCount() - nStart < nMilliseconds);
+}
+
+CUiScript::Step Wait(int nTicks) {
+    auto pCount = std::make_shared<int>(0);
+    return [pCount, nTicks] { return ++*pCount >= nTicks; };
+}
+
+std::vector<CUiScript::Step> RightClickSteps(POINT pt) {
+    return {
+        [=] {
+            SendMouseMove(pt);
+            return true;
+        },
+        Wait(3),
+        [] {
+            SendMouseButton(MOUSEEVENTF_RIGHTDOWN);
+            return true;
+        },
+        Wait(3),
+        [] {
+            SendMouseButton(MOUSEEVENTF_RIGHTUP);
+            return true;
+        },
+    };
 }

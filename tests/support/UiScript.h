@@ -37,6 +37,13 @@ private:
     UINT_PTR m_nTimer = 0;
 };
 
+// A step that waits nTicks ticks of the script's timer.
+CUiScript::Step Wait(int nTicks);
+
+// The steps of a right click at a point of the screen, with the waits that let
+// the window see the pointer arrive and the button go down.
+std::vector<CUiScript::Step> RightClickSteps(POINT pt);
+
 // The visible dialog-class window of this thread other than hWndExclude, or null;
 // with bMessageBox only one that carries a message box's text control.
 HWND FindThreadDialog(HWND hWndExclude = nullptr, bool bMessageBox = false);

@@ -210,12 +210,6 @@ void TypeKeys(const char* pszLetters) {
     TypeLetters(pszLetters, TapKey);
 }
 
-// A script step that waits nTicks ticks of the script's timer.
-CUiScript::Step Wait(int nTicks) {
-    auto pCount = std::make_shared<int>(0);
-    return [pCount, nTicks] { return ++*pCount >= nTicks; };
-}
-
 // ---------------------------------------------------------------------------
 // Lists
 

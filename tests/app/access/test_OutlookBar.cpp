@@ -38,11 +38,6 @@ namespace {
 
 COXSkinnedApp theApp;
 
-CUiScript::Step Wait(int nTicks) {
-    auto pCount = std::make_shared<int>(0);
-    return [pCount, nTicks] { return ++*pCount >= nTicks; };
-}
-
 class OutlookBarTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -205,21 +200,8 @@ TEST_F(OutlookBarTest, ARightClickOnTheCaptionOffersTheBarsMenuInput) {
     m_bar.ClientToScreen(&ptCaption);
     std::vector<std::string> texts;
     std::vector<bool> checked;
-    std::vector<CUiScript::Step> steps = {
-        [=] {
-            SendMouseMove(ptCaption);
-            return true;
-        },
-        Wait(3),
-        [] {
-            SendMouseButton(MOUSEEVENTF_RIGHTDOWN);
-            return true;
-        },
-        Wait(3),
-        [] {
-            SendMouseButton(MOUSEEVENTF_RIGHTUP);
-            return true;
-        },
+    std::vector<CUiScript::Step> steps = RightClickSteps(ptCaption);
+    const std::vector<CUiScript::Step> afterClick = {
         [] { return CMenu::GetTrackingMenu() != nullptr; },
         Wait(10),
         [&] {
@@ -244,6 +226,7 @@ TEST_F(OutlookBarTest, ARightClickOnTheCaptionOffersTheBarsMenuInput) {
         },
         [] { return CMenu::GetTrackingMenu() == nullptr; },
     };
+    steps.insert(steps.end(), afterClick.begin(), afterClick.end());
     CUiScript script([] { ::EndMenu(); }, steps);
     ASSERT_TRUE(PumpUntil([&] { return script.Finished() || script.Stalled(); }));
     ASSERT_FALSE(script.Stalled());

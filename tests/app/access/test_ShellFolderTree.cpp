@@ -29,11 +29,6 @@ namespace {
 
 CAnsweringApp theApp;
 
-CUiScript::Step Wait(int nTicks) {
-    auto pCount = std::make_shared<int>(0);
-    return [pCount, nTicks] { return ++*pCount >= nTicks; };
-}
-
 // The window's rectangle on the screen, for screenshots.
 CRect ScreenRect(const CWnd& wnd) {
     CRect rect;

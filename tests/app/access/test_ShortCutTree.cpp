@@ -59,11 +59,6 @@ CPoint ScreenCentre(const CTreeCtrl& tree, HTREEITEM hItem) {
     return point;
 }
 
-CUiScript::Step Wait(int nTicks) {
-    auto pCount = std::make_shared<int>(0);
-    return [pCount, nTicks] { return ++*pCount >= nTicks; };
-}
-
 std::vector<int> StoredIDs() {
     std::vector<int> ids;
     for (int id = 0; id < 100; ++id) {
@@ -231,21 +226,8 @@ TEST_F(ShortCutTreeTest, ARealRightClickSelectsTheItemAndShowsTheMenuGreyedAsCom
     std::vector<std::string> texts;
     int nSelectedWhileShown = -1;
     const CPoint ptNorth = ScreenCentre(m_tree, Item("North"));
-    std::vector<CUiScript::Step> steps = {
-        [=] {
-            SendMouseMove(ptNorth);
-            return true;
-        },
-        Wait(3),
-        [] {
-            SendMouseButton(MOUSEEVENTF_RIGHTDOWN);
-            return true;
-        },
-        Wait(3),
-        [] {
-            SendMouseButton(MOUSEEVENTF_RIGHTUP);
-            return true;
-        },
+    std::vector<CUiScript::Step> steps = RightClickSteps(ptNorth);
+    const std::vector<CUiScript::Step> afterClick = {
         [] { return CMenu::GetTrackingMenu() != nullptr; },
         Wait(10),
         [&] {
@@ -268,6 +250,7 @@ TEST_F(ShortCutTreeTest, ARealRightClickSelectsTheItemAndShowsTheMenuGreyedAsCom
             return true;
         },
     };
+    steps.insert(steps.end(), afterClick.begin(), afterClick.end());
     CUiScript script([] { ::EndMenu(); }, steps);
     ASSERT_TRUE(PumpUntil([&] { return script.Finished() || script.Stalled(); }));
     ASSERT_FALSE(script.Stalled());
