@@ -78,7 +78,7 @@ CPdfLoader::CPdfLoader() : m_fontLibrary(m_document.GetFontLibrary()) {}
 CPdfLoader::~CPdfLoader() {
     try {
         if (PageOpen())
-            Painter().FinishPage();
+            m_painter.FinishPage();
     } catch (const PdfError&) {
         // The document is being thrown away; an unfinished page changes nothing.
     }
@@ -89,20 +89,21 @@ PdfPainter& CPdfLoader::Painter() {
         m_painter.GetCanvas()->Append(m_content.GetText());
         m_content.Clear();
     }
+    m_contentOnly = false;
     return m_painter;
 }
 
 void CPdfLoader::NewPage(bool landscape) {
-    if (PageOpen())
-        Painter().FinishPage();
+    FinishPage();
     m_currentPage =
         m_document.CreatePage(PdfPage::CreateStandardPageSize(ePdfPageSize_A4, landscape));
     m_currentPageIndex = m_document.GetPageCount() - 1;
-    PaintOn(m_currentPage);
+    PaintOn(m_currentPage, true);
 }
 
-void CPdfLoader::PaintOn(PdfPage* page) {
-    Painter().SetPage(page);
+void CPdfLoader::PaintOn(PdfPage* page, bool newPage) {
+    m_painter.SetPage(page);
+    m_contentOnly = newPage;
     m_pageSize = page->GetPageSize();
     m_pageFonts.clear();
     // A page's new content starts in the default graphics state.
@@ -134,11 +135,10 @@ void CPdfLoader::ToTextPage(bool newPage) {
         // A chart or table was drawn since: back to the page of the texts. The
         // page is fetched again by its number, as the document may have
         // dropped the page object it handed out when it made a later page.
-        if (PageOpen())
-            Painter().FinishPage();
+        FinishPage();
         m_currentPage = m_document.GetPage(m_textPageIndex);
         m_currentPageIndex = m_textPageIndex;
-        PaintOn(m_currentPage);
+        PaintOn(m_currentPage, false);
     }
 }
 
@@ -281,7 +281,7 @@ void CPdfLoader::AddChartImage(const std::string& jpeg, bool newPage, const CRec
             m_gridSlot = 0;
     }
     if (!keepPageOpen)
-        Painter().FinishPage();
+        FinishPage();
 }
 
 void CPdfLoader::AddTableCell(int rowTop, int rowOffset, const SCellFormat& cell, bool samePage,
@@ -411,8 +411,23 @@ void CPdfLoader::DrawCellLine(PdfFont* font, double left, double baseline, doubl
 }
 
 void CPdfLoader::FinishPage() {
-    if (PageOpen())
+    if (!PageOpen())
+        return;
+    if (!m_contentOnly) {
         Painter().FinishPage();
+        return;
+    }
+    // The painter leaves an empty stream, which takes the page's operators,
+    // compressed here more quickly than the library would.
+    m_painter.FinishPage();
+    if (m_content.IsEmpty())
+        return;
+    const std::string deflated = m_content.Deflated();
+    m_content.Clear();
+    PdfObject* contents = m_currentPage->GetContentsForAppending();
+    PdfMemoryInputStream input(deflated.data(), static_cast<pdf_long>(deflated.size()));
+    contents->GetStream()->SetRawData(&input, static_cast<pdf_long>(deflated.size()));
+    contents->GetDictionary().AddKey(PdfName::KeyFilter, PdfName("FlateDecode"));
 }
 
 std::string CPdfLoader::Write() {

@@ -71,11 +71,13 @@ public:
     static bool ReadInputFile(const std::string& path, std::string& bytes);
 
 private:
-    // The painter, behind the operators written without it so far.
+    // The painter, about to draw behind the operators written without it so
+    // far.
     PoDoFo::PdfPainter& Painter();
     void NewPage(bool landscape);
-    // Makes the painter draw on the page, in the default graphics state.
-    void PaintOn(PoDoFo::PdfPage* page);
+    // Makes the page current, in the default graphics state; newPage: it has
+    // no content yet.
+    void PaintOn(PoDoFo::PdfPage* page, bool newPage);
     // Table cells give the same colours and widths again and again: these
     // write them only when they change.
     void SetFillColor(COLORREF color);
@@ -97,8 +99,10 @@ private:
     PoDoFo::PdfMemDocument m_document;
     PoDoFo::PdfPainter m_painter;
     // The current page's operators not yet handed to the painter's stream:
-    // everything but what the painter itself draws goes here first.
+    // everything but what the painter itself draws goes here first. Set
+    // m_contentOnly while the page holds nothing else: a table's page.
     CPdfPageContent m_content;
+    bool m_contentOnly = false;
     // The page most recently made current, and its number from 0; the page
     // object is valid only until the next page is made.
     PoDoFo::PdfPage* m_currentPage = nullptr;

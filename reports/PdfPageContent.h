@@ -14,7 +14,8 @@ void AppendPdfNumber(std::string& out, double value);
 // for the thousands of cells of a table's pages that was most of an export's
 // time. These write the very text the painter writes for the same calls (its
 // spacing and line breaks included) into one string, which reaches the page's
-// stream in one piece.
+// stream in one piece, or compressed by Deflated when the page holds nothing
+// else.
 class CPdfPageContent {
 public:
     // Painter: SetColor and SetStrokingColor, with channels from 0 to 1.
@@ -34,6 +35,8 @@ public:
                   double x, double y, const char* bytes, size_t length);
 
     const std::string& GetText() const { return m_text; }
+    // The text compressed for a FlateDecode stream.
+    std::string Deflated() const;
     bool IsEmpty() const { return m_text.empty(); }
     void Clear() { m_text.clear(); }
 
