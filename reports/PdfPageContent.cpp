@@ -1,4 +1,4 @@
-// PdfPageContent.cpp: the operators of a table page as text.
+// PdfPageContent.cpp: the operators the PDF writer formats itself, as text.
 #include "PdfPageContent.h"
 
 #include "native/zlib.h"
@@ -17,8 +17,8 @@ namespace {
 // are hardly faster and larger.
 const int kDeflateLevel = 3;
 
-// Below this magnitude a value times 1000 is off by less than 1e-7 from its
-// exact product, far less than kTieMargin.
+// Below this magnitude a value times 1000 (below 2^30) is off by at most
+// 1.2e-7 from its exact product, far less than kTieMargin.
 const double kFastMagnitude = 1e6;
 // Thousandths this close to one half might round either way once multiplied:
 // such values are left to the standard library.
