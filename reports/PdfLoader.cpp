@@ -46,11 +46,20 @@ PdfString PdfText(const std::string& ansi) {
 }
 
 // Line breaks and tabs have no glyph in the fonts: they become blanks.
-std::string Blanked(std::string text) {
+void Blank(std::string& text) {
     for (char& c : text)
         if (c == '\r' || c == '\n' || c == '\t')
             c = ' ';
+}
+
+std::string Blanked(std::string text) {
+    Blank(text);
     return text;
+}
+
+// Printable ASCII is the same bytes in the fonts' WinAnsi encoding.
+bool IsPrintableAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
 }
 
 } // namespace
@@ -75,17 +84,28 @@ CPdfLoader::~CPdfLoader() {
     }
 }
 
+PdfPainter& CPdfLoader::Painter() {
+    if (!m_content.IsEmpty()) {
+        m_painter.GetCanvas()->Append(m_content.GetText());
+        m_content.Clear();
+    }
+    m_contentOnly = false;
+    return m_painter;
+}
+
 void CPdfLoader::NewPage(bool landscape) {
-    if (PageOpen())
-        m_painter.FinishPage();
+    FinishPage();
     m_currentPage =
         m_document.CreatePage(PdfPage::CreateStandardPageSize(ePdfPageSize_A4, landscape));
     m_currentPageIndex = m_document.GetPageCount() - 1;
-    PaintOn(m_currentPage);
+    PaintOn(m_currentPage, true);
 }
 
-void CPdfLoader::PaintOn(PdfPage* page) {
+void CPdfLoader::PaintOn(PdfPage* page, bool newPage) {
     m_painter.SetPage(page);
+    m_contentOnly = newPage;
+    m_pageSize = page->GetPageSize();
+    m_pageFonts.clear();
     // A page's new content starts in the default graphics state.
     m_fillColor = kUnknownColor;
     m_strokeColor = kUnknownColor;
@@ -94,15 +114,15 @@ void CPdfLoader::PaintOn(PdfPage* page) {
 
 void CPdfLoader::SetFillColor(COLORREF color) {
     if (color != m_fillColor)
-        m_painter.SetColor(Red(color), Green(color), Blue(color));
+        m_content.SetFillColor(Red(color), Green(color), Blue(color));
     m_fillColor = color;
 }
 
 void CPdfLoader::SetStroke(COLORREF color, double width) {
     if (color != m_strokeColor)
-        m_painter.SetStrokingColor(Red(color), Green(color), Blue(color));
+        m_content.SetStrokeColor(Red(color), Green(color), Blue(color));
     if (width != m_strokeWidth)
-        m_painter.SetStrokeWidth(width);
+        m_content.SetStrokeWidth(width);
     m_strokeColor = color;
     m_strokeWidth = width;
 }
@@ -115,11 +135,10 @@ void CPdfLoader::ToTextPage(bool newPage) {
         // A chart or table was drawn since: back to the page of the texts. The
         // page is fetched again by its number, as the document may have
         // dropped the page object it handed out when it made a later page.
-        if (PageOpen())
-            m_painter.FinishPage();
+        FinishPage();
         m_currentPage = m_document.GetPage(m_textPageIndex);
         m_currentPageIndex = m_textPageIndex;
-        PaintOn(m_currentPage);
+        PaintOn(m_currentPage, false);
     }
 }
 
@@ -181,14 +200,15 @@ PdfFont* CPdfLoader::FontFor(const std::string& face, double size) {
 void CPdfLoader::AddText(const std::string& text, const std::string& face, unsigned fontHeight,
                          const CRect& rect, bool newPage, const CRect& margins) {
     ToTextPage(newPage);
-    const PdfRect page = m_currentPage->GetPageSize();
+    const PdfRect& page = m_pageSize;
     const double width = page.GetWidth();
     const double height = page.GetHeight();
     PdfFont* font = FontFor(face, fontHeight - kFontHeightLoss);
-    m_painter.SetFont(font);
     SetFillColor(RGB(0, 0, 0));
     // One line is drawn: a line break in the text becomes a blank.
     const PdfString line = PdfText(Blanked(text));
+    PdfPainter& painter = Painter();
+    painter.SetFont(font);
     // A text is moved left only as far as its own letters would reach into the
     // right margin: rectangles run far wider than their texts, and moving by the
     // rectangle would pull a column of values onto its captions.
@@ -201,16 +221,16 @@ void CPdfLoader::AddText(const std::string& text, const std::string& face, unsig
     const double y = height - margins.top - rect.bottom / kTextScale;
     // What is still too long is cut at the right margin, as the report page
     // cuts a text at its rectangle, rather than run off the paper.
-    m_painter.Save();
-    m_painter.SetClipRect(0.0, 0.0, width - margins.right, height);
-    m_painter.DrawText(x, y, line);
-    m_painter.Restore();
+    painter.Save();
+    painter.SetClipRect(0.0, 0.0, width - margins.right, height);
+    painter.DrawText(x, y, line);
+    painter.Restore();
 }
 
 void CPdfLoader::AddLine(unsigned short width, COLORREF color, const CRect& rect, bool newPage,
                          const CRect& margins) {
     ToTextPage(newPage);
-    const PdfRect page = m_currentPage->GetPageSize();
+    const PdfRect& page = m_pageSize;
     const double pageWidth = page.GetWidth();
     const double pageHeight = page.GetHeight();
     // The same mapping as texts, kept between the margins as texts are.
@@ -220,7 +240,7 @@ void CPdfLoader::AddLine(unsigned short width, COLORREF color, const CRect& rect
     };
     auto mapY = [&](int y) { return pageHeight - margins.top - y / kTextScale; };
     SetStroke(color, width);
-    m_painter.DrawLine(mapX(rect.left), mapY(rect.top), mapX(rect.right), mapY(rect.bottom));
+    Painter().DrawLine(mapX(rect.left), mapY(rect.top), mapX(rect.right), mapY(rect.bottom));
 }
 
 void CPdfLoader::AddChartImage(const std::string& jpeg, bool newPage, const CRect& rect,
@@ -235,7 +255,7 @@ void CPdfLoader::AddChartImage(const std::string& jpeg, bool newPage, const CRec
         const bool pagesExist = m_document.GetPageCount() > 0;
         StartPage(IsLandscape(pageWidth), "Image", !pagesExist);
     }
-    const PdfRect page = m_currentPage->GetPageSize();
+    const PdfRect& page = m_pageSize;
     const double W = page.GetWidth();
     const double H = page.GetHeight();
     const double w = std::max(rect.Width(), 1);
@@ -248,7 +268,7 @@ void CPdfLoader::AddChartImage(const std::string& jpeg, bool newPage, const CRec
         // One factor both ways, the smaller, so that the chart keeps its
         // proportions (round pies, upright letters) and stays inside the margins.
         const double k = std::min(kx, ky);
-        m_painter.DrawImage(margins.left * k, H - margins.top * k - h * k, &image, k, k);
+        Painter().DrawImage(margins.left * k, H - margins.top * k - h * k, &image, k, k);
     } else {
         const double x = margins.left * kx;
         // The slot's width fixes the factor; the height follows it.
@@ -256,12 +276,12 @@ void CPdfLoader::AddChartImage(const std::string& jpeg, bool newPage, const CRec
         m_gridSlot = m_gridSlot % 4 + 1;
         const double slotX = m_gridSlot % 2 == 1 ? x - 30 : x - 35 + w - 50;
         const double slotY = m_gridSlot <= 2 ? 2 * h + 20 : h;
-        m_painter.DrawImage(slotX, slotY, &image, scale, scale);
+        Painter().DrawImage(slotX, slotY, &image, scale, scale);
         if (m_gridSlot == 4)
             m_gridSlot = 0;
     }
     if (!keepPageOpen)
-        m_painter.FinishPage();
+        FinishPage();
 }
 
 void CPdfLoader::AddTableCell(int rowTop, int rowOffset, const SCellFormat& cell, bool samePage,
@@ -273,7 +293,7 @@ void CPdfLoader::AddTableCell(int rowTop, int rowOffset, const SCellFormat& cell
         const bool pagesExist = m_document.GetPageCount() > 0;
         StartPage(IsLandscape(pageWidth), "Table", !pagesExist);
     }
-    const PdfRect page = m_currentPage->GetPageSize();
+    const PdfRect& page = m_pageSize;
     const double W = page.GetWidth();
     const double H = page.GetHeight();
     const double cw = std::max(pageWidth, 1);
@@ -294,11 +314,10 @@ void CPdfLoader::AddTableCell(int rowTop, int rowOffset, const SCellFormat& cell
 
     SetStroke(cell.borderColor, kCellStrokeWidth);
     SetFillColor(cell.backgroundColor);
-    m_painter.Rectangle(box);
-    m_painter.FillAndStroke();
+    m_content.FillAndStrokeRectangle(box.GetLeft(), box.GetBottom(), box.GetWidth(),
+                                     box.GetHeight());
 
     PdfFont* font = FontFor(cell.fontFace, cell.fontHeight - kFontHeightLoss);
-    m_painter.SetFont(font);
     SetFillColor(link ? RGB(0, 0, 255) : cell.textColor);
     if (link) {
         const PdfRect area(box.GetLeft(), box.GetBottom(), std::max(box.GetWidth() - 6, 0.0),
@@ -314,9 +333,12 @@ void CPdfLoader::AddTableCell(int rowTop, int rowOffset, const SCellFormat& cell
     const EPdfAlignment alignment = cell.alignment == 1   ? ePdfAlignment_Left
                                     : cell.alignment == 2 ? ePdfAlignment_Center
                                                           : ePdfAlignment_Right;
-    std::vector<unsigned short> lengths = cell.lineLengths;
-    if (lengths.empty() && !cell.text.empty())
-        lengths.push_back(static_cast<unsigned short>(std::min<size_t>(cell.text.size(), 0xFFFF)));
+    // A text the table did not wrap is one line.
+    const unsigned short wholeText =
+        static_cast<unsigned short>(std::min<size_t>(cell.text.size(), 0xFFFF));
+    const bool wrapped = !cell.lineLengths.empty();
+    const unsigned short* lengths = wrapped ? cell.lineLengths.data() : &wholeText;
+    const size_t lineCount = wrapped ? cell.lineLengths.size() : 1;
     // The box runs two insets into the next cell, whose background covers that
     // strip: the text keeps one inset clear of each border that shows, so that
     // letters neither touch the left border nor hide under the next cell.
@@ -324,28 +346,13 @@ void CPdfLoader::AddTableCell(int rowTop, int rowOffset, const SCellFormat& cell
     const double textWidth = std::max(wc - 4 * inset, 1.0);
     double offset = cell.fontHeight - kFontHeightLoss;
     size_t position = 0;
-    for (unsigned short length : lengths) {
-        if (position >= cell.text.size())
-            break;
+    for (size_t index = 0; index < lineCount && position < cell.text.size(); ++index) {
+        m_line.assign(cell.text, position, lengths[index]);
+        position += lengths[index];
         // A line break that ended the wrapped line has no glyph.
-        const PdfString line = PdfText(Blanked(cell.text.substr(position, length)));
-        position += length;
-        // The table wrapped the line in its own font, which a larger font
-        // height makes narrower than the PDF's: such a line is narrowed to the
-        // cell rather than run under the next one. The text scale outlasts
-        // the text object, so it is set in a saved state.
-        const double width = font->GetFontMetrics()->StringWidth(line);
-        const bool narrowed = width > textWidth;
-        if (narrowed) {
-            m_painter.Save();
-            font->SetFontScale(static_cast<float>(100.0 * textWidth / width));
-        }
-        m_painter.DrawTextAligned(textLeft, box.GetBottom() + box.GetHeight() - offset, textWidth,
-                                  line, alignment);
-        if (narrowed) {
-            font->SetFontScale(100.0F);
-            m_painter.Restore();
-        }
+        Blank(m_line);
+        DrawCellLine(font, textLeft, box.GetBottom() + box.GetHeight() - offset, textWidth,
+                     alignment);
         // The row grew by the line step for every line after the first, so
         // the lines keep that step on the page's scale and the last one stays
         // in the row as the first does.
@@ -353,9 +360,74 @@ void CPdfLoader::AddTableCell(int rowTop, int rowOffset, const SCellFormat& cell
     }
 }
 
+void CPdfLoader::DrawCellLine(PdfFont* font, double left, double baseline, double width,
+                              EPdfAlignment alignment) {
+    const PdfFontMetrics* metrics = font->GetFontMetrics();
+    // Printable ASCII, nearly every cell, is written here as the painter
+    // would write it; other texts go through the painter's encoding.
+    const bool plain = IsPrintableAscii(m_line);
+    const PdfString text = plain ? PdfString() : PdfText(m_line);
+    auto measure = [&] {
+        return plain ? metrics->StringWidth(m_line.c_str(), static_cast<pdf_long>(m_line.size()))
+                     : metrics->StringWidth(text);
+    };
+    // The table wrapped the line in its own font, which a larger font
+    // height makes narrower than the PDF's: such a line is narrowed to the
+    // cell rather than run under the next one. The text scale outlasts
+    // the text object, so it is set in a saved state.
+    const double lineWidth = measure();
+    const bool narrowed = lineWidth > width;
+    if (narrowed) {
+        m_content.Save();
+        font->SetFontScale(static_cast<float>(100.0 * width / lineWidth));
+    }
+    if (plain) {
+        // Placed as the painter aligns a text: by its width in the scale it
+        // is drawn in.
+        double x = left;
+        if (alignment != ePdfAlignment_Left) {
+            const double drawnWidth = narrowed ? measure() : lineWidth;
+            x +=
+                alignment == ePdfAlignment_Center ? (width - drawnWidth) / 2.0 : width - drawnWidth;
+        }
+        if (std::find(m_pageFonts.begin(), m_pageFonts.end(), font) == m_pageFonts.end()) {
+            m_currentPage->AddResource(font->GetIdentifier(), font->GetObject()->Reference(),
+                                       PdfName("Font"));
+            m_pageFonts.push_back(font);
+        }
+        m_content.ShowText(font->GetIdentifier().GetName(), font->GetFontSize(),
+                           font->GetFontScale(),
+                           font->GetFontCharSpace() * font->GetFontSize() / 100.0, x, baseline,
+                           m_line.data(), m_line.size());
+    } else {
+        PdfPainter& painter = Painter();
+        painter.SetFont(font);
+        painter.DrawTextAligned(left, baseline, width, text, alignment);
+    }
+    if (narrowed) {
+        font->SetFontScale(100.0F);
+        m_content.Restore();
+    }
+}
+
 void CPdfLoader::FinishPage() {
-    if (PageOpen())
-        m_painter.FinishPage();
+    if (!PageOpen())
+        return;
+    if (!m_contentOnly) {
+        Painter().FinishPage();
+        return;
+    }
+    // The painter leaves an empty stream, which takes the page's operators,
+    // compressed here more quickly than the library would.
+    m_painter.FinishPage();
+    if (m_content.IsEmpty())
+        return;
+    const std::string deflated = m_content.Deflated();
+    m_content.Clear();
+    PdfObject* contents = m_currentPage->GetContentsForAppending();
+    PdfMemoryInputStream input(deflated.data(), static_cast<pdf_long>(deflated.size()));
+    contents->GetStream()->SetRawData(&input, static_cast<pdf_long>(deflated.size()));
+    contents->GetDictionary().AddKey(PdfName::KeyFilter, PdfName("FlateDecode"));
 }
 
 std::string CPdfLoader::Write() {

@@ -7,6 +7,7 @@
 #include "native/podofo.h"
 
 #include "Geometry.h"
+#include "PdfPageContent.h"
 
 #include <map>
 #include <memory>
@@ -70,12 +71,15 @@ public:
     static bool ReadInputFile(const std::string& path, std::string& bytes);
 
 private:
+    // The painter, about to draw behind the operators written without it so
+    // far.
+    PoDoFo::PdfPainter& Painter();
     void NewPage(bool landscape);
-    // Makes the painter draw on the page, in the default graphics state.
-    void PaintOn(PoDoFo::PdfPage* page);
-    // The painter writes every colour and width it is given into the page, and
-    // table cells give the same ones again and again: these write them only when
-    // they change.
+    // Makes the page current, in the default graphics state; newPage: it has
+    // no content yet.
+    void PaintOn(PoDoFo::PdfPage* page, bool newPage);
+    // Table cells give the same colours and widths again and again: these
+    // write them only when they change.
     void SetFillColor(COLORREF color);
     void SetStroke(COLORREF color, double width);
     // Makes the page of the texts and lines current: a new one when newPage is
@@ -87,14 +91,25 @@ private:
     void AddOutlineItem(const char* title, bool newRoot);
     void StartPage(bool landscape, const char* title, bool newRoot);
     PoDoFo::PdfFont* FontFor(const std::string& face, double size);
+    // Draws m_line in the font inside a cell's text area.
+    void DrawCellLine(PoDoFo::PdfFont* font, double left, double baseline, double width,
+                      PoDoFo::EPdfAlignment alignment);
     bool PageOpen() const { return m_painter.GetPage() != nullptr; }
 
     PoDoFo::PdfMemDocument m_document;
     PoDoFo::PdfPainter m_painter;
+    // The current page's operators not yet handed to the painter's stream:
+    // everything but what the painter itself draws goes here first. Set
+    // m_contentOnly while the page holds nothing else: a table's page.
+    CPdfPageContent m_content;
+    bool m_contentOnly = false;
     // The page most recently made current, and its number from 0; the page
     // object is valid only until the next page is made.
     PoDoFo::PdfPage* m_currentPage = nullptr;
     int m_currentPageIndex = -1;
+    // The current page's size, and the fonts already in its resources.
+    PoDoFo::PdfRect m_pageSize;
+    std::vector<PoDoFo::PdfFont*> m_pageFonts;
     PoDoFo::PdfOutlines* m_outlines = nullptr;
     PoDoFo::PdfOutlineItem* m_currentRoot = nullptr;
     // The number of the page of the last text or line, which later ones on the
@@ -113,4 +128,6 @@ private:
     double m_strokeWidth = -1;
     std::string m_lastFace;
     PoDoFo::PdfFont* m_lastFont = nullptr;
+    // The line of a table cell being drawn, kept to reuse its memory.
+    std::string m_line;
 };

@@ -1,7 +1,8 @@
 // test_PdfLoader.cpp: the PDF document of an export drawn item by item (texts,
 // lines, chart images, table cells) and read back by poppler and qpdf: words
 // where they were placed in real embedded fonts, rules in their colour, chart
-// images in their places, cells with borders, alignment and links.
+// images in their places, cells with borders, alignment and links; and the
+// operators of a table page and a text page, byte for byte.
 #include "native/gtest.h"
 
 #include "reports/PdfFontFiles.h"
@@ -445,6 +446,80 @@ TEST(PdfLoaderTest, TableCellsShowBackgroundsAlignedWrappedTextsAndVisibleFileLi
          {"Page    2 size:  595 x 842 pts (A4)", "Page    3 size:  842 x 595 pts (A4)",
           "Page    4 size:  595 x 842 pts (A4)"})
         EXPECT_NE(std::string::npos, sizes.output.find(size)) << sizes.output;
+}
+
+// Each page's content stream of the document, uncompressed.
+std::vector<std::string> PageContents(const std::string& pdf) {
+    PoDoFo::PdfMemDocument document;
+    document.LoadFromBuffer(pdf.data(), static_cast<long>(pdf.size()));
+    std::vector<std::string> contents;
+    for (int index = 0; index < document.GetPageCount(); ++index) {
+        char* buffer = nullptr;
+        PoDoFo::pdf_long length = 0;
+        document.GetPage(index)->GetContents()->GetStream()->GetFilteredCopy(&buffer, &length);
+        contents.emplace_back(buffer, static_cast<size_t>(length));
+        PoDoFo::podofo_free(buffer);
+    }
+    return contents;
+}
+
+// The operators of a table page and of a text page drawn after it, byte for
+// byte as the library's painter wrote them for these calls when it drew every
+// cell: a background and borders, texts in the three alignments, a line
+// narrowed to its cell, an empty wrapped line, an accented text (which the
+// painter still encodes) and a link.
+TEST(PdfLoaderTest, TableAndTextPagesHoldThePaintersOperators) {
+    CPdfLoader loader;
+    SCellFormat left = TableCell(CRect(0, 0, 200, 30), "Left\tcell", 1);
+    left.backgroundColor = RGB(255, 255, 160);
+    left.borderColor = RGB(192, 192, 192);
+    SCellFormat narrowed = TableCell(CRect(200, 0, 260, 30), "Far too wide for it", 2);
+    narrowed.fontHeight = 20;
+    narrowed.fontFace = "Times New Roman";
+    const SCellFormat right = TableCell(CRect(260, 0, 400, 30), "12.34", 0);
+    SCellFormat wrapped = TableCell(CRect(0, 30, 200, 70), "Hello\r\n World", 1, {7, 0, 6});
+    wrapped.textColor = RGB(0, 128, 0);
+    const SCellFormat accented = TableCell(CRect(200, 30, 300, 70), "Caf\xe9 \x80", 2);
+    const SCellFormat link = TableCell(CRect(300, 30, 400, 70), "C:\\calls\\a.zel", 1);
+    loader.AddTableCell(0, 0, left, false, true, kMargins, 1054, 814, false);
+    loader.AddTableCell(0, 0, narrowed, true, false, kMargins, 1054, 814, false);
+    loader.AddTableCell(0, 0, right, true, false, kMargins, 1054, 814, false);
+    loader.AddTableCell(30, 30, wrapped, true, false, kMargins, 1054, 814, false);
+    loader.AddTableCell(30, 30, accented, true, false, kMargins, 1054, 814, false);
+    loader.AddTableCell(30, 30, link, true, false, kMargins, 1054, 814, true);
+    loader.FinishPage();
+    loader.AddText("Cover", "Arial", 18, CRect(0, 0, 200, 20), true, kMargins);
+    loader.AddLine(2, RGB(255, 0, 0), CRect(0, 30, 300, 30), false, kMargins);
+    loader.AddText("Below", "Arial", 18, CRect(0, 40, 200, 60), false, kMargins);
+    const std::vector<std::string> expected = {
+        // The table page.
+        "0.753 0.753 0.753 RG\n0.283 w\n1.000 1.000 0.627 rg\n"
+        "43.153 534.847 166.000 19.000 re\nB\n0.000 0.000 0.000 rg\n"
+        "BT\n/Ft12 8.000 Tf\n100.000 Tz\n0.000 Tc\n46.153\n545.847\nTd <4C6566742063656C6C> "
+        "Tj\nET\n"
+        "0.000 0.000 0.000 RG\n1.000 1.000 1.000 rg\n203.153 534.847 54.000 19.000 re\nB\n"
+        "0.000 0.000 0.000 rg\nq\n"
+        "BT\n/Ft16 14.000 Tf\n41.229 Tz\n0.000 Tc\n206.153\n539.847\nTd "
+        "<46617220746F6F207769646520666F72206974> Tj\nET\n"
+        "Q\n1.000 1.000 1.000 rg\n251.153 534.847 118.000 19.000 re\nB\n0.000 0.000 0.000 rg\n"
+        "BT\n/Ft12 8.000 Tf\n100.000 Tz\n0.000 Tc\n340.134\n545.847\nTd <31322E3334> Tj\nET\n"
+        "1.000 1.000 1.000 rg\n43.153 509.847 166.000 25.000 re\nB\n0.000 0.502 0.000 rg\n"
+        "BT\n/Ft12 8.000 Tf\n100.000 Tz\n0.000 Tc\n46.153\n526.847\nTd <48656C6C6F2020> Tj\nET\n"
+        "BT\n/Ft12 8.000 Tf\n100.000 Tz\n0.000 Tc\n46.153\n516.588\nTd <> Tj\nET\n"
+        "BT\n/Ft12 8.000 Tf\n100.000 Tz\n0.000 Tc\n46.153\n506.329\nTd <20576F726C64> Tj\nET\n"
+        "1.000 1.000 1.000 rg\n203.153 509.847 86.000 25.000 re\nB\n0.000 0.000 0.000 rg\n"
+        "BT\n/Ft12 8.000 Tf\n100.000 Tz\n0.000 Tc\n231.368\n526.847\nTd <436166E92080> Tj\nET\n"
+        "1.000 1.000 1.000 rg\n283.153 509.847 86.000 25.000 re\nB\n0.000 0.000 1.000 rg\n"
+        "BT\n/Ft12 8.000 Tf\n100.000 Tz\n0.000 Tc\n286.153\n526.847\nTd "
+        "<433A5C63616C6C735C612E7A656C> Tj\nET\n",
+        // The text page.
+        "0.000 0.000 0.000 rg\nq\n0.000 0.000 545.000 842.000 re W n\n"
+        "BT\n/Ft12 12.000 Tf\n100.000 Tz\n0.000 Tc\n50.000\n775.333\nTd <436F766572> Tj\nET\n"
+        "Q\n1.000 0.000 0.000 RG\n2.000 w\n50.000 767.000 m 250.000 767.000 l S\nq\n"
+        "0.000 0.000 545.000 842.000 re W n\n"
+        "BT\n/Ft12 12.000 Tf\n100.000 Tz\n0.000 Tc\n50.000\n742.000\nTd <42656C6F77> Tj\nET\n"
+        "Q\n"};
+    EXPECT_EQ(expected, PageContents(loader.Write()));
 }
 
 } // namespace
