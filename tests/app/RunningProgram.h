@@ -129,14 +129,20 @@ inline std::string BuildFolder() {
     return build;
 }
 
-// The program the tests start: this build's, or the one that ZM_TEST_PROGRAM
+// The program the tests start: this build's (ZelDorvane.exe.so of the Wine
+// build, ZelDorvane.exe of the Windows one), or the one that ZM_TEST_PROGRAM
 // names by its Windows or its host path, so that the same tests drive another
 // build of it (the Windows one, ZelDorvane.exe). The program finds what it
 // reads beside itself (its resource library, the manuals) in its own folder.
 inline std::string ProgramPath() {
     const DWORD size = ::GetEnvironmentVariableA("ZM_TEST_PROGRAM", nullptr, 0);
-    if (size == 0)
+    if (size == 0) {
+#ifdef __WINE__
         return BuildFolder() + "\\app\\shell\\main\\ZelDorvane.exe.so";
+#else
+        return BuildFolder() + "\\app\\shell\\main\\ZelDorvane.exe";
+#endif
+    }
     std::string named(size, '\0');
     named.resize(::GetEnvironmentVariableA("ZM_TEST_PROGRAM", &named[0], size));
     std::string windowsPath;
