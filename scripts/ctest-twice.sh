@@ -10,6 +10,8 @@
 # A test that passes only the second time still passes the run, since a stall in
 # Wine's own process start can fail any test, but it is listed at the end with the
 # output of its first failure: such a test is a fault to find.
+# ZM_LEAVE_OUT_LABEL names a ctest label whose tests are left out (the Windows
+# build's wine-lane-only, tests/CMakeLists.txt).
 # Ends with the line "tests: N passed, N failed"; exits non-zero when any failed.
 set -uo pipefail
 build=${1:?usage: ctest-twice.sh BUILD JOBS [REGEX]}
@@ -26,12 +28,15 @@ fi
 filter=()
 [ "$only" = all ] || filter=(-R "$only")
 
+leave_out=${ZM_LEAVE_OUT_LABEL:+|$ZM_LEAVE_OUT_LABEL}
+
 run_lane() { # serial or parallel
     local args=(--test-dir "$build" --repeat until-pass:2 --output-on-failure "${filter[@]}")
     if [ "$1" = serial ]; then
+        [ -z "$leave_out" ] || args+=(-LE "^(${leave_out#|})\$")
         "${serial_env[@]}" ctest "${args[@]}" -L '^serial$' -j 1 >"$tmp/Serial.out" 2>&1
     else
-        ctest "${args[@]}" -LE '^serial$' -j "$jobs" 2>&1 | tee "$tmp/Parallel.out"
+        ctest "${args[@]}" -LE "^(serial$leave_out)\$" -j "$jobs" 2>&1 | tee "$tmp/Parallel.out"
     fi
 }
 

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and runs all tests headless: Xvfb is
-# started for the windows under test and stopped at the end, with the build's
-# Wine server. Ends with the line "tests: N passed, N failed".
+# Sets up the machine, builds everything and runs all tests headless, those of
+# the Wine build and of the Windows build side by side: Xvfb is started for the
+# windows under test and stopped at the end, with the Wine servers. Ends with the
+# line "tests: N passed, N failed", counting both builds' tests.
 # For a developer on a shared machine: ZM_JOBS sets the build's and the tests'
 # jobs (default: one a core), ZM_TEST_REGEX runs only the tests it matches.
+# ZM_WINDOWS_LANE=whole runs every test of the Windows build in its lane, not
+# only the part that CI has time for (tests/CMakeLists.txt).
 set -euo pipefail
 trap 'echo "test: stopped by a failure at line $LINENO" >&2' ERR
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,95 +19,168 @@ bash "$root/scripts/check-format.sh"
 bash "$root/scripts/configure.sh" "$build"
 bash "$root/scripts/wineprefix.sh" "$build/wineprefix"
 
-# Displays of our own, so that tests never meet a desktop's windows or focus: one
-# for the tests that run side by side, one for those that need the focus, the
-# cursor or the screen to themselves (with their own Wine prefix and server).
-free_display() {
-    for n in $(seq "$1" 140); do
-        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then echo ":$n"; return; fi
+# Two lanes, side by side: the Wine build's tests, and the same tests built as
+# Windows programs, followed by the Windows package's smoke test. The Windows
+# lane is skipped with a test filter, unless the filter names it ("windows").
+windows_lane=no
+if [ -z "${ZM_TEST_REGEX:-}" ] || [[ "${ZM_TEST_REGEX}" == *windows* ]]; then
+    windows_lane=yes
+fi
+win_build=${ZM_WIN_BUILD_DIR:-$root/build-win64}
+
+# Each lane has displays of its own, so that tests never meet a desktop's windows
+# or the other lane's focus: one for the tests that run side by side, one for
+# those that need the focus, the cursor or the screen to themselves; each display
+# with a Wine prefix and server of its own.
+xvfb_pids=()
+next_display=90
+start_display() { # the variable to set to the display started
+    local n
+    for n in $(seq "$next_display" 140); do
+        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+            Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+            xvfb_pids+=($!)
+            next_display=$((n + 1))
+            printf -v "$1" ':%s' "$n"
+            return
+        fi
     done
+    echo "test: no free X display" >&2
+    exit 1
 }
-display=$(free_display 90)
-[ -n "$display" ] || { echo "test: no free X display" >&2; exit 1; }
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-serial_display=$(free_display $((${display#:} + 1)))
-[ -n "$serial_display" ] || { echo "test: no second free X display" >&2; exit 1; }
-Xvfb "$serial_display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-serial_xvfb_pid=$!
+start_display display
+start_display serial_display
 serial_prefix=$build/wineprefix-serial
+prefixes=("$build/wineprefix" "$serial_prefix")
+if [ $windows_lane = yes ]; then
+    start_display win_display
+    start_display win_serial_display
+    win_prefix=$win_build/wineprefix
+    win_serial_prefix=$win_build/wineprefix-serial
+    prefixes+=("$win_prefix" "$win_serial_prefix")
+fi
 export WINEPREFIX=$build/wineprefix WINEDEBUG=-all DISPLAY=$display
 export ZM_SERIAL_DISPLAY=$serial_display ZM_SERIAL_PREFIX=$serial_prefix
-cups_dir=$(mktemp -d /tmp/zm-cups.XXXXXX)
-print_queue=zm${display#:}
-cups_pid=
-cleanup() {
-    "$WINESERVER" -k >/dev/null 2>&1 || true
-    WINEPREFIX=$serial_prefix "$WINESERVER" -k >/dev/null 2>&1 || true
-    kill "$xvfb_pid" "$serial_xvfb_pid" >/dev/null 2>&1 || true
-    if [ -n "$cups_pid" ]; then
-        bash "$root/scripts/cups-pdf.sh" stop "$cups_dir" "$print_queue" "$cups_pid" || true
+
+# A printer for each lane's printing tests: a CUPS server of the lane's own whose
+# default queue, a CUPS-PDF one, writes each job as a PDF into the lane's
+# $ZM_PRINT_OUT. Started before any Wine program, since Wine reads the printers
+# when a prefix's first program uses them.
+cups_dirs=()
+cups_queues=()
+cups_pids=()
+start_printer() { # a display of the lane, the folder its jobs go to
+    local dir queue=zm${1#:} pid
+    dir=$(mktemp -d /tmp/zm-cups.XXXXXX)
+    rm -rf "$2"
+    if pid=$(bash "$root/scripts/cups-pdf.sh" start "$dir" "$queue" "$2"); then
+        cups_dirs+=("$dir")
+        cups_queues+=("$queue")
+        cups_pids+=("$pid")
+        printer_env=(CUPS_SERVER="$dir/cups.sock" ZM_PRINT_OUT="$2")
     else
-        rm -rf "$cups_dir"
+        rm -rf "$dir"
+        printer_env=()
+        echo "test: no CUPS-PDF printer could be set up; the printing tests will fail" >&2
     fi
 }
+cleanup() {
+    local prefix i
+    for prefix in "${prefixes[@]}"; do
+        WINEPREFIX=$prefix "$WINESERVER" -k >/dev/null 2>&1 || true
+    done
+    kill "${xvfb_pids[@]}" >/dev/null 2>&1 || true
+    for i in "${!cups_pids[@]}"; do
+        bash "$root/scripts/cups-pdf.sh" stop "${cups_dirs[$i]}" "${cups_queues[$i]}" \
+            "${cups_pids[$i]}" || true
+    done
+}
 trap cleanup EXIT
-
-# A printer for the printing tests: a CUPS server of the run's own whose default
-# queue, a CUPS-PDF one, writes each job as a PDF into $ZM_PRINT_OUT. Started
-# before any Wine program, since Wine reads the printers when a prefix's first
-# program uses them.
-rm -rf "$build/print-out"
-if cups_pid=$(bash "$root/scripts/cups-pdf.sh" start "$cups_dir" "$print_queue" "$build/print-out"); then
-    export CUPS_SERVER=$cups_dir/cups.sock ZM_PRINT_OUT=$build/print-out
-else
-    cups_pid=
-    echo "test: no CUPS-PDF printer could be set up; the printing tests will fail" >&2
+start_printer "$display" "$build/print-out"
+[ ${#printer_env[@]} -eq 0 ] || export "${printer_env[@]}"
+win_env=()
+if [ $windows_lane = yes ]; then
+    start_printer "$win_display" "$win_build/print-out"
+    win_env=(DISPLAY="$win_display" WINEPREFIX="$win_prefix" ZM_TEST_WINEPREFIX="$win_prefix"
+        ZM_SERIAL_DISPLAY="$win_serial_display" ZM_SERIAL_PREFIX="$win_serial_prefix"
+        "${printer_env[@]}")
+    # The tests that the Windows lane leaves to the Wine lane (tests/CMakeLists.txt),
+    # unless the whole suite is asked for.
+    [ "${ZM_WINDOWS_LANE:-}" = whole ] || win_env+=(ZM_LEAVE_OUT_LABEL=wine-lane-only)
 fi
 
 # One server for each prefix for the whole run: each test program then starts in a
 # tenth of a second instead of bringing up Wine's services again. A first program
 # must run alone after the server starts: a burst of first programs can hang in
 # Wine's own start-up.
-"$WINESERVER" -k >/dev/null 2>&1 || true # a server left by an earlier run or program
-"$WINESERVER" -p
-"$build/wine-run" cmd.exe /c exit
-bash "$root/scripts/wineprefix.sh" "$serial_prefix"
-WINEPREFIX=$serial_prefix "$WINESERVER" -k >/dev/null 2>&1 || true
-WINEPREFIX=$serial_prefix "$WINESERVER" -p
-ZM_TEST_WINEPREFIX=$serial_prefix DISPLAY=$serial_display "$build/wine-run" cmd.exe /c exit
+start_server() { # a prefix, the display of its tests, the lane's environment
+    local prefix=$1 on=$2
+    shift 2
+    bash "$root/scripts/wineprefix.sh" "$prefix"
+    WINEPREFIX=$prefix "$WINESERVER" -k >/dev/null 2>&1 || true # one left by an earlier run
+    WINEPREFIX=$prefix "$WINESERVER" -p
+    env "$@" WINEPREFIX="$prefix" ZM_TEST_WINEPREFIX="$prefix" DISPLAY="$on" \
+        "$build/wine-run" cmd.exe /c exit
+}
+start_server "$WINEPREFIX" "$display"
+start_server "$serial_prefix" "$serial_display"
+if [ $windows_lane = yes ]; then
+    start_server "$win_prefix" "$win_display" "${win_env[@]}"
+    start_server "$win_serial_prefix" "$win_serial_display" "${win_env[@]}"
+fi
 
+# Both builds first, so that the lanes then run side by side: every test program
+# of the Windows build is built, and the package.
 bash "$root/scripts/build.sh" "$build"
+lanes=$build/Testing/Temporary/lanes
+mkdir -p "$lanes"
+: >"$lanes/windows.out"
+if [ $windows_lane = yes ]; then
+    win_start=$(date +%s)
+    bash "$root/scripts/windows.sh" "$win_build" 2>&1 | tee "$lanes/windows-build.out" ||
+        windows_lane=failed
+    echo "the Windows build took $(($(date +%s) - win_start)) s"
+fi
 
 start=$(date +%s)
 status=0
-lanes=$build/Testing/Temporary/lanes
-mkdir -p "$lanes"
+# The Windows lane runs the build's unit tests as Windows programs; its output
+# follows the Wine lane's.
+win_pid=
+if [ $windows_lane = yes ]; then
+    (
+        lane_status=0
+        env "${win_env[@]}" bash "$root/scripts/ctest-twice.sh" "$win_build" \
+            "${ZM_JOBS:-$(nproc)}" all >"$lanes/windows.out" 2>&1 || lane_status=$?
+        echo "the Windows lane took $(($(date +%s) - start)) s" >>"$lanes/windows.out"
+        exit $lane_status
+    ) &
+    win_pid=$!
+fi
 bash "$root/scripts/ctest-twice.sh" "$build" "${ZM_JOBS:-$(nproc)}" "${ZM_TEST_REGEX:-all}" |
     tee "$lanes/wine.out" || status=$?
-echo "tests took $(( $(date +%s) - start )) s"
-
-# The Windows build of the same sources: its package, its unit tests as Windows
-# programs in the same Wine prefix and server, and the Windows program driven
-# end to end by the Wine build's tests. Skipped with a test filter, unless the
-# filter names the Windows lane ("windows").
-: >"$lanes/windows.out"
-if [ -z "${ZM_TEST_REGEX:-}" ] || [[ "${ZM_TEST_REGEX}" == *windows* ]]; then
-    win_build=${ZM_WIN_BUILD_DIR:-$root/build-win64}
-    win_start=$(date +%s)
-    {
-        bash "$root/scripts/windows.sh" "$win_build" &&
-            ZM_TEST_WINEPREFIX=$WINEPREFIX bash "$root/scripts/ctest-twice.sh" \
-                "$win_build" "${ZM_JOBS:-$(nproc)}" all &&
-            bash "$root/scripts/windows-smoke.sh" "$build" "$win_build/ZelMoxel-win64.zip"
-    } 2>&1 | tee "$lanes/windows.out" || status=1
-    echo "the Windows lane took $(( $(date +%s) - win_start )) s"
+echo "the Wine lane took $(($(date +%s) - start)) s"
+# The Windows program driven end to end by the Wine build's tests, on the Wine
+# lane's serial display, once that lane is done with it and with the build
+# folder's screenshots and ctest's lists.
+: >"$lanes/windows-smoke.out"
+if [ $windows_lane = yes ]; then
+    bash "$root/scripts/windows-smoke.sh" "$build" "$win_build/ZelMoxel-win64.zip" 2>&1 |
+        tee "$lanes/windows-smoke.out" || status=1
 fi
+if [ -n "$win_pid" ]; then
+    wait "$win_pid" || status=1
+    echo "== the Windows lane"
+    cat "$lanes/windows.out"
+elif [ $windows_lane = failed ]; then
+    status=1
+fi
+echo "tests took $(($(date +%s) - start)) s"
 
 # One count over both lanes.
 passed=0
 failed=0
-for lane in "$lanes"/wine.out "$lanes"/windows.out; do
+for lane in "$lanes"/wine.out "$lanes"/windows.out "$lanes"/windows-smoke.out; do
     while read -r _ p _ f _; do
         passed=$((passed + p))
         failed=$((failed + f))

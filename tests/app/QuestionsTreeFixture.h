@@ -34,7 +34,7 @@ inline void AddQuestionEntry(LONG nID, LONG nParentID, const char* pszName, LONG
     entry.GroupName = pszName;
     entry.IsGroup = nType == 0 ? 1 : 0;
     entry.Question.SetID(nID);
-    entry.Question.SetType(nType == 0 ? CQuestion::TYPE_SCALE : nType);
+    entry.Question.SetType(nType == 0 ? static_cast<LONG>(CQuestion::TYPE_SCALE) : nType);
     if (nType != 0) {
         entry.Question.SetPrompt((std::string(pszName) + "?").c_str());
         entry.Question.SetBias(10.0 * (nID + 1));

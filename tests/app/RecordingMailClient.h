@@ -49,7 +49,7 @@ class CRecordingMailClient {
 public:
     CRecordingMailClient() {
         ::SetEnvironmentVariableA("ZM_MAIL_RECORD", m_folder.Path().c_str());
-        const std::string library = BuildFolder() + "\\tests\\tools\\mail_recorder.dll.so";
+        const std::string library = Library();
         m_hadClient = ReadDefault(m_savedClient);
         ::RegSetKeyValueA(HKEY_LOCAL_MACHINE, (std::string(kClients) + "\\" + kName).c_str(),
                           "DLLPath", REG_SZ, library.c_str(),
@@ -105,6 +105,14 @@ private:
     static constexpr const char* kClients = "Software\\Clients\\Mail";
     static constexpr const char* kName = "Zel Moxel Test Mail";
 
+    // The Wine build names the client's library mail_recorder.dll.so, the
+    // Windows build mail_recorder.dll.
+    static std::string Library() {
+        const std::string library = BuildFolder() + "\\tests\\tools\\mail_recorder.dll";
+        if (::GetFileAttributesA(library.c_str()) != INVALID_FILE_ATTRIBUTES)
+            return library;
+        return library + ".so";
+    }
     static bool ReadDefault(std::string& value) {
         char text[MAX_PATH] = "";
         DWORD size = sizeof(text);

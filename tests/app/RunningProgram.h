@@ -14,14 +14,13 @@
 #include "resource.h"
 
 #include "tests/support/Canvas.h"
+#include "tests/support/HostCommand.h"
 #include "tests/support/SyntheticInput.h"
 #include "tests/support/TempFolder.h"
 
 #include "Common/KWSysUtils.h"
 #include "Common/KWXMLSettings.h"
 #include "Common/Settings.h"
-
-#include "framework/UnixPath.h"
 
 #include <windows.h>
 
@@ -129,19 +128,27 @@ inline std::string BuildFolder() {
     return build;
 }
 
-// The program the tests start: this build's, or the one that ZM_TEST_PROGRAM
+// The program the tests start: this build's (ZelDorvane.exe.so of the Wine
+// build, ZelDorvane.exe of the Windows one), or the one that ZM_TEST_PROGRAM
 // names by its Windows or its host path, so that the same tests drive another
 // build of it (the Windows one, ZelDorvane.exe). The program finds what it
 // reads beside itself (its resource library, the manuals) in its own folder.
 inline std::string ProgramPath() {
     const DWORD size = ::GetEnvironmentVariableA("ZM_TEST_PROGRAM", nullptr, 0);
-    if (size == 0)
+    if (size == 0) {
+#ifdef __WINE__
         return BuildFolder() + "\\app\\shell\\main\\ZelDorvane.exe.so";
+#else
+        return BuildFolder() + "\\app\\shell\\main\\ZelDorvane.exe";
+#endif
+    }
     std::string named(size, '\0');
     named.resize(::GetEnvironmentVariableA("ZM_TEST_PROGRAM", &named[0], size));
-    std::string windowsPath;
-    if (named.compare(0, 1, "/") == 0 && WindowsPathFromUnix(named.c_str(), windowsPath))
-        return windowsPath;
+    if (named.compare(0, 1, "/") == 0) {
+        const std::string windowsPath = WindowsPathFromHost(named);
+        if (!windowsPath.empty())
+            return windowsPath;
+    }
     return named;
 }
 
@@ -188,10 +195,11 @@ public:
 
     bool Start() {
         m_before = ProgramIds();
-        std::string wineRun, program, status;
-        if (!UnixPathFromWindows((BuildFolder() + "\\wine-run").c_str(), wineRun) ||
-            !UnixPathFromWindows(ProgramPath().c_str(), program) ||
-            !UnixPathFromWindows(StatusPath().c_str(), status))
+        // Host paths: the Windows build's test programs reach them through Wine too.
+        const std::string wineRun = HostPath(BuildFolder() + "\\wine-run");
+        const std::string program = HostPath(ProgramPath());
+        const std::string status = HostPath(StatusPath());
+        if (wineRun.empty() || program.empty() || status.empty())
             return false;
         // Written whole or not at all: a half-written status reads as none.
         std::string command =

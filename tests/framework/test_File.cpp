@@ -8,6 +8,7 @@
 #include "framework/File.h"
 #include "framework/UnixPath.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ReadOnlyFile.h"
 #include "tests/support/TempFolder.h"
 
 #include <windows.h>
@@ -318,10 +319,7 @@ TEST(File, AReadOnlyFileOpensOnlyForReading) {
 #ifndef __WINE__
     // The Windows build's tests also run under Wine, whose CreateFile lets root
     // write a read-only file; Windows refuses, and CFile leaves it to Windows.
-    HANDLE probe = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                               nullptr, OPEN_EXISTING, 0, nullptr);
-    if (probe != INVALID_HANDLE_VALUE) {
-        CloseHandle(probe);
+    if (ReadOnlyFileOpensForWriting(path)) {
         SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         GTEST_SKIP() << "this system lets a read-only file be opened for writing (Wine as root)";
     }

@@ -25,6 +25,7 @@
 #include "tests/app/SmallDialogsTestKit.h"
 #include "tests/support/AudioCapture.h"
 #include "tests/support/Canvas.h"
+#include "tests/support/ReadOnlyFile.h"
 #include "tests/support/RecordFileHelpers.h"
 #include "tests/support/SampleRecordings.h"
 #include "tests/support/SyntheticInput.h"
@@ -640,6 +641,14 @@ TEST_F(PlayerFormTest, AMarkThatCannotBeWrittenIsReportedAndNotPosted) {
     const std::string path = Write("4001-readonly.zel", MakeZel(4));
     ASSERT_TRUE(m_pForm->LoadAndShow(path.c_str(), false));
     ASSERT_TRUE(::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+#ifndef __WINE__
+    // The Windows build leaves the refusal to the system, which Wine does not
+    // make for root.
+    if (ReadOnlyFileOpensForWriting(path)) {
+        ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        GTEST_SKIP() << "this system lets a read-only file be opened for writing (Wine as root)";
+    }
+#endif
     Command(ID_PLAYER_MARK);
     ASSERT_EQ(1u, theApp.m_prompts.size());
     EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(path));

@@ -270,9 +270,8 @@ TEST(ZelMoxelApp, ExportsABookmarkedCallAsWavFromItsListInputScreen) {
 class CNoSoundDevice {
 public:
     CNoSoundDevice() {
-        std::string configuration;
-        if (WriteWholeFile(m_folder.File("asound.conf"), "") &&
-            UnixPathFromWindows(m_folder.File("asound.conf").c_str(), configuration)) {
+        const std::string configuration = HostPath(m_folder.File("asound.conf"));
+        if (WriteWholeFile(m_folder.File("asound.conf"), "") && !configuration.empty()) {
             Set("ALSA_CONFIG_PATH", configuration.c_str());
             Set("PULSE_SERVER", "unix:/nonexistent/zm-no-pulse-server");
         }
