@@ -34,8 +34,8 @@ void CTextMeasure::GetExtents(const std::string& text, std::vector<int>& extents
     extents.assign(text.size(), 0);
     if (m_dc.GetSafeHdc() != nullptr) {
         SIZE total{};
-        ::GetTextExtentExPointA(m_dc.m_hAttribDC, text.c_str(), count, 0, nullptr,
-                                extents.data(), &total);
+        ::GetTextExtentExPointA(m_dc.m_hAttribDC, text.c_str(), count, 0, nullptr, extents.data(),
+                                &total);
         return;
     }
     int extent = 0;

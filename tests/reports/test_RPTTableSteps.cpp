@@ -28,8 +28,8 @@ std::vector<int> DeviceExtents(const SCellFormat& cell, const std::string& text)
     CScopedSelect select(dc, &font);
     std::vector<int> extents(text.size(), 0);
     SIZE total{};
-    ::GetTextExtentExPointA(dc.m_hAttribDC, text.c_str(), static_cast<int>(text.size()), 0,
-                            nullptr, extents.data(), &total);
+    ::GetTextExtentExPointA(dc.m_hAttribDC, text.c_str(), static_cast<int>(text.size()), 0, nullptr,
+                            extents.data(), &total);
     return extents;
 }
 
@@ -201,11 +201,10 @@ std::vector<std::string> Describe(const CReportModel& model, int index,
         for (size_t i = 0; i < order.size(); ++i)
             if (order[i] == placement.component)
                 number = int(i);
-        lines.push_back("component " + std::to_string(number) + " part " +
-                        std::to_string(placement.part) + " size " +
-                        std::to_string(placement.size.cx) + "x" +
-                        std::to_string(placement.size.cy) + " continued " +
-                        std::to_string(placement.continued));
+        lines.push_back(
+            "component " + std::to_string(number) + " part " + std::to_string(placement.part) +
+            " size " + std::to_string(placement.size.cx) + "x" + std::to_string(placement.size.cy) +
+            " continued " + std::to_string(placement.continued));
         const auto* table = dynamic_cast<const CRPTTable*>(placement.component);
         if (table == nullptr)
             continue;
@@ -281,7 +280,8 @@ TEST(RPTTableSteps, RowsWrapAsTheDeviceContextWrapsThem) {
     CReportModel model;
     BuildReport(model);
     model.Paginate();
-    const auto* table = dynamic_cast<const CRPTTable*>(model.GetPage(0)->GetPlacements()[0].component);
+    const auto* table =
+        dynamic_cast<const CRPTTable*>(model.GetPage(0)->GetPlacements()[0].component);
     ASSERT_NE(nullptr, table);
     ASSERT_EQ(kRows, table->GetBodyRowCount());
 
