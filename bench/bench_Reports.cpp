@@ -1,9 +1,10 @@
 // Benchmarks of the report preview over a recording list of 10,000 calls, a
 // third of them scored on two forms: for each of the nine report kinds, the
 // time from opening the preview (summary, build, pagination) until its first
-// page is painted, and the time of one page turn with its paint. Then the
-// heap that an open custom report (cover, charts and calls table) holds per
-// call over a list of 100,000 calls. Run through scripts/bench.sh.
+// page is painted, and the time of one page turn with its paint. Then, over a
+// list of 100,000 calls, the custom report (cover, charts and calls table):
+// its build alone, its first page beside its last (the whole layout), and the
+// heap the open report holds per call. Run through scripts/bench.sh.
 #include "native/benchmark.h"
 
 #include "BenchHeap.h"
@@ -130,6 +131,8 @@ void BM_FirstPageOnScreen(benchmark::State& state) {
         dlg.ShowWindow(SW_SHOW);
         dlg.GetReportWnd()->UpdateWindow();
         state.SetIterationTime(Seconds(start));
+        // The pages of the whole report, laid out after the first one shows.
+        dlg.GetReportWnd()->LastPage();
         pages = dlg.GetReportWnd()->GetPageCount();
         dlg.DestroyWindow();
     }
@@ -171,6 +174,9 @@ void BM_PageTurn(benchmark::State& state) {
     }
     dlg.ShowWindow(SW_SHOW);
     CRPTReportWnd* pReport = dlg.GetReportWnd();
+    // The turns go over the whole report, laid out before they start.
+    pReport->LastPage();
+    pReport->FirstPage();
     pReport->UpdateWindow();
     for (auto _ : state) {
         if (pReport->GetCurrentPage() >= pReport->GetPageCount())
@@ -222,6 +228,17 @@ void ReportLargeListMemory() {
             return;
         }
         const size_t listed = HeapBytesInUse();
+        double build = 0.0;
+        {
+            CBenchReportDlg alone(&list);
+            alone.SetReportKind(kReportCustom);
+            alone.MakeReportObject();
+            const auto start = std::chrono::steady_clock::now();
+            alone.BuildReport();
+            build = Seconds(start);
+            GetReportDataStore().Clear();
+        }
+        std::printf("custom report over %d calls: the build alone %.2f s\n", kLargeList, build);
         CBenchReportDlg dlg(&list);
         dlg.SetReportKind(kReportCustom);
         const auto start = std::chrono::steady_clock::now();
@@ -230,12 +247,19 @@ void ReportLargeListMemory() {
             return;
         }
         dlg.ShowWindow(SW_SHOW);
-        dlg.GetReportWnd()->UpdateWindow();
+        CRPTReportWnd* pReport = dlg.GetReportWnd();
+        pReport->UpdateWindow();
         const double opened = Seconds(start);
+        const int firstPages = pReport->GetPageCount();
+        // The anchor: the whole report laid out, as the last page shows it.
+        pReport->LastPage();
+        pReport->UpdateWindow();
+        const double whole = Seconds(start);
         const size_t open = HeapBytesInUse();
-        std::printf("custom report over %d calls: %d pages, first page after %.2f s; heap: list "
-                    "%.0f bytes a call, open report %.0f bytes a call more (%.1f MB)\n",
-                    kLargeList, dlg.GetReportWnd()->GetPageCount(), opened,
+        std::printf("custom report over %d calls: first page after %.2f s (%d pages laid out), "
+                    "last page after %.2f s (%d pages); heap: list %.0f bytes a call, open report "
+                    "%.0f bytes a call more (%.1f MB)\n",
+                    kLargeList, opened, firstPages, whole, pReport->GetPageCount(),
                     double(listed - before) / kLargeList, double(open - listed) / kLargeList,
                     double(open - listed) / (1024.0 * 1024.0));
         dlg.DestroyWindow();

@@ -181,19 +181,19 @@ int CConvertTable2Csv::Convert(CComponent* component, CConvertDescriptor* descri
         WriteHeader(*table, *output);
 
     const STablePartRows rows = table->GetPartRows(context.part, context.cy);
-    const auto& body = table->GetBodyRows();
-    const auto& footer = table->GetFooterRows();
-    int tableLeft = body.empty() ? 0 : body.front().rect.left;
+    const int bodyCount = table->GetBodyRowCount();
+    const int footerCount = static_cast<int>(table->GetFooterRows().size());
+    int tableLeft = bodyCount == 0 ? 0 : table->GetRow(kTableBody, 0).rect.left;
     if (!table->GetHeaderRows().empty())
         tableLeft = std::min<int>(tableLeft, table->GetHeaderRows().front().rect.left);
     // Every body row has the template's top edge, so a row's first cell starts
     // a new line by itself; only the first row of the body or footer rows may
     // join the line before it. A later part of the table always starts a line.
     bool partStart = true;
-    auto writeRows = [&](const std::vector<STableRow>& list, int first, int count) {
-        for (int r = std::max(first, 0); r < first + count && r < static_cast<int>(list.size());
-             ++r) {
-            const auto& cells = list[r].cells;
+    auto writeRows = [&](int kind, int rowCount, int first, int count) {
+        for (int r = std::max(first, 0); r < first + count && r < rowCount; ++r) {
+            const STableRow row = table->GetRow(kind, r);
+            const auto& cells = row.cells;
             for (size_t c = 0; c < cells.size(); ++c) {
                 if (partStart && firstCall)
                     m_lastTop = cells[c].rect.top;
@@ -205,9 +205,9 @@ int CConvertTable2Csv::Convert(CComponent* component, CConvertDescriptor* descri
             }
         }
     };
-    writeRows(body, rows.firstBody, rows.bodyCount);
-    if (!footer.empty())
-        writeRows(footer, rows.firstFooter, rows.footerCount);
+    writeRows(kTableBody, bodyCount, rows.firstBody, rows.bodyCount);
+    if (footerCount > 0)
+        writeRows(kTableFooter, footerCount, rows.firstFooter, rows.footerCount);
     g_textState.textLine = false;
 
     if (context.last)

@@ -498,15 +498,14 @@ int CConvertTable2Html::Convert(CComponent* component, CConvertDescriptor* descr
     }
 
     const STablePartRows part = table->GetPartRows(context.part, context.cy);
-    const auto& bodyRows = table->GetBodyRows();
     const auto& footerRows = table->GetFooterRows();
     std::vector<CCells> rows;
     std::vector<CCells> lines;
     bool hasLinks = false;
     for (int r = part.firstBody; r < part.firstBody + part.bodyCount; ++r) {
-        if (r < 0 || r >= int(bodyRows.size()))
+        if (r < 0 || r >= table->GetBodyRowCount())
             continue;
-        rows.push_back(bodyRows[size_t(r)].cells);
+        rows.push_back(table->GetRow(kTableBody, r).cells);
         AppendLines(rows.back(), lines);
         for (const SCellFormat& cell : rows.back())
             hasLinks = hasLinks || cell.link != 0;

@@ -146,15 +146,17 @@ int CConverTable2Pdf::Convert(CComponent* component, CConvertDescriptor* descrip
             }
             offset += row.rect.Height();
         };
-        auto drawRows = [&](const std::vector<STableRow>& rows, int first, int count, bool links) {
-            const int end = std::min(first + std::max(count, 0), static_cast<int>(rows.size()));
+        auto drawRows = [&](int kind, int rowCount, int first, int count, bool links) {
+            const int end = std::min(first + std::max(count, 0), rowCount);
             for (int index = std::max(first, 0); index < end; ++index)
-                drawRow(rows[static_cast<size_t>(index)], links);
+                drawRow(table->GetRow(kind, index), links);
         };
         const STablePartRows part = table->GetPartRows(context.part, context.cy);
-        drawRows(table->GetHeaderRows(), 0, static_cast<int>(table->GetHeaderRows().size()), false);
-        drawRows(table->GetBodyRows(), part.firstBody, part.bodyCount, true);
-        drawRows(table->GetFooterRows(), part.firstFooter, part.footerCount, true);
+        const int headerCount = static_cast<int>(table->GetHeaderRows().size());
+        const int footerCount = static_cast<int>(table->GetFooterRows().size());
+        drawRows(kTableHeader, headerCount, 0, headerCount, false);
+        drawRows(kTableBody, table->GetBodyRowCount(), part.firstBody, part.bodyCount, true);
+        drawRows(kTableFooter, footerCount, part.firstFooter, part.footerCount, true);
         document.FinishPage();
     });
     return 1;

@@ -7,9 +7,16 @@
 #include "Exception.h"
 #include "WinApp.h"
 
+#include <limits>
+
 namespace {
 
 const char kClassName[] = "RPTReportWnd";
+// The timer that lays the pages out in steps: WM_TIMER comes when the queue
+// holds nothing else, so input and painting go first.
+const UINT_PTR kPaginationTimer = 1;
+// About 40 table rows a page: a step of some tens of milliseconds.
+const int kPagesAStep = 25;
 
 void RegisterReportClass() {
     WNDCLASSA wc = {};
@@ -66,5 +73,54 @@ int CRPTReportWnd::GetPageCount() const {
 }
 
 int CRPTReportWnd::Export(int format) {
+    FinishPagination();
     return m_model.Export(format);
+}
+
+// ---------------------------------------------------------------------------
+// Pagination in steps
+
+void CRPTReportWnd::PaginateInSteps(int firstPages) {
+    if (m_hWnd == nullptr) {
+        Paginate();
+        return;
+    }
+    m_model.PaginateTo(firstPages);
+    ShowPagination();
+    if (!m_model.IsPaginated())
+        SetTimer(kPaginationTimer, 0, nullptr);
+}
+
+void CRPTReportWnd::PaginateTo(int pages) {
+    if (m_model.IsPaginated())
+        return;
+    const int before = GetPageCount();
+    m_model.PaginateTo(pages);
+    if (m_pageColourSet)
+        for (int i = before; i < GetPageCount(); ++i)
+            m_model.GetPage(i)->SetBackground(m_pageColour);
+    SetScrollRanges();
+    if (m_hWnd == nullptr)
+        return;
+    if (m_model.IsPaginated())
+        KillTimer(kPaginationTimer);
+    // Pages that come into view are painted; the last one laid out may also
+    // have gained parts, and the whole is painted once it is done.
+    for (const SPageSpot& spot : GetVisiblePages())
+        if (spot.index >= before - 1 || m_model.IsPaginated()) {
+            Invalidate(FALSE);
+            break;
+        }
+    NotifyOwner();
+}
+
+void CRPTReportWnd::FinishPagination() {
+    PaginateTo(std::numeric_limits<int>::max());
+}
+
+void CRPTReportWnd::OnTimer(UINT_PTR id) {
+    if (id == kPaginationTimer)
+        PaginateTo(GetPageCount() + kPagesAStep);
+    else
+        CWnd::OnTimer(id);
 }

@@ -41,8 +41,16 @@ public:
     void SetLandscape(int landscape);
     // Paginates once, then sets the scroll ranges; returns 1.
     int Paginate();
-    // The export walk; 0 when no descriptor is registered for the format or the
-    // export did not reach its file (the descriptor's GetError says why).
+    // Lays out the first pages at once and the rest in steps while the window
+    // waits for input, telling the owner after each step (as it does of a page
+    // change), so that the page count it reads grows until the pagination is
+    // done. Printing, exporting, the search and the last page wait for the
+    // whole. A window not made yet paginates at once.
+    void PaginateInSteps(int firstPages);
+    bool IsPaginated() const { return m_model.IsPaginated(); }
+    // The export walk over the whole pagination; 0 when no descriptor is
+    // registered for the format or the export did not reach its file (the
+    // descriptor's GetError says why).
     int Export(int format);
     const CReportModel& GetModel() const { return m_model; }
 
@@ -102,6 +110,7 @@ protected:
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
     afx_msg UINT OnGetDlgCode();
     afx_msg LRESULT OnFindReplace(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnTimer(UINT_PTR id);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -120,6 +129,13 @@ private:
         int top = 0;    // first line of the page that shows
         int height = 0; // how many lines show
     };
+
+    // Paginates on until the report has the pages (or all of its pages), then
+    // brings the new pages into the view and tells the owner.
+    void PaginateTo(int pages);
+    void FinishPagination();
+    // Marks the current page and sets the scroll ranges after a pagination.
+    void ShowPagination();
 
     CSize GetClientSize() const;
     // The size of a page at the zoom, also before there is a page.
@@ -174,6 +190,9 @@ private:
     double m_zoom = 1.0;
     int m_columnLimit = 0;
     int m_currentPage = 1;
+    // The colour the user gave the pages, for pages laid out later; none yet.
+    bool m_pageColourSet = false;
+    COLORREF m_pageColour = 0;
     int m_zoomTool = 0;
     int m_handTool = 0;
     int m_dragging = 0;

@@ -43,6 +43,7 @@ std::string DefaultPrinterName() {
 } // namespace
 
 int CRPTReportWnd::Print(BOOL direct) {
+    FinishPagination();
     int first = 1;
     int last = GetPageCount();
     if (last == 0)

@@ -63,6 +63,7 @@ ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 ON_WM_GETDLGCODE()
 ON_REGISTERED_MESSAGE(kFindMessage, &CRPTReportWnd::OnFindReplace)
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 // ---------------------------------------------------------------------------
@@ -164,12 +165,16 @@ int CRPTReportWnd::HitTestPage(CPoint point, CRect* pageRect) const {
 
 int CRPTReportWnd::Paginate() {
     m_model.Paginate();
+    ShowPagination();
+    return 1;
+}
+
+void CRPTReportWnd::ShowPagination() {
     if (m_currentPage > GetPageCount())
         m_currentPage = std::max(GetPageCount(), 1);
     if (CReportPage* page = m_model.GetPage(m_currentPage - 1))
         page->SetCurrent(1);
     SetScrollRanges();
-    return 1;
 }
 
 void CRPTReportWnd::SetScrollRanges() {
@@ -343,6 +348,8 @@ void CRPTReportWnd::OnPaint() {
 }
 
 void CRPTReportWnd::SetPageColour(COLORREF colour) {
+    m_pageColourSet = true;
+    m_pageColour = colour;
     for (int i = 0; i < GetPageCount(); ++i)
         m_model.GetPage(i)->SetBackground(colour);
     if (m_hWnd != nullptr)
@@ -482,6 +489,7 @@ void CRPTReportWnd::FirstPage() {
 }
 
 void CRPTReportWnd::LastPage() {
+    FinishPagination();
     if (GetPageCount() == 0)
         return;
     ScrollBy(SB_VERT, SB_BOTTOM, 0);
@@ -489,6 +497,8 @@ void CRPTReportWnd::LastPage() {
 }
 
 void CRPTReportWnd::NextPage() {
+    if (m_currentPage >= GetPageCount())
+        PaginateTo(m_currentPage + 1);
     const int count = GetPageCount();
     if (count == 0)
         return;
@@ -716,6 +726,8 @@ void CRPTReportWnd::MoveOffHit(CWnd* dialog) const {
 }
 
 int CRPTReportWnd::FindText(const std::string& text, int matchCase, int wholeWord, int mode) {
+    if (mode != 0)
+        FinishPagination();
     const int count = GetPageCount();
     int result = 0;
     if (mode == 0) {

@@ -4,9 +4,13 @@
 #include "RPTTable.h"
 
 #include "RPTTableFonts.h"
+#include "RPTTableMeasure.h"
 #include "ReportDataStore.h"
 
 #include <algorithm>
+#include <limits>
+#include <map>
+#include <tuple>
 
 // ---------------------------------------------------------------------------
 // Layout
@@ -86,12 +90,11 @@ const TEXTMETRIC& CTableFonts::Select(const SCellFormat& cell, double zoom, bool
 // ---------------------------------------------------------------------------
 // Building the rows
 
-// One cell while its row is built: where it ends up, and what it shows.
+// One cell while its row is built: where it ends up, and how its text wraps.
 struct SMeasuredCell {
     CRect rect;
     // Borrowed from the table's layout.
     const SCellFormat* format = nullptr;
-    std::string text;
     std::vector<unsigned short> lineLengths;
     int lineStep = 0;
 };
@@ -129,22 +132,13 @@ bool IsLineBreakAfter(char c) {
     return c == ' ' || c == '\\' || c == '/';
 }
 
-} // namespace
-
-int CRPTTable::WrapText(CDC& dc, const std::string& text, const CSize& cell,
-                        std::vector<unsigned short>& lineLengths) {
-    lineLengths.clear();
-    if (text.empty())
-        return cell.cy;
-    TEXTMETRIC metrics{};
-    dc.GetTextMetrics(&metrics);
+// Breaks the text into lines of the inner width from the extent of each of
+// its characters; the lines' height beyond the first, as WrapText answers it.
+int WrapExtents(const std::string& text, const std::vector<int>& extents, const CSize& cell,
+                const TEXTMETRIC& metrics, std::vector<unsigned short>& lineLengths) {
     const int leading = metrics.tmInternalLeading;
     const int innerWidth = cell.cx - 2 * leading;
     const int count = static_cast<int>(text.size());
-    std::vector<int> extents(count, 0);
-    SIZE total{};
-    ::GetTextExtentExPointA(dc.m_hAttribDC, text.c_str(), count, 0, nullptr, extents.data(),
-                            &total);
     int breaks = 0;
     int lineStart = 0;
     int breakExtent = 0;
@@ -175,32 +169,74 @@ int CRPTTable::WrapText(CDC& dc, const std::string& text, const CSize& cell,
     return cell.cy + leading + breaks * (metrics.tmHeight + leading);
 }
 
-void CRPTTable::BuildRow(int kind, CDC& dc, CTableFonts& fonts, std::vector<STableRow>& rows) {
-    CReportDataStore& store = GetReportDataStore();
+} // namespace
+
+int CRPTTable::WrapText(CDC& dc, const std::string& text, const CSize& cell,
+                        std::vector<unsigned short>& lineLengths) {
+    lineLengths.clear();
+    if (text.empty())
+        return cell.cy;
+    TEXTMETRIC metrics{};
+    dc.GetTextMetrics(&metrics);
+    const int count = static_cast<int>(text.size());
+    std::vector<int> extents(count, 0);
+    SIZE total{};
+    ::GetTextExtentExPointA(dc.m_hAttribDC, text.c_str(), count, 0, nullptr, extents.data(),
+                            &total);
+    return WrapExtents(text, extents, cell, metrics, lineLengths);
+}
+
+int CRPTTable::WrapText(const CTextMeasure& measure, const std::string& text, const CSize& cell,
+                        std::vector<unsigned short>& lineLengths, std::vector<int>& extents) {
+    lineLengths.clear();
+    if (text.empty())
+        return cell.cy;
+    measure.GetExtents(text, extents);
+    return WrapExtents(text, extents, cell, measure.GetMetrics(), lineLengths);
+}
+
+CRect CRPTTable::MeasureRow(int kind, const std::vector<const std::string*>& texts,
+                            std::vector<SMeasuredCell>& cells) const {
     const int count = m_layout->GetCount(kind);
-    std::vector<SMeasuredCell> cells(count);
+    cells.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        SMeasuredCell& measured = cells[i];
+        SMeasuredCell& measured = cells[static_cast<size_t>(i)];
         measured.format = m_layout->GetCell(kind, i);
         const CRect& formatRect = measured.format->rect;
-        const TEXTMETRIC& metrics = fonts.Select(*measured.format, 1.0, true, false);
+        // Measured bold, so that a cell drawn bold or plain wraps alike.
+        const CTextMeasure& measure = *m_measures[kind][static_cast<size_t>(i)];
+        const TEXTMETRIC& metrics = measure.GetMetrics();
         measured.lineStep = metrics.tmHeight + metrics.tmInternalLeading;
-        if (measured.format->dataCell)
-            store.GetCell(m_tableId, measured.format->columnId, measured.text);
-        else
-            measured.text = measured.format->text;
-        const int height = WrapText(dc, measured.text, formatRect.Size(), measured.lineLengths);
+        const int height = WrapText(measure, *texts[static_cast<size_t>(i)], formatRect.Size(),
+                                    measured.lineLengths, m_extents);
         measured.rect = CRect(formatRect.left, formatRect.top, formatRect.right,
                               formatRect.top + std::max<int>(formatRect.Height(), height));
     }
     EqualiseRows(cells);
+    CRect rect(0, 0, 0, 0);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const CRect& cell = cells[i].rect;
+        if (i == 0) {
+            rect = cell;
+        } else {
+            rect.left = std::min(rect.left, cell.left);
+            rect.top = std::min(rect.top, cell.top);
+            rect.right = std::max(rect.right, cell.right);
+            rect.bottom = std::max(rect.bottom, cell.bottom);
+        }
+    }
+    return rect;
+}
 
+STableRow CRPTTable::MakeRow(std::vector<SMeasuredCell>& cells,
+                             const std::vector<const std::string*>& texts) {
     STableRow row;
-    row.cells.reserve(count);
-    for (SMeasuredCell& measured : cells) {
+    row.cells.reserve(cells.size());
+    for (size_t i = 0; i < cells.size(); ++i) {
+        SMeasuredCell& measured = cells[i];
         SCellFormat cell = *measured.format;
         cell.rect = measured.rect;
-        cell.text = std::move(measured.text);
+        cell.text = *texts[i];
         cell.lineLengths = std::move(measured.lineLengths);
         cell.lineStep = measured.lineStep;
         if (row.cells.empty()) {
@@ -213,41 +249,166 @@ void CRPTTable::BuildRow(int kind, CDC& dc, CTableFonts& fonts, std::vector<STab
         }
         row.cells.push_back(std::move(cell));
     }
-    rows.push_back(std::move(row));
+    return row;
 }
 
+void CRPTTable::GetStoreTexts(int kind, std::vector<std::string>& values,
+                              std::vector<const std::string*>& texts) const {
+    const CReportDataStore& store = GetReportDataStore();
+    const size_t count = static_cast<size_t>(m_layout->GetCount(kind));
+    values.resize(count);
+    texts.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const SCellFormat* format = m_layout->GetCell(kind, static_cast<int>(i));
+        if (format->dataCell) {
+            store.GetCell(m_tableId, format->columnId, values[i]);
+            texts[i] = &values[i];
+        } else {
+            texts[i] = &format->text;
+        }
+    }
+}
+
+void CRPTTable::BuildRow(int kind, std::vector<STableRow>& rows) {
+    std::vector<std::string> values;
+    std::vector<const std::string*> texts;
+    GetStoreTexts(kind, values, texts);
+    std::vector<SMeasuredCell> cells;
+    MeasureRow(kind, texts, cells);
+    rows.push_back(MakeRow(cells, texts));
+}
+
+bool CRPTTable::LayOutBodyRow() {
+    if (!m_bodyPending)
+        return false;
+    CReportDataStore& store = GetReportDataStore();
+    GetStoreTexts(kTableBody, m_values, m_texts);
+    m_bodyHeights.push_back(MeasureRow(kTableBody, m_texts, m_cells).Height());
+    for (size_t i = 0; i < m_texts.size(); ++i) {
+        if (m_texts[i] == &m_values[i])
+            m_bodyTexts += m_values[i];
+        m_bodyTextEnds.push_back(static_cast<std::uint32_t>(m_bodyTexts.size()));
+    }
+    // The first row is laid out even when the store holds none, from the
+    // columns' current values.
+    if (store.IsEOF(m_tableId, store.MoveNext(m_tableId))) {
+        m_bodyPending = false;
+        if (m_layout->GetCount(kTableFooter) > 0)
+            BuildRow(kTableFooter, m_footerRows);
+        store.MoveFirst(m_tableId);
+        m_bodyTexts.shrink_to_fit();
+        m_bodyTextEnds.shrink_to_fit();
+        m_bodyHeights.shrink_to_fit();
+    }
+    return true;
+}
+
+int CRPTTable::RowHeight(int index) {
+    LayOutThrough(index);
+    const int bodyCount = GetBodyRowCount();
+    if (index < 0)
+        return -1;
+    if (index < bodyCount)
+        return m_bodyHeights[static_cast<size_t>(index)];
+    const int footer = index - bodyCount;
+    return footer < static_cast<int>(m_footerRows.size())
+               ? m_footerRows[static_cast<size_t>(footer)].rect.Height()
+               : -1;
+}
+
+STableRow CRPTTable::GetRow(int kind, int index) const {
+    if (kind == kTableHeader || kind == kTableFooter) {
+        const std::vector<STableRow>& rows = kind == kTableHeader ? m_headerRows : m_footerRows;
+        return index >= 0 && index < static_cast<int>(rows.size())
+                   ? rows[static_cast<size_t>(index)]
+                   : STableRow();
+    }
+    if (kind != kTableBody || index < 0 || index >= GetBodyRowCount())
+        return STableRow();
+    const size_t count = static_cast<size_t>(m_layout->GetCount(kTableBody));
+    std::vector<std::string> values(count);
+    std::vector<const std::string*> texts(count);
+    const size_t first = static_cast<size_t>(index) * count;
+    size_t start = first == 0 ? 0 : m_bodyTextEnds[first - 1];
+    for (size_t i = 0; i < count; ++i) {
+        const SCellFormat* format = m_layout->GetCell(kTableBody, static_cast<int>(i));
+        const size_t end = m_bodyTextEnds[first + i];
+        if (format->dataCell) {
+            values[i].assign(m_bodyTexts, start, end - start);
+            texts[i] = &values[i];
+        } else {
+            texts[i] = &format->text;
+        }
+        start = end;
+    }
+    std::vector<SMeasuredCell> cells;
+    MeasureRow(kTableBody, texts, cells);
+    return MakeRow(cells, texts);
+}
+
+void CRPTTable::LayOutThrough(int count) const {
+    CRPTTable& self = const_cast<CRPTTable&>(*this);
+    while (GetBodyRowCount() <= count && self.LayOutBodyRow()) {
+    }
+}
+
+const std::vector<STableRow>& CRPTTable::GetFooterRows() const {
+    LayOutThrough(std::numeric_limits<int>::max());
+    return m_footerRows;
+}
+
+const std::vector<STableRow>& CRPTTable::GetBodyRows() const {
+    LayOutThrough(std::numeric_limits<int>::max());
+    while (static_cast<int>(m_builtBodyRows.size()) < GetBodyRowCount())
+        m_builtBodyRows.push_back(GetRow(kTableBody, static_cast<int>(m_builtBodyRows.size())));
+    return m_builtBodyRows;
+}
+
+CRPTTable::CRPTTable() = default;
 CRPTTable::~CRPTTable() = default;
 
 void CRPTTable::SetLayout(CTableLayout* layout) {
     m_layout.reset(layout);
 }
 
+void CRPTTable::MakeMeasures() {
+    typedef std::tuple<std::string, int, int, int> Key;
+    std::map<Key, std::shared_ptr<const CTextMeasure>> fonts;
+    for (int kind = kTableHeader; kind <= kTableFooter; ++kind) {
+        m_measures[kind].clear();
+        for (int i = 0; i < m_layout->GetCount(kind); ++i) {
+            const SCellFormat& cell = *m_layout->GetCell(kind, i);
+            std::shared_ptr<const CTextMeasure>& measure = fonts[Key(
+                cell.fontFace, cell.fontHeight, cell.italic ? 1 : 0, cell.underline ? 1 : 0)];
+            if (!measure)
+                measure = std::make_shared<const CTextMeasure>(cell, true);
+            m_measures[kind].push_back(measure);
+        }
+    }
+}
+
 void CRPTTable::Prepare() {
     m_headerRows.clear();
-    m_bodyRows.clear();
     m_footerRows.clear();
+    m_bodyHeights.clear();
+    m_bodyTexts.clear();
+    m_bodyTextEnds.clear();
+    m_builtBodyRows.clear();
+    m_bodyPending = false;
     // A new pagination places the table from its first row again.
     m_nextBodyRow = 0;
     SetSearchPlace(1, -1, -1);
     if (!m_layout)
         return;
-    CDC dc;
-    if (!dc.CreateCompatibleDC(nullptr))
-        return;
-    CTableFonts fonts(dc);
+    MakeMeasures();
     CReportDataStore& store = GetReportDataStore();
-    CReportDataStore::Position cursor = store.MoveFirst(m_tableId);
-    if (m_layout->GetCount(kTableHeader) > 0)
-        BuildRow(kTableHeader, dc, fonts, m_headerRows);
-    if (m_layout->GetCount(kTableBody) > 0) {
-        do {
-            BuildRow(kTableBody, dc, fonts, m_bodyRows);
-            cursor = store.MoveNext(m_tableId);
-        } while (!store.IsEOF(m_tableId, cursor));
-        if (m_layout->GetCount(kTableFooter) > 0)
-            BuildRow(kTableFooter, dc, fonts, m_footerRows);
-    }
     store.MoveFirst(m_tableId);
+    if (m_layout->GetCount(kTableHeader) > 0)
+        BuildRow(kTableHeader, m_headerRows);
+    // The body rows are laid out as the pagination reaches them.
+    m_bodyPending = m_layout->GetCount(kTableBody) > 0;
+    if (!m_bodyPending)
+        store.MoveFirst(m_tableId);
 }
 
 // ---------------------------------------------------------------------------
@@ -267,9 +428,8 @@ void CRPTTable::GetCurrentPart(int& part) {
 
 int CRPTTable::Measure(int part, const CRect& available, CSize& size) {
     size = CSize(0, 0);
-    const int bodyCount = static_cast<int>(m_bodyRows.size());
-    const int footerCount = static_cast<int>(m_footerRows.size());
-    if (bodyCount == 0 || part < 0 || part >= bodyCount + footerCount)
+    // Lays the rows out as far as the part; none past the last row.
+    if (RowHeight(part) < 0)
         return 0;
     size.cx = std::max(m_layout->GetCount(kTableHeader), m_layout->GetCount(kTableBody));
 
@@ -286,16 +446,17 @@ int CRPTTable::Measure(int part, const CRect& available, CSize& size) {
     // Rows after the header, in order: the body rows from the part on, then
     // the footer rows; a part number past the body rows names a footer row.
     int placed = 0;
-    for (int index = part; index < bodyCount + footerCount; ++index) {
-        const STableRow& row =
-            index < bodyCount ? m_bodyRows[index] : m_footerRows[index - bodyCount];
+    for (int index = part;; ++index) {
+        const int height = RowHeight(index);
+        if (height < 0)
+            break;
         // The part's first row is placed whatever its height (a row taller
         // than the page is clipped), so every part moves the table on.
-        if (placed > 0 && used + row.rect.Height() > room) {
+        if (placed > 0 && used + height > room) {
             m_nextBodyRow = part + placed;
             return 2;
         }
-        used += row.rect.Height();
+        used += height;
         ++size.cy;
         ++placed;
     }
@@ -305,9 +466,14 @@ int CRPTTable::Measure(int part, const CRect& available, CSize& size) {
 
 STablePartRows CRPTTable::GetPartRows(int part, int rowCount) const {
     STablePartRows rows;
-    const int bodyCount = static_cast<int>(m_bodyRows.size());
-    const int footerCount = static_cast<int>(m_footerRows.size());
     int room = rowCount - static_cast<int>(m_headerRows.size());
+    // One row past the part tells whether the footer follows within it.
+    if (part >= 0 && room > 0)
+        LayOutThrough(part > std::numeric_limits<int>::max() - room
+                          ? std::numeric_limits<int>::max()
+                          : part + room);
+    const int bodyCount = GetBodyRowCount();
+    const int footerCount = static_cast<int>(m_footerRows.size());
     if (part < 0 || room <= 0 || bodyCount == 0 || part >= bodyCount + footerCount) {
         rows.firstBody = std::min(std::max(part, 0), bodyCount);
         return rows;

@@ -6,12 +6,13 @@
 
 #include "Component.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class CFont;
-class CTableFonts;
+class CTextMeasure;
 struct SMeasuredCell;
 
 // One cell: a layout entry, and also a built cell (a copy of its format with the
@@ -80,7 +81,7 @@ struct STableRow {
 
 class CRPTTable : public CComponent {
 public:
-    CRPTTable() = default;
+    CRPTTable();
     ~CRPTTable() override;
 
     // Takes the layout over, deleting the one held before.
@@ -89,9 +90,20 @@ public:
     int GetTableId() const { return m_tableId; }
 
     const std::vector<STableRow>& GetHeaderRows() const { return m_headerRows; }
-    const std::vector<STableRow>& GetBodyRows() const { return m_bodyRows; }
-    const std::vector<STableRow>& GetFooterRows() const { return m_footerRows; }
-    // Which body and footer rows the part holds; every converter and Draw use it.
+    // Every body row, each built whole and all of them kept from then on: for
+    // a look at the whole table. The rows a pagination has not reached yet are
+    // laid out first. Drawing and the converters build the rows they need one
+    // at a time (GetRow).
+    const std::vector<STableRow>& GetBodyRows() const;
+    // The footer rows, once the rows a pagination has not reached yet are laid out.
+    const std::vector<STableRow>& GetFooterRows() const;
+    // The body rows laid out so far; all of them once the pagination is done.
+    int GetBodyRowCount() const { return static_cast<int>(m_bodyHeights.size()); }
+    // The row of the kind (kTableHeader, kTableBody, kTableFooter) with its
+    // cells' texts, rectangles and lines; an empty row for an index out of range.
+    STableRow GetRow(int kind, int index) const;
+    // Which body and footer rows the part holds, laying them out when a
+    // pagination has not reached them yet; every converter and Draw use it.
     STablePartRows GetPartRows(int part, int rowCount) const;
 
     void Draw(CDC* pDC, const SReportDrawContext& context) override;
@@ -120,6 +132,9 @@ public:
     // height the lines need (the cell height for an empty text).
     static int WrapText(CDC& dc, const std::string& text, const CSize& cell,
                         std::vector<unsigned short>& lineLengths);
+    // The same with the font's measure; extents is scratch space.
+    static int WrapText(const CTextMeasure& measure, const std::string& text, const CSize& cell,
+                        std::vector<unsigned short>& lineLengths, std::vector<int>& extents);
 
     // Makes the cell's font at the zoom into the font object: bold when the
     // cell is bold or forceBold, underlined when it is underlined or
@@ -134,7 +149,30 @@ private:
                                int index)>
         CellVisitor;
 
-    void BuildRow(int kind, CDC& dc, CTableFonts& fonts, std::vector<STableRow>& rows);
+    // Wraps the texts of a row of the kind (texts[i] for cell i) into its
+    // cells and grows them to fit; the row's rectangle is the result.
+    CRect MeasureRow(int kind, const std::vector<const std::string*>& texts,
+                     std::vector<SMeasuredCell>& cells) const;
+    static STableRow MakeRow(std::vector<SMeasuredCell>& cells,
+                             const std::vector<const std::string*>& texts);
+    // One measure a font of the layout's cells.
+    void MakeMeasures();
+    // Builds a header or footer row from the store's current values.
+    void BuildRow(int kind, std::vector<STableRow>& rows);
+    // Lays the next body row out from the store (the footer rows after the
+    // last); false when every body row is laid out.
+    bool LayOutBodyRow();
+    // Lays body rows out from the store until there are more than the count
+    // or the store holds no more. The layout is the table's content, not its
+    // state: the const accessors that show the content lay out what they need.
+    void LayOutThrough(int count) const;
+    // Lays body rows out until the row (a body row, or a footer row counted
+    // on from the body rows) is there; its height, or -1 past the last row.
+    int RowHeight(int index);
+    // The texts of the kind's cells: the layout's own, or the data cells' from
+    // the store's current values into values.
+    void GetStoreTexts(int kind, std::vector<std::string>& values,
+                       std::vector<const std::string*>& texts) const;
     static void EqualiseRows(std::vector<SMeasuredCell>& cells);
     static void DrawCell(CDC& dc, const SCellFormat& cell, const CRect& rect, bool highlighted,
                          const TEXTMETRIC& metrics);
@@ -143,7 +181,8 @@ private:
     int GetFirstPartTop() const;
     // Walks the cells of one part as Draw lays them out.
     void VisitPartCells(const SReportDrawContext& context, const CellVisitor& visit) const;
-    const SCellFormat* HitTest(const CPoint& point, const SReportDrawContext& context) const;
+    // The cell under the point (a copy), false when there is none.
+    bool HitTest(const CPoint& point, const SReportDrawContext& context, SCellFormat& cell) const;
     int Find(const std::string& text, int matchCase, int wholeWord,
              const SReportDrawContext& placement);
     // Where the search stands: in the header rows or the body rows, and the
@@ -156,9 +195,26 @@ private:
 
 private:
     std::unique_ptr<CTableLayout> m_layout;
+    // The measure of each layout cell's font, by kind; cells of one font share one.
+    std::vector<std::shared_ptr<const CTextMeasure>> m_measures[3];
     std::vector<STableRow> m_headerRows;
-    std::vector<STableRow> m_bodyRows;
     std::vector<STableRow> m_footerRows;
+    // A body row is kept as its height and its data cells' texts, one after
+    // another in m_bodyTexts, ending at m_bodyTextEnds[row * cells + cell]:
+    // its cells take their formats from the layout and are wrapped again when
+    // the row is built.
+    std::vector<int> m_bodyHeights;
+    std::string m_bodyTexts;
+    std::vector<std::uint32_t> m_bodyTextEnds;
+    // True while the store holds body rows not laid out yet.
+    bool m_bodyPending = false;
+    // GetBodyRows' rows.
+    mutable std::vector<STableRow> m_builtBodyRows;
+    // Scratch space of the row measuring and the body rows' layout.
+    mutable std::vector<int> m_extents;
+    std::vector<std::string> m_values;
+    std::vector<const std::string*> m_texts;
+    std::vector<SMeasuredCell> m_cells;
     int m_nextBodyRow = 0;
     int m_tableId = 0;
     int m_searchInHeader = 1;

@@ -102,7 +102,7 @@ void CRPTTable::VisitPartCells(const SReportDrawContext& context, const CellVisi
     for (size_t r = 0; r < m_headerRows.size(); ++r)
         visitRow(m_headerRows[r], kTableHeader, static_cast<int>(r));
     for (int r = part.firstBody; r < part.firstBody + part.bodyCount; ++r)
-        if (!visitRow(m_bodyRows[r], kTableBody, r))
+        if (!visitRow(GetRow(kTableBody, r), kTableBody, r))
             return;
     for (int r = part.firstFooter; r < part.firstFooter + part.footerCount; ++r)
         if (!visitRow(m_footerRows[r], kTableFooter, r))
@@ -125,14 +125,16 @@ void CRPTTable::Draw(CDC* pDC, const SReportDrawContext& context) {
     pDC->RestoreDC(saved);
 }
 
-const SCellFormat* CRPTTable::HitTest(const CPoint& point,
-                                      const SReportDrawContext& context) const {
-    const SCellFormat* found = nullptr;
+bool CRPTTable::HitTest(const CPoint& point, const SReportDrawContext& context,
+                        SCellFormat& found) const {
+    bool hit = false;
     VisitPartCells(context, [&](const SCellFormat& cell, const CRect& rect, int, int, int) {
-        if (found == nullptr && rect.PtInRect(point))
-            found = &cell;
+        if (!hit && rect.PtInRect(point)) {
+            found = cell;
+            hit = true;
+        }
     });
-    return found;
+    return hit;
 }
 
 // ---------------------------------------------------------------------------
@@ -182,15 +184,18 @@ int CRPTTable::Find(const std::string& text, int matchCase, int wholeWord,
         int kind;
         int row;
         int index;
+        std::string text;
     };
     std::vector<SPlace> places;
+    auto addRow = [&places](const STableRow& row, int kind, int r) {
+        for (size_t i = 0; i < row.cells.size(); ++i)
+            places.push_back({kind, r, static_cast<int>(i), row.cells[i].text});
+    };
     if (m_searchInHeader)
         for (size_t r = 0; r < m_headerRows.size(); ++r)
-            for (size_t i = 0; i < m_headerRows[r].cells.size(); ++i)
-                places.push_back({kTableHeader, static_cast<int>(r), static_cast<int>(i)});
+            addRow(m_headerRows[r], kTableHeader, static_cast<int>(r));
     for (int r = part.firstBody; r < part.firstBody + part.bodyCount; ++r)
-        for (size_t i = 0; i < m_bodyRows[r].cells.size(); ++i)
-            places.push_back({kTableBody, r, static_cast<int>(i)});
+        addRow(GetRow(kTableBody, r), kTableBody, r);
 
     size_t start = 0;
     if (m_foundRow >= 0) {
@@ -204,8 +209,7 @@ int CRPTTable::Find(const std::string& text, int matchCase, int wholeWord,
     }
     for (size_t p = start; p < places.size(); ++p) {
         const SPlace& place = places[p];
-        const std::vector<STableRow>& rows = place.kind == kTableHeader ? m_headerRows : m_bodyRows;
-        if (MatchText(text, rows[place.row].cells[place.index].text, matchCase, wholeWord)) {
+        if (MatchText(text, place.text, matchCase, wholeWord)) {
             SetSearchPlace(place.kind == kTableHeader ? 1 : 0, place.row, place.index);
             return 1;
         }
@@ -255,17 +259,17 @@ bool CRPTTable::GetHitRect(const SReportDrawContext& context, CRect& rect) const
 // Links
 
 void CRPTTable::OnMouseMove(UINT /*flags*/, int x, int y, const SReportDrawContext& context) {
-    const SCellFormat* cell = HitTest(CPoint(x, y), context);
-    if (cell != nullptr && cell->link)
+    SCellFormat cell;
+    if (HitTest(CPoint(x, y), context, cell) && cell.link)
         ::SetCursor(::LoadCursorA(nullptr, IDC_HAND));
 }
 
 void CRPTTable::OnClick(UINT /*flags*/, int x, int y, const SReportDrawContext& context) {
-    const SCellFormat* cell = HitTest(CPoint(x, y), context);
-    if (cell == nullptr || !cell->link)
+    SCellFormat cell;
+    if (!HitTest(CPoint(x, y), context, cell) || !cell.link)
         return;
     ::SetCursor(::LoadCursorA(nullptr, IDC_HAND));
-    OpenLink(cell->text);
+    OpenLink(cell.text);
 }
 
 void CRPTTable::OpenLink(const std::string& path) {

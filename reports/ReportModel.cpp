@@ -2,6 +2,8 @@
 // pages and the export walk that hands every placed part to its converters.
 #include "ReportModel.h"
 
+#include <limits>
+
 CReportModel::~CReportModel() = default;
 
 void CReportModel::AddComponent(int section, CComponent* component) {
@@ -26,37 +28,66 @@ CReportPage* CReportModel::GetPage(int index) const {
 }
 
 void CReportModel::Paginate() {
+    PaginateTo(std::numeric_limits<int>::max());
+}
+
+bool CReportModel::PaginateTo(int pages) {
     // The components' part counters run on and are never reset, so a second
     // pagination would place parts that no longer exist.
-    if (!m_pages.empty())
-        return;
-    for (auto& section : m_sections) {
-        const size_t first = m_pages.size();
-        m_pages.push_back(std::make_unique<CReportPage>(m_landscape));
-        for (const std::unique_ptr<CComponent>& component : section.second) {
-            component->Prepare();
-            int previousPart = 0;
-            for (size_t k = 0;; ++k) {
-                if (first + k == m_pages.size())
+    if (m_paginated)
+        return true;
+    if (!m_started) {
+        m_started = true;
+        m_section = m_sections.begin();
+        if (m_section != m_sections.end())
+            m_component = m_section->second.begin();
+        m_firstPage = 0;
+    }
+    auto full = [&] { return GetPageCount() >= pages; };
+    for (; m_section != m_sections.end();) {
+        if (m_component == m_section->second.begin() && !m_placing) {
+            if (full())
+                return false;
+            m_firstPage = m_pages.size();
+            m_pages.push_back(std::make_unique<CReportPage>(m_landscape));
+        }
+        for (; m_component != m_section->second.end(); ++m_component) {
+            CComponent& component = **m_component;
+            if (!m_placing) {
+                component.Prepare();
+                m_placing = true;
+                m_nextPage = 0;
+                m_previousPart = 0;
+            }
+            for (;; ++m_nextPage) {
+                if (m_firstPage + m_nextPage == m_pages.size()) {
+                    if (full())
+                        return false;
                     m_pages.push_back(std::make_unique<CReportPage>(m_landscape));
-                CReportPage& page = *m_pages[first + k];
+                }
+                CReportPage& page = *m_pages[m_firstPage + m_nextPage];
                 SPagePlacement placement;
-                placement.component = component.get();
-                placement.continued = k > 0 ? 1 : 0;
-                component->GetCurrentPart(placement.part);
+                placement.component = &component;
+                placement.continued = m_nextPage > 0 ? 1 : 0;
+                component.GetCurrentPart(placement.part);
                 const CSize printable = page.GetPrintableSize(1.0);
-                const int more = component->Measure(
+                const int more = component.Measure(
                     placement.part, CRect(0, 0, printable.cx, printable.cy), placement.size);
                 page.AddPlacement(placement);
                 // A component that asks for another part without having moved
                 // on would be offered the same part on page after page forever.
-                const bool stuck = k > 0 && placement.part == previousPart;
-                previousPart = placement.part;
+                const bool stuck = m_nextPage > 0 && placement.part == m_previousPart;
+                m_previousPart = placement.part;
                 if (more != 2 || stuck)
                     break;
             }
+            m_placing = false;
         }
+        if (++m_section != m_sections.end())
+            m_component = m_section->second.begin();
     }
+    m_paginated = true;
+    return true;
 }
 
 int CReportModel::Export(int format) {

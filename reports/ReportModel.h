@@ -32,7 +32,14 @@ public:
     // A component that asks for a further part without its part number having
     // moved on is not offered the same part again.
     void Paginate();
+    // Paginates on from where the last call stopped until the report has at
+    // least the pages asked for, or all of its pages; true once it has all.
+    // The pages laid out stay as a whole pagination makes them, except that a
+    // later component of a section still adds its parts to the section's pages.
+    bool PaginateTo(int pages);
+    bool IsPaginated() const { return m_paginated; }
 
+    // The pages laid out so far.
     int GetPageCount() const { return static_cast<int>(m_pages.size()); }
     // 0-based; none when out of range.
     CReportPage* GetPage(int index) const;
@@ -48,4 +55,18 @@ private:
     std::vector<std::unique_ptr<CReportPage>> m_pages;
     std::map<int, std::unique_ptr<CConvertDescriptor>> m_descriptors;
     int m_landscape = 0;
+
+    // Where the pagination stands: the section and component being placed,
+    // the section's first page, the component's next page (counted from
+    // there) and its last part number. m_placing: the component was prepared.
+    typedef std::map<int, std::list<std::unique_ptr<CComponent>>>::iterator SectionIt;
+    typedef std::list<std::unique_ptr<CComponent>>::iterator ComponentIt;
+    bool m_started = false;
+    bool m_paginated = false;
+    SectionIt m_section;
+    ComponentIt m_component;
+    bool m_placing = false;
+    size_t m_firstPage = 0;
+    size_t m_nextPage = 0;
+    int m_previousPart = 0;
 };

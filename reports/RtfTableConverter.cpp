@@ -18,14 +18,12 @@ const int kTrendTableId = 106;
 const int kMembersTableId = 107;
 
 // The body rows of the part, as every converter must count them.
-std::vector<const STableRow*> BodyRowsOfPart(const CRPTTable& table,
-                                             const SConvertContext& context) {
+std::vector<STableRow> BodyRowsOfPart(const CRPTTable& table, const SConvertContext& context) {
     const STablePartRows part = table.GetPartRows(context.part, context.cy);
-    std::vector<const STableRow*> rows;
-    const auto& body = table.GetBodyRows();
+    std::vector<STableRow> rows;
     for (int i = part.firstBody; i < part.firstBody + part.bodyCount; ++i) {
-        if (i >= 0 && i < static_cast<int>(body.size()))
-            rows.push_back(&body[i]);
+        if (i >= 0 && i < table.GetBodyRowCount())
+            rows.push_back(table.GetRow(kTableBody, i));
     }
     return rows;
 }
@@ -91,12 +89,12 @@ std::string CallsList(const CRPTTable& table, const SReportParams* params, bool 
     const char* placeholders[] = {"[IDF_NUMBER_REC]",    "[IDF_FILE_NAME]", "[IDF_USER_ID]",
                                   "[IDF_DATE_AND_TIME]", "[IDF_CALLER_ID]", "[IDF_LENGTH]",
                                   "[IDF_COMMENT]",       "[IDF_SIZE]",      "[IDF_IMP]"};
-    for (const STableRow* row : BodyRowsOfPart(table, context)) {
+    for (const STableRow& row : BodyRowsOfPart(table, context)) {
         RtfValues values;
         for (size_t i = 0; i < 9; ++i)
-            values[placeholders[i]] = CellText(*row, i);
-        if (link && row->cells.size() > 1)
-            values["[IDF_FILE_NAME]"] = FileLinkField(row->cells[1].text);
+            values[placeholders[i]] = CellText(row, i);
+        if (link && row.cells.size() > 1)
+            values["[IDF_FILE_NAME]"] = FileLinkField(row.cells[1].text);
         values["[HYPER_LINK_COLOR]"] = link ? "6" : "0";
         text += FillRtfTemplate(pattern, values);
     }
@@ -180,8 +178,8 @@ std::string StatisticsFooter(const STableRow& row) {
 std::string Statistics(const CRPTTable& table, bool firstPart, const SConvertContext& context) {
     std::string text = firstPart ? StatisticsHeader() : std::string();
     const std::string body = StatisticsBodyTemplate();
-    for (const STableRow* row : BodyRowsOfPart(table, context)) {
-        text += FillByPosition(body, *row,
+    for (const STableRow& row : BodyRowsOfPart(table, context)) {
+        text += FillByPosition(body, row,
                                {"[IDF_USER_ID]", "[IDF_COUNT]", "[IDF_COUNT_PROCENT]",
                                 "[IDF_COUNT_VOLUME_MB]", "[IDF_COUNT_VOLUME_PROCENT]",
                                 "[IDF_LENGTH]", "[IDF_LENGTH_PROCENT]", "[IDF_CALLER_ID_COUNT]",
@@ -292,8 +290,8 @@ std::string Scores(const CRPTTable& table, bool firstPart, const SConvertContext
         for (const STableRow& row : table.GetHeaderRows())
             text += GeometryRows(row.cells, kScoreHeader);
     }
-    for (const STableRow* row : BodyRowsOfPart(table, context))
-        text += GeometryRows(row->cells, kScoreBody);
+    for (const STableRow& row : BodyRowsOfPart(table, context))
+        text += GeometryRows(row.cells, kScoreBody);
     return text;
 }
 
@@ -306,8 +304,8 @@ std::string Trend(const CRPTTable& table, bool firstPart, const SConvertContext&
         SplitHeader(table, first, second);
         text += GeometryRows(first.cells, kTrendHeader) + GeometryRows(second.cells, kTrendHeader);
     }
-    for (const STableRow* row : BodyRowsOfPart(table, context))
-        text += GeometryRows(row->cells, kTrendBody);
+    for (const STableRow& row : BodyRowsOfPart(table, context))
+        text += GeometryRows(row.cells, kTrendBody);
     return text;
 }
 
@@ -339,8 +337,8 @@ std::string AssessmentBody(const STableRow& row) {
 
 std::string Assessment(const CRPTTable& table, bool firstPart, const SConvertContext& context) {
     std::string text = firstPart ? AssessmentHeader(table) : std::string();
-    for (const STableRow* row : BodyRowsOfPart(table, context))
-        text += AssessmentBody(*row);
+    for (const STableRow& row : BodyRowsOfPart(table, context))
+        text += AssessmentBody(row);
     return text;
 }
 
@@ -363,14 +361,14 @@ std::string AgentList(const CRPTTable& table, bool firstPart, const SConvertCont
         }
         text += kRtfRowEnd;
     }
-    for (const STableRow* row : BodyRowsOfPart(table, context)) {
+    for (const STableRow& row : BodyRowsOfPart(table, context)) {
         if (notes) {
             text += RtfRowStart(0, RtfCells({5340, 10680}, 3, -1)) +
-                    RtfCellText(4, false, 0, 18, 'l', CellText(*row, 0)) +
-                    RtfCellText(4, false, 0, 18, 'l', CellText(*row, 1));
+                    RtfCellText(4, false, 0, 18, 'l', CellText(row, 0)) +
+                    RtfCellText(4, false, 0, 18, 'l', CellText(row, 1));
         } else {
             text += RtfRowStart(0, RtfCells({10680}, 3, -1)) +
-                    RtfCellText(4, false, 0, 18, 'l', CellText(*row, 0));
+                    RtfCellText(4, false, 0, 18, 'l', CellText(row, 0));
         }
         text += kRtfRowEnd;
     }

@@ -180,7 +180,8 @@ int CConvertTable2Xls::Convert(CComponent* component, CConvertDescriptor* descri
 
     // The whole table goes out at its first part; later parts add nothing.
     if (!context.continued) {
-        for (const STableRow& row : table->GetBodyRows()) {
+        for (int r = 0; r < table->GetBodyRowCount(); ++r) {
+            const STableRow row = table->GetRow(kTableBody, r);
             const unsigned int columns = static_cast<unsigned int>(row.cells.size());
             // A row never overwrites a text that lies where the table goes.
             auto rowIsFree = [&](unsigned int r) {

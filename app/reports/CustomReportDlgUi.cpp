@@ -26,6 +26,8 @@ namespace {
 const int kToolBarHeight = 28;
 // The report window leaves this much below it for the status bar.
 const int kStatusBarHeight = 20;
+// The pages laid out before the preview shows.
+const int kFirstPages = 20;
 
 // The toolbar's images, in order.
 const UINT kToolBarIcons[] = {
@@ -143,7 +145,8 @@ BOOL CCustomReportDlg::OnInitDialog() {
     m_pReportWnd->SetConvertDescriptor(kExportRtf,
                                        new CSpecConvertDscr<CRtfConvertDescriptor>(
                                            new CRtfConvertDescriptor(m_reportKind, &m_params)));
-    m_pReportWnd->Paginate();
+    // The rest of a long report is laid out while the user reads the first pages.
+    m_pReportWnd->PaginateInSteps(kFirstPages);
     UpdateStatusBar();
     return TRUE;
 }

@@ -125,6 +125,43 @@ struct SShownReport {
 
 } // namespace
 
+// A long report shows its first pages at once and lays the rest out while
+// the window waits for input: the owner hears of the count as it grows, the
+// page colour reaches the pages laid out later, and the last page, asked for
+// early, waits for the whole.
+TEST(RPTReportWnd, PaginatesInStepsWhileTheWindowWaits) {
+    SShownReport shown;
+    shown.blocks = AddBlockPages(shown.report, 120);
+    ASSERT_TRUE(shown.host.Make(shown.report, CSize(500, 400)));
+    shown.report.PaginateInSteps(5);
+    EXPECT_EQ(5, shown.report.GetPageCount());
+    EXPECT_FALSE(shown.report.IsPaginated());
+    EXPECT_EQ(1, shown.report.GetCurrentPage());
+    const COLORREF colour = RGB(200, 220, 240);
+    shown.report.SetPageColour(colour);
+    shown.host.notices.clear();
+    ASSERT_TRUE(PumpUntil([&] { return shown.report.IsPaginated(); }));
+    EXPECT_EQ(120, shown.report.GetPageCount());
+    EXPECT_EQ(1, shown.report.GetCurrentPage());
+    ASSERT_GE(shown.host.notices.size(), 2u) << "told in steps";
+    for (const CHost::SNotice& notice : shown.host.notices)
+        EXPECT_EQ(kReportPageChanged, notice.code);
+    for (int i = 0; i < shown.report.GetPageCount(); ++i)
+        EXPECT_EQ(colour, shown.report.GetModel().GetPage(i)->GetBackground()) << i;
+
+    SShownReport early;
+    early.blocks = AddBlockPages(early.report, 120);
+    ASSERT_TRUE(early.host.Make(early.report, CSize(500, 400), 600));
+    early.report.PaginateInSteps(5);
+    early.report.NextPage();
+    early.report.NextPage();
+    EXPECT_EQ(3, early.report.GetCurrentPage());
+    early.report.LastPage();
+    EXPECT_TRUE(early.report.IsPaginated());
+    EXPECT_EQ(120, early.report.GetPageCount());
+    EXPECT_EQ(120, early.report.GetCurrentPage());
+}
+
 // Steps of 10 % between 10 % and 300 %, from any zoom; a percentage outside
 // 10 to 300 is refused (0 made pages of no size).
 TEST(RPTReportWnd, ZoomStepsAndPercentagesStayBetweenTenAndThreeHundred) {
