@@ -60,8 +60,8 @@ TEST(ArchiveChecksumTest, TheValueDependsOnTheBytesNotOnThePieces) {
 TEST(ArchiveChecksumTest, EveryKindOfChangeGivesAnotherValue) {
     const std::string original = Bytes(5000, 7);
     std::vector<std::pair<const char*, std::string>> changed;
-    for (const size_t at : {size_t(0), size_t(7), size_t(31), size_t(32), size_t(2500),
-                            size_t(4991), size_t(4999)}) {
+    for (const size_t at :
+         {size_t(0), size_t(7), size_t(31), size_t(32), size_t(2500), size_t(4991), size_t(4999)}) {
         for (const int bit : {0, 7}) {
             std::string flipped = original;
             flipped[at] = static_cast<char>(flipped[at] ^ (1 << bit));
@@ -105,8 +105,7 @@ TEST(ArchiveChecksumTest, ACopyChangedBeforeItsReadBackDoesNotHoldTheChecksummed
         {"one byte more", 1024, [](const std::string& s) { return s + "x"; }, false},
         {"one byte more, empty", 0, [](const std::string& s) { return s + "x"; }, false},
         {"cut by one", 1024, [](const std::string& s) { return s.substr(0, 1023); }, false},
-        {"cut to a piece edge", 1000, [](const std::string& s) { return s.substr(0, 512); },
-         false},
+        {"cut to a piece edge", 1000, [](const std::string& s) { return s.substr(0, 512); }, false},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
