@@ -1,12 +1,14 @@
 // The archive engine against the tools a user could archive with instead, on
 // the same generated recordings in the same run: about 700 MB of .zel files
-// (a version-4 header and A-law-like audio, 1 to 8 MB each) in agent folders,
-// read once beforehand so that every run finds them in the page cache. The
+// (a version-4 header and A-law-like audio, 1 to 8 MB each, dated a day back)
+// in agent folders, read once beforehand so that every run finds them in the
+// page cache. The
 // archive manager archives them by user ID to a ZIP archive (against
 // `zip -q -6 -r`), to an ISO image (against `genisoimage -quiet -J -R`) and to
-// a folder (against `cp -r`); its runs include reading every recording's
-// header and verifying every file in the finished archive. Last, a ZIP run is
-// cancelled one second in, and the time until the worker has ended is kept.
+// a folder (against `cp -r` and a plain Win32 loop of reads and writes); its
+// runs include reading every recording's header and verifying every file in
+// the finished archive. Last, a ZIP run is cancelled one second in, and the
+// time until the worker has ended is kept.
 // The program ends with the time ratios (ours / theirs). Run through
 // scripts/bench.sh; ZM_BENCH_ARCHIVE_MB sets the size (50 for a quick run).
 #include "native/benchmark.h"
@@ -24,6 +26,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +50,24 @@ void RemoveTree(const std::string& path) {
     RunNativeCommand("rm -rf " + Quote(path), &output);
 }
 
+// Dates a recording a day back, as the finished recordings a job archives are:
+// an archiver compares a source written in the last seconds byte for byte
+// again, since its write time cannot yet tell a later change.
+bool DateBack(const std::string& path) {
+    const HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER ticks = {{now.dwLowDateTime, now.dwHighDateTime}};
+    ticks.QuadPart -= 24ull * 3600 * 10000000;
+    const FILETIME dayBack = {ticks.LowPart, ticks.HighPart};
+    const bool dated = SetFileTime(file, nullptr, nullptr, &dayBack) != FALSE;
+    CloseHandle(file);
+    return dated;
+}
+
 bool MakeRecordings() {
     if (!MakeBenchFolder("archive", &g_folder) || !CreateDirectoryA(Source().c_str(), nullptr))
         return false;
@@ -61,7 +82,8 @@ bool MakeRecordings() {
         const std::string agent = "AGENT" + std::to_string(n % kAgents);
         char name[64];
         std::snprintf(name, sizeof name, "%s-%08u.zel", agent.c_str(), n);
-        if (!bench_audio::WriteWholeFileRaw(Source() + "\\" + agent + "\\" + name, bytes))
+        const std::string path = Source() + "\\" + agent + "\\" + name;
+        if (!bench_audio::WriteWholeFileRaw(path, bytes) || !DateBack(path))
             return false;
         ++g_fileCount;
         g_sourceBytes += bytes.size();
@@ -159,6 +181,60 @@ void BM_FolderCp(benchmark::State& state) {
 }
 BENCHMARK(BM_FolderCp)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
+// Copies the files of a folder tree into another folder, as a program would
+// with nothing but a read and a write per block; false on any failure.
+bool CopyTreeWin32(const std::string& from, const std::string& to, std::vector<char>& buffer) {
+    if (!CreateDirectoryA(to.c_str(), nullptr))
+        return false;
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA((from + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    bool copied = true;
+    do {
+        const std::string name = found.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            copied = CopyTreeWin32(from + "\\" + name, to + "\\" + name, buffer);
+            continue;
+        }
+        const HANDLE in = CreateFileA((from + "\\" + name).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        const HANDLE out = CreateFileA((to + "\\" + name).c_str(), GENERIC_WRITE, 0, nullptr,
+                                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD got = 0, put = 0;
+        while (in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE &&
+               ReadFile(in, buffer.data(), DWORD(buffer.size()), &got, nullptr) && got > 0 &&
+               WriteFile(out, buffer.data(), got, &put, nullptr) && put == got) {
+        }
+        copied = in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE && got == 0;
+        if (in != INVALID_HANDLE_VALUE)
+            CloseHandle(in);
+        if (out != INVALID_HANDLE_VALUE)
+            CloseHandle(out);
+    } while (copied && FindNextFileA(search, &found));
+    FindClose(search);
+    return copied;
+}
+
+// The anchor of the folder archive in the program's own terms: the same
+// files copied by a plain Win32 loop of 1 MiB reads and writes, unverified.
+void BM_FolderWin32Loop(benchmark::State& state) {
+    const std::string copy = g_folder + "loop";
+    std::vector<char> buffer(1 << 20);
+    for (auto _ : state) {
+        if (!CopyTreeWin32(Source(), copy, buffer))
+            state.SkipWithError("the plain copy failed");
+        state.PauseTiming();
+        RemoveTree(copy);
+        state.ResumeTiming();
+    }
+    state.counters["MB/s"] = benchmark::Counter(double(g_sourceBytes) / 1e6,
+                                                benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_FolderWin32Loop)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
 // The time from Cancel to the end of the worker, one second into a ZIP run.
 void BM_CancelZip(benchmark::State& state) {
     CQuietSink sink;
@@ -203,6 +279,8 @@ int main(int argc, char** argv) {
                             "BM_IsoGenisoimage");
         reporter.PrintRatio("folder copy time, ours / cp -r", "seconds", "BM_FolderOurs",
                             "BM_FolderCp");
+        reporter.PrintRatio("folder copy time, ours / a plain Win32 read/write loop", "seconds",
+                            "BM_FolderOurs", "BM_FolderWin32Loop");
     } else {
         std::fprintf(stderr, "bench_Archive: the recordings could not be made in %s\n",
                      g_folder.c_str());

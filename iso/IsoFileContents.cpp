@@ -108,10 +108,12 @@ int WriteFile(IsoWriteContext& ctx, IsoWriteFile* file) {
     IsoInputFile source;
     if (!source.Open(file->sourcePath.c_str()))
         return kIsoErrOpenForReading;
+    if (volume->observer)
+        volume->observer->FileStarts(file->volumeNode, status);
 
     uint32_t sum = 0;
     const bool bootTable = boot && volume->bootMediaType == kIsoBootNoEmulation;
-    result = IsoCopyFromFile(ctx, source, size, bootTable ? &sum : nullptr);
+    result = IsoCopyFromFile(ctx, source, size, bootTable ? &sum : nullptr, volume->observer);
     source.Close();
     if (result < 0)
         return result;
@@ -133,7 +135,8 @@ int WriteFile(IsoWriteContext& ctx, IsoWriteFile* file) {
 
 } // namespace
 
-int IsoCopyFromFile(IsoWriteContext& ctx, IsoInputFile& source, uint64_t count, uint32_t* sum) {
+int IsoCopyFromFile(IsoWriteContext& ctx, IsoInputFile& source, uint64_t count, uint32_t* sum,
+                    IsoFileObserver* observer) {
     IsoVolume* volume = ctx.volume;
     std::vector<unsigned char>& buffer = volume->copyBuffer;
     uint64_t done = 0;
@@ -146,6 +149,8 @@ int IsoCopyFromFile(IsoWriteContext& ctx, IsoInputFile& source, uint64_t count, 
             return kIsoErrShortRead;
         if (sum)
             AddWords(sum, buffer.data(), piece, done);
+        if (observer)
+            observer->FileBytes(buffer.data(), piece);
         const int result = IsoWriteBytes(ctx, buffer.data(), piece);
         if (result < 0)
             return result;

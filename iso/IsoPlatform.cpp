@@ -75,16 +75,19 @@ bool IsoStatPath(const char* path, IsoPathStatus* status) {
         ::FindClose(search);
         status->mode = 0;
         status->size = 0;
+        status->writeTime = 0;
         return true;
     }
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         status->mode = kIsoModeDefaultDirectory;
         status->size = 0;
+        status->writeTime = 0;
         return true;
     }
     status->mode = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? kIsoModeReadOnlyFile
                                                                      : kIsoModeDefaultFile;
     status->size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    status->writeTime = FileTimeTicks(data.ftLastWriteTime);
     return true;
 }
 

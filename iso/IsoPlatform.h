@@ -30,8 +30,9 @@ constexpr uint32_t kIsoModeDefaultFile = 0x81A4;      // -rw-r--r--
 constexpr uint32_t kIsoModeReadOnlyFile = 0x8124;     // -r--r--r--
 
 struct IsoPathStatus {
-    uint32_t mode = 0; // type and permission bits (see IsoStatPath)
-    uint64_t size = 0; // bytes; 0 for a folder
+    uint32_t mode = 0;      // type and permission bits (see IsoStatPath)
+    uint64_t size = 0;      // bytes; 0 for a folder
+    uint64_t writeTime = 0; // the last write, in FILETIME units (0 when unknown)
 };
 
 // The status of what is at the path. A folder has mode kIsoModeDirectory|0755, a

@@ -91,6 +91,7 @@ int IsoInitVolume(IsoVolume* volume, bool scanDuplicates) {
     volume->defaultFileMode = kIsoModeDefaultFile;
     volume->defaultDirectoryMode = kIsoModeDefaultDirectory;
     volume->warning = nullptr;
+    volume->observer = nullptr;
     try {
         volume->copyBuffer.assign(kIsoCopyBufferSize, 0);
         volume->compareBuffer.assign(kIsoCopyBufferSize, 0);

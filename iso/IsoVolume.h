@@ -63,6 +63,21 @@ struct IsoLink : IsoNode {
     std::string target;
 };
 
+// Sees the bytes of each file of the tree as IsoWriteImage copies them from
+// disk into the image, so that a caller can checksum what went in without
+// reading the sources again. Called on the writing thread; a file shared with
+// an earlier one by the duplicate scan is not read again, so not seen.
+class IsoFileObserver {
+public:
+    virtual ~IsoFileObserver() = default;
+    // Before a file's bytes: its status as the writer found it just before it
+    // opened the file (the size is the number of bytes that follow).
+    virtual void FileStarts(const IsoFile* file, const IsoPathStatus& status) = 0;
+    // The next bytes read from the file, as they go into the image (a boot
+    // file's boot information table is filled in afterwards).
+    virtual void FileBytes(const unsigned char* data, size_t count) = 0;
+};
+
 using IsoAddProgressFn = void (*)(IsoVolume* volume);
 using IsoWriteProgressFn = void (*)(IsoVolume* volume, double percent);
 using IsoWarningFn = bool (*)(const char* text); // true: go on
@@ -107,6 +122,7 @@ struct IsoVolume {
     uint32_t defaultFileMode = kIsoModeDefaultFile;
     uint32_t defaultDirectoryMode = kIsoModeDefaultDirectory;
     IsoWarningFn warning = nullptr;
+    IsoFileObserver* observer = nullptr; // not owned
 };
 
 // Resets the whole volume (releasing what it held): root mode 0x41ED, default

@@ -47,9 +47,10 @@ class IsoInputFile;
 // copy buffer: kIsoErrShortRead when the file ends early (or cannot be read),
 // kIsoErrCanceled when the stop flag is set before a full piece. With sum, also
 // the 32-bit sum of the little-endian 32-bit words from byte 64 on (the El
-// Torito boot information table's checksum).
+// Torito boot information table's checksum). With observer, every piece is
+// handed to it as well.
 int IsoCopyFromFile(IsoWriteContext& ctx, IsoInputFile& source, uint64_t count,
-                    uint32_t* sum = nullptr);
+                    uint32_t* sum = nullptr, IsoFileObserver* observer = nullptr);
 // Moves the write position (to fill in a field passed before); kIsoErrWrite on failure.
 int IsoSeekTo(IsoWriteContext& ctx, uint64_t position);
 

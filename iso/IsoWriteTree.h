@@ -47,7 +47,7 @@ struct IsoWriteFile : IsoWriteNode {
     uint32_t size = 0;
     IsoDuplicateRecord* duplicate = nullptr; // borrowed from the volume
     std::string sourcePath;
-    const IsoFile* volumeNode = nullptr; // to recognise the boot file
+    const IsoFile* volumeNode = nullptr; // to recognise the boot file; for the observer
 };
 
 struct IsoWriteLink : IsoWriteNode {

@@ -3,8 +3,9 @@
 // archive manager reports a run to whoever started it.
 //
 // An archiver confirms a recording only once it has read it back from the
-// finished archive (the copy's bytes, the ZIP entry's CRC in the closed
-// archive, the file's bytes in the written image). The archive manager lists,
+// finished archive (the copy's bytes and the image file's bytes against the
+// checksum of what was read from the source while it was written, the ZIP
+// entry's CRC in the closed archive). The archive manager lists,
 // logs and treats (deletes or strips) only confirmed recordings: accepting a
 // file in AddFile promises nothing, since a size limit, a stop or a failed
 // write may still leave it out.

@@ -1,8 +1,10 @@
 // DiskArchiver.cpp: CDiskArchiver.
 #include "DiskArchiver.h"
 
+#include "ArchiveChecksum.h"
 #include "ArchivePaths.h"
 #include "ArchiveTypes.h"
+#include "SourceState.h"
 
 #include "Common/TraceLog.h"
 
@@ -62,6 +64,10 @@ bool Rewind(HANDLE file) {
     return ::SetFilePointerEx(file, zero, nullptr, FILE_BEGIN) != 0;
 }
 
+DWORD BlockFor(ULONGLONG left) {
+    return left < kBlockSize ? static_cast<DWORD>(left) : kBlockSize;
+}
+
 // Both files from their start hold the same size bytes and nothing more.
 bool SameBytes(HANDLE a, HANDLE b, ULONGLONG size, char* bufferA, char* bufferB) {
     if (!Rewind(a) || !Rewind(b))
@@ -81,8 +87,19 @@ bool SameBytes(HANDLE a, HANDLE b, ULONGLONG size, char* bufferA, char* bufferB)
     }
 }
 
-ULONGLONG FileSize(const BY_HANDLE_FILE_INFORMATION& info) {
-    return (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+// The open source is still the file that was read, whose size bytes the copy
+// holds.
+bool StillTheSource(HANDLE source, const SSourceState& state, HANDLE copy, ULONGLONG size,
+                    char* bufferA, char* bufferB) {
+    switch (CheckSource(source, state)) {
+    case SourceCheck::kSame:
+        return true;
+    case SourceCheck::kCompareBytes:
+        return SameBytes(source, copy, size, bufferA, bufferB);
+    case SourceCheck::kChanged:
+        break;
+    }
+    return false;
 }
 
 bool IsFolder(const char* path) {
@@ -138,7 +155,7 @@ public:
                     ULONGLONG& copiedBytes);
 
 private:
-    CopyResult CopyToPart(HANDLE source, const BY_HANDLE_FILE_INFORMATION& info,
+    CopyResult CopyToPart(HANDLE source, const SSourceState& state,
                           const CDiskArchiver::SEntry& entry, const char* part);
 
     const std::atomic<int>& m_stopped;
@@ -185,15 +202,14 @@ CopyResult CCopier::Copy(const CDiskArchiver::SEntry& entry, const char* folder,
                          CKWString& destination, ULONGLONG& copiedBytes) {
     copiedBytes = 0;
     CFileHandle source(OpenForReading(entry.source));
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!source.IsOpen() || !::GetFileInformationByHandle(source.Get(), &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    SSourceState state;
+    if (!source.IsOpen() || !TakeSourceState(source.Get(), &state)) {
         KWTRACE_ERROR(("Archiver: cannot read %s, error %u, not archived",
                        static_cast<const char*>(entry.source),
                        static_cast<unsigned>(::GetLastError())));
         return CopyResult::kSkipped;
     }
-    const ULONGLONG size = FileSize(info);
+    const ULONGLONG size = state.size;
 
     // A name taken by another file is never written over; an identical copy
     // already in place is the archived recording.
@@ -207,9 +223,8 @@ CopyResult CCopier::Copy(const CDiskArchiver::SEntry& entry, const char* folder,
             const DWORD error = ::GetLastError();
             return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
         }
-        BY_HANDLE_FILE_INFORMATION existingInfo;
-        inPlace = ::GetFileInformationByHandle(existing.Get(), &existingInfo) &&
-                  FileSize(existingInfo) == size &&
+        SSourceState existingState;
+        inPlace = TakeSourceState(existing.Get(), &existingState) && existingState.size == size &&
                   SameBytes(source.Get(), existing.Get(), size, m_bufferA.get(), m_bufferB.get());
         return !inPlace;
     });
@@ -227,7 +242,7 @@ CopyResult CCopier::Copy(const CDiskArchiver::SEntry& entry, const char* folder,
     KWTRACE(("Archiver: CopyFile %s -> %s", static_cast<const char*>(entry.source),
              static_cast<const char*>(destination)));
     const CKWString part = destination + kPartSuffix;
-    const CopyResult result = CopyToPart(source.Get(), info, entry, part);
+    const CopyResult result = CopyToPart(source.Get(), state, entry, part);
     if (result != CopyResult::kConfirmed) {
         ::DeleteFileA(part);
         return result;
@@ -244,7 +259,7 @@ CopyResult CCopier::Copy(const CDiskArchiver::SEntry& entry, const char* folder,
     return CopyResult::kConfirmed;
 }
 
-CopyResult CCopier::CopyToPart(HANDLE source, const BY_HANDLE_FILE_INFORMATION& info,
+CopyResult CCopier::CopyToPart(HANDLE source, const SSourceState& state,
                                const CDiskArchiver::SEntry& entry, const char* part) {
     CFileHandle copy(::CreateFileA(part, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
@@ -253,41 +268,46 @@ CopyResult CCopier::CopyToPart(HANDLE source, const BY_HANDLE_FILE_INFORMATION& 
                        static_cast<unsigned>(::GetLastError())));
         return CopyResult::kFailed;
     }
-    const ULONGLONG size = FileSize(info);
+    const ULONGLONG size = state.size;
     if (!Rewind(source))
         return CopyResult::kSkipped;
-    ULONGLONG done = 0;
-    while (done < size) {
+    // What was read, checksummed as it goes out: the read-back compares the
+    // copy with it instead of reading the source again.
+    CArchiveChecksum written;
+    while (written.Length() < size) {
         // A stop leaves the file in hand: it is not archived, and a large
         // recording does not hold up the cancel.
         if (m_stopped)
             return CopyResult::kSkipped;
         DWORD got = 0;
-        if (!ReadBlock(source, m_bufferA.get(), kBlockSize, got)) {
+        if (!ReadBlock(source, m_bufferA.get(), BlockFor(size - written.Length()), got)) {
             KWTRACE_ERROR(("Archiver: cannot read %s, error %u, not archived",
                            static_cast<const char*>(entry.source),
                            static_cast<unsigned>(::GetLastError())));
             return CopyResult::kSkipped;
         }
         if (got == 0)
-            break;
-        DWORD written = 0;
-        if (!::WriteFile(copy.Get(), m_bufferA.get(), got, &written, nullptr) || written != got) {
+            break; // shorter than it was: refused below
+        written.Add(m_bufferA.get(), got);
+        DWORD put = 0;
+        if (!::WriteFile(copy.Get(), m_bufferA.get(), got, &put, nullptr) || put != got) {
             KWTRACE_ERROR(("Archiver: cannot write %s, error %u", part,
                            static_cast<unsigned>(::GetLastError())));
             return CopyResult::kFailed;
         }
-        done += got;
     }
-    // Read back: the copy must hold exactly what the source holds now.
-    if (!SameBytes(source, copy.Get(), size, m_bufferA.get(), m_bufferB.get())) {
+    // Read back: the copy must hold exactly what was read, and the source must
+    // still be the file it was read from.
+    if (written.Length() != size ||
+        !FileHoldsChecksummed(copy.Get(), written, m_bufferB.get(), kBlockSize) ||
+        !StillTheSource(source, state, copy.Get(), size, m_bufferA.get(), m_bufferB.get())) {
         KWTRACE_ERROR(("Archiver: the copy %s differs from %s, not archived", part,
                        static_cast<const char*>(entry.source)));
         return CopyResult::kSkipped;
     }
     const FILETIME creation = FileTimeFromSeconds(entry.fileTime);
-    if (!::SetFileTime(copy.Get(), entry.fileTime != 0 ? &creation : nullptr, nullptr,
-                       &info.ftLastWriteTime))
+    const FILETIME lastWrite = FileTimeFromTicks(state.writeTime);
+    if (!::SetFileTime(copy.Get(), entry.fileTime != 0 ? &creation : nullptr, nullptr, &lastWrite))
         KWTRACE(("Archiver: cannot set the times of %s, error %u", part,
                  static_cast<unsigned>(::GetLastError())));
     if (m_flush && !::FlushFileBuffers(copy.Get())) {

@@ -1,8 +1,9 @@
 // DiskArchiver.h: CDiskArchiver, the archiver that copies recordings into a
 // folder tree below the job's target folder.
 //
-// A copy is written under a temporary name, read back against its source and
-// only then renamed to its place; it never replaces an archived recording with
+// A copy is written under a temporary name, read back against the checksum
+// of what was read from its source (which must still be that file) and only
+// then renamed to its place; it never replaces an archived recording with
 // a different one: a name taken by another file gets " (2)", " (3)", ... and
 // an identical copy already there counts as archived.
 #pragma once

@@ -5,7 +5,6 @@
 #include "ISOArchiver.h"
 
 #include "ArchivePaths.h"
-#include "ISOImageReader.h"
 
 #include "Common/AnsiText.h"
 #include "Common/TraceLog.h"
@@ -90,11 +89,14 @@ void CISOArchiver::NewVolume() {
     m_names.clear();
     m_path.Empty();
     m_stop = false;
+    m_addedNodes.clear();
+    m_writing = nullptr;
     const int result = IsoInitVolume(m_volume.get(), false);
     if (result < 1) {
         KWTRACE_ERROR(("Archiver: no ISO image volume: %s", IsoErrorText(result)));
         ShowWriterError(result);
     }
+    m_volume->observer = this;
     m_estimate = IsoEstimateImageSize(m_volume.get(), kFormatFlags);
     m_growth = 0;
 }
@@ -222,8 +224,12 @@ int CISOArchiver::AddFile(const char* target, const char* source, const char* su
         m_estimate = IsoEstimateImageSize(m_volume.get(), kFormatFlags);
         m_growth = 0;
     }
-    m_added.push_back({sourcePath, directory + name,
-                       imageDirectory + Utf8FromAnsi(static_cast<const char*>(name))});
+    m_addedNodes[added] = m_added.size();
+    m_added.emplace_back();
+    SAdded& taken = m_added.back();
+    taken.source = sourcePath;
+    taken.name = directory + name;
+    taken.imagePath = imageDirectory + Utf8FromAnsi(static_cast<const char*>(name));
     ++m_count;
     return 0;
 }
@@ -288,7 +294,7 @@ int CISOArchiver::Verify() {
                      static_cast<const char*>(m_path)));
             break;
         }
-        same[index] = reader.SameAsFile(*item, m_added[index].source);
+        same[index] = Holds(reader, *item, m_added[index]);
         if (!same[index])
             KWTRACE_ERROR(("Archiver: %s in the ISO image %s differs from %s",
                            static_cast<const char*>(m_added[index].name),
@@ -304,4 +310,38 @@ int CISOArchiver::Verify() {
             all = false;
     }
     return all ? 0 : -1;
+}
+
+void CISOArchiver::FileStarts(const IsoFile* file, const IsoPathStatus& status) {
+    const auto found = m_addedNodes.find(file);
+    m_writing = found == m_addedNodes.end() ? nullptr : &m_added[found->second];
+    if (m_writing == nullptr)
+        return; // a file inside a folder that was added whole
+    m_writing->written = true;
+    m_writing->state = SourceStateNow(status.size, status.writeTime);
+    m_writing->checksum = CArchiveChecksum();
+}
+
+void CISOArchiver::FileBytes(const unsigned char* data, size_t count) {
+    if (m_writing)
+        m_writing->checksum.Add(data, count);
+}
+
+bool CISOArchiver::Holds(CISOImageReader& reader, const CISOImageReader::SItem& item,
+                         const SAdded& added) {
+    if (!added.written) // not read while writing: compared with the source itself
+        return reader.SameAsFile(item, added.source);
+    CArchiveChecksum read;
+    if (item.size != added.checksum.Length() || !reader.ChecksumOf(item, &read) ||
+        read.Value() != added.checksum.Value())
+        return false;
+    switch (CheckSource(added.source, added.state)) {
+    case SourceCheck::kSame:
+        return true;
+    case SourceCheck::kCompareBytes:
+        return reader.SameAsFile(item, added.source);
+    case SourceCheck::kChanged:
+        break;
+    }
+    return false;
 }

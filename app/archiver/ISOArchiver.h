@@ -3,14 +3,21 @@
 //
 // Every job starts from a new, empty image; a job that took no file writes
 // nothing. A name already taken in an image directory (case ignored, as
-// Windows reads the image) gives the next file " (2)", " (3)", ... After the
-// write the image file is read back and every file in it is compared with its
-// source before it counts as archived. Stop abandons the job in hand: an
-// image being written is dropped (what was at the target stays) and nothing
-// is confirmed; while it is read back, the files not yet compared are not.
+// Windows reads the image) gives the next file " (2)", " (3)", ... While the
+// image is written every source is checksummed as it is read; then the image
+// file is read back and a file counts as archived only when its bytes in the
+// image have that checksum and its source is still the file that was read.
+// Stop abandons the job in hand: an image being written is dropped (what was
+// at the target stays) and nothing is confirmed; while it is read back, the
+// files not yet compared are not.
 #pragma once
 
+#include "ArchiveChecksum.h"
 #include "Archiver.h"
+#include "ISOImageReader.h"
+#include "SourceState.h"
+
+#include "iso/IsoVolume.h"
 
 #include <atomic>
 #include <memory>
@@ -18,10 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
-struct IsoDirectory;
-struct IsoVolume;
-
-class CISOArchiver : public IArchiver {
+class CISOArchiver : public IArchiver, private IsoFileObserver {
 public:
     explicit CISOArchiver(ArchivePercentFn percent);
     ~CISOArchiver() override;
@@ -41,7 +45,15 @@ private:
         CKWString source;
         CKWString name;        // its path in the image, '/'-separated, as the program spells it
         std::string imagePath; // the same in UTF-8, as the image spells it
+        // Filled in as the image is written: the source as it was read, the
+        // checksum of what was read.
+        bool written = false;
+        SSourceState state;
+        CArchiveChecksum checksum;
     };
+
+    void FileStarts(const IsoFile* file, const IsoPathStatus& status) override;
+    void FileBytes(const unsigned char* data, size_t count) override;
 
     // A new, empty image: the files of this job are forgotten.
     void NewVolume();
@@ -55,13 +67,17 @@ private:
     // walks the whole tree, so it is asked only once the files added since it
     // was last asked could have taken the image to the limit.
     bool LimitReached();
-    // Reads the written image back and confirms every file whose bytes equal
-    // its source's; 0 when all were confirmed.
+    // Reads the written image back and confirms every file that holds what
+    // was read from its source; 0 when all were confirmed.
     int Verify();
+    // Whether the image's item holds the added file's source.
+    bool Holds(CISOImageReader& reader, const CISOImageReader::SItem& item, const SAdded& added);
 
     std::unique_ptr<IsoVolume> m_volume; // the same object for the archiver's life
     CKWString m_path;
     std::vector<SAdded> m_added;
+    std::unordered_map<const IsoNode*, size_t> m_addedNodes; // the index in m_added
+    SAdded* m_writing = nullptr; // the file whose bytes the writer is reading
     // The names in each image directory, upper-cased (Windows compares names
     // so): the directory of that name, or null for a file.
     std::unordered_map<const IsoDirectory*, std::unordered_map<std::u16string, IsoDirectory*>>

@@ -1,6 +1,6 @@
 // ISOImageReader.cpp: the primary volume descriptor, the directory records of
-// the primary tree with their Rock Ridge names, and the byte comparison of an
-// image's file with its source.
+// the primary tree with their Rock Ridge names, the checksum of an image's
+// file and its byte comparison with its source.
 //
 // The image is one the archiver has just written, but it is read as any image
 // would be: every length and position is checked against the record, the
@@ -8,6 +8,7 @@
 // "different", never a read out of bounds or an endless walk.
 #include "ISOImageReader.h"
 
+#include "ArchiveChecksum.h"
 #include "Common/WidePath.h"
 #include "framework/Exception.h"
 
@@ -222,6 +223,29 @@ bool CISOImageReader::SameAsFile(const SItem& item, const char* sourcePath) {
         // A source that grew after its size was taken is not the file in the image.
         unsigned char more;
         return ReadFully(*source, &more, 1) == 0;
+    } catch (CFileException* e) {
+        e->Delete();
+        return false;
+    }
+}
+
+bool CISOImageReader::ChecksumOf(const SItem& item, CArchiveChecksum* checksum) {
+    if (item.directory || !m_image)
+        return false;
+    const uint64_t start = item.extent * kSector;
+    if (start > m_imageLength || item.size > m_imageLength - start)
+        return false;
+    try {
+        m_imageBuffer.resize(kBuffer);
+        m_image->Seek(static_cast<LONGLONG>(start), CFile::begin);
+        for (uint64_t left = item.size; left > 0;) {
+            const size_t piece = static_cast<size_t>(std::min<uint64_t>(left, kBuffer));
+            if (ReadFully(*m_image, m_imageBuffer.data(), piece) != piece)
+                return false;
+            checksum->Add(m_imageBuffer.data(), piece);
+            left -= piece;
+        }
+        return true;
     } catch (CFileException* e) {
         e->Delete();
         return false;

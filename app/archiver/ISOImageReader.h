@@ -1,7 +1,8 @@
 // ISOImageReader.h: CISOImageReader, which reads back an ISO-9660 image that
-// the ISO archiver wrote and compares the files in it with the files on disk
-// they were made from, so that a recording counts as archived only once the
-// image is known to hold its bytes.
+// the ISO archiver wrote: the checksums of the files in it, which the archiver
+// compares with those it took of the sources while it wrote them, or their
+// bytes compared with the files on disk, so that a recording counts as
+// archived only once the image is known to hold its bytes.
 //
 // Files are found by their Rock Ridge names in the primary tree (the names the
 // archiver gave them, whole, in UTF-8), following continuation areas; where a
@@ -15,6 +16,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+class CArchiveChecksum;
 
 class CISOImageReader {
 public:
@@ -39,6 +42,10 @@ public:
     // sourcePath (ANSI). False for any difference, and when either cannot be
     // read.
     bool SameAsFile(const SItem& item, const char* sourcePath);
+    // The checksum of the item's bytes in the image, into *checksum (which
+    // starts empty); false when the item is no file or its bytes cannot all
+    // be read.
+    bool ChecksumOf(const SItem& item, CArchiveChecksum* checksum);
 
 private:
     bool ReadAt(uint64_t position, void* buffer, size_t count);

@@ -107,6 +107,26 @@ TEST_F(DiskArchiverTest, TheCopyKeepsTheSourcesWriteTime) {
     EXPECT_EQ(1600000000, TimeOfFileTime(times.lastWrite));
 }
 
+// Recordings written long ago: the copy's read-back is compared with what was
+// read from the source, whose size and write time tell that it is still that
+// file. Copies of a few bytes, of several blocks and of none are confirmed.
+TEST_F(DiskArchiverTest, RecordingsWrittenLongAgoAreConfirmedByWhatWasRead) {
+    const std::vector<std::string> sources = {
+        Source("a.zel"), Source("b.zel", 3 * 1024 * 1024 + 17), Source("c.zel", 0)};
+    const FILETIME written = FileTimeOfTime(1600000000);
+    for (const std::string& source : sources) {
+        ASSERT_TRUE(SetFileTimes(source, nullptr, &written));
+        ASSERT_EQ(0, m_archiver.AddFile(Target().c_str(), source.c_str(), "", 0));
+    }
+    EXPECT_EQ(0, m_archiver.Archive());
+    EXPECT_EQ(sources, Confirmed());
+    for (const std::string& source : sources) {
+        const std::string copy = Target() + source.substr(source.rfind('\\'));
+        EXPECT_EQ(ReadWholeFile(source), ReadWholeFile(copy)) << copy;
+    }
+    EXPECT_EQ((std::vector<std::string>{"a.zel", "b.zel", "c.zel"}), FolderNames(Target() + "\\"));
+}
+
 TEST_F(DiskArchiverTest, ATakenNameIsNeverWrittenOver) {
     const std::string first = Source("one\\x.zel");
     const std::string second = Source("two\\x.zel");

@@ -5,17 +5,20 @@
 // root); same names from different folders; the size limit, also past 4 GiB;
 // two jobs in a row; a job without files; an existing target with and without
 // the replace flag; writes that fail (unwritable target, vanished source, full
-// file system); a failed add; a source that changes after it was taken; stop.
+// file system); a failed add; a source that changes after it was taken, and an
+// image changed before it is read back; stop.
 #include "native/gtest.h"
 
 #include "tests/support/AnsweringApp.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TraceCapture.h"
 
+#include "ArchiveTestFiles.h"
 #include "IsoTestTools.h"
 #include "IsoTestTrees.h"
 
 #include "app/archiver/ISOArchiver.h"
+#include "app/archiver/ISOImageReader.h"
 #include "iso/IsoErrors.h"
 
 #include <functional>
@@ -414,6 +417,46 @@ TEST_F(ISOArchiverTest, ASourceThatChangedAfterTheWriteIsNotConfirmed) {
             return;
         ASSERT_TRUE(WriteWholeFile(Source("b.zel"), ReadWholeFile(Source("b.zel")) + "more"));
         ASSERT_TRUE(WriteWholeFile(Source("c.zel"), "X" + c.substr(1))); // same size
+    };
+    EXPECT_EQ(-1, archiver.Archive());
+    EXPECT_EQ(std::vector<std::string>{Source("a.zel")}, Strings(archiver.GetConfirmed()));
+    EXPECT_TRUE(trace.Holds("b.zel in the ISO image")) << trace.Text();
+    EXPECT_TRUE(trace.Holds("c.zel in the ISO image")) << trace.Text();
+}
+
+// Sources written long ago, which the read-back compares with the checksums
+// taken while the image was written, their size and write time telling that
+// they are still the files read: a file whose bytes in the image changed
+// after the write, and a source rewritten with as many bytes, are not
+// confirmed, and the trace says why; the untouched file is confirmed.
+TEST_F(ISOArchiverTest, AnImageOrASourceChangedBeforeTheReadBackIsNotConfirmed) {
+    MakeSources({{"a.zel", 3000}, {"b.zel", 200000}, {"c.zel", 5000}});
+    const FILETIME longAgo = FileTimeOfTime(1600000000);
+    for (const char* name : {"a.zel", "b.zel", "c.zel"})
+        ASSERT_TRUE(SetFileTimes(Source(name), nullptr, &longAgo));
+    CTraceCapture trace;
+    CISOArchiver archiver(RecordPercent);
+    const std::string image = m_temp.File("x.iso");
+    for (const char* name : {"a.zel", "b.zel", "c.zel"})
+        ASSERT_EQ(0, archiver.AddFile(image.c_str(), Source(name).c_str(), "", 0));
+    const std::string c = ReadWholeFile(Source("c.zel"));
+    g_onPercent = [&](double percent) {
+        if (percent != 50.0)
+            return;
+        uint32_t extent = 0;
+        {
+            CISOImageReader reader;
+            ASSERT_TRUE(reader.Open(image.c_str()));
+            const CISOImageReader::SItem* b = reader.Find("/b.zel");
+            ASSERT_NE(nullptr, b);
+            extent = b->extent;
+        }
+        std::string bytes = ReadWholeFile(image);
+        bytes[extent * 2048 + 150000] ^= 0x10;
+        ASSERT_TRUE(WriteWholeFile(image, bytes));
+        ASSERT_TRUE(WriteWholeFile(Source("c.zel"), "X" + c.substr(1)));
+        const FILETIME later = FileTimeOfTime(1600000060);
+        ASSERT_TRUE(SetFileTimes(Source("c.zel"), nullptr, &later));
     };
     EXPECT_EQ(-1, archiver.Archive());
     EXPECT_EQ(std::vector<std::string>{Source("a.zel")}, Strings(archiver.GetConfirmed()));
