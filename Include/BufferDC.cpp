@@ -1,6 +1,8 @@
 // BufferDC.cpp: the double-buffered paint context.
 #include "BufferDC.h"
 
+#include "framework/CompatibleBitmap.h"
+
 CBufferDC::CBufferDC(CWnd* pWnd) : CPaintDC(pWnd) {
     if (pWnd == nullptr || m_hDC == nullptr)
         return;
@@ -9,7 +11,7 @@ CBufferDC::CBufferDC(CWnd* pWnd) : CPaintDC(pWnd) {
     const int nHeight = m_rcClient.bottom - m_rcClient.top;
     HDC hMemoryDC = ::CreateCompatibleDC(m_hDC);
     HBITMAP hBitmap =
-        hMemoryDC != nullptr ? ::CreateCompatibleBitmap(m_hDC, nWidth, nHeight) : nullptr;
+        hMemoryDC != nullptr ? AfxCreateCompatibleBitmap(m_hDC, nWidth, nHeight) : nullptr;
     if (hBitmap == nullptr) {
         if (hMemoryDC != nullptr)
             ::DeleteDC(hMemoryDC);

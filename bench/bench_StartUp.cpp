@@ -7,6 +7,13 @@
 // the process to end (not timed). The program runs with the bench build's own
 // profile.
 //
+// Start-up to idle (BM_StartUpBesideNotepad): the program and notepad start in
+// turn, in alternating order, and each is timed to its window and on to the
+// moment it is idle with everything painted: its input idle has been reached,
+// its window thread answers a message, and no visible window of that thread
+// waits for a paint, twice in a row. Counters ours_per_notepad (to the window)
+// and idle_per_notepad (to idle) are the ratios of the summed times.
+//
 // Idle: the program is started and left alone for a while; then the CPU time
 // of all its threads over some seconds is reported (counter cpu_ms_per_s), the
 // program's side of the Wine server calls included. Wine counts thread times
@@ -99,8 +106,68 @@ public:
     HWND Window() const { return m_hWnd; }
     // Seconds from CreateProcess to the window shown.
     double SecondsToWindow() const { return m_seconds; }
+    // Seconds from CreateProcess to the program idle with its windows
+    // painted, after its window showed; -1 when it never got there.
+    double SecondsToIdle() {
+        if (m_hWnd == nullptr)
+            return -1;
+        DWORD dwProcessId = 0;
+        const DWORD dwThreadId = GetWindowThreadProcessId(m_hWnd, &dwProcessId);
+        // The process that owns the window: a winelib program may run in
+        // another process than the one started.
+        HANDLE hProcess = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, dwProcessId);
+        if (hProcess != nullptr) {
+            WaitForInputIdle(hProcess, 60000);
+            CloseHandle(hProcess);
+        }
+        // Input idle is reached once, possibly before the window showed, and
+        // work posted to itself keeps a program busy without any paint
+        // waiting: a second clean probe a little later confirms the first.
+        bool bClean = false;
+        std::chrono::steady_clock::time_point clean;
+        for (;;) {
+            DWORD_PTR result = 0;
+            if (!SendMessageTimeoutA(m_hWnd, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result))
+                return -1;
+            const auto now = std::chrono::steady_clock::now();
+            if (PaintPending(dwThreadId)) {
+                bClean = false;
+                Sleep(1);
+                continue;
+            }
+            if (bClean)
+                return std::chrono::duration<double>(clean - m_start).count();
+            bClean = true;
+            clean = now;
+            Sleep(kConfirmMs);
+        }
+    }
 
 private:
+    static const DWORD kConfirmMs = 50;
+
+    static BOOL CALLBACK LookForPaint(HWND hWnd, LPARAM lParam) {
+        if (!IsWindowVisible(hWnd) || !GetUpdateRect(hWnd, nullptr, FALSE))
+            return TRUE;
+        *reinterpret_cast<bool*>(lParam) = true;
+        return FALSE;
+    }
+    static BOOL CALLBACK LookForPaintBelow(HWND hWnd, LPARAM lParam) {
+        if (!IsWindowVisible(hWnd))
+            return TRUE;
+        LookForPaint(hWnd, lParam);
+        if (!*reinterpret_cast<bool*>(lParam))
+            EnumChildWindows(hWnd, LookForPaint, lParam);
+        return !*reinterpret_cast<bool*>(lParam);
+    }
+    // Whether a visible window of the thread, or a visible child of one,
+    // has a part to paint.
+    static bool PaintPending(DWORD dwThreadId) {
+        bool bPending = false;
+        EnumThreadWindows(dwThreadId, LookForPaintBelow, reinterpret_cast<LPARAM>(&bPending));
+        return bPending;
+    }
+
     PROCESS_INFORMATION m_child = {};
     std::chrono::steady_clock::time_point m_start;
     HWND m_hWnd = nullptr;
@@ -127,6 +194,45 @@ void BM_StartUpNotepad(benchmark::State& state) {
     RunStartUp(state, "notepad.exe", "Notepad");
 }
 BENCHMARK(BM_StartUpNotepad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Both programs in turn, the first of each pair alternating, each to its
+// window and to idle. The iteration time is the program's time to idle.
+void BM_StartUpBesideNotepad(benchmark::State& state) {
+    const std::string ours = "\"" + ProgramPath() + "\"";
+    double dOurs = 0, dNotepad = 0, dOursIdle = 0, dNotepadIdle = 0;
+    int nTurn = 0;
+    for (auto _ : state) {
+        double dOursWindow = -1, dOursToIdle = -1;
+        for (int i = 0; i < 2; ++i) {
+            const bool bOurs = (i + nTurn) % 2 == 0;
+            CStartedProgram program(bOurs ? ours : "notepad.exe", bOurs ? "Zel Moxel" : "Notepad");
+            const double dIdle = program.SecondsToIdle();
+            if (dIdle < 0) {
+                state.SkipWithError("a program did not show its window or go idle");
+                return;
+            }
+            if (bOurs) {
+                dOursWindow = program.SecondsToWindow();
+                dOursToIdle = dIdle;
+            } else {
+                dNotepad += program.SecondsToWindow();
+                dNotepadIdle += dIdle;
+            }
+        }
+        ++nTurn;
+        dOurs += dOursWindow;
+        dOursIdle += dOursToIdle;
+        state.SetIterationTime(dOursToIdle);
+    }
+    const double nRuns = nTurn > 0 ? nTurn : 1;
+    state.counters["ours_window_ms"] = dOurs * 1000 / nRuns;
+    state.counters["notepad_window_ms"] = dNotepad * 1000 / nRuns;
+    state.counters["ours_idle_ms"] = dOursIdle * 1000 / nRuns;
+    state.counters["notepad_idle_ms"] = dNotepadIdle * 1000 / nRuns;
+    state.counters["ours_per_notepad"] = dNotepad > 0 ? dOurs / dNotepad : 0;
+    state.counters["idle_per_notepad"] = dNotepadIdle > 0 ? dOursIdle / dNotepadIdle : 0;
+}
+BENCHMARK(BM_StartUpBesideNotepad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // The CPU time of all threads of process dwProcessId so far, in 100 ns units;
 // -1 when the system does not list it.

@@ -2,6 +2,7 @@
 #include "Gdi.h"
 
 #include "AfxResource.h"
+#include "CompatibleBitmap.h"
 #include "Dc.h"
 #include "Exception.h"
 
@@ -320,7 +321,7 @@ BOOL CBitmap::CreateBitmapIndirect(LPBITMAP lpBitmap) {
 BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight) {
     if (pDC == nullptr || pDC->m_hDC == nullptr || !CanCreate())
         return FALSE;
-    return AttachNew(::CreateCompatibleBitmap(pDC->m_hDC, nWidth, nHeight));
+    return AttachNew(AfxCreateCompatibleBitmap(pDC->m_hDC, nWidth, nHeight));
 }
 
 int CBitmap::GetBitmap(BITMAP* pBitMap) const {

@@ -105,6 +105,14 @@ const int kInsertedColumns = sizeof(kColumns) / sizeof(kColumns[0]);
 // Score columns past the stored ones take the width of the first.
 const int kScoreWidthIndex = 9;
 
+// The score forms, read first if need be: a score column each.
+int LoadedScoreFormCount() {
+    CScoreFormManager* pForms = CScoreFormManager::GetInstance();
+    if (!pForms->IsLoaded())
+        pForms->Load(GetScoreFormsFilePath());
+    return pForms->GetFormCount();
+}
+
 // What a list cell takes beside its text: the margins on both sides.
 const int kCellPadding = 12;
 
@@ -329,7 +337,11 @@ void CZelDorvaneView::OnInitialUpdate() {
 
 void CZelDorvaneView::InsertColumns() {
     CSettings* pSettings = CSettings::GetInstance();
-    for (int i = 0; i < kInsertedColumns; ++i) {
+    // No score column that the forms would take away again at once: taking a
+    // column from a list on screen costs as many Wine server calls as adding
+    // one, a hundred and more.
+    const int columns = std::min(kInsertedColumns, kFirstScoreColumn + LoadedScoreFormCount());
+    for (int i = 0; i < columns; ++i) {
         const ColumnSpec& spec = kColumns[i];
         const CString title = spec.title != 0 ? LoadText(spec.title) : CString("!");
         int width = pSettings->GetColumnWidth(i);
@@ -381,9 +393,7 @@ void CZelDorvaneView::UpdateCallScoreColumns() {
     if (!::IsWindow(m_list.m_hWnd))
         return;
     CScoreFormManager* pForms = CScoreFormManager::GetInstance();
-    if (!pForms->IsLoaded())
-        pForms->Load(GetScoreFormsFilePath());
-    const int forms = pForms->GetFormCount();
+    const int forms = LoadedScoreFormCount();
     const int wanted = kFirstScoreColumn + forms;
     while (m_list.GetColumnCount() > wanted)
         m_list.DeleteColumn(m_list.GetColumnCount() - 1);

@@ -3,6 +3,7 @@
 #include "tests/support/Misuse.h"
 
 #include "framework/AfxResource.h"
+#include "framework/CompatibleBitmap.h"
 #include "framework/Dc.h"
 #include "framework/Exception.h"
 #include "framework/Gdi.h"
@@ -568,4 +569,79 @@ TEST_F(GdiTest, BitmapsLoadFromTheResourceHandle) {
     EXPECT_FALSE(missing.LoadBitmap(101));
     AfxSetResourceHandle(nullptr);
     EXPECT_TRUE(missing.LoadBitmap(101));
+}
+
+namespace {
+
+// The pixels of hBitmap after the same drawing: a fill, a frame, text in the
+// GUI font, a pattern raster operation and a mask blit.
+std::vector<DWORD> DrawnPixels(HBITMAP hBitmap, int w, int h) {
+    HDC hdc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ hOld = ::SelectObject(hdc, hBitmap);
+    RECT rect = {0, 0, w, h};
+    ::FillRect(hdc, &rect, ::GetSysColorBrush(COLOR_BTNFACE));
+    RECT frame = {2, 2, w - 2, h - 2};
+    ::FrameRect(hdc, &frame, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    HGDIOBJ hOldFont = ::SelectObject(hdc, ::GetStockObject(DEFAULT_GUI_FONT));
+    ::SetBkMode(hdc, TRANSPARENT);
+    ::TextOutA(hdc, 4, 3, "Zel Moxel", 9);
+    ::SelectObject(hdc, hOldFont);
+    HBRUSH hBrush = ::CreateSolidBrush(RGB(90, 120, 200));
+    HGDIOBJ hOldBrush = ::SelectObject(hdc, hBrush);
+    ::PatBlt(hdc, w / 2, 0, w / 4, h, PATINVERT);
+    HBITMAP hMask = ::CreateBitmap(8, 8, 1, 1, nullptr);
+    HDC hdcMask = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ hOldMask = ::SelectObject(hdcMask, hMask);
+    ::PatBlt(hdcMask, 0, 0, 8, 8, WHITENESS);
+    ::PatBlt(hdcMask, 2, 2, 4, 4, BLACKNESS);
+    ::SetBkColor(hdc, RGB(255, 255, 255));
+    ::BitBlt(hdc, 1, 1, 8, 8, hdcMask, 0, 0, 0x00B8074A);
+    ::SelectObject(hdcMask, hOldMask);
+    ::DeleteDC(hdcMask);
+    ::DeleteObject(hMask);
+    ::SelectObject(hdc, hOldBrush);
+    ::DeleteObject(hBrush);
+    ::SelectObject(hdc, hOld);
+    std::vector<DWORD> pixels(static_cast<size_t>(w * h));
+    BITMAPINFO info = AfxTopDownDibHeader(w, h);
+    ::GetDIBits(hdc, hBitmap, 0, static_cast<UINT>(h), pixels.data(), &info, DIB_RGB_COLORS);
+    ::DeleteDC(hdc);
+    return pixels;
+}
+
+} // namespace
+
+TEST_F(GdiTest, CompatibleBitmapsOfTheScreenAreDibSectionsThatDrawAsTheDisplaysOwnDo) {
+    const int w = 64, h = 20;
+    HDC hScreen = ::GetDC(nullptr);
+    HBITMAP hOurs = AfxCreateCompatibleBitmap(hScreen, w, h);
+    HBITMAP hDisplays = ::CreateCompatibleBitmap(hScreen, w, h);
+    ASSERT_NE(nullptr, hOurs);
+    ASSERT_NE(nullptr, hDisplays);
+    DIBSECTION section = {};
+    EXPECT_EQ(static_cast<int>(sizeof(section)), ::GetObject(hOurs, sizeof(section), &section));
+    EXPECT_EQ(32, section.dsBm.bmBitsPixel);
+    EXPECT_EQ(w, section.dsBm.bmWidth);
+    EXPECT_EQ(h, section.dsBm.bmHeight);
+    EXPECT_EQ(DrawnPixels(hDisplays, w, h), DrawnPixels(hOurs, w, h));
+    ::DeleteObject(hOurs);
+    ::DeleteObject(hDisplays);
+
+    // An empty size still makes what CreateCompatibleBitmap makes of it.
+    HBITMAP hEmpty = AfxCreateCompatibleBitmap(hScreen, 0, 0);
+    EXPECT_NE(nullptr, hEmpty);
+    ::DeleteObject(hEmpty);
+    ::ReleaseDC(nullptr, hScreen);
+
+    // A memory context keeps the format of the bitmap it holds: its first
+    // one is monochrome.
+    CDC memory;
+    ASSERT_TRUE(memory.CreateCompatibleDC(nullptr));
+    CBitmap mono;
+    ASSERT_TRUE(mono.CreateCompatibleBitmap(&memory, 8, 8));
+    BITMAP info = {};
+    mono.GetBitmap(&info);
+    EXPECT_EQ(1, info.bmBitsPixel);
+    EXPECT_NE(static_cast<int>(sizeof(DIBSECTION)),
+              ::GetObject(mono.m_hObject, sizeof(DIBSECTION), &section));
 }
