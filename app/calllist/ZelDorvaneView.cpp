@@ -435,9 +435,13 @@ void CZelDorvaneView::OnDestroy() {
     m_reportPreview.reset();
     CSettings* pSettings = CSettings::GetInstance();
     if (::IsWindow(m_list.m_hWnd)) {
+        // The User ID and Caller ID columns show their stored width plus one:
+        // storing what they show would widen them by a pixel at every start.
         const int columns = m_list.GetColumnCount();
-        for (int i = 0; i < columns; ++i)
-            pSettings->SetColumnWidth(i, m_list.GetColumnWidth(i));
+        for (int i = 0; i < columns; ++i) {
+            const int extra = i < kInsertedColumns ? kColumns[i].extraWidth : 0;
+            pSettings->SetColumnWidth(i, m_list.GetColumnWidth(i) - extra);
+        }
     }
     StopWatcher();
     m_list.SetToolTipSource(nullptr);

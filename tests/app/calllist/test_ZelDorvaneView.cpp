@@ -714,10 +714,19 @@ TEST_F(ZelDorvaneViewTest, ClosingKeepsTheColumnWidths) {
     ASSERT_NE(pView, nullptr);
     pView->GetList().SetColumnWidth(6, 77);
     pView->GetList().SetColumnWidth(2, 140);
+    const int callerIdWidth = pView->GetList().GetColumnWidth(3);
     pView->GetDocument()->OnCloseDocument();
     PumpPending();
     EXPECT_EQ(CSettings::GetInstance()->GetColumnWidth(6), 77);
-    EXPECT_EQ(CSettings::GetInstance()->GetColumnWidth(2), 140);
+    // User ID and Caller ID show one pixel more than they store, so that a
+    // list opened again shows them as wide as they were, not a pixel wider
+    // at every start.
+    EXPECT_EQ(CSettings::GetInstance()->GetColumnWidth(2), 139);
+    pView = m_bed.NewList();
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(pView->GetList().GetColumnWidth(6), 77);
+    EXPECT_EQ(pView->GetList().GetColumnWidth(2), 140);
+    EXPECT_EQ(pView->GetList().GetColumnWidth(3), callerIdWidth);
 }
 
 // ---------------------------------------------------------------------------
