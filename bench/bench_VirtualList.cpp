@@ -224,9 +224,10 @@ bool ListOf(int calls, const CBenchRecordings** ppRecordings, const std::string*
         return true;
     }
     if (g_million->Paths().empty()) {
+        if (!g_million->Make("zmbench-million", kMillion))
+            return false;
         g_millionListFile = g_million->Folder() + "million.reclist";
-        if (!g_million->Make("zmbench-million", kMillion) ||
-            !WriteListFile(*g_million, g_millionListFile))
+        if (!WriteListFile(*g_million, g_millionListFile))
             return false;
     }
     *ppRecordings = g_million;
