@@ -152,10 +152,11 @@ bool CKWFileListEntry::LoadHeader(const char* passphrase) {
     return LoadHeader(passphrase, CurrentStartTimeZone());
 }
 
-bool CKWFileListEntry::LoadHeader(const char* passphrase, const StartTimeZone& zone) {
+bool CKWFileListEntry::LoadHeader(const char* passphrase, const StartTimeZone& zone,
+                                  CHeldFolders* folders) {
     CKWRecordFileHdr header;
     m_headerLoaded = 1;
-    if (header.LoadFromFile(GetPath(), passphrase) == 0) {
+    if (header.LoadFromFile(GetPath(), passphrase, folders) == 0) {
         // A freshly made header has the encrypted flag clear: set, it says the
         // file is protected and the passphrase did not open it.
         if (header.IsEncrypted()) {

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 
+class CHeldFolders;
 struct StartTimeZone;
 
 class CKWFileListEntry {
@@ -50,8 +51,10 @@ public:
     // false, with the error texts in place, when it could not be read.
     bool LoadHeader(const char* passphrase);
     // The same, with the date shown in the zone given: a list of many
-    // recordings takes the zone once (CurrentStartTimeZone).
-    bool LoadHeader(const char* passphrase, const StartTimeZone& zone);
+    // recordings takes the zone once (CurrentStartTimeZone), and may hold the
+    // folders of its files (folders, or null).
+    bool LoadHeader(const char* passphrase, const StartTimeZone& zone,
+                    CHeldFolders* folders = nullptr);
     // Sets the bookmark flag as the header would read with the area (start, end)
     // set, or cleared by (-1, -1). The file is not changed.
     void SetBookmark(int start, int end, const char* passphrase);

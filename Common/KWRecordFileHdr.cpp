@@ -135,7 +135,8 @@ uint32_t CKWRecordFileHdr::Read(CFile& file, const char* passphrase) {
     try {
         uint8_t head[kV5AudioOffset];
         const uint32_t got = ReadFully(file, head, sizeof head);
-        return Parse(head, got, file.GetLength(), passphrase);
+        return Parse(
+            head, got, [&file] { return file.GetLength(); }, passphrase);
     } catch (CException* e) {
         e->Delete();
         KWTRACE_ERROR(("CKWRecordFileHdr::Read: the file could not be read\n"));
@@ -145,7 +146,8 @@ uint32_t CKWRecordFileHdr::Read(CFile& file, const char* passphrase) {
 }
 
 // head holds the first got bytes of a file of fileLength bytes.
-uint32_t CKWRecordFileHdr::Parse(const uint8_t* head, uint32_t got, ULONGLONG fileLength,
+uint32_t CKWRecordFileHdr::Parse(const uint8_t* head, uint32_t got,
+                                 const std::function<uint64_t()>& fileLength,
                                  const char* passphrase) {
     Fill(kOffVersion, head, got, 0, 4);
     const uint32_t version = GetUInt(kOffVersion);
@@ -162,7 +164,7 @@ uint32_t CKWRecordFileHdr::Parse(const uint8_t* head, uint32_t got, ULONGLONG fi
         SetUInt(kOffHeaderLength, length);
         Fill(kMinHeaderLength, head, got, kMinHeaderLength, length - kMinHeaderLength);
         if (version == kVersionCurrent && GetDuration() == 0)
-            SetDuration(DurationFromAudioSize(fileLength, length));
+            SetDuration(DurationFromAudioSize(fileLength(), length));
         m_storedLength = length;
         m_readOk = true;
         return length;
@@ -295,14 +297,14 @@ bool CKWRecordFileHdr::WriteEncrypted(CFile& file) {
     return true;
 }
 
-// The read through ReadFileHead spares a search the cost of a CFile per header.
-uint32_t CKWRecordFileHdr::LoadFromFile(const char* path, const char* passphrase) {
+// The read through CFileHead spares a search the cost of a CFile per header.
+uint32_t CKWRecordFileHdr::LoadFromFile(const char* path, const char* passphrase,
+                                        CHeldFolders* folders) {
     uint8_t head[kV5AudioOffset];
     UINT got = 0;
-    ULONGLONG fileLength = 0;
-    const FileHeadRead read = path && *path
-                                  ? ReadFileHead(path, head, sizeof head, &got, &fileLength)
-                                  : FileHeadRead::kNotOpened;
+    CFileHead file;
+    const FileHeadRead read = path && *path ? file.Read(path, head, sizeof head, &got, folders)
+                                            : FileHeadRead::kNotOpened;
     if (read == FileHeadRead::kNotOpened) {
         memset(m_record, 0, sizeof m_record);
         SetUInt(kOffVersion, kVersionCurrent);
@@ -320,7 +322,8 @@ uint32_t CKWRecordFileHdr::LoadFromFile(const char* path, const char* passphrase
         SetReadError();
         return 0;
     }
-    return Parse(head, got, fileLength, passphrase);
+    return Parse(
+        head, got, [&file] { return file.GetLength(); }, passphrase);
 }
 
 bool CKWRecordFileHdr::SaveToFile(const char* path) {

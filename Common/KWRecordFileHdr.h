@@ -17,8 +17,10 @@
 #include "framework/AfxString.h"
 
 #include <cstdint>
+#include <functional>
 
 class CFile;
+class CHeldFolders;
 
 class CKWRecordFileHdr {
 public:
@@ -80,7 +82,10 @@ public:
     // False when nothing was written: the header's read failed, or the file
     // reported an error.
     bool Write(CFile& file);
-    uint32_t LoadFromFile(const char* path, const char* passphrase);
+    // Read from the file at path (ReadFileHead's way); folders, when given, hold
+    // its folder through a run over many files.
+    uint32_t LoadFromFile(const char* path, const char* passphrase,
+                          CHeldFolders* folders = nullptr);
     bool SaveToFile(const char* path);
     // Writes the header alone as a new file at path (replacing one there), in
     // the full layout of the current version whatever layout it was read in:
@@ -134,8 +139,10 @@ private:
     void Fill(uint32_t recordOffset, const uint8_t* head, uint32_t got, uint32_t headOffset,
               uint32_t count);
     // Fills the record from the first got bytes of a file (head) as Read does;
-    // returns what Read returns.
-    uint32_t Parse(const uint8_t* head, uint32_t got, ULONGLONG fileLength, const char* passphrase);
+    // returns what Read returns. The file's length is asked for only by a
+    // header that takes its duration from it.
+    uint32_t Parse(const uint8_t* head, uint32_t got, const std::function<uint64_t()>& fileLength,
+                   const char* passphrase);
     int32_t DurationFromAudioSize(ULONGLONG fileLength, uint32_t headerLength) const;
     uint32_t ParseEncrypted(const uint8_t* data, uint32_t got, const char* passphrase);
     // Opens path with CFile's flags and writes the header there.

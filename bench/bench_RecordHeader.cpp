@@ -1,5 +1,6 @@
 // Reading the headers of a folder of 10,000 recordings, as a search does: our
-// CKWRecordFileHdr::LoadFromFile against a native baseline of POSIX open, read
+// CKWRecordFileHdr::LoadFromFile with the folder held (CHeldFolders) against a
+// native baseline of POSIX open, read
 // of 1,440 bytes and close on the same files. The baseline's Unix paths are the
 // folder's Unix path (UnixPathFromWindows, once) followed by each file name, so
 // that it pays nothing for Wine's path translation.
@@ -152,8 +153,9 @@ template <class ReadHeader> void ScanFolder(benchmark::State& state, ReadHeader 
 void BM_LoadFromFile(benchmark::State& state) {
     const RecordingFolder& folder = Folder();
     CKWRecordFileHdr hdr;
+    CHeldFolders held;
     ScanFolder(state, [&](int i) {
-        return hdr.LoadFromFile(folder.windowsPaths[i].c_str(), "") == kHeaderBytes;
+        return hdr.LoadFromFile(folder.windowsPaths[i].c_str(), "", &held) == kHeaderBytes;
     });
 }
 

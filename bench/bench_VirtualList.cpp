@@ -7,9 +7,13 @@
 // (CZelDorvaneView over CZelDorvaneDoc), driven the same way on a list of the
 // same size. The recording list is also timed opening its ".reclist" file as
 // File Open does (the document reads every recording, the view shows the
-// list), and reports the heap it holds per call once open and after the
-// scroll. The program ends with the call list's cost per page beside the
-// plain list's. Run through scripts/bench.sh.
+// list), at 100,000 calls and at a million (over recordings of their own, made
+// when that benchmark first runs), beside a native reference that reads the
+// same list file and opens, reads and closes every header with POSIX calls on
+// one thread; it reports the heap it holds per call once open and after the
+// scroll. The program ends with the call list's cost per page beside the plain
+// list's, and each open's time beside the native read's. Run through
+// scripts/bench.sh.
 #include "native/benchmark.h"
 
 #include "BenchHeap.h"
@@ -24,6 +28,10 @@
 
 #include "framework/File.h"
 #include "framework/ListCtrl.h"
+#include "framework/UnixPath.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -35,6 +43,7 @@ namespace {
 
 const UINT kListId = 100;
 const int kRows = 100000;
+const int kMillion = 1000000;
 // The list's size in both scrolls, so that a page holds as many rows.
 const int kListWidth = 780;
 const int kListHeight = 560;
@@ -182,7 +191,9 @@ BENCHMARK(BM_VirtualListScrollTopToBottom)
 // The call list of a recording list of 100,000 calls
 
 CBenchRecordings* g_recordings = nullptr;
-std::string g_listFile; // a ".reclist" of every recording
+std::string g_listFile;                // a ".reclist" of every recording
+CBenchRecordings* g_million = nullptr; // made when a list of a million calls first opens
+std::string g_millionListFile;
 CMdiScaffold* g_mdi = nullptr;
 size_t g_heapBeforeOpen = 0;
 
@@ -190,12 +201,46 @@ double HeapPerCall(size_t heapNow) {
     return heapNow > g_heapBeforeOpen ? double(heapNow - g_heapBeforeOpen) / kRows : 0.0;
 }
 
+// Writes the list file as the document writes it.
+bool WriteListFile(const CBenchRecordings& recordings, const std::string& path) {
+    std::string text = "<root>\r\n";
+    for (const std::string& recording : recordings.Paths())
+        text += "   <rec>" + recording + "</rec>\r\n";
+    text += "   <Folder></Folder>\r\n</root>\r\n";
+    CFile file;
+    if (!file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite))
+        return false;
+    file.Write(text.data(), static_cast<UINT>(text.size()));
+    file.Close();
+    return true;
+}
+
+// The recordings of a list of calls calls, and its file; false when they could
+// not be made.
+bool ListOf(int calls, const CBenchRecordings** ppRecordings, const std::string** ppFile) {
+    if (calls == kRows) {
+        *ppRecordings = g_recordings;
+        *ppFile = &g_listFile;
+        return true;
+    }
+    if (g_million->Paths().empty()) {
+        if (!g_million->Make("zmbench-million", kMillion))
+            return false;
+        g_millionListFile = g_million->Folder() + "million.reclist";
+        if (!WriteListFile(*g_million, g_millionListFile))
+            return false;
+    }
+    *ppRecordings = g_million;
+    *ppFile = &g_millionListFile;
+    return true;
+}
+
 // Opens the list file as File Open does: the document reads it, the view
 // shows it. Null when it did not open whole.
-CZelDorvaneDoc* OpenList() {
+CZelDorvaneDoc* OpenList(const std::string& listFile, int calls) {
     auto* pDoc =
-        dynamic_cast<CZelDorvaneDoc*>(g_mdi->m_pTemplate->OpenDocumentFile(g_listFile.c_str()));
-    if (pDoc != nullptr && pDoc->GetRecordingCount() != kRows) {
+        dynamic_cast<CZelDorvaneDoc*>(g_mdi->m_pTemplate->OpenDocumentFile(listFile.c_str()));
+    if (pDoc != nullptr && pDoc->GetRecordingCount() != calls) {
         pDoc->OnCloseDocument();
         return nullptr;
     }
@@ -211,28 +256,109 @@ void PaintFrame() {
     ::RedrawWindow(g_mdi->m_hFrame, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
+// The heap counted per call is what the open list holds beyond the heap just
+// before it opened.
 void BM_CallListOpen(benchmark::State& state) {
+    const int calls = static_cast<int>(state.range(0));
+    const CBenchRecordings* pRecordings = nullptr;
+    const std::string* pListFile = nullptr;
+    if (!ListOf(calls, &pRecordings, &pListFile)) {
+        state.SkipWithError("the recordings could not be made");
+        return;
+    }
     double perCall = 0;
     for (auto _ : state) {
-        CZelDorvaneDoc* pDoc = OpenList();
+        state.PauseTiming();
+        const size_t heapBefore = HeapBytesInUse();
+        state.ResumeTiming();
+        CZelDorvaneDoc* pDoc = OpenList(*pListFile, calls);
         if (pDoc == nullptr) {
             state.SkipWithError("the list did not open whole");
             break;
         }
         PaintFrame();
         state.PauseTiming();
-        perCall = HeapPerCall(HeapBytesInUse());
+        const size_t heapOpen = HeapBytesInUse();
+        perCall = heapOpen > heapBefore ? double(heapOpen - heapBefore) / calls : 0.0;
         pDoc->OnCloseDocument();
         state.ResumeTiming();
     }
     state.counters["heap_bytes_per_call"] = perCall;
 }
-BENCHMARK(BM_CallListOpen)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_CallListOpen)
+    ->ArgName("calls")
+    ->Arg(kRows)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+BENCHMARK(BM_CallListOpen)
+    ->ArgName("calls")
+    ->Arg(kMillion)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+// The native reference of the open: the list file read whole, and every
+// recording it names opened in its folder, its header read and closed, with
+// POSIX calls on one thread.
+void BM_NativeListRead(benchmark::State& state) {
+    const int calls = static_cast<int>(state.range(0));
+    const CBenchRecordings* pRecordings = nullptr;
+    const std::string* pListFile = nullptr;
+    std::string unixList;
+    if (!ListOf(calls, &pRecordings, &pListFile) ||
+        !UnixPathFromWindows(pListFile->c_str(), unixList)) {
+        state.SkipWithError("the recordings could not be made");
+        return;
+    }
+    static const char kOpen[] = "<rec>", kClose[] = "</rec>";
+    char header[CBenchRecordings::kHeaderSize];
+    for (auto _ : state) {
+        std::string text;
+        const int list = open(unixList.c_str(), O_RDONLY | O_CLOEXEC);
+        char block[65536];
+        ssize_t got = 0;
+        while (list >= 0 && (got = read(list, block, sizeof block)) > 0)
+            text.append(block, static_cast<size_t>(got));
+        if (list >= 0)
+            close(list);
+        const int folder = open(pRecordings->UnixFolder().c_str(), O_RDONLY | O_DIRECTORY);
+        int found = 0;
+        for (size_t at = text.find(kOpen); at != std::string::npos && folder >= 0;
+             at = text.find(kOpen, at)) {
+            at += sizeof kOpen - 1;
+            const size_t end = text.find(kClose, at);
+            if (end == std::string::npos)
+                break;
+            const size_t name = text.rfind('\\', end) + 1;
+            const std::string file = text.substr(name, end - name);
+            const int fd = openat(folder, file.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0 && read(fd, header, sizeof header) == static_cast<ssize_t>(sizeof header))
+                ++found;
+            if (fd >= 0)
+                close(fd);
+            at = end;
+        }
+        if (folder >= 0)
+            close(folder);
+        if (found != calls) {
+            state.SkipWithError("the read did not read every header");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_NativeListRead)
+    ->ArgName("calls")
+    ->Arg(kRows)
+    ->Arg(kMillion)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 // The call list is made as large as the plain list, so that a page holds as
 // many rows.
 void BM_CallListScrollTopToBottom(benchmark::State& state) {
-    CZelDorvaneDoc* pDoc = OpenList();
+    CZelDorvaneDoc* pDoc = OpenList(g_listFile, kRows);
     CZelDorvaneView* pView = pDoc != nullptr ? ViewOf(pDoc) : nullptr;
     if (pView == nullptr) {
         state.SkipWithError("the list did not open whole");
@@ -260,6 +386,9 @@ public:
             auto it = run.counters.find("pages");
             if (it != run.counters.end() && it->second.value > 0 && !run.error_occurred)
                 m_msPerPage[run.benchmark_name()] = 1000.0 / it->second.value;
+            if (!run.error_occurred && run.iterations > 0)
+                m_msPerRun[run.benchmark_name().substr(0, run.benchmark_name().find("/iter"))] =
+                    run.GetAdjustedRealTime();
         }
     }
     void PrintComparison() const {
@@ -269,25 +398,21 @@ public:
         if (list != m_msPerPage.end() && plain != m_msPerPage.end())
             std::printf("call list / plain list: %.1f / %.1f ms a page = %.2f\n", list->second,
                         plain->second, list->second / plain->second);
+        for (int calls : {kRows, kMillion}) {
+            const std::string arg = "/calls:" + std::to_string(calls);
+            const auto open = m_msPerRun.find("BM_CallListOpen" + arg);
+            const auto native = m_msPerRun.find("BM_NativeListRead" + arg);
+            if (open != m_msPerRun.end() && native != m_msPerRun.end() && native->second > 0)
+                std::printf("list open of %d calls / native read: %.0f / %.0f ms, "
+                            "ours_per_native=%.2f\n",
+                            calls, open->second, native->second, open->second / native->second);
+        }
     }
 
 private:
     std::map<std::string, double> m_msPerPage;
+    std::map<std::string, double> m_msPerRun; // ms, by name without the iterations
 };
-
-// Writes the list file as the document writes it.
-bool WriteListFile(const std::string& path) {
-    std::string text = "<root>\r\n";
-    for (const std::string& recording : g_recordings->Paths())
-        text += "   <rec>" + recording + "</rec>\r\n";
-    text += "   <Folder></Folder>\r\n</root>\r\n";
-    CFile file;
-    if (!file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite))
-        return false;
-    file.Write(text.data(), static_cast<UINT>(text.size()));
-    file.Close();
-    return true;
-}
 
 } // namespace
 
@@ -297,6 +422,8 @@ int main(int argc, char** argv) {
         return 1;
     int result = 1;
     CBenchRecordings recordings;
+    CBenchRecordings million;
+    g_million = &million;
     {
         CStoreTestFolders folders("ZMBenchVirtualList");
         g_recordings = &recordings;
@@ -304,7 +431,7 @@ int main(int argc, char** argv) {
         g_mdi = &mdi;
         const bool made = recordings.Make("zmbench-list", kRows);
         g_listFile = recordings.Folder() + "calls.reclist";
-        if (!made || !WriteListFile(g_listFile)) {
+        if (!made || !WriteListFile(recordings, g_listFile)) {
             std::fprintf(stderr, "bench_VirtualList: the recordings could not be made in %s\n",
                          recordings.Folder().c_str());
         } else if (!mdi.SetUp(new CDocManager, IDR_ZELTYPE, RUNTIME_CLASS(CZelDorvaneDoc),
@@ -327,6 +454,7 @@ int main(int argc, char** argv) {
         CSettings::DeleteInstance();
     }
     recordings.Remove();
+    million.Remove();
     benchmark::Shutdown();
     return result;
 }

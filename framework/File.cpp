@@ -423,7 +423,7 @@ void CFile::Remove(LPCSTR lpszFileName) {
 }
 
 // ---------------------------------------------------------------------------
-// ReadFileHead
+// CFileHead
 
 namespace {
 
@@ -455,15 +455,44 @@ FileHeadRead ReadHeadThroughCFile(LPCSTR path, void* buffer, UINT size, UINT* pG
 
 } // namespace
 
-FileHeadRead ReadFileHead(LPCSTR path, void* buffer, UINT size, UINT* pGot, ULONGLONG* pLength) {
+FileHeadRead CFileHead::Read(LPCSTR path, void* buffer, UINT size, UINT* pGot,
+                             CHeldFolders* folders) {
+    Close();
+    m_length = 0;
     *pGot = 0;
-    *pLength = 0;
     if (path == nullptr || std::strlen(path) >= MAX_PATH)
         return FileHeadRead::kNotOpened;
     FileHeadRead result = FileHeadRead::kNotOpened;
-    if (ReadHeadDirectly(path, buffer, size, pGot, pLength, &result))
+    if (ReadHeadDirectly(path, buffer, size, pGot, folders, &m_fd, &result)) {
+        // A file that ended before the buffer did is as long as what was read.
+        if (m_fd >= 0 && *pGot < size) {
+            m_length = *pGot;
+            Close();
+        }
         return result;
-    return ReadHeadThroughCFile(path, buffer, size, pGot, pLength);
+    }
+    return ReadHeadThroughCFile(path, buffer, size, pGot, &m_length);
+}
+
+ULONGLONG CFileHead::GetLength() {
+    if (m_fd >= 0) {
+        m_length = LengthOfHeadFile(m_fd);
+        Close();
+    }
+    return m_length;
+}
+
+void CFileHead::Close() {
+    if (m_fd >= 0)
+        CloseHeadFile(m_fd);
+    m_fd = -1;
+}
+
+FileHeadRead ReadFileHead(LPCSTR path, void* buffer, UINT size, UINT* pGot, ULONGLONG* pLength) {
+    CFileHead head;
+    const FileHeadRead result = head.Read(path, buffer, size, pGot);
+    *pLength = result == FileHeadRead::kRead ? head.GetLength() : 0;
+    return result;
 }
 
 // ---------------------------------------------------------------------------

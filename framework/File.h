@@ -15,8 +15,9 @@
 // CreateFileA + ReadFile + CloseHandle, which go through the Wine server
 // (bench/bench_File.cpp). A file of the folder of the last open is opened on its
 // Unix path without asking Wine (OpenInLastFolder), and a reader that denies
-// writers takes its sharing with one lock call and one test: a search's header
-// read is an open, an fstat, the two lock calls, the read and a close.
+// writers takes its sharing with one lock call and one test. A search's header
+// read (CFileHead) is an open relative to its held folder, one test of the
+// locks, the read and a close.
 // A path without a Unix form (devices such as NUL or COM1, pipes, UNC paths) or
 // naming something that is not a regular file or folder is opened with
 // CreateFileA instead, and then behaves exactly as Win32 does.
@@ -74,7 +75,10 @@
 
 #include <windows.h>
 
+#include <deque>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class CFileException;
@@ -257,18 +261,76 @@ private:
 #endif
 };
 
-// How ReadFileHead ended: the bytes were read; the file could not be opened (as
+// How a head read ended: the bytes were read; the file could not be opened (as
 // CFile::Open fails: missing, a folder, no permission, a sharing conflict, a path
 // of MAX_PATH characters or more); or it opened but a read failed.
 enum class FileHeadRead { kRead, kNotOpened, kReadFailed };
 
-// Reads the first bytes of a file (up to size, fewer only at its end) into buffer
-// and tells the file's length, as CFile::Open(modeRead | shareDenyWrite), Read and
-// GetLength would, for the many small reads of a search. Under Wine a plain name
-// in the folder of the last open (OpenInLastFolder) costs an open, an fstat, the
-// sharing locks, a read and a close, without the full-path work and the objects
-// of a CFile; any other path, and every path on Windows, is read through CFile. *pGot and *pLength
-// are 0 unless the result is kRead.
+// Folders held open through a run of reads of many files in them (a search's
+// walk, the reading of a recording list): under Wine a plain name in a held
+// folder is opened relative to the folder's descriptor, so the system does not
+// walk the folder's whole Unix path again for every file. A folder is held from
+// the first read in it to the object's end, so a folder renamed meanwhile is
+// still the one read. At most kMostHeld are held; files of other folders are
+// read as without the object. Threads may share one object. On Windows it
+// holds nothing.
+class CHeldFolders {
+public:
+    static constexpr size_t kMostHeld = 64;
+
+    CHeldFolders();
+    ~CHeldFolders();
+    CHeldFolders(const CHeldFolders&) = delete;
+    CHeldFolders& operator=(const CHeldFolders&) = delete;
+
+#ifdef __WINE__
+    // Opens the plain name of fullPath in its held folder (holding the folder
+    // first) with open(2)'s flags, as OpenInLastFolder does: true with *pFd (or
+    // -1 and errno) when the open was made; false when the path needs Wine's
+    // translation or its folder cannot be held.
+    bool OpenIn(LPCSTR fullPath, int flags, int* pFd);
+
+private:
+    // The folder's descriptor, -1 when it is not held.
+    int FolderDescriptor(std::string_view windowsFolder);
+
+    SRWLOCK m_lock;
+    std::deque<std::string> m_names;                         // Windows paths, with their separators
+    std::unordered_map<std::string_view, int> m_descriptors; // keyed by m_names; -1: no folder
+#endif
+};
+
+// The first bytes of a file, read as CFile::Open(modeRead | shareDenyWrite) and
+// Read would, for the many small reads of a search or a recording list. Under
+// Wine a plain name in a held folder or in the folder of the last open
+// (OpenInLastFolder) costs an open, one test of the sharing locks, a read and
+// a close, without the full-path work and the objects of a CFile; any other
+// path, and every path on Windows, is read through CFile. The file stays open
+// until the object goes or reads again, so that the system is asked for its
+// length only when the caller needs it.
+class CFileHead {
+public:
+    CFileHead() = default;
+    ~CFileHead() { Close(); }
+    CFileHead(const CFileHead&) = delete;
+    CFileHead& operator=(const CFileHead&) = delete;
+
+    // Reads up to size bytes (fewer only at the end of the file) from the start
+    // of path into buffer; *pGot is 0 unless the result is kRead. folders, when
+    // given, hold the folder of path.
+    FileHeadRead Read(LPCSTR path, void* buffer, UINT size, UINT* pGot,
+                      CHeldFolders* folders = nullptr);
+    // The length of the file that the last Read read; 0 when it did not read.
+    ULONGLONG GetLength();
+
+private:
+    void Close();
+
+    int m_fd = -1; // the file read directly, still open; else -1
+    ULONGLONG m_length = 0;
+};
+
+// A CFileHead's read of path with the file's length (*pLength 0 unless kRead).
 FileHeadRead ReadFileHead(LPCSTR path, void* buffer, UINT size, UINT* pGot, ULONGLONG* pLength);
 
 // A file in memory that grows in steps of nGrowBytes (the framework's CMemFile).

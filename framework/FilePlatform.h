@@ -28,7 +28,12 @@ struct FileOpenRequest {
 // where the system does not know of our opens), else NO_ERROR.
 DWORD CheckNotOpenByUs(LPCSTR windowsPath);
 
-// ReadFileHead without a CFile: true, with *pResult, when the platform read the
-// head itself; false when it is to be read through CFile.
-bool ReadHeadDirectly(LPCSTR path, void* buffer, UINT size, UINT* pGot, ULONGLONG* pLength,
-                      FileHeadRead* pResult);
+// CFileHead's read without a CFile: true, with *pResult, when the platform read
+// the head itself (then *pFd is the file, left open, or -1); false when it is to
+// be read through CFile.
+bool ReadHeadDirectly(LPCSTR path, void* buffer, UINT size, UINT* pGot, CHeldFolders* folders,
+                      int* pFd, FileHeadRead* pResult);
+
+// The length of a file that ReadHeadDirectly left open.
+ULONGLONG LengthOfHeadFile(int fd);
+void CloseHeadFile(int fd);

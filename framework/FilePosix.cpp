@@ -425,36 +425,51 @@ bool CFile::DescriptorStatus(CFileStatus& rStatus, const FILETIME* pCreated, boo
 }
 
 // ---------------------------------------------------------------------------
-// ReadFileHead
+// CFileHead
 
-bool ReadHeadDirectly(LPCSTR path, void* buffer, UINT size, UINT* pGot, ULONGLONG* pLength,
-                      FileHeadRead* pResult) {
+// The reader takes no sharing of its own: it only asks whether an open of ours
+// holds the file for writing or denies reading, as a CFile reader that denies
+// writers would, with one call instead of three (a lock, the test, and the
+// unlock at close). A writer that opens while the bytes are read is therefore
+// not refused, as it would be by a CFile reader; the read is over a few
+// microseconds after the test, and a writer of a header tells the lists of its
+// change, which read the header again.
+bool ReadHeadDirectly(LPCSTR path, void* buffer, UINT size, UINT* pGot, CHeldFolders* folders,
+                      int* pFd, FileHeadRead* pResult) {
+    const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     int fd = -1;
-    if (!OpenInLastFolder(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, &fd))
+    if (!(folders != nullptr && folders->OpenIn(path, flags, &fd)) &&
+        !OpenInLastFolder(path, flags, &fd))
         return false;
     *pResult = FileHeadRead::kNotOpened;
+    *pFd = -1;
     if (fd < 0)
         return true;
-    struct stat st;
-    if (::fstat(fd, &st) < 0) {
+    ShareRequest request{};
+    request.read = request.shareRead = true;
+    bool conflict = false;
+    if (LockRuns(fd, F_OFD_GETLK, F_WRLCK, ConflictingBytes(request), &conflict) == 0 && conflict) {
         ::close(fd);
         return true;
     }
-    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-        // A device or a pipe: CFile hands it to Win32.
+    const ssize_t got = ReadUpTo(fd, static_cast<char*>(buffer), size);
+    if (got < 0) {
+        // A folder opens, but does not read: as for CFile, it does not open.
+        *pResult = errno == EISDIR ? FileHeadRead::kNotOpened : FileHeadRead::kReadFailed;
         ::close(fd);
-        return false;
+        return true;
     }
-    ShareRequest request{};
-    request.read = request.shareRead = true;
-    if (S_ISREG(st.st_mode) && AcquireShare(fd, request) == NO_ERROR) {
-        const ssize_t got = ReadUpTo(fd, static_cast<char*>(buffer), size);
-        *pResult = got < 0 ? FileHeadRead::kReadFailed : FileHeadRead::kRead;
-        if (got >= 0) {
-            *pGot = static_cast<UINT>(got);
-            *pLength = static_cast<ULONGLONG>(st.st_size);
-        }
-    }
-    ::close(fd);
+    *pGot = static_cast<UINT>(got);
+    *pResult = FileHeadRead::kRead;
+    *pFd = fd;
     return true;
+}
+
+ULONGLONG LengthOfHeadFile(int fd) {
+    struct stat st;
+    return ::fstat(fd, &st) == 0 ? static_cast<ULONGLONG>(st.st_size) : 0;
+}
+
+void CloseHeadFile(int fd) {
+    ::close(fd);
 }

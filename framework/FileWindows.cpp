@@ -55,6 +55,12 @@ DWORD CheckNotOpenByUs(LPCSTR) {
     return NO_ERROR;
 }
 
-bool ReadHeadDirectly(LPCSTR, void*, UINT, UINT*, ULONGLONG*, FileHeadRead*) {
+bool ReadHeadDirectly(LPCSTR, void*, UINT, UINT*, CHeldFolders*, int*, FileHeadRead*) {
     return false;
 }
+
+ULONGLONG LengthOfHeadFile(int) {
+    return 0;
+}
+
+void CloseHeadFile(int) {}

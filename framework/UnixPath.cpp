@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -190,6 +191,59 @@ bool OpenInLastFolder(LPCSTR fullPath, int flags, int* pFd) {
     return true;
 }
 
+CHeldFolders::CHeldFolders() {
+    InitializeSRWLock(&m_lock);
+}
+
+CHeldFolders::~CHeldFolders() {
+    for (const auto& folder : m_descriptors)
+        if (folder.second >= 0)
+            ::close(folder.second);
+}
+
+bool CHeldFolders::OpenIn(LPCSTR fullPath, int flags, int* pFd) {
+    const char* slash = fullPath ? std::strrchr(fullPath, '\\') : nullptr;
+    if (!slash || !IsPlainName(slash + 1))
+        return false;
+    const int folder = FolderDescriptor(std::string_view(fullPath, slash + 1 - fullPath));
+    if (folder < 0)
+        return false;
+    const int fd = ::openat(folder, slash + 1, flags & ~O_CREAT);
+    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR))
+        return false;
+    *pFd = fd;
+    return true;
+}
+
+// The folder is looked up through Wine once, outside the lock; of two threads
+// that hold it at once, the first one's descriptor is kept.
+int CHeldFolders::FolderDescriptor(std::string_view windowsFolder) {
+    AcquireSRWLockShared(&m_lock);
+    const auto known = m_descriptors.find(windowsFolder);
+    const bool full = m_descriptors.size() >= kMostHeld;
+    const int held = known != m_descriptors.end() ? known->second : -1;
+    ReleaseSRWLockShared(&m_lock);
+    if (known != m_descriptors.end() || full)
+        return held;
+
+    std::string unixFolder;
+    int folder = -1;
+    if (UnixPathFromWindows(std::string(windowsFolder).c_str(), unixFolder))
+        folder = ::open(unixFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    AcquireSRWLockExclusive(&m_lock);
+    const auto again = m_descriptors.find(windowsFolder);
+    if (again != m_descriptors.end() || m_descriptors.size() >= kMostHeld) {
+        if (folder >= 0)
+            ::close(folder);
+        folder = again != m_descriptors.end() ? again->second : -1;
+    } else {
+        m_names.emplace_back(windowsFolder);
+        m_descriptors.emplace(m_names.back(), folder);
+    }
+    ReleaseSRWLockExclusive(&m_lock);
+    return folder;
+}
+
 PathKind KindOfPath(LPCSTR windowsPath) {
     if (!windowsPath || !*windowsPath)
         return PathKind::kMissing;
@@ -312,5 +366,9 @@ bool ListPlainFolder(LPCSTR, std::vector<PlainFolderItem>& items) {
     items.clear();
     return false;
 }
+
+CHeldFolders::CHeldFolders() = default;
+
+CHeldFolders::~CHeldFolders() = default;
 
 #endif

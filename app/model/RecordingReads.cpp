@@ -72,7 +72,7 @@ CRecordingReads::CRecordingReads(const char* passphrase)
 }
 
 bool CRecordingReads::LoadHeader(CKWFileListEntry& entry) const {
-    return entry.LoadHeader(m_passphrase.c_str(), m_zone);
+    return entry.LoadHeader(m_passphrase.c_str(), m_zone, &m_folders);
 }
 
 void CRecordingReads::LoadScores(CScoredFileListEntry& entry) {

@@ -5,11 +5,15 @@
 // since asking the system for it costs more than showing a date, and lists
 // each score folder once, since all score files lie in one folder and few
 // recordings have one: the listing spares each recording the lookup of a
-// missing file, which costs Wine a scan of that folder. ForEachIndex spreads
-// the reads, a file open each, over the calling thread and a few helpers.
+// missing file, which costs Wine a scan of that folder. It holds the folders
+// of the recordings read (CHeldFolders), so that each header's open starts at
+// its folder. ForEachIndex spreads the reads, a file open each, over the
+// calling thread and a few helpers.
 #pragma once
 
 #include "Common/KWRecordTexts.h"
+
+#include "framework/File.h"
 
 #include <windows.h>
 
@@ -48,6 +52,7 @@ private:
 
     std::string m_passphrase;
     StartTimeZone m_zone;
+    mutable CHeldFolders m_folders;
     // Upper-cased names of the score files in each score folder seen; a
     // folder that could not be listed is in neither.
     SRWLOCK m_scoreGuard;

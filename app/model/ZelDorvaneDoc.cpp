@@ -18,6 +18,7 @@
 #include "framework/WinApp.h"
 
 #include <cstring>
+#include <string_view>
 #include <unordered_set>
 
 namespace {
@@ -93,18 +94,30 @@ CScoredFileListEntry* CZelDorvaneDoc::GetRecording(int index) const {
     return m_entries[static_cast<size_t>(index)];
 }
 
+const char* CZelDorvaneDoc::PathKey::Text() const {
+    return pEntry != nullptr ? pEntry->GetPath() : path;
+}
+
+size_t CZelDorvaneDoc::PathKeyHash::operator()(const PathKey& key) const {
+    return std::hash<std::string_view>()(key.Text());
+}
+
+bool CZelDorvaneDoc::PathKeyEqual::operator()(const PathKey& a, const PathKey& b) const {
+    return std::strcmp(a.Text(), b.Text()) == 0;
+}
+
 int CZelDorvaneDoc::ContainsRecording(const CKWFileListEntry* pEntry) const {
-    return pEntry != nullptr && m_index.count(pEntry->GetPath()) != 0 ? 1 : 0;
+    return pEntry != nullptr && m_index.count({nullptr, pEntry->GetPath()}) != 0 ? 1 : 0;
 }
 
 int CZelDorvaneDoc::FindRecording(const char* path) const {
     if (path == nullptr)
         return -1;
-    auto it = m_index.find(path);
+    auto it = m_index.find({nullptr, path});
     if (it == m_index.end())
         return -1;
     for (size_t i = 0; i < m_entries.size(); ++i)
-        if (m_entries[i] == it->second)
+        if (m_entries[i] == it->pEntry)
             return static_cast<int>(i);
     return -1;
 }
@@ -127,7 +140,7 @@ int CZelDorvaneDoc::AddRecording(CKWFileListEntry* pEntry, BOOL bAdopt) {
 
 void CZelDorvaneDoc::Append(CScoredFileListEntry* pEntry) {
     m_entries.push_back(pEntry);
-    m_index[pEntry->GetPath()] = pEntry;
+    m_index.insert({pEntry, nullptr});
     CountHeader(pEntry, 1);
     if (pEntry->GetFirstScore() != nullptr)
         ++m_scoredCount;
@@ -141,8 +154,8 @@ void CZelDorvaneDoc::RemoveAt(int index) {
     CountHeader(pEntry, -1);
     if (pEntry->GetFirstScore() != nullptr)
         --m_scoredCount;
-    auto it = m_index.find(pEntry->GetPath());
-    if (it != m_index.end() && it->second == pEntry)
+    auto it = m_index.find({nullptr, pEntry->GetPath()});
+    if (it != m_index.end() && it->pEntry == pEntry)
         m_index.erase(it);
     m_entries.erase(m_entries.begin() + index);
     delete pEntry;
@@ -288,15 +301,17 @@ void CZelDorvaneDoc::CollectListedPaths(COXParserElement* pElement, std::vector<
 }
 
 // Duplicates are dropped before any file is touched, the first in the file
-// kept; the files are then read in parallel, each by one thread into its own
-// slot, and the entries appended in the file's order.
+// kept (the parser's texts are the keys); the files are then read in
+// parallel, each by one thread into its own slot, and the entries appended in
+// the file's order.
 void CZelDorvaneDoc::AddListedPaths(const std::vector<const char*>& paths) {
     std::vector<const char*> fresh;
-    std::unordered_set<std::string> seen;
-    for (const char* path : paths)
-        if (m_index.count(path) == 0 && seen.insert(path).second)
-            fresh.push_back(path);
-    seen.clear();
+    {
+        std::unordered_set<std::string_view> seen(paths.size());
+        for (const char* path : paths)
+            if (m_index.count({nullptr, path}) == 0 && seen.insert(path).second)
+                fresh.push_back(path);
+    }
 
     CRecordingReads reads(CSettings::GetInstance()->GetPassphrase());
     std::vector<CScoredFileListEntry*> read(fresh.size(), nullptr);
@@ -314,6 +329,8 @@ void CZelDorvaneDoc::AddListedPaths(const std::vector<const char*>& paths) {
             reads.LoadScores(*pEntry);
             read[index] = pEntry;
         });
+    m_entries.reserve(m_entries.size() + fresh.size());
+    m_index.reserve(m_index.size() + fresh.size());
     for (CScoredFileListEntry* pEntry : read)
         if (pEntry != nullptr)
             Append(pEntry);

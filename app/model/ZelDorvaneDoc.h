@@ -7,8 +7,8 @@
 #include "OXParser.h"
 #include "SearchCriteria.h"
 
-#include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class CArchive;
@@ -112,8 +112,21 @@ private:
 
     int m_listKind;
     CKWString m_source;
-    std::map<std::string, CScoredFileListEntry*> m_index; // by exact path
-    std::vector<CScoredFileListEntry*> m_entries;         // owned, display order
+    // The index by exact path keys an entry by its own path, so a list of a
+    // million calls does not hold every path twice.
+    struct PathKey {
+        CScoredFileListEntry* pEntry; // the entry indexed, or null for a lookup of path
+        const char* path;
+        const char* Text() const;
+    };
+    struct PathKeyHash {
+        size_t operator()(const PathKey& key) const;
+    };
+    struct PathKeyEqual {
+        bool operator()(const PathKey& a, const PathKey& b) const;
+    };
+    std::unordered_set<PathKey, PathKeyHash, PathKeyEqual> m_index;
+    std::vector<CScoredFileListEntry*> m_entries; // owned, display order
     int m_importantCount;
     int m_totalDuration;
     int m_scoredCount;
