@@ -133,6 +133,9 @@ TEST(HeldFolders, FilesOfFoldersBeyondTheHeldOnesRead) {
 // A held folder is the one read until the run ends, even after a rename gave
 // its name to another folder; without the run, the name counts.
 TEST(HeldFolders, KeepReadingTheFolderTheyHoldThroughARename) {
+#ifndef __WINE__
+    GTEST_SKIP() << "the Windows build holds no folders: every read opens its file by its path";
+#endif
     CTempFolder root;
     ASSERT_TRUE(CreateDirectoryA(root.File("Calls").c_str(), nullptr));
     ASSERT_TRUE(WriteWholeFile(root.File("Calls\\a.zel"), "old"));
