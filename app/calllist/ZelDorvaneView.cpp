@@ -468,8 +468,14 @@ void CZelDorvaneView::ShowList(int kind, const CKWString& source) {
     UpdateButtons();
     if (pDoc->GetRecordingCount() > 0) {
         // The rows now hold other recordings: a selection kept by row number
-        // would name whatever moved there.
-        m_list.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        // would name whatever moved there. Clearing all rows at once walks
+        // every row (60 ms at 100,000), so only a list that has a selection
+        // pays for it.
+        if (m_list.GetSelectedCount() > 0)
+            m_list.SetItemState(-1, 0, LVIS_SELECTED);
+        const int focused = m_list.GetNextItem(-1, LVNI_FOCUSED);
+        if (focused >= 0)
+            m_list.SetItemState(focused, 0, LVIS_FOCUSED);
         m_list.SetFocus();
         m_list.SetSelectionMark(0);
         m_list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);

@@ -600,6 +600,36 @@ TEST_F(ZelDorvaneViewTest, ASingleSelectionLoadsItsRecording) {
     EXPECT_EQ(std::string(paths[1]), c);
 }
 
+// Showing the list again, as after a sort or a refresh, leaves the first row
+// alone selected and focused, whatever was selected and focused before.
+TEST_F(ZelDorvaneViewTest, ShowingTheListAgainSelectsAndFocusesOnlyTheFirstRow) {
+    const std::string a = Write("alice-1.zel", RecordingFields());
+    const std::string b = Write("bob-2.zel", RecordingFields());
+    const std::string c = Write("carol-3.zel", RecordingFields());
+    CZelDorvaneView* pView = m_bed.OpenList({a, b, c});
+    ASSERT_NE(pView, nullptr);
+    CCallDetailsCtrl& list = pView->GetList();
+    struct Before {
+        const char* name;
+        std::vector<int> selected;
+        int focused;
+    } const befores[] = {
+        {"two rows, the focus on a third", {1, 2}, 0},
+        {"one row, the focus on another", {2}, 1},
+        {"nothing selected, the focus kept", {}, 2},
+    };
+    for (const Before& before : befores) {
+        SCOPED_TRACE(before.name);
+        CListViewTestBed::Select(pView, before.selected);
+        list.SetItemState(before.focused, LVIS_FOCUSED, LVIS_FOCUSED);
+        pView->ShowList(CZelDorvaneDoc::kCustomList, "");
+        EXPECT_EQ(pView->GetSelectedCount(), 1);
+        EXPECT_EQ(pView->GetFirstSelected(), 0);
+        EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 0);
+        EXPECT_EQ(list.GetNextItem(0, LVNI_FOCUSED), -1);
+    }
+}
+
 // Activating a list loads its selected recording again; a play history takes
 // in the plays made since it was shown.
 TEST_F(ZelDorvaneViewTest, ActivationLoadsTheListsSelectionAndRefillsTheHistory) {
