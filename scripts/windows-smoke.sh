@@ -107,30 +107,38 @@ for file in "${programs[@]}"; do
     check_imports "$file"
 done
 
-# --- The smoke tests, on the serial display in the serial prefix.
-regex="^($(printf '%s|' "${smoke_tests[@]}" | sed 's/\./\\./g; s/|$//'))\$"
+# --- The smoke tests, on the serial display in the serial prefix: the serial
+# batches of their programs (tests/CMakeLists.txt), which run only the tests
+# that ZM_BATCH_REGEX names and try a failed one once more, alone.
+names="^($(printf '%s|' "${smoke_tests[@]}" | sed 's/\./\\./g; s/|$//'))\$"
+programs_regex="^($(printf '%s\n' "${smoke_tests[@]}" | sed 's/\..*//' | sort -u |
+    sed 's/.*/app_test_&/' | paste -sd '|'))\\.serial\$"
 stamp=$out/WindowsSmoke.stamp
 touch "$stamp"
-run_tests() { # further ctest arguments
-    env DISPLAY="$ZM_SERIAL_DISPLAY" WINEPREFIX="$ZM_SERIAL_PREFIX" \
-        ZM_TEST_WINEPREFIX="$ZM_SERIAL_PREFIX" ZM_TEST_PROGRAM="$program" \
-        ctest --test-dir "$build" -j 1 --no-tests=error --output-on-failure "$@"
-}
+results=$out/WindowsSmoke.results
+rm -rf "$results"
+mkdir -p "$results"
 start=$(date +%s)
 status=0
-run_tests -R "$regex" 2>&1 | tee "$out/WindowsSmoke.out" || status=$?
-ran=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$out/WindowsSmoke.out" | tail -1)
-if [ "${ran:-0}" -ne ${#smoke_tests[@]} ]; then
-    fail "ctest ran ${ran:-no} tests of the ${#smoke_tests[@]} smoke tests"
+env DISPLAY="$ZM_SERIAL_DISPLAY" WINEPREFIX="$ZM_SERIAL_PREFIX" \
+    ZM_TEST_WINEPREFIX="$ZM_SERIAL_PREFIX" ZM_TEST_PROGRAM="$program" \
+    ZM_BATCH_REGEX="$names" ZM_BATCH_RESULTS="$results" \
+    ctest --test-dir "$build" -j 1 --no-tests=error --output-on-failure -R "$programs_regex" 2>&1 |
+    tee "$out/WindowsSmoke.out" || status=$?
+passed=0
+failed=0
+for result in "$results"/*.result; do
+    [ -f "$result" ] || continue
+    count=$(sed -n 's/^passed //p' "$result")
+    passed=$((passed + ${count:-0}))
+    failed=$((failed + $(grep -c '^failed ' "$result" || true)))
+done
+if [ $((passed + failed)) -ne ${#smoke_tests[@]} ]; then
+    fail "the batches ran $((passed + failed)) tests of the ${#smoke_tests[@]} smoke tests"
 fi
-if [ $status -ne 0 ]; then
-    echo "== trying the failed smoke tests once more"
-    status=0
-    run_tests --rerun-failed 2>&1 | tee "$out/WindowsSmokeRetry.out" || status=$?
-    if [ $status -eq 0 ]; then
-        echo "windows-smoke: tests that failed at first and passed when tried again:"
-        sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (.*)$/    \1/p' "$out/WindowsSmoke.out"
-    fi
+if cat "$results"/*.result | grep -q '^retried '; then
+    echo "windows-smoke: tests that failed at first and passed when tried again:"
+    cat "$results"/*.result | sed -n 's/^retried /    /p'
 fi
 echo "windows-smoke: the tests took $(($(date +%s) - start)) s"
 
@@ -140,9 +148,8 @@ rm -rf "$shots"
 mkdir -p "$shots"
 find "$build/tests" -name '*.png' -newer "$stamp" -exec cp {} "$shots/" \;
 echo "windows-smoke: $(find "$shots" -name '*.png' | wc -l) screenshots in $shots"
-if [ $status -ne 0 ]; then
-    failed=$(sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (.*)$/\1/p' "$out/WindowsSmokeRetry.out" | wc -l)
-    echo "tests: $((${#smoke_tests[@]} - failed)) passed, $failed failed"
+if [ $status -ne 0 ] || [ $failed -ne 0 ]; then
+    echo "tests: $passed passed, $failed failed"
     fail "smoke tests failed"
 fi
 echo "tests: ${#smoke_tests[@]} passed, 0 failed"
