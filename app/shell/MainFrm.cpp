@@ -309,8 +309,8 @@ void CMainFrame::FitPlayerPanel() {
     GetClientRect(&rectClient);
     m_wndPlayerPanel.MoveWindow(&rectClient, TRUE);
     RecalcLayout();
-    m_wndPlayerPanel.RedrawWindow(nullptr, nullptr,
-                                  RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    // Painted with the frame's next paint.
+    m_wndPlayerPanel.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 // ---------------------------------------------------------------------------
