@@ -150,20 +150,8 @@ BOOL CZelDorvaneApp::InitInstance() {
     m_pMainWnd = pFrame;
     checker.PublishFirstInstance();
 
-    // Everything that changes the shown window's layout comes before its
-    // first paint, so that the window is painted once and not once per step.
     pFrame->ShowWindow(SW_SHOWMAXIMIZED);
-    pFrame->FitPlayerPanel();
-    if (CSettings::GetInstance()->GetShowHistory()) {
-        // The list window is built unseen and painted with the frame, not
-        // control by control as it is put together.
-        const HWND hClient = pFrame->m_hWndMDIClient;
-        ::SendMessageA(hClient, WM_SETREDRAW, FALSE, 0);
-        pFrame->SendMessage(WM_COMMAND, ID_SHOW_PLAY_HISTORY);
-        ::SendMessageA(hClient, WM_SETREDRAW, TRUE, 0);
-        ::RedrawWindow(hClient, nullptr, nullptr,
-                       RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-    }
+    pFrame->PrepareFirstPaint(CSettings::GetInstance()->GetShowHistory() != 0);
     pFrame->UpdateWindow();
     return TRUE;
 }
