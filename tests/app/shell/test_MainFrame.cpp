@@ -547,7 +547,7 @@ TEST_F(MainFrameTest, ShowPlayHistoryTwiceKeepsOneHistoryWindow) {
 // Start-up's steps between the frame shown and its first paint: the history's
 // window and its tab are there at once, nothing is left hidden, and the one
 // paint that follows draws the whole window as a full repaint does.
-TEST_F(MainFrameTest, PrepareFirstPaintLeavesOnePaintForTheWholeWindow) {
+TEST_F(MainFrameTest, PrepareFirstPaintLeavesOnePaintForTheWholeWindowOnScreen) {
     ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
     CTempFolder temp;
     SampleFolder(temp, "calls");
