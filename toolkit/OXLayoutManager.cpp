@@ -472,7 +472,9 @@ BOOL COXLayoutManager::OnSize(int cx, int cy) {
                            static_cast<unsigned>(GetLastError())));
             return FALSE;
         }
-        ::RedrawWindow(hChild, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        // Painted with the container's next paint: painted now, the control
+        // would be drawn at its old place and again once moved.
+        ::RedrawWindow(hChild, NULL, NULL, RDW_INVALIDATE | RDW_ERASE);
     }
     return ::EndDeferWindowPos(hdwp);
 }

@@ -309,8 +309,25 @@ void CMainFrame::FitPlayerPanel() {
     GetClientRect(&rectClient);
     m_wndPlayerPanel.MoveWindow(&rectClient, TRUE);
     RecalcLayout();
-    m_wndPlayerPanel.RedrawWindow(nullptr, nullptr,
-                                  RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    // Painted with the frame's next paint.
+    m_wndPlayerPanel.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void CMainFrame::PrepareFirstPaint(bool bShowHistory) {
+    FitPlayerPanel();
+    if (bShowHistory) {
+        // Built unseen and painted with the frame, not control by control as
+        // it is put together.
+        ::SendMessageA(m_hWndMDIClient, WM_SETREDRAW, FALSE, 0);
+        SendMessage(WM_COMMAND, ID_SHOW_PLAY_HISTORY);
+        ::SendMessageA(m_hWndMDIClient, WM_SETREDRAW, TRUE, 0);
+        ::RedrawWindow(m_hWndMDIClient, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
+    // The new window's tab now rather than from the posted sync, whose layout
+    // would move and paint everything a second time.
+    if (m_mdiTabs.IsAttached())
+        m_mdiTabs.m_tab.SyncTabs(TRUE, FALSE);
 }
 
 // ---------------------------------------------------------------------------

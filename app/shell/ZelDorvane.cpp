@@ -151,10 +151,8 @@ BOOL CZelDorvaneApp::InitInstance() {
     checker.PublishFirstInstance();
 
     pFrame->ShowWindow(SW_SHOWMAXIMIZED);
+    pFrame->PrepareFirstPaint(CSettings::GetInstance()->GetShowHistory() != 0);
     pFrame->UpdateWindow();
-    pFrame->FitPlayerPanel();
-    if (CSettings::GetInstance()->GetShowHistory())
-        pFrame->SendMessage(WM_COMMAND, ID_SHOW_PLAY_HISTORY);
     return TRUE;
 }
 

@@ -412,6 +412,45 @@ TEST(OXLayoutWindow, ControlsFollowTheirBases) {
     EXPECT_EQ(RectText({10, 483, 80, 498}), RectText(container.ControlRect(3)));
 }
 
+// Counts the paints of a control through a subclass of its procedure.
+struct SPaintCount {
+    static int s_nPaints;
+    static WNDPROC s_pOld;
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_PAINT)
+            s_nPaints++;
+        return ::CallWindowProcA(s_pOld, hWnd, message, wParam, lParam);
+    }
+};
+int SPaintCount::s_nPaints = 0;
+WNDPROC SPaintCount::s_pOld = NULL;
+
+// A resize moves the controls and leaves their paint to the container's next
+// paint: painted at once, a control would be drawn at its old place first and
+// once more after the move.
+TEST(OXLayoutWindow, MovedControlsPaintOnceWithTheContainer) {
+    CRecordingContainer container;
+    ASSERT_TRUE(container.Make(400, 300));
+    HWND hLabel = container.AddControl(10, kLabel);
+    ASSERT_NE(nullptr, hLabel);
+    COXLayoutManager manager(&container);
+    ASSERT_TRUE(manager.SetConstraint(10, OX_LMS_RIGHT, OX_LMT_SAME, -10, 0));
+    ASSERT_TRUE(manager.RedrawLayout());
+    container.UpdateWindow();
+
+    SPaintCount::s_nPaints = 0;
+    SPaintCount::s_pOld = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(hLabel, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SPaintCount::Proc)));
+    container.Resize(500, 300);
+    EXPECT_EQ(RectText({390, 30, 490, 60}), RectText(container.ControlRect(10)));
+    EXPECT_EQ(0, SPaintCount::s_nPaints);
+    EXPECT_TRUE(::GetUpdateRect(hLabel, NULL, FALSE));
+    container.UpdateWindow();
+    EXPECT_EQ(1, SPaintCount::s_nPaints);
+    EXPECT_FALSE(::GetUpdateRect(hLabel, NULL, FALSE));
+    ::SetWindowLongPtrA(hLabel, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SPaintCount::s_pOld));
+}
+
 TEST(OXLayoutWindow, FreeAxisReturnsToFirstReadPosition) {
     CRecordingContainer container;
     ASSERT_TRUE(container.Make(400, 300));

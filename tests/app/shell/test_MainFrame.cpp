@@ -544,6 +544,40 @@ TEST_F(MainFrameTest, ShowPlayHistoryTwiceKeepsOneHistoryWindow) {
     EXPECT_EQ(2, ListWindowCount());
 }
 
+// Start-up's steps between the frame shown and its first paint: the history's
+// window and its tab are there at once, nothing is left hidden, and the one
+// paint that follows draws the whole window as a full repaint does.
+TEST_F(MainFrameTest, PrepareFirstPaintLeavesOnePaintForTheWholeWindowOnScreen) {
+    ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+    CTempFolder temp;
+    SampleFolder(temp, "calls");
+    CCallHistory::GetInstance()->Add(m_samples[0].path.c_str());
+    m_pFrame->PrepareFirstPaint(true);
+
+    CZelDorvaneDoc* pHistory = m_pFrame->GetActiveListDocument();
+    ASSERT_NE(nullptr, pHistory);
+    EXPECT_EQ(CZelDorvaneDoc::kPlayHistory, pHistory->GetListKind());
+    const HWND hTabs = ::GetDlgItem(m_pFrame->m_hWnd, IDC_OXTABWORKSPACE);
+    ASSERT_NE(nullptr, hTabs);
+    EXPECT_EQ(1, ::SendMessageA(hTabs, TCM_GETITEMCOUNT, 0, 0));
+    EXPECT_TRUE(::IsWindowVisible(m_pFrame->m_hWndMDIClient));
+    EXPECT_TRUE(::IsWindowVisible(m_pFrame->GetActiveListView()->m_hWnd));
+
+    m_pFrame->UpdateWindow();
+    Settle(300);
+    CRect rectFrame;
+    m_pFrame->GetWindowRect(&rectFrame);
+    CCanvas shown(rectFrame.Width(), rectFrame.Height());
+    CaptureScreen(shown, rectFrame);
+    EXPECT_TRUE(SaveScreenPng(rectFrame, "main_frame_first_paint.png"));
+    m_pFrame->RedrawWindow(
+        nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Settle(300);
+    CCanvas repainted(rectFrame.Width(), rectFrame.Height());
+    CaptureScreen(repainted, rectFrame);
+    EXPECT_EQ(0, CountDifferentPixels(shown, repainted));
+}
+
 TEST_F(MainFrameTest, EncryptionStoresThePassphraseWithoutBlanks) {
     CSettings* pSettings = CSettings::GetInstance();
     pSettings->SetPassphrase("old");
