@@ -289,6 +289,11 @@ public:
     // -1 and errno) when the open was made; false when the path needs Wine's
     // translation or its folder cannot be held.
     bool OpenIn(LPCSTR fullPath, int flags, int* pFd);
+    // Looks up the plain name of fullPath in its held folder (holding the
+    // folder first) with fstatat(2): true with *pStat when the name is there
+    // as written; false otherwise, or when the path needs Wine's translation
+    // or its folder cannot be held.
+    bool StatIn(LPCSTR fullPath, struct stat* pStat);
 
 private:
     // The folder's descriptor, -1 when it is not held.
@@ -401,6 +406,11 @@ PathKind KindOfPath(LPCSTR windowsPath);
 // the reports that sum the sizes of thousands of listed recordings; false, with
 // 0, when the path names no file (missing, a folder).
 bool LengthOfFile(LPCSTR windowsPath, ULONGLONG* length);
+// The same, a plain name looked up relative to its folder's descriptor
+// (CHeldFolders): the sizes of a list's thousands of files without a walk of
+// each one's whole Unix path. A name not there as written is looked up as
+// above.
+bool LengthOfFile(LPCSTR windowsPath, ULONGLONG* length, CHeldFolders& folders);
 
 // One item of a folder as ListPlainFolder found it.
 struct PlainFolderItem {

@@ -215,6 +215,14 @@ bool CHeldFolders::OpenIn(LPCSTR fullPath, int flags, int* pFd) {
     return true;
 }
 
+bool CHeldFolders::StatIn(LPCSTR fullPath, struct stat* pStat) {
+    const char* slash = fullPath ? std::strrchr(fullPath, '\\') : nullptr;
+    if (!slash || !IsPlainName(slash + 1))
+        return false;
+    const int folder = FolderDescriptor(std::string_view(fullPath, slash + 1 - fullPath));
+    return folder >= 0 && ::fstatat(folder, slash + 1, pStat, 0) == 0;
+}
+
 // The folder is looked up through Wine once, outside the lock; of two threads
 // that hold it at once, the first one's descriptor is kept.
 int CHeldFolders::FolderDescriptor(std::string_view windowsFolder) {
@@ -284,6 +292,14 @@ bool LengthOfFile(LPCSTR windowsPath, ULONGLONG* length) {
         return false;
     *length = ULONGLONG(st.st_size);
     return true;
+}
+
+bool LengthOfFile(LPCSTR windowsPath, ULONGLONG* length, CHeldFolders& folders) {
+    struct stat st;
+    if (!folders.StatIn(windowsPath, &st))
+        return LengthOfFile(windowsPath, length);
+    *length = S_ISREG(st.st_mode) ? ULONGLONG(st.st_size) : 0;
+    return S_ISREG(st.st_mode);
 }
 
 bool UnixPathFromWindows(LPCSTR windowsPath, std::string& unixPath, DWORD* pError) {
@@ -360,6 +376,10 @@ PathKind KindOfPath(LPCSTR windowsPath) {
 bool LengthOfFile(LPCSTR windowsPath, ULONGLONG* length) {
     *length = 0;
     return windowsPath && *windowsPath && LengthAsWin32Tells(windowsPath, length);
+}
+
+bool LengthOfFile(LPCSTR windowsPath, ULONGLONG* length, CHeldFolders&) {
+    return LengthOfFile(windowsPath, length);
 }
 
 bool ListPlainFolder(LPCSTR, std::vector<PlainFolderItem>& items) {

@@ -131,7 +131,7 @@ void CCustomReportDlg::FillAgentSummaryCharts() {
         const CScoredFileListEntry* pEntry = pList->GetRecording(i);
         if (pEntry == nullptr)
             continue;
-        const double kb = GetFileSizeKB(pEntry->GetPath());
+        const double kb = CallFileKB(i, *pEntry);
         ++calls;
         seconds += LengthOf(*pEntry);
         callerIds.insert(pEntry->GetCallerId());

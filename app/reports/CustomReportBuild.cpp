@@ -3,7 +3,7 @@
 // reports.
 #include "CustomReportDlg.h"
 
-#include "File.h"
+#include "ListFileSizes.h"
 #include "RPTReportWnd.h"
 #include "ReportTime.h"
 #include "ScoreFormManager.h"
@@ -48,10 +48,7 @@ std::string Megabytes(double kilobytes) {
 } // namespace
 
 double CCustomReportDlg::GetFileSizeKB(const char* path) {
-    ULONGLONG length = 0;
-    if (path == nullptr || !LengthOfFile(path, &length))
-        return 0.0;
-    return static_cast<double>(length / 1024);
+    return CListFileSizes::KilobytesOf(path);
 }
 
 void CCustomReportDlg::ComputeListPeriod() {
@@ -81,7 +78,7 @@ void CCustomReportDlg::ComputeListSummary() {
             continue;
         userIds.insert(pEntry->GetUserId());
         totalSeconds += pEntry->GetDuration();
-        totalKB += GetFileSizeKB(pEntry->GetPath());
+        totalKB += CallFileKB(i, *pEntry);
         ContinueBuild();
     }
     // The "*" that marks an unsaved list in its title is no part of its name.

@@ -183,9 +183,9 @@ std::string CallTimeText(int32_t startTime) {
     return text;
 }
 
-std::string SizeText(const char* path) {
+std::string SizeText(double kilobytes) {
     char text[64];
-    snprintf(text, sizeof text, "%.0f KB", CCustomReportDlg::GetFileSizeKB(path));
+    snprintf(text, sizeof text, "%.0f KB", kilobytes);
     return text;
 }
 
@@ -298,7 +298,7 @@ void CCustomReportDlg::FillCallsTable() {
         // As the call list shows it: the bookmark's line and its hidden block
         // stay out, and a comment of several lines shows its first.
         store.SetCell(kCallsTable, kCommentColumn, ListedComment(pEntry->GetComment()).GetString());
-        store.SetCell(kCallsTable, kSizeColumn, SizeText(pEntry->GetPath()));
+        store.SetCell(kCallsTable, kSizeColumn, SizeText(CallFileKB(i, *pEntry)));
         store.SetCell(kCallsTable, kImportantColumn, pEntry->IsImportant() ? "!" : "");
         store.AddRow(kCallsTable);
     }

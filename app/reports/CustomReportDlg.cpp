@@ -3,6 +3,7 @@
 // of a long build.
 #include "CustomReportDlg.h"
 
+#include "ListFileSizes.h"
 #include "MDIFrameWnd.h"
 #include "RPTReportWnd.h"
 #include "ReportProgress.h"
@@ -12,7 +13,8 @@
 #include "ZelDorvaneDoc.h"
 
 CCustomReportDlg::CCustomReportDlg(CWnd* pParent)
-    : CDialog(static_cast<UINT>(0), pParent), m_storedScores(std::make_unique<CStoredScores>()) {}
+    : CDialog(static_cast<UINT>(0), pParent), m_storedScores(std::make_unique<CStoredScores>()),
+      m_fileSizes(std::make_unique<CListFileSizes>()) {}
 
 CCustomReportDlg::~CCustomReportDlg() = default;
 
@@ -35,6 +37,10 @@ CScoredFileListEntry* CCustomReportDlg::GetSelectedEntry() const {
 
 void CCustomReportDlg::ShowScoreMoreCallsMessage() {
     AfxMessageBox("Please score more calls before running statistics.", MB_OK);
+}
+
+double CCustomReportDlg::CallFileKB(int index, const CScoredFileListEntry& entry) {
+    return m_fileSizes->Kilobytes(index, entry.GetPath());
 }
 
 bool CCustomReportDlg::ContinueBuild() {

@@ -32,6 +32,7 @@ class CScoredFileListEntry;
 class CScoreFormEntry;
 class CReportProgress;
 class CStoredScores;
+class CListFileSizes;
 
 // What the pages picker posts to the preview: columns in the low word and
 // rows in the high word of the first parameter.
@@ -220,6 +221,9 @@ protected:
     // has cancelled the build. A long build shows a progress window and keeps
     // the program answering.
     bool ContinueBuild();
+    // GetFileSizeKB of the file of the list's call at the index, as this build
+    // first found it: each file is looked up once a build.
+    double CallFileKB(int index, const CScoredFileListEntry& entry);
 
     std::unique_ptr<CRPTReportWnd> m_pReportWnd;
     SReportParams m_params;
@@ -241,6 +245,8 @@ private:
     std::unique_ptr<CReportProgress> m_progress;
     // The score files the assessments of one build have read.
     std::unique_ptr<CStoredScores> m_storedScores;
+    // The sizes of the list's files that this build has looked up.
+    std::unique_ptr<CListFileSizes> m_fileSizes;
 
     // ---- The preview's window
     bool CreateToolBar(int width);

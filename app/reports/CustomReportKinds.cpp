@@ -2,6 +2,7 @@
 // builder, and the progress of a long build.
 #include "CustomReportDlg.h"
 
+#include "ListFileSizes.h"
 #include "ReportProgress.h"
 #include "ScoreReportData.h"
 #include "ZelDorvaneDoc.h"
@@ -18,8 +19,10 @@ int CCustomReportDlg::BuildReport() {
     CWnd* pProgressParent = GetSafeHwnd() != nullptr ? this : nullptr;
     m_progress = std::make_unique<CReportProgress>(
         pProgressParent, (pList != nullptr ? pList->GetRecordingCount() : 0) * kBuildPasses);
-    // A build reads the score files as they are now.
+    // A build reads the score files and the sizes of the recordings as they
+    // are now.
     m_storedScores->Clear();
+    m_fileSizes->Clear();
     ComputeListPeriod();
     ComputeListSummary();
 
@@ -71,5 +74,6 @@ int CCustomReportDlg::BuildReport() {
     if (m_progress->IsCancelled())
         built = 0;
     m_progress.reset();
+    m_fileSizes->Clear();
     return built;
 }

@@ -9,8 +9,12 @@ namespace {
 
 // A build that ends sooner shows no window at all.
 const unsigned kShowAfterMs = 400;
-// Steps between two looks at the clock and the window's messages.
+// Steps between two looks at the clock and at the Cancel button.
 const int kStepsPerLook = 256;
+// The bar moves and the program's messages are handled this often at most:
+// each update redraws the whole window, which costs more than a thousand steps
+// of a build, and ten a second keep Cancel answering.
+const unsigned kUpdateEveryMs = 100;
 
 } // namespace
 
@@ -27,13 +31,18 @@ bool CReportProgress::Step() {
         return false;
     if (++m_done % kStepsPerLook != 0)
         return true;
-    if (!m_window && ::GetTickCount() - m_start >= kShowAfterMs)
+    const unsigned now = ::GetTickCount();
+    if (!m_window && now - m_start >= kShowAfterMs) {
         Show();
-    if (m_window) {
+        m_updated = now - kUpdateEveryMs; // the bar moves at once
+    }
+    if (m_window && now - m_updated >= kUpdateEveryMs) {
         m_window->SetProgressPos(std::min(m_done, m_total));
         m_window->PumpMessages();
-        m_cancelled = m_window->IsCancelled() != FALSE;
+        m_updated = now;
     }
+    if (m_window)
+        m_cancelled = m_window->IsCancelled() != FALSE;
     return !m_cancelled;
 }
 

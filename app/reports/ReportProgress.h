@@ -19,8 +19,8 @@ public:
     CReportProgress& operator=(const CReportProgress&) = delete;
 
     // One step done: false once the user has cancelled. Cheap: the clock is read
-    // every few hundred steps, and the window shows only when the build has run
-    // for a while.
+    // every few hundred steps, the window shows only when the build has run for
+    // a while, and then it is updated a few times a second.
     bool Step();
     bool IsCancelled() const { return m_cancelled; }
 
@@ -31,6 +31,7 @@ private:
     int m_total;
     int m_done = 0;
     unsigned m_start;
+    unsigned m_updated = 0; // the tick of the window's last update
     bool m_cancelled = false;
     std::unique_ptr<CProgressWnd> m_window;
 };

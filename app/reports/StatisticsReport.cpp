@@ -259,7 +259,7 @@ void CCustomReportDlg::FillStatisticsTable() {
         const CScoredFileListEntry* pEntry = pList->GetRecording(i);
         if (pEntry == nullptr)
             continue;
-        const double kb = GetFileSizeKB(pEntry->GetPath());
+        const double kb = CallFileKB(i, *pEntry);
         const int64_t seconds = pEntry->GetDuration() > 0 ? pEntry->GetDuration() : 0;
         const std::string userId = pEntry->GetUserId();
         const auto found = userIndex.emplace(userId, users.size());

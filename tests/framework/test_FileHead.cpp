@@ -149,3 +149,38 @@ TEST(HeldFolders, KeepReadingTheFolderTheyHoldThroughARename) {
     CHeldFolders later;
     EXPECT_EQ(ReadHead(root.File("Calls\\a.zel"), 3, &later).bytes, "new");
 }
+
+// A length looked up in a held folder is the length looked up by the path:
+// for files of any length, a folder, a missing name, a name written in another
+// case than on disk, and a path with no folder.
+TEST(HeldFolders, LengthsAreThoseOfThePaths) {
+    CTempFolder folder;
+    ASSERT_TRUE(WriteWholeFile(folder.File("empty.zel"), ""));
+    ASSERT_TRUE(WriteWholeFile(folder.File("short.zel"), "12345"));
+    ASSERT_TRUE(WriteWholeFile(folder.File("Upper.ZEL"), std::string(70000, 'a')));
+    ASSERT_TRUE(CreateDirectoryA(folder.File("Sub").c_str(), nullptr));
+    ASSERT_TRUE(WriteWholeFile(folder.File("Sub\\inner.zel"), "abc"));
+    const struct {
+        std::string path;
+        bool found;
+        ULONGLONG length;
+    } cases[] = {
+        {folder.File("empty.zel"), true, 0},
+        {folder.File("short.zel"), true, 5},
+        {folder.File("upper.zel"), true, 70000},
+        {folder.File("Sub\\inner.zel"), true, 3},
+        {folder.File("Sub"), false, 0},
+        {folder.File("missing.zel"), false, 0},
+        {"loose.zel", false, 0},
+    };
+    CHeldFolders held;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.path);
+            ULONGLONG plain = 1, inHeld = 1;
+            EXPECT_EQ(LengthOfFile(c.path.c_str(), &plain), c.found);
+            EXPECT_EQ(LengthOfFile(c.path.c_str(), &inHeld, held), c.found);
+            EXPECT_EQ(plain, c.length);
+            EXPECT_EQ(inHeld, c.length);
+        }
+}

@@ -288,6 +288,26 @@ TEST_F(CustomReportTest, CallsTableCells) {
     }
 }
 
+// One build shows each file at one size: the cover's total is the sum of the
+// table's sizes though a file grows between the two. The next build sees the
+// file as it is then.
+TEST_F(CustomReportTest, OneBuildShowsEachFileAtOneSize) {
+    CTestReportDlg dlg(&m_list.Doc());
+    dlg.SetReportParams(Params(1, 1, 0, 0, 1));
+    dlg.ComputeListSummary();
+    ASSERT_TRUE(WriteWholeFile(m_list.Doc().GetRecording(1)->GetPath(), std::string(3 << 20, 'x')));
+    dlg.FillCallsTable();
+    EXPECT_EQ("3.00 MB", dlg.GetTotalSize());
+    const std::vector<std::vector<std::string>> counted = {{"1024 KB"}, {"1024 KB"}, {"1024 KB"}};
+    EXPECT_EQ(counted, StoredRows(100, {1011}));
+
+    GetReportDataStore().Clear();
+    Build(dlg, Params(1, 1, 0, 0, 1));
+    EXPECT_EQ("5.00 MB", dlg.GetTotalSize());
+    const std::vector<std::vector<std::string>> grown = {{"1024 KB"}, {"3072 KB"}, {"1024 KB"}};
+    EXPECT_EQ(grown, StoredRows(100, {1011}));
+}
+
 TEST_F(CustomReportTest, EveryPartChosenGivesCoverChartsThenTheCallsTable) {
     for (int i = 0; i < 27; ++i) {
         SReportCall call;

@@ -38,6 +38,15 @@ bool StepUntilShown(CReportProgress& progress, int steps) {
     return FindProgressWindow() != nullptr;
 }
 
+WNDPROC g_barProc = nullptr;
+int g_barPaints = 0;
+
+LRESULT CALLBACK CountBarPaints(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT)
+        ++g_barPaints;
+    return CallWindowProcA(g_barProc, hWnd, message, wParam, lParam);
+}
+
 TEST(ReportProgress, AQuickBuildShowsNothing) {
     CReportProgress progress(nullptr, 10000);
     for (int i = 0; i < 10000; ++i)
@@ -52,6 +61,30 @@ TEST(ReportProgress, ALongBuildShowsItsWindowUntilItEnds) {
         EXPECT_FALSE(progress.IsCancelled());
     }
     EXPECT_EQ(FindProgressWindow(), nullptr);
+}
+
+// However fast a build steps, its window is redrawn a few times a second: a
+// redraw costs more than a thousand steps, and one every few hundred steps
+// made the build of a report over 100,000 calls ten times slower.
+TEST(ReportProgress, ALongBuildRedrawsItsBarAFewTimesASecond) {
+    CReportProgress progress(nullptr, 100000000);
+    ASSERT_TRUE(StepUntilShown(progress, 100000));
+    HWND hBar = GetDlgItem(FindProgressWindow(), CProgressWnd::kProgressId);
+    ASSERT_NE(hBar, nullptr);
+    g_barPaints = 0;
+    g_barProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(hBar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountBarPaints)));
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 500) {
+        for (int i = 0; i < 256; ++i)
+            ASSERT_TRUE(progress.Step());
+    }
+    const int elapsed = static_cast<int>(GetTickCount() - start);
+    SetWindowLongPtrA(hBar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_barProc));
+    // The bar still moves; an update paints it at most twice (its new place
+    // and the window's redraw), at most ten updates a second.
+    EXPECT_GT(g_barPaints, 0);
+    EXPECT_LE(g_barPaints, 2 * (elapsed / 100 + 1) + 2) << "in " << elapsed << " ms";
 }
 
 TEST(ReportProgress, CancelStopsEveryLaterStep) {

@@ -5,6 +5,9 @@
 
 #include "ReportTestList.h"
 
+#include <cctype>
+#include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -129,6 +132,71 @@ TEST(ReportSummary, FileSizeInWholeKilobytes) {
     EXPECT_EQ(CCustomReportDlg::GetFileSizeKB(list.Folder().File("missing.zel").c_str()), 0.0);
     EXPECT_EQ(CCustomReportDlg::GetFileSizeKB(list.Folder().Path().c_str()), 0.0);
     EXPECT_EQ(CCustomReportDlg::GetFileSizeKB(""), 0.0);
+}
+
+// What a build shows of the files' sizes, each file looked up once in its held
+// folder, is what each path looked up alone gives: lengths on either side of a
+// kilobyte, a file deleted after listing, a folder in a file's place, a name
+// listed in another case than on disk and a path with no folder.
+TEST(ReportSummary, SizesOfABuildAreThoseOfEachPathAlone) {
+    const struct {
+        size_t fileBytes;
+        const char* change; // what happens to the file after listing
+        const char* sizeCell;
+    } cases[] = {
+        {1440, "", "1 KB"},          {2047, "", "1 KB"},       {2048, "", "2 KB"},
+        {2049, "", "2 KB"},          {1048576, "", "1024 KB"}, {5000000, "", "4882 KB"},
+        {3000, "deleted", "0 KB"},   {3000, "folder", "0 KB"}, {4096, "upper case", "4 KB"},
+        {3000, "no folder", "0 KB"},
+    };
+    CReportTestList list;
+    for (const auto& c : cases) {
+        SReportCall call = Call("A", kMarch3, 10);
+        call.audioBytes = c.fileBytes - 1440;
+        CScoredFileListEntry* pEntry = list.Add(call);
+        ASSERT_NE(pEntry, nullptr);
+        const std::string path = pEntry->GetPath();
+        const std::string change = c.change;
+        if (change == "deleted") {
+            ASSERT_TRUE(DeleteFileA(path.c_str()));
+        } else if (change == "folder") {
+            ASSERT_TRUE(DeleteFileA(path.c_str()));
+            ASSERT_TRUE(CreateDirectoryA(path.c_str(), nullptr));
+        } else if (change == "upper case") {
+            const size_t slash = path.rfind('\\');
+            std::string upper = path;
+            for (size_t i = slash + 1; i < upper.size(); ++i)
+                upper[i] = static_cast<char>(toupper(static_cast<unsigned char>(upper[i])));
+            ASSERT_TRUE(MoveFileA(path.c_str(), upper.c_str()));
+        } else if (change == "no folder") {
+            pEntry->SetPath("loose.zel");
+        }
+    }
+    CTestReportDlg dlg(&list.Doc());
+    SReportParams params;
+    params.coverPage = 1;
+    params.statistics = 1;
+    params.callList = 1;
+    dlg.SetReportParams(params);
+    dlg.SetReportKind(kReportCustom);
+    ASSERT_EQ(dlg.BuildReport(), 1);
+
+    const std::vector<std::vector<std::string>> sizes = StoredRows(100, {1011});
+    ASSERT_EQ(sizes.size(), std::size(cases));
+    double totalKB = 0.0;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const char* path = list.Doc().GetRecording(static_cast<int>(i))->GetPath();
+        SCOPED_TRACE(path);
+        EXPECT_EQ(sizes[i][0], cases[i].sizeCell);
+        char alone[64];
+        snprintf(alone, sizeof alone, "%.0f KB", CCustomReportDlg::GetFileSizeKB(path));
+        EXPECT_EQ(sizes[i][0], alone);
+        totalKB += CCustomReportDlg::GetFileSizeKB(path);
+    }
+    char total[64];
+    snprintf(total, sizeof total, "%.2f MB", totalKB / 1024.0);
+    EXPECT_EQ(dlg.GetTotalSize(), total);
+    EXPECT_EQ(dlg.GetTotalSize(), "5.78 MB");
 }
 
 TEST(ReportSummary, NoActiveListLeavesTheSummaryAsItWas) {
