@@ -7,11 +7,14 @@
 #include "SourceState.h"
 
 #include "Common/TraceLog.h"
+#include "Common/WidePath.h"
 
 #include "framework/FileTimes.h"
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -57,6 +60,41 @@ bool ReadBlock(HANDLE file, char* buffer, DWORD wanted, DWORD& got) {
         got += read;
     }
     return true;
+}
+
+HANDLE CreateNewFile(const char* path) {
+    // DELETE lets the finished copy be renamed through this handle.
+    return ::CreateFileA(path, GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+}
+
+// A new file, never an old one cut to nothing: ext4 takes a file truncated to
+// nothing for one being replaced and starts writing it to the disk when it is
+// closed, which made every copy wait for its writes. A part left by a run
+// that was cut off is removed first.
+HANDLE CreatePart(const char* part) {
+    const HANDLE file = CreateNewFile(part);
+    if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS ||
+        !RemoveLeftoverFile(part))
+        return file;
+    return CreateNewFile(part);
+}
+
+// Renames the open file to path, never over another file: one call, where
+// MoveFileEx would open the file by its name again.
+bool RenameOpenFile(HANDLE file, const char* path) {
+    const std::u16string name = Win32WidePath(WideFromBytes(path, CP_ACP));
+    if (name.empty())
+        return false;
+    // FILE_RENAME_INFO ends in the first character of the name.
+    std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(char16_t));
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = FALSE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(char16_t));
+    std::memcpy(info->FileName, name.c_str(), (name.size() + 1) * sizeof(char16_t));
+    return ::SetFileInformationByHandle(file, FileRenameInfo, info,
+                                        static_cast<DWORD>(buffer.size())) != FALSE;
 }
 
 bool Rewind(HANDLE file) {
@@ -155,8 +193,10 @@ public:
                     ULONGLONG& copiedBytes);
 
 private:
-    CopyResult CopyToPart(HANDLE source, const SSourceState& state,
-                          const CDiskArchiver::SEntry& entry, const char* part);
+    // Writes the copy under the part name, reads it back and renames it to
+    // destination.
+    CopyResult CopyVia(HANDLE source, const SSourceState& state, const CDiskArchiver::SEntry& entry,
+                       const char* part, const char* destination);
 
     const std::atomic<int>& m_stopped;
     const bool m_flush; // each copy reaches the disk before it is confirmed
@@ -242,27 +282,19 @@ CopyResult CCopier::Copy(const CDiskArchiver::SEntry& entry, const char* folder,
     KWTRACE(("Archiver: CopyFile %s -> %s", static_cast<const char*>(entry.source),
              static_cast<const char*>(destination)));
     const CKWString part = destination + kPartSuffix;
-    const CopyResult result = CopyToPart(source.Get(), state, entry, part);
+    const CopyResult result = CopyVia(source.Get(), state, entry, part, destination);
     if (result != CopyResult::kConfirmed) {
         ::DeleteFileA(part);
         return result;
-    }
-    // Never over another file: a name taken since it was chosen fails the move.
-    if (!::MoveFileExA(part, destination, 0)) {
-        KWTRACE_ERROR(("Archiver: cannot rename %s to %s, error %u, not archived",
-                       static_cast<const char*>(part), static_cast<const char*>(destination),
-                       static_cast<unsigned>(::GetLastError())));
-        ::DeleteFileA(part);
-        return CopyResult::kSkipped;
     }
     copiedBytes = size;
     return CopyResult::kConfirmed;
 }
 
-CopyResult CCopier::CopyToPart(HANDLE source, const SSourceState& state,
-                               const CDiskArchiver::SEntry& entry, const char* part) {
-    CFileHandle copy(::CreateFileA(part, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+CopyResult CCopier::CopyVia(HANDLE source, const SSourceState& state,
+                            const CDiskArchiver::SEntry& entry, const char* part,
+                            const char* destination) {
+    CFileHandle copy(CreatePart(part));
     if (!copy.IsOpen()) {
         KWTRACE_ERROR(("Archiver: cannot create %s, error %u", part,
                        static_cast<unsigned>(::GetLastError())));
@@ -315,9 +347,16 @@ CopyResult CCopier::CopyToPart(HANDLE source, const SSourceState& state,
             ("Archiver: cannot flush %s, error %u", part, static_cast<unsigned>(::GetLastError())));
         return CopyResult::kFailed;
     }
+    // Never over another file: a name taken since it was chosen fails the rename.
+    if (!RenameOpenFile(copy.Get(), destination)) {
+        KWTRACE_ERROR(("Archiver: cannot rename %s to %s, error %u, not archived", part,
+                       destination, static_cast<unsigned>(::GetLastError())));
+        return CopyResult::kSkipped;
+    }
     if (!copy.Close()) {
-        KWTRACE_ERROR(
-            ("Archiver: cannot close %s, error %u", part, static_cast<unsigned>(::GetLastError())));
+        KWTRACE_ERROR(("Archiver: cannot close %s, error %u", destination,
+                       static_cast<unsigned>(::GetLastError())));
+        ::DeleteFileA(destination);
         return CopyResult::kFailed;
     }
     return CopyResult::kConfirmed;
