@@ -1,11 +1,7 @@
 // DiskArchiver.h: CDiskArchiver, the archiver that copies recordings into a
-// folder tree below the job's target folder.
-//
-// A copy is written under a temporary name, read back against the checksum
-// of what was read from its source (which must still be that file) and only
-// then renamed to its place; it never replaces an archived recording with
-// a different one: a name taken by another file gets " (2)", " (3)", ... and
-// an identical copy already there counts as archived.
+// folder tree below the job's target folder, as CDiskCopier (DiskCopier.h)
+// tells: under a temporary name, read back, then renamed to its place, never
+// over a different recording.
 #pragma once
 
 #include "Archiver.h"
@@ -33,8 +29,6 @@ public:
     };
 
 private:
-    int CopyEntry(const SEntry& entry);
-
     std::vector<SEntry> m_queue;
     ArchivePercentFn m_percent;
     ULONGLONG m_totalSize = 0;

@@ -165,6 +165,23 @@ TEST_F(DiskArchiverTest, ATakenNameIsNeverWrittenOver) {
     EXPECT_EQ("locked", ReadWholeFile(Target() + "\\z.zel"));
 }
 
+// A run cut off mid-copy left its temporary file, longer or shorter than the
+// next copy: that copy replaces it whole and nothing of it stays.
+TEST_F(DiskArchiverTest, APartLeftByARunThatWasCutOffIsReplaced) {
+    const std::string a = Source("a.zel", 3 * 1024 * 1024);
+    const std::string b = Source("b.zel", 10);
+    const std::string leftover(2 * 1024 * 1024, 'L');
+    ASSERT_TRUE(WriteFileMakingFolders(Target() + "\\a.zel.part~", "cut off"));
+    ASSERT_TRUE(WriteFileMakingFolders(Target() + "\\b.zel.part~", leftover));
+    for (const std::string& source : {a, b})
+        ASSERT_EQ(0, m_archiver.AddFile(Target().c_str(), source.c_str(), "", 0));
+    ASSERT_EQ(0, m_archiver.Archive());
+    EXPECT_EQ((std::vector<std::string>{a, b}), Confirmed());
+    EXPECT_EQ(ReadWholeFile(a), ReadWholeFile(Target() + "\\a.zel"));
+    EXPECT_EQ(ReadWholeFile(b), ReadWholeFile(Target() + "\\b.zel"));
+    EXPECT_EQ((std::vector<std::string>{"a.zel", "b.zel"}), FolderNames(Target() + "\\"));
+}
+
 TEST_F(DiskArchiverTest, AnIdenticalCopyInPlaceCountsAsArchivedWithoutACopy) {
     const std::string a = Source("a.zel");
     ASSERT_TRUE(WriteFileMakingFolders(Target() + "\\AGENT\\a (2).zel", ReadWholeFile(a)));
