@@ -10,10 +10,13 @@ fault to find, as before). A program that crashes or stalls is started again for
 the tests it did not reach: a test that prints nothing for as long as a test may
 take is stopped and failed.
 
-Usage: gtest-batch.py LIST RESULT WINE_RUN PROGRAM
+Usage: gtest-batch.py LIST RESULT WINE_RUN PROGRAM [ALONE_REGEX]
   LIST    the program's tests of this batch, one "Suite.Name" a line
   RESULT  the name of the file in $ZM_BATCH_RESULTS where the counts go, for
           scripts/ctest-twice.sh
+  ALONE_REGEX  the tests that each run in a process of their own: the printer
+          tests, since Wine reads the print server's queues only in the first
+          process that uses the printers while no other does
 The regular expression in $ZM_BATCH_REGEX, when set, keeps only the tests whose
 names it matches.
        gtest-batch.py --list WINE_TEST PROGRAM PREFIX SERIAL_REGEX
@@ -133,6 +136,7 @@ def main():
     if sys.argv[1] == '--list':
         return list_tests(*sys.argv[2:6])
     list_path, result_name, wine_run, program = sys.argv[1:5]
+    alone = sys.argv[5] if len(sys.argv) > 5 else None
     results = os.environ.get('ZM_BATCH_RESULTS')
     result_path = os.path.join(results, result_name) if results else os.devnull
     with open(list_path) as listed:
@@ -147,20 +151,23 @@ def main():
         return 0
 
     statuses, failures = {}, {}
-    left = list(names)
     hung_at_exit = False
-    # Every start gets past at least the test it stopped at.
-    for _ in range(len(names) + 1):
-        ran, stuck, hung = run(wine_run, program, left, log, failures)
-        statuses.update(ran)
-        hung_at_exit = hung_at_exit or hung
-        if stuck is not None:
-            statuses[stuck] = 'FAILED'
-        left = [name for name in names if name not in statuses]
-        if not left:
-            break
-    for name in left:
-        statuses[name] = 'FAILED'
+    together = [name for name in names if not (alone and re.search(alone, name))]
+    groups = [together] + [[name] for name in names if name not in together]
+    for group in groups:
+        left = list(group)
+        # Every start gets past at least the test it stopped at.
+        for _ in range(len(group) + 1):
+            if not left:
+                break
+            ran, stuck, hung = run(wine_run, program, left, log, failures)
+            statuses.update(ran)
+            hung_at_exit = hung_at_exit or hung
+            if stuck is not None:
+                statuses[stuck] = 'FAILED'
+            left = [name for name in group if name not in statuses]
+        for name in left:
+            statuses[name] = 'FAILED'
 
     # A failed test is tried once more alone.
     retried = []
