@@ -315,12 +315,6 @@ TEST(RPTReportWndPrint, DISABLED_NoPrinterChild) {
 // that uses the printers while no other does: the child is that process, since
 // this one never touches them (the printing library is loaded on first use).
 TEST(RPTReportWndPrint, NoPrinterAnswersZero) {
-#ifndef __WINE__
-    // Under Wine's PE loader the child of the Windows lane still saw the lane's
-    // printer with the print server out of reach: that lane leaves the empty
-    // list to the Wine build's test until it is found why.
-    GTEST_SKIP() << "the Windows build's child still sees the lane's printer";
-#endif
     CTempFolder folder;
     EXPECT_TRUE(RunTestWithEnvironment("RPTReportWndPrint.DISABLED_NoPrinterChild",
                                        "CUPS_SERVER=/nonexistent/cups.sock",

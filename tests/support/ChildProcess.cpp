@@ -65,6 +65,47 @@ std::string ChildTestCommand(const std::string& filter, const std::string& repor
     return ::testing::AssertionSuccess();
 }
 
+namespace {
+
+// Starts command, a child run of this program's test case filter whose report
+// goes to report, and waits up to timeoutMs for it to end; a child still
+// running then is ended. Success when it ended with 0 and ran and passed that
+// one test case.
+::testing::AssertionResult StartAndWaitForChild(std::string command, const std::string& filter,
+                                                const std::string& report,
+                                                unsigned long timeoutMs) {
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION child = {};
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &child))
+        return ::testing::AssertionFailure() << "cannot start " << command;
+    const bool ended = WaitForSingleObject(child.hProcess, timeoutMs) == WAIT_OBJECT_0;
+    DWORD exitCode = 0;
+    if (ended)
+        GetExitCodeProcess(child.hProcess, &exitCode);
+    else
+        TerminateProcess(child.hProcess, 1);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    if (!ended)
+        return ::testing::AssertionFailure()
+               << "the child " << filter << " did not end within " << timeoutMs << " ms";
+    if (exitCode != 0)
+        return ::testing::AssertionFailure()
+               << "the child " << filter << " ended with " << exitCode;
+    return ChildTestsPassed(report, 1);
+}
+
+} // namespace
+
+::testing::AssertionResult RunTestInChildWithin(const std::string& filter,
+                                                unsigned long timeoutMs) {
+    CTempFolder folder;
+    const std::string report = folder.File("child.json");
+    return StartAndWaitForChild(ChildTestCommand(filter, report), filter, report, timeoutMs);
+}
+
 ::testing::AssertionResult RunTestInChild(const std::string& filter, const std::string& overrides) {
     CTempFolder folder;
     const std::string report = folder.File("child.json");
@@ -76,37 +117,17 @@ std::string ChildTestCommand(const std::string& filter, const std::string& repor
     return RunTestWithEnvironment(filter, "WINEDLLOVERRIDES=" + HostTools::ShellQuote(overrides),
                                   report);
 #else
-    std::string command = ChildTestCommand(filter, report);
     const char* previous = getenv("WINEDLLOVERRIDES");
     const std::string saved = previous ? previous : "";
     if (setenv("WINEDLLOVERRIDES", overrides.c_str(), 1) != 0)
         return ::testing::AssertionFailure() << "cannot set WINEDLLOVERRIDES";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION child = {};
-    const BOOL started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr,
-                                        nullptr, &startup, &child);
+    ::testing::AssertionResult result =
+        StartAndWaitForChild(ChildTestCommand(filter, report), filter, report, kChildTimeoutMs);
     if (previous)
         setenv("WINEDLLOVERRIDES", saved.c_str(), 1);
     else
         unsetenv("WINEDLLOVERRIDES");
-    if (!started)
-        return ::testing::AssertionFailure() << "cannot start " << command;
-    const bool ended = WaitForSingleObject(child.hProcess, kChildTimeoutMs) == WAIT_OBJECT_0;
-    DWORD exitCode = 0;
-    if (ended)
-        GetExitCodeProcess(child.hProcess, &exitCode);
-    else
-        TerminateProcess(child.hProcess, 1);
-    CloseHandle(child.hThread);
-    CloseHandle(child.hProcess);
-    if (!ended)
-        return ::testing::AssertionFailure()
-               << "the child " << filter << " did not end within " << kChildTimeoutMs << " ms";
-    if (exitCode != 0)
-        return ::testing::AssertionFailure()
-               << "the child " << filter << " ended with " << exitCode;
-    return ChildTestsPassed(report, 1);
+    return result;
 #endif
 }
 

@@ -25,6 +25,12 @@ std::string ChildTestCommand(const std::string& filter, const std::string& repor
 // count test cases ran, and that none failed or was skipped.
 ::testing::AssertionResult ChildTestsPassed(const std::string& report, int count);
 
+// Runs the test case of filter (disabled ones included) in a child started
+// directly, and waits up to timeoutMs for it: a child that has not ended then
+// is ended and fails. Success when it ended with 0 and ran and passed that one
+// test case.
+::testing::AssertionResult RunTestInChildWithin(const std::string& filter, unsigned long timeoutMs);
+
 // Runs the one test case of filter in a child that Wine starts with
 // WINEDLLOVERRIDES=overrides (for example "uxtheme=d"), for tests of what the
 // program does when a library is missing. Success when it ran and passed.
