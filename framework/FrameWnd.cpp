@@ -113,10 +113,12 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     LPCTSTR lpszClass =
         AfxRegisterWndClass(CS_DBLCLKS, LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)),
                             reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), hIcon);
-    HMENU hProbe = LoadMenuA(hInst, MAKEINTRESOURCEA(nIDResource));
-    LPCTSTR lpszMenu = hProbe != nullptr ? MAKEINTRESOURCEA(nIDResource) : nullptr;
-    if (hProbe != nullptr)
-        DestroyMenu(hProbe);
+    // Whether there is a menu at all: finding the resource asks no Wine
+    // server, unlike loading the menu (eight calls) and destroying it again.
+    LPCTSTR lpszMenu = FindResourceA(hInst, MAKEINTRESOURCEA(nIDResource),
+                                     reinterpret_cast<LPCSTR>(RT_MENU)) != nullptr
+                           ? MAKEINTRESOURCEA(nIDResource)
+                           : nullptr;
 
     CString strTitle = m_strTitle;
     if (!Create(lpszClass, strTitle, dwDefaultStyle, rectDefault, pParentWnd, lpszMenu, 0L,

@@ -197,7 +197,7 @@ void OXSideConstraint::Reset() {
 }
 
 COXWndConstraint::COXWndConstraint(UINT nID)
-    : nID(nID), bHasMinMax(FALSE), szMin{0, 0}, szMax{0, 0} {
+    : nID(nID), hWnd(NULL), bHasMinMax(FALSE), szMin{0, 0}, szMax{0, 0} {
     for (OXSideConstraint& side : sc) {
         side.Reset();
         side.nBaseWndIndex = -1;
@@ -391,10 +391,21 @@ BOOL COXLayoutManager::RemoveConstraint(UINT nChildWnd, int nSides) {
     return TRUE;
 }
 
+namespace {
+
+// What ReadChildRect reads through.
+struct SReadContext {
+    COXLayoutManager* pManager;
+    HWND hContainer;
+};
+
+} // namespace
+
 BOOL COXLayoutManager::TieChild(UINT nChildWnd, int nSides) {
     HWND hContainer = GetContainerHandle();
     RECT rect, client;
-    if (hContainer == NULL || nChildWnd == 0 || !ReadChildRect(hContainer, nChildWnd, &rect) ||
+    SReadContext read = {this, hContainer};
+    if (hContainer == NULL || nChildWnd == 0 || !ReadChildRect(&read, nChildWnd, &rect) ||
         !::GetClientRect(hContainer, &client))
         return FALSE;
     const int offsets[OX_LMSI_COUNT] = {rect.top, rect.bottom - client.bottom, rect.left,
@@ -414,12 +425,29 @@ BOOL COXLayoutManager::RedrawLayout() {
     return OnSize(client.right - client.left, client.bottom - client.top);
 }
 
+// GetDlgItem asks the Wine server for the container's children each time, and
+// a layout looked every control up about four times: a handle already found is
+// taken again while it is still a child of the container with that ID, which
+// the process's own window data answers.
+HWND COXLayoutManager::FindChildWindow(HWND hContainer, UINT nID) {
+    const int index = FindChild(nID);
+    COXWndConstraint* pRecord = index < 0 ? NULL : m_records.GetAt(index);
+    HWND hChild = pRecord != NULL ? pRecord->hWnd : NULL;
+    if (hChild != NULL && ::IsWindow(hChild) && ::GetParent(hChild) == hContainer &&
+        ::GetDlgCtrlID(hChild) == static_cast<int>(nID))
+        return hChild;
+    hChild = ::GetDlgItem(hContainer, static_cast<int>(nID));
+    if (pRecord != NULL)
+        pRecord->hWnd = hChild;
+    return hChild;
+}
+
 BOOL COXLayoutManager::ReadChildRect(void* pContext, UINT nID, RECT* pRect) {
-    HWND hContainer = static_cast<HWND>(pContext);
-    HWND hChild = ::GetDlgItem(hContainer, static_cast<int>(nID));
+    const auto* pRead = static_cast<const SReadContext*>(pContext);
+    HWND hChild = pRead->pManager->FindChildWindow(pRead->hContainer, nID);
     if (hChild == NULL || !::GetWindowRect(hChild, pRect))
         return FALSE;
-    ::MapWindowPoints(HWND_DESKTOP, hContainer, reinterpret_cast<POINT*>(pRect), 2);
+    ::MapWindowPoints(HWND_DESKTOP, pRead->hContainer, reinterpret_cast<POINT*>(pRect), 2);
     return TRUE;
 }
 
@@ -444,12 +472,16 @@ BOOL COXLayoutManager::OnSize(int cx, int cy) {
     cy = std::min(std::max(cy, m_nMinHeight), m_nMaxHeight);
     if (cx <= 0 || cx > OX_LMPOS_NULL || cy <= 0 || cy > OX_LMPOS_NULL)
         return FALSE;
-    if (!CalcLayout(cx, cy, ReadChildRect, hContainer)) {
+    SReadContext read = {this, hContainer};
+    if (!CalcLayout(cx, cy, ReadChildRect, &read)) {
         KWTRACE_ERROR(("COXLayoutManager::OnSize: a side could not be resolved\n"));
         return FALSE;
     }
 
     const int count = static_cast<int>(m_records.GetSize());
+    // A hidden container is painted whole when it shows: its controls are
+    // redrawn only while it can be seen (two Wine server calls a control).
+    const bool bSeen = ::IsWindowVisible(hContainer) != FALSE;
     HDWP hdwp = ::BeginDeferWindowPos(count);
     if (hdwp == NULL) {
         KWTRACE_ERROR(("COXLayoutManager::OnSize: BeginDeferWindowPos failed (%u)\n",
@@ -458,7 +490,7 @@ BOOL COXLayoutManager::OnSize(int cx, int cy) {
     }
     for (int i = 0; i < count; i++) {
         const COXWndConstraint* pRecord = m_records.GetAt(i);
-        HWND hChild = ::GetDlgItem(hContainer, static_cast<int>(pRecord->nID));
+        HWND hChild = FindChildWindow(hContainer, pRecord->nID);
         if (hChild == NULL)
             continue;
         const int left = pRecord->sc[OX_LMSI_LEFT].nPos;
@@ -473,8 +505,10 @@ BOOL COXLayoutManager::OnSize(int cx, int cy) {
             return FALSE;
         }
         // Painted with the container's next paint: painted now, the control
-        // would be drawn at its old place and again once moved.
-        ::RedrawWindow(hChild, NULL, NULL, RDW_INVALIDATE | RDW_ERASE);
+        // would be drawn at its old place and again once moved. A hidden
+        // container has nothing on screen to invalidate.
+        if (bSeen)
+            ::RedrawWindow(hChild, NULL, NULL, RDW_INVALIDATE | RDW_ERASE);
     }
     return ::EndDeferWindowPos(hdwp);
 }

@@ -80,6 +80,7 @@ public:
     void SetSides(int nSides, int nType, int nOffset, UINT nBaseWnd, int nProportionBase);
 
     UINT nID;
+    HWND hWnd;       // the control last found by nID, checked before each use
     BOOL bHasMinMax; // size limits: kept as data, never checked (see Status)
     SIZE szMin;
     SIZE szMax;
@@ -136,6 +137,8 @@ protected:
 private:
     BOOL SubclassContainer();
     void UnsubclassContainer();
+    // The control nID of the container; a record keeps the handle it found.
+    HWND FindChildWindow(HWND hContainer, UINT nID);
     static BOOL ReadChildRect(void* pContext, UINT nID, RECT* pRect);
     static LRESULT CALLBACK LayoutWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
 

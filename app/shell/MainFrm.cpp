@@ -227,7 +227,29 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // popup with the icons.
     if (message == WM_INITMENUPOPUP)
         LoadMenuIcons();
+    // Sent before the frame turns visible (ShowWindow sends no WM_SHOWWINDOW
+    // for SW_SHOWMAXIMIZED): the layout held back so far is made once, still
+    // unseen.
+    if (message == WM_WINDOWPOSCHANGING && !m_bShownOnce &&
+        (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) != 0) {
+        m_bShownOnce = true;
+        if (m_bLayoutPending) {
+            m_bLayoutPending = false;
+            RecalcLayout();
+        }
+    }
     return CMainFrameBase::WindowProc(message, wParam, lParam);
+}
+
+// Before the frame first shows, each panel docked, the menu set and each size
+// the frame took on the way laid every bar out again: about 400 Wine server
+// calls before the window showed, all undone by the next layout.
+void CMainFrame::RecalcLayout(BOOL bNotify) {
+    if (!m_bShownOnce) {
+        m_bLayoutPending = true;
+        return;
+    }
+    CMainFrameBase::RecalcLayout(bNotify);
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {

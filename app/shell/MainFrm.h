@@ -101,6 +101,7 @@ public:
     // accelerators.
     BOOL PreTranslateMessage(MSG* pMsg) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void RecalcLayout(BOOL bNotify = TRUE) override;
 
     // The text of the refusal while a search runs.
     static const char kSearchRunningText[];
@@ -132,6 +133,9 @@ private:
     // The menu icons, loaded once; the organizer draws them but does not own them.
     std::vector<HICON> m_menuIcons;
     bool m_bMenuIconsLoaded = false; // at the first popup (LoadMenuIcons)
+    // Until the frame first shows, its layout waits (RecalcLayout).
+    bool m_bShownOnce = false;
+    bool m_bLayoutPending = false;
 
     static SArchiveHooks s_archiveHooks;
 

@@ -451,6 +451,68 @@ TEST(OXLayoutWindow, MovedControlsPaintOnceWithTheContainer) {
     ::SetWindowLongPtrA(hLabel, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SPaintCount::s_pOld));
 }
 
+// The manager keeps the handle it found for an ID: a control made again,
+// given another ID or moved to another parent is looked up afresh, and the one
+// that holds the ID now is laid out, the old one left alone; a hidden
+// container's controls are laid out all the same.
+TEST(OXLayoutWindow, TheControlThatHoldsTheIdNowIsLaidOut) {
+    enum Change { kRemade, kRenumbered, kReparented, kHidden };
+    const struct {
+        const char* name;
+        Change change;
+    } cases[] = {{"made again", kRemade},
+                 {"given another id", kRenumbered},
+                 {"moved to another parent", kReparented},
+                 {"container hidden", kHidden}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRecordingContainer container, other;
+        ASSERT_TRUE(container.Make(400, 300));
+        ASSERT_TRUE(other.Make(100, 100));
+        HWND hOld = container.AddControl(10, kLabel);
+        ASSERT_NE(nullptr, hOld);
+        COXLayoutManager manager(&container);
+        ASSERT_TRUE(manager.SetConstraint(10, OX_LMS_RIGHT, OX_LMT_SAME, -10, 0));
+        ASSERT_TRUE(manager.RedrawLayout());
+        ASSERT_EQ(RectText({290, 30, 390, 60}), RectText(container.ControlRect(10)));
+
+        switch (c.change) {
+        case kRemade:
+            ::DestroyWindow(hOld);
+            hOld = NULL;
+            break;
+        case kRenumbered:
+            ::SetWindowLongPtrA(hOld, GWLP_ID, 11);
+            break;
+        case kReparented:
+            ::SetParent(hOld, other.m_hWnd);
+            break;
+        case kHidden:
+            container.ShowWindow(SW_HIDE);
+            break;
+        }
+        if (c.change != kHidden) {
+            ASSERT_NE(nullptr, container.AddControl(10, RECT{20, 70, 70, 90}));
+        }
+        container.Resize(500, 200);
+        if (c.change == kHidden) {
+            EXPECT_EQ(RectText({390, 30, 490, 60}), RectText(container.ControlRect(10)));
+            continue;
+        }
+        // The new control's width (50) on the tied right edge; the free
+        // axis is left to the resolver's first reading.
+        const RECT rcNew = container.ControlRect(10);
+        EXPECT_EQ(440, rcNew.left);
+        EXPECT_EQ(490, rcNew.right);
+        if (hOld != NULL) {
+            RECT rcOld;
+            ASSERT_TRUE(::GetWindowRect(hOld, &rcOld));
+            ::MapWindowPoints(HWND_DESKTOP, ::GetParent(hOld), reinterpret_cast<POINT*>(&rcOld), 2);
+            EXPECT_EQ(RectText({290, 30, 390, 60}), RectText(rcOld));
+        }
+    }
+}
+
 TEST(OXLayoutWindow, FreeAxisReturnsToFirstReadPosition) {
     CRecordingContainer container;
     ASSERT_TRUE(container.Make(400, 300));
