@@ -53,6 +53,7 @@ def run(wine_run, program, names, log, failures):
     arguments = [wine_run, program, '--gtest_filter=' + ':'.join(names)]
     out_path = os.path.join(folder, 'out')
     statuses, running, hung, lines_of_running = {}, None, False, []
+    wanted = set(names)
     with open(out_path, 'wb') as out, open(os.devnull, 'rb') as nothing:
         child = subprocess.Popen(arguments, stdin=nothing, stdout=out, stderr=subprocess.STDOUT,
                                  env=env, start_new_session=True)
@@ -74,7 +75,9 @@ def run(wine_run, program, names, log, failures):
                     match = RESULT.match(line)
                     if running is not None:
                         lines_of_running.append(line)
-                    if match:
+                    # A test may run the program as a child, whose lines
+                    # come in between: only the names asked for count.
+                    if match and match.group(2) in wanted:
                         kind, name = match.groups()
                         last_progress = time.monotonic()
                         if kind == 'RUN':
@@ -84,8 +87,8 @@ def run(wine_run, program, names, log, failures):
                             if kind == 'FAILED':
                                 failures.setdefault(name, lines_of_running)
                             running = None
-                    elif line.startswith('[==========] ') and ' ran.' in line:
-                        finished_at = time.monotonic()
+                            if len(statuses) == len(wanted):
+                                finished_at = time.monotonic()
             if ended:
                 break
             now = time.monotonic()
