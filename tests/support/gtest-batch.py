@@ -14,9 +14,8 @@ Usage: gtest-batch.py LIST RESULT WINE_RUN PROGRAM [ALONE_REGEX]
   LIST    the program's tests of this batch, one "Suite.Name" a line
   RESULT  the name of the file in $ZM_BATCH_RESULTS where the counts go, for
           scripts/ctest-twice.sh
-  ALONE_REGEX  the tests that each run in a process of their own: the printer
-          tests, since Wine reads the print server's queues only in the first
-          process that uses the printers while no other does
+  ALONE_REGEX  the tests that each run in a process of their own (those of the
+          serial batches, which start the program and drive its windows)
 The regular expression in $ZM_BATCH_REGEX, when set, keeps only the tests whose
 names it matches.
        gtest-batch.py --list WINE_TEST PROGRAM PREFIX SERIAL_REGEX
