@@ -33,7 +33,6 @@ CKWSysUtils* CKWSysUtils::GetInstance() {
 CKWSysUtils::CKWSysUtils()
     : m_shell(LoadLibraryA("Shell32.dll")), m_getFolderPath(nullptr), m_createDirectory(nullptr),
       m_company("Brennix") {
-    InitializeCriticalSection(&m_baseLock);
     if (m_shell) {
         // Through void*, since FARPROC's own parameter list matches neither.
         m_getFolderPath = reinterpret_cast<GetFolderPathProc>(
@@ -46,7 +45,6 @@ CKWSysUtils::CKWSysUtils()
 CKWSysUtils::~CKWSysUtils() {
     if (m_shell)
         FreeLibrary(m_shell);
-    DeleteCriticalSection(&m_baseLock);
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -81,19 +79,12 @@ bool CKWSysUtils::GetSpecialFolder(int kind, CKWString& folder) const {
     }
     if (!m_getFolderPath)
         return false;
-    EnterCriticalSection(&m_baseLock);
-    CKWString& base = m_baseFolders[kind];
-    if (base.IsEmpty()) {
-        char path[MAX_PATH];
-        if (SUCCEEDED(m_getFolderPath(nullptr, shellFolder | CSIDL_FLAG_CREATE, nullptr,
-                                      SHGFP_TYPE_CURRENT, path)))
-            base = path;
-    }
-    const bool bFound = !base.IsEmpty();
-    if (bFound)
-        folder = base;
-    LeaveCriticalSection(&m_baseLock);
-    return bFound;
+    char path[MAX_PATH];
+    if (FAILED(m_getFolderPath(nullptr, shellFolder | CSIDL_FLAG_CREATE, nullptr,
+                               SHGFP_TYPE_CURRENT, path)))
+        return false;
+    folder = path;
+    return true;
 }
 
 CKWString CKWSysUtils::GetConfigurationFolder(const CKWString& company, const CKWString& product,

@@ -6,9 +6,7 @@
 //   per-user configuration:  <user application data>\company\product\Configuration
 //   all-users configuration: <common application data>\company\product\Configuration
 //   log:                     <common application data>\company\product\Log
-// Paths are built afresh at every request, and a missing folder is created then;
-// the two base folders are asked of the shell once (some eleven Wine server
-// calls each time, a dozen times during start-up) and kept.
+// Paths are built afresh at every request, and a missing folder is created then.
 // The shell's folder functions come from "Shell32.dll" at run time.
 #pragma once
 
@@ -37,9 +35,8 @@ public:
     void GetReportSenderSettings(char* server, char* port, char* user, char* password,
                                  int size) const;
 
-    // A FOLDER_* base folder, created by the shell when first asked for and
-    // missing. False, with folder unchanged, for an unknown kind or when the
-    // shell fails; a failure is asked again next time.
+    // A FOLDER_* base folder, created by the shell when missing. False, with
+    // folder unchanged, for an unknown kind or when the shell fails.
     bool GetSpecialFolder(int kind, CKWString& folder) const;
 
     CKWString GetConfigurationFolder(const CKWString& company, const CKWString& product,
@@ -65,8 +62,4 @@ private:
     CreateDirectoryExProc m_createDirectory; // from m_shell, or null
     CKWString m_company;                     // "Brennix" until set
     CKWString m_product;                     // empty until set
-    // The base folders the shell gave, by FOLDER_* kind; empty until asked.
-    // Worker threads ask too: the lock guards them.
-    mutable CKWString m_baseFolders[2];
-    mutable CRITICAL_SECTION m_baseLock;
 };
