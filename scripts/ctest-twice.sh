@@ -101,13 +101,13 @@ fi
 if [ "$failed" -gt 0 ]; then
     echo
     echo "== tests that failed:"
-    cat "${results[@]}" | sed -n 's/^failed /    /p'
+    cat "${results[@]}" /dev/null | sed -n 's/^failed /    /p'
 fi
 retried=$(cat "${results[@]}" /dev/null | grep -c '^retried ')
 if [ "$retried" -gt 0 ]; then
     echo
     echo "== $retried tests failed at first and passed when tried again:"
-    cat "${results[@]}" | sed -n 's/^retried \(.*\)/---- \1, its first failure:/p; s/^| //p'
+    cat "${results[@]}" /dev/null | sed -n 's/^retried \(.*\)/---- \1, its first failure:/p; s/^| //p'
 fi
 echo "tests: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -7,8 +7,8 @@ more than most tests take: one start per test doubled the suite's time on two
 cores. The program runs once for the whole list; a test that fails is run again
 alone, and one that then passes is reported as passed only when tried again (a
 fault to find, as before). A program that crashes or stalls is started again for
-the tests it did not reach: a test that prints nothing for as long as a test may
-take is stopped and failed.
+the tests it did not reach: a test still running after 120 s is stopped and
+failed.
 
 Usage: gtest-batch.py LIST RESULT WINE_RUN PROGRAM [ALONE_REGEX]
   LIST    the program's tests of this batch, one "Suite.Name" a line
@@ -56,7 +56,6 @@ def run(wine_run, program, names, log, failures):
     with open(out_path, 'wb') as out, open(os.devnull, 'rb') as nothing:
         child = subprocess.Popen(arguments, stdin=nothing, stdout=out, stderr=subprocess.STDOUT,
                                  env=env, start_new_session=True)
-    consumed = 0
     last_progress = time.monotonic()
     finished_at = None
     pending = b''
