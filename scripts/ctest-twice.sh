@@ -4,11 +4,14 @@
 # (tests/CMakeLists.txt), and each batch tries a test case that fails once more,
 # alone (tests/support/gtest-batch.py).
 # Two lanes: the batches labelled "serial" (their tests need the focus, send input,
-# move the cursor or read the screen) run one at a time, and all others with $2
-# jobs. When ZM_SERIAL_DISPLAY and ZM_SERIAL_PREFIX name a display and a Wine prefix
-# of their own, the serial lane runs there while the other lane runs: nothing else
-# then shares its focus, its cursor or its Wine server. Without them it runs after
-# the other lane.
+# move the cursor or read the screen) run one at a time on a display, and all
+# others with $2 jobs. When ZM_SERIAL_DISPLAY and ZM_SERIAL_PREFIX name a display
+# and a Wine prefix of their own, the serial lane runs there while the other lane
+# runs: nothing else then shares its focus, its cursor or its Wine server. Without
+# them it runs after the other lane. When ZM_SERIAL_DISPLAYS (separated by blanks)
+# and ZM_SERIAL_PREFIXES (by colons) name several, the serial batches run on all
+# of them at once, one batch a display, and those that print one at a time: the
+# printers' jobs all land in one folder.
 # A test that passes only the second time still passes the run, since a stall in
 # Wine's own process start can fail any test, but it is listed at the end with the
 # output of its first failure: such a test is a fault to find.
@@ -40,11 +43,24 @@ mkdir -p "$ZM_BATCH_RESULTS"
 
 leave_out=${ZM_LEAVE_OUT_LABEL:+|$ZM_LEAVE_OUT_LABEL}
 
+# The displays of the serial lane as ctest resources (tests/CMakeLists.txt): ctest
+# gives each serial batch one, and tests/support/gtest-batch.py runs it there.
+read -r -a slots <<<"${ZM_SERIAL_DISPLAYS:-}"
+serial_jobs=1
+if [ ${#serial_env[@]} -gt 0 ] && [ ${#slots[@]} -gt 1 ]; then
+    serial_jobs=${#slots[@]}
+    ids=$(for i in "${!slots[@]}"; do printf '{"id": "%s", "slots": 1}\n' "$i"; done | paste -sd,)
+    printf '{"version": {"major": 1, "minor": 0}, "local": [{"display": [%s], %s}]}\n' \
+        "$ids" '"printer": [{"id": "0", "slots": 1}]' >"$tmp/serial-displays.json"
+    serial_env+=(ZM_SERIAL_SLOTS="$serial_jobs")
+fi
+
 run_lane() { # serial or parallel
     local args=(--test-dir "$build" --output-on-failure)
     if [ "$1" = serial ]; then
         [ -z "$leave_out" ] || args+=(-LE "^(${leave_out#|})\$")
-        "${serial_env[@]}" ctest "${args[@]}" -L '^serial$' -j 1 >"$tmp/Serial.out" 2>&1
+        [ "$serial_jobs" -eq 1 ] || args+=(--resource-spec-file "$tmp/serial-displays.json")
+        "${serial_env[@]}" ctest "${args[@]}" -L '^serial$' -j "$serial_jobs" >"$tmp/Serial.out" 2>&1
     else
         ctest "${args[@]}" -LE "^(serial$leave_out)\$" -j "$jobs" 2>&1 | tee "$tmp/Parallel.out"
     fi

@@ -48,19 +48,48 @@ start_display() { # the variable to set to the display started
     echo "test: no free X display" >&2
     exit 1
 }
+# The serial tests mostly wait on timers and input, so each lane runs them on
+# several displays at once (ZM_SERIAL_SLOTS, default 3), each with its prefix:
+# one at a time, the Wine lane's serial tests outlasted everything else on two
+# cores by twenty minutes.
+serial_slots=${ZM_SERIAL_SLOTS:-3}
+start_serial_slots() { # the build folder; sets slot_displays and slot_prefixes
+    local i slot_display
+    slot_displays=()
+    slot_prefixes=()
+    for i in $(seq 1 "$serial_slots"); do
+        start_display slot_display
+        slot_displays+=("$slot_display")
+        slot_prefixes+=("$1/wineprefix-serial$([ "$i" -eq 1 ] || echo "$i")")
+    done
+}
+# The environment of a lane's serial tests: the first slot's display and prefix,
+# and all of them for scripts/ctest-twice.sh to share out.
+serial_lane_env() {
+    local joined
+    joined=$(printf ':%s' "${slot_prefixes[@]}")
+    serial_env=(ZM_SERIAL_DISPLAY="${slot_displays[0]}" ZM_SERIAL_PREFIX="${slot_prefixes[0]}"
+        ZM_SERIAL_DISPLAYS="${slot_displays[*]}" ZM_SERIAL_PREFIXES="${joined#:}")
+}
 start_display display
-start_display serial_display
-serial_prefix=$build/wineprefix-serial
-prefixes=("$build/wineprefix" "$serial_prefix")
+start_serial_slots "$build"
+serial_displays=("${slot_displays[@]}")
+serial_prefixes=("${slot_prefixes[@]}")
+serial_lane_env
+wine_serial_env=("${serial_env[@]}")
+prefixes=("$build/wineprefix" "${serial_prefixes[@]}")
 if [ $windows_lane = yes ]; then
     start_display win_display
-    start_display win_serial_display
+    start_serial_slots "$win_build"
+    win_serial_displays=("${slot_displays[@]}")
+    win_serial_prefixes=("${slot_prefixes[@]}")
+    serial_lane_env
+    win_serial_env=("${serial_env[@]}")
     win_prefix=$win_build/wineprefix
-    win_serial_prefix=$win_build/wineprefix-serial
-    prefixes+=("$win_prefix" "$win_serial_prefix")
+    prefixes+=("$win_prefix" "${win_serial_prefixes[@]}")
 fi
 export WINEPREFIX=$build/wineprefix WINEDEBUG=-all DISPLAY=$display
-export ZM_SERIAL_DISPLAY=$serial_display ZM_SERIAL_PREFIX=$serial_prefix
+export "${wine_serial_env[@]}"
 
 # A printer for each lane's printing tests: a CUPS server of the lane's own whose
 # default queue, a CUPS-PDF one, writes each job as a PDF into the lane's
@@ -102,8 +131,7 @@ win_env=()
 if [ $windows_lane = yes ]; then
     start_printer "$win_display" "$win_build/print-out"
     win_env=(DISPLAY="$win_display" WINEPREFIX="$win_prefix" ZM_TEST_WINEPREFIX="$win_prefix"
-        ZM_SERIAL_DISPLAY="$win_serial_display" ZM_SERIAL_PREFIX="$win_serial_prefix"
-        "${printer_env[@]}")
+        "${win_serial_env[@]}" "${printer_env[@]}")
     # The tests that the Windows lane leaves to the Wine lane (tests/CMakeLists.txt),
     # unless the whole suite is asked for.
     [ "${ZM_WINDOWS_LANE:-}" = whole ] || win_env+=(ZM_LEAVE_OUT_LABEL=wine-lane-only)
@@ -111,8 +139,9 @@ fi
 
 # One server for each prefix for the whole run: each test program then starts in a
 # tenth of a second instead of bringing up Wine's services again. A first program
-# must run alone after the server starts: a burst of first programs can hang in
-# Wine's own start-up.
+# must run alone after its server starts: a burst of first programs can hang in
+# Wine's own start-up. The prefixes are made and started side by side, since
+# making one mostly waits.
 start_server() { # a prefix, the display of its tests, the lane's environment
     local prefix=$1 on=$2
     shift 2
@@ -122,12 +151,24 @@ start_server() { # a prefix, the display of its tests, the lane's environment
     env "$@" WINEPREFIX="$prefix" ZM_TEST_WINEPREFIX="$prefix" DISPLAY="$on" \
         "$build/wine-run" cmd.exe /c exit
 }
-start_server "$WINEPREFIX" "$display"
-start_server "$serial_prefix" "$serial_display"
+starting=()
+start_server "$WINEPREFIX" "$display" &
+starting+=($!)
+for i in "${!serial_prefixes[@]}"; do
+    start_server "${serial_prefixes[$i]}" "${serial_displays[$i]}" &
+    starting+=($!)
+done
 if [ $windows_lane = yes ]; then
-    start_server "$win_prefix" "$win_display" "${win_env[@]}"
-    start_server "$win_serial_prefix" "$win_serial_display" "${win_env[@]}"
+    start_server "$win_prefix" "$win_display" "${win_env[@]}" &
+    starting+=($!)
+    for i in "${!win_serial_prefixes[@]}"; do
+        start_server "${win_serial_prefixes[$i]}" "${win_serial_displays[$i]}" "${win_env[@]}" &
+        starting+=($!)
+    done
 fi
+for pid in "${starting[@]}"; do
+    wait "$pid"
+done
 
 # Both builds first, so that the lanes then run side by side: every test program
 # of the Windows build is built, and the package.

@@ -17,7 +17,8 @@ Usage: gtest-batch.py LIST RESULT WINE_RUN PROGRAM [ALONE_REGEX]
   ALONE_REGEX  the tests that each run in a process of their own (those of the
           serial batches, which start the program and drive its windows)
 The regular expression in $ZM_BATCH_REGEX, when set, keeps only the tests whose
-names it matches.
+names it matches. A batch that ctest gave one of the serial lane's displays
+runs on it, with its Wine prefix.
        gtest-batch.py --list WINE_TEST PROGRAM PREFIX SERIAL_REGEX
 lists the program's tests into PREFIX.parallel and PREFIX.serial, the latter
 those whose names SERIAL_REGEX matches; disabled tests are left out.
@@ -133,9 +134,22 @@ def list_tests(wine_test, program, prefix, serial):
     return 0
 
 
+def use_display_given():
+    """Runs on the display that ctest gave this batch, when the serial lane has
+    several (scripts/ctest-twice.sh): each with a Wine prefix of its own."""
+    given = os.environ.get('CTEST_RESOURCE_GROUP_0_DISPLAY')
+    if not given:
+        return
+    slot = int(re.search(r'id:(\d+)', given).group(1))
+    display = os.environ['ZM_SERIAL_DISPLAYS'].split()[slot]
+    prefix = os.environ['ZM_SERIAL_PREFIXES'].split(':')[slot]
+    os.environ.update(DISPLAY=display, WINEPREFIX=prefix, ZM_TEST_WINEPREFIX=prefix)
+
+
 def main():
     if sys.argv[1] == '--list':
         return list_tests(*sys.argv[2:6])
+    use_display_given()
     list_path, result_name, wine_run, program = sys.argv[1:5]
     alone = sys.argv[5] if len(sys.argv) > 5 else None
     results = os.environ.get('ZM_BATCH_RESULTS')
