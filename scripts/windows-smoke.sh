@@ -74,10 +74,16 @@ mkdir -p "$out"
 # build's tests.
 newer_than_windows7=$(grep -v '^#' "$(dirname "$0")/newer-than-windows7.txt")
 check_imports() { # a program file
-    local file=$1 headers imports dll system allowed unknown=() newer
+    local file=$1 headers delayed imports dll system allowed unknown=() newer
     headers=$(x86_64-w64-mingw32-objdump -p "$file") || fail "objdump cannot read $file"
     grep -q 'file format pei-x86-64' <<<"$headers" || fail "$file is no 64-bit Windows program"
-    mapfile -t imports < <(sed -n 's/^[[:space:]]*DLL Name: *//p' <<<"$headers" | tr 'A-Z' 'a-z' | sort -u)
+    # objdump does not see the functions loaded at their first call.
+    delayed=$(/usr/bin/python3 "$(dirname "$0")/pe-delay-imports.py" "$file") ||
+        fail "the delay-loaded imports of $file cannot be read"
+    mapfile -t imports < <({
+        sed -n 's/^[[:space:]]*DLL Name: *//p' <<<"$headers"
+        [ -z "$delayed" ] || cut -d' ' -f1 <<<"$delayed"
+    } | tr 'A-Z' 'a-z' | sort -u)
     [ ${#imports[@]} -gt 0 ] || fail "$file lists no imported DLLs"
     for dll in "${imports[@]}"; do
         allowed=no
@@ -95,7 +101,7 @@ check_imports() { # a program file
     awk '/DLL Name:/ { dll = tolower($3); next }
          /^[[:space:]]*$/ { dll = "" }
          dll != "" && $1 ~ /^[0-9a-f]+$/ && $2 ~ /^[0-9]+$/ && NF == 3 { print dll, $3 }' \
-        <<<"$headers" | sort -u >"$list"
+        <<<"$headers" | { cat; [ -z "$delayed" ] || echo "$delayed"; } | sort -u >"$list"
     [ -s "$list" ] || fail "no imported function found in $file"
     echo "windows-smoke: $(wc -l <"$list") imported functions, listed in $list"
     newer=$(grep -Fxf <(echo "$newer_than_windows7") <(cut -d' ' -f2 "$list") || true)

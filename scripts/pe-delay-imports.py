@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""Lists the functions that a 64-bit Windows program imports by delay load, one
+"dll function" a line (the DLL in lower case), for scripts/windows-smoke.sh.
+
+objdump lists only the import directory. The delay-import libraries that
+dlltool makes (zm_delay_load_on_windows in CMakeLists.txt) leave the PE header's
+delay-import directory empty and keep each DLL's descriptor in the code, so a
+stripped program is searched for them: eight 32-bit words whose first says the
+addresses are relative, whose second addresses the DLL's name, whose third a
+handle in a writable section, and whose fourth and fifth the address and name
+tables in the import section.
+
+Usage: pe-delay-imports.py PROGRAM
+"""
+import re
+import struct
+import sys
+
+
+def sections_of(data):
+    pe = struct.unpack_from('<I', data, 0x3C)[0]
+    if data[pe:pe + 4] != b'PE\0\0':
+        raise ValueError('no PE program')
+    count, optional_size = struct.unpack_from('<H12xH', data, pe + 6)
+    if struct.unpack_from('<H', data, pe + 24)[0] != 0x20B:
+        raise ValueError('no 64-bit PE program')
+    sections = []
+    table = pe + 24 + optional_size
+    for i in range(count):
+        name, virtual_size, rva, raw_size, raw_at, flags = struct.unpack_from(
+            '<8sIIII12xI', data, table + 40 * i)
+        sections.append((name.rstrip(b'\0').decode(), rva, max(virtual_size, raw_size), raw_at,
+                         raw_size, flags))
+    return sections
+
+
+def main():
+    with open(sys.argv[1], 'rb') as program:
+        data = program.read()
+    sections = sections_of(data)
+
+    def section_at(rva):
+        for section in sections:
+            if section[1] <= rva < section[1] + section[2]:
+                return section
+        return None
+
+    def offset_of(rva):
+        section = section_at(rva)
+        if section is None or rva - section[1] >= section[4]:
+            return None
+        return section[3] + rva - section[1]
+
+    def text_at(rva):
+        at = offset_of(rva)
+        if at is None:
+            return None
+        end = data.find(b'\0', at, at + 256)
+        return data[at:end].decode('ascii', 'replace') if end > at else None
+
+    writable = 0x80000000
+    found = set()
+    for section in sections:
+        if section[0] != '.text':
+            continue
+        start, end = section[3], section[3] + section[4] - 32
+        for match in re.finditer(b'\1\0\0\0', data[start:end]):
+            at = start + match.start()
+            if at % 4:
+                continue
+            _, name_rva, handle_rva, iat_rva, int_rva = struct.unpack_from('<5I', data, at)
+            dll = text_at(name_rva)
+            handle_in = section_at(handle_rva)
+            iat_in, int_in = section_at(iat_rva), section_at(int_rva)
+            if (dll is None or not re.fullmatch(r'[\w.-]+\.(dll|drv)', dll, re.I)
+                    or handle_in is None or not handle_in[5] & writable or iat_in is None
+                    or int_in is None or iat_in[0] != '.idata' or int_in[0] != '.idata'):
+                continue
+            entry = offset_of(int_rva)
+            while entry is not None:
+                thunk = struct.unpack_from('<Q', data, entry)[0]
+                if thunk == 0:
+                    break
+                if not thunk >> 63:
+                    function = text_at((thunk & 0x7FFFFFFF) + 2)
+                    if function:
+                        found.add(f'{dll.lower()} {function}')
+                entry += 8
+    for line in sorted(found):
+        print(line)
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
