@@ -127,6 +127,30 @@ public:
     virtual void DrawFrameButton(CDC* pDC, const CRect& rect, UINT nGlyphState, BOOL bTint,
                                  BOOL bLight, COLORREF crBackground, CWnd* pOwner);
 
+    // Made for one paint of several caption buttons: while it lives on its
+    // thread, DrawFrameButton takes the cursor's place and the mouse capture
+    // as the first button read them, so that the paint asks once (each
+    // reading is five Wine server calls). Samples nest; the innermost counts.
+    class CCursorSample {
+    public:
+        CCursorSample();
+        ~CCursorSample();
+        CCursorSample(const CCursorSample&) = delete;
+        CCursorSample& operator=(const CCursorSample&) = delete;
+
+        // The innermost sample of the thread, or null.
+        static CCursorSample* Current();
+        // The cursor in screen coordinates and whether a window has the
+        // mouse captured, read at the first call.
+        void Get(CPoint* pptScreen, BOOL* pbCaptured);
+
+    private:
+        CCursorSample* m_pOuter;
+        BOOL m_bRead;
+        CPoint m_ptScreen;
+        BOOL m_bCaptured;
+    };
+
     // Per channel a*wa + b*wb + c*wc, truncated toward zero and capped at 255.
     static COLORREF MixColors(COLORREF crA, COLORREF crB, COLORREF crC, float fWeightA,
                               float fWeightB, float fWeightC);
