@@ -349,7 +349,7 @@ const char* CountingButtonClass() {
 // A button without a frame leaves its non-client paint undone (it has nothing
 // to show there, and the default handling costs server calls); one with a
 // frame still has it drawn.
-TEST_F(ButtonSTTest, OnlyAButtonWithAFrameHasItsFramePainted) {
+TEST_F(ButtonSTTest, OnlyAButtonWithAFrameHasItsFramePaintedOnTheScreen) {
     struct Case {
         const char* name;
         DWORD dwStyle;
@@ -370,6 +370,7 @@ TEST_F(ButtonSTTest, OnlyAButtonWithAFrameHasItsFramePainted) {
         g_nFramePaints = 0;
         button.RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
         EXPECT_EQ(c.nFramePaints, g_nFramePaints) << c.name;
+        PumpTranslated(100); // the X server shows the frame a little later
         if (c.dwStyle & WS_BORDER) {
             EXPECT_EQ(Hex(::GetSysColor(COLOR_WINDOWFRAME)),
                       Hex(ScreenPixel(button, CPoint(-1, 10))))

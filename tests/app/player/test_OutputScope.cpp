@@ -380,7 +380,7 @@ TEST_F(OutputScopeTest, ClickSeeksToTheClickedShareOfTheLength) {
 
 // The player asks five times a second: a paint only when what the scope draws
 // changed, so that an idle player paints nothing.
-TEST_F(OutputScopeTest, RefreshPaintsOnlyWhenThePictureChanged) {
+TEST_F(OutputScopeTest, RefreshRepaintsTheScreenOnlyWhenThePictureChanged) {
     auto painted = [this]() {
         m_scope.UpdateWindow();
         return !m_scope.GetUpdateRect(nullptr, FALSE);
@@ -420,7 +420,7 @@ TEST_F(OutputScopeTest, RefreshPaintsOnlyWhenThePictureChanged) {
 
 // A paint of a part of the scope (a window moved off it) that finds a new
 // picture paints the whole scope: no later Refresh would see the difference.
-TEST_F(OutputScopeTest, APartialPaintOfANewPicturePaintsAll) {
+TEST_F(OutputScopeTest, APartialPaintOfANewPicturePaintsAllOfTheScreen) {
     ASSERT_TRUE(Load(MakeTestSignal(2 * kMinute, 3), 120));
     m_scope.SetLength(2 * kMinute);
     m_scope.SetPosition(0);
