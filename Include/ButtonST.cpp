@@ -70,6 +70,7 @@ BEGIN_MESSAGE_MAP(CButtonST, CButton)
     ON_WM_ENABLE()
     ON_WM_MOUSEMOVE()
     ON_WM_SYSCOLORCHANGE()
+    ON_WM_NCPAINT()
     ON_WM_GETDLGCODE()
     ON_WM_CTLCOLOR_REFLECT()
     ON_MESSAGE(BM_SETSTYLE, &CButtonST::OnSetStyle)
@@ -477,6 +478,19 @@ void CButtonST::OnEnable(BOOL bEnable) {
         }
         CancelHover();
     }
+}
+
+// A button without a frame has no non-client area, but the default handling
+// still fetches a context of the whole window and checks the display devices,
+// some six Wine server calls for each button of every paint.
+void CButtonST::OnNcPaint() {
+    CRect rectWindow;
+    CRect rectClient;
+    GetWindowRect(&rectWindow);
+    GetClientRect(&rectClient);
+    if (rectWindow.Size() == rectClient.Size())
+        return;
+    Default();
 }
 
 void CButtonST::OnSysColorChange() {

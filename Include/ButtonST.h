@@ -128,6 +128,7 @@ protected:
     afx_msg void OnEnable(BOOL bEnable);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnSysColorChange();
+    afx_msg void OnNcPaint();
     afx_msg BOOL OnClicked();
     afx_msg UINT OnGetDlgCode();
     afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor);

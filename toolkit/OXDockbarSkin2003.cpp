@@ -173,7 +173,7 @@ void COXDockbarSkin2003::DrawDockBarNonClient(COXSizeDockBar* pDockBar) {
         pFrame->GetWindowRect(&rectFrame);
     // The band is anchored to the frame, so that neighbouring dock bars show
     // one gradient.
-    const int nWidth = std::max<int>(::GetSystemMetrics(SM_CXSCREEN), rectFrame.Width());
+    const int nWidth = std::max(Skin2003()->GetScreenWidth(), rectFrame.Width());
     const int nLeft = rectFrame.left - rectWindow.left;
     const CRect rectBand(nLeft, 0, nLeft + nWidth, rectWindow.Height());
 
@@ -188,7 +188,7 @@ void COXDockbarSkin2003::DrawDockBarNonClient(COXSizeDockBar* pDockBar) {
 void COXDockbarSkin2003::DrawDockBarBackground(CDC* pDC, COXSizeDockBar* pDockBar) {
     CRect rectClient;
     pDockBar->GetClientRect(&rectClient);
-    const int nWidth = std::max<int>(::GetSystemMetrics(SM_CXSCREEN), rectClient.Width());
+    const int nWidth = std::max(Skin2003()->GetScreenWidth(), rectClient.Width());
     FillDockAreaBand(
         pDC, CRect(rectClient.left, rectClient.top, rectClient.left + nWidth, rectClient.bottom));
 }

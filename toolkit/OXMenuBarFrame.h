@@ -51,6 +51,7 @@
 #include "OXMenuDockBar.h"
 #include "OXSizeCtrlBar.h"
 #include "OXSizeDockBar.h"
+#include "OXSkinnedApp.h"
 
 #include "Common/TraceLog.h"
 #include "framework/Collections.h"
@@ -283,6 +284,13 @@ LRESULT COXMenuBarHost<PARENTWND>::WindowProc(UINT message, WPARAM wParam, LPARA
     case WM_OX_MENUSTATECHANGED:
         if (HasBarWindow())
             m_menuBar.MarkMenuChanged();
+        break;
+    case WM_THEMECHANGED:
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+    case WM_DISPLAYCHANGE:
+        // The skins keep theme colours and the screen's size between paints.
+        OXOnSystemChange();
         break;
     default:
         break;

@@ -198,6 +198,7 @@ void COXSizeControlBar::UpdateCaptionRects() {
 
 void COXSizeControlBar::RedrawCaptionButtons() {
     CWindowDC dc(this);
+    COXSkinXP::CCursorSample cursor;
     DrawCloseButton(&dc);
     DrawResizeButton(&dc);
 }
@@ -233,6 +234,7 @@ void COXSizeControlBar::PaintNonClientArea() {
     dc.IntersectClipRect(&rectWindow);
 
     COXDockbarSkin* pSkin = GetDockbarSkin();
+    COXSkinXP::CCursorSample cursor;
     pSkin->DrawNonClientArea(&dc, rectWindow, this);
     UpdateCaptionRects();
     if (HasGripper())

@@ -83,7 +83,8 @@ void DrawLine(HDC hDC, int x1, int y1, int x2, int y2) {
 
 COXSkin2003::COXSkin2003()
     : COXSkin("Office 2003"), COXSkinXP(NoElementSkins()),
-      m_hMsimg32(::LoadLibraryA("Msimg32.dll")), m_pfnGradientFill(nullptr) {
+      m_hMsimg32(::LoadLibraryA("Msimg32.dll")), m_pfnGradientFill(nullptr), m_nThemed(-1),
+      m_crThemeHighlight(0), m_crThemeCaption(0), m_cxScreen(0) {
     if (m_hMsimg32 != nullptr)
         m_pfnGradientFill = reinterpret_cast<PFN_GRADIENTFILL>(
             reinterpret_cast<void*>(::GetProcAddress(m_hMsimg32, "GradientFill")));
@@ -103,9 +104,20 @@ COXSkin2003::~COXSkin2003() {
         ::FreeLibrary(m_hMsimg32);
 }
 
-// Every query asks anew, so switching the theme on or off shows at the next
-// paint. The handle is closed at once: the queries come many times per paint.
+// The answer stands until the system's look changes (OnSystemChange), so
+// switching the theme on or off shows at the next paint after that.
 BOOL COXSkin2003::GetThemeColors(COLORREF* pHighlight, COLORREF* pCaption) const {
+    if (m_nThemed < 0)
+        m_nThemed = ReadThemeColors(&m_crThemeHighlight, &m_crThemeCaption) ? 1 : 0;
+    if (m_nThemed == 0)
+        return FALSE;
+    *pHighlight = m_crThemeHighlight;
+    *pCaption = m_crThemeCaption;
+    return TRUE;
+}
+
+// The handle is closed at once: nothing else reads the theme.
+BOOL COXSkin2003::ReadThemeColors(COLORREF* pHighlight, COLORREF* pCaption) const {
     HTHEME hTheme = m_uxTheme.OpenThemeData(nullptr, "button");
     if (hTheme == nullptr)
         return FALSE;
@@ -113,6 +125,19 @@ BOOL COXSkin2003::GetThemeColors(COLORREF* pHighlight, COLORREF* pCaption) const
     *pCaption = m_uxTheme.GetThemeSysColor(hTheme, kThemeCaption);
     m_uxTheme.CloseThemeData(hTheme);
     return TRUE;
+}
+
+void COXSkin2003::OnSystemChange() {
+    m_nThemed = -1;
+    m_cxScreen = 0;
+}
+
+// Under Wine every GetSystemMetrics(SM_CXSCREEN) checks the display devices,
+// three server calls, and the dock area asks at every paint of every bar.
+int COXSkin2003::GetScreenWidth() const {
+    if (m_cxScreen <= 0)
+        m_cxScreen = ::GetSystemMetrics(SM_CXSCREEN);
+    return m_cxScreen;
 }
 
 // ---- overrides of the Office XP colours

@@ -114,7 +114,22 @@ void COXSkinnedApp::RedrawFloatingFrames(CWnd* pMainWnd) {
     }
 }
 
+void COXSkinnedApp::OnSystemChange() {
+    POSITION pos = m_mapSkins.GetStartPosition();
+    while (pos != nullptr) {
+        CString strName;
+        void* pSkin = nullptr;
+        m_mapSkins.GetNextAssoc(pos, strName, pSkin);
+        static_cast<COXSkin*>(pSkin)->OnSystemChange();
+    }
+}
+
 COXSkin* OXGetCurrentSkin() {
     auto* pApp = dynamic_cast<COXSkinnedApp*>(AfxGetApp());
     return pApp != nullptr ? pApp->GetCurrentSkin() : nullptr;
+}
+
+void OXOnSystemChange() {
+    if (auto* pApp = dynamic_cast<COXSkinnedApp*>(AfxGetApp()))
+        pApp->OnSystemChange();
 }

@@ -39,6 +39,8 @@ public:
     void RedrawSkinnedWindow(CWnd* pWnd);
     // RedrawSkinnedWindow for every floating mini-frame of the main window.
     void RedrawFloatingFrames(CWnd* pMainWnd);
+    // Tells every skin that the system's look changed (COXSkin::OnSystemChange).
+    void OnSystemChange();
 
 protected:
     CMapStringToPtr m_mapSkins; // name to COXSkin*; owns the skins
@@ -48,6 +50,11 @@ protected:
 // The current skin of the application object, or null when it is no
 // COXSkinnedApp or has no skin selected.
 COXSkin* OXGetCurrentSkin();
+
+// The application's skins forget what they keep of the system's look, when
+// the application object is a COXSkinnedApp: for the top-level windows that
+// hear of theme, system colour, setting and display changes.
+void OXOnSystemChange();
 
 // The element skin that pGetElement answers of the current skin; without one,
 // the Classic element skin in pOwnClassic, made on first use and owned by the

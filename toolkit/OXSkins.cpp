@@ -208,6 +208,33 @@ void COXSkinXP::DrawTransparentBitmap(CBitmap* pBitmap, CDC* pDC, int x, int y, 
     pDC->SetTextColor(crOldText);
 }
 
+namespace {
+thread_local COXSkinXP::CCursorSample* t_pCursorSample = nullptr;
+} // namespace
+
+COXSkinXP::CCursorSample::CCursorSample()
+    : m_pOuter(t_pCursorSample), m_bRead(FALSE), m_ptScreen(0, 0), m_bCaptured(FALSE) {
+    t_pCursorSample = this;
+}
+
+COXSkinXP::CCursorSample::~CCursorSample() {
+    t_pCursorSample = m_pOuter;
+}
+
+COXSkinXP::CCursorSample* COXSkinXP::CCursorSample::Current() {
+    return t_pCursorSample;
+}
+
+void COXSkinXP::CCursorSample::Get(CPoint* pptScreen, BOOL* pbCaptured) {
+    if (!m_bRead) {
+        ::GetCursorPos(&m_ptScreen);
+        m_bCaptured = ::GetCapture() != nullptr;
+        m_bRead = TRUE;
+    }
+    *pptScreen = m_ptScreen;
+    *pbCaptured = m_bCaptured;
+}
+
 void COXSkinXP::FillButtonBackground(CDC* pWorkDC, const CRect& rectButton, COLORREF crBackground,
                                      CWnd* /*pOwner*/) {
     const CRect rectWork(0, 0, rectButton.Width(), rectButton.Height());
@@ -230,12 +257,17 @@ void COXSkinXP::DrawFrameButton(CDC* pDC, const CRect& rect, UINT nGlyphState, B
     }
 
     CPoint ptCursor;
-    ::GetCursorPos(&ptCursor);
+    BOOL bCaptured = FALSE;
+    if (CCursorSample* pSample = CCursorSample::Current()) {
+        pSample->Get(&ptCursor, &bCaptured);
+    } else {
+        CCursorSample sample;
+        sample.Get(&ptCursor, &bCaptured);
+    }
     CRect rectOwner;
     ::GetWindowRect(pOwner->GetSafeHwnd(), &rectOwner);
     ptCursor.Offset(-rectOwner.left, -rectOwner.top);
     const BOOL bInButton = rect.PtInRect(ptCursor);
-    const BOOL bCaptured = ::GetCapture() != nullptr;
 
     CDC dcWork;
     CBitmap bmpWork;

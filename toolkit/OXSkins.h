@@ -66,6 +66,10 @@ public:
     COXMiniFrameSkin* GetMiniFrameSkin() const { return m_pMiniFrameSkin; }
     COXStatusbarSkin* GetStatusbarSkin() const { return m_pStatusbarSkin; }
 
+    // The system's look changed (theme, system colours, settings, display):
+    // whatever the skin keeps of it is read again at the next paint.
+    virtual void OnSystemChange() {}
+
 protected:
     // No element skins yet: the derived constructor creates them.
     explicit COXSkin(LPCTSTR lpszName);
@@ -122,6 +126,30 @@ public:
     // elsewhere.
     virtual void DrawFrameButton(CDC* pDC, const CRect& rect, UINT nGlyphState, BOOL bTint,
                                  BOOL bLight, COLORREF crBackground, CWnd* pOwner);
+
+    // Made for one paint of several caption buttons: while it lives on its
+    // thread, DrawFrameButton takes the cursor's place and the mouse capture
+    // as the first button read them, so that the paint asks once (each
+    // reading is five Wine server calls). Samples nest; the innermost counts.
+    class CCursorSample {
+    public:
+        CCursorSample();
+        ~CCursorSample();
+        CCursorSample(const CCursorSample&) = delete;
+        CCursorSample& operator=(const CCursorSample&) = delete;
+
+        // The innermost sample of the thread, or null.
+        static CCursorSample* Current();
+        // The cursor in screen coordinates and whether a window has the
+        // mouse captured, read at the first call.
+        void Get(CPoint* pptScreen, BOOL* pbCaptured);
+
+    private:
+        CCursorSample* m_pOuter;
+        BOOL m_bRead;
+        CPoint m_ptScreen;
+        BOOL m_bCaptured;
+    };
 
     // Per channel a*wa + b*wb + c*wc, truncated toward zero and capped at 255.
     static COLORREF MixColors(COLORREF crA, COLORREF crB, COLORREF crC, float fWeightA,
@@ -198,6 +226,13 @@ public:
     COLORREF GetShortcutBarLightColor() const;
     COLORREF GetShortcutBarDarkColor() const;
 
+    // The theme's colours and the screen's width are kept from their first
+    // use until this.
+    void OnSystemChange() override;
+    // The primary screen's width, as GetSystemMetrics(SM_CXSCREEN) answered
+    // it at its first use since the last system change.
+    int GetScreenWidth() const;
+
     // A two-colour gradient over rect, OX_GRADIENT_HORIZONTAL (left to right)
     // or OX_GRADIENT_VERTICAL (top to bottom).
     void FillGradient(CDC* pDC, const CRect& rect, COLORREF crStart, COLORREF crEnd,
@@ -221,15 +256,24 @@ protected:
     // Behind a sizeable bar's caption button: the caption's gradient.
     void FillButtonBackground(CDC* pWorkDC, const CRect& rectButton, COLORREF crBackground,
                               CWnd* pOwner) override;
+    // Asks the theme library what GetThemeColors answers. Opening the theme
+    // costs a Wine server call, and a paint asks for colours many times.
+    virtual BOOL ReadThemeColors(COLORREF* pHighlight, COLORREF* pCaption) const;
 
 private:
     typedef BOOL(WINAPI* PFN_GRADIENTFILL)(HDC, PTRIVERTEX, ULONG, PVOID, ULONG, ULONG);
 
     // TRUE while a visual theme is active; then *pHighlight and *pCaption are
-    // the theme's COLOR_HIGHLIGHT and COLOR_ACTIVECAPTION.
+    // the theme's COLOR_HIGHLIGHT and COLOR_ACTIVECAPTION. Kept from the first
+    // call after a system change.
     BOOL GetThemeColors(COLORREF* pHighlight, COLORREF* pCaption) const;
 
     HMODULE m_hMsimg32;                 // owns one reference; null when it failed to load
     PFN_GRADIENTFILL m_pfnGradientFill; // from m_hMsimg32; null when missing
     COXUxTheme m_uxTheme;
+    // What GetThemeColors read: -1 nothing yet, else its answer and colours.
+    mutable int m_nThemed;
+    mutable COLORREF m_crThemeHighlight;
+    mutable COLORREF m_crThemeCaption;
+    mutable int m_cxScreen; // 0: not read since the last system change
 };

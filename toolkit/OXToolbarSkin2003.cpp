@@ -16,10 +16,10 @@ bool IsWindows9x() {
     return (::GetVersion() & 0x80000000) != 0;
 }
 
-int FrameWidth(CWnd* pFrame) {
+int FrameWidth(CWnd* pFrame, int cxScreen) {
     CRect rect;
     pFrame->GetWindowRect(&rect);
-    return std::max(static_cast<int>(::GetSystemMetrics(SM_CXSCREEN)), rect.Width());
+    return std::max(cxScreen, rect.Width());
 }
 
 } // namespace
@@ -35,8 +35,9 @@ void COXToolbarSkin2003::Gradient(CDC* pDC, const CRect& rect, COLORREF crStart,
 void COXToolbarSkin2003::DrawDockAreaBand(CDC* pDC, int nLeft, int nHeight,
                                           COXCoolToolBar* pBar) const {
     CWnd* pFrame = pBar->GetTopLevelParent();
-    const int nWidth = pFrame != nullptr ? FrameWidth(pFrame) : ::GetSystemMetrics(SM_CXSCREEN);
     const COXSkin2003* pSkin = Skin2003();
+    const int cxScreen = pSkin->GetScreenWidth();
+    const int nWidth = pFrame != nullptr ? FrameWidth(pFrame, cxScreen) : cxScreen;
     const CRect rectDark(nLeft, 0, nLeft + nWidth / 2, nHeight);
     Gradient(pDC, rectDark, pSkin->GetDockAreaDarkColor(), pSkin->GetDockAreaLightColor(),
              OX_GRADIENT_HORIZONTAL);

@@ -205,6 +205,7 @@ void COXToolbarSkinXP::DrawMenuButtons(CDC* pDC, COXMenuBar* pMenuBar) {
     if (pChild == nullptr || !bMaximized || rectClose.IsRectEmpty())
         return;
     const COLORREF crFace = Sys(COLOR_BTNFACE);
+    COXSkinXP::CCursorSample cursor;
     m_pSkin->DrawFrameButton(pDC, rectClose, DFCS_CAPTIONCLOSE, FALSE, FALSE, crFace, pMenuBar);
     const CRect rectRestore = pMenuBar->GetRestoreRect();
     if (!rectRestore.IsRectEmpty())

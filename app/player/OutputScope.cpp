@@ -51,8 +51,8 @@ END_MESSAGE_MAP()
 COutputScope::COutputScope()
     : m_pMax(nullptr), m_pMin(nullptr), m_nColumns(0), m_nGridSpacing(kDefaultGridSpacing),
       m_nSamplesPerColumn(0), m_nCursorX(0), m_nSelStart(-1), m_nSelEnd(-1), m_nLength(0),
-      m_nPosition(0), m_bTracking(FALSE), m_nBuiltSerial(0), m_nBuiltCount(0),
-      m_nBuiltReadable(-1) {}
+      m_nPosition(0), m_bTracking(FALSE), m_nBuiltSerial(0), m_nBuiltCount(0), m_nBuiltReadable(-1),
+      m_painted(), m_bPainted(false) {}
 
 COutputScope::~COutputScope() {
     FreeColumns();
@@ -84,8 +84,46 @@ void COutputScope::SetSelection(int32_t start, int32_t end) {
 
 void COutputScope::SetPosition(int32_t position) {
     m_nPosition = std::min(m_nLength, position);
-    if (GetSafeHwnd() != nullptr)
-        Invalidate(TRUE);
+    Refresh();
+}
+
+bool COutputScope::SPictureKey::operator==(const SPictureKey& other) const {
+    return state == other.state && nSerial == other.nSerial && nCount == other.nCount &&
+           nReadable == other.nReadable && nPosition == other.nPosition &&
+           nLength == other.nLength && nSelStart == other.nSelStart && nSelEnd == other.nSelEnd &&
+           nWidth == other.nWidth && nHeight == other.nHeight;
+}
+
+COutputScope::SPictureKey COutputScope::CurrentPictureKey() const {
+    CPlaybackManager* pEngine = CPlaybackManager::GetInstance();
+    const CKWRecordFile* pRecord = pEngine->GetRecordFile();
+    SPictureKey key = {};
+    key.state = ChooseDisplayState(pRecord->HasDecodedEnough(), pRecord->IsReady(),
+                                   pRecord->IsOpen(), pEngine->IsLoaded() != FALSE);
+    key.nSerial = pRecord->GetSamplesSerial();
+    key.nCount = pRecord->IsOpen() ? pRecord->GetSampleCount() : 0;
+    const int16_t* samples = nullptr;
+    key.nReadable = key.nCount > 0 ? pRecord->GetSamples(0, key.nCount, &samples) : 0;
+    key.nPosition = m_nPosition;
+    key.nLength = m_nLength;
+    key.nSelStart = m_nSelStart;
+    key.nSelEnd = m_nSelEnd;
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    key.nWidth = rcClient.Width();
+    key.nHeight = rcClient.Height();
+    return key;
+}
+
+// Every paint costs server calls and keeps the program from being idle: the
+// player's timer asks five times a second, also while nothing plays.
+BOOL COutputScope::Refresh() {
+    if (GetSafeHwnd() == nullptr)
+        return FALSE;
+    if (m_bPainted && CurrentPictureKey() == m_painted)
+        return FALSE;
+    Invalidate(TRUE);
+    return TRUE;
 }
 
 int16_t COutputScope::GetColumnMax(int i) const {
@@ -247,6 +285,14 @@ BOOL COutputScope::OnEraseBkgnd(CDC*) {
 void COutputScope::OnPaint() {
     if (!GetUpdateRect(nullptr, FALSE))
         return;
+    // A paint of part of the control (another window moved off it) that
+    // finds a new picture paints all of it: no later Refresh would see a
+    // difference for the rest.
+    const SPictureKey key = CurrentPictureKey();
+    if (!m_bPainted || !(key == m_painted))
+        Invalidate(FALSE);
+    m_painted = key;
+    m_bPainted = true;
     BuildEnvelope();
 
     CBufferDC dc(this);

@@ -11,8 +11,10 @@
 // samples to since the last paint are made again, so the picture grows while a
 // recording is decoded; another recording, sample count or width makes all of
 // them again; a paint that finds nothing new reads no sample. It paints into a
-// memory bitmap (CBufferDC) and never erases its background, so the player's
-// five repaints a second do not flicker.
+// memory bitmap (CBufferDC) and never erases its background, so repaints do
+// not flicker. The player asks five times a second (Refresh), and the scope
+// repaints only when what it would draw differs from its last paint: an idle
+// player paints nothing.
 //
 // Positions and lengths are samples at 8000 per second. Pixel positions come
 // from the platform's multiply-divide (MulDiv: rounded, -1 for a zero divisor);
@@ -51,8 +53,12 @@ public:
     // start -1: no area; end -1 with a start: an area open up to the cursor.
     // Two ends in the wrong order are swapped.
     void SetSelection(int32_t start, int32_t end);
-    // At most the length; repaints.
+    // At most the length; repaints when the picture changed (Refresh).
     void SetPosition(int32_t position);
+    // Repaints when anything the picture shows differs from the last paint:
+    // the decoding state, the recording's samples, the position, the length,
+    // the bookmark area or the size. TRUE when it asked for a paint.
+    BOOL Refresh();
 
     int32_t GetLength() const { return m_nLength; }
     int32_t GetPosition() const { return m_nPosition; }
@@ -103,6 +109,22 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Everything a paint draws from; equal keys draw equal pictures.
+    struct SPictureKey {
+        DisplayState state;
+        uint32_t nSerial;
+        int32_t nCount;
+        int32_t nReadable;
+        int32_t nPosition;
+        int32_t nLength;
+        int32_t nSelStart;
+        int32_t nSelEnd;
+        int nWidth;
+        int nHeight;
+        bool operator==(const SPictureKey& other) const;
+    };
+    SPictureKey CurrentPictureKey() const;
+
     CRect GetInnerRect() const;
     void FreeColumns();
     // Makes columns [first, column count) from the recording's samples.
@@ -130,4 +152,7 @@ private:
     uint32_t m_nBuiltSerial;
     int32_t m_nBuiltCount;
     int32_t m_nBuiltReadable;
+    // What the last paint drew; none before the first.
+    SPictureKey m_painted;
+    bool m_bPainted;
 };

@@ -555,7 +555,8 @@ void CPlayerForm::OnTimer(UINT_PTR nIDEvent) {
             Stop();
         PushTexts();
     }
-    m_scope.Invalidate(TRUE);
+    // The decoder adds samples in the background: their picture shows here.
+    m_scope.Refresh();
 }
 
 void CPlayerForm::OnEject() {

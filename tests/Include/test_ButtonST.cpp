@@ -318,6 +318,68 @@ TEST_F(ButtonSTTest, TooltipTextFromTextOrStringResource) {
     EXPECT_STREQ(szText, "Stop");
 }
 
+// ---- The frame.
+
+// A superclass of the system's button that counts the non-client paints the
+// button object hands on to it.
+int g_nFramePaints = 0;
+WNDPROC g_pfnButtonProc = nullptr;
+
+LRESULT CALLBACK CountingButtonProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    if (nMsg == WM_NCPAINT)
+        ++g_nFramePaints;
+    return ::CallWindowProcA(g_pfnButtonProc, hWnd, nMsg, wParam, lParam);
+}
+
+const char* CountingButtonClass() {
+    static const char* s_pszClass = [] {
+        WNDCLASSEXA wc = {};
+        wc.cbSize = sizeof(wc);
+        ::GetClassInfoExA(nullptr, "BUTTON", &wc);
+        g_pfnButtonProc = wc.lpfnWndProc;
+        wc.lpfnWndProc = CountingButtonProc;
+        wc.hInstance = ::GetModuleHandleA(nullptr);
+        wc.lpszClassName = "ZMCountingButton";
+        ::RegisterClassExA(&wc);
+        return "ZMCountingButton";
+    }();
+    return s_pszClass;
+}
+
+// A button without a frame leaves its non-client paint undone (it has nothing
+// to show there, and the default handling costs server calls); one with a
+// frame still has it drawn.
+TEST_F(ButtonSTTest, OnlyAButtonWithAFrameHasItsFramePaintedOnTheScreen) {
+    struct Case {
+        const char* name;
+        DWORD dwStyle;
+        int nFramePaints;
+    } cases[] = {
+        {"no frame", 0, 0},
+        {"a border", WS_BORDER, 1},
+    };
+    for (const Case& c : cases) {
+        HWND hWnd = ::CreateWindowExA(
+            0, CountingButtonClass(), "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW | c.dwStyle, 20, 20,
+            100, 40, m_host.m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(102)),
+            ::GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(hWnd, nullptr) << c.name;
+        CButtonST button;
+        ASSERT_TRUE(button.SubclassWindow(hWnd)) << c.name;
+        PumpTranslated(100);
+        g_nFramePaints = 0;
+        button.RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        EXPECT_EQ(c.nFramePaints, g_nFramePaints) << c.name;
+        PumpTranslated(100); // the X server shows the frame a little later
+        if (c.dwStyle & WS_BORDER) {
+            EXPECT_EQ(Hex(::GetSysColor(COLOR_WINDOWFRAME)),
+                      Hex(ScreenPixel(button, CPoint(-1, 10))))
+                << c.name;
+        }
+        button.DestroyWindow();
+    }
+}
+
 // ---- Real mouse.
 
 // The darker copy until the mouse comes, the icon itself while it is there

@@ -16,6 +16,8 @@
 #include "toolkit/OXMenuBarFrame.h"
 #include "toolkit/OXSizableMiniDockFrameWnd.h"
 #include "toolkit/OXSkinnedApp.h"
+#include "toolkit/OXSkins.h"
+#include "toolkit/OXUxTheme.h"
 
 #include "Common/TraceLog.h"
 
@@ -198,6 +200,55 @@ TEST_F(MenuBarFrameTest, TheWindowMenuMovesIntoTheBarAndMenuOperationsFollowIt) 
     EXPECT_EQ(::GetMenu(m_hFrame), nullptr);
     EXPECT_TRUE(m_pFrame->SetMenu(CMenu::FromHandle(hMenu)));
     EXPECT_EQ(bar.GetMenuHandle(), hMenu);
+}
+
+// The Office 2003 skin as the application has it, whose theme can be made to
+// answer another highlight colour; it counts the times it asks the theme.
+class CThemeCountingSkin : public COXSkin2003 {
+public:
+    // The skins' common base is virtual: the last class names it.
+    CThemeCountingSkin() : COXSkin("Office 2003") {}
+    BOOL ReadThemeColors(COLORREF* pHighlight, COLORREF* pCaption) const override {
+        ++m_nReads;
+        const BOOL bThemed = COXSkin2003::ReadThemeColors(pHighlight, pCaption);
+        if (bThemed && m_crHighlight != CLR_NONE)
+            *pHighlight = m_crHighlight;
+        return bThemed;
+    }
+    mutable int m_nReads = 0;
+    COLORREF m_crHighlight = CLR_NONE;
+};
+
+// The skins keep the theme's colours and the screen's width from one paint to
+// the next: whatever tells the main frame that the system's look changed has
+// them read again, or the bars would go on showing the old theme.
+TEST_F(MenuBarFrameTest, ASystemChangeHasTheSkinsReadTheThemeAgain) {
+    auto* pSkin = new CThemeCountingSkin;
+    theApp.AddSkin(pSkin); // replaces "Office 2003"
+    COXUxTheme theme;
+    HTHEME hTheme = theme.OpenThemeData(nullptr, "button");
+    ASSERT_NE(hTheme, nullptr) << "the prefix's theme (Wine's \"Light\") is off";
+    theme.CloseThemeData(hTheme);
+    const COLORREF crTheme = pSkin->GetMiniFrameCaptionColor(); // the theme's highlight
+    pSkin->GetSeparatorColor();
+    pSkin->GetFaceColor();
+    EXPECT_EQ(pSkin->m_nReads, 1);
+
+    const COLORREF crOther = RGB(12, 34, 56);
+    pSkin->m_crHighlight = crOther;
+    EXPECT_EQ(pSkin->GetMiniFrameCaptionColor(), crTheme) << "kept until the system changes";
+    const UINT messages[] = {WM_THEMECHANGED, WM_SYSCOLORCHANGE, WM_SETTINGCHANGE,
+                             WM_DISPLAYCHANGE};
+    int nReads = 1;
+    for (UINT message : messages) {
+        pSkin->m_crHighlight = pSkin->m_crHighlight == crOther ? crTheme : crOther;
+        m_pFrame->SendMessage(message);
+        EXPECT_EQ(pSkin->GetMiniFrameCaptionColor(), pSkin->m_crHighlight) << message;
+        EXPECT_EQ(pSkin->m_nReads, ++nReads) << message;
+    }
+    pSkin->m_crHighlight = CLR_NONE;
+    m_pFrame->SendMessage(WM_THEMECHANGED);
+    EXPECT_EQ(pSkin->GetMiniFrameCaptionColor(), crTheme);
 }
 
 TEST_F(MenuBarFrameTest, TheHooksStayWhileAnyFrameLivesAndGoWithTheLast) {

@@ -435,6 +435,36 @@ TEST(OXSkinXP, DrawFrameButtonByTheCursorDrawsTheGlyphPlainHotPressedTintedOrLig
     }
 }
 
+// A paint of several caption buttons reads the cursor and the capture once,
+// for its first button: the rest show the same moment.
+TEST(OXSkinXP, DrawFrameButtonTakesTheCursorOfThePaintsSample) {
+    COXSkinXP skin;
+    const COLORREF bg = RGB(100, 120, 140);
+    CButtonOwner owner(true);
+    CWnd* pOwner = CWnd::FromHandle(owner.hWnd);
+    auto inside = [&]() {
+        CCanvas canvas(160, 90, kUnpainted);
+        skin.DrawFrameButton(&canvas.dc, owner.rect, DFCS_CAPTIONCLOSE, FALSE, FALSE, bg, pOwner);
+        return Pixel(canvas, owner.rect.left + 1, owner.rect.top + 1);
+    };
+    {
+        COXSkinXP::CCursorSample sample;
+        EXPECT_EQ(&sample, COXSkinXP::CCursorSample::Current());
+        EXPECT_EQ(skin.GetHotColor(), inside());
+        SetCapture(owner.hWnd);
+        EXPECT_EQ(skin.GetHotColor(), inside()) << "the capture came after the sample";
+        {
+            COXSkinXP::CCursorSample inner;
+            EXPECT_EQ(skin.GetPressedColor(), inside()) << "the innermost sample reads anew";
+        }
+        EXPECT_EQ(skin.GetHotColor(), inside());
+    }
+    EXPECT_EQ(nullptr, COXSkinXP::CCursorSample::Current());
+    EXPECT_EQ(skin.GetPressedColor(), inside()) << "without a sample every button reads";
+    ReleaseCapture();
+    EXPECT_EQ(skin.GetHotColor(), inside());
+}
+
 // ---- without the theme library and without GradientFill
 
 // Runs in a child process that Wine starts without both libraries (below).

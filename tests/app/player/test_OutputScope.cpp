@@ -378,6 +378,70 @@ TEST_F(OutputScopeTest, ClickSeeksToTheClickedShareOfTheLength) {
     EXPECT_FALSE(pEngine->IsPlaying());
 }
 
+// The player asks five times a second: a paint only when what the scope draws
+// changed, so that an idle player paints nothing.
+TEST_F(OutputScopeTest, RefreshRepaintsTheScreenOnlyWhenThePictureChanged) {
+    auto painted = [this]() {
+        m_scope.UpdateWindow();
+        return !m_scope.GetUpdateRect(nullptr, FALSE);
+    };
+    ASSERT_TRUE(painted());
+    EXPECT_FALSE(m_scope.Refresh()) << "the first paint drew the empty scope";
+    EXPECT_FALSE(m_scope.GetUpdateRect(nullptr, FALSE));
+
+    ASSERT_TRUE(Load(MakeTestSignal(2 * kMinute, 3), 120));
+    EXPECT_TRUE(m_scope.Refresh()) << "a recording loaded";
+    ASSERT_TRUE(painted());
+    m_scope.SetLength(2 * kMinute);
+    EXPECT_TRUE(m_scope.Refresh()) << "its length";
+    ASSERT_TRUE(painted());
+    EXPECT_FALSE(m_scope.Refresh());
+    m_scope.SetSelection(12 * kSecond, 36 * kSecond);
+    EXPECT_TRUE(m_scope.Refresh()) << "a bookmark area";
+    ASSERT_TRUE(painted());
+
+    // The same position repaints nothing, another one repaints.
+    m_scope.SetPosition(kMinute);
+    EXPECT_TRUE(m_scope.GetUpdateRect(nullptr, FALSE));
+    ASSERT_TRUE(painted());
+    m_scope.SetPosition(kMinute);
+    EXPECT_FALSE(m_scope.GetUpdateRect(nullptr, FALSE));
+    EXPECT_FALSE(m_scope.Refresh());
+
+    ASSERT_TRUE(m_scope.SetWindowPos(nullptr, 0, 0, kScopeWidth - 100, kScopeHeight,
+                                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW));
+    EXPECT_TRUE(m_scope.Refresh()) << "another size";
+    ASSERT_TRUE(painted());
+    EXPECT_FALSE(m_scope.Refresh());
+
+    CPlaybackManager::GetInstance()->Unload();
+    EXPECT_TRUE(m_scope.Refresh()) << "the recording unloaded";
+}
+
+// A paint of a part of the scope (a window moved off it) that finds a new
+// picture paints the whole scope: no later Refresh would see the difference.
+TEST_F(OutputScopeTest, APartialPaintOfANewPicturePaintsAllOfTheScreen) {
+    ASSERT_TRUE(Load(MakeTestSignal(2 * kMinute, 3), 120));
+    m_scope.SetLength(2 * kMinute);
+    m_scope.SetPosition(0);
+    m_scope.UpdateWindow();
+    EXPECT_FALSE(m_scope.Refresh());
+
+    m_scope.SetSelection(12 * kSecond, 36 * kSecond); // columns 50 to 150, no paint yet
+    const CRect rcCorner(0, 0, 4, 4);
+    m_scope.InvalidateRect(&rcCorner, FALSE);
+    m_scope.UpdateWindow();
+    Settle(300);
+    EXPECT_FALSE(m_scope.Refresh());
+    CRect rcScope;
+    m_scope.GetWindowRect(&rcScope);
+    CCanvas screen(rcScope.Width(), rcScope.Height());
+    CaptureScreen(screen, rcScope);
+    const CRect rcInner = COutputScope::CalcInnerRect(CRect(0, 0, kScopeWidth, kScopeHeight));
+    const int middle = (rcInner.top + rcInner.bottom) / 2;
+    EXPECT_EQ(Hex(RGB(0, 0, 255)), Hex(screen.dc.GetPixel(rcInner.left + 100, middle)));
+}
+
 // The picture: black field, green frame and grid, the envelope, the blue
 // bookmark area over it and the red cursor.
 TEST_F(OutputScopeTest, ScreenShowsTheWaveformTheAreaAndTheCursor) {
