@@ -2,6 +2,8 @@
 // painting is in ButtonSTPaint.cpp.
 #include "ButtonST.h"
 
+#include "IconPixels.h"
+
 #include "framework/AfxResource.h"
 #include "framework/Gdi.h"
 #include "framework/Menu.h"
@@ -53,6 +55,17 @@ private:
     ICONINFO m_info = {};
     const bool m_bRead;
 };
+
+// Each pixel, 0x00RRGGBB with any alpha dropped, mapped by transform; black
+// stays black.
+void TransformPixels(std::vector<DWORD>& pixels, COLORREF (*transform)(COLORREF)) {
+    for (DWORD& pixel : pixels) {
+        const COLORREF crPixel = RGB(pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF);
+        const COLORREF crMade = crPixel == 0 ? crPixel : transform(crPixel);
+        pixel = static_cast<DWORD>(GetRValue(crMade)) << 16 |
+                static_cast<DWORD>(GetGValue(crMade)) << 8 | GetBValue(crMade);
+    }
+}
 
 HICON LoadIconResource(int nId, int cx, int cy) {
     return static_cast<HICON>(
@@ -173,6 +186,13 @@ DWORD CButtonST::SetIcon(int nIconIn, int nIconOut) {
 
 DWORD CButtonST::SetIcon(int nIconIn, int cxIconIn, int cyIconIn, int nIconOut, int cxIconOut,
                          int cyIconOut) {
+    // Made from the resource's pixels where they can be read: neither icon
+    // then needs its bitmaps read back.
+    CIconPixels pixels;
+    if ((nIconOut == 0 || nIconOut == BTNST_AUTO_GRAY || nIconOut == BTNST_AUTO_DARKER) &&
+        pixels.Read(AfxGetResourceHandle(), static_cast<UINT>(nIconIn), cxIconIn, cyIconIn) &&
+        SetIconFromPixels(pixels, nIconOut))
+        return BTNST_OK;
     HICON hIconIn = LoadIconResource(nIconIn, cxIconIn, cyIconIn);
     HICON hIconOut = nullptr;
     if (nIconOut == BTNST_AUTO_GRAY || nIconOut == BTNST_AUTO_DARKER)
@@ -217,6 +237,20 @@ DWORD CButtonST::SetIcon(HICON hIconIn, HICON hIconOut) {
     return BTNST_OK;
 }
 
+BOOL CButtonST::SetIconFromPixels(CIconPixels& pixels, int nIconOut) {
+    HICON hIconIn = pixels.CreateIcon();
+    if (hIconIn == nullptr)
+        return FALSE;
+    FreeResources();
+    m_csIcons[0] = STRUCT_ICONS{hIconIn, pixels.Width(), pixels.Height()};
+    if (nIconOut == BTNST_AUTO_GRAY || nIconOut == BTNST_AUTO_DARKER) {
+        TransformPixels(pixels.Pixels(), nIconOut == BTNST_AUTO_GRAY ? &GreyPixel : &DarkerPixel);
+        m_csIcons[1] = STRUCT_ICONS{pixels.CreateIcon(), pixels.Width(), pixels.Height()};
+    }
+    Repaint();
+    return TRUE;
+}
+
 COLORREF CButtonST::DarkenColor(COLORREF crColor, double dFactor) {
     if (dFactor <= 0.0 || dFactor > 1.0)
         return crColor;
@@ -247,21 +281,17 @@ HICON CButtonST::TransformIcon(const ICONINFO& info, COLORREF (*transform)(COLOR
                         ::GetObjectA(info.hbmColor, sizeof bitmap, &bitmap) != 0 &&
                         bitmap.bmWidth > 0 && bitmap.bmHeight > 0;
     HICON hResult = nullptr;
-    HDC hScreen = bColor ? ::GetDC(nullptr) : nullptr;
-    if (hScreen == nullptr)
+    // A memory context reads the bits as well as the screen's, which costs ten
+    // Wine server calls to hand out.
+    HDC hMemory = bColor ? ::CreateCompatibleDC(nullptr) : nullptr;
+    if (hMemory == nullptr)
         return nullptr;
     BITMAPINFO format = AfxTopDownDibHeader(bitmap.bmWidth, bitmap.bmHeight);
     std::vector<DWORD> pixels(static_cast<size_t>(bitmap.bmWidth) * bitmap.bmHeight);
-    if (::GetDIBits(hScreen, info.hbmColor, 0, bitmap.bmHeight, pixels.data(), &format,
+    if (::GetDIBits(hMemory, info.hbmColor, 0, bitmap.bmHeight, pixels.data(), &format,
                     DIB_RGB_COLORS) == bitmap.bmHeight) {
-        // 0x00RRGGBB in the bitmap, 0x00BBGGRR as a COLORREF; an alpha
-        // channel is dropped, and the icon's mask shapes the result.
-        for (DWORD& pixel : pixels) {
-            const COLORREF crPixel = RGB(pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF);
-            const COLORREF crMade = crPixel == 0 ? crPixel : transform(crPixel);
-            pixel = static_cast<DWORD>(GetRValue(crMade)) << 16 |
-                    static_cast<DWORD>(GetGValue(crMade)) << 8 | GetBValue(crMade);
-        }
+        // The icon's mask shapes the result.
+        TransformPixels(pixels, transform);
         // A 32-bit bitmap of these rows as they are: unlike a bitmap made
         // compatible with the screen, it costs no Wine server calls.
         HBITMAP hBitmap = ::CreateBitmap(bitmap.bmWidth, bitmap.bmHeight, 1, 32, pixels.data());
@@ -274,7 +304,7 @@ HICON CButtonST::TransformIcon(const ICONINFO& info, COLORREF (*transform)(COLOR
             ::DeleteObject(hBitmap);
         }
     }
-    ::ReleaseDC(nullptr, hScreen);
+    ::DeleteDC(hMemory);
     return hResult;
 }
 

@@ -20,6 +20,7 @@
 #include "framework/Button.h"
 #include "framework/ToolTipCtrl.h"
 
+class CIconPixels;
 class CMenu;
 
 class CButtonST : public CButton {
@@ -179,6 +180,10 @@ private:
     static HICON TransformIcon(const ICONINFO& info, COLORREF (*transform)(COLORREF));
     // A copy of hIcon made by TransformIcon; null when hIcon is unreadable.
     static HICON TransformIcon(HICON hIcon, COLORREF (*transform)(COLORREF));
+    // The icons made from an icon resource's pixels, the outside one (0 or an
+    // AUTO value) from the same pixels; FALSE, with the button unchanged, when
+    // the inside icon cannot be made.
+    BOOL SetIconFromPixels(CIconPixels& pixels, int nIconOut);
 };
 
 class CWizardsStatusButton : public CButtonST {

@@ -314,12 +314,26 @@ void COXCoolToolBar::RedrawToolBar(BOOL bRecalcLayout, BOOL bRefreshFrame) {
             pFrame->RecalcLayout();
             m_bInsideRecalcLayout = FALSE;
         }
+        // The buttons in one paint: painted one by one, each paint asked the
+        // Wine server for its regions and the caret again, some twenty calls.
         const int nCount = static_cast<int>(ControlProc(TB_BUTTONCOUNT));
-        for (int i = 0; i < nCount; ++i) {
-            RedrawButton(i);
+        HRGN hButtons = ::CreateRectRgn(0, 0, 0, 0);
+        for (int i = 0; i < nCount && hButtons != nullptr; ++i) {
             CRect rect;
             GetItemRect(i, &rect);
-            ValidateRect(&rect);
+            HRGN hButton = ::CreateRectRgnIndirect(&rect);
+            if (hButton == nullptr)
+                continue;
+            ::CombineRgn(hButtons, hButtons, hButton, RGN_OR);
+            ::DeleteObject(hButton);
+        }
+        if (hButtons != nullptr) {
+            if (nCount > 0) {
+                RedrawWindow(nullptr, CRgn::FromHandle(hButtons),
+                             RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+                ::ValidateRgn(m_hWnd, hButtons);
+            }
+            ::DeleteObject(hButtons);
         }
     } else if (!bRefreshFrame) {
         RedrawWindow(nullptr, nullptr,

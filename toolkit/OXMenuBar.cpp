@@ -265,7 +265,11 @@ void COXMenuBar::UpdateButtonWidths() {
     const int nCount = GetCount();
     if (nCount <= 0 || !::IsWindow(m_hWnd))
         return;
-    CClientDC dc(this);
+    // Measured in a memory context: a window's costs some ten Wine server
+    // calls to hand out, and the bar is laid out many times.
+    CDC dc;
+    if (!dc.CreateCompatibleDC(nullptr))
+        return;
     CFont* pFont = GetFont();
     CScopedSelect font(dc, pFont != nullptr ? pFont->GetSafeHandle() : m_fontMenu.GetSafeHandle());
     const int nExtra = GetMenuSkin()->GetMenuMetrics()->BarItemExtra;
@@ -284,10 +288,18 @@ void COXMenuBar::UpdateButtonWidths() {
     for (int i = 0; i < nCount; ++i) {
         if (widths[static_cast<size_t>(i)] < 0)
             continue;
+        const WORD cx =
+            static_cast<WORD>(bHorz ? widths[static_cast<size_t>(i)] + nExtra : nWidest);
+        // The toolbar invalidates a button whose size is set, even to the
+        // size it has: a Wine server call a button at every layout.
         TBBUTTONINFOA info = {};
         info.cbSize = sizeof(info);
         info.dwMask = TBIF_SIZE;
-        info.cx = static_cast<WORD>(bHorz ? widths[static_cast<size_t>(i)] + nExtra : nWidest);
+        if (SendMessage(TB_GETBUTTONINFOA, static_cast<WPARAM>(i + 1),
+                        reinterpret_cast<LPARAM>(&info)) >= 0 &&
+            info.cx == cx)
+            continue;
+        info.cx = cx;
         SendMessage(TB_SETBUTTONINFOA, static_cast<WPARAM>(i + 1), reinterpret_cast<LPARAM>(&info));
     }
 }

@@ -8,6 +8,7 @@
 #include "ArchiveLookup.h"
 #include "CallHistory.h"
 #include "CallListRes.h"
+#include "IconPixels.h"
 #include "PlayerSession.h"
 #include "ScoredFileListEntry.h"
 #include "ScoreFormManager.h"
@@ -359,8 +360,12 @@ void CZelDorvaneView::InsertColumns() {
     if (m_list.GetColumnWidth(kDateTimeColumn) < dateWidth)
         m_list.SetColumnWidth(kDateTimeColumn, dateWidth);
 
+    // The icons are read from their resources and added at once where they
+    // can be: added one by one they cost some fifty Wine server calls each.
     if (m_cellImages.GetSafeHandle() == nullptr &&
-        m_cellImages.Create(kIconSize, kIconSize, ILC_COLOR24 | ILC_MASK, 3, 3)) {
+        m_cellImages.Create(kIconSize, kIconSize, ILC_COLOR24 | ILC_MASK, 3, 3) &&
+        !AddIconResources(static_cast<HIMAGELIST>(m_cellImages.GetSafeHandle()),
+                          AfxGetResourceHandle(), kCellIcons, kImageCount)) {
         for (UINT id : kCellIcons) {
             HICON hIcon = static_cast<HICON>(::LoadImageA(
                 AfxGetResourceHandle(), MAKEINTRESOURCEA(id), IMAGE_ICON, kIconSize, kIconSize, 0));

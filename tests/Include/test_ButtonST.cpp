@@ -5,6 +5,8 @@
 #include "native/gtest.h"
 
 #include "ButtonST.h"
+#include "CallListRes.h"
+#include "PlayerRes.h"
 #include "resource.h"
 
 #include "tests/app/BasesTestIcons.h"
@@ -139,6 +141,42 @@ TEST_F(ButtonSTTest, SetIconLoadsResourcesAndMakesTheOutsideCopy) {
     EXPECT_EQ(button.GetIconOut(), nullptr);
     EXPECT_EQ(button.SetIcon(31999, 0), static_cast<DWORD>(CButtonST::BTNST_OK));
     EXPECT_EQ(button.GetIconIn(), nullptr);
+}
+
+// The icons are made from the resource's pixels where it can be read: they
+// draw as the loaded icon and the copies made of it.
+TEST_F(ButtonSTTest, IconsOfAResourceDrawAsTheLoadedIconAndItsCopies) {
+    CButtonST button;
+    MakeButton(button, BS_PUSHBUTTON, 101, CRect(10, 10, 110, 50));
+    for (int nId : {IDI_PLAYER_PLAY, IDI_CALLLIST_PLAY, IDI_BROWSE_FOLDER}) {
+        for (int nOut : {static_cast<int>(CButtonST::BTNST_AUTO_DARKER),
+                         static_cast<int>(CButtonST::BTNST_AUTO_GRAY), 0}) {
+            SCOPED_TRACE(::testing::Message() << nId << " outside " << nOut);
+            ASSERT_EQ(button.SetIcon(nId, nOut), static_cast<DWORD>(CButtonST::BTNST_OK));
+            HICON hLoaded = static_cast<HICON>(
+                ::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nId), IMAGE_ICON, 0, 0, 0));
+            ASSERT_NE(hLoaded, nullptr);
+            HICON hCopy =
+                nOut == CButtonST::BTNST_AUTO_DARKER ? CButtonST::CreateDarkerIcon(hLoaded)
+                : nOut == CButtonST::BTNST_AUTO_GRAY ? CButtonST::CreateGrayscaleIcon(hLoaded)
+                                                     : nullptr;
+            EXPECT_EQ(button.GetIconOut() != nullptr, hCopy != nullptr);
+            const std::pair<HICON, HICON> pairs[] = {{button.GetIconIn(), hLoaded},
+                                                     {button.GetIconOut(), hCopy}};
+            for (const auto& pair : pairs) {
+                if (pair.second == nullptr)
+                    continue;
+                CCanvas made(48, 48, RGB(51, 153, 255)), expected(48, 48, RGB(51, 153, 255));
+                ::DrawIconEx(made.dc.m_hDC, 0, 0, pair.first, 0, 0, 0, nullptr, DI_NORMAL);
+                ::DrawIconEx(expected.dc.m_hDC, 0, 0, pair.second, 0, 0, 0, nullptr, DI_NORMAL);
+                EXPECT_EQ(CountDifferentPixels(made, expected), 0);
+                EXPECT_LT(made.Count(RGB(51, 153, 255), CRect(0, 0, 48, 48)), 48 * 48);
+            }
+            if (hCopy != nullptr)
+                ::DestroyIcon(hCopy);
+            ::DestroyIcon(hLoaded);
+        }
+    }
 }
 
 TEST_F(ButtonSTTest, IconThatCannotBeExaminedFreesEveryImage) {

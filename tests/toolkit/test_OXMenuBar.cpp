@@ -256,6 +256,56 @@ TEST_F(MenuBarTest, ButtonWidthIsTheTextWidthPlusTheSkinsBarItemExtra) {
     }
 }
 
+namespace {
+
+// The widths the bar sets, seen by a hook on the messages sent to its window.
+HWND g_hWatchedBar = nullptr;
+int g_nWidthsSet = 0;
+
+LRESULT CALLBACK CountWidthsSet(int nCode, WPARAM wParam, LPARAM lParam) {
+    const auto* pMessage = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (nCode == HC_ACTION && pMessage->hwnd == g_hWatchedBar &&
+        pMessage->message == TB_SETBUTTONINFOA &&
+        (reinterpret_cast<const TBBUTTONINFOA*>(pMessage->lParam)->dwMask & TBIF_SIZE) != 0)
+        ++g_nWidthsSet;
+    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+} // namespace
+
+// Every layout measures the buttons: the toolbar invalidates a button whose
+// width is set even to the width it has, so only widths that change are set.
+TEST_F(MenuBarTest, ALayoutSetsOnlyTheButtonWidthsThatChange) {
+    ASSERT_TRUE(m_pBar->SetMenu(DocumentMenu()));
+    m_pFrame->RecalcLayout();
+    g_hWatchedBar = m_pBar->m_hWnd;
+    g_nWidthsSet = 0;
+    HHOOK hHook =
+        ::SetWindowsHookExA(WH_CALLWNDPROC, CountWidthsSet, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(hHook, nullptr);
+    m_pBar->CalcFixedLayout(TRUE, TRUE);
+    EXPECT_EQ(g_nWidthsSet, 0);
+
+    // A larger font widens every button.
+    CRect rectBefore;
+    m_pBar->GetItemRect(0, &rectBefore);
+    const HGDIOBJ hMenuFont = m_pBar->GetFont()->GetSafeHandle();
+    LOGFONT logFont = {};
+    ::GetObjectA(hMenuFont, sizeof logFont, &logFont);
+    logFont.lfHeight *= 2;
+    CFont fontLarge;
+    ASSERT_TRUE(fontLarge.CreateFontIndirect(&logFont));
+    m_pBar->SetFont(&fontLarge, FALSE);
+    m_pBar->CalcFixedLayout(TRUE, TRUE);
+    EXPECT_EQ(g_nWidthsSet, m_pBar->GetCount());
+    CRect rectAfter;
+    m_pBar->GetItemRect(0, &rectAfter);
+    EXPECT_GT(rectAfter.Width(), rectBefore.Width());
+    ::UnhookWindowsHookEx(hHook);
+    g_hWatchedBar = nullptr;
+    m_pBar->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(hMenuFont), FALSE);
+}
+
 TEST_F(MenuBarTest, MaximisedChildShowsItsIconAndTheButtonsTakeTheirSpace) {
     CMDIChildWnd* pChild = ShowDocumentMenu();
     ASSERT_NE(pChild, nullptr);
