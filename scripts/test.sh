@@ -5,8 +5,9 @@
 # line "tests: N passed, N failed", counting both builds' tests.
 # For a developer on a shared machine: ZM_JOBS sets the build's and the tests'
 # jobs (default: one a core), ZM_TEST_REGEX runs only the tests it matches.
-# ZM_WINDOWS_LANE=whole runs every test of the Windows build in its lane, not
-# only the part that CI has time for (tests/CMakeLists.txt).
+# The Windows build's lane runs every test with four jobs or more, and with
+# fewer only the part that fits beside the Wine lane in CI's time on two cores
+# (tests/CMakeLists.txt); ZM_WINDOWS_LANE=whole or =part chooses.
 set -euo pipefail
 trap 'echo "test: stopped by a failure at line $LINENO" >&2' ERR
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -132,9 +133,20 @@ if [ $windows_lane = yes ]; then
     start_printer "$win_display" "$win_build/print-out"
     win_env=(DISPLAY="$win_display" WINEPREFIX="$win_prefix" ZM_TEST_WINEPREFIX="$win_prefix"
         "${win_serial_env[@]}" "${printer_env[@]}")
-    # The tests that the Windows lane leaves to the Wine lane (tests/CMakeLists.txt),
-    # unless the whole suite is asked for.
-    [ "${ZM_WINDOWS_LANE:-}" = whole ] || win_env+=(ZM_LEAVE_OUT_LABEL=wine-lane-only)
+    # The tests that the Windows lane leaves to the Wine lane (tests/CMakeLists.txt)
+    # where the whole suite twice does not fit: on two cores, with both lanes
+    # whole, the tests were not half done after thirty minutes.
+    windows_part=${ZM_WINDOWS_LANE:-}
+    if [ -z "$windows_part" ]; then
+        windows_part=part
+        [ "${ZM_JOBS:-$(nproc)}" -lt 4 ] || windows_part=whole
+    fi
+    [ "$windows_part" = whole ] || win_env+=(ZM_LEAVE_OUT_LABEL=wine-lane-only)
+    if [ "$windows_part" = whole ]; then
+        echo "test: the Windows lane runs the whole suite"
+    else
+        echo "test: the Windows lane leaves the tests labelled wine-lane-only to the Wine lane"
+    fi
 fi
 
 # One server for each prefix for the whole run: each test program then starts in a
