@@ -51,8 +51,8 @@ start_display() { # the variable to set to the display started
 }
 # The serial tests mostly wait on timers and input, so each lane runs them on
 # several displays at once (ZM_SERIAL_SLOTS, default 3), each with its prefix:
-# one at a time, the Wine lane's serial tests outlasted everything else on two
-# cores by twenty minutes.
+# one at a time on two cores, the Wine lane's serial tests took 18 minutes, the
+# other tests of both lanes 11.
 serial_slots=${ZM_SERIAL_SLOTS:-3}
 start_serial_slots() { # the build folder; sets slot_displays and slot_prefixes
     local i slot_display
