@@ -377,9 +377,12 @@ TEST(OXSkinXP, DrawTransparentBitmapLeavesTheTargetWhereTheBitmapIsTransparent) 
 }
 
 // A hidden owner window placed so that rect, in its window coordinates, lies
-// under the cursor (bUnderCursor) or well away from it.
+// under the cursor (bUnderCursor) or well away from it. The cursor is put in
+// the middle of the screen first: on a display where no program moved it yet,
+// Wine's idea of where it is and the X server's differ until a capture ends.
 struct CButtonOwner {
     explicit CButtonOwner(bool bUnderCursor) {
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2);
         POINT pt;
         GetCursorPos(&pt);
         hWnd = CreateWindowA("STATIC", "", WS_POPUP, pt.x - 40, pt.y - 30, 200, 100, nullptr,
