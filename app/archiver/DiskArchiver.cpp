@@ -39,13 +39,13 @@ int CDiskArchiver::Archive() {
                                          static_cast<double>(queue.size()));
                            return true;
                        });
-    for (const SEntry& entry : queue) {
+    for (size_t i = 0; i < queue.size(); ++i) {
         // The limit counts the copy still being read back.
         if (m_limitMB > 0)
             copier.Finish();
         if (!copier.GoingOn() || m_stopped || IsOverLimit())
             break;
-        copier.Copy(entry);
+        copier.Copy(queue[i], i + 1 < queue.size() ? &queue[i + 1] : nullptr);
     }
     copier.Finish();
     return result;

@@ -42,6 +42,12 @@ public:
         m_handle = handle;
     }
 
+    HANDLE Release() {
+        const HANDLE handle = m_handle;
+        m_handle = INVALID_HANDLE_VALUE;
+        return handle;
+    }
+
 private:
     HANDLE m_handle = INVALID_HANDLE_VALUE;
 };
@@ -183,6 +189,17 @@ CKWString WithoutTrailingSeparators(const char* path) {
 
 } // namespace
 
+// A recording's source opened, and its state taken, on the opening thread
+// while the recording before it is copied: the open's two round trips to the
+// Wine server, slow while the side thread's renames keep the server busy,
+// are then not waited for by the copy.
+struct CDiskCopier::SOpened {
+    const CDiskArchiver::SEntry* entry = nullptr;
+    CFileHandle file;
+    SSourceState state;
+    DWORD error = 0; // why file is not open
+};
+
 // A recording on its way: written under its temporary name, both files still
 // open, until it is settled.
 struct CDiskCopier::SCopy {
@@ -190,6 +207,7 @@ struct CDiskCopier::SCopy {
 
     const CDiskArchiver::SEntry& entry;
     CFileHandle source;
+    DWORD sourceError = 0; // why source is not open
     CFileHandle copy;
     SSourceState state;
     // What was read, checksummed as it went out: the read-back compares the
@@ -202,12 +220,16 @@ struct CDiskCopier::SCopy {
 CDiskCopier::CDiskCopier(const std::atomic<int>& stopped, bool flush, Report report)
     : m_stopped(stopped), m_flush(flush), m_report(std::move(report)),
       m_bufferA(new char[kBlockSize + 1]), m_bufferB(new char[kBlockSize + 1]),
-      m_settleA(new char[kBlockSize + 1]), m_settleB(new char[kBlockSize + 1]) {}
+      m_settleA(new char[kBlockSize + 1]), m_settleB(new char[kBlockSize + 1]),
+      m_ahead(new SOpened) {}
 
 CDiskCopier::~CDiskCopier() = default;
 
-void CDiskCopier::Copy(const CDiskArchiver::SEntry& entry) {
+void CDiskCopier::Copy(const CDiskArchiver::SEntry& entry, const CDiskArchiver::SEntry* next) {
     auto copy = std::make_unique<SCopy>(entry);
+    TakeSource(*copy);
+    if (next != nullptr)
+        m_opener.Start([this, next] { Open(*next, *m_ahead); });
     const CKWString folder = MakeDestinationFolder(entry);
     DiskCopyResult result = DiskCopyResult::kFailed;
     const bool written = !folder.IsEmpty() && Write(*copy, folder, result);
@@ -237,6 +259,26 @@ void CDiskCopier::Finish() {
     m_side.Wait();
     m_goingOn = m_report(copy->entry, m_settled, copy->destination,
                          m_settled == DiskCopyResult::kConfirmed ? copy->state.size : 0);
+}
+
+void CDiskCopier::Open(const CDiskArchiver::SEntry& entry, SOpened& opened) {
+    opened.entry = &entry;
+    opened.file.Reset(OpenForReading(entry.source));
+    opened.error = 0;
+    if (!opened.file.IsOpen() || !TakeSourceState(opened.file.Get(), &opened.state)) {
+        opened.error = ::GetLastError();
+        opened.file.Close();
+    }
+}
+
+void CDiskCopier::TakeSource(SCopy& copy) {
+    m_opener.Wait();
+    if (m_ahead->entry != &copy.entry)
+        Open(copy.entry, *m_ahead);
+    copy.source.Reset(m_ahead->file.Release());
+    copy.state = m_ahead->state;
+    copy.sourceError = m_ahead->error;
+    m_ahead->entry = nullptr;
 }
 
 CKWString CDiskCopier::MakeDestinationFolder(const CDiskArchiver::SEntry& entry) {
@@ -275,11 +317,10 @@ CKWString CDiskCopier::MakeDestinationFolder(const CDiskArchiver::SEntry& entry)
 bool CDiskCopier::Write(SCopy& copy, const char* folder, DiskCopyResult& result) {
     const CDiskArchiver::SEntry& entry = copy.entry;
     result = DiskCopyResult::kSkipped;
-    copy.source.Reset(OpenForReading(entry.source));
-    if (!copy.source.IsOpen() || !TakeSourceState(copy.source.Get(), &copy.state)) {
+    if (!copy.source.IsOpen()) {
         KWTRACE_ERROR(("Archiver: cannot read %s, error %u, not archived",
                        static_cast<const char*>(entry.source),
-                       static_cast<unsigned>(::GetLastError())));
+                       static_cast<unsigned>(copy.sourceError)));
         return false;
     }
     const HANDLE source = copy.source.Get();

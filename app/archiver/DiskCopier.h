@@ -7,8 +7,9 @@
 // an identical copy already there counts as archived.
 //
 // The read-back of a copy, its times and its rename run on a side thread
-// while the next recording is copied; each copy is reported once it is
-// settled, in the order the copies were asked for.
+// while the next recording is copied, and the source after that one is
+// opened on another; each copy is reported once it is settled, in the order
+// the copies were asked for.
 #pragma once
 
 #include "DiskArchiver.h"
@@ -41,16 +42,23 @@ public:
     CDiskCopier& operator=(const CDiskCopier&) = delete;
 
     // Copies the entry (which must outlive the copier): reported at once, or
-    // once read back, by a later Copy or by Finish.
-    void Copy(const CDiskArchiver::SEntry& entry);
+    // once read back, by a later Copy or by Finish. next, when given, is the
+    // entry the next Copy will be given (the same object, outliving the
+    // copier too): its source is opened meanwhile.
+    void Copy(const CDiskArchiver::SEntry& entry, const CDiskArchiver::SEntry* next = nullptr);
     // Waits for the copy being read back and reports it.
     void Finish();
     // False once a report ended the run.
     bool GoingOn() const { return m_goingOn; }
 
     struct SCopy;
+    struct SOpened;
 
 private:
+    // Opens the entry's source and takes its state, on either thread.
+    static void Open(const CDiskArchiver::SEntry& entry, SOpened& opened);
+    // Hands the copy its source: the one opened ahead, or one opened now.
+    void TakeSource(SCopy& copy);
     CKWString MakeDestinationFolder(const CDiskArchiver::SEntry& entry);
     // Writes the copy under its temporary name: true when it waits for its
     // read-back, else result tells how the entry ended.
@@ -74,6 +82,8 @@ private:
     CKWString m_lastFolder;            // made, or found, by the last call
     std::unique_ptr<SCopy> m_settling; // on the side thread
     DiskCopyResult m_settled = DiskCopyResult::kFailed;
-    // Last: it ends, waiting for its task, before what the task uses goes.
+    std::unique_ptr<SOpened> m_ahead; // the opening thread's until waited for
+    // Last: they end, waiting for their tasks, before what the tasks use goes.
+    CSideThread m_opener;
     CSideThread m_side;
 };
