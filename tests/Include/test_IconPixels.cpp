@@ -33,15 +33,6 @@ HINSTANCE Resources() {
     return AfxGetResourceHandle();
 }
 
-// Every pixel of a canvas of w by h, row by row.
-std::vector<COLORREF> Pixels(CCanvas& canvas, int w, int h) {
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            pixels.push_back(::GetPixel(canvas.dc.m_hDC, x, y));
-    return pixels;
-}
-
 TEST(IconPixels, ReadsOnlyAGroupOfOneUncompressedImageOfTheSizeAsked) {
     const struct {
         UINT nId;
@@ -120,7 +111,7 @@ TEST(IconPixels, ImageListOfOneAdditionDrawsAsOneOfIconsAddedOneByOne) {
             CCanvas oneByOne(16, 16), atOnce(16, 16);
             ASSERT_TRUE(ImageList_Draw(hOneByOne, i, oneByOne.dc.m_hDC, 0, 0, nStyle));
             ASSERT_TRUE(ImageList_Draw(hAtOnce, i, atOnce.dc.m_hDC, 0, 0, nStyle));
-            EXPECT_EQ(Pixels(atOnce, 16, 16), Pixels(oneByOne, 16, 16));
+            EXPECT_EQ(atOnce.Pixels(), oneByOne.Pixels());
         }
     }
     // Only the mask draws in ILD_MASK: it is the icons' own.
@@ -128,7 +119,7 @@ TEST(IconPixels, ImageListOfOneAdditionDrawsAsOneOfIconsAddedOneByOne) {
         CCanvas oneByOne(16, 16), atOnce(16, 16);
         ImageList_Draw(hOneByOne, i, oneByOne.dc.m_hDC, 0, 0, ILD_MASK);
         ImageList_Draw(hAtOnce, i, atOnce.dc.m_hDC, 0, 0, ILD_MASK);
-        EXPECT_EQ(Pixels(atOnce, 16, 16), Pixels(oneByOne, 16, 16)) << "mask of image " << i;
+        EXPECT_EQ(atOnce.Pixels(), oneByOne.Pixels()) << "mask of image " << i;
     }
     ImageList_Destroy(hOneByOne);
     ImageList_Destroy(hAtOnce);

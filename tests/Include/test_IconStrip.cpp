@@ -28,15 +28,6 @@ const UINT kIcons[] = {IDI_CELL_PLAIN,        IDI_CELL_IMPORTANT,    IDI_CELL_BO
 const int kCanvas = 24;
 const int kX = 3, kY = 5;
 
-// Every pixel of the canvas, row by row.
-std::vector<COLORREF> Pixels(CCanvas& canvas) {
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < kCanvas; ++y)
-        for (int x = 0; x < kCanvas; ++x)
-            pixels.push_back(::GetPixel(canvas.dc.m_hDC, x, y));
-    return pixels;
-}
-
 // With and without a background colour of the list's own, in both styles the
 // call list draws, over white and over another colour.
 TEST(IconStrip, DrawsEachImageAsTheImageListDoesOverItsBackground) {
@@ -64,13 +55,13 @@ TEST(IconStrip, DrawsEachImageAsTheImageListDoesOverItsBackground) {
                     CCanvas stripDrawn(kCanvas, kCanvas, background);
                     ImageList_Draw(images, i, listDrawn.dc.m_hDC, kX, kY, style);
                     strip.Draw(stripDrawn.dc.m_hDC, i, kX, kY);
-                    EXPECT_EQ(Pixels(listDrawn), Pixels(stripDrawn));
+                    EXPECT_EQ(listDrawn.Pixels(), stripDrawn.Pixels());
                 }
                 // Outside the strip nothing is drawn.
                 CCanvas untouched(kCanvas, kCanvas, RGB(1, 2, 3));
                 strip.Draw(untouched.dc.m_hDC, strip.GetCount(), 0, 0);
                 strip.Draw(untouched.dc.m_hDC, -1, 0, 0);
-                EXPECT_EQ(Pixels(untouched),
+                EXPECT_EQ(untouched.Pixels(),
                           std::vector<COLORREF>(kCanvas * kCanvas, RGB(1, 2, 3)));
             }
         }

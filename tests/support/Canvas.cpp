@@ -40,6 +40,15 @@ int CCanvas::Count(COLORREF color, const RECT& inside, bool bInside) {
     return n;
 }
 
+std::vector<COLORREF> CCanvas::Pixels() {
+    std::vector<COLORREF> pixels;
+    pixels.reserve(static_cast<size_t>(m_w) * m_h);
+    for (int y = 0; y < m_h; ++y)
+        for (int x = 0; x < m_w; ++x)
+            pixels.push_back(dc.GetPixel(x, y));
+    return pixels;
+}
+
 int CountDifferentPixels(CCanvas& a, CCanvas& b) {
     DIBSECTION dibA = {};
     DIBSECTION dibB = {};

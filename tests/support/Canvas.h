@@ -5,6 +5,8 @@
 #include "framework/Dc.h"
 #include "framework/Gdi.h"
 
+#include <vector>
+
 // A top-down 32-bit section of w by h pixels; the caller owns it.
 HBITMAP MakeDib(int w, int h);
 
@@ -21,6 +23,8 @@ public:
     void Release();
     // Pixels of one colour inside the rectangle, or outside it.
     int Count(COLORREF color, const RECT& inside, bool bInside = true);
+    // Every pixel, row by row.
+    std::vector<COLORREF> Pixels();
 
     CDC dc;
     CBitmap bitmap;
