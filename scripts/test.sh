@@ -141,10 +141,10 @@ if [ $windows_lane = yes ]; then
         windows_part=part
         [ "${ZM_JOBS:-$(nproc)}" -lt 4 ] || windows_part=whole
     fi
-    [ "$windows_part" = whole ] || win_env+=(ZM_LEAVE_OUT_LABEL=wine-lane-only)
     if [ "$windows_part" = whole ]; then
         echo "test: the Windows lane runs the whole suite"
     else
+        win_env+=(ZM_LEAVE_OUT_LABEL=wine-lane-only)
         echo "test: the Windows lane leaves the tests labelled wine-lane-only to the Wine lane"
     fi
 fi

@@ -45,7 +45,7 @@ public:
     // once read back, by a later Copy or by Finish. next, when given, is the
     // entry the next Copy will be given (the same object, outliving the
     // copier too): its source is opened meanwhile.
-    void Copy(const CDiskArchiver::SEntry& entry, const CDiskArchiver::SEntry* next = nullptr);
+    void Copy(const CDiskArchiver::SEntry& entry, const CDiskArchiver::SEntry* next);
     // Waits for the copy being read back and reports it.
     void Finish();
     // False once a report ended the run.
