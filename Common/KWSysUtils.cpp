@@ -33,6 +33,7 @@ CKWSysUtils* CKWSysUtils::GetInstance() {
 CKWSysUtils::CKWSysUtils()
     : m_shell(LoadLibraryA("Shell32.dll")), m_getFolderPath(nullptr), m_createDirectory(nullptr),
       m_company("Brennix") {
+    InitializeCriticalSection(&m_baseLock);
     if (m_shell) {
         // Through void*, since FARPROC's own parameter list matches neither.
         m_getFolderPath = reinterpret_cast<GetFolderPathProc>(
@@ -43,6 +44,7 @@ CKWSysUtils::CKWSysUtils()
 }
 
 CKWSysUtils::~CKWSysUtils() {
+    DeleteCriticalSection(&m_baseLock);
     if (m_shell)
         FreeLibrary(m_shell);
     if (s_instance == this)
@@ -79,12 +81,20 @@ bool CKWSysUtils::GetSpecialFolder(int kind, CKWString& folder) const {
     }
     if (!m_getFolderPath)
         return false;
-    char path[MAX_PATH];
-    if (FAILED(m_getFolderPath(nullptr, shellFolder | CSIDL_FLAG_CREATE, nullptr,
-                               SHGFP_TYPE_CURRENT, path)))
-        return false;
-    folder = path;
-    return true;
+    EnterCriticalSection(&m_baseLock);
+    if (!m_baseKnown[kind]) {
+        char path[MAX_PATH];
+        if (SUCCEEDED(m_getFolderPath(nullptr, shellFolder | CSIDL_FLAG_CREATE, nullptr,
+                                      SHGFP_TYPE_CURRENT, path))) {
+            m_baseFolders[kind] = path;
+            m_baseKnown[kind] = true;
+        }
+    }
+    const bool known = m_baseKnown[kind];
+    if (known)
+        folder = m_baseFolders[kind];
+    LeaveCriticalSection(&m_baseLock);
+    return known;
 }
 
 CKWString CKWSysUtils::GetConfigurationFolder(const CKWString& company, const CKWString& product,

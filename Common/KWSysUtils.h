@@ -7,7 +7,9 @@
 //   all-users configuration: <common application data>\company\product\Configuration
 //   log:                     <common application data>\company\product\Log
 // Paths are built afresh at every request, and a missing folder is created then.
-// The shell's folder functions come from "Shell32.dll" at run time.
+// The two base folders are asked of the shell once per instance: each answer
+// costs about twelve Wine server calls, and a start builds a dozen paths on
+// them. The shell's folder functions come from "Shell32.dll" at run time.
 #pragma once
 
 #include "KWString.h"
@@ -62,4 +64,10 @@ private:
     CreateDirectoryExProc m_createDirectory; // from m_shell, or null
     CKWString m_company;                     // "Brennix" until set
     CKWString m_product;                     // empty until set
+    // The base folders by FOLDER_* kind, once the shell named them; a failed
+    // answer is asked again. Worker threads build log paths: m_baseLock
+    // guards both.
+    mutable CKWString m_baseFolders[2];
+    mutable bool m_baseKnown[2] = {false, false};
+    mutable CRITICAL_SECTION m_baseLock;
 };

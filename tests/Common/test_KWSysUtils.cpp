@@ -115,6 +115,46 @@ TEST_F(KWSysUtilsTest, PathsAreNeverCached) {
                            shared));
 }
 
+struct SAsk {
+    CKWSysUtils* utils;
+    std::string expected[2];
+    LONG wrong;
+};
+
+DWORD WINAPI AskForBaseFolders(LPVOID parameter) {
+    auto* pAsk = static_cast<SAsk*>(parameter);
+    for (int i = 0; i < 200; ++i) {
+        const int kind = i % 2;
+        CKWString folder;
+        if (!pAsk->utils->GetSpecialFolder(kind, folder) ||
+            lstrcmpiA(pAsk->expected[kind].c_str(), folder) != 0)
+            InterlockedIncrement(&pAsk->wrong);
+    }
+    return 0;
+}
+
+// The archiver's and the search's threads build log paths while the window
+// thread builds others: they share the base folders the instance keeps.
+TEST_F(KWSysUtilsTest, ThreadsAskingAtOnceAllGetTheBaseFolders) {
+    SAsk ask = {m_utils, {m_userBase, m_commonBase}, 0};
+    // Every thread started is waited for before ask goes out of scope.
+    HANDLE threads[4];
+    DWORD started = 0;
+    while (started < 4) {
+        HANDLE thread = CreateThread(nullptr, 0, AskForBaseFolders, &ask, 0, nullptr);
+        if (thread == nullptr)
+            break;
+        threads[started++] = thread;
+    }
+    EXPECT_EQ(4u, started);
+    if (started > 0) {
+        EXPECT_EQ(WAIT_OBJECT_0, WaitForMultipleObjects(started, threads, TRUE, INFINITE));
+    }
+    for (DWORD i = 0; i < started; ++i)
+        CloseHandle(threads[i]);
+    EXPECT_EQ(0, ask.wrong);
+}
+
 TEST_F(KWSysUtilsTest, PlainFileInTheWayIsTracedAndThePathStillReturned) {
     CTempFolder logFolder;
     const std::string logPath = logFolder.File("trace.log");
