@@ -70,6 +70,8 @@ int COXDockTabCtrl::HitTestBar(CPoint ptScreen, CControlBar* /*pBar*/) const {
     rectDock.top = rectDock.bottom - kHitBand;
     if (!rectDock.PtInRect(ptScreen))
         return -1;
+    if (m_hWnd == nullptr)
+        return 0;
     TCHITTESTINFO info = {};
     info.pt = ptScreen;
     ScreenToClient(&info.pt);
@@ -92,6 +94,8 @@ void COXDockTabCtrl::InsertBar(CControlBar* pBar, int nIndex, BOOL bActivate) {
     COXSizeDockBar* pDockBar = m_pOwnerDockBar;
     if (pDockBar->CountOtherSizeBars(pBar) == 0)
         return; // a bar alone gets no tab
+    if (!pDockBar->CreateTabCtrl())
+        return;
     for (int n = 0; n < pDockBar->m_arrBars.GetSize(); ++n) {
         CControlBar* pOther = pDockBar->GetValidBar(n);
         if (pOther != nullptr && pOther != pBar && IsSizeControlBar(pOther) &&
@@ -113,7 +117,7 @@ void COXDockTabCtrl::InsertBar(CControlBar* pBar, int nIndex, BOOL bActivate) {
 }
 
 void COXDockTabCtrl::RemoveBar(CControlBar* pBar) {
-    if (GetItemCount() == 0)
+    if (m_hWnd == nullptr || GetItemCount() == 0)
         return;
     if (m_pOwnerDockBar->CountOtherSizeBars(pBar) == 1) {
         // One bar needs no tabs.
@@ -162,6 +166,8 @@ void COXDockTabCtrl::MoveTab(int nFrom, int nTo, CPoint ptScreen) {
 }
 
 void COXDockTabCtrl::ShowCurrentBar() {
+    if (m_hWnd == nullptr)
+        return;
     const int nSelected = GetCurSel();
     for (int i = 0; i < GetItemCount(); ++i) {
         if (CControlBar* pBar = GetBar(i))

@@ -8,6 +8,8 @@
 // Each tab carries its bar's window text and the bar as item data. The dock
 // bar keeps the strip over the bottom 28 pixels of its client area while it
 // holds a tab, 0 pixels high otherwise (COXSizeDockBar::GetTabStripHeight).
+// The strip's window is made when two bars first share a place: until then
+// the queries answer as for an empty strip.
 //
 // Painted by the current tab skin (COXSkinnedTabCtrl); it reports its base's
 // runtime class.

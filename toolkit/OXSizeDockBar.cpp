@@ -17,7 +17,6 @@ IMPLEMENT_DYNCREATE(COXSizeDockBar, CDockBar)
 
 // clang-format off
 BEGIN_MESSAGE_MAP(COXSizeDockBar, CDockBar)
-    ON_WM_CREATE()
     ON_WM_SIZE()
     ON_WM_ERASEBKGND()
     ON_WM_PAINT()
@@ -58,21 +57,31 @@ COXSizeDockBar::~COXSizeDockBar() {
     delete m_pOwnDockbarSkin;
 }
 
-int COXSizeDockBar::OnCreate(LPCREATESTRUCT lpcs) {
-    if (CDockBar::OnCreate(lpcs) == -1)
-        return -1;
+// Most dock bars never hold tabs: made with every dock bar, the frame's four
+// strips and their scroll arrows cost about 340 Wine server calls before its
+// window first showed.
+BOOL COXSizeDockBar::CreateTabCtrl() {
+    if (m_wndTabs.m_hWnd != nullptr)
+        return TRUE;
     if (!m_wndTabs.Create(WS_CHILD | WS_VISIBLE | TCS_FOCUSNEVER | TCS_BOTTOM, CRect(0, 0, 0, 0),
                           this, OX_IDC_DOCKTABS))
-        return -1;
-    return 0;
+        return FALSE;
+    // Below the bars, as when it was made before any of them docked.
+    m_wndTabs.SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0,
+                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+    return TRUE;
 }
 
 COXDockbarSkin* COXSizeDockBar::GetDockbarSkin() {
     return OXGetElementSkin<COXDockbarSkinClassic>(&COXSkin::GetDockbarSkin, m_pOwnDockbarSkin);
 }
 
+BOOL COXSizeDockBar::HasTabs() const {
+    return m_wndTabs.m_hWnd != nullptr && m_wndTabs.GetItemCount() > 0;
+}
+
 int COXSizeDockBar::GetTabStripHeight() const {
-    return m_wndTabs.m_hWnd != nullptr && m_wndTabs.GetItemCount() > 0 ? OX_TABSTRIP_HEIGHT : 0;
+    return HasTabs() ? OX_TABSTRIP_HEIGHT : 0;
 }
 
 void COXSizeDockBar::PositionTabCtrl() {

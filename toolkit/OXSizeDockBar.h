@@ -85,8 +85,13 @@ public:
     COXSizeControlBar* FindOtherSizeBar(CControlBar* pBar);
     COXCoolToolBar* FindOtherCoolToolBar(CControlBar* pBar);
     CControlBar* GetFirstDockedBar() const;
+    // Whether bars here share the place as tabs.
+    BOOL HasTabs() const;
     int GetTabStripHeight() const;
     COXDockbarSkin* GetDockbarSkin();
+    // Makes the tab strip's window unless it is there; false when it cannot
+    // be made.
+    BOOL CreateTabCtrl();
     void PositionTabCtrl();
 
     // ---- Layout support.
@@ -123,15 +128,14 @@ public:
 
     CObArray m_arrSplitters; // owned COXSplitterRect objects of the last layout
     COXSplitterRect* m_pTrackSplitter;
-    HCURSOR m_hcurSizeNS;      // over type-2 splitters, loaded on first use
-    HCURSOR m_hcurSizeWE;      // over type-1 splitters
-    CSize m_sizeAvail;         // size of the last WM_SIZEPARENT, less the tab strip
-    CPtrArray m_arrHiddenBars; // bars hidden at the last WM_SIZEPARENT
-    COXDockTabCtrl m_wndTabs;
+    HCURSOR m_hcurSizeNS;              // over type-2 splitters, loaded on first use
+    HCURSOR m_hcurSizeWE;              // over type-1 splitters
+    CSize m_sizeAvail;                 // size of the last WM_SIZEPARENT, less the tab strip
+    CPtrArray m_arrHiddenBars;         // bars hidden at the last WM_SIZEPARENT
+    COXDockTabCtrl m_wndTabs;          // its window made by CreateTabCtrl
     COXDockbarSkin* m_pOwnDockbarSkin; // owned: Classic skin of an unskinned application
 
 protected:
-    afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnPaint();

@@ -72,8 +72,7 @@ COXSizeDockBar* COXSizeDockBar::FindDockBarAt(CPoint ptScreen, CControlBar* pBar
             if ((bSizeable && pDockBar->FindOtherCoolToolBar(pBar) != nullptr) ||
                 (bCoolBar && pDockBar->FindOtherSizeBar(pBar) != nullptr))
                 continue;
-            if (pDockBar->m_wndTabs.GetItemCount() != 0 &&
-                pDockBar->m_wndTabs.HitTestBar(ptScreen, pBar) == -1)
+            if (pDockBar->HasTabs() && pDockBar->m_wndTabs.HitTestBar(ptScreen, pBar) == -1)
                 continue;
             return pDockBar;
         }
@@ -159,8 +158,7 @@ void COXSizeDockBar::DockBarAtRect(CControlBar* pBar, LPCRECT lpRect) {
         if (nHit != -1) {
             if (nTab != -1 && nTab != nHit) {
                 m_wndTabs.MoveTab(nTab, nHit, ptCorner);
-            } else if (nTab == -1 &&
-                       (m_wndTabs.GetItemCount() > 0 || CountBarsAtSamePlace(pBar) > 1)) {
+            } else if (nTab == -1 && (HasTabs() || CountBarsAtSamePlace(pBar) > 1)) {
                 m_wndTabs.InsertBar(pBar, nHit, TRUE);
                 bTabbed = TRUE;
             }

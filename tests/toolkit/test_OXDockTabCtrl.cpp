@@ -78,13 +78,35 @@ protected:
     }
 };
 
-TEST_F(OXDockTabCtrlTest, TheStripHasItsFontAndPaddingAndNoHeightWithoutTabs) {
+// The strip's window is made only when two bars first share a place, and
+// stays, 0 pixels high, once they no longer do.
+TEST_F(OXDockTabCtrlTest, TheStripIsMadeWithTheFirstTabsWithItsFontAndPadding) {
     COXSizeDockBar* pLeft = Dock(AFX_IDW_DOCKBAR_LEFT);
     COXDockTabCtrl& tabs = pLeft->m_wndTabs;
+    COXSizeControlBar* pA = DockedBar(pLeft, "A");
+    EXPECT_EQ(tabs.m_hWnd, nullptr);
+    EXPECT_FALSE(pLeft->HasTabs());
+    EXPECT_EQ(pLeft->GetTabStripHeight(), 0);
+    EXPECT_EQ(tabs.FindBar(pA), -1);
+    tabs.RemoveBar(pA);
+    tabs.ShowCurrentBar();
+    EXPECT_EQ(tabs.m_hWnd, nullptr);
+
+    COXSizeControlBar* pB = MakeBar("B");
+    DropAtSamePlace(pLeft, pB, pA, 0);
+    ASSERT_NE(tabs.m_hWnd, nullptr);
+    EXPECT_EQ(::GetParent(tabs.m_hWnd), pLeft->m_hWnd);
+    EXPECT_EQ(tabs.GetDlgCtrlID(), OX_IDC_DOCKTABS);
+    // Below the bars, whatever their order of making.
+    EXPECT_EQ(::GetWindow(tabs.m_hWnd, GW_HWNDNEXT), nullptr);
     ASSERT_NE(tabs.m_fontTabs.m_hObject, nullptr);
     EXPECT_EQ(reinterpret_cast<HGDIOBJ>(tabs.SendMessage(WM_GETFONT)), tabs.m_fontTabs.m_hObject);
-    EXPECT_EQ(tabs.m_pLastHorzBar, nullptr);
+    EXPECT_EQ(tabs.GetItemCount(), 2);
+    EXPECT_TRUE(pLeft->HasTabs());
+
+    tabs.RemoveBar(pB);
     EXPECT_EQ(tabs.GetItemCount(), 0);
+    EXPECT_NE(tabs.m_hWnd, nullptr);
     EXPECT_EQ(ChildRect(&tabs).Height(), 0);
 }
 

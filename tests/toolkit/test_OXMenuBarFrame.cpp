@@ -955,6 +955,7 @@ TEST_F(MenuBarFrameTest, ACoolToolbarsTabPulledOutStartsItsOwnDrag) {
     m_pFrame->DockControlBar(&toolbar, AFX_IDW_DOCKBAR_BOTTOM);
     m_pFrame->RecalcLayout();
     auto* pBottom = static_cast<COXSizeDockBar*>(m_pFrame->GetControlBar(AFX_IDW_DOCKBAR_BOTTOM));
+    ASSERT_TRUE(pBottom->CreateTabCtrl());
     COXDockTabCtrl& tabs = pBottom->m_wndTabs;
     TCITEM item = {};
     item.mask = TCIF_TEXT | TCIF_PARAM;

@@ -88,7 +88,9 @@ protected:
 
 // ---- Construction.
 
-TEST_F(OXSizeDockBarTest, EachSideGetsASizeableDockBarWithAnEmptyTabStrip) {
+// The tab strip's window waits for the first tabs; made, it is the same one
+// however often it is asked for.
+TEST_F(OXSizeDockBarTest, EachSideGetsASizeableDockBarWhoseTabStripIsMadeOnDemand) {
     for (UINT nID : {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT,
                      AFX_IDW_DOCKBAR_BOTTOM}) {
         SCOPED_TRACE(nID);
@@ -96,7 +98,13 @@ TEST_F(OXSizeDockBarTest, EachSideGetsASizeableDockBarWithAnEmptyTabStrip) {
         ASSERT_NE(pDock, nullptr);
         EXPECT_FALSE(pDock->m_bFloating);
         EXPECT_EQ(pDock->m_wndTabs.m_pOwnerDockBar, pDock);
-        ASSERT_NE(pDock->m_wndTabs.m_hWnd, nullptr);
+        EXPECT_EQ(pDock->m_wndTabs.m_hWnd, nullptr);
+        EXPECT_FALSE(pDock->HasTabs());
+        ASSERT_TRUE(pDock->CreateTabCtrl());
+        const HWND hTabs = pDock->m_wndTabs.m_hWnd;
+        ASSERT_NE(hTabs, nullptr);
+        ASSERT_TRUE(pDock->CreateTabCtrl());
+        EXPECT_EQ(pDock->m_wndTabs.m_hWnd, hTabs);
         EXPECT_EQ(pDock->m_wndTabs.GetDlgCtrlID(), OX_IDC_DOCKTABS);
         EXPECT_EQ(pDock->m_wndTabs.GetStyle() & (WS_CHILD | WS_VISIBLE),
                   static_cast<DWORD>(WS_CHILD | WS_VISIBLE));
