@@ -136,15 +136,25 @@ void CWnd::FilterToolTipMessage(MSG* pMsg) {
         t_tip.bCancelled = true;
         return;
     }
-    HWND hWndToolTip = ToolTipFor(m_hWnd);
-    if (hWndToolTip == nullptr)
-        return;
-
     POINT pt = pMsg->pt;
     ::ScreenToClient(m_hWnd, &pt);
     TOOLINFOA ti = {};
     ti.cbSize = sizeof(ti);
     INT_PTR nHit = OnToolHitTest(CPoint(pt.x, pt.y), &ti);
+    // The control waits for the first tool under the mouse: made at the first
+    // mouse move over the window, it cost some sixty Wine server calls before
+    // a program that had just started was idle.
+    if (nHit == -1 && (t_tip.hWndToolTip == nullptr || !::IsWindow(t_tip.hWndToolTip))) {
+        t_tip.nLastHit = -1;
+        t_tip.hWndHitOwner = nullptr;
+        return;
+    }
+    HWND hWndToolTip = ToolTipFor(m_hWnd);
+    if (hWndToolTip == nullptr) {
+        if (ti.lpszText != nullptr && ti.lpszText != LPSTR_TEXTCALLBACKA)
+            free(ti.lpszText);
+        return;
+    }
     bool bSameTool = nHit == t_tip.nLastHit && t_tip.hWndHitOwner == m_hWnd &&
                      ti.hwnd == t_tip.lastInfo.hwnd && ti.uId == t_tip.lastInfo.uId;
     if (!bSameTool) {

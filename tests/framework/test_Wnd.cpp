@@ -868,9 +868,20 @@ TEST(WndToolTips, HitTestAndToolRegistration) {
     EXPECT_TRUE(ti.uFlags & TTF_IDISHWND);
     EXPECT_EQ(-1, wnd.OnToolHitTest(CPoint(150, 80), nullptr));
 
+    // A move over no tool makes no tooltip control yet.
+    wnd.EnableToolTips(TRUE);
+    MSG miss = {wnd.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(150, 80), 0, {0, 0}};
+    POINT ptMiss = {150, 80};
+    ::ClientToScreen(wnd.m_hWnd, &ptMiss);
+    miss.pt = ptMiss;
+    CWnd::WalkPreTranslateTree(wnd.m_hWnd, &miss);
+    for (HWND hWndOther = ::FindWindowExA(nullptr, nullptr, TOOLTIPS_CLASSA, nullptr);
+         hWndOther != nullptr;
+         hWndOther = ::FindWindowExA(nullptr, hWndOther, TOOLTIPS_CLASSA, nullptr))
+        EXPECT_NE(wnd.m_hWnd, ::GetWindow(hWndOther, GW_OWNER));
+
     // Mouse moves relayed through PreTranslateMessage register the tool under
     // the mouse with the thread's tooltip control, and remove it off the tool.
-    wnd.EnableToolTips(TRUE);
     MSG msg = {hWndButton, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5), 0, {0, 0}};
     POINT pt = {15, 15};
     ::ClientToScreen(wnd.m_hWnd, &pt);
