@@ -121,7 +121,7 @@ HMENU CMDIFrameWnd::MDISetMenu(HMENU hFrameMenu, HMENU hWindowMenu) {
     HMENU hOld = reinterpret_cast<HMENU>(::SendMessageA(m_hWndMDIClient, WM_MDISETMENU,
                                                         reinterpret_cast<WPARAM>(hFrameMenu),
                                                         reinterpret_cast<LPARAM>(hWindowMenu)));
-    ::DrawMenuBar(m_hWnd);
+    CWnd::DrawMenuBar();
     return hOld;
 }
 

@@ -785,6 +785,14 @@ BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, CRgn* prgnUpdate, UINT flags) {
         prgnUpdate != nullptr ? static_cast<HRGN>(prgnUpdate->m_hObject) : nullptr, flags);
 }
 
+// Under Wine the call lays out and paints the whole frame again, menu or not
+// (about 25 Wine server calls), and the toolkit's frames show their menu in a
+// bar window of their own.
+void CWnd::DrawMenuBar() {
+    if (::GetMenu(m_hWnd) != nullptr)
+        ::DrawMenuBar(m_hWnd);
+}
+
 CDC* CWnd::GetDC() {
     return CDC::FromHandle(::GetDC(m_hWnd));
 }

@@ -385,7 +385,8 @@ public:
     CFont* GetFont() const;
     virtual CMenu* GetMenu() const;
     virtual BOOL SetMenu(CMenu* pMenu);
-    void DrawMenuBar() { ::DrawMenuBar(m_hWnd); }
+    // Nothing for a window that shows no menu.
+    void DrawMenuBar();
     CMenu* GetSystemMenu(BOOL bRevert) const;
     HICON SetIcon(HICON hIcon, BOOL bBigIcon) {
         return reinterpret_cast<HICON>(::SendMessageA(

@@ -107,6 +107,29 @@ TEST(WndCreate, ChildSequenceAndTeardown) {
     parent.DestroyWindow();
 }
 
+// The frame is laid out again (WM_NCCALCSIZE) for a menu it shows, and left
+// alone without one.
+TEST(WndMenu, DrawMenuBarRedoesOnlyAFrameWithAMenu) {
+    for (bool bMenu : {true, false}) {
+        SCOPED_TRACE(bMenu);
+        CRecordingWnd wnd;
+        ASSERT_TRUE(wnd.CreateEx(0, nullptr, "menu", WS_OVERLAPPEDWINDOW, kRect, nullptr, 0));
+        HMENU hMenu = ::CreateMenu();
+        ASSERT_TRUE(::AppendMenuA(hMenu, MF_STRING, 1, "&File"));
+        if (bMenu) {
+            ASSERT_TRUE(::SetMenu(wnd.m_hWnd, hMenu));
+        }
+        wnd.m_messages.clear();
+        wnd.DrawMenuBar();
+        const int nCalcs = static_cast<int>(
+            std::count(wnd.m_messages.begin(), wnd.m_messages.end(), WM_NCCALCSIZE));
+        EXPECT_EQ(nCalcs > 0, bMenu);
+        wnd.DestroyWindow();
+        if (!bMenu)
+            ::DestroyMenu(hMenu);
+    }
+}
+
 TEST(WndCreate, RefusesASecondWindowAndBadClasses) {
     CRecordingWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, "once", WS_POPUP, kRect, nullptr, 0));
