@@ -115,6 +115,7 @@ void CButtonST::FreeResources() {
         ::DestroyIcon(m_csIcons[0].hIcon);
     m_csIcons[0] = STRUCT_ICONS();
     m_csIcons[1] = STRUCT_ICONS();
+    m_pInsidePixels.reset();
 }
 
 void CButtonST::PreSubclassWindow() {
@@ -238,17 +239,35 @@ DWORD CButtonST::SetIcon(HICON hIconIn, HICON hIconOut) {
 }
 
 BOOL CButtonST::SetIconFromPixels(CIconPixels& pixels, int nIconOut) {
-    HICON hIconIn = pixels.CreateIcon();
-    if (hIconIn == nullptr)
+    const STRUCT_ICONS size = {nullptr, pixels.Width(), pixels.Height()};
+    if (nIconOut != BTNST_AUTO_GRAY && nIconOut != BTNST_AUTO_DARKER) {
+        HICON hIconIn = pixels.CreateIcon();
+        if (hIconIn == nullptr)
+            return FALSE;
+        FreeResources();
+        m_csIcons[0] = STRUCT_ICONS{hIconIn, size.nWidth, size.nHeight};
+        Repaint();
+        return TRUE;
+    }
+    auto pInside = std::make_unique<CIconPixels>(pixels);
+    TransformPixels(pixels.Pixels(), nIconOut == BTNST_AUTO_GRAY ? &GreyPixel : &DarkerPixel);
+    HICON hIconOut = pixels.CreateIcon();
+    if (hIconOut == nullptr)
         return FALSE;
     FreeResources();
-    m_csIcons[0] = STRUCT_ICONS{hIconIn, pixels.Width(), pixels.Height()};
-    if (nIconOut == BTNST_AUTO_GRAY || nIconOut == BTNST_AUTO_DARKER) {
-        TransformPixels(pixels.Pixels(), nIconOut == BTNST_AUTO_GRAY ? &GreyPixel : &DarkerPixel);
-        m_csIcons[1] = STRUCT_ICONS{pixels.CreateIcon(), pixels.Width(), pixels.Height()};
-    }
+    m_csIcons[0] = size;
+    m_csIcons[1] = STRUCT_ICONS{hIconOut, size.nWidth, size.nHeight};
+    m_pInsidePixels = std::move(pInside);
     Repaint();
     return TRUE;
+}
+
+const CButtonST::STRUCT_ICONS& CButtonST::InsideIcon() {
+    if (m_pInsidePixels != nullptr) {
+        m_csIcons[0].hIcon = m_pInsidePixels->CreateIcon();
+        m_pInsidePixels.reset();
+    }
+    return m_csIcons[0];
 }
 
 COLORREF CButtonST::DarkenColor(COLORREF crColor, double dFactor) {

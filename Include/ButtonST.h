@@ -20,6 +20,8 @@
 #include "framework/Button.h"
 #include "framework/ToolTipCtrl.h"
 
+#include <memory>
+
 class CIconPixels;
 class CMenu;
 
@@ -91,7 +93,8 @@ public:
     DWORD SetPressedStyle(BYTE byStyle, BOOL bRepaint = TRUE);
     // The hover state of a flat button.
     BOOL IsHovered() const { return m_bMouseOnButton; }
-    HICON GetIconIn() const { return m_csIcons[0].hIcon; }
+    // Makes the inside icon first if it waits in its pixels.
+    HICON GetIconIn() { return InsideIcon().hIcon; }
     HICON GetIconOut() const { return m_csIcons[1].hIcon; }
 
     // Copies of an icon with every non-black pixel darkened by a quarter, or
@@ -182,8 +185,14 @@ private:
     static HICON TransformIcon(HICON hIcon, COLORREF (*transform)(COLORREF));
     // The icons made from an icon resource's pixels, the outside one (0 or an
     // AUTO value) from the same pixels; FALSE, with the button unchanged, when
-    // the inside icon cannot be made.
+    // the icon to show first cannot be made.
     BOOL SetIconFromPixels(CIconPixels& pixels, int nIconOut);
+    // A button with an automatic outside icon shows that one until the mouse
+    // comes: its inside icon waits in m_pInsidePixels until first drawn or
+    // asked for, since each icon made costs about ten Wine server calls (the
+    // player's ten buttons, at start-up).
+    const STRUCT_ICONS& InsideIcon();
+    std::unique_ptr<CIconPixels> m_pInsidePixels;
 };
 
 class CWizardsStatusButton : public CButtonST {

@@ -19,7 +19,7 @@ void CButtonST::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
     CString strTitle;
     GetWindowText(strTitle);
     CRect rectTitle = rectItem;
-    if (m_csIcons[0].hIcon != nullptr)
+    if (m_csIcons[0].hIcon != nullptr || m_pInsidePixels != nullptr)
         PaintIcon(pDC, !strTitle.IsEmpty(), rectItem, &rectTitle, m_bIsPressed, m_bIsDisabled);
     if (!strTitle.IsEmpty())
         PaintCaption(pDC, strTitle, rectItem, rectTitle);
@@ -78,8 +78,12 @@ void CButtonST::PaintBorder(CDC* pDC, const CRect& rectItem) {
 void CButtonST::PaintIcon(CDC* pDC, BOOL bHasTitle, const CRect& rectItem, CRect* pRectTitle,
                           BOOL bIsPressed, BOOL bIsDisabled) {
     const bool bInside = m_bIsCheckBox ? bIsPressed != FALSE : (bIsPressed || m_bMouseOnButton);
-    const STRUCT_ICONS& icon =
-        (bInside || m_csIcons[1].hIcon == nullptr) ? m_csIcons[0] : m_csIcons[1];
+    const STRUCT_ICONS* pIcon =
+        (bInside || m_csIcons[1].hIcon == nullptr) ? &InsideIcon() : &m_csIcons[1];
+    // An inside icon that could not be made: the outside one stands in.
+    if (pIcon->hIcon == nullptr)
+        pIcon = &m_csIcons[1];
+    const STRUCT_ICONS& icon = *pIcon;
     CRect rectImage;
     PrepareImageRect(bHasTitle, rectItem, pRectTitle, bIsPressed, icon.nWidth, icon.nHeight,
                      &rectImage);

@@ -36,6 +36,9 @@ class CProbeButton : public CButtonST {
 public:
     using CButtonST::PrepareImageRect;
     CToolTipCtrl& Tip() { return m_ToolTip; }
+    // The inside icon as made so far, without making it.
+    HICON MadeInsideIcon() const { return m_csIcons[0].hIcon; }
+    void SetHovered(BOOL bHovered) { m_bMouseOnButton = bHovered; }
 };
 
 // A white top-level window that counts the clicks its buttons report.
@@ -177,6 +180,33 @@ TEST_F(ButtonSTTest, IconsOfAResourceDrawAsTheLoadedIconAndItsCopies) {
             ::DestroyIcon(hLoaded);
         }
     }
+}
+
+// The inside icon of a resource with an automatic outside copy is made only
+// when it is first drawn: until the mouse comes the button shows the copy.
+TEST_F(ButtonSTTest, TheInsideIconOfAResourceIsMadeWhenFirstDrawn) {
+    CProbeButton button;
+    MakeButton(button, BS_PUSHBUTTON, 101, CRect(10, 10, 110, 50));
+    ASSERT_EQ(button.SetIcon(IDI_PLAYER_PLAY, CButtonST::BTNST_AUTO_DARKER),
+              static_cast<DWORD>(CButtonST::BTNST_OK));
+    button.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_NE(button.GetIconOut(), nullptr);
+    EXPECT_EQ(button.MadeInsideIcon(), nullptr);
+
+    button.SetHovered(TRUE);
+    button.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const HICON hInside = button.MadeInsideIcon();
+    ASSERT_NE(hInside, nullptr);
+    EXPECT_NE(hInside, button.GetIconOut());
+    EXPECT_EQ(button.GetIconIn(), hInside);
+
+    // New icons drop pixels that were never made into one.
+    ASSERT_EQ(button.SetIcon(IDI_BROWSE_FOLDER, CButtonST::BTNST_AUTO_GRAY),
+              static_cast<DWORD>(CButtonST::BTNST_OK));
+    ASSERT_EQ(button.SetIcon(IDI_BROWSE_FOLDER, 0), static_cast<DWORD>(CButtonST::BTNST_OK));
+    EXPECT_NE(button.MadeInsideIcon(), nullptr);
+    EXPECT_EQ(button.GetIconOut(), nullptr);
+    button.SetHovered(FALSE);
 }
 
 TEST_F(ButtonSTTest, IconThatCannotBeExaminedFreesEveryImage) {
