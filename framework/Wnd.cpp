@@ -251,8 +251,14 @@ void CWnd::PreSubclassWindow() {}
 // ---------------------------------------------------------------------------
 // Creation.
 
+// Its window bound, the hook goes at once. Left until CreateWindowEx returned,
+// it saw every window made meanwhile (a frame's whole content, the controls
+// of its dialogs), each a round of Wine server calls; a creation nested in
+// the window's own messages installs a hook of its own.
 LRESULT CALLBACK CWnd::CbtFilterHook(int nCode, WPARAM wParam, LPARAM lParam) {
     AFX_THREAD_STATE* pState = AfxGetThreadState();
+    const HHOOK hHook = pState->m_hHookOldCbtFilter;
+    bool bBound = false;
     if (nCode == HCBT_CREATEWND && pState->m_pWndInit != nullptr) {
         HWND hWnd = reinterpret_cast<HWND>(wParam);
         if (!IsImeWindow(hWnd)) {
@@ -269,9 +275,16 @@ LRESULT CALLBACK CWnd::CbtFilterHook(int nCode, WPARAM wParam, LPARAM lParam) {
                 pWnd->m_pfnSuper = InstallAfxWndProc(hWnd);
             }
             pState->m_pWndInit = nullptr;
+            bBound = true;
         }
     }
-    return ::CallNextHookEx(pState->m_hHookOldCbtFilter, nCode, wParam, lParam);
+    const LRESULT lResult = ::CallNextHookEx(hHook, nCode, wParam, lParam);
+    // A creation nested in PreSubclassWindow may have taken the hook away.
+    if (bBound && hHook != nullptr && pState->m_hHookOldCbtFilter == hHook) {
+        ::UnhookWindowsHookEx(hHook);
+        pState->m_hHookOldCbtFilter = nullptr;
+    }
+    return lResult;
 }
 
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
@@ -321,7 +334,8 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     DWORD dwError = ::GetLastError();
     bool bBound = pState->m_pWndInit != this;
     pState->m_pWndInit = pOuterInit;
-    if (bOwnHook) {
+    // Still there when the hook missed the window (or it was never made).
+    if (bOwnHook && pState->m_hHookOldCbtFilter != nullptr) {
         ::UnhookWindowsHookEx(pState->m_hHookOldCbtFilter);
         pState->m_hHookOldCbtFilter = nullptr;
     }

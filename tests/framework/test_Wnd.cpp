@@ -107,6 +107,37 @@ TEST(WndCreate, ChildSequenceAndTeardown) {
     parent.DestroyWindow();
 }
 
+// Makes a child of its own, through the framework, while it is being created,
+// and notes whether the creation hook was still in place then.
+class CNestingWnd : public CWnd {
+public:
+    CRecordingWnd m_child;
+    bool m_bHookInCreate = true;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_CREATE) {
+            m_bHookInCreate = AfxGetThreadState()->m_hHookOldCbtFilter != nullptr;
+            if (!m_child.Create(nullptr, "nested", WS_CHILD, CRect(0, 0, 40, 20), this, 9))
+                return -1;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// The hook goes once it has bound its window, so the windows made while that
+// one is created do not pass through it; a nested creation binds its own.
+TEST(WndCreate, TheHookGoesOnceItsWindowIsBound) {
+    CNestingWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "outer", WS_POPUP, kRect, nullptr, 0));
+    EXPECT_FALSE(wnd.m_bHookInCreate);
+    EXPECT_EQ(nullptr, AfxGetThreadState()->m_hHookOldCbtFilter);
+    ASSERT_NE(nullptr, wnd.m_child.m_hWnd);
+    EXPECT_EQ(&wnd.m_child, CWnd::FromHandlePermanent(wnd.m_child.m_hWnd));
+    EXPECT_EQ(WM_NCCREATE, wnd.m_child.m_messages.front());
+    wnd.DestroyWindow();
+}
+
 // The frame is laid out again (WM_NCCALCSIZE) for a menu it shows, and left
 // alone without one.
 TEST(WndMenu, DrawMenuBarRedoesOnlyAFrameWithAMenu) {
