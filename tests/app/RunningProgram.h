@@ -50,11 +50,13 @@ public:
                 folder.saved = folder.standard;
             Write(folder, path);
         }
+        ForgetBaseFolders();
     }
     ~CPrivateConfiguration() {
         CKWXMLSettings::DeleteInstance();
         for (Folder& folder : m_folders)
             Write(folder, folder.saved.empty() ? folder.standard : folder.saved);
+        ForgetBaseFolders();
     }
     CPrivateConfiguration(const CPrivateConfiguration&) = delete;
     CPrivateConfiguration& operator=(const CPrivateConfiguration&) = delete;
@@ -67,6 +69,16 @@ public:
     }
 
 private:
+    // The folders instance keeps the shell's base folders it was told once,
+    // as they stay for a program's whole run: a fresh one, with the same
+    // names, asks again.
+    static void ForgetBaseFolders() {
+        char company[MAX_PATH] = "", product[MAX_PATH] = "";
+        CKWSysUtils::GetInstance()->GetNames(company, MAX_PATH, product, MAX_PATH);
+        delete CKWSysUtils::GetInstance();
+        CKWSysUtils::GetInstance()->SetNames(company, product);
+    }
+
     struct Folder {
         HKEY root;
         const char* value;
