@@ -51,6 +51,13 @@ HWND ToolTipFor(HWND hWnd) {
     return t_tip.hWndToolTip;
 }
 
+// A text that OnToolHitTest allocated, once the control has copied it.
+void FreeToolText(TOOLINFOA& ti) {
+    if (ti.lpszText != nullptr && ti.lpszText != LPSTR_TEXTCALLBACKA)
+        free(ti.lpszText);
+    ti.lpszText = nullptr;
+}
+
 bool IsMouseMessage(UINT message) {
     return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
            (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK);
@@ -147,12 +154,12 @@ void CWnd::FilterToolTipMessage(MSG* pMsg) {
     if (nHit == -1 && (t_tip.hWndToolTip == nullptr || !::IsWindow(t_tip.hWndToolTip))) {
         t_tip.nLastHit = -1;
         t_tip.hWndHitOwner = nullptr;
+        FreeToolText(ti);
         return;
     }
     HWND hWndToolTip = ToolTipFor(m_hWnd);
     if (hWndToolTip == nullptr) {
-        if (ti.lpszText != nullptr && ti.lpszText != LPSTR_TEXTCALLBACKA)
-            free(ti.lpszText);
+        FreeToolText(ti);
         return;
     }
     bool bSameTool = nHit == t_tip.nLastHit && t_tip.hWndHitOwner == m_hWnd &&
@@ -171,9 +178,7 @@ void CWnd::FilterToolTipMessage(MSG* pMsg) {
             t_tip.lastInfo.lpszText = LPSTR_TEXTCALLBACKA;
         }
     }
-    // A text that OnToolHitTest allocated has been copied by the control.
-    if (ti.lpszText != nullptr && ti.lpszText != LPSTR_TEXTCALLBACKA)
-        free(ti.lpszText);
+    FreeToolText(ti);
     if (t_tip.nLastHit == -1 || t_tip.bCancelled)
         return;
 
