@@ -82,17 +82,16 @@ bool CKWSysUtils::GetSpecialFolder(int kind, CKWString& folder) const {
     if (!m_getFolderPath)
         return false;
     EnterCriticalSection(&m_baseLock);
-    if (!m_baseKnown[kind]) {
+    CKWString& base = m_baseFolders[kind];
+    if (base.IsEmpty()) {
         char path[MAX_PATH];
         if (SUCCEEDED(m_getFolderPath(nullptr, shellFolder | CSIDL_FLAG_CREATE, nullptr,
-                                      SHGFP_TYPE_CURRENT, path))) {
-            m_baseFolders[kind] = path;
-            m_baseKnown[kind] = true;
-        }
+                                      SHGFP_TYPE_CURRENT, path)))
+            base = path;
     }
-    const bool known = m_baseKnown[kind];
+    const bool known = !base.IsEmpty();
     if (known)
-        folder = m_baseFolders[kind];
+        folder = base;
     LeaveCriticalSection(&m_baseLock);
     return known;
 }

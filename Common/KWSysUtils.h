@@ -64,10 +64,9 @@ private:
     CreateDirectoryExProc m_createDirectory; // from m_shell, or null
     CKWString m_company;                     // "Brennix" until set
     CKWString m_product;                     // empty until set
-    // The base folders by FOLDER_* kind, once the shell named them; a failed
-    // answer is asked again. Worker threads build log paths: m_baseLock
-    // guards both.
+    // The base folders by FOLDER_* kind once the shell named them, empty until
+    // then (a failed answer is asked again). Worker threads build log paths:
+    // m_baseLock guards them.
     mutable CKWString m_baseFolders[2];
-    mutable bool m_baseKnown[2] = {false, false};
     mutable CRITICAL_SECTION m_baseLock;
 };
