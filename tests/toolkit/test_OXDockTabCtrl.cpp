@@ -85,6 +85,7 @@ TEST_F(OXDockTabCtrlTest, TheStripIsMadeWithTheFirstTabsWithItsFontAndPadding) {
     COXDockTabCtrl& tabs = pLeft->m_wndTabs;
     COXSizeControlBar* pA = DockedBar(pLeft, "A");
     EXPECT_EQ(tabs.m_hWnd, nullptr);
+    EXPECT_EQ(tabs.m_pLastHorzBar, nullptr);
     EXPECT_FALSE(pLeft->HasTabs());
     EXPECT_EQ(pLeft->GetTabStripHeight(), 0);
     EXPECT_EQ(tabs.FindBar(pA), -1);
