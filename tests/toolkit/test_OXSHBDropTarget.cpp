@@ -89,6 +89,15 @@ public:
     UINT ScrollCode() const { return m_nTimerID; }
 };
 
+// Sleeps until the tick count has moved more than nTicks past dwFrom. The
+// scroll delay is measured on the tick count, which on two busy cores can
+// lag a Sleep of the same length by tens of milliseconds.
+void SleepPastTicks(DWORD dwFrom, DWORD nTicks) {
+    do
+        ::Sleep(5);
+    while (::GetTickCount() - dwFrom <= nTicks);
+}
+
 class OXSHBDropTargetTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -284,23 +293,27 @@ TEST_F(OXSHBDropTargetTest, TheBorderScrollsDownAfterTheDelayThenEveryInterval) 
     COleDropTarget::nScrollInterval = 0;
     EXPECT_EQ(m_target.OnDragScroll(&m_wnd, MK_LBUTTON, BelowInset()),
               static_cast<DROPEFFECT>(DROPEFFECT_SCROLL));
+    DWORD dwEntered = ::GetTickCount();
     // Entering the zone takes the drop feedback away once; the delay holds.
     EXPECT_EQ(m_wnd.Count(SHBDTM_DRAGLEAVE), 1);
     EXPECT_EQ(m_wnd.Count(WM_VSCROLL), 0);
     EXPECT_EQ(m_target.ScrollCode(), 0xFF01u);
-    ::Sleep(100);
+    SleepPastTicks(dwEntered, 60);
     m_target.OnDragScroll(&m_wnd, MK_LBUTTON, BelowInset());
     ASSERT_EQ(m_wnd.Count(WM_VSCROLL), 1);
     EXPECT_EQ(m_wnd.Last(WM_VSCROLL)->wParam, static_cast<WPARAM>(SB_LINEDOWN));
-    ::Sleep(20);
+    SleepPastTicks(::GetTickCount(), 0);
     m_target.OnDragScroll(&m_wnd, MK_LBUTTON, BelowInset());
     EXPECT_EQ(m_wnd.Count(WM_VSCROLL), 2);
     EXPECT_EQ(m_wnd.Count(SHBDTM_DRAGLEAVE), 1);
-    // Above the inset scrolls up.
-    ::Sleep(20);
+    // Above the inset scrolls up, after the delay again.
+    SleepPastTicks(::GetTickCount(), 0);
     m_target.OnDragScroll(&m_wnd, MK_LBUTTON, CPoint(Middle().x, 2));
-    ::Sleep(70);
+    dwEntered = ::GetTickCount();
+    EXPECT_EQ(m_wnd.Count(WM_VSCROLL), 2);
+    SleepPastTicks(dwEntered, 60);
     m_target.OnDragScroll(&m_wnd, MK_LBUTTON, CPoint(Middle().x, 2));
+    ASSERT_EQ(m_wnd.Count(WM_VSCROLL), 3);
     EXPECT_EQ(m_wnd.Last(WM_VSCROLL)->wParam, static_cast<WPARAM>(SB_LINEUP));
 }
 
@@ -347,7 +360,7 @@ TEST_F(OXSHBDropTargetTest, OnlyHorizontalScrollingSendsNoScrollMessage) {
     EXPECT_EQ(m_target.OnDragScroll(&m_wnd, MK_LBUTTON, ptLeft),
               static_cast<DROPEFFECT>(DROPEFFECT_SCROLL));
     EXPECT_EQ(m_target.ScrollCode(), 0x00FFu);
-    ::Sleep(30);
+    SleepPastTicks(::GetTickCount(), 0);
     m_target.OnDragScroll(&m_wnd, MK_LBUTTON, ptLeft);
     EXPECT_EQ(m_wnd.Count(WM_HSCROLL), 0);
     EXPECT_EQ(m_wnd.Count(WM_VSCROLL), 0); // never a vertical step of "no direction"

@@ -16,7 +16,6 @@
 
 #include <windows.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -197,23 +196,17 @@ protected:
     }
 };
 
-// Wine's hidden default IME window of the thread, which Wine makes and moves in
-// the Z order by itself; on a loaded machine it was once found between a dialog
-// and its shadow.
-bool IsImeWindow(HWND hWnd) {
-    char szClass[16] = "";
-    ::GetClassNameA(hWnd, szClass, sizeof szClass);
-    return std::strcmp(szClass, "IME") == 0 && !::IsWindowVisible(hWnd);
-}
-
 // The next window below hWnd in the Z order that belongs to this thread (test
-// programs running at the same time share the display's Z order), passing over
-// the thread's IME window.
-HWND NextWindowOfThisThread(HWND hWnd) {
+// programs running at the same time share the display's Z order) and that can
+// matter on the screen: the shadow itself, or a visible window. Hidden windows
+// of the thread are passed over: Wine makes and moves some by itself (the
+// thread's default IME window, found once between a dialog and its shadow on a
+// loaded machine), and a hidden window between the two shows nothing.
+HWND NextWindowOfThisThread(HWND hWnd, HWND hWndShadow) {
     HWND hWndNext = ::GetWindow(hWnd, GW_HWNDNEXT);
     while (hWndNext != nullptr &&
            (::GetWindowThreadProcessId(hWndNext, nullptr) != ::GetCurrentThreadId() ||
-            IsImeWindow(hWndNext)))
+            (hWndNext != hWndShadow && !::IsWindowVisible(hWndNext))))
         hWndNext = ::GetWindow(hWndNext, GW_HWNDNEXT);
     return hWndNext;
 }
@@ -287,7 +280,7 @@ protected:
         CRect rcExpected = WindowRect(m_dialog);
         rcExpected.OffsetRect(4, 4);
         EXPECT_EQ(rcExpected, WindowRect(m_dialog.Shadow()));
-        const HWND hWndNext = NextWindowOfThisThread(m_dialog);
+        const HWND hWndNext = NextWindowOfThisThread(m_dialog, m_dialog.Shadow());
         char szClass[64] = "";
         ::GetClassNameA(hWndNext, szClass, sizeof szClass);
         EXPECT_EQ(m_dialog.Shadow(), hWndNext) << "the next window is a " << szClass;
@@ -501,7 +494,7 @@ TEST_F(ShadowedDialog, ModalDialogCastsItsShadowWhileItRuns) {
                           rcExpected.OffsetRect(4, 4);
                           bFollowed = ::IsWindowVisible(hWndShadow) &&
                                       WindowRect(hWndShadow) == rcExpected &&
-                                      NextWindowOfThisThread(modal) == hWndShadow;
+                                      NextWindowOfThisThread(modal, hWndShadow) == hWndShadow;
                           return true;
                       },
                       [&]() {
