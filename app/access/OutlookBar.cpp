@@ -4,6 +4,9 @@
 #include "SlicedImageList.h"
 #include "resource.h"
 
+#include "Common/TraceLog.h"
+#include "framework/WinApp.h"
+
 #include <commctrl.h>
 
 namespace {
@@ -58,28 +61,54 @@ void COutlookBar::OnShortcutBarContextMenu(NMHDR*, LRESULT* pResult) {
     *pResult = 1;
 }
 
-// The shell folder tree reads the shell namespace just before its group opens
-// for the first time: listing the desktop's folders with their icons made
-// every start half a second slower, for a group that starts closed.
+// A closed group's window is made just before the group opens for the first
+// time, and the shell folder tree reads the shell namespace then too: listing
+// the desktop's folders with their icons made every start half a second
+// slower, and making the three closed groups' windows, with their toolbars and
+// trees, cost some 500 Wine server calls before the program's window showed.
 void COutlookBar::OnShortcutBarExpanding(NMHDR* pNMHDR, LRESULT* pResult) {
     *pResult = 0;
     const auto* pNotify = reinterpret_cast<const NMSHORTCUTBAR*>(pNMHDR);
-    if (m_bShellTreeFilled || pNotify->hGroup == nullptr ||
+    if (pNotify->hGroup == nullptr)
+        return;
+    for (int group = 0; group < CLOSED_GROUPS; ++group)
+        if (pNotify->hGroup == m_hClosedGroups[group])
+            MakeGroupWindow(static_cast<ClosedGroup>(group));
+    if (m_bShellTreeFilled || m_wndShellTree.GetSafeHwnd() == nullptr ||
         m_wndShortcutBar.GetGroupChildWndHandle(pNotify->hGroup) != m_wndShellTree.GetSafeHwnd())
         return;
     m_bShellTreeFilled = m_wndShellTree.Initialize("") != FALSE;
+}
+
+CHotListsTreeWithToolbar& COutlookBar::GetHotListsWnd() {
+    MakeGroupWindow(GROUP_HOTLISTS);
+    return m_wndHotLists;
+}
+
+CShellFolderTree& COutlookBar::GetShellFolderTree() {
+    MakeGroupWindow(GROUP_SHELLFOLDERS);
+    return m_wndShellTree;
+}
+
+CCallScoreTreeWithToolbar& COutlookBar::GetCallScoreWnd() {
+    MakeGroupWindow(GROUP_CALLSCORES);
+    return m_wndCallScores;
 }
 
 void COutlookBar::ReloadShortcuts() {
     m_wndShortCutTree.ReloadTree();
 }
 
+// A hot-lists tree not made yet reads the store when it is.
 void COutlookBar::ReloadHotLists() {
-    m_wndHotLists.GetHotListsTree().ReloadTree();
+    if (m_wndHotLists.GetSafeHwnd() != nullptr)
+        m_wndHotLists.GetHotListsTree().ReloadTree();
 }
 
+// The tree files the call in the store as well, so it is made for the call.
 void COutlookBar::AddScoredCall(CScoredFileListEntry* pEntry) {
-    m_wndCallScores.GetCallScoreTree().AddScoredCall(pEntry);
+    if (pEntry != nullptr)
+        GetCallScoreWnd().GetCallScoreTree().AddScoredCall(pEntry);
 }
 
 void COutlookBar::CreateGroups() {
@@ -88,49 +117,107 @@ void COutlookBar::CreateGroups() {
     GetClientRect(&rcClient);
     m_wndShortcutBar.Create(this, rcClient, kShortcutBarStyle, IDC_SHORTCUTBAR);
 
-    const CRect rcEmpty(0, 0, 0, 0);
-    m_wndHotLists.Create(kTreeStyle, rcEmpty, &m_wndShortcutBar, IDC_HOTLISTS);
-    m_wndShortCutTree.Create(kTreeStyle, rcEmpty, &m_wndShortcutBar, IDC_SHORTCUTS);
-    m_wndShellTree.Create(kTreeStyle | TVS_EDITLABELS | TVS_SHOWSELALWAYS, rcEmpty,
-                          &m_wndShortcutBar, IDC_SHELLFOLDERS);
-    m_wndCallScores.Create(kTreeStyle, rcEmpty, &m_wndShortcutBar, IDC_CALLSCORES);
-
-    // The shell folder tree is filled when its group first opens.
-    CShellFolderTree::DROPFILTER recordingsOnly;
-    recordingsOnly.dwFlags = CShellFolderTree::DROP_FILES | CShellFolderTree::DROP_MATCH_EXTENSION;
-    recordingsOnly.strExtension = ".zel";
-    m_wndShellTree.SetDropFilter(recordingsOnly);
+    m_wndShortCutTree.Create(kTreeStyle, CRect(0, 0, 0, 0), &m_wndShortcutBar, IDC_SHORTCUTS);
     m_wndShortCutTree.InitTree();
     m_wndShortCutTree.ExpandAll();
-    CHotListsTree& hotLists = m_wndHotLists.GetHotListsTree();
-    hotLists.InitTree();
-    hotLists.ExpandAll();
-    CCallScoreTree& callScores = m_wndCallScores.GetCallScoreTree();
-    callScores.InitTree();
-    callScores.ExpandAll();
-    hotLists.SetDropFilter(recordingsOnly.dwFlags, recordingsOnly.strExtension);
+    // A group's window must be a child of the bar; a bare static costs a tenth
+    // of the window it stands in for.
+    for (HWND& hStandIn : m_hStandIns)
+        hStandIn =
+            ::CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 0, 0, m_wndShortcutBar.GetSafeHwnd(),
+                              nullptr, AfxGetInstanceHandle(), nullptr);
 
     CreateSlicedImageList(m_groupImages, IDB_GROUP_IMAGES, kGroupImageWidth, kGroupImageHeight, 4);
     m_wndShortcutBar.SetGroupImageList(&m_groupImages);
 
-    m_wndShortcutBar.ExpandGroup(InsertGroup("My Shortcuts", m_wndShortCutTree, 0));
-    InsertGroup("My Calls for Review", m_wndHotLists, 1);
-    InsertGroup("My Explorer", m_wndShellTree, 2);
-    InsertGroup("My Call Score", m_wndCallScores, 3);
+    m_wndShortcutBar.ExpandGroup(InsertGroup("My Shortcuts", m_wndShortCutTree.GetSafeHwnd(), 0));
+    const char* const closedTexts[CLOSED_GROUPS] = {"My Calls for Review", "My Explorer",
+                                                    "My Call Score"};
+    for (int group = 0; group < CLOSED_GROUPS; ++group)
+        m_hClosedGroups[group] = InsertGroup(closedTexts[group], m_hStandIns[group], group + 1);
     // Inserting places no windows and paints nothing: the bar shows the
     // expanded group's tree only once it is laid out again.
     m_wndShortcutBar.UpdateBar();
 }
 
-HSHBGROUP COutlookBar::InsertGroup(LPCTSTR lpszText, CWnd& wndChild, int nImage) {
+HSHBGROUP COutlookBar::InsertGroup(LPCTSTR lpszText, HWND hWndChild, int nImage) {
     CString text(lpszText);
     SHB_GROUPINFO info;
     info.nMask = SHBIF_TEXT | SHBIF_CHILDWND;
     info.pszText = text.GetBuffer(0);
     info.nTextMax = text.GetLength();
-    info.hwndChild = wndChild.GetSafeHwnd();
+    info.hwndChild = hWndChild;
     const HSHBGROUP hGroup = m_wndShortcutBar.InsertGroup(&info);
     text.ReleaseBuffer();
     m_wndShortcutBar.SetGroupImage(hGroup, nImage);
     return hGroup;
+}
+
+CWnd& COutlookBar::GroupWindow(ClosedGroup group) {
+    switch (group) {
+    case GROUP_HOTLISTS:
+        return m_wndHotLists;
+    case GROUP_SHELLFOLDERS:
+        return m_wndShellTree;
+    default:
+        return m_wndCallScores;
+    }
+}
+
+bool COutlookBar::MakeGroupWindow(ClosedGroup group) {
+    if (GroupWindow(group).GetSafeHwnd() != nullptr)
+        return true;
+    if (m_hClosedGroups[group] == nullptr)
+        return false; // the bar has no groups yet
+    // Made hidden: the bar shows a group's window when the group opens.
+    const DWORD dwStyle = kTreeStyle & ~WS_VISIBLE;
+    const CRect rcEmpty(0, 0, 0, 0);
+    const DWORD dwDropFlags = CShellFolderTree::DROP_FILES | CShellFolderTree::DROP_MATCH_EXTENSION;
+    const char* const pszExtension = ".zel";
+    switch (group) {
+    case GROUP_HOTLISTS: {
+        if (!m_wndHotLists.Create(dwStyle, rcEmpty, &m_wndShortcutBar, IDC_HOTLISTS))
+            break;
+        CHotListsTree& hotLists = m_wndHotLists.GetHotListsTree();
+        hotLists.InitTree();
+        hotLists.ExpandAll();
+        hotLists.SetDropFilter(dwDropFlags, pszExtension);
+        break;
+    }
+    case GROUP_SHELLFOLDERS: {
+        if (!m_wndShellTree.Create(dwStyle | TVS_EDITLABELS | TVS_SHOWSELALWAYS, rcEmpty,
+                                   &m_wndShortcutBar, IDC_SHELLFOLDERS))
+            break;
+        // Filled when its group first opens.
+        CShellFolderTree::DROPFILTER recordingsOnly;
+        recordingsOnly.dwFlags = dwDropFlags;
+        recordingsOnly.strExtension = pszExtension;
+        m_wndShellTree.SetDropFilter(recordingsOnly);
+        break;
+    }
+    default: {
+        if (!m_wndCallScores.Create(dwStyle, rcEmpty, &m_wndShortcutBar, IDC_CALLSCORES))
+            break;
+        CCallScoreTree& callScores = m_wndCallScores.GetCallScoreTree();
+        callScores.InitTree();
+        callScores.ExpandAll();
+        break;
+    }
+    }
+    const HWND hWnd = GroupWindow(group).GetSafeHwnd();
+    if (hWnd == nullptr) {
+        KWTRACE_ERROR(("COutlookBar::MakeGroupWindow: group %d has no window of its own, error "
+                       "%lu.\n",
+                       group, static_cast<unsigned long>(::GetLastError())));
+        return false;
+    }
+    SHB_GROUPINFO info;
+    info.nMask = SHBIF_CHILDWND;
+    info.hwndChild = hWnd;
+    m_wndShortcutBar.SetGroupInfo(m_hClosedGroups[group], &info);
+    if (m_hStandIns[group] != nullptr) {
+        ::DestroyWindow(m_hStandIns[group]);
+        m_hStandIns[group] = nullptr;
+    }
+    return true;
 }

@@ -2,11 +2,14 @@
 // whole client area is a shortcut bar of groups, each group showing one of
 // the application's trees instead of a list of icons.
 //
-// The groups are made once, at creation, and never replaced; the trees fill
-// themselves from their stores and refill on the main frame's reload
-// messages, except the call-score tree, which takes each call as it is
-// scored, and the shell folder tree, which reads the shell namespace when its
-// group is first expanded.
+// The groups are made once, at creation, and never replaced. "My Shortcuts"
+// starts expanded with its tree; each other group's window is made when the
+// group first opens, or when its accessor or a call that needs it asks first,
+// and an empty window stands in for it until then. The trees fill themselves
+// from their stores when made and refill on the main frame's reload messages,
+// except the call-score tree, which takes each call as it is scored, and the
+// shell folder tree, which reads the shell namespace when its group is first
+// expanded.
 #pragma once
 
 #include "CallScoreTree.h"
@@ -43,11 +46,12 @@ public:
     // the call-score tree.
     void AddScoredCall(CScoredFileListEntry* pEntry);
 
+    // The group windows; one whose group has not opened yet is made here.
     COXShortcutBar& GetShortcutBar() { return m_wndShortcutBar; }
     CShortCutTree& GetShortCutTree() { return m_wndShortCutTree; }
-    CHotListsTreeWithToolbar& GetHotListsWnd() { return m_wndHotLists; }
-    CShellFolderTree& GetShellFolderTree() { return m_wndShellTree; }
-    CCallScoreTreeWithToolbar& GetCallScoreWnd() { return m_wndCallScores; }
+    CHotListsTreeWithToolbar& GetHotListsWnd();
+    CShellFolderTree& GetShellFolderTree();
+    CCallScoreTreeWithToolbar& GetCallScoreWnd();
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -57,8 +61,15 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The groups that start closed, in their order after "My Shortcuts".
+    enum ClosedGroup { GROUP_HOTLISTS, GROUP_SHELLFOLDERS, GROUP_CALLSCORES, CLOSED_GROUPS };
+
     void CreateGroups();
-    HSHBGROUP InsertGroup(LPCTSTR lpszText, CWnd& wndChild, int nImage);
+    HSHBGROUP InsertGroup(LPCTSTR lpszText, HWND hWndChild, int nImage);
+    // Makes the group's own window if it has none yet and gives it to the group
+    // in place of the stand-in; false when the window could not be made.
+    bool MakeGroupWindow(ClosedGroup group);
+    CWnd& GroupWindow(ClosedGroup group);
 
     COXShortcutBar m_wndShortcutBar;
     CHotListsTreeWithToolbar m_wndHotLists;
@@ -66,5 +77,8 @@ private:
     CShellFolderTree m_wndShellTree;
     CCallScoreTreeWithToolbar m_wndCallScores;
     CImageList m_groupImages;
+    // Until a closed group first opens, an empty window is its content.
+    HWND m_hStandIns[CLOSED_GROUPS] = {};
+    HSHBGROUP m_hClosedGroups[CLOSED_GROUPS] = {};
     bool m_bShellTreeFilled = false; // the shell folder tree is read at its group's first opening
 };

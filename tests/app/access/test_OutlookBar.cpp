@@ -157,6 +157,54 @@ TEST_F(OutlookBarTest, ExpandingAGroupShowsItsTree) {
     EXPECT_TRUE(SaveScreenPng(rcFrame, "access-panel-callscore.png"));
 }
 
+// The closed groups' windows are made when they are first needed: an empty
+// window holds each closed group's place until then.
+TEST_F(OutlookBarTest, AClosedGroupGetsItsWindowWhenItFirstOpens) {
+    COXShortcutBar& bar = m_bar.GetShortcutBar();
+    auto classOf = [&bar](int nOrder) {
+        char szClass[64] = "";
+        ::GetClassNameA(bar.GetGroupChildWndHandle(bar.FindGroupByOrder(nOrder)), szClass,
+                        sizeof szClass);
+        return std::string(szClass);
+    };
+    auto treeCount = [&bar]() {
+        int nTrees = 0;
+        for (HWND hWnd = ::FindWindowExA(bar.GetSafeHwnd(), nullptr, WC_TREEVIEWA, nullptr);
+             hWnd != nullptr;
+             hWnd = ::FindWindowExA(bar.GetSafeHwnd(), hWnd, WC_TREEVIEWA, nullptr))
+            ++nTrees;
+        return nTrees;
+    };
+    EXPECT_EQ(1, treeCount()) << "only the open group's tree exists";
+    for (int nOrder = 1; nOrder < 4; ++nOrder) {
+        EXPECT_STRCASEEQ("Static", classOf(nOrder).c_str()) << nOrder;
+        EXPECT_FALSE(::IsWindowVisible(bar.GetGroupChildWndHandle(bar.FindGroupByOrder(nOrder))));
+    }
+
+    bar.ExpandGroup(bar.FindGroupByOrder(2));
+    Settle(100);
+    const HWND hShell = bar.GetGroupChildWndHandle(bar.FindGroupByOrder(2));
+    EXPECT_EQ(m_bar.GetShellFolderTree().GetSafeHwnd(), hShell);
+    EXPECT_TRUE(::IsWindowVisible(hShell));
+    EXPECT_NE(nullptr, m_bar.GetShellFolderTree().GetRootItem());
+    EXPECT_EQ(2, treeCount());
+    EXPECT_STRCASEEQ("Static", classOf(1).c_str());
+    EXPECT_STRCASEEQ("Static", classOf(3).c_str());
+
+    // Asked for while its group is closed, a window is made and stays hidden.
+    const HWND hScores = m_bar.GetCallScoreWnd().GetSafeHwnd();
+    ASSERT_NE(nullptr, hScores);
+    EXPECT_EQ(hScores, bar.GetGroupChildWndHandle(bar.FindGroupByOrder(3)));
+    EXPECT_FALSE(::IsWindowVisible(hScores));
+    EXPECT_EQ(bar.FindGroupByOrder(2), bar.GetExpandedGroup());
+    // Opening it later uses that window.
+    bar.ExpandGroup(bar.FindGroupByOrder(3));
+    Settle(100);
+    EXPECT_EQ(hScores, m_bar.GetCallScoreWnd().GetSafeHwnd());
+    EXPECT_TRUE(::IsWindowVisible(hScores));
+    EXPECT_FALSE(::IsWindowVisible(hShell));
+}
+
 TEST_F(OutlookBarTest, AScoredCallIsFiledInMyCallScore) {
     CScoreFormEntry form(5);
     form.SetTitle("Sales Calls");
