@@ -90,8 +90,8 @@ public:
 };
 
 // Sleeps until the tick count has moved more than nTicks past dwFrom. The
-// scroll delay is measured on the tick count, which on two busy cores can
-// lag a Sleep of the same length by tens of milliseconds.
+// scroll delay is measured on the tick count, which moves in steps and can
+// fall ten milliseconds behind a Sleep of the same length.
 void SleepPastTicks(DWORD dwFrom, DWORD nTicks) {
     do
         ::Sleep(5);
