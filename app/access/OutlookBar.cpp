@@ -74,7 +74,7 @@ void COutlookBar::OnShortcutBarExpanding(NMHDR* pNMHDR, LRESULT* pResult) {
     for (int group = 0; group < CLOSED_GROUPS; ++group)
         if (pNotify->hGroup == m_hClosedGroups[group])
             MakeGroupWindow(static_cast<ClosedGroup>(group));
-    if (m_bShellTreeFilled || m_wndShellTree.GetSafeHwnd() == nullptr ||
+    if (m_bShellTreeFilled ||
         m_wndShortcutBar.GetGroupChildWndHandle(pNotify->hGroup) != m_wndShellTree.GetSafeHwnd())
         return;
     m_bShellTreeFilled = m_wndShellTree.Initialize("") != FALSE;
@@ -164,11 +164,10 @@ CWnd& COutlookBar::GroupWindow(ClosedGroup group) {
     }
 }
 
-bool COutlookBar::MakeGroupWindow(ClosedGroup group) {
-    if (GroupWindow(group).GetSafeHwnd() != nullptr)
-        return true;
-    if (m_hClosedGroups[group] == nullptr)
-        return false; // the bar has no groups yet
+void COutlookBar::MakeGroupWindow(ClosedGroup group) {
+    // Nothing to do once made, or before the bar has its groups.
+    if (GroupWindow(group).GetSafeHwnd() != nullptr || m_hClosedGroups[group] == nullptr)
+        return;
     // Made hidden: the bar shows a group's window when the group opens.
     const DWORD dwStyle = kTreeStyle & ~WS_VISIBLE;
     const CRect rcEmpty(0, 0, 0, 0);
@@ -209,15 +208,16 @@ bool COutlookBar::MakeGroupWindow(ClosedGroup group) {
         KWTRACE_ERROR(("COutlookBar::MakeGroupWindow: group %d has no window of its own, error "
                        "%lu.\n",
                        group, static_cast<unsigned long>(::GetLastError())));
-        return false;
+        return;
     }
     SHB_GROUPINFO info;
     info.nMask = SHBIF_CHILDWND;
     info.hwndChild = hWnd;
-    m_wndShortcutBar.SetGroupInfo(m_hClosedGroups[group], &info);
-    if (m_hStandIns[group] != nullptr) {
-        ::DestroyWindow(m_hStandIns[group]);
-        m_hStandIns[group] = nullptr;
+    // The stand-in goes only once the group holds the new window.
+    if (!m_wndShortcutBar.SetGroupInfo(m_hClosedGroups[group], &info)) {
+        KWTRACE_ERROR(("COutlookBar::MakeGroupWindow: group %d keeps its stand-in.\n", group));
+        return;
     }
-    return true;
+    ::DestroyWindow(m_hStandIns[group]);
+    m_hStandIns[group] = nullptr;
 }

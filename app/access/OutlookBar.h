@@ -67,8 +67,8 @@ private:
     void CreateGroups();
     HSHBGROUP InsertGroup(LPCTSTR lpszText, HWND hWndChild, int nImage);
     // Makes the group's own window if it has none yet and gives it to the group
-    // in place of the stand-in; false when the window could not be made.
-    bool MakeGroupWindow(ClosedGroup group);
+    // in place of its stand-in.
+    void MakeGroupWindow(ClosedGroup group);
     CWnd& GroupWindow(ClosedGroup group);
 
     COXShortcutBar m_wndShortcutBar;
