@@ -279,20 +279,23 @@ protected:
     }
 
     // A click on the Access Panel's last group header, "My Call Score", at
-    // the bottom of the bar; its tree.
+    // the bottom of the bar; its tree, which a group that was never open
+    // makes only then.
     HWND ShowCallScoreGroup() {
-        HWND hCallScores = ChildWithId(m_hMain, COutlookBar::IDC_CALLSCORES);
-        EXPECT_NE(nullptr, hCallScores);
-        HWND hBar = hCallScores;
-        while (hBar != nullptr && ::GetDlgCtrlID(hBar) != COutlookBar::IDC_SHORTCUTBAR)
-            hBar = ::GetParent(hBar);
+        HWND hBar = ChildWithId(m_hMain, COutlookBar::IDC_SHORTCUTBAR);
         EXPECT_NE(nullptr, hBar) << "the Access Panel's shortcut bar";
-        if (hCallScores == nullptr || hBar == nullptr)
+        if (hBar == nullptr)
             return nullptr;
         RECT bar;
         ::GetWindowRect(hBar, &bar);
         Click({(bar.left + bar.right) / 2, bar.bottom - 8});
-        EXPECT_TRUE(WaitFor([&] { return IsShown(hCallScores); }, 5000))
+        HWND hCallScores = nullptr;
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                hCallScores = ChildWithId(hBar, COutlookBar::IDC_CALLSCORES);
+                return hCallScores != nullptr && IsShown(hCallScores);
+            },
+            5000))
             << "a click on \"My Call Score\" shows its tree";
         ::Sleep(300);
         return hCallScores;
