@@ -281,10 +281,37 @@ protected:
         rcExpected.OffsetRect(4, 4);
         EXPECT_EQ(rcExpected, WindowRect(m_dialog.Shadow()));
         const HWND hWndNext = NextWindowOfThisThread(m_dialog, m_dialog.Shadow());
-        char szClass[64] = "";
-        ::GetClassNameA(hWndNext, szClass, sizeof szClass);
-        EXPECT_EQ(m_dialog.Shadow(), hWndNext) << "the next window is a " << szClass;
+        EXPECT_EQ(m_dialog.Shadow(), hWndNext) << ThreadZOrder();
         EXPECT_EQ(m_dialog.IsWindowVisible(), ::IsWindowVisible(m_dialog.Shadow()));
+    }
+
+    // The thread's top-level windows from the top down, each with its owner,
+    // for a failure to show what lay where.
+    std::string ThreadZOrder() const {
+        const auto name = [this](HWND hWnd) -> std::string {
+            if (hWnd == nullptr)
+                return "none";
+            if (hWnd == m_dialog.m_hWnd)
+                return "dialog";
+            if (hWnd == m_dialog.Shadow())
+                return "shadow";
+            if (hWnd == m_backdrop.m_hWnd)
+                return "backdrop";
+            char szClass[64] = "";
+            ::GetClassNameA(hWnd, szClass, sizeof szClass);
+            return szClass;
+        };
+        std::string text = "the thread's windows from the top:";
+        for (HWND hWnd = ::GetTopWindow(nullptr); hWnd != nullptr;
+             hWnd = ::GetWindow(hWnd, GW_HWNDNEXT)) {
+            if (::GetWindowThreadProcessId(hWnd, nullptr) != ::GetCurrentThreadId())
+                continue;
+            text += "\n  " + name(hWnd) + (::IsWindowVisible(hWnd) ? "" : " (hidden)") +
+                    ", owned by " + name(::GetWindow(hWnd, GW_OWNER));
+        }
+        text += "\nactive: " + name(::GetActiveWindow()) +
+                ", foreground: " + name(::GetForegroundWindow());
+        return text;
     }
 
     CBackdrop m_backdrop;
