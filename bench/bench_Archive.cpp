@@ -9,7 +9,9 @@
 // runs include reading every recording's header and verifying every file in
 // the finished archive. Last, a ZIP run is cancelled one second in, and the
 // time until the worker has ended is kept.
-// The program ends with the time ratios (ours / theirs). Run through
+// The ISO and folder runs, of well under a second each, are made three times:
+// one run alone moved by a tenth either way. The program ends with the time
+// ratios (ours / theirs), of the medians where there are repetitions. Run through
 // scripts/bench.sh; ZM_BENCH_ARCHIVE_MB sets the size (50 for a quick run).
 #include "native/benchmark.h"
 
@@ -162,24 +164,32 @@ BENCHMARK(BM_ZipInfoZip)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealT
 void BM_IsoOurs(benchmark::State& state) {
     ArchiveOurs(state, kArchiveIso, g_folder + "ours.iso");
 }
-BENCHMARK(BM_IsoOurs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_IsoOurs)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
 
 void BM_IsoGenisoimage(benchmark::State& state) {
     const std::string image = g_folder + "theirs.iso";
     RunTheirs(state, "genisoimage -quiet -J -R -o " + Quote(image) + " " + Quote(Source()), image);
 }
-BENCHMARK(BM_IsoGenisoimage)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_IsoGenisoimage)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
 
 void BM_FolderOurs(benchmark::State& state) {
     ArchiveOurs(state, kArchiveDisk, g_folder + "ours");
 }
-BENCHMARK(BM_FolderOurs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_FolderOurs)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
 
 void BM_FolderCp(benchmark::State& state) {
     const std::string copy = g_folder + "theirs";
     RunTheirs(state, "cp -r " + Quote(Source()) + " " + Quote(copy), copy);
 }
-BENCHMARK(BM_FolderCp)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_FolderCp)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
 
 // Copies the files of a folder tree into another folder, as a program would
 // with nothing but a read and a write per block; false on any failure.
@@ -233,7 +243,11 @@ void BM_FolderWin32Loop(benchmark::State& state) {
     state.counters["MB/s"] = benchmark::Counter(double(g_sourceBytes) / 1e6,
                                                 benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_FolderWin32Loop)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_FolderWin32Loop)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
 
 // The time from Cancel to the end of the worker, one second into a ZIP run.
 void BM_CancelZip(benchmark::State& state) {
@@ -261,6 +275,19 @@ void BM_CancelZip(benchmark::State& state) {
 }
 BENCHMARK(BM_CancelZip)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
+// Copies the sources once, untimed, and removes the copy. In a run of this
+// program the first copy of the sources takes about twice the time of the
+// later ones, whoever makes it (the plain loop alone: 517 ms, then 230 and
+// 225 ms, most of it processor time); without this the first archive measured
+// (ours) paid for that alone.
+bool WarmUpWrites() {
+    const std::string copy = g_folder + "warm-up";
+    std::vector<char> buffer(1 << 20);
+    const bool copied = CopyTreeWin32(Source(), copy, buffer);
+    RemoveTree(copy);
+    return copied;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -268,7 +295,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     int result = 0;
-    if (MakeRecordings()) {
+    if (MakeRecordings() && WarmUpWrites()) {
         std::printf("bench_Archive: %d recordings, %llu bytes\n", g_fileCount,
                     (unsigned long long)g_sourceBytes);
         CBenchRatioReporter reporter;
