@@ -19,12 +19,11 @@
 
 #include "tests/support/Canvas.h"
 #include "tests/support/SyntheticInput.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/UiScript.h"
+#include "tests/app/StoreTestFolders.h"
 #include "tests/app/TreeOutline.h"
 #include "tests/toolkit/DockingFrameSetUp.h"
 
-#include "Settings.h"
 #include "framework/FrameWnd.h"
 #include "framework/Ole.h"
 
@@ -43,7 +42,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(AfxOleInit());
         ASSERT_TRUE(theApp.SetCurrentSkin("Office 2003"));
-        CSettings::SetFolderNamesOverride(m_company.c_str(), "Zel Moxel", "Zel Config");
+        m_folders = std::make_unique<CStoreTestFolders>("OutlookBarTest");
         CShortCuts::GetInstance()->Load();
         CHotLists::GetInstance()->Load();
         CCallScore::GetInstance()->Load();
@@ -63,8 +62,7 @@ protected:
         delete CHotLists::GetInstance();
         delete CCallScore::GetInstance();
         CScoreFormManager::GetInstance()->Clear();
-        CSettings::SetFolderNamesOverride(nullptr, nullptr, nullptr);
-        RemoveFolderTree(CSettings::GetConfigFilePath(TRUE, "").GetString());
+        m_folders.reset();
     }
 
     CString GroupText(int nOrder) {
@@ -72,7 +70,7 @@ protected:
         return bar.GetGroupText(bar.FindGroupByOrder(nOrder));
     }
 
-    const std::string m_company = "OutlookBarTest" + std::to_string(::GetCurrentProcessId());
+    std::unique_ptr<CStoreTestFolders> m_folders;
     CFrameWnd* m_pFrame = nullptr;
     HWND m_hFrame = nullptr;
     COutlookBar m_bar;

@@ -6,15 +6,15 @@
 
 #include "tests/app/PlayerFrameFixture.h"
 
-#include "Common/Settings.h"
 #include "framework/DockContext.h"
 #include "framework/Ole.h"
 
+#include "tests/app/StoreTestFolders.h"
 #include "tests/support/Canvas.h"
 #include "tests/support/MouseDrag.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/UiScript.h"
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(AfxOleInit());
         ASSERT_TRUE(theApp.SetCurrentSkin("Office 2003"));
-        CSettings::SetFolderNamesOverride(m_company.c_str(), "Zel Moxel", "Zel Config");
+        m_folders = std::make_unique<CStoreTestFolders>("PlayerBarTest");
         m_pFrame = new CPlayerTestFrame;
         ASSERT_TRUE(m_pFrame->Make(CRect(0, 0, 900, 640)));
         m_hFrame = m_pFrame->GetSafeHwnd();
@@ -39,8 +39,7 @@ protected:
             m_pFrame->DestroyWindow();
         AfxGetApp()->m_pMainWnd = nullptr;
         CPlaybackManager::GetInstance()->SetNotifyWindow(nullptr);
-        CSettings::SetFolderNamesOverride(nullptr, nullptr, nullptr);
-        RemoveFolderTree(CSettings::GetConfigFilePath(TRUE, "").GetString());
+        m_folders.reset();
     }
 
     CRect BarRect() const {
@@ -49,7 +48,7 @@ protected:
         return rect;
     }
 
-    const std::string m_company = "PlayerBarTest" + std::to_string(::GetCurrentProcessId());
+    std::unique_ptr<CStoreTestFolders> m_folders;
     CPlayerTestFrame* m_pFrame = nullptr;
     HWND m_hFrame = nullptr;
 };

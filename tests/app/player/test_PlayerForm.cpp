@@ -23,6 +23,7 @@
 
 #include "tests/app/DropBlock.h"
 #include "tests/app/SmallDialogsTestKit.h"
+#include "tests/app/StoreTestFolders.h"
 #include "tests/support/AudioCapture.h"
 #include "tests/support/Canvas.h"
 #include "tests/support/ReadOnlyFile.h"
@@ -36,6 +37,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,10 +70,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(AfxOleInit());
         ASSERT_TRUE(theApp.SetCurrentSkin("Office 2003"));
-        static LONG counter = 0;
-        m_company = "PlayerFormTest-" + std::to_string(::GetCurrentProcessId()) + "-" +
-                    std::to_string(InterlockedIncrement(&counter));
-        CSettings::SetFolderNamesOverride(m_company.c_str(), "Zel Moxel", "Zel Config");
+        m_folders = std::make_unique<CStoreTestFolders>("PlayerFormTest");
         CSettings::DeleteInstance();
         CHotLists::GetInstance()->Load();
         theApp.m_prompts.clear();
@@ -95,8 +94,7 @@ protected:
         CCallHistory::GetInstance()->Clear();
         delete CHotLists::GetInstance();
         CSettings::DeleteInstance();
-        CSettings::SetFolderNamesOverride(nullptr, nullptr, nullptr);
-        RemoveFolderTree(CSettings::GetConfigFilePath(TRUE, "").GetString());
+        m_folders.reset();
     }
 
     std::string Write(const std::string& name, const std::string& bytes) {
@@ -209,7 +207,7 @@ protected:
 
     CAudioCapture m_capture; // first: before any opening of the device
     CTempFolder m_folder;
-    std::string m_company;
+    std::unique_ptr<CStoreTestFolders> m_folders;
     int m_historyAtStart = 0;
     CPlayerTestFrame* m_pFrame = nullptr;
     HWND m_hFrame = nullptr;
