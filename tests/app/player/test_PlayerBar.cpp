@@ -15,7 +15,6 @@
 #include "tests/support/UiScript.h"
 
 #include <memory>
-#include <string>
 
 namespace {
 
