@@ -69,6 +69,7 @@ protected:
     COXShdWnd m_wndShadow;
 
 private:
+    bool m_bRaising = false; // putting the dialog back above its owner
     bool ShadowExists() const { return ::IsWindow(m_wndShadow.m_hWnd) != FALSE; }
     static bool IsLeftButtonDown() { return (::GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0; }
 
@@ -111,6 +112,32 @@ private:
         if (::GetWindow(this->m_hWnd, GW_HWNDNEXT) != m_wndShadow.m_hWnd)
             ::SetWindowPos(m_wndShadow.m_hWnd, this->m_hWnd, 0, 0, 0, 0,
                            SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        // Wine's X11 driver may handle an event of the owner while the shadow
+        // is shown, and raise the owner with its shadow above the dialog: the
+        // dialog, still active, would lie behind the window it belongs to. It
+        // goes back directly above the owner, which places the shadow behind
+        // it again.
+        const HWND hWndOwner = this->IsWindowVisible() && !m_bRaising ? OwnerAbove() : nullptr;
+        if (hWndOwner != nullptr) {
+            const HWND hWndAbove = ::GetWindow(hWndOwner, GW_HWNDPREV);
+            m_bRaising = true;
+            ::SetWindowPos(this->m_hWnd, hWndAbove != nullptr ? hWndAbove : HWND_TOP, 0, 0, 0, 0,
+                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            m_bRaising = false;
+        }
+    }
+
+    // The dialog's owner when it lies above the dialog, else null; looked for
+    // upwards, so that for a dialog on top the search ends at once.
+    HWND OwnerAbove() const {
+        const HWND hWndOwner = ::GetWindow(this->m_hWnd, GW_OWNER);
+        if (hWndOwner == nullptr)
+            return nullptr;
+        for (HWND hWnd = ::GetWindow(this->m_hWnd, GW_HWNDPREV); hWnd != nullptr;
+             hWnd = ::GetWindow(hWnd, GW_HWNDPREV))
+            if (hWnd == hWndOwner)
+                return hWndOwner;
+        return nullptr;
     }
 
     // Over the frame that the default painting drew: a one-pixel sunken line

@@ -400,6 +400,50 @@ TEST_F(ShadowedDialog, ShadowFollowsMovesSizesAndVisibilityFocus) {
     EXPECT_TRUE(::IsWindowVisible(m_dialog.Shadow()));
 }
 
+// What Wine's X11 driver does once in a few hundred runs on a loaded machine:
+// while the shadow is shown, it handles an event of the backdrop and raises it
+// with its shadow above the dialog. Here the shadow's first showing puts the
+// dialog below the backdrop the same way (a window above its owner cannot be
+// lowered below it otherwise).
+struct SLowering {
+    HWND hWndDialog = nullptr;
+    HWND hWndOwner = nullptr;
+    WNDPROC pfnShadow = nullptr;
+    bool bArmed = false;
+    bool bDone = false;
+};
+SLowering g_lowering;
+
+LRESULT CALLBACK LowerDialogOnce(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT lResult = ::CallWindowProcA(g_lowering.pfnShadow, hWnd, message, wParam, lParam);
+    if (message == WM_WINDOWPOSCHANGED && g_lowering.bArmed &&
+        (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) != 0) {
+        g_lowering.bArmed = false;
+        ::SetWindowLongPtrA(g_lowering.hWndDialog, GWLP_HWNDPARENT, 0);
+        ::SetWindowPos(g_lowering.hWndDialog, HWND_BOTTOM, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ::SetWindowLongPtrA(g_lowering.hWndDialog, GWLP_HWNDPARENT,
+                            reinterpret_cast<LONG_PTR>(g_lowering.hWndOwner));
+        g_lowering.bDone = true;
+    }
+    return lResult;
+}
+
+TEST_F(ShadowedDialog, DialogLoweredBelowItsOwnerAsItsShadowShowsComesBackOnTopFocus) {
+    m_dialog.SetWindowPos(nullptr, 0, 0, 0, 0,
+                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    g_lowering = SLowering{m_dialog.m_hWnd, m_backdrop.m_hWnd, nullptr, true, false};
+    g_lowering.pfnShadow = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
+        m_dialog.Shadow(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LowerDialogOnce)));
+    m_dialog.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0,
+                          SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    ::SetWindowLongPtrA(m_dialog.Shadow(), GWLP_WNDPROC,
+                        reinterpret_cast<LONG_PTR>(g_lowering.pfnShadow));
+    ASSERT_TRUE(g_lowering.bDone);
+    EXPECT_EQ(m_backdrop.m_hWnd, ::GetWindow(m_dialog, GW_OWNER));
+    ExpectShadowFollows("shown while lowered below the backdrop");
+}
+
 TEST_F(ShadowedDialog, ScreenStripsFollowAMoveDownAndRight) {
     m_dialog.MoveWindow(kDialogX + 40, kDialogY + 30, kDialogW, kDialogH);
     ExpectShadowFollows("MoveWindow");
