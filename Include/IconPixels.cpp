@@ -36,6 +36,37 @@ int MaskStride(int nWidth) {
     return (nWidth + 15) / 16 * 2;
 }
 
+// A top-down DIB section of nBitCount bits a pixel (1, black and white, or
+// 32) holding the rows at pRows, nRowBytes each as CreateBitmap takes them.
+// Under Wine an icon or an image list made from a monochrome bitmap of
+// CreateBitmap's kind checks the display devices (three Wine server calls);
+// from a DIB section it does not.
+HBITMAP CreateTopDownDib(int nWidth, int nHeight, WORD nBitCount, const void* pRows,
+                         int nRowBytes) {
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[2];
+    } info = {};
+    info.header.biSize = sizeof(info.header);
+    info.header.biWidth = nWidth;
+    info.header.biHeight = -nHeight;
+    info.header.biPlanes = 1;
+    info.header.biBitCount = nBitCount;
+    info.header.biCompression = BI_RGB;
+    info.colours[1] = RGBQUAD{255, 255, 255, 0};
+    void* pBits = nullptr;
+    HBITMAP hBitmap = ::CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info),
+                                         DIB_RGB_COLORS, &pBits, nullptr, 0);
+    if (hBitmap == nullptr || pBits == nullptr)
+        return hBitmap;
+    const int nStride = (nWidth * nBitCount + 31) / 32 * 4;
+    const size_t nCopied = static_cast<size_t>(nRowBytes < nStride ? nRowBytes : nStride);
+    for (int y = 0; y < nHeight; ++y)
+        std::memcpy(static_cast<BYTE*>(pBits) + static_cast<size_t>(y) * nStride,
+                    static_cast<const BYTE*>(pRows) + static_cast<size_t>(y) * nRowBytes, nCopied);
+    return hBitmap;
+}
+
 // One channel weighted by its alpha, rounded as Wine's alpha blend rounds.
 DWORD Weighted(DWORD dwPixel, int nShift, DWORD dwAlpha) {
     return (((dwPixel >> nShift & 0xFF) * dwAlpha + 127) / 255) << nShift;
@@ -104,15 +135,16 @@ bool CIconPixels::IsMasked(int x, int y) const {
 }
 
 HBITMAP CIconPixels::CreateMask() const {
-    return m_nWidth > 0 ? ::CreateBitmap(m_nWidth, m_nHeight, 1, 1, m_mask.data()) : nullptr;
+    return m_nWidth > 0
+               ? CreateTopDownDib(m_nWidth, m_nHeight, 1, m_mask.data(), MaskStride(m_nWidth))
+               : nullptr;
 }
 
 HICON CIconPixels::CreateIcon() const {
     if (m_nWidth <= 0)
         return nullptr;
-    // Bitmaps of memory rather than of the screen's kind: they cost no Wine
-    // server calls.
-    HBITMAP hColour = ::CreateBitmap(m_nWidth, m_nHeight, 1, 32, m_pixels.data());
+    // Bitmaps of memory rather than of the screen's kind.
+    HBITMAP hColour = CreateTopDownDib(m_nWidth, m_nHeight, 32, m_pixels.data(), m_nWidth * 4);
     HBITMAP hMask = CreateMask();
     HICON hIcon = nullptr;
     if (hColour != nullptr && hMask != nullptr) {
@@ -162,8 +194,8 @@ bool AddIconResources(HIMAGELIST hImages, HINSTANCE hModule, const UINT* nIds, i
             }
         }
     }
-    HBITMAP hColour = ::CreateBitmap(nStripWidth, cy, 1, 32, colours.data());
-    HBITMAP hMask = ::CreateBitmap(nStripWidth, cy, 1, 1, mask.data());
+    HBITMAP hColour = CreateTopDownDib(nStripWidth, cy, 32, colours.data(), nStripWidth * 4);
+    HBITMAP hMask = CreateTopDownDib(nStripWidth, cy, 1, mask.data(), nMaskStride);
     const bool bAdded =
         hColour != nullptr && hMask != nullptr && ::ImageList_Add(hImages, hColour, hMask) >= 0;
     if (hColour != nullptr)
