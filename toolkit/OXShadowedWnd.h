@@ -6,7 +6,9 @@
 // - Implemented: the shadow follows the dialog's moves, sizes, Z order,
 //   showing and hiding, and goes with the dialog's window; it turns
 //   transparent to painting order while the dialog is dragged. It is shown
-//   only while the dialog is, from the dialog's first showing on.
+//   only while the dialog is, from the dialog's first showing on. A shown
+//   dialog that finds itself below its owner as it moves (Wine's doing, see
+//   FollowDialog) goes back directly above it.
 // - Differences: our CDialog binds its object only when the dialog manager
 //   sends WM_INITDIALOG, so WM_CREATE never reaches WindowProc; the shadow is
 //   made when the object is bound (PreSubclassWindow), which is still before
