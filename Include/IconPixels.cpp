@@ -1,6 +1,8 @@
 // IconPixels.cpp: CIconPixels and AddIconResources.
 #include "IconPixels.h"
 
+#include "framework/Gdi.h"
+
 #include <cstring>
 
 namespace {
@@ -46,13 +48,8 @@ HBITMAP CreateTopDownDib(int nWidth, int nHeight, WORD nBitCount, const void* pR
     struct {
         BITMAPINFOHEADER header;
         RGBQUAD colours[2];
-    } info = {};
-    info.header.biSize = sizeof(info.header);
-    info.header.biWidth = nWidth;
-    info.header.biHeight = -nHeight;
-    info.header.biPlanes = 1;
+    } info = {AfxTopDownDibHeader(nWidth, nHeight).bmiHeader, {}};
     info.header.biBitCount = nBitCount;
-    info.header.biCompression = BI_RGB;
     info.colours[1] = RGBQUAD{255, 255, 255, 0};
     void* pBits = nullptr;
     HBITMAP hBitmap = ::CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info),
