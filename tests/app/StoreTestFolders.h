@@ -69,6 +69,11 @@ public:
     // the one file of the user's own configuration folder; empty otherwise.
     static std::string UnsavedCopy(const std::string& file);
 
+    // Removes the folders of every company that the test process dwProcessId
+    // named from prefix, for all users and for the user: a child test that was
+    // killed never removed its own.
+    static void RemoveFoldersOfProcess(const char* prefix, DWORD dwProcessId);
+
 private:
     std::string m_company;
 };
@@ -97,6 +102,29 @@ inline std::string CStoreTestFolders::UnsavedCopy(const std::string& file) {
     if (names.size() != 1 || !IsStampedCopyOf(names[0], file, "unsaved"))
         return std::string();
     return Folder(false) + names[0];
+}
+
+inline void CStoreTestFolders::RemoveFoldersOfProcess(const char* prefix, DWORD dwProcessId) {
+    char pattern[64];
+    wsprintfA(pattern, "%s-%lx-*", prefix, dwProcessId);
+    for (int kind : {CKWSysUtils::FOLDER_USER_APPDATA, CKWSysUtils::FOLDER_COMMON_APPDATA}) {
+        CKWString root;
+        if (!CKWSysUtils::GetInstance()->GetSpecialFolder(kind, root))
+            continue;
+        const std::string base = std::string(static_cast<const char*>(root)) + "\\";
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((base + pattern).c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE)
+            continue;
+        std::vector<std::string> folders;
+        do {
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                folders.push_back(base + found.cFileName + "\\");
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+        for (const std::string& folder : folders)
+            RemoveFolderTree(folder);
+    }
 }
 
 // A nesting of elements as deep as the count, 7 bytes a level.

@@ -28,9 +28,12 @@ namespace {
 
 CAnsweringApp theApp;
 
+// The start of the company names these tests give their configuration folders.
+const char kCompanyPrefix[] = "ArchiveWizard";
+
 class ArchiveWizardTest : public CArchiveWizardTest {
 protected:
-    ArchiveWizardTest() : CArchiveWizardTest(theApp, "ArchiveWizard") {}
+    ArchiveWizardTest() : CArchiveWizardTest(theApp, kCompanyPrefix) {}
 
     // Pads or cuts the recording at path to exactly size bytes (its header
     // stays as it was).
@@ -444,6 +447,7 @@ TEST_F(ArchiveWizardTest, AWizardKilledAfterTheDeleteLeavesEveryDeletedCallLogge
     ::CloseHandle(child.hThread);
     ::CloseHandle(child.hProcess);
     ::CloseHandle(hTreated);
+    CStoreTestFolders::RemoveFoldersOfProcess(kCompanyPrefix, child.dwProcessId);
     ASSERT_TRUE(treated) << "the child ended before the delete";
 
     CArchiveLogger::DeleteInstance();
