@@ -21,11 +21,10 @@ public:
     // CSettings leads into folders nobody else uses.
     explicit CStoreTestFolders(const char* prefix) {
         static LONG counter = 0;
-        char company[64];
-        wsprintfA(company, "%s-%lx-%ld-%lx", prefix, GetCurrentProcessId(),
-                  InterlockedIncrement(&counter), GetTickCount());
-        m_company = company;
-        CSettings::SetFolderNamesOverride(company, "Zel Moxel", "Zel Config");
+        char rest[32];
+        wsprintfA(rest, "%ld-%lx", InterlockedIncrement(&counter), GetTickCount());
+        m_company = CompanyStart(prefix, GetCurrentProcessId()) + rest;
+        CSettings::SetFolderNamesOverride(m_company.c_str(), "Zel Moxel", "Zel Config");
     }
     ~CStoreTestFolders() {
         CKWXMLSettings::DeleteInstance();
@@ -75,6 +74,13 @@ public:
     static void RemoveFoldersOfProcess(const char* prefix, DWORD dwProcessId);
 
 private:
+    // "<prefix>-<process id>-": how every company name of a test process starts.
+    static std::string CompanyStart(const char* prefix, DWORD dwProcessId) {
+        char start[64];
+        wsprintfA(start, "%s-%lx-", prefix, dwProcessId);
+        return start;
+    }
+
     std::string m_company;
 };
 
@@ -105,25 +111,15 @@ inline std::string CStoreTestFolders::UnsavedCopy(const std::string& file) {
 }
 
 inline void CStoreTestFolders::RemoveFoldersOfProcess(const char* prefix, DWORD dwProcessId) {
-    char pattern[64];
-    wsprintfA(pattern, "%s-%lx-*", prefix, dwProcessId);
+    const std::string start = CompanyStart(prefix, dwProcessId);
     for (int kind : {CKWSysUtils::FOLDER_USER_APPDATA, CKWSysUtils::FOLDER_COMMON_APPDATA}) {
         CKWString root;
         if (!CKWSysUtils::GetInstance()->GetSpecialFolder(kind, root))
             continue;
         const std::string base = std::string(static_cast<const char*>(root)) + "\\";
-        WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA((base + pattern).c_str(), &found);
-        if (search == INVALID_HANDLE_VALUE)
-            continue;
-        std::vector<std::string> folders;
-        do {
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                folders.push_back(base + found.cFileName + "\\");
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-        for (const std::string& folder : folders)
-            RemoveFolderTree(folder);
+        for (const std::string& name : FolderNames(base))
+            if (name.compare(0, start.size(), start) == 0)
+                RemoveFolderTree(base + name + "\\");
     }
 }
 
