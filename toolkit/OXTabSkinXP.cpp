@@ -117,14 +117,27 @@ void COXTabSkinXP::DrawTabControl(CTabCtrl* pTabCtrl) {
     if (rectClient.IsRectEmpty())
         return;
 
+    // The buffers cover only what this paint can reach. The MDI tabs' control
+    // lies under the whole MDI client: buffers of all of it were two new 3 MB
+    // bitmaps at every paint, whose first writes to fresh memory took some
+    // fourteen milliseconds, far more than drawing the strip.
+    CRect rectDraw;
+    const int nClip = dcPaint.GetClipBox(&rectDraw);
+    if (nClip == ERROR)
+        rectDraw = rectClient;
+    if (nClip == NULLREGION || !rectDraw.IntersectRect(&rectDraw, &rectClient))
+        return;
     CDC dcBack, dcItems;
     CBitmap bitmapBack, bitmapItems;
     if (!dcBack.CreateCompatibleDC(&dcPaint) || !dcItems.CreateCompatibleDC(&dcPaint) ||
-        !bitmapBack.CreateCompatibleBitmap(&dcPaint, rectClient.right, rectClient.bottom) ||
-        !bitmapItems.CreateCompatibleBitmap(&dcPaint, rectClient.Width(), rectClient.Height()))
+        !bitmapBack.CreateCompatibleBitmap(&dcPaint, rectDraw.Width(), rectDraw.Height()) ||
+        !bitmapItems.CreateCompatibleBitmap(&dcPaint, rectDraw.Width(), rectDraw.Height()))
         return;
     CScopedSelect selectBack(dcBack, &bitmapBack);
     CScopedSelect selectItems(dcItems, &bitmapItems);
+    // Both buffers keep the control's coordinates.
+    dcBack.SetViewportOrg(-rectDraw.left, -rectDraw.top);
+    dcItems.SetViewportOrg(-rectDraw.left, -rectDraw.top);
 
     AttachSpinControl(pTabCtrl);
     DrawBackground(&dcBack, rectClient, pTabCtrl);
@@ -181,7 +194,8 @@ void COXTabSkinXP::DrawTabControl(CTabCtrl* pTabCtrl) {
     if (nSelected >= 0 && nSelected < nCount)
         drawItem(nSelected);
 
-    dcPaint.BitBlt(0, 0, rectClient.Width(), rectClient.Height(), &dcBack, 0, 0, SRCCOPY);
+    dcPaint.BitBlt(rectDraw.left, rectDraw.top, rectDraw.Width(), rectDraw.Height(), &dcBack,
+                   rectDraw.left, rectDraw.top, SRCCOPY);
     // The arrows paint last, over the strip.
     if (CSpinButtonCtrl* pSpin = GetSpinControl(pTabCtrl)) {
         if (pSpin->m_hWnd != nullptr && pSpin->IsWindowVisible())

@@ -431,6 +431,62 @@ TEST_F(TabSkinTest, StripAndItsLineOnEitherSideScreen) {
     }
 }
 
+// A paint of one part draws there what a paint of the whole control draws,
+// and nothing elsewhere: the skin buffers only the part it is asked for.
+TEST_F(TabSkinTest, PartOfTheControlPaintsAsTheWholeDoesScreen) {
+    for (const char* pszSkin : {"Office XP", "Office 2003"}) {
+        for (DWORD dwSide : {DWORD(0), DWORD(TCS_BOTTOM)}) {
+            SCOPED_TRACE(std::string(pszSkin) + (dwSide ? ", bottom" : ", top"));
+            UseSkin(pszSkin);
+            COXSkinnedTabCtrl& tabs = MakeTabs(dwSide, {"One", "Two", "Three"}, 1);
+            tabs.UpdateWindow();
+            CRect rectClient;
+            tabs.GetClientRect(&rectClient);
+            // Read from the control's own context, which a window left over
+            // the screen's pixels cannot hide.
+            const auto read = [&](CCanvas& canvas) {
+                CClientDC dc(&tabs);
+                canvas.dc.BitBlt(0, 0, rectClient.Width(), rectClient.Height(), &dc, 0, 0, SRCCOPY);
+            };
+            CCanvas whole(rectClient.Width(), rectClient.Height());
+            read(whole);
+
+            // The selected item with its neighbours' edges, the strip and the
+            // display area's frame: away from the control's top-left corner.
+            CRect part = ItemRect(tabs, 1);
+            part.InflateRect(6, 5);
+            part.IntersectRect(&part, &rectClient);
+            ASSERT_GT(part.left, 0);
+            {
+                CClientDC dc(&tabs);
+                dc.FillSolidRect(rectClient, kUnpainted);
+            }
+            tabs.InvalidateRect(&part, FALSE);
+            tabs.UpdateWindow();
+            CCanvas after(rectClient.Width(), rectClient.Height());
+            read(after);
+
+            const std::vector<COLORREF> expected = whole.Pixels();
+            const std::vector<COLORREF> painted = after.Pixels();
+            int nWrong = 0;
+            std::string first;
+            for (int y = 0; y < rectClient.Height(); ++y) {
+                for (int x = 0; x < rectClient.Width(); ++x) {
+                    const size_t i = static_cast<size_t>(y) * rectClient.Width() + x;
+                    const COLORREF crWanted =
+                        part.PtInRect(CPoint(x, y)) ? expected[i] : kUnpainted;
+                    if (painted[i] == crWanted)
+                        continue;
+                    if (nWrong++ == 0)
+                        first = std::to_string(x) + "," + std::to_string(y) + ": " +
+                                Hex(painted[i]) + " for " + Hex(crWanted);
+                }
+            }
+            EXPECT_EQ(nWrong, 0) << "first at " << first;
+        }
+    }
+}
+
 TEST_F(TabSkinTest, EmptyControlStillPaintsOverWhatWasThereScreen) {
     UseSkin("Office XP");
     COXSkinnedTabCtrl& tabs = MakeTabs(0, {}, -1);
