@@ -4,9 +4,9 @@
 // hover edge of the scroll arrows; how far the MDI client may grow; which
 // items the scroll arrows hide; and, read back from the screen, the whole
 // painting of skinned tab controls: the strip and its line on either side,
-// an empty control, the arrows over the strip and the Classic family's
-// system painting. Screenshots of each family and of the dock-bar tabs in
-// "Office 2003" are kept.
+// a paint of one part against a paint of the whole, an empty control, the
+// arrows over the strip and the Classic family's system painting. Screenshots
+// of each family and of the dock-bar tabs in "Office 2003" are kept.
 #include "native/gtest.h"
 
 #include "SizeDockFrameTest.h"
