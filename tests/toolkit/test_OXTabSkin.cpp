@@ -466,23 +466,12 @@ TEST_F(TabSkinTest, PartOfTheControlPaintsAsTheWholeDoesScreen) {
             CCanvas after(rectClient.Width(), rectClient.Height());
             read(after);
 
-            const std::vector<COLORREF> expected = whole.Pixels();
-            const std::vector<COLORREF> painted = after.Pixels();
-            int nWrong = 0;
-            std::string first;
-            for (int y = 0; y < rectClient.Height(); ++y) {
-                for (int x = 0; x < rectClient.Width(); ++x) {
-                    const size_t i = static_cast<size_t>(y) * rectClient.Width() + x;
-                    const COLORREF crWanted =
-                        part.PtInRect(CPoint(x, y)) ? expected[i] : kUnpainted;
-                    if (painted[i] == crWanted)
-                        continue;
-                    if (nWrong++ == 0)
-                        first = std::to_string(x) + "," + std::to_string(y) + ": " +
-                                Hex(painted[i]) + " for " + Hex(crWanted);
-                }
-            }
-            EXPECT_EQ(nWrong, 0) << "first at " << first;
+            // What the whole paint drew inside the part, the cover colour
+            // outside it.
+            CCanvas expected(rectClient.Width(), rectClient.Height(), kUnpainted);
+            expected.dc.BitBlt(part.left, part.top, part.Width(), part.Height(), &whole.dc,
+                               part.left, part.top, SRCCOPY);
+            EXPECT_EQ(CountDifferentPixels(expected, after), 0);
         }
     }
 }
