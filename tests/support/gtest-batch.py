@@ -8,7 +8,10 @@ cores. The program runs once for the whole list; a test that fails is run again
 alone, and one that then passes is reported as passed only when tried again (a
 fault to find, as before). A program that crashes or stalls is started again for
 the tests it did not reach: a test still running after 120 s is stopped and
-failed.
+failed. A test that waits on something slow may print the line
+"gtest-batch: Suite.Name may take N s" to be given N s instead. A serial batch
+has its Wine prefix to itself: when one of its programs is stopped, every
+process of the prefix is ended with it.
 
 Usage: gtest-batch.py LIST RESULT WINE_RUN PROGRAM [ALONE_REGEX]
   LIST    the program's tests of this batch, one "Suite.Name" a line
@@ -39,9 +42,28 @@ import time
 TEST_TIMEOUT = 120  # seconds without a test finishing
 EXIT_TIMEOUT = 30   # seconds for the program to end after its last test
 RESULT = re.compile(r'^\[ +(RUN|OK|FAILED|SKIPPED) +\] (\S+)')
+ALLOWANCE = re.compile(r'^gtest-batch: (\S+) may take (\d+) s$')
+WINESERVER = '/usr/lib/wine/wineserver'
 
 
-def run(wine_run, program, names, log, failures):
+def end_prefix():
+    """Ends every process of the batch's Wine prefix and starts its server again.
+    Stopping a program's process group leaves behind what Wine started in a
+    session of its own (the crash report sender is one) and ends the prefix's
+    desktop process. The desktop then lives on without it, still naming the
+    cursor-clipping window that process made, and Wine's X11 driver in every
+    later program on it unmaps that window: gone, it ends the program with an X
+    error; taken again by another program's window, it hides that window."""
+    prefix = os.environ.get('ZM_TEST_WINEPREFIX') or os.environ.get('WINEPREFIX')
+    if not prefix:
+        return
+    env = dict(os.environ, WINEPREFIX=prefix)
+    for option in ('-k', '-w', '-p'):
+        subprocess.run([WINESERVER, option], env=env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def run(wine_run, program, names, log, failures, serial):
     """Runs the program for names; returns {name: status} of the tests that ran,
     the name of one that never ended, and whether the program hung at its end.
     The output of each test that fails is put in failures."""
@@ -58,6 +80,7 @@ def run(wine_run, program, names, log, failures):
         child = subprocess.Popen(arguments, stdin=nothing, stdout=out, stderr=subprocess.STDOUT,
                                  env=env, start_new_session=True)
     last_progress = time.monotonic()
+    limit = TEST_TIMEOUT
     finished_at = None
     pending = b''
     with open(out_path, 'rb') as out:
@@ -70,10 +93,13 @@ def run(wine_run, program, names, log, failures):
                 pending += chunk
                 *lines, pending = pending.split(b'\n')
                 for raw in lines:
-                    line = raw.decode('utf-8', 'replace')
+                    line = raw.decode('utf-8', 'replace').rstrip('\r')
                     match = RESULT.match(line)
                     if running is not None:
                         lines_of_running.append(line)
+                        allowance = ALLOWANCE.match(line)
+                        if allowance and allowance.group(1) == running:
+                            limit = max(TEST_TIMEOUT, int(allowance.group(2)))
                     # A test may run the program as a child, whose lines
                     # come in between: only the names asked for count.
                     if match and match.group(2) in wanted:
@@ -81,6 +107,7 @@ def run(wine_run, program, names, log, failures):
                         last_progress = time.monotonic()
                         if kind == 'RUN':
                             running, lines_of_running = name, [line]
+                            limit = TEST_TIMEOUT
                         elif name == running:
                             statuses[name] = kind
                             if kind == 'FAILED':
@@ -93,13 +120,15 @@ def run(wine_run, program, names, log, failures):
             now = time.monotonic()
             if finished_at is not None and now - finished_at > EXIT_TIMEOUT:
                 hung = True
-            elif finished_at is None and now - last_progress > TEST_TIMEOUT:
-                log.write(f'\ngtest-batch: no test ended for {TEST_TIMEOUT} s: stopped\n')
+            elif finished_at is None and now - last_progress > limit:
+                log.write(f'\ngtest-batch: no test ended for {limit} s: stopped\n')
             else:
                 time.sleep(0.2)
                 continue
             os.killpg(child.pid, signal.SIGKILL)
             child.wait()
+            if serial:
+                end_prefix()
             break
     status = child.returncode
     shutil.rmtree(folder, ignore_errors=True)
@@ -152,6 +181,7 @@ def main():
     use_display_given()
     list_path, result_name, wine_run, program = sys.argv[1:5]
     alone = sys.argv[5] if len(sys.argv) > 5 else None
+    serial = alone is not None
     results = os.environ.get('ZM_BATCH_RESULTS')
     result_path = os.path.join(results, result_name) if results else os.devnull
     with open(list_path) as listed:
@@ -175,7 +205,7 @@ def main():
         for _ in range(len(group) + 1):
             if not left:
                 break
-            ran, stuck, hung = run(wine_run, program, left, log, failures)
+            ran, stuck, hung = run(wine_run, program, left, log, failures, serial)
             statuses.update(ran)
             hung_at_exit = hung_at_exit or hung
             if stuck is not None:
@@ -189,7 +219,7 @@ def main():
     failed = [name for name in names if statuses[name] == 'FAILED']
     for name in failed:
         log.write(f'\ngtest-batch: {name} failed: tried again alone\n')
-        ran, _, hung = run(wine_run, program, [name], log, {})
+        ran, _, hung = run(wine_run, program, [name], log, {}, serial)
         if ran.get(name) in ('OK', 'SKIPPED') and not hung:
             statuses[name] = 'OK'
             retried.append(name)

@@ -31,6 +31,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -477,6 +478,15 @@ private:
 // folder and starts the report sender that lies beside the program, which
 // names the program and that folder, with the command line the handler built.
 TEST(ZelMoxelApp, ACrashTellsTheUserWhereTheReportLiesInputScreen) {
+    // Under Wine the minidump reads the unwind data of each function of every
+    // module through the Wine server, a request each: the Windows build's report
+    // took about 10 s on an idle machine and 90 s on one busy with the rest of
+    // the suite.
+    const int kReportSeconds = 270;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::printf("gtest-batch: %s.%s may take %d s\n", test->test_suite_name(), test->name(),
+                kReportSeconds + 30);
+    std::fflush(stdout);
     CPrivateConfiguration configuration;
     UseProgramNames();
     CString product;
@@ -499,8 +509,8 @@ TEST(ZelMoxelApp, ACrashTellsTheUserWhereTheReportLiesInputScreen) {
 
     const std::string caption = std::string(product) + " Error Report";
     HWND hBox = nullptr;
-    // The minidump takes its time: the debugger library reads every module.
-    ASSERT_TRUE(WaitFor([&] { return (hBox = FindTopWindowTitled(caption)) != nullptr; }, 120000))
+    ASSERT_TRUE(WaitFor([&] { return (hBox = FindTopWindowTitled(caption)) != nullptr; },
+                        kReportSeconds * 1000))
         << "the report sender shows no window";
     CWindowProcess sender(hBox);
     EXPECT_TRUE(program.WaitForExit()) << "the crashed program ends";
