@@ -78,16 +78,32 @@ protected:
     }
     // Waits until the watcher thread has posted a change to the view, without
     // letting the view take it.
-    static bool WaitForPostedChange(CZelDorvaneView* pView) {
+    static bool WaitForPostedChange(CZelDorvaneView* pView, DWORD ms = kWaitMs) {
         const DWORD start = ::GetTickCount();
         MSG msg;
         while (!::PeekMessageA(&msg, pView->m_hWnd, WM_LIST_WATCHER_CHANGE, WM_LIST_WATCHER_CHANGE,
                                PM_NOREMOVE)) {
-            if (::GetTickCount() - start > kWaitMs)
+            if (::GetTickCount() - start > ms)
                 return false;
             ::Sleep(20);
         }
         return true;
+    }
+    // Writes a recording into the watched folder once the watcher has been
+    // switched on, and writes it again while its thread posts no change: on a
+    // loaded machine the thread may not watch yet when the file first comes.
+    // The path, or nothing when no change ever came.
+    std::string WriteWhileWatching(CZelDorvaneView* pView, const std::string& name,
+                                   int minutesAgo) {
+        std::string path;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            if (!path.empty())
+                ::DeleteFileA(path.c_str());
+            path = Write(name, minutesAgo);
+            if (WaitForPostedChange(pView, 2000))
+                return path;
+        }
+        return std::string();
     }
 };
 
@@ -166,9 +182,9 @@ TEST_F(ViewWatchTest, ARecordingCopiedIntoASubFolderAppearsInTheWatchedList) {
     ASSERT_NE(pView, nullptr);
     SetWatcher(pView, true);
     ASSERT_TRUE(WatcherChecked(pView));
-    PumpFor(300, [] { return false; }); // the thread starts watching
 
-    const std::string added = Write("sub\\deeper\\c.zel", 0);
+    const std::string added = WriteWhileWatching(pView, "sub\\deeper\\c.zel", 0);
+    ASSERT_FALSE(added.empty()) << "the watcher posted no change";
     ASSERT_TRUE(PumpFor(kWaitMs, [&] { return pView->GetDocument()->GetRecordingCount() == 3; }));
     EXPECT_EQ(CListViewTestBed::Paths(pView->GetDocument()),
               (std::vector<std::string>{added, paths[0], paths[1]}));
@@ -207,10 +223,9 @@ TEST_F(ViewWatchTest, AWatcherChangeDuringABulkDeleteWaitsForIt) {
     CZelDorvaneView* pView = OpenFolderList(paths);
     ASSERT_NE(pView, nullptr);
     SetWatcher(pView, true);
-    PumpFor(300, [] { return false; });
 
-    const std::string added = Write("new.zel", 10);
-    ASSERT_TRUE(WaitForPostedChange(pView));
+    const std::string added = WriteWhileWatching(pView, "new.zel", 10);
+    ASSERT_FALSE(added.empty()) << "the watcher posted no change";
     CListViewTestBed::Select(pView, {1, 3, 5});
     theApp.m_answers.push_back(IDYES);
     pView->OnDeleteRecordings(); // its first pump hands the change to the view
