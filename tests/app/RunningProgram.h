@@ -28,6 +28,7 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -172,6 +173,15 @@ inline std::string ProgramImageName() {
     if (name.size() > 3 && ::lstrcmpiA(name.c_str() + name.size() - 3, ".so") == 0)
         name.resize(name.size() - 3);
     return name;
+}
+
+// Tells the batch runner (tests/support/gtest-batch.py), which stops a test
+// after 120 s, that the running test may take this long.
+inline void MayTake(int seconds) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::printf("gtest-batch: %s.%s may take %d s\n", test->test_suite_name(), test->name(),
+                seconds);
+    std::fflush(stdout);
 }
 
 // Polls pred every 50 ms until it holds; false after nMs.

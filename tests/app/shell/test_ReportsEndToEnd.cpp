@@ -315,6 +315,9 @@ protected:
     // Every test runs the program over the list, with a configuration of its
     // own and the recording mail client.
     void SetUp() override {
+        // Under Wine's PE loader the longest of these took 46 s on a quiet
+        // machine and 89 s on one busy with the rest of the suite.
+        MayTake(240);
         // The stores of the program find their folders through its names.
         UseProgramNames();
         MakeList();

@@ -31,7 +31,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -483,10 +482,7 @@ TEST(ZelMoxelApp, ACrashTellsTheUserWhereTheReportLiesInputScreen) {
     // took about 10 s on an idle machine and 90 s on one busy with the rest of
     // the suite.
     const int kReportSeconds = 270;
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::printf("gtest-batch: %s.%s may take %d s\n", test->test_suite_name(), test->name(),
-                kReportSeconds + 30);
-    std::fflush(stdout);
+    MayTake(kReportSeconds + 30);
     CPrivateConfiguration configuration;
     UseProgramNames();
     CString product;
