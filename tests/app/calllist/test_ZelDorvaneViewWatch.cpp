@@ -78,7 +78,7 @@ protected:
     }
     // Waits until the watcher thread has posted a change to the view, without
     // letting the view take it.
-    static bool WaitForPostedChange(CZelDorvaneView* pView, DWORD ms = kWaitMs) {
+    static bool WaitForPostedChange(CZelDorvaneView* pView, DWORD ms) {
         const DWORD start = ::GetTickCount();
         MSG msg;
         while (!::PeekMessageA(&msg, pView->m_hWnd, WM_LIST_WATCHER_CHANGE, WM_LIST_WATCHER_CHANGE,
