@@ -336,7 +336,6 @@ void CMainFrame::FitPlayerPanel() {
 }
 
 void CMainFrame::PrepareFirstPaint(bool bShowHistory) {
-    FitPlayerPanel();
     if (bShowHistory) {
         // Built unseen and painted with the frame, not control by control as
         // it is put together.

@@ -65,8 +65,8 @@ public:
     CPlayerBar& GetPlayerPanel() { return m_wndPlayerPanel; }
     void FitPlayerPanel();
     // Start-up's steps between the frame shown and its first paint: the
-    // player panel fitted, the play history built unseen when bShowHistory,
-    // and the tabs brought in line, so that the first paint is the last.
+    // play history built unseen when bShowHistory, and the tabs brought in
+    // line, so that the first paint is the last.
     void PrepareFirstPaint(bool bShowHistory);
     void ScheduleArchiveTimer();
     // Run Scheduled Now: the question when the schedule is off, else the

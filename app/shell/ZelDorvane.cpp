@@ -150,6 +150,11 @@ BOOL CZelDorvaneApp::InitInstance() {
     m_pMainWnd = pFrame;
     checker.PublishFirstInstance();
 
+    // Fitted while the frame is still unseen, the panel's form lays its
+    // controls out twice at no cost: on screen, that took some two hundred
+    // Wine server calls before the first paint. The frame's first layout, as
+    // it shows, puts the panel back in its dock.
+    pFrame->FitPlayerPanel();
     pFrame->ShowWindow(SW_SHOWMAXIMIZED);
     pFrame->PrepareFirstPaint(CSettings::GetInstance()->GetShowHistory() != 0);
     pFrame->UpdateWindow();
