@@ -117,13 +117,21 @@ CCallDetailsCtrl::~CCallDetailsCtrl() {
 void CCallDetailsCtrl::PreSubclassWindow() {
     CCoolToolTipListCtrl::PreSubclassWindow();
     AcceptDrops();
+    AttachHeader();
 }
 
 int CCallDetailsCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CCoolToolTipListCtrl::OnCreate(lpCreateStruct) == -1)
         return -1;
     AcceptDrops();
+    AttachHeader();
     return 0;
+}
+
+void CCallDetailsCtrl::AttachHeader() {
+    const HWND hHeader = ListView_GetHeader(m_hWnd);
+    if (hHeader != nullptr && m_header.m_hWnd == nullptr)
+        m_header.SubclassWindow(hHeader);
 }
 
 // A window being created gets its extended style from its creation after

@@ -5,6 +5,7 @@
 // it tells its parent view by the private view messages below.
 #pragma once
 
+#include "BufferedHeaderCtrl.h"
 #include "ToolTipListCtrl.h"
 
 #include "framework/OleDragDrop.h"
@@ -101,6 +102,8 @@ private:
 
     // Drop files and register the drop target; once per window.
     void AcceptDrops();
+    // Takes over the painting of the report header; once per window.
+    void AttachHeader();
     // The row and column under a point of the client area; false off the cells.
     bool CellFromPoint(CPoint point, int& row, int& column);
     // Opens the cell editor over the cell, scrolling the column into view.
@@ -124,6 +127,7 @@ private:
     int m_editColumn;
     CString m_editInitialText;
     CDropTarget m_dropTarget;
+    CBufferedHeaderCtrl m_header;
     bool m_acceptsDrops;
     HBITMAP m_sortBitmap; // the arrow bitmap shown by older common controls; owned
     int m_arrowColumn;

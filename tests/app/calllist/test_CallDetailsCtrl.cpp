@@ -2,9 +2,11 @@
 // dropped-files message, and with the real mouse through OLE) reach its parent
 // as the private view messages, under the drop filter; shell links are
 // followed; header clicks sort with the right flag and mark the header; the
-// read-only cells refuse an edit; Ctrl+A and the drag start; the text of an
-// empty list; and, with real input, the cell edit that reports one accepted
-// change and nothing for Esc. Screenshot: call-details-empty.png.
+// header painted through its buffer looks as its own paint; the read-only
+// cells refuse an edit; Ctrl+A and the drag start; the text of an empty list;
+// and, with real input, the cell edit that reports one accepted change and
+// nothing for Esc. Screenshots: call-details-empty.png,
+// call-details-header.png.
 #include "native/gtest.h"
 
 #include "CallDetailsCtrl.h"
@@ -484,6 +486,38 @@ TEST_F(CallDetailsCtrlTest, AnEmptyListSaysSoBelowTheHeaderScreen) {
     SetRows({"", ""});
     Settle();
     EXPECT_EQ(TextPixelsBelowHeader(m_list, &firstRow, &headerBottom), 0);
+}
+
+// The header paints through a buffer and draws the sort arrow itself: on
+// screen it must look as the header painting itself does, in a wide column
+// and in one too narrow for both the title and the arrow.
+TEST_F(CallDetailsCtrlTest, TheBufferedHeaderLooksAsItsOwnPaintScreen) {
+    m_host.SetForegroundWindow();
+    m_list.SetSortArrow(2, 1);
+    CHeaderCtrl* pHeader = m_list.GetHeaderCtrl();
+    ASSERT_NE(pHeader, nullptr);
+    const HWND hHeader = pHeader->m_hWnd;
+    auto capture = [&](CCanvas& canvas) {
+        ::RedrawWindow(hHeader, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        Settle(100);
+        CRect rect;
+        ::GetWindowRect(hHeader, &rect);
+        CaptureScreen(canvas, rect);
+    };
+    CRect rectHeader;
+    ::GetWindowRect(hHeader, &rectHeader);
+    for (int width : {100, 50, 30}) {
+        SCOPED_TRACE(width);
+        m_list.SetColumnWidth(2, width);
+        CCanvas buffered(rectHeader.Width(), rectHeader.Height());
+        capture(buffered);
+        ASSERT_EQ(pHeader->UnsubclassWindow(), hHeader);
+        CCanvas own(rectHeader.Width(), rectHeader.Height());
+        capture(own);
+        ASSERT_TRUE(pHeader->SubclassWindow(hHeader));
+        EXPECT_EQ(CountDifferentPixels(buffered, own), 0);
+    }
+    EXPECT_TRUE(SaveScreenPng(rectHeader, "call-details-header.png"));
 }
 
 class CallDetailsCtrlInputTest : public CallDetailsCtrlTest {
