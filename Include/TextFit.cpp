@@ -4,7 +4,9 @@
 #include <algorithm>
 
 int TextWidthIn(HWND hWnd, const char* lpszText) {
-    HDC hDC = ::GetDC(hWnd);
+    // A memory context measures as the window's own does, and costs no Wine
+    // server calls where the window's costs about ten.
+    HDC hDC = ::CreateCompatibleDC(nullptr);
     if (hDC == nullptr)
         return 0;
     HGDIOBJ hFont = reinterpret_cast<HGDIOBJ>(::SendMessageA(hWnd, WM_GETFONT, 0, 0));
@@ -12,7 +14,7 @@ int TextWidthIn(HWND hWnd, const char* lpszText) {
     SIZE size = {};
     ::GetTextExtentPoint32A(hDC, lpszText, lstrlenA(lpszText), &size);
     ::SelectObject(hDC, hOld);
-    ::ReleaseDC(hWnd, hDC);
+    ::DeleteDC(hDC);
     return size.cx;
 }
 
