@@ -2,25 +2,23 @@
 // painted through a memory buffer.
 //
 // Wine's header draws each item through the visual theme straight onto the
-// window, and each item costs some twenty Wine server calls there; drawn into
-// a buffer the whole header costs a few. Wine draws an item's bitmap
-// (HDF_BITMAP) on a context of its own rather than on the one it paints: that
-// bitmap is drawn here, where the header places it.
+// window, some twenty Wine server calls an item; drawn into a buffer, the whole
+// paint of the call list's header takes about seventy. Wine draws an item's
+// bitmap (HDF_BITMAP) on a context of its own rather than on the one it
+// paints: that bitmap is drawn here, where the header places it.
 #pragma once
 
 #include "framework/HeaderCtrl.h"
 
 class CBufferedHeaderCtrl : public CHeaderCtrl {
-public:
-    // Where the header shows an item's bitmap, in client coordinates: on the
-    // text's right (HDF_BITMAP_ON_RIGHT) or on its left, centred vertically.
-    // Empty when the item has no bitmap or no room for it.
-    CRect GetBitmapRect(int nItem) const;
-
 protected:
     afx_msg void OnPaint();
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Where the header shows an item's bitmap, in client coordinates: on the
+    // text's right (HDF_BITMAP_ON_RIGHT) or on its left, centred vertically.
+    // Empty when the item has no bitmap or no room for it.
+    CRect GetBitmapRect(int nItem) const;
     void DrawBitmaps(HDC hDC) const;
 };

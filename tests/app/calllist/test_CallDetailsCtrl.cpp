@@ -488,9 +488,10 @@ TEST_F(CallDetailsCtrlTest, AnEmptyListSaysSoBelowTheHeaderScreen) {
     EXPECT_EQ(TextPixelsBelowHeader(m_list, &firstRow, &headerBottom), 0);
 }
 
-// The header paints through a buffer and draws the sort arrow itself: on
-// screen it must look as the header painting itself does, in a wide column
-// and in one too narrow for both the title and the arrow.
+// The header paints through a buffer and draws the items' bitmaps itself: on
+// screen it must look as the header painting itself does, with the sort arrow
+// on a title's right and a bitmap on another's left, in wide columns and in
+// ones too narrow for both the title and the bitmap.
 TEST_F(CallDetailsCtrlTest, TheBufferedHeaderLooksAsItsOwnPaintScreen) {
     m_host.SetForegroundWindow();
     m_list.SetSortArrow(2, 1);
@@ -504,11 +505,19 @@ TEST_F(CallDetailsCtrlTest, TheBufferedHeaderLooksAsItsOwnPaintScreen) {
         ::GetWindowRect(hHeader, &rect);
         CaptureScreen(canvas, rect);
     };
+    // A bitmap on the text's left too, as another column could show one.
+    HDITEMA left = {};
+    left.mask = HDI_FORMAT | HDI_BITMAP;
+    ASSERT_TRUE(pHeader->GetItem(2, &left));
+    left.mask = HDI_FORMAT | HDI_BITMAP;
+    left.fmt = (left.fmt | HDF_BITMAP) & ~HDF_BITMAP_ON_RIGHT;
+    ASSERT_TRUE(pHeader->SetItem(4, &left));
     CRect rectHeader;
     ::GetWindowRect(hHeader, &rectHeader);
     for (int width : {100, 50, 30}) {
         SCOPED_TRACE(width);
         m_list.SetColumnWidth(2, width);
+        m_list.SetColumnWidth(4, width);
         CCanvas buffered(rectHeader.Width(), rectHeader.Height());
         capture(buffered);
         ASSERT_EQ(pHeader->UnsubclassWindow(), hHeader);
