@@ -310,8 +310,8 @@ void CZelDorvaneView::OnInitialUpdate() {
     m_list.SetToolTipSource(
         [this](int row, int column, CString& tip) { return CellToolTip(row, column, tip); });
     m_list.SetReadOnlyRule([this](int row, int column) { return IsReadOnlyCell(row, column); });
-    // Each column added moves the list's header six times over (a Wine
-    // server call each) while the list redraws: a hundred calls at start-up.
+    // While the list redraws, each column added moves its header six times
+    // over, a Wine server call each: some fifty calls at start-up.
     m_list.SetRedraw(FALSE);
     InsertColumns();
     m_list.SetRedraw(TRUE);
