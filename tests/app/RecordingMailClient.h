@@ -67,14 +67,22 @@ public:
     CRecordingMailClient(const CRecordingMailClient&) = delete;
     CRecordingMailClient& operator=(const CRecordingMailClient&) = delete;
 
-    // The number-th message (from 1), waited for.
+    // The number-th message (from 1), waited for. The record appears whole
+    // under its name, but the mail client's rename still holds it open for a
+    // moment, and a reader that does not share deletion cannot open it then:
+    // the record is read until its last field, the note, is there.
     SRecordedMail Mail(int number, DWORD nMs = 10000) const {
         SRecordedMail mail;
         const std::string record = m_folder.File("mail" + std::to_string(number) + ".txt");
-        if (!WaitFor([&] { return FileExists(record); }, nMs))
+        std::string text;
+        if (!WaitFor(
+                [&] {
+                    text = ReadWholeFile(record);
+                    return text.find("Note: ") != std::string::npos;
+                },
+                nMs))
             return mail;
         mail.received = true;
-        const std::string text = ReadWholeFile(record);
         const size_t note = text.find("Note: ");
         if (note != std::string::npos)
             mail.note = text.substr(note + 6);
