@@ -3,6 +3,7 @@
 #include "BufferedHeaderCtrl.h"
 
 #include "BufferDC.h"
+#include "TextFit.h"
 
 #include <algorithm>
 
@@ -26,7 +27,7 @@ void CBufferedHeaderCtrl::OnPaint() {
         DrawBitmaps(dc.m_hDC);
 }
 
-CRect CBufferedHeaderCtrl::GetBitmapRect(int nItem) const {
+CRect CBufferedHeaderCtrl::GetBitmapRect(int nItem, HBITMAP* phBitmap) const {
     HDITEMA item = {};
     char text[256] = "";
     item.mask = HDI_FORMAT | HDI_BITMAP | HDI_TEXT;
@@ -40,20 +41,11 @@ CRect CBufferedHeaderCtrl::GetBitmapRect(int nItem) const {
     if (::GetObjectA(item.hbm, sizeof(bitmap), &bitmap) == 0)
         return CRect();
     const int nMargin = static_cast<int>(::SendMessageA(m_hWnd, HDM_GETBITMAPMARGIN, 0, 0));
-    SIZE sizeText = {0, 0};
-    if (text[0] != '\0') {
-        HDC hDC = ::CreateCompatibleDC(nullptr);
-        HGDIOBJ hOldFont =
-            ::SelectObject(hDC, reinterpret_cast<HFONT>(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0)));
-        ::GetTextExtentPoint32A(hDC, text, lstrlenA(text), &sizeText);
-        ::SelectObject(hDC, hOldFont);
-        ::DeleteDC(hDC);
-    }
     // The header keeps a margin on each side of the text and one before the
     // bitmap.
     int nLeft;
     if (item.fmt & HDF_BITMAP_ON_RIGHT)
-        nLeft = rectItem.left + nMargin + sizeText.cx + 2 * nMargin;
+        nLeft = rectItem.left + nMargin + TextWidthIn(m_hWnd, text) + 2 * nMargin;
     else
         nLeft = rectItem.left + nMargin;
     // In a narrow column the text gives way to the bitmap.
@@ -63,20 +55,19 @@ CRect CBufferedHeaderCtrl::GetBitmapRect(int nItem) const {
     if (nRight <= nLeft)
         return CRect();
     const int nTop = rectItem.top + (rectItem.Height() - bitmap.bmHeight) / 2;
+    *phBitmap = item.hbm;
     return CRect(nLeft, nTop, nRight, nTop + bitmap.bmHeight);
 }
 
 void CBufferedHeaderCtrl::DrawBitmaps(HDC hDC) const {
     const int nCount = GetItemCount();
     for (int i = 0; i < nCount; ++i) {
-        const CRect rect = GetBitmapRect(i);
+        HBITMAP hBitmap = nullptr;
+        const CRect rect = GetBitmapRect(i, &hBitmap);
         if (rect.IsRectEmpty())
             continue;
-        HDITEMA item = {};
-        item.mask = HDI_BITMAP;
-        GetItem(i, &item);
         HDC hBitmapDC = ::CreateCompatibleDC(hDC);
-        HGDIOBJ hOld = ::SelectObject(hBitmapDC, item.hbm);
+        HGDIOBJ hOld = ::SelectObject(hBitmapDC, hBitmap);
         ::BitBlt(hDC, rect.left, rect.top, rect.Width(), rect.Height(), hBitmapDC, 0, 0, SRCCOPY);
         ::SelectObject(hBitmapDC, hOld);
         ::DeleteDC(hBitmapDC);

@@ -17,8 +17,9 @@ protected:
 
 private:
     // Where the header shows an item's bitmap, in client coordinates: on the
-    // text's right (HDF_BITMAP_ON_RIGHT) or on its left, centred vertically.
-    // Empty when the item has no bitmap or no room for it.
-    CRect GetBitmapRect(int nItem) const;
+    // text's right (HDF_BITMAP_ON_RIGHT) or on its left, centred vertically;
+    // *phBitmap is set to the bitmap. Empty when the item has no bitmap or no
+    // room for it.
+    CRect GetBitmapRect(int nItem, HBITMAP* phBitmap) const;
     void DrawBitmaps(HDC hDC) const;
 };

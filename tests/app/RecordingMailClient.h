@@ -84,8 +84,7 @@ public:
             return mail;
         mail.received = true;
         const size_t note = text.find("Note: ");
-        if (note != std::string::npos)
-            mail.note = text.substr(note + 6);
+        mail.note = text.substr(note + 6);
         for (const std::string& line : RecordLines(text.substr(0, note))) {
             const size_t colon = line.find(": ");
             const std::string key = line.substr(0, colon);
