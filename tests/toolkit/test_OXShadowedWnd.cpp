@@ -16,6 +16,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -202,13 +203,36 @@ protected:
 // of the thread are passed over: Wine makes and moves some by itself (the
 // thread's default IME window, found once between a dialog and its shadow on a
 // loaded machine), and a hidden window between the two shows nothing.
+// Other programs reorder their windows while the walk goes on: it gives up
+// (null) rather than circle for ever.
 HWND NextWindowOfThisThread(HWND hWnd, HWND hWndShadow) {
     HWND hWndNext = ::GetWindow(hWnd, GW_HWNDNEXT);
-    while (hWndNext != nullptr &&
-           (::GetWindowThreadProcessId(hWndNext, nullptr) != ::GetCurrentThreadId() ||
-            (hWndNext != hWndShadow && !::IsWindowVisible(hWndNext))))
+    for (int nSteps = 0; hWndNext != nullptr &&
+                         (::GetWindowThreadProcessId(hWndNext, nullptr) != ::GetCurrentThreadId() ||
+                          (hWndNext != hWndShadow && !::IsWindowVisible(hWndNext)));
+         ++nSteps) {
+        if (nSteps == 10000)
+            return nullptr;
         hWndNext = ::GetWindow(hWndNext, GW_HWNDNEXT);
+    }
     return hWndNext;
+}
+
+// Adds the class of a window of the thread that waits for a paint, visible or
+// not, to the text at lParam.
+BOOL CALLBACK AppendPendingPaint(HWND hWnd, LPARAM lParam) {
+    if (::GetUpdateRect(hWnd, nullptr, FALSE)) {
+        char name[64] = "";
+        ::GetClassNameA(hWnd, name, sizeof name);
+        *reinterpret_cast<std::string*>(lParam) += std::string(" paint pending: ") + name;
+    }
+    return TRUE;
+}
+
+// A thread's body: the std::function<void()> at pFunction.
+DWORD WINAPI RunFunction(void* pFunction) {
+    (*static_cast<std::function<void()>*>(pFunction))();
+    return 0;
 }
 
 CRect WindowRect(HWND hWnd) {
@@ -557,6 +581,25 @@ TEST_F(ShadowedDialog, ModalDialogCastsItsShadowWhileItRuns) {
     CShadowedDialog modal;
     HWND hWndShadow = nullptr;
     bool bFollowed = false;
+    // A modal loop that never shows its dialog, or never ends it, fails the
+    // test with what the thread's windows were waiting for, rather than
+    // holding the test until it is stopped: a posted message reaches the loop
+    // even when a paint that never ends keeps the script's timer from it.
+    std::string stalled;
+    HANDLE hEnded = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    const DWORD dwThread = ::GetCurrentThreadId();
+    std::function<void()> watch = [&]() {
+        if (::WaitForSingleObject(hEnded, 30000) != WAIT_TIMEOUT)
+            return;
+        stalled = modal.m_hWnd == nullptr            ? "no dialog window;"
+                  : !::IsWindowVisible(modal.m_hWnd) ? "the dialog never showed;"
+                                                     : "the dialog did not end;";
+        ::EnumThreadWindows(dwThread, &AppendPendingPaint, reinterpret_cast<LPARAM>(&stalled));
+        if (modal.m_hWnd != nullptr)
+            ::PostMessageA(modal.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+    };
+    HANDLE hWatchdog = ::CreateThread(nullptr, 0, &RunFunction, &watch, 0, nullptr);
+    ASSERT_NE(nullptr, hWatchdog);
     CUiScript script({[&]() {
                           if (modal.m_hWnd == nullptr || !modal.IsWindowVisible())
                               return false;
@@ -573,6 +616,11 @@ TEST_F(ShadowedDialog, ModalDialogCastsItsShadowWhileItRuns) {
                           return true;
                       }});
     EXPECT_EQ(IDOK, modal.DoModal());
+    ::SetEvent(hEnded);
+    ::WaitForSingleObject(hWatchdog, INFINITE);
+    ::CloseHandle(hWatchdog);
+    ::CloseHandle(hEnded);
+    EXPECT_EQ("", stalled);
     EXPECT_TRUE(script.Finished());
     EXPECT_TRUE(bFollowed);
     EXPECT_NE(nullptr, hWndShadow);
