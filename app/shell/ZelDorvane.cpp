@@ -151,8 +151,8 @@ BOOL CZelDorvaneApp::InitInstance() {
     checker.PublishFirstInstance();
 
     // Fitted while the frame is still unseen, the panel's form lays its
-    // controls out twice at no cost: on screen, that took some two hundred
-    // Wine server calls before the first paint. The frame's first layout, as
+    // controls out twice for some forty Wine server calls: on screen, that
+    // took some two hundred before the first paint. The frame's first layout, as
     // it shows, puts the panel back in its dock.
     pFrame->FitPlayerPanel();
     pFrame->ShowWindow(SW_SHOWMAXIMIZED);
