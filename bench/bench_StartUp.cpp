@@ -7,12 +7,15 @@
 // the process to end (not timed). The program runs with the bench build's own
 // profile.
 //
-// Start-up to idle (BM_StartUpBesideNotepad): the program and notepad start in
-// turn, in alternating order, and each is timed to its window and on to the
-// moment it is idle with everything painted: its input idle has been reached,
-// its window thread answers a message, and no visible window of that thread
-// waits for a paint, twice in a row. Counters ours_per_notepad (to the window)
-// and idle_per_notepad (to idle) are the ratios of the summed times.
+// Start-up to idle (BM_StartUpBesideNotepad): the program, notepad and the
+// start-up floor (StartUpFloor.cpp: the program's first screen of windows as a
+// bare Win32 program) start in turn, in rotating order, and each is timed to
+// its window and on to the moment it is idle with everything painted: its input
+// idle has been reached, its window thread answers a message, and no visible
+// window of that thread waits for a paint, twice in a row. Counters
+// ours_per_notepad (to the window), idle_per_notepad and floor_idle_per_notepad
+// (to idle) are ratios of the summed times; idle_per_floor is what the
+// program's own work adds to what Wine charges for its windows.
 //
 // Idle: the program is started and left alone for a while; then the CPU time
 // of all its threads over some seconds is reported (counter cpu_ms_per_s), the
@@ -49,14 +52,20 @@ BOOL CALLBACK Look(HWND hWnd, LPARAM lParam) {
     return TRUE;
 }
 
-// The program beside the benchmarks in the build: ../app/shell/main/ZelDorvane.exe.so.
-std::string ProgramPath() {
+// A program of the build, named by its path below the build's folder, with
+// backslashes: app\shell\main\ZelDorvane.exe.so.
+std::string SiblingPath(const char* pszBelowBuild) {
     char self[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, self, MAX_PATH);
     std::string path = self;
     path = path.substr(0, path.find_last_of('\\')); // bench
     path = path.substr(0, path.find_last_of('\\')); // the build
-    return path + "\\app\\shell\\main\\ZelDorvane.exe.so";
+    return path + "\\" + pszBelowBuild;
+}
+
+// The program beside the benchmarks in the build.
+std::string ProgramPath() {
+    return SiblingPath("app\\shell\\main\\ZelDorvane.exe.so");
 }
 
 // A program started for one measurement and closed when the object goes.
@@ -195,42 +204,52 @@ void BM_StartUpNotepad(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpNotepad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Both programs in turn, the first of each pair alternating, each to its
-// window and to idle. The iteration time is the program's time to idle.
+// The program, notepad and the floor in turn, the first of each round
+// rotating, each to its window and to idle. The iteration time is the
+// program's time to idle.
 void BM_StartUpBesideNotepad(benchmark::State& state) {
-    const std::string ours = "\"" + ProgramPath() + "\"";
-    double dOurs = 0, dNotepad = 0, dOursIdle = 0, dNotepadIdle = 0;
+    struct SProgram {
+        const char* name;
+        std::string command;
+        const char* title;
+        double dWindow = 0, dIdle = 0;
+    };
+    SProgram programs[] = {
+        {"ours", "\"" + ProgramPath() + "\"", "Zel Moxel"},
+        {"notepad", "notepad.exe", "Notepad"},
+        {"floor", "\"" + SiblingPath("bench\\StartUpFloor.exe.so") + "\"", "Start-up floor"}};
+    const SProgram& ours = programs[0];
+    const SProgram& notepad = programs[1];
+    const SProgram& floor = programs[2];
     int nTurn = 0;
     for (auto _ : state) {
-        double dOursWindow = -1, dOursToIdle = -1;
-        for (int i = 0; i < 2; ++i) {
-            const bool bOurs = (i + nTurn) % 2 == 0;
-            CStartedProgram program(bOurs ? ours : "notepad.exe", bOurs ? "Zel Moxel" : "Notepad");
+        double dOursToIdle = -1;
+        for (int i = 0; i < 3; ++i) {
+            SProgram& started = programs[(i + nTurn) % 3];
+            CStartedProgram program(started.command, started.title);
             const double dIdle = program.SecondsToIdle();
             if (dIdle < 0) {
                 state.SkipWithError("a program did not show its window or go idle");
                 return;
             }
-            if (bOurs) {
-                dOursWindow = program.SecondsToWindow();
+            started.dWindow += program.SecondsToWindow();
+            started.dIdle += dIdle;
+            if (&started == &ours)
                 dOursToIdle = dIdle;
-            } else {
-                dNotepad += program.SecondsToWindow();
-                dNotepadIdle += dIdle;
-            }
         }
         ++nTurn;
-        dOurs += dOursWindow;
-        dOursIdle += dOursToIdle;
         state.SetIterationTime(dOursToIdle);
     }
     const double nRuns = nTurn > 0 ? nTurn : 1;
-    state.counters["ours_window_ms"] = dOurs * 1000 / nRuns;
-    state.counters["notepad_window_ms"] = dNotepad * 1000 / nRuns;
-    state.counters["ours_idle_ms"] = dOursIdle * 1000 / nRuns;
-    state.counters["notepad_idle_ms"] = dNotepadIdle * 1000 / nRuns;
-    state.counters["ours_per_notepad"] = dNotepad > 0 ? dOurs / dNotepad : 0;
-    state.counters["idle_per_notepad"] = dNotepadIdle > 0 ? dOursIdle / dNotepadIdle : 0;
+    for (const SProgram& program : programs) {
+        state.counters[std::string(program.name) + "_window_ms"] = program.dWindow * 1000 / nRuns;
+        state.counters[std::string(program.name) + "_idle_ms"] = program.dIdle * 1000 / nRuns;
+    }
+    const auto Ratio = [](double dTop, double dBottom) { return dBottom > 0 ? dTop / dBottom : 0; };
+    state.counters["ours_per_notepad"] = Ratio(ours.dWindow, notepad.dWindow);
+    state.counters["idle_per_notepad"] = Ratio(ours.dIdle, notepad.dIdle);
+    state.counters["floor_idle_per_notepad"] = Ratio(floor.dIdle, notepad.dIdle);
+    state.counters["idle_per_floor"] = Ratio(ours.dIdle, floor.dIdle);
 }
 BENCHMARK(BM_StartUpBesideNotepad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
