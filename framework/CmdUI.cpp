@@ -18,8 +18,9 @@ void CCmdUI::Enable(BOOL bOn) {
                                 MF_BYPOSITION | (bOn ? MF_ENABLED : (MF_DISABLED | MF_GRAYED)));
     } else if (m_pOther != nullptr && m_pOther->m_hWnd != nullptr) {
         // A control that loses its enable while it has the focus hands the focus on
-        // first, or the keyboard would be stuck on a dead control.
-        if (!bOn && ::GetFocus() == m_pOther->m_hWnd) {
+        // first, or the keyboard would be stuck on a dead control. Asking for the
+        // focus is a Wine server call: a control disabled already is not asked about.
+        if (!bOn && m_pOther->IsWindowEnabled() && ::GetFocus() == m_pOther->m_hWnd) {
             if (HWND hWndParent = ::GetParent(m_pOther->m_hWnd))
                 ::SendMessageA(hWndParent, WM_NEXTDLGCTL, 0, FALSE);
         }

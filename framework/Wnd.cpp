@@ -793,6 +793,16 @@ void CWnd::InvalidateRgn(CRgn* pRgn, BOOL bErase) {
     ::InvalidateRgn(m_hWnd, pRgn != nullptr ? static_cast<HRGN>(pRgn->m_hObject) : nullptr, bErase);
 }
 
+// Disabling a window sends it WM_CANCELMODE even when it is disabled already,
+// and a control answers by asking Wine's server for the capture: forms that set
+// every button's state at each change leave a window as it is instead.
+BOOL CWnd::EnableWindow(BOOL bEnable) {
+    const BOOL bWasDisabled = !::IsWindowEnabled(m_hWnd);
+    if (bWasDisabled == !bEnable)
+        return bWasDisabled;
+    return ::EnableWindow(m_hWnd, bEnable);
+}
+
 BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, CRgn* prgnUpdate, UINT flags) {
     return ::RedrawWindow(
         m_hWnd, lpRectUpdate,

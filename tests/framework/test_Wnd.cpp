@@ -1,7 +1,7 @@
 // Tests of CWnd: creation and teardown seen from the window procedure, self-deleting
 // windows, exceptions at the window-procedure boundary, subclass chains, the
 // per-thread handle map, command and notification routing with reflection,
-// command-UI updates of controls, bar layout and tooltip hit tests.
+// command-UI updates of controls, enabling, bar layout and tooltip hit tests.
 #include "native/gtest.h"
 
 #include "framework/CmdUI.h"
@@ -751,6 +751,35 @@ TEST(WndUpdateControls, HandlersAndDefaultsDecide) {
     CString strText;
     parent.GetDlgItemText(IDC_CHECKED, strText);
     EXPECT_STREQ("checked", strText);
+    parent.DestroyWindow();
+}
+
+// Disabling a disabled window would send it WM_CANCELMODE all the same, which a
+// control answers with a Wine server call: a state asked for again is not sent.
+TEST(WndEnable, OnlyAChangeReachesTheWindow) {
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "", WS_POPUP, kRect, nullptr, 0));
+    CRecordingWnd child;
+    ASSERT_TRUE(child.Create(nullptr, "", WS_CHILD, CRect(0, 0, 20, 20), &parent, 1));
+    struct SStep {
+        BOOL bEnable;
+        bool bWasDisabled;
+        std::vector<UINT> heard;
+    };
+    const SStep steps[] = {
+        {FALSE, false, {WM_CANCELMODE, WM_ENABLE}},
+        {FALSE, true, {}},
+        {TRUE, true, {WM_ENABLE}},
+        {TRUE, false, {}},
+    };
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(testing::Message() << "enable " << step.bEnable << " from "
+                                        << (step.bWasDisabled ? "disabled" : "enabled"));
+        child.m_messages.clear();
+        EXPECT_EQ(step.bWasDisabled, child.EnableWindow(step.bEnable) != FALSE);
+        EXPECT_EQ(step.heard, WithoutNoise(child.m_messages));
+        EXPECT_EQ(step.bEnable != FALSE, child.IsWindowEnabled() != FALSE);
+    }
     parent.DestroyWindow();
 }
 
