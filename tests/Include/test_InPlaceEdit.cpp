@@ -62,8 +62,19 @@ protected:
     }
 };
 
+// The clipboard is shared with every program on the display: one that holds it
+// open for a moment is waited for.
+bool OpenClipboardWaiting() {
+    for (int nTry = 0; nTry < 100; ++nTry) {
+        if (::OpenClipboard(nullptr))
+            return true;
+        ::Sleep(10);
+    }
+    return false;
+}
+
 bool SetClipboardText(const std::string& strText) {
-    if (!::OpenClipboard(nullptr))
+    if (!OpenClipboardWaiting())
         return false;
     ::EmptyClipboard();
     HGLOBAL hData = ::GlobalAlloc(GMEM_MOVEABLE, strText.size() + 1);
@@ -76,7 +87,7 @@ bool SetClipboardText(const std::string& strText) {
 
 std::string GetClipboardText() {
     std::string strText;
-    if (!::OpenClipboard(nullptr))
+    if (!OpenClipboardWaiting())
         return "(no clipboard)";
     HANDLE hData = ::GetClipboardData(CF_TEXT);
     if (hData != nullptr) {

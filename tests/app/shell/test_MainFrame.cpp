@@ -21,6 +21,7 @@
 #include "ZelDorvaneView.h"
 #include "resource.h"
 
+#include "tests/app/ClipboardTestKit.h"
 #include "tests/app/SearchTestCriteria.h"
 #include "tests/app/SkinnedAnsweringApp.h"
 #include "tests/app/StoreTestFolders.h"
@@ -748,20 +749,16 @@ TEST_F(MainFrameTest, CommandStatesFollowTheListAndTheClipboard) {
         bool files;
         int state;
     } clips[] = {{false, 0}, {true, 1}};
+    // The clipboard is shared with the tests running beside this one: one of
+    // them may hold it open for a moment.
     for (const Clip& clip : clips) {
-        ASSERT_TRUE(::OpenClipboard(m_pFrame->m_hWnd));
-        ::EmptyClipboard();
         if (clip.files) {
-            const std::string path = m_samples[0].path;
-            const size_t size = sizeof(DROPFILES) + path.size() + 2;
-            HGLOBAL hDrop = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
-            auto* pDrop = static_cast<DROPFILES*>(::GlobalLock(hDrop));
-            pDrop->pFiles = sizeof(DROPFILES);
-            memcpy(reinterpret_cast<char*>(pDrop) + sizeof(DROPFILES), path.c_str(), path.size());
-            ::GlobalUnlock(hDrop);
-            ::SetClipboardData(CF_HDROP, hDrop);
+            ASSERT_TRUE(PutFilesOnClipboard(m_pFrame->m_hWnd, {m_samples[0].path}));
+        } else {
+            ASSERT_TRUE(OpenClipboardWaiting(m_pFrame->m_hWnd));
+            ::EmptyClipboard();
+            ::CloseClipboard();
         }
-        ::CloseClipboard();
         EXPECT_EQ(clip.state, State(ID_EDIT_PASTE)) << clip.files;
     }
 
