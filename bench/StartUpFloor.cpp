@@ -111,11 +111,16 @@ void MakeMenuBar() {
     }
 }
 
+// A dock of the frame and the control bar in it, both with the bar's title;
+// returns the bar and sets hDock.
+HWND MakeDockedBar(const char* pszTitle, RECT dock, RECT bar, HWND& hDock) {
+    hDock = MakeChild(kPlainClass, pszTitle, WS_VISIBLE | WS_CLIPCHILDREN, dock, g_hFrame);
+    return MakeChild(kPlainClass, pszTitle, WS_VISIBLE | WS_CLIPCHILDREN, bar, hDock);
+}
+
 void MakePlayerPanel() {
-    g_hPlayerDock = MakeChild(kPlainClass, "Player Panel", WS_VISIBLE | WS_CLIPCHILDREN,
-                              At(0, 0, 1280, 226), g_hFrame);
-    HWND hBar = MakeChild(kPlainClass, "Player Panel", WS_VISIBLE | WS_CLIPCHILDREN,
-                          At(0, 0, 1282, 220), g_hPlayerDock);
+    HWND hBar =
+        MakeDockedBar("Player Panel", At(0, 0, 1280, 226), At(0, 0, 1282, 220), g_hPlayerDock);
     HWND hFrame =
         MakeChild(kPlainClass, "", WS_VISIBLE | WS_CLIPCHILDREN, At(16, 6, 1248, 210), hBar);
     HWND hForm = MakeChild(kPlainClass, "", WS_VISIBLE | WS_CLIPCHILDREN, At(0, 0, 1248, 210),
@@ -143,10 +148,8 @@ void MakePlayerPanel() {
 }
 
 void MakeAccessPanel() {
-    g_hAccessDock = MakeChild(kPlainClass, "Access Panel", WS_VISIBLE | WS_CLIPCHILDREN,
-                              At(0, 0, 205, 757), g_hFrame);
-    HWND hBar = MakeChild(kPlainClass, "Access Panel", WS_VISIBLE | WS_CLIPCHILDREN,
-                          At(0, 0, 200, 759), g_hAccessDock);
+    HWND hBar =
+        MakeDockedBar("Access Panel", At(0, 0, 205, 757), At(0, 0, 200, 759), g_hAccessDock);
     HWND hShortcuts =
         MakeChild(kPlainClass, "", WS_VISIBLE | WS_CLIPCHILDREN, At(5, 20, 190, 725), hBar);
     MakeChild("Edit", "", 0, At(0, 0, 0, 0), hShortcuts);
