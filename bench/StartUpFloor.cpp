@@ -41,20 +41,19 @@ LRESULT CALLBACK PlainProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam
     return DefWindowProcA(hWnd, message, wParam, lParam);
 }
 
+// Where a child goes in its parent: position and size.
+struct SPlace {
+    int x, y, cx, cy;
+};
+
 // A child with the dialog font, as a dialog template's controls get it.
-HWND MakeChild(const char* pszClass, const char* pszText, DWORD dwStyle, RECT rect, HWND hParent,
+HWND MakeChild(const char* pszClass, const char* pszText, DWORD dwStyle, SPlace place, HWND hParent,
                int nId = 0, DWORD dwExStyle = 0) {
-    HWND hWnd =
-        CreateWindowExA(dwExStyle, pszClass, pszText, dwStyle | WS_CHILD, rect.left, rect.top,
-                        rect.right, rect.bottom, hParent,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(nId)), g_hInstance, nullptr);
+    HWND hWnd = CreateWindowExA(
+        dwExStyle, pszClass, pszText, dwStyle | WS_CHILD, place.x, place.y, place.cx, place.cy,
+        hParent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(nId)), g_hInstance, nullptr);
     SendMessageA(hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(g_hFont), FALSE);
     return hWnd;
-}
-
-// x, y, width, height.
-RECT At(int x, int y, int cx, int cy) {
-    return RECT{x, y, cx, cy};
 }
 
 void LayOut() {
@@ -91,11 +90,11 @@ LRESULT CALLBACK ChildProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 void MakeMenuBar() {
-    g_hMenuDock =
-        MakeChild(kPlainClass, "Menu", WS_VISIBLE | WS_CLIPCHILDREN, At(0, 0, 1280, 22), g_hFrame);
+    g_hMenuDock = MakeChild(kPlainClass, "Menu", WS_VISIBLE | WS_CLIPCHILDREN,
+                            SPlace{0, 0, 1280, kMenuHeight}, g_hFrame);
     HWND hBar = MakeChild(TOOLBARCLASSNAMEA, "Menu",
                           WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_LIST | CCS_NODIVIDER | CCS_NORESIZE,
-                          At(0, 0, 1284, 24), g_hMenuDock);
+                          SPlace{0, 0, 1284, 24}, g_hMenuDock);
     SendMessageA(hBar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     SendMessageA(hBar, TB_SETBITMAPSIZE, 0, MAKELONG(0, 0));
     const char* menus[] = {"File", "Edit", "View", "Tools", "Window", "Help"};
@@ -113,49 +112,49 @@ void MakeMenuBar() {
 
 // A dock of the frame and the control bar in it, both with the bar's title;
 // returns the bar and sets hDock.
-HWND MakeDockedBar(const char* pszTitle, RECT dock, RECT bar, HWND& hDock) {
+HWND MakeDockedBar(const char* pszTitle, SPlace dock, SPlace bar, HWND& hDock) {
     hDock = MakeChild(kPlainClass, pszTitle, WS_VISIBLE | WS_CLIPCHILDREN, dock, g_hFrame);
     return MakeChild(kPlainClass, pszTitle, WS_VISIBLE | WS_CLIPCHILDREN, bar, hDock);
 }
 
 void MakePlayerPanel() {
-    HWND hBar =
-        MakeDockedBar("Player Panel", At(0, 0, 1280, 226), At(0, 0, 1282, 220), g_hPlayerDock);
+    HWND hBar = MakeDockedBar("Player Panel", SPlace{0, 0, 1280, 226}, SPlace{0, 0, 1282, 220},
+                              g_hPlayerDock);
     HWND hFrame =
-        MakeChild(kPlainClass, "", WS_VISIBLE | WS_CLIPCHILDREN, At(16, 6, 1248, 210), hBar);
-    HWND hForm = MakeChild(kPlainClass, "", WS_VISIBLE | WS_CLIPCHILDREN, At(0, 0, 1248, 210),
+        MakeChild(kPlainClass, "", WS_VISIBLE | WS_CLIPCHILDREN, SPlace{16, 6, 1248, 210}, hBar);
+    HWND hForm = MakeChild(kPlainClass, "", WS_VISIBLE | WS_CLIPCHILDREN, SPlace{0, 0, 1248, 210},
                            hFrame, 0, WS_EX_CONTROLPARENT);
-    MakeChild("Static", "", WS_VISIBLE, At(8, 8, 617, 13), hForm);
-    MakeChild("Button", "Play", WS_VISIBLE, At(8, 24, 66, 23), hForm, 300);
-    MakeChild("Static", "", WS_VISIBLE | SS_ETCHEDVERT, At(80, 24, 2, 25), hForm);
-    MakeChild("Button", "Bookmark", WS_VISIBLE, At(90, 24, 150, 23), hForm, 301);
-    MakeChild("Static", "", WS_VISIBLE | SS_ETCHEDVERT, At(250, 24, 2, 25), hForm);
-    MakeChild("Button", "Score", WS_VISIBLE, At(260, 24, 93, 23), hForm, 302);
-    MakeChild("Static", "", WS_VISIBLE | SS_ETCHEDFRAME, At(8, 52, 1204, 54), hForm);
+    MakeChild("Static", "", WS_VISIBLE, SPlace{8, 8, 617, 13}, hForm);
+    MakeChild("Button", "Play", WS_VISIBLE, SPlace{8, 24, 66, 23}, hForm, 300);
+    MakeChild("Static", "", WS_VISIBLE | SS_ETCHEDVERT, SPlace{80, 24, 2, 25}, hForm);
+    MakeChild("Button", "Bookmark", WS_VISIBLE, SPlace{90, 24, 150, 23}, hForm, 301);
+    MakeChild("Static", "", WS_VISIBLE | SS_ETCHEDVERT, SPlace{250, 24, 2, 25}, hForm);
+    MakeChild("Button", "Score", WS_VISIBLE, SPlace{260, 24, 93, 23}, hForm, 302);
+    MakeChild("Static", "", WS_VISIBLE | SS_ETCHEDFRAME, SPlace{8, 52, 1204, 54}, hForm);
     for (int i = 0; i < 4; ++i)
-        MakeChild("Static", "", WS_VISIBLE | SS_ICON, At(16 + i * 20, 60, 16, 16), hForm);
-    MakeChild("Static", "Date and Time:", WS_VISIBLE, At(100, 60, 90, 13), hForm);
-    MakeChild("Static", "", WS_VISIBLE, At(200, 60, 126, 13), hForm);
-    MakeChild("Static", "", WS_VISIBLE, At(330, 60, 60, 13), hForm);
-    MakeChild("Static", "Duration:", WS_VISIBLE, At(400, 60, 54, 13), hForm);
-    MakeChild("Static", "", WS_VISIBLE, At(460, 60, 60, 13), hForm);
+        MakeChild("Static", "", WS_VISIBLE | SS_ICON, SPlace{16 + i * 20, 60, 16, 16}, hForm);
+    MakeChild("Static", "Date and Time:", WS_VISIBLE, SPlace{100, 60, 90, 13}, hForm);
+    MakeChild("Static", "", WS_VISIBLE, SPlace{200, 60, 126, 13}, hForm);
+    MakeChild("Static", "", WS_VISIBLE, SPlace{330, 60, 60, 13}, hForm);
+    MakeChild("Static", "Duration:", WS_VISIBLE, SPlace{400, 60, 54, 13}, hForm);
+    MakeChild("Static", "", WS_VISIBLE, SPlace{460, 60, 60, 13}, hForm);
     for (int i = 0; i < 10; ++i) {
         const bool bHidden = i == 3 || i >= 8;
         MakeChild("Button", "",
                   (bHidden ? 0 : WS_VISIBLE) | BS_OWNERDRAW | (i > 4 ? WS_DISABLED : 0),
-                  At(8 + i * 40, 120, 38, 41), hForm, 310 + i);
+                  SPlace{8 + i * 40, 120, 38, 41}, hForm, 310 + i);
     }
 }
 
 void MakeAccessPanel() {
-    HWND hBar =
-        MakeDockedBar("Access Panel", At(0, 0, 205, 757), At(0, 0, 200, 759), g_hAccessDock);
+    HWND hBar = MakeDockedBar("Access Panel", SPlace{0, 0, 205, 757}, SPlace{0, 0, 200, 759},
+                              g_hAccessDock);
     HWND hShortcuts =
-        MakeChild(kPlainClass, "", WS_VISIBLE | WS_CLIPCHILDREN, At(5, 20, 190, 725), hBar);
-    MakeChild("Edit", "", 0, At(0, 0, 0, 0), hShortcuts);
+        MakeChild(kPlainClass, "", WS_VISIBLE | WS_CLIPCHILDREN, SPlace{5, 20, 190, 725}, hBar);
+    MakeChild("Edit", "", 0, SPlace{0, 0, 0, 0}, hShortcuts);
     HWND hTree =
         MakeChild(WC_TREEVIEWA, "", WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT,
-                  At(5, 30, 180, 562), hShortcuts);
+                  SPlace{5, 30, 180, 562}, hShortcuts);
     for (int i = 0; i < 4; ++i) {
         TVINSERTSTRUCTA insert = {};
         insert.hParent = TVI_ROOT;
@@ -165,19 +164,19 @@ void MakeAccessPanel() {
         SendMessageA(hTree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert));
     }
     for (int i = 0; i < 3; ++i)
-        MakeChild("Static", "", 0, At(0, 0, 0, 0), hShortcuts);
+        MakeChild("Static", "", 0, SPlace{0, 0, 0, 0}, hShortcuts);
 }
 
 void MakeHistoryForm(HWND hChild) {
-    HWND hForm = MakeChild(kPlainClass, "", WS_VISIBLE | WS_CLIPCHILDREN, At(0, 0, 1071, 729),
+    HWND hForm = MakeChild(kPlainClass, "", WS_VISIBLE | WS_CLIPCHILDREN, SPlace{0, 0, 1071, 729},
                            hChild, 0, WS_EX_CONTROLPARENT);
-    MakeChild("Static", "", WS_VISIBLE | SS_ICON, At(8, 8, 16, 16), hForm);
-    MakeChild("Static", "Play History", WS_VISIBLE, At(30, 8, 705, 18), hForm);
+    MakeChild("Static", "", WS_VISIBLE | SS_ICON, SPlace{8, 8, 16, 16}, hForm);
+    MakeChild("Static", "Play History", WS_VISIBLE, SPlace{30, 8, 705, 18}, hForm);
     for (int i = 0; i < 15; ++i)
         MakeChild("Button", "", WS_VISIBLE | BS_OWNERDRAW | (i > 2 ? WS_DISABLED : 0),
-                  At(8 + i * 32, 30, 30, 29), hForm, 100 + i);
+                  SPlace{8 + i * 32, 30, 30, 29}, hForm, 100 + i);
     HWND hList = MakeChild(WC_LISTVIEWA, "", WS_VISIBLE | LVS_REPORT | WS_BORDER,
-                           At(8, 62, 1047, 638), hForm, 200);
+                           SPlace{8, 62, 1047, 638}, hForm, 200);
     SendMessageA(hList, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                  LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES);
     for (int i = 0; i < 13; ++i) {
@@ -192,10 +191,10 @@ void MakeHistoryForm(HWND hChild) {
     for (int i = 0; i < 7; ++i) {
         const bool bSeparator = status[i][0] == '\0';
         MakeChild("Static", status[i], WS_VISIBLE | (bSeparator ? SS_ETCHEDVERT : 0),
-                  At(8 + i * 110, 705, bSeparator ? 2 : 100, 15), hForm);
+                  SPlace{8 + i * 110, 705, bSeparator ? 2 : 100, 15}, hForm);
     }
     for (int i = 0; i < 6; ++i)
-        MakeChild("Static", i % 2 ? "" : "Incoming", 0, At(800 + i * 40, 705, 40, 15), hForm);
+        MakeChild("Static", i % 2 ? "" : "Incoming", 0, SPlace{800 + i * 40, 705, 40, 15}, hForm);
 }
 
 void RegisterClasses() {
@@ -231,9 +230,9 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
     MakeMenuBar();
     MakePlayerPanel();
     MakeAccessPanel();
-    MakeChild(kPlainClass, "", WS_VISIBLE, At(0, 0, 0, 757), g_hFrame);
+    MakeChild(kPlainClass, "", WS_VISIBLE, SPlace{0, 0, 0, 757}, g_hFrame);
     g_hTabs = MakeChild(WC_TABCONTROLA, "", WS_VISIBLE | WS_CLIPSIBLINGS | TCS_BOTTOM,
-                        At(205, 22, 1075, 757), g_hFrame);
+                        SPlace{205, 22, 1075, 757}, g_hFrame);
     TCITEMA tab = {};
     tab.mask = TCIF_TEXT;
     tab.pszText = const_cast<char*>("Play History");
