@@ -1,17 +1,13 @@
-// ArchiveLogger.cpp: CArchiveLogger, the archive log and its file.
+// ArchiveLogger.cpp: CArchiveLogger, the archive log in memory: its jobs and
+// their lookups. Its file is ArchiveLogFile.cpp.
 #include "ArchiveLogger.h"
 
-#include "ArchiveFileListEntry.h"
+#include "SlimLockGuards.h"
 
 #include "Common/KWSysUtils.h"
-#include "Common/MarkupText.h"
-#include "Common/OXParser.h"
-#include "Common/SetAsideFile.h"
 #include "Common/TraceLog.h"
 #include "ArchiveLookup.h"
-#include "ScoreFile.h"
 
-#include <cstring>
 #include <new>
 
 CArchiveLogger* CArchiveLogger::s_instance = nullptr;
@@ -19,33 +15,10 @@ CArchiveLogger* CArchiveLogger::s_instance = nullptr;
 namespace {
 
 const char kFileName[] = "archive.log";
-const char kLineEnd[] = "\r\n";
-// Deeper than any log the program writes; bounds the search of a hand-edited file.
-const int kMaxNesting = 16;
+// Another program holds the lock for one read and one write of the file.
+const DWORD kLockWaitMs = 10000;
 
 SRWLOCK g_instanceLock = SRWLOCK_INIT;
-
-class CSharedGuard {
-public:
-    explicit CSharedGuard(SRWLOCK* lock) : m_lock(lock) { AcquireSRWLockShared(m_lock); }
-    ~CSharedGuard() { ReleaseSRWLockShared(m_lock); }
-    CSharedGuard(const CSharedGuard&) = delete;
-    CSharedGuard& operator=(const CSharedGuard&) = delete;
-
-private:
-    SRWLOCK* m_lock;
-};
-
-class CExclusiveGuard {
-public:
-    explicit CExclusiveGuard(SRWLOCK* lock) : m_lock(lock) { AcquireSRWLockExclusive(m_lock); }
-    ~CExclusiveGuard() { ReleaseSRWLockExclusive(m_lock); }
-    CExclusiveGuard(const CExclusiveGuard&) = delete;
-    CExclusiveGuard& operator=(const CExclusiveGuard&) = delete;
-
-private:
-    SRWLOCK* m_lock;
-};
 
 // Paths are compared as the file system does, without regard to case.
 std::string FoldedPath(const char* path) {
@@ -53,32 +26,6 @@ std::string FoldedPath(const char* path) {
     if (!folded.empty())
         CharUpperBuffA(&folded[0], static_cast<DWORD>(folded.size()));
     return folded;
-}
-
-const COXParserElement* AsElement(const COXParserObject* object) {
-    return object && object->GetType() == COXParserObject::TYPE_ELEMENT
-               ? static_cast<const COXParserElement*>(object)
-               : nullptr;
-}
-
-const COXParserElement* FirstChildElement(const COXParserElement* parent) {
-    for (int i = 0; parent && i < parent->GetObjectCount(); ++i) {
-        if (const COXParserElement* element = AsElement(parent->GetObject(i)))
-            return element;
-    }
-    return nullptr;
-}
-
-// All the element's own text and CDATA pieces.
-std::string OwnText(const COXParserElement* element) {
-    std::string text;
-    for (int i = 0; i < element->GetObjectCount(); ++i) {
-        const COXParserObject* piece = element->GetObject(i);
-        if (piece->GetType() == COXParserObject::TYPE_TEXT ||
-            piece->GetType() == COXParserObject::TYPE_CDATA)
-            text += piece->GetText();
-    }
-    return text;
 }
 
 } // namespace
@@ -107,7 +54,7 @@ void CArchiveLogger::DeleteInstance() {
 }
 
 CArchiveLogger::CArchiveLogger()
-    : m_lock(new (std::nothrow) CKWLoggedSemaphore("ARCH_LOG", false)) {
+    : m_lock(new (std::nothrow) CKWLoggedSemaphore("ARCH_LOG", false)), m_lockWaitMs(kLockWaitMs) {
     if (!m_lock)
         KWTRACE_ERROR(("Failed to allocate memory for file list semaphore."));
 }
@@ -245,122 +192,4 @@ CKWString CArchiveLogger::GetFilePath() const {
     if (!m_path.IsEmpty())
         return m_path;
     return CKWSysUtils::GetInstance()->GetConfigurationFolder(true) + kFileName;
-}
-
-bool CArchiveLogger::Load(bool clear) {
-    if (clear)
-        Clear();
-    const CKWString path = GetFilePath();
-    // No file yet (or an empty one) is a log without jobs.
-    if (!HoldsSomething(CString(path))) {
-        m_loaded = true;
-        return true;
-    }
-    COXParser parser;
-    if (!parser.ParseFile(path)) {
-        KWTRACE_ERROR(("The archive log %s cannot be read.", static_cast<const char*>(path)));
-        return false;
-    }
-    ReadJobs(FirstChildElement(parser.GetRoot()), 0);
-    m_loaded = true;
-    return true;
-}
-
-void CArchiveLogger::ReadJobs(const COXParserElement* root, int depth) {
-    for (int i = 0; root && i < root->GetObjectCount(); ++i) {
-        const COXParserElement* child = AsElement(root->GetObject(i));
-        if (!child)
-            continue;
-        if (child->FindAttribute("id", 0))
-            ReadJob(child);
-        else if (depth < kMaxNesting)
-            ReadJobs(FirstChildElement(child), depth + 1);
-    }
-}
-
-void CArchiveLogger::ReadJob(const COXParserElement* element) {
-    const LONG id = ScoreFile::ToInteger(element->FindAttribute("id", 0)->GetValueText());
-    if (id == 0)
-        return;
-    std::unique_ptr<CJobArchListEntry> job(new CJobArchListEntry);
-    job->SetTime(id);
-    std::string text;
-    if (ScoreFile::ChildText(element, "target", text))
-        job->SetTarget(text.c_str());
-    if (ScoreFile::ChildText(element, "archiver", text))
-        job->SetArchiveType(ParseArchiverName(text.c_str()));
-    if (ScoreFile::ChildText(element, "callcount", text))
-        job->SetCallCount(ScoreFile::ToInteger(text));
-    if (ScoreFile::ChildText(element, "comment", text))
-        job->SetComment(text.c_str());
-    const COXParserElement* calls = ScoreFile::FindChild(element, "calls");
-    LONG callId = 0;
-    for (int i = 0; calls && i < calls->GetObjectCount(); ++i) {
-        const COXParserElement* child = AsElement(calls->GetObject(i));
-        if (!child)
-            continue;
-        if (strcmp(child->GetName(), "call_id") == 0) {
-            callId = ScoreFile::ToInteger(OwnText(child));
-        } else if (strcmp(child->GetName(), "file") == 0) {
-            CArchiveFileListEntry file;
-            file.SetPath(OwnText(child).c_str());
-            file.m_startTime = callId;
-            job->AddFile(file);
-        }
-    }
-    const COXParserElement* skipped = ScoreFile::FindChild(element, "skipped");
-    for (int i = 0; skipped && i < skipped->GetObjectCount(); ++i) {
-        const COXParserElement* child = AsElement(skipped->GetObject(i));
-        if (child && strcmp(child->GetName(), "file") == 0)
-            job->AddSkippedFile(OwnText(child).c_str());
-    }
-    CKWSemaphoreGuard lock(m_lock.get(), __FILE__, __LINE__);
-    CExclusiveGuard guard(&m_jobsLock);
-    Append(std::move(job));
-}
-
-std::string CArchiveLogger::Serialize() const {
-    std::string out = std::string("<Root>") + kLineEnd;
-    CSharedGuard guard(&m_jobsLock);
-    for (const auto& job : m_jobs) {
-        // The id stays unquoted: older readers take it as an integer attribute.
-        out += ScoreFile::Format("   <entry id = %d>", static_cast<int>(job->GetTime())) + kLineEnd;
-        out += "      <target>" + EscapeMarkup(job->GetTarget(), EMarkupQuotes::Escaped) +
-               "</target>" + kLineEnd;
-        out += "      <datetime>" + EscapeMarkup(job->GetDateTimeText(), EMarkupQuotes::Escaped) +
-               "</datetime>" + kLineEnd;
-        out += std::string("      <archiver>") + GetArchiverName(job->GetArchiveType()) +
-               "</archiver>" + kLineEnd;
-        out += ScoreFile::Format("      <callcount>%d</callcount>", job->GetCallCount()) + kLineEnd;
-        out += "      <comment>" + EscapeMarkup(job->GetComment(), EMarkupQuotes::Escaped) +
-               "</comment>" + kLineEnd;
-        out += std::string("      <calls>") + kLineEnd;
-        for (int i = 0; i < job->GetFileCount(); ++i) {
-            const CKWFileListEntry* file = job->GetFile(i);
-            out += ScoreFile::Format("         <call_id>%d</call_id>",
-                                     static_cast<int>(file->GetStartTime())) +
-                   kLineEnd;
-            out += "         <file>" + EscapeMarkup(file->GetPath(), EMarkupQuotes::Escaped) +
-                   "</file>" + kLineEnd;
-        }
-        out += std::string("      </calls>") + kLineEnd;
-        // Only a job that left files out has the element, which older
-        // readers pass over.
-        if (!job->GetSkippedFiles().empty()) {
-            out += std::string("      <skipped>") + kLineEnd;
-            for (const CKWString& path : job->GetSkippedFiles())
-                out += "         <file>" + EscapeMarkup(path, EMarkupQuotes::Escaped) + "</file>" +
-                       kLineEnd;
-            out += std::string("      </skipped>") + kLineEnd;
-        }
-        out += std::string("   </entry>") + kLineEnd;
-    }
-    out += std::string("</Root>") + kLineEnd;
-    return out;
-}
-
-bool CArchiveLogger::Save() {
-    CExclusiveGuard saving(&m_saveLock);
-    // An emptied log is written too: the jobs the user removed must not come back.
-    return ScoreFile::Replace(GetFilePath(), Serialize());
 }

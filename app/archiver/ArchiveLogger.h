@@ -6,6 +6,15 @@
 // The file's texts are escaped, so that any comment or path reads back as it
 // was written. A file that cannot be parsed is set aside, never saved over; a
 // save goes to a new file that replaces the old one only once it is complete.
+//
+// Several programs may keep one file: two users of one machine, or machines
+// that share the configuration folder. Reads and saves take a lock file
+// beside the log ("archive.log.lock"), and a save first merges what the file
+// holds now with what this program holds, measured against what the file
+// held when this program last read or wrote it: a job new in the file came
+// from another program and is kept (and shown here too); a job gone from the
+// file that this program had read was deleted there, and one this program
+// deleted stays deleted.
 #pragma once
 
 #include "JobArchListEntry.h"
@@ -15,6 +24,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -51,18 +61,29 @@ public:
     // Reads the file; with clear the log is emptied first. False when the file
     // could not be read (a missing file is no failure).
     bool Load(bool clear);
-    // Writes the log, an empty one too; false when it could not be written.
+    // Merges the file's jobs in (see above) and writes the log, an empty one
+    // too; false when it could not be written, and GetSaveError tells why.
     bool Save();
+    // Why the last save failed, a sentence for the user; empty after a save
+    // that worked.
+    CKWString GetSaveError() const;
     bool IsLoaded() const { return m_loaded; }
     // The file's full path; tests may point the log elsewhere.
     CKWString GetFilePath() const;
     void SetFilePath(const char* path) { m_path = path; }
+    // How long a save waits while another program holds the log's lock.
+    void SetLockWait(DWORD ms) { m_lockWaitMs = ms; }
 
     static const char* GetArchiverName(int type);
     static int ParseArchiverName(const char* text);
     static const char* GetStructureTypeName(int type);
 
 private:
+    using JobList = std::vector<std::unique_ptr<CJobArchListEntry>>;
+    // What the file held when this program last read or wrote it: each job's
+    // key (JobKey) with its comment then; a key may be there more than once.
+    using SyncedJobs = std::multimap<std::string, CKWString>;
+
     CArchiveLogger();
 
     // With m_jobsLock held exclusively.
@@ -71,11 +92,23 @@ private:
     void RebuildIndex();
     // With m_jobsLock held.
     CJobArchListEntry* NewestJobOfCall(LONG callId) const;
+    // The jobs of the file at path; false when it is there and cannot be read
+    // or parsed. A missing or empty file holds no jobs.
+    static bool ReadFile(const CKWString& path, JobList& jobs);
     // Each child element of root with an "id" is a job; one without is read as
     // a root in turn, down to a bounded depth.
-    void ReadJobs(const COXParserElement* root, int depth);
-    void ReadJob(const COXParserElement* element);
-    std::string Serialize() const;
+    static void ReadJobs(const COXParserElement* root, int depth, JobList& jobs);
+    static std::unique_ptr<CJobArchListEntry> ReadJob(const COXParserElement* element);
+    // The file's text, and the keys of the jobs it holds, from one look at the jobs.
+    std::string Serialize(SyncedJobs& written) const;
+    // What tells a job from another in the file and in memory alike: its id,
+    // type, target and calls.
+    static std::string JobKey(const CJobArchListEntry& job);
+    static void AddSynced(const CJobArchListEntry& job, SyncedJobs& synced);
+    // With m_saveLock held: merges the jobs that the file holds now into
+    // memory (see the header's comment). Takes m_jobsLock.
+    void MergeFile(JobList& file);
+    CKWString LockPath() const;
 
     std::vector<std::unique_ptr<CJobArchListEntry>> m_jobs;
     std::unique_ptr<CKWLoggedSemaphore> m_lock;
@@ -87,8 +120,15 @@ private:
     // a light in-process lock guards the jobs and the indexes below (the
     // "ARCH_LOG" lock is a kernel object, too dear per row).
     mutable SRWLOCK m_jobsLock = SRWLOCK_INIT;
-    // One save at a time, so that an older snapshot never lands after a newer.
-    SRWLOCK m_saveLock = SRWLOCK_INIT;
+    // One load or save at a time, so that an older snapshot never lands after
+    // a newer. It guards the members below up to the indexes.
+    mutable SRWLOCK m_saveLock = SRWLOCK_INIT;
+    SyncedJobs m_synced;
+    // Jobs that a merge took out (deleted by another program): callers may
+    // still hold them, so they live as long as the log.
+    JobList m_retired;
+    CKWString m_saveError;
+    DWORD m_lockWaitMs;
     // The newest job holding a call id (never 0) and a path (folded to upper case).
     std::unordered_map<LONG, size_t> m_jobOfCall;
     std::unordered_map<std::string, size_t> m_jobOfPath;

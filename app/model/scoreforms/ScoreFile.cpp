@@ -157,29 +157,36 @@ double ToReal(const std::string& text) {
     return std::isfinite(value) ? value : 0.0;
 }
 
-bool Replace(const char* path, const std::string& content) {
+bool Replace(const char* path, const std::string& content, DWORD* error) {
+    if (error)
+        *error = 0;
     if (!path || !*path || !ClearTheWay(path))
         return false;
     char temporary[MAX_PATH];
     if (!GetTempFileNameA(FolderOf(path).c_str(), "zms", 0, temporary)) {
+        const DWORD failure = GetLastError();
         KWTRACE_ERROR(("Cannot make a temporary file beside %s, error %lu", path,
-                       static_cast<unsigned long>(GetLastError())));
+                       static_cast<unsigned long>(failure)));
+        if (error)
+            *error = failure;
         return false;
     }
     HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     bool written = file != INVALID_HANDLE_VALUE && WriteAll(file, content);
-    DWORD error = GetLastError();
+    DWORD failure = GetLastError();
     if (file != INVALID_HANDLE_VALUE)
         CloseHandle(file);
     if (written &&
         !MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        error = GetLastError();
+        failure = GetLastError();
         written = false;
     }
     if (!written) {
-        KWTRACE_ERROR(("Cannot write %s, error %lu", path, static_cast<unsigned long>(error)));
+        KWTRACE_ERROR(("Cannot write %s, error %lu", path, static_cast<unsigned long>(failure)));
         DeleteFileA(temporary);
+        if (error)
+            *error = failure;
     }
     return written;
 }

@@ -55,7 +55,8 @@ double ToReal(const std::string& text);
 // could not read: it is renamed aside ("<name>.unreadable-...") first, never
 // overwritten; when it cannot be read at all or not renamed, nothing is
 // written. A read-only file is not replaced either. False (traced) when the
-// file was not replaced.
-bool Replace(const char* path, const std::string& content);
+// file was not replaced; error, when given, then holds the system's error of
+// the step that failed (0 when the file at the path stood in the way).
+bool Replace(const char* path, const std::string& content, DWORD* error = nullptr);
 
 } // namespace ScoreFile

@@ -2,7 +2,9 @@
 // its texts hold, a log of the older unescaped layout, a file that cannot be
 // parsed set aside and never saved over, an emptied log, a save that fails
 // midway, the lookups by path and call id (also while another thread appends)
-// and the hook through which the call list and the search ask.
+// and the hook through which the call list and the search ask; two programs
+// on one file (child processes): what each adds, deletes and edits merged,
+// saves at the same time, a lock held too long and a killed holder's lock.
 #include "native/gtest.h"
 
 #include "ArchiveFileListEntry.h"
@@ -10,6 +12,7 @@
 #include "ArchiveLogger.h"
 #include "ArchiveLookup.h"
 #include "ArchiveTypes.h"
+#include "CrossProcessLock.h"
 #include "JobArchListEntry.h"
 #include "ResultSort.h"
 #include "ScoredFileListEntry.h"
@@ -78,6 +81,27 @@ std::vector<std::string> Lines(const std::vector<CKWString>& lines) {
     for (const CKWString& line : lines)
         out.emplace_back(static_cast<const char*>(line));
     return out;
+}
+
+std::vector<LONG> SortedIds(CArchiveLogger* log) {
+    std::vector<LONG> ids;
+    for (int i = 0; i < log->GetJobCount(); ++i)
+        ids.push_back(log->GetJob(i)->GetTime());
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+std::string CommentOf(CArchiveLogger* log, LONG id) {
+    for (int i = 0; i < log->GetJobCount(); ++i)
+        if (log->GetJob(i)->GetTime() == id)
+            return log->GetJob(i)->GetComment();
+    return "(no job)";
+}
+
+std::string Env(const char* name) {
+    char value[MAX_PATH] = "";
+    const DWORD length = GetEnvironmentVariableA(name, value, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? value : "";
 }
 
 std::vector<std::string> SetAsideNames(const CTempFolder& folder) {
@@ -359,6 +383,165 @@ TEST_F(ArchiveLoggerTest, ASaveThatFailsMidwayLeavesTheOldFileWhole) {
     EXPECT_EQ(std::vector<std::string>{"archive.log"}, FolderNames(m_temp.Path()))
         << "the unfinished new file is removed";
     ASSERT_EQ(1, Reopened()->GetJobCount());
+}
+
+// The other program of the next test: it read the file with the parent (jobs
+// 100, 200 and 300), deletes 200, edits the comment of 300, adds 500 and saves.
+TEST(ArchiveLoggerChild, DISABLED_ChangesTheLogBesideAnother) {
+    CArchiveLogger* log = CArchiveLogger::GetInstance();
+    log->SetFilePath(Env("ZM_ARCHIVE_LOG").c_str());
+    ASSERT_TRUE(log->Load(true));
+    ASSERT_EQ((std::vector<LONG>{100, 200, 300}), SortedIds(log));
+    for (int i = 0; i < log->GetJobCount(); ++i) {
+        if (log->GetJob(i)->GetTime() == 200)
+            log->RemoveJob(log->GetJob(i));
+    }
+    for (int i = 0; i < log->GetJobCount(); ++i) {
+        if (log->GetJob(i)->GetTime() == 300)
+            log->SetJobComment(i, "edited there");
+    }
+    log->AddJob(MakeJob(500, kArchiveIso, "D:\\b.iso", "b", {{5, "C:\\5.zel"}}));
+    EXPECT_TRUE(log->Save());
+    CArchiveLogger::DeleteInstance();
+}
+
+// Two programs on one file (two users, or machines sharing it): each one's new
+// jobs stay listed, a job either deletes stays deleted, and a comment edited
+// in one alone takes that one's text.
+TEST_F(ArchiveLoggerTest, AnotherProgramsChangesAreMergedAndDeletionsStay) {
+    Log()->AddJob(MakeJob(100, kArchiveDisk, "C:\\x", "x", {{1, "C:\\1.zel"}}));
+    Log()->AddJob(MakeJob(200, kArchiveDisk, "C:\\y", "y", {{2, "C:\\2.zel"}}));
+    Log()->AddJob(MakeJob(300, kArchiveZip, "C:\\z.zip", "z", {{3, "C:\\3.zel"}}));
+    ASSERT_TRUE(Log()->Save());
+    // Here 100 is deleted and 400 archived while the other program works.
+    Log()->RemoveJob(Log()->GetJob(0));
+    Log()->AddJob(MakeJob(400, kArchiveZip, "C:\\a.zip", "a", {{4, "C:\\4.zel"}}));
+    CTempFolder reports;
+    ASSERT_TRUE(RunTestWithEnvironment("ArchiveLoggerChild.DISABLED_ChangesTheLogBesideAnother",
+                                       "ZM_ARCHIVE_LOG=" + HostTools::ShellQuote(m_file),
+                                       reports.File("child.json")));
+    ASSERT_TRUE(Log()->Save());
+    EXPECT_EQ((std::vector<LONG>{300, 400, 500}), SortedIds(Log())) << "in memory";
+    EXPECT_EQ("edited there", CommentOf(Log(), 300));
+    CArchiveLogger* log = Reopened();
+    EXPECT_EQ((std::vector<LONG>{300, 400, 500}), SortedIds(log)) << "in the file";
+    EXPECT_EQ("edited there", CommentOf(log, 300));
+    EXPECT_EQ("a", CommentOf(log, 400));
+    // What the merge took in is found like any job.
+    EXPECT_GE(log->FindFileJob("C:\\5.zel"), 0);
+}
+
+const int kJobsEach = 30;
+
+// The other program of the next test: once it has told the parent that it
+// runs, it archives kJobsEach jobs from ZM_ARCHIVE_LOG_FIRST on, saving each.
+TEST(ArchiveLoggerChild, DISABLED_SavesJobsOneByOne) {
+    const LONG first = std::stol(Env("ZM_ARCHIVE_LOG_FIRST"));
+    HANDLE hStarted = OpenEventA(EVENT_MODIFY_STATE, FALSE, Env("ZM_ARCHIVE_LOG_EVENT").c_str());
+    ASSERT_NE(nullptr, hStarted);
+    CArchiveLogger* log = CArchiveLogger::GetInstance();
+    log->SetFilePath(Env("ZM_ARCHIVE_LOG").c_str());
+    ASSERT_TRUE(log->Load(true));
+    SetEvent(hStarted);
+    CloseHandle(hStarted);
+    for (LONG id = first; id < first + kJobsEach; ++id) {
+        log->AddJob(MakeJob(id, kArchiveDisk, "C:\\child", "", {{id, "C:\\c.zel"}}));
+        ASSERT_TRUE(log->Save()) << id;
+    }
+    CArchiveLogger::DeleteInstance();
+}
+
+TEST_F(ArchiveLoggerTest, ProgramsSavingAtOnceLoseNoJob) {
+    const std::string eventName = "zm-archive-log-" + std::to_string(GetCurrentProcessId());
+    HANDLE hStarted = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
+    ASSERT_NE(nullptr, hStarted);
+    SetEnvironmentVariableA("ZM_ARCHIVE_LOG", m_file.c_str());
+    SetEnvironmentVariableA("ZM_ARCHIVE_LOG_FIRST", "1000");
+    SetEnvironmentVariableA("ZM_ARCHIVE_LOG_EVENT", eventName.c_str());
+    CTempFolder reports;
+    std::string command =
+        ChildTestCommand("ArchiveLoggerChild.DISABLED_SavesJobsOneByOne", reports.File("c.json"));
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child = {};
+    ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &startup, &child));
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(hStarted, kChildTimeoutMs));
+    ASSERT_TRUE(Log()->Load(true));
+    for (LONG id = 2000; id < 2000 + kJobsEach; ++id) {
+        Log()->AddJob(MakeJob(id, kArchiveDisk, "C:\\parent", "", {{id, "C:\\p.zel"}}));
+        ASSERT_TRUE(Log()->Save()) << id;
+    }
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(child.hProcess, kChildTimeoutMs));
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    CloseHandle(hStarted);
+    EXPECT_TRUE(ChildTestsPassed(reports.File("c.json"), 1));
+    std::vector<LONG> expected;
+    for (LONG id = 1000; id < 1000 + kJobsEach; ++id)
+        expected.push_back(id);
+    for (LONG id = 2000; id < 2000 + kJobsEach; ++id)
+        expected.push_back(id);
+    EXPECT_EQ(expected, SortedIds(Reopened()));
+}
+
+// The other program of the next test: it takes the log's lock, tells the
+// parent and waits to be killed.
+TEST(ArchiveLoggerChild, DISABLED_HoldsTheLockUntilKilled) {
+    CCrossProcessLock lock;
+    ASSERT_TRUE(lock.Acquire((Env("ZM_ARCHIVE_LOG") + ".lock").c_str(), 0));
+    HANDLE hHeld = OpenEventA(EVENT_MODIFY_STATE, FALSE, Env("ZM_ARCHIVE_LOG_EVENT").c_str());
+    ASSERT_NE(nullptr, hHeld);
+    SetEvent(hHeld);
+    Sleep(kChildTimeoutMs);
+    ADD_FAILURE() << "not killed";
+}
+
+// A lock held longer than the wait fails the save with the reason; the lock
+// of a program that was killed holding it is free at once.
+TEST_F(ArchiveLoggerTest, AHeldLockFailsTheSaveInTimeAndAKilledHoldersLockIsFree) {
+    const std::string eventName = "zm-archive-lock-" + std::to_string(GetCurrentProcessId());
+    HANDLE hHeld = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
+    ASSERT_NE(nullptr, hHeld);
+    SetEnvironmentVariableA("ZM_ARCHIVE_LOG", m_file.c_str());
+    SetEnvironmentVariableA("ZM_ARCHIVE_LOG_EVENT", eventName.c_str());
+    CTempFolder reports;
+    std::string command = ChildTestCommand("ArchiveLoggerChild.DISABLED_HoldsTheLockUntilKilled",
+                                           reports.File("c.json"));
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child = {};
+    ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &startup, &child));
+    const bool held = WaitForSingleObject(hHeld, kChildTimeoutMs) == WAIT_OBJECT_0;
+    CloseHandle(hHeld);
+    Log()->AddJob(MakeJob(100, kArchiveDisk, "C:\\x", "x", {{1, "C:\\1.zel"}}));
+    Log()->SetLockWait(500);
+    ULONGLONG start = GetTickCount64();
+    const bool savedWhileHeld = Log()->Save();
+    const ULONGLONG waited = GetTickCount64() - start;
+    const std::string error(Log()->GetSaveError());
+    TerminateProcess(child.hProcess, 3);
+    WaitForSingleObject(child.hProcess, kChildTimeoutMs);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(savedWhileHeld);
+    EXPECT_GE(waited, 500u);
+    EXPECT_LT(waited, 5000u);
+    EXPECT_NE(std::string::npos, error.find("another program has held its lock")) << error;
+    EXPECT_NE(std::string::npos, error.find(m_file + ".lock")) << error;
+    EXPECT_FALSE(FileExists(m_file));
+
+    EXPECT_FALSE(FileExists(m_file + ".lock")) << "the killed holder's lock file went with it";
+    Log()->SetLockWait(10000);
+    start = GetTickCount64();
+    EXPECT_TRUE(Log()->Save()) << std::string(Log()->GetSaveError());
+    EXPECT_LT(GetTickCount64() - start, 2000u) << "a dead holder's lock is not waited for";
+    EXPECT_TRUE(std::string(Log()->GetSaveError()).empty());
+    EXPECT_EQ(std::vector<std::string>{"archive.log"}, FolderNames(m_temp.Path()))
+        << "the lock file goes with its last holder";
+    EXPECT_EQ(std::vector<LONG>{100}, SortedIds(Reopened()));
 }
 
 TEST_F(ArchiveLoggerTest, LookupsFindTheNewestJobByPathWithoutCaseAndByCallId) {

@@ -1,0 +1,345 @@
+// ArchiveLogFile.cpp: the file of CArchiveLogger: reading it, merging what
+// other programs wrote to it, and writing it, under the lock that all the
+// programs on the file take.
+#include "ArchiveLogger.h"
+
+#include "ArchiveFileListEntry.h"
+#include "CrossProcessLock.h"
+#include "SlimLockGuards.h"
+
+#include "Common/MarkupText.h"
+#include "Common/OXParser.h"
+#include "Common/SetAsideFile.h"
+#include "Common/TraceLog.h"
+#include "ScoreFile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+namespace {
+
+const char kLineEnd[] = "\r\n";
+const char kLockSuffix[] = ".lock";
+// Deeper than any log the program writes; bounds the search of a hand-edited file.
+const int kMaxNesting = 16;
+
+const COXParserElement* AsElement(const COXParserObject* object) {
+    return object && object->GetType() == COXParserObject::TYPE_ELEMENT
+               ? static_cast<const COXParserElement*>(object)
+               : nullptr;
+}
+
+const COXParserElement* FirstChildElement(const COXParserElement* parent) {
+    for (int i = 0; parent && i < parent->GetObjectCount(); ++i) {
+        if (const COXParserElement* element = AsElement(parent->GetObject(i)))
+            return element;
+    }
+    return nullptr;
+}
+
+// All the element's own text and CDATA pieces.
+std::string OwnText(const COXParserElement* element) {
+    std::string text;
+    for (int i = 0; i < element->GetObjectCount(); ++i) {
+        const COXParserObject* piece = element->GetObject(i);
+        if (piece->GetType() == COXParserObject::TYPE_TEXT ||
+            piece->GetType() == COXParserObject::TYPE_CDATA)
+            text += piece->GetText();
+    }
+    return text;
+}
+
+CKWString SystemMessage(DWORD error) {
+    char text[512] = "";
+    if (!::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                          error, 0, text, sizeof text, nullptr)) {
+        CKWString code;
+        code.Format("system error %u", static_cast<unsigned>(error));
+        return code;
+    }
+    std::string message(text);
+    while (!message.empty() && strchr(" .\r\n", message.back()))
+        message.pop_back();
+    return CKWString(message.c_str());
+}
+
+bool IsFolder(const char* path) {
+    const DWORD attributes = ::GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// How many of the jobs of one key the merged log keeps, of those this program
+// holds (ours), the file holds (theirs) and the file held when this program
+// last synced (synced).
+size_t KeptCount(size_t synced, size_t ours, size_t theirs) {
+    if (synced == 0)
+        return std::max(ours, theirs); // new here, new there, or the same new job
+    // Each side added or removed its difference from the synced count.
+    return ours + theirs > synced ? ours + theirs - synced : 0;
+}
+
+} // namespace
+
+CKWString CArchiveLogger::LockPath() const {
+    return GetFilePath() + kLockSuffix;
+}
+
+bool CArchiveLogger::Load(bool clear) {
+    CExclusiveGuard loading(&m_saveLock);
+    if (clear)
+        Clear();
+    const CKWString path = GetFilePath();
+    // Read under the lock: a program replacing the file holds it. Without
+    // the lock after the wait the file is read all the same.
+    CCrossProcessLock lock;
+    if (!lock.Acquire(LockPath(), m_lockWaitMs))
+        KWTRACE_ERROR(("The archive log's lock %s is not to be had, error %u; read without it.",
+                       static_cast<const char*>(LockPath()),
+                       static_cast<unsigned>(lock.GetError())));
+    JobList jobs;
+    if (!ReadFile(path, jobs)) {
+        KWTRACE_ERROR(("The archive log %s cannot be read.", static_cast<const char*>(path)));
+        return false;
+    }
+    m_synced.clear();
+    for (const auto& job : jobs)
+        AddSynced(*job, m_synced);
+    {
+        CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);
+        CExclusiveGuard jobsGuard(&m_jobsLock);
+        for (auto& job : jobs)
+            Append(std::move(job));
+    }
+    m_loaded = true;
+    return true;
+}
+
+bool CArchiveLogger::ReadFile(const CKWString& path, JobList& jobs) {
+    // No file yet (or an empty one) is a log without jobs.
+    if (!HoldsSomething(CString(path)))
+        return true;
+    COXParser parser;
+    if (!parser.ParseFile(path))
+        return false;
+    ReadJobs(FirstChildElement(parser.GetRoot()), 0, jobs);
+    return true;
+}
+
+void CArchiveLogger::ReadJobs(const COXParserElement* root, int depth, JobList& jobs) {
+    for (int i = 0; root && i < root->GetObjectCount(); ++i) {
+        const COXParserElement* child = AsElement(root->GetObject(i));
+        if (!child)
+            continue;
+        if (child->FindAttribute("id", 0)) {
+            if (auto job = ReadJob(child))
+                jobs.push_back(std::move(job));
+        } else if (depth < kMaxNesting) {
+            ReadJobs(FirstChildElement(child), depth + 1, jobs);
+        }
+    }
+}
+
+std::unique_ptr<CJobArchListEntry> CArchiveLogger::ReadJob(const COXParserElement* element) {
+    const LONG id = ScoreFile::ToInteger(element->FindAttribute("id", 0)->GetValueText());
+    if (id == 0)
+        return nullptr;
+    std::unique_ptr<CJobArchListEntry> job(new CJobArchListEntry);
+    job->SetTime(id);
+    std::string text;
+    if (ScoreFile::ChildText(element, "target", text))
+        job->SetTarget(text.c_str());
+    if (ScoreFile::ChildText(element, "archiver", text))
+        job->SetArchiveType(ParseArchiverName(text.c_str()));
+    if (ScoreFile::ChildText(element, "callcount", text))
+        job->SetCallCount(ScoreFile::ToInteger(text));
+    if (ScoreFile::ChildText(element, "comment", text))
+        job->SetComment(text.c_str());
+    const COXParserElement* calls = ScoreFile::FindChild(element, "calls");
+    LONG callId = 0;
+    for (int i = 0; calls && i < calls->GetObjectCount(); ++i) {
+        const COXParserElement* child = AsElement(calls->GetObject(i));
+        if (!child)
+            continue;
+        if (strcmp(child->GetName(), "call_id") == 0) {
+            callId = ScoreFile::ToInteger(OwnText(child));
+        } else if (strcmp(child->GetName(), "file") == 0) {
+            CArchiveFileListEntry file;
+            file.SetPath(OwnText(child).c_str());
+            file.m_startTime = callId;
+            job->AddFile(file);
+        }
+    }
+    const COXParserElement* skipped = ScoreFile::FindChild(element, "skipped");
+    for (int i = 0; skipped && i < skipped->GetObjectCount(); ++i) {
+        const COXParserElement* child = AsElement(skipped->GetObject(i));
+        if (child && strcmp(child->GetName(), "file") == 0)
+            job->AddSkippedFile(OwnText(child).c_str());
+    }
+    return job;
+}
+
+std::string CArchiveLogger::JobKey(const CJobArchListEntry& job) {
+    // The calls go in as a hash: a key stays short however many a job holds.
+    unsigned long long hash = 14695981039346656037ULL;
+    auto mix = [&hash](const void* bytes, size_t size) {
+        for (size_t i = 0; i < size; ++i) {
+            hash ^= static_cast<const unsigned char*>(bytes)[i];
+            hash *= 1099511628211ULL;
+        }
+    };
+    for (int i = 0; i < job.GetFileCount(); ++i) {
+        const CKWFileListEntry* file = job.GetFile(i);
+        const LONG callId = file->GetStartTime();
+        mix(&callId, sizeof callId);
+        mix(file->GetPath(), strlen(file->GetPath()) + 1);
+    }
+    return ScoreFile::Format("%d|%d|%d|%llx|", static_cast<int>(job.GetTime()),
+                             job.GetArchiveType(), job.GetFileCount(), hash) +
+           job.GetTarget();
+}
+
+void CArchiveLogger::AddSynced(const CJobArchListEntry& job, SyncedJobs& synced) {
+    synced.emplace(JobKey(job), CKWString(job.GetComment()));
+}
+
+void CArchiveLogger::MergeFile(JobList& file) {
+    CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);
+    CExclusiveGuard jobsGuard(&m_jobsLock);
+    std::map<std::string, std::vector<size_t>> ours, theirs;
+    for (size_t i = 0; i < m_jobs.size(); ++i)
+        ours[JobKey(*m_jobs[i])].push_back(i);
+    for (size_t i = 0; i < file.size(); ++i)
+        theirs[JobKey(*file[i])].push_back(i);
+    std::set<std::string> keys;
+    for (const auto& entry : ours)
+        keys.insert(entry.first);
+    for (const auto& entry : theirs)
+        keys.insert(entry.first);
+
+    std::vector<bool> dropped(m_jobs.size(), false);
+    std::vector<bool> taken(file.size(), false);
+    for (const std::string& key : keys) {
+        const std::vector<size_t>& mine = ours[key];
+        const std::vector<size_t>& others = theirs[key];
+        const auto synced = m_synced.equal_range(key);
+        const size_t kept =
+            KeptCount(static_cast<size_t>(std::distance(synced.first, synced.second)), mine.size(),
+                      others.size());
+        // Ours beyond those kept were deleted in another program; theirs
+        // beyond ours were made there.
+        for (size_t i = kept; i < mine.size(); ++i)
+            dropped[mine[i]] = true;
+        for (size_t i = 0; i + mine.size() < kept && i < others.size(); ++i)
+            taken[others[i]] = true;
+        // A comment edited only in another program takes that program's text.
+        if (synced.first == synced.second)
+            continue;
+        const CKWString& before = synced.first->second;
+        for (size_t i = 0; i < mine.size() && i < others.size() && i < kept; ++i) {
+            CJobArchListEntry& job = *m_jobs[mine[i]];
+            if (strcmp(job.GetComment(), before) == 0)
+                job.SetComment(file[others[i]]->GetComment());
+        }
+    }
+
+    JobList merged;
+    for (size_t i = 0; i < m_jobs.size(); ++i) {
+        if (dropped[i])
+            m_retired.push_back(std::move(m_jobs[i]));
+        else
+            merged.push_back(std::move(m_jobs[i]));
+    }
+    for (size_t i = 0; i < file.size(); ++i)
+        if (taken[i])
+            merged.push_back(std::move(file[i]));
+    m_jobs.swap(merged);
+    m_cursor = std::min(m_cursor, m_jobs.size());
+    RebuildIndex();
+}
+
+std::string CArchiveLogger::Serialize(SyncedJobs& written) const {
+    std::string out = std::string("<Root>") + kLineEnd;
+    CSharedGuard guard(&m_jobsLock);
+    for (const auto& job : m_jobs) {
+        AddSynced(*job, written);
+        // The id stays unquoted: older readers take it as an integer attribute.
+        out += ScoreFile::Format("   <entry id = %d>", static_cast<int>(job->GetTime())) + kLineEnd;
+        out += "      <target>" + EscapeMarkup(job->GetTarget(), EMarkupQuotes::Escaped) +
+               "</target>" + kLineEnd;
+        out += "      <datetime>" + EscapeMarkup(job->GetDateTimeText(), EMarkupQuotes::Escaped) +
+               "</datetime>" + kLineEnd;
+        out += std::string("      <archiver>") + GetArchiverName(job->GetArchiveType()) +
+               "</archiver>" + kLineEnd;
+        out += ScoreFile::Format("      <callcount>%d</callcount>", job->GetCallCount()) + kLineEnd;
+        out += "      <comment>" + EscapeMarkup(job->GetComment(), EMarkupQuotes::Escaped) +
+               "</comment>" + kLineEnd;
+        out += std::string("      <calls>") + kLineEnd;
+        for (int i = 0; i < job->GetFileCount(); ++i) {
+            const CKWFileListEntry* file = job->GetFile(i);
+            out += ScoreFile::Format("         <call_id>%d</call_id>",
+                                     static_cast<int>(file->GetStartTime())) +
+                   kLineEnd;
+            out += "         <file>" + EscapeMarkup(file->GetPath(), EMarkupQuotes::Escaped) +
+                   "</file>" + kLineEnd;
+        }
+        out += std::string("      </calls>") + kLineEnd;
+        // Only a job that left files out has the element, which older
+        // readers pass over.
+        if (!job->GetSkippedFiles().empty()) {
+            out += std::string("      <skipped>") + kLineEnd;
+            for (const CKWString& path : job->GetSkippedFiles())
+                out += "         <file>" + EscapeMarkup(path, EMarkupQuotes::Escaped) + "</file>" +
+                       kLineEnd;
+            out += std::string("      </skipped>") + kLineEnd;
+        }
+        out += std::string("   </entry>") + kLineEnd;
+    }
+    out += std::string("</Root>") + kLineEnd;
+    return out;
+}
+
+bool CArchiveLogger::Save() {
+    CExclusiveGuard saving(&m_saveLock);
+    m_saveError.Empty();
+    const CKWString path = GetFilePath();
+    CKWString reason;
+    CCrossProcessLock lock;
+    if (!lock.Acquire(LockPath(), m_lockWaitMs)) {
+        if (lock.GetError() == ERROR_SHARING_VIOLATION)
+            reason.Format("another program has held its lock (%s) for more than %u seconds",
+                          static_cast<const char*>(LockPath()),
+                          static_cast<unsigned>(m_lockWaitMs / 1000));
+        else
+            reason.Format("its lock %s cannot be made (%s)", static_cast<const char*>(LockPath()),
+                          static_cast<const char*>(SystemMessage(lock.GetError())));
+    } else if (IsFolder(path)) {
+        reason = "a folder stands at its path";
+    } else {
+        // What other programs wrote since this one last read or wrote the
+        // file. A file that does not parse has nothing to merge: the
+        // replacement sets it aside.
+        JobList file;
+        if (ReadFile(path, file))
+            MergeFile(file);
+        SyncedJobs written;
+        const std::string text = Serialize(written);
+        // An emptied log is written too: the jobs the user removed must not come back.
+        DWORD error = 0;
+        if (ScoreFile::Replace(path, text, &error)) {
+            m_synced.swap(written);
+            return true;
+        }
+        reason = error != 0 ? SystemMessage(error)
+                            : CKWString("the file there is read-only or cannot be read");
+    }
+    m_saveError.Format("The archive log %s could not be saved: %s.", static_cast<const char*>(path),
+                       static_cast<const char*>(reason));
+    KWTRACE_ERROR(("%s", static_cast<const char*>(m_saveError)));
+    return false;
+}
+
+CKWString CArchiveLogger::GetSaveError() const {
+    CExclusiveGuard guard(&m_saveLock);
+    return m_saveError;
+}
