@@ -292,6 +292,7 @@ DWORD CArchiveManager::Run() {
         // A run treats only its own files, never those of an earlier run.
         m_archived.clear();
         m_skipped.clear();
+        m_deleted.clear();
         if (!m_jobs.empty()) {
             m_progress.handed = 0;
             m_progress.archived = 0;
@@ -598,6 +599,7 @@ CKWString CArchiveManager::BuildSubfolder(const char* path, const CKWFileListEnt
 
 void CArchiveManager::ProcessOriginals(CJobArchListEntry* job) {
     CJobArchListEntry* target = job ? job : m_currentJob;
+    m_deleted.clear();
     if (!target)
         return;
     const int processing = target->GetMediaProcessing();
@@ -615,7 +617,9 @@ void CArchiveManager::ProcessOriginals(CJobArchListEntry* job) {
             continue;
         if (processing == kMediaDelete) {
             KWTRACE(("Archiver: Deleted file %s", path));
-            if (!::DeleteFileA(path))
+            if (::DeleteFileA(path))
+                m_deleted.push_back(path);
+            else
                 KWTRACE_ERROR(("Archiver: File %s cannot be deleted\n", path));
         } else {
             StripAudio(path);

@@ -88,6 +88,9 @@ public:
     // current job's when job is null), each only when this run's archive
     // confirmed it and it is still the file that was confirmed.
     void ProcessOriginals(CJobArchListEntry* job);
+    // The originals that the last ProcessOriginals deleted: the windows take
+    // them out of the open lists once the run has ended.
+    const std::vector<CKWString>& GetDeletedOriginals() const { return m_deleted; }
     void ClearJobs();
     void ClearArchivedFiles();
     // Stops a running worker and waits for it; no lock, so callable while a
@@ -130,6 +133,7 @@ private:
     std::vector<std::unique_ptr<CJobArchListEntry>> m_jobs;
     std::vector<std::unique_ptr<CArchiveFileListEntry>> m_archived;
     std::vector<CKWString> m_skipped;
+    std::vector<CKWString> m_deleted;
     std::unique_ptr<CKWLoggedSemaphore> m_lock;
     SArchiveProgress m_progress = {0, 0, 0, 0.0};
     CJobArchListEntry* m_currentJob = nullptr;

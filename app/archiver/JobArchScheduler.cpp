@@ -215,6 +215,7 @@ void CJobArchScheduler::RunScheduledJob() {
         job.AddFile(folder);
     }
     m_sourceCount = m_space.GetSize();
+    m_runProblem.Empty();
     job.SetTarget(GetJobTarget());
     job.SetCallCount(m_sourceCount);
     job.SetMediaProcessing(m_mediaProcessing);
@@ -260,7 +261,15 @@ void CJobArchScheduler::Done(CJobArchListEntry* job) {
     CArchiveLogger* log = CArchiveLogger::GetInstance();
     log->AddJob(*job);
     // The log is on disk before any original goes: whatever happens to the
-    // process, it tells where the recordings went.
-    log->Save();
-    manager->ProcessOriginals(job);
+    // process, it tells where the recordings went. Without it the originals
+    // stay, and the job stays in the log in memory for its next save.
+    if (log->Save()) {
+        manager->ProcessOriginals(job);
+        return;
+    }
+    m_runProblem = log->GetSaveError();
+    if (job->GetMediaProcessing() == kMediaDelete)
+        m_runProblem += " The original calls were not deleted.";
+    else if (job->GetMediaProcessing() == kMediaRemoveAudio)
+        m_runProblem += " The audio of the original calls was not removed.";
 }

@@ -41,6 +41,10 @@ public:
     // Queues the job on the archive manager and starts it; nothing when the
     // manager is running another job.
     void RunScheduledJob();
+    // What went wrong in the last run in a way that its outcome must tell
+    // (the log could not be saved, so the originals stayed); empty when
+    // nothing did. Read once the run has ended.
+    CKWString GetRunProblem() const { return m_runProblem; }
     CKWString GetJobTarget();
 
     int IsEnabled() const { return m_enabled; }
@@ -130,7 +134,8 @@ private:
     // file keeps this beside the run time (a file of an older version lacks
     // it).
     LONG m_timeOfDay = -1;
-    CKWString m_path; // empty: "schedule.xml" in the all-users configuration folder
+    CKWString m_path;       // empty: "schedule.xml" in the all-users configuration folder
+    CKWString m_runProblem; // written by the worker's Done
 
     static CJobArchScheduler* s_instance;
 };

@@ -7,6 +7,7 @@
 #include "ArchiveRes.h"
 #include "ArchiveTypes.h"
 #include "JobArchListEntry.h"
+#include "RecordingChanges.h"
 
 CArchivePageDeleteConfirm::CArchivePageDeleteConfirm()
     : CArchivePanelDlg(IDD_ARCH_DELETE_CONFIRM) {}
@@ -52,12 +53,17 @@ BOOL CArchiveWizardPageDeleteConfirm::OnKillActive() {
         if (pJob != nullptr && pJob->GetFileCount() > 0) {
             // The log is on disk before any original goes: whatever ends the
             // program from here on, it tells where the calls went.
-            if (CArchiveLogger::GetInstance()->Save())
+            if (CArchiveLogger::GetInstance()->Save()) {
                 pManager->ProcessOriginals(pJob);
-            else
-                AfxMessageBox("The archive log could not be saved.\nThe original calls were "
-                              "not modified.",
-                              MB_OK | MB_ICONEXCLAMATION);
+                // The deleted calls leave every open list, this one's too.
+                for (const CKWString& path : pManager->GetDeletedOriginals())
+                    FanOutRecordingChange(kRecordingDeleted, path);
+            } else {
+                const CString text = CString(static_cast<const char*>(
+                                         CArchiveLogger::GetInstance()->GetSaveError())) +
+                                     "\nThe original calls were not modified.";
+                AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+            }
         }
         m_done = true;
     }

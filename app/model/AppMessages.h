@@ -19,6 +19,9 @@
 #define WM_CALL_SCORED (WM_APP + 0x2046)
 // wParam: a heap copy of the search criteria; posted.
 #define WM_RESCAN_FOLDERS (WM_APP + 0x2047)
+// No parameters; posted when the frame shows again with the outcome of a
+// scheduled archive run that ended while it could not be seen.
+#define WM_SHOW_ARCHIVE_OUTCOME (WM_APP + 0x2048)
 
 static_assert(WM_CREATE_RECORDING_LIST == 0xA041 && WM_RESCAN_FOLDERS == 0xA047,
               "the private messages keep their numbers");

@@ -464,7 +464,7 @@ void CPlayerForm::OnDropFiles(HDROP hDropInfo) {
 void CPlayerForm::Play() {
     // Without a recording the engine's object may still name the last file:
     // a press of Play must not record a play of it.
-    if (!IsRecordingLoaded())
+    if (!IsRecordingLoaded() || CPlayerSession::GetInstance().EjectIfGone())
         return;
     CPlaybackManager* pEngine = CPlaybackManager::GetInstance();
     if (pEngine->IsReadyToPlay()) {

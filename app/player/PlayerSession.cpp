@@ -2,9 +2,13 @@
 #include "PlayerSession.h"
 
 #include "PlayerForm.h"
+#include "PlayerRes.h"
 
 #include "Common/KWString.h"
 #include "Common/PlaybackManager.h"
+
+#include "framework/File.h"
+#include "framework/WinApp.h"
 
 CPlayerSession& CPlayerSession::GetInstance() {
     static CPlayerSession session;
@@ -39,7 +43,7 @@ bool CPlayerSession::ShowRecording(const char* path) {
 
 void CPlayerSession::PlayNow() {
     CPlaybackManager* pEngine = CPlaybackManager::GetInstance();
-    if (!pEngine->IsReadyToPlay())
+    if (!pEngine->IsReadyToPlay() || EjectIfGone())
         return;
     // The form starts the engine itself: a second start would only tell the
     // user again of a device that did not open.
@@ -54,6 +58,22 @@ bool CPlayerSession::PlayFromStart(const char* path) {
     if (!ShowRecording(path))
         return false;
     PlayNow();
+    return true;
+}
+
+bool CPlayerSession::EjectIfGone() {
+    CPlaybackManager* pEngine = CPlaybackManager::GetInstance();
+    if (!pEngine->IsLoaded())
+        return false;
+    // The engine plays what it read at the load: without this look a deleted
+    // recording would seem to play.
+    const CString path = pEngine->GetRecordFile()->GetPath();
+    if (KindOfPath(path) == PathKind::kFile)
+        return false;
+    Eject();
+    CString text;
+    text.Format(IDS_PLAYER_RECORDING_GONE, path.GetString());
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     return true;
 }
 

@@ -28,8 +28,13 @@ public:
     // and the form empty and answers false.
     bool ShowRecording(const char* path);
     // Plays what the engine holds when it is ready to: through the form,
-    // which also records the play, or with no form through the engine.
+    // which also records the play, or with no form through the engine. A
+    // recording whose file has gone is not played: see EjectIfGone.
     void PlayNow();
+    // When the file of the recording the engine holds is no longer there
+    // (deleted or moved since it was loaded), tells the user, empties the
+    // engine and the form, and answers true.
+    bool EjectIfGone();
     // Loads the recording afresh and plays it from its start; false, with the
     // engine and the form empty, when it does not load.
     bool PlayFromStart(const char* path);

@@ -38,3 +38,4 @@
 #define IDS_PLAYER_LOAD_FAILED 3608   // %s: the recording's path
 #define IDS_PLAYER_HEADER_FAILED 3609 // %s: the recording's path
 #define IDS_PLAYER_NO_HOTLIST 3610
+#define IDS_PLAYER_RECORDING_GONE 3611 // %s: the recording's path

@@ -123,6 +123,7 @@ ON_MESSAGE(WM_RELOAD_HOTLISTS, &CMainFrame::OnReloadHotLists)
 ON_MESSAGE(WM_RELOAD_SHORTCUTS, &CMainFrame::OnReloadShortcuts)
 ON_MESSAGE(WM_CALL_SCORED, &CMainFrame::OnCallScored)
 ON_MESSAGE(WM_RESCAN_FOLDERS, &CMainFrame::OnRescanFolders)
+ON_MESSAGE(WM_SHOW_ARCHIVE_OUTCOME, &CMainFrame::OnShowArchiveOutcome)
 ON_MESSAGE(MM_WOM_DONE, &CMainFrame::OnWaveOutDone)
 ON_COMMAND(ID_CREATE_LIST, &CMainFrame::OnCreateList)
 ON_COMMAND(ID_FILE_NEW, &CMainFrame::OnFileNew)
@@ -238,6 +239,9 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             RecalcLayout();
         }
     }
+    if (message == WM_WINDOWPOSCHANGED && !m_pendingArchiveOutcome.IsEmpty() && IsWindowVisible() &&
+        !IsIconic())
+        PostMessage(WM_SHOW_ARCHIVE_OUTCOME);
     return CMainFrameBase::WindowProc(message, wParam, lParam);
 }
 

@@ -136,6 +136,10 @@ private:
     // Until the frame first shows, its layout waits (RecalcLayout).
     bool m_bShownOnce = false;
     bool m_bLayoutPending = false;
+    // The outcome of a scheduled archive run that ended while the frame was
+    // hidden or minimised: shown, and emptied, when the frame shows again.
+    CString m_pendingArchiveOutcome;
+    UINT m_pendingArchiveIcon = 0;
 
     static SArchiveHooks s_archiveHooks;
 
@@ -197,6 +201,9 @@ private:
     // dialog, whose modal loop runs on a thread of its own; that dialog's
     // result (IDOK when the run ended by itself).
     INT_PTR RunArchiveWithProgress();
+    // The outcome's message box now, or when the frame shows again.
+    void ShowArchiveOutcome(const CString& text, UINT icon);
+    afx_msg LRESULT OnShowArchiveOutcome(WPARAM wParam, LPARAM lParam);
     afx_msg void OnArchiveSettings();
     afx_msg void OnArchiveLogs();
     afx_msg void OnArchiveWrite(UINT nID);

@@ -14,6 +14,7 @@
 #include "ArchiveWizardStart.h"
 #include "JobArchScheduler.h"
 #include "ListViewArchiveCalls.h"
+#include "RecordingChanges.h"
 #include "ZelDorvaneView.h"
 #include "resource.h"
 
@@ -132,15 +133,49 @@ INT_PTR CMainFrame::RunArchiveWithProgress() {
         exitCode = static_cast<DWORD>(progress.DoModal());
     }
 
+    CArchiveManager* pManager = CArchiveManager::GetInstance();
     SArchiveProgress record;
-    CArchiveManager::GetInstance()->GetProgress(record);
+    pManager->GetProgress(record);
     CString text;
     text.Format(exitCode == IDOK ? "Archive Calls finished: %d (from %d) calls archived."
                                  : "Archive Calls cancelled: %d (from %d) calls archived.",
                 static_cast<int>(record.archived), static_cast<int>(record.handed));
+    // The recordings the run deleted leave every open list.
+    for (const CKWString& path : pManager->GetDeletedOriginals())
+        FanOutRecordingChange(kRecordingDeleted, path);
     RepaintListViews();
-    AfxMessageBox(text, exitCode == IDOK ? MB_ICONINFORMATION : MB_ICONEXCLAMATION);
+    const CKWString problem = CJobArchScheduler::GetInstance()->GetRunProblem();
+    if (!problem.IsEmpty())
+        text += CString("\n\n") + static_cast<const char*>(problem);
+    ShowArchiveOutcome(text, exitCode == IDOK && problem.IsEmpty() ? MB_ICONINFORMATION
+                                                                   : MB_ICONEXCLAMATION);
     return static_cast<INT_PTR>(exitCode);
+}
+
+void CMainFrame::ShowArchiveOutcome(const CString& text, UINT icon) {
+    // A box over a frame that cannot be seen goes unseen too (or shows alone
+    // in front of whatever the user does): it waits for the frame, with the
+    // outcomes of any runs before it that still wait.
+    if (!IsWindowVisible() || IsIconic()) {
+        if (!m_pendingArchiveOutcome.IsEmpty())
+            m_pendingArchiveOutcome += "\n\n";
+        m_pendingArchiveOutcome += text;
+        if (m_pendingArchiveIcon != MB_ICONEXCLAMATION)
+            m_pendingArchiveIcon = icon;
+        return;
+    }
+    AfxMessageBox(text, icon);
+}
+
+LRESULT CMainFrame::OnShowArchiveOutcome(WPARAM, LPARAM) {
+    if (m_pendingArchiveOutcome.IsEmpty() || !IsWindowVisible() || IsIconic())
+        return 0;
+    const CString text = m_pendingArchiveOutcome;
+    const UINT icon = m_pendingArchiveIcon;
+    m_pendingArchiveOutcome.Empty();
+    m_pendingArchiveIcon = 0;
+    AfxMessageBox(text, icon);
+    return 0;
 }
 
 INT_PTR CMainFrame::OpenArchiveSettings(int page) {

@@ -1,7 +1,7 @@
 // SkinnedAnsweringApp.h: CSkinnedAnsweringApp, the application object of the
 // tests of windows that need the program's skinned application: message boxes
-// are answered from a queue (IDNO when it is empty) and every prompt is kept,
-// as CAnsweringApp does for a plain application.
+// are answered from a queue (IDNO when it is empty) and every prompt is kept
+// with its icon, as CAnsweringApp does for a plain application.
 #pragma once
 
 #include "toolkit/OXSkinnedApp.h"
@@ -12,8 +12,9 @@
 
 class CSkinnedAnsweringApp : public COXSkinnedApp {
 public:
-    int DoMessageBox(LPCTSTR lpszPrompt, UINT, UINT) override {
+    int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT) override {
         m_prompts.push_back(lpszPrompt != nullptr ? lpszPrompt : "");
+        m_icons.push_back(nType & MB_ICONMASK);
         if (m_answers.empty())
             return IDNO;
         const int answer = m_answers.front();
@@ -23,4 +24,5 @@ public:
 
     std::deque<int> m_answers;
     std::vector<std::string> m_prompts;
+    std::vector<UINT> m_icons; // MB_ICON* of each prompt
 };

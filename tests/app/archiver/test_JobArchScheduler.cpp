@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -764,6 +765,81 @@ TEST_F(ScheduledDiskRun, ARunThatArchivesNothingSavesTheScheduleAndLogsNothing) 
     EXPECT_FALSE(FileExists(m_temp.File("archive.log")));
     EXPECT_NE(std::string::npos,
               ReadWholeFile(Path()).find("<LastJobTime>1778422029</LastJobTime>"));
+}
+
+// Fills the file system at folder (a Win32 path with its trailing backslash)
+// with one file until a write fails.
+void FillUp(const std::string& folder) {
+    HANDLE file = CreateFileA((folder + "filler").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    const std::string block(4096, 'x');
+    DWORD written = 0;
+    while (WriteFile(file, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) &&
+           written == block.size()) {
+    }
+    CloseHandle(file);
+}
+
+// The log is on disk before any original goes: a log that cannot be saved (a
+// folder at its path, a full disk) leaves every original where it was, and the
+// run's outcome says why. The job stays in the log in memory, and its next
+// save writes it.
+TEST_F(ScheduledDiskRun, AnUnsavableLogLeavesTheOriginalsAndTheRunSaysWhy) {
+    for (const char* cause : {"a folder at the log's path", "a full disk"}) {
+        SCOPED_TRACE(cause);
+        const bool fullDisk = std::string(cause) == "a full disk";
+        std::unique_ptr<CSmallFileSystem> disk;
+        std::string log = m_temp.File("archive.log");
+        if (fullDisk) {
+            disk.reset(new CSmallFileSystem(m_temp, "full", "64k"));
+            if (!disk->Mounted()) {
+                std::printf("skipped the full disk: it could not be mounted (%s)\n",
+                            disk->Error().c_str());
+                continue;
+            }
+            log = disk->Path() + "archive.log";
+            FillUp(disk->Path());
+        } else {
+            ASSERT_TRUE(CreateDirectoryA(log.c_str(), nullptr));
+        }
+        CArchiveLogger::DeleteInstance();
+        CArchiveLogger::GetInstance()->SetFilePath(log.c_str());
+        const std::string a = AddRecording("A\\2101-kept.zel", 1767225601);
+        m_schedule->GetArchiveSpace().RemoveAll();
+        m_schedule->AddSpaceFolder(Folder("A").c_str());
+        m_schedule->SetMediaProcessing(1);
+        RunAndWait();
+
+        EXPECT_EQ(m_bytes[a], ReadWholeFile(a)) << "the original stays";
+        const std::string problem(m_schedule->GetRunProblem());
+        EXPECT_NE(std::string::npos, problem.find("The archive log " + log + " could not be saved"))
+            << problem;
+        // The system's own words for a full disk ("Disk full" under Wine).
+        std::string lower = problem;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        EXPECT_NE(std::string::npos, lower.find(fullDisk ? "disk" : "a folder stands at its path"))
+            << problem;
+        EXPECT_NE(std::string::npos, problem.find("The original calls were not deleted."))
+            << problem;
+        EXPECT_EQ(1, CArchiveLogger::GetInstance()->GetJobCount());
+
+        // Once the log can be written again, its next save holds the job.
+        if (fullDisk)
+            ASSERT_TRUE(DeleteFileA((disk->Path() + "filler").c_str()));
+        else
+            ASSERT_TRUE(RemoveDirectoryA(log.c_str()));
+        EXPECT_TRUE(CArchiveLogger::GetInstance()->Save());
+        EXPECT_NE(std::string::npos, ReadWholeFile(log).find(a));
+        CArchiveLogger::DeleteInstance();
+        DeleteFileA(log.c_str());
+        RemoveFolderTree(m_temp.File("archive\\Job"));
+    }
+    // A run whose log is saved tells of no problem.
+    CArchiveLogger::GetInstance()->SetFilePath(m_temp.File("archive.log").c_str());
+    RunAndWait();
+    EXPECT_EQ("", std::string(m_schedule->GetRunProblem()));
 }
 
 TEST_F(ScheduledDiskRun, EachRunLogsAndTreatsOnlyItsOwnFiles) {

@@ -203,6 +203,50 @@ TEST_F(PlayerSessionTest, PlayFromStartLoadsAfreshAndAFailedLoadLeavesAllEmpty) 
     EXPECT_EQ(1u, PlaysPosted().size());
 }
 
+// A recording deleted while the engine holds it (an archive run that deletes
+// the originals, another program) is not played from what the engine read:
+// the user is told, and the engine and the form let it go.
+TEST_F(PlayerSessionTest, PlayingARecordingWhoseFileWentSaysSoAndLetsItGo) {
+    CAudioCapture capture;
+    const struct Case {
+        const char* what;
+        bool withForm;
+        bool playButton; // the form's Play button, else the session's PlayNow
+    } cases[] = {
+        {"the session with the form", true, false},
+        {"the session without a form", false, false},
+        {"the form's Play button", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string gone = Write("4005-gone.zel", MakeZel(4, RecordingFields(), 5));
+        theApp.m_prompts.clear();
+        m_pFrame->m_posted.clear();
+        const int historyBefore = CCallHistory::GetInstance()->GetCount();
+        ASSERT_TRUE(Session().ShowRecording(gone.c_str()));
+        ASSERT_TRUE(::DeleteFileA(gone.c_str()));
+        if (!c.withForm)
+            Session().RemovePlayerForm(m_pForm);
+        if (c.playButton)
+            m_pForm->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PLAY, BN_CLICKED));
+        else
+            Session().PlayNow();
+
+        EXPECT_FALSE(Engine()->IsPlaying());
+        EXPECT_FALSE(Engine()->IsLoaded());
+        ASSERT_EQ(1u, theApp.m_prompts.size());
+        EXPECT_NE(std::string::npos, theApp.m_prompts[0].find("no longer there"))
+            << theApp.m_prompts[0];
+        EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(gone)) << theApp.m_prompts[0];
+        EXPECT_TRUE(PlaysPosted().empty());
+        EXPECT_EQ(historyBefore, CCallHistory::GetInstance()->GetCount());
+        if (c.withForm) {
+            EXPECT_EQ("", Title());
+        }
+        Session().SetPlayerForm(m_pForm);
+    }
+}
+
 // The scoring's play mode plays each call from its start: a device that does
 // not open is reported once, since the form starts the engine and nothing
 // starts it a second time.

@@ -1,8 +1,10 @@
-// Tests of the main frame's archiving without a run: the hooks it gets at
-// start-up arm timer 3 from the schedule, Settings and View Logs open the sheet
-// "Quarrit Settings and Logs" on their pages, Run Scheduled Now asks first when
-// the schedule is off, and the countdown's snooze and exit set timer 3 and
-// record the skipped run. The dialogs run modally, driven by scripts.
+// Tests of the main frame's archiving: the hooks it gets at start-up arm timer
+// 3 from the schedule, Settings and View Logs open the sheet "Quarrit Settings
+// and Logs" on their pages, Run Scheduled Now asks first when the schedule is
+// off, and the countdown's snooze and exit set timer 3 and record the skipped
+// run. A scheduled run that deletes its originals takes them out of every open
+// list; one whose log cannot be saved keeps them and tells why, when the frame
+// shows if it was minimised. The dialogs run modally, driven by scripts.
 #include "native/gtest.h"
 
 #include "ArchiveLogger.h"
@@ -16,16 +18,22 @@
 #include "ZelDorvaneView.h"
 #include "resource.h"
 
+#include "ScoredFileListEntry.h"
+
 #include "tests/app/SkinnedAnsweringApp.h"
 #include "tests/app/StoreTestFolders.h"
 #include "tests/support/MdiScaffold.h"
+#include "tests/support/RecordingFixtures.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/UiScript.h"
 
 #include "framework/Ole.h"
 
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,6 +71,7 @@ protected:
         ASSERT_TRUE(AfxOleInit());
         theApp.SetCurrentSkin("Office 2003");
         theApp.m_prompts.clear();
+        theApp.m_icons.clear();
         theApp.m_answers.clear();
         m_pFolders = std::make_unique<CStoreTestFolders>("FrameArchiving");
         CSettings::GetInstance()->Load();
@@ -107,6 +116,75 @@ protected:
     static LONGLONG DaysAhead(int days) {
         return static_cast<LONGLONG>(time(nullptr)) + days * 86400LL;
     }
+
+    // A recording of the test's folder, below sub.
+    std::string Recording(const std::string& sub, const std::string& name, int32_t startTime) {
+        RecordingFields fields;
+        fields.userId = "2101";
+        fields.startTime = startTime;
+        fields.duration = 5;
+        ::CreateDirectoryA(m_files.File(sub).c_str(), nullptr);
+        const std::string path = m_files.File(sub + "\\" + name);
+        EXPECT_TRUE(WriteWholeFile(path, MakeRecord(fields) + std::string(4000, 'a')));
+        return path;
+    }
+    // A new list window of the frame showing these recordings.
+    CZelDorvaneView* OpenList(const std::vector<std::string>& paths) {
+        m_pFrame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+        CZelDorvaneView* pView = m_pFrame->GetActiveListView();
+        if (pView == nullptr)
+            return nullptr;
+        for (const std::string& path : paths) {
+            CScoredFileListEntry* pEntry = new CScoredFileListEntry;
+            pEntry->SetPath(path.c_str());
+            pEntry->LoadHeader("");
+            if (!pView->GetDocument()->AddRecording(pEntry, TRUE))
+                delete pEntry;
+        }
+        pView->ShowList(CZelDorvaneDoc::kCustomList, CKWString());
+        return pView;
+    }
+    static std::vector<std::string> Listed(CZelDorvaneView* pView) {
+        std::vector<std::string> paths;
+        for (int i = 0; i < pView->GetDocument()->GetRecordingCount(); ++i)
+            paths.push_back(pView->GetDocument()->GetRecording(i)->GetPath());
+        return paths;
+    }
+    // The scheduled job in the schedule's file, which the countdown reads: the
+    // folder space deleted after it is archived to a folder of the test's own.
+    void ScheduleDeleting(const std::string& space) {
+        CJobArchScheduler* pSchedule = CJobArchScheduler::GetInstance();
+        pSchedule->GetArchiveSpace().RemoveAll();
+        pSchedule->AddSpaceFolder(space.c_str());
+        pSchedule->SetEnabled(1);
+        pSchedule->SetArchiveType(1);
+        pSchedule->SetMediaProcessing(1);
+        pSchedule->SetStructureType(0);
+        pSchedule->SetThreshold(0, 0);
+        pSchedule->SetArchivePath(m_archive.Path().c_str());
+        pSchedule->SetArchiveName("Job");
+        ASSERT_TRUE(pSchedule->SaveSchedule());
+    }
+    // Run Scheduled Now, started from its countdown; before is done first
+    // once the countdown shows. Returns once the run's outcome is told.
+    void RunScheduledNow(const std::function<void()>& before = nullptr) {
+        HWND hCountdown = nullptr;
+        CUiScript script(
+            [&] { ::PostMessageA(hCountdown, WM_COMMAND, IDCANCEL, 0); },
+            {[&] { return (hCountdown = FindThreadDialog(m_pFrame->m_hWnd)) != nullptr; },
+             [&] {
+                 if (before)
+                     before();
+                 ::SendMessageA(::GetDlgItem(hCountdown, IDC_ARCH_START_NOW), BM_CLICK, 0, 0);
+                 return true;
+             }});
+        m_pFrame->SendMessage(WM_COMMAND, ID_RUN_SCHEDULED_NOW);
+        EXPECT_TRUE(script.Finished());
+        EXPECT_FALSE(CArchiveManager::GetInstance()->IsRunning());
+    }
+
+    CTempFolder m_files;
+    CTempFolder m_archive;
 
     std::unique_ptr<CStoreTestFolders> m_pFolders;
     CMdiScaffold m_scaffold;
@@ -318,6 +396,65 @@ TEST_F(MainFrameArchivingTest, TheCountdownSnoozesOrSkipsTheRun) {
         EXPECT_TRUE(theApp.m_prompts.empty());
         EXPECT_FALSE(CArchiveManager::GetInstance()->IsRunning());
     }
+}
+
+// Whatever list shows them, the recordings a scheduled run deleted leave it.
+TEST_F(MainFrameArchivingTest, AScheduledDeleteTakesTheCallsOutOfEveryOpenList) {
+    const std::string first = Recording("space", "2101-first.zel", 1767225601);
+    const std::string second = Recording("space", "2101-second.zel", 1767225602);
+    const std::string other = Recording("elsewhere", "2101-other.zel", 1767225603);
+    StoreSchedule(1, DaysAhead(3));
+    MakeFrame();
+    ScheduleDeleting(m_files.File("space"));
+    CZelDorvaneView* pAll = OpenList({first, other, second});
+    CZelDorvaneView* pOne = OpenList({second});
+    ASSERT_NE(nullptr, pAll);
+    ASSERT_NE(nullptr, pOne);
+    RunScheduledNow();
+    EXPECT_FALSE(FileExists(first));
+    EXPECT_FALSE(FileExists(second));
+    EXPECT_EQ(std::vector<std::string>{"Archive Calls finished: 2 (from 2) calls archived."},
+              theApp.m_prompts);
+    EXPECT_EQ(std::vector<std::string>{other}, Listed(pAll));
+    EXPECT_EQ(1, pAll->GetList().GetItemCount());
+    EXPECT_TRUE(Listed(pOne).empty());
+    EXPECT_EQ(0, pOne->GetList().GetItemCount());
+}
+
+// A log that cannot be saved keeps every original, and the run's outcome says
+// why; a frame minimised while the run ends shows it when it is restored.
+TEST_F(MainFrameArchivingTest, AnUnsavableLogKeepsTheCallsAndTheOutcomeWaitsForTheFrame) {
+    const std::string first = Recording("space", "2101-first.zel", 1767225601);
+    StoreSchedule(1, DaysAhead(3));
+    MakeFrame();
+    ScheduleDeleting(m_files.File("space"));
+    const std::string log = m_files.File("archive.log");
+    ASSERT_TRUE(::CreateDirectoryA(log.c_str(), nullptr));
+    CArchiveLogger::GetInstance()->SetFilePath(log.c_str());
+    CZelDorvaneView* pView = OpenList({first});
+    ASSERT_NE(nullptr, pView);
+    RunScheduledNow([&] { m_pFrame->ShowWindow(SW_MINIMIZE); });
+    PumpPending();
+    EXPECT_TRUE(FileExists(first));
+    EXPECT_EQ(std::vector<std::string>{first}, Listed(pView));
+    EXPECT_TRUE(theApp.m_prompts.empty()) << "no box while the frame is minimised";
+
+    m_pFrame->ShowWindow(SW_RESTORE);
+    EXPECT_TRUE(PumpUntil([] { return !theApp.m_prompts.empty(); }));
+    ASSERT_EQ(1u, theApp.m_prompts.size());
+    const std::string& text = theApp.m_prompts[0];
+    EXPECT_EQ(0u, text.find("Archive Calls finished: 1 (from 1) calls archived.\n\n")) << text;
+    EXPECT_NE(std::string::npos,
+              text.find("The archive log " + log +
+                        " could not be saved: a folder stands at its path. The original calls "
+                        "were not deleted."))
+        << text;
+    EXPECT_EQ(static_cast<UINT>(MB_ICONEXCLAMATION), theApp.m_icons[0]);
+    // Shown once.
+    m_pFrame->ShowWindow(SW_MINIMIZE);
+    m_pFrame->ShowWindow(SW_RESTORE);
+    PumpPending();
+    EXPECT_EQ(1u, theApp.m_prompts.size());
 }
 
 } // namespace
