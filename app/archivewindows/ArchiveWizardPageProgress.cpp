@@ -156,12 +156,17 @@ void CArchiveWizardPageProgress::FinishRun() {
     pManager->GetArchivedFiles(files, false);
     m_archived = static_cast<int>(files.size());
     CJobArchListEntry* pJob = pManager->GetFirstJob();
+    // All the calls of a list are all the recordings its search found: those
+    // it could not list are not archived either, and the job names them.
+    const std::vector<std::string> leftOut = LeftOutOfList();
     if (pJob != nullptr) {
         // The job stands for what the archive holds: the log lists those calls
         // and only those may be deleted or stripped.
         pJob->ClearFiles();
         for (const CArchiveFileListEntry& file : files)
             pJob->AddFile(file);
+        for (const std::string& path : leftOut)
+            pJob->AddSkippedFile(path.c_str());
         pJob->SetCallCount(m_archived);
         if (m_archived > 0) {
             CArchiveLogger* pLogger = CArchiveLogger::GetInstance();
@@ -171,9 +176,23 @@ void CArchiveWizardPageProgress::FinishRun() {
         }
     }
     const int asked = m_job.GetFileCount();
-    if (m_archived < asked && m_panel.GetSafeHwnd() != nullptr) {
-        CString text;
+    CString text;
+    if (m_archived < asked)
         text.Format("The archive holds %d of the %d selected calls.", m_archived, asked);
-        m_panel.SetDlgItemText(IDC_ARCH_PROGRESS_TEXT, text);
+    if (!leftOut.empty()) {
+        CString more;
+        more.Format("%s%d recording(s) of the list's folder were not listed, so not archived: "
+                    "their paths have letters the code page lacks or are too long.",
+                    text.IsEmpty() ? "" : " ", static_cast<int>(leftOut.size()));
+        text += more;
     }
+    if (!text.IsEmpty() && m_panel.GetSafeHwnd() != nullptr)
+        m_panel.SetDlgItemText(IDC_ARCH_PROGRESS_TEXT, text);
+}
+
+std::vector<std::string> CArchiveWizardPageProgress::LeftOutOfList() const {
+    const CZelDorvaneDoc* pDoc = m_pCalls != nullptr ? m_pCalls->GetDocument() : nullptr;
+    if (pDoc == nullptr || ArchiveWizardState().selectionMode == kWizardSelectSelected)
+        return {};
+    return pDoc->GetLeftOutRecordings();
 }

@@ -15,6 +15,8 @@
 #include "framework/ProgressCtrl.h"
 
 #include <atomic>
+#include <string>
+#include <vector>
 
 class CArchivePageProgress : public CArchivePanelDlg {
 public:
@@ -55,6 +57,9 @@ private:
     void StartRun();
     // Takes the run's confirmed files into its job and logs it; once.
     void FinishRun();
+    // The recordings that the search of the list could not list, when the
+    // wizard archives all the list's calls (none for chosen calls).
+    std::vector<std::string> LeftOutOfList() const;
 
     CArchivePageProgress m_panel;
     // Where the worker posts; null while no run reports to this page.

@@ -11,6 +11,7 @@
 // bulk command or another search is kept and tried again a second later.
 #include "ZelDorvaneView.h"
 
+#include "LeftOutRecordings.h"
 #include "ListCommandsRes.h"
 #include "ProgressWnd.h"
 #include "SearchManager.h"
@@ -21,6 +22,7 @@
 
 #include "framework/WinApp.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -161,6 +163,8 @@ bool CZelDorvaneView::StartFolderSearch(const CKWArray<CKWString>& folders, bool
                            static_cast<const char*>(folders.GetAt(0))));
         else
             AfxMessageBox(IDS_NO_RECORDINGS_FOUND, MB_OK);
+        if (!fromWatcher)
+            ReportLeftOutRecordings(pManager->GetLeftOut());
         return false;
     }
     CString text;
@@ -230,6 +234,7 @@ void CZelDorvaneView::EndFolderSearch(bool found) {
     m_watcherSearch = false;
     CZelDorvaneDoc* pDoc = GetDocument();
     CSearchManager* pManager = CSearchManager::GetInstance();
+    std::vector<std::string> leftOut;
     if (found) {
         // A folder added to the list does not change the search the list
         // repeats on a refresh; a list without one takes this search's.
@@ -237,12 +242,23 @@ void CZelDorvaneView::EndFolderSearch(bool found) {
         // The watcher's list is replaced only now that the new contents exist.
         if (fromWatcher)
             pDoc->RemoveAll();
+        const std::vector<std::string> leftBefore = pDoc->GetLeftOutRecordings();
         pManager->TransferResults(pDoc);
         if (kept.GetSize() > 0)
             pDoc->SetSearchCriteria(kept);
         m_list.SetItemCount(0);
         pDoc->SortRecordings(m_sortColumn, m_sortDescending);
         ShowList(pDoc->GetListKind(), pDoc->GetSource());
+        // Once a search: the watcher's searches after each change in the
+        // folder name only the recordings that were not left out before.
+        leftOut = pDoc->GetLeftOutRecordings();
+        if (fromWatcher)
+            leftOut.erase(std::remove_if(leftOut.begin(), leftOut.end(),
+                                         [&](const std::string& path) {
+                                             return std::find(leftBefore.begin(), leftBefore.end(),
+                                                              path) != leftBefore.end();
+                                         }),
+                          leftOut.end());
     } else {
         pManager->Stop();
         if (fromWatcher)
@@ -252,6 +268,8 @@ void CZelDorvaneView::EndFolderSearch(bool found) {
     ::SetEvent(m_searchFinished);
     if (fromWatcher && found)
         OnRefresh();
+    // Last: the box's loop may meet the watcher's next change.
+    ReportLeftOutRecordings(leftOut);
 }
 
 // ---------------------------------------------------------------------------

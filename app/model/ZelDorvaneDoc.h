@@ -58,6 +58,12 @@ public:
     void SetReusable(BOOL reusable) { m_reusable = reusable; }
     const SearchCriteria* GetSearchCriteria() const { return &m_criteria; }
     void SetSearchCriteria(const SearchCriteria& criteria) { m_criteria = criteria; }
+    // The recordings that the search which filled the list found but could
+    // not list: the program cannot name them by a path of the ANSI code page
+    // (letters it lacks, or too long). Their paths as the code page spells
+    // them; the archive wizard names them as not archived.
+    const std::vector<std::string>& GetLeftOutRecordings() const { return m_leftOut; }
+    void SetLeftOutRecordings(const std::vector<std::string>& paths) { m_leftOut = paths; }
 
     int GetImportantCount() const { return m_importantCount; }
     int GetTotalDuration() const { return m_totalDuration; }
@@ -134,6 +140,7 @@ private:
     COXParser m_parser;
     BOOL m_reusable;
     SearchCriteria m_criteria;
+    std::vector<std::string> m_leftOut;
     CString m_readingPath; // the file being read, for the parse-error message
 
     DECLARE_MESSAGE_MAP()

@@ -98,6 +98,7 @@ void CSearchManager::Count() {
     m_error = 0;
     m_counted = 0;
     m_listing.clear();
+    m_leftOut.clear();
     for (int i = 0; i < m_criteria.GetSize(); ++i) {
         const CKWString& source = m_criteria.GetAt(i);
         if (source.IsEmpty() || GetFileAttributesA(source) == INVALID_FILE_ATTRIBUTES) {
@@ -105,8 +106,8 @@ void CSearchManager::Count() {
             m_error = 1;
             break;
         }
-        m_counted +=
-            ListRecordings(SourcePattern(source), m_criteria.IncludeSubFolders != 0, m_listing);
+        m_counted += ListRecordings(SourcePattern(source), m_criteria.IncludeSubFolders != 0,
+                                    m_listing, m_leftOut);
     }
     m_listingFresh = true;
 }
@@ -174,6 +175,7 @@ void CSearchManager::TransferResults(CZelDorvaneDoc* pDoc) {
     CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
     if (m_results.empty())
         return;
+    pDoc->SetLeftOutRecordings(m_leftOut);
     pDoc->SetSearchCriteria(m_criteria);
     for (CScoredFileListEntry* entry : m_results)
         if (!pDoc->AddRecording(entry, TRUE))

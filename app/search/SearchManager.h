@@ -43,9 +43,13 @@ public:
     // search must not begin meanwhile and clear them. User-interface thread.
     void SetResultsAwaited(bool awaited) { m_resultsAwaited = awaited; }
     bool AreResultsAwaited() const { return m_resultsAwaited; }
-    // Hands the results to the document (null: nothing changes). Waits for a
-    // running walk to end: callers ask IsWalking first.
+    // Hands the results to the document (null: nothing changes), with the
+    // recordings the count left out. Waits for a running walk to end: callers
+    // ask IsWalking first.
     void TransferResults(CZelDorvaneDoc* pDoc);
+    // The recordings that the last count found but could not list (see
+    // ListRecordings), in the order it found them.
+    const std::vector<std::string>& GetLeftOut() const { return m_leftOut; }
 
     // Clock used by the date rules, seconds since 1970; tests inject their own.
     using Clock = LONG (*)();
@@ -71,7 +75,8 @@ private:
     // What the last count found, in walk order; the walk judges it. Written
     // only while no walk runs.
     std::vector<ListedRecording> m_listing;
-    bool m_listingFresh = false; // counted, and no walk has used it yet
+    std::vector<std::string> m_leftOut; // written with m_listing
+    bool m_listingFresh = false;        // counted, and no walk has used it yet
     int m_sortColumn;
     int m_sortDescending;
     // Set by Start before the thread exists, cleared by the thread after it

@@ -6,6 +6,7 @@
 #include "RecordingReads.h"
 #include "ScoredFileListEntry.h"
 
+#include "Common/WidePath.h"
 #include "framework/File.h"
 #include "framework/FileTimes.h"
 
@@ -66,26 +67,44 @@ std::string FolderOfPattern(const std::string& pattern) {
     return separator == std::string::npos ? std::string() : pattern.substr(0, separator + 1);
 }
 
-bool IsDotEntry(const char* name) {
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-bool IsFolder(const WIN32_FIND_DATAA& found) {
+bool IsFolder(const WIN32_FIND_DATAW& found) {
     return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// Calls visit(found) for every item of the pattern but "." and "..", in the
-// order the file system reports them, until visit returns false.
-template <class Visit> void ForEachItem(const std::string& pattern, Visit visit) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+// Calls visit(found, name, exact) for every item of the pattern but "." and
+// "..", in the order the file system reports them: name is the item's name in
+// the ANSI code page, exact whether it spells the name as it is. The wide
+// functions see the real names, which the ANSI ones would hand out with '?'.
+template <class Visit> void ForEachItem(const std::u16string& pattern, Visit visit) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(WidePtr(Win32WidePath(pattern)), &found);
     if (search == INVALID_HANDLE_VALUE)
         return;
     do {
-        if (!IsDotEntry(found.cFileName) && !visit(found))
-            break;
-    } while (FindNextFileA(search, &found));
+        const std::u16string name(reinterpret_cast<const char16_t*>(found.cFileName));
+        if (name == u"." || name == u"..")
+            continue;
+        bool exact = false;
+        const std::string bytes = BytesFromWide(name, CP_ACP, &exact);
+        visit(found, bytes, exact);
+    } while (FindNextFileW(search, &found));
     FindClose(search);
+}
+
+// Every recording below a folder that the program cannot name (its own name
+// or its path), by its path as the code page spells it.
+void ListLeftOut(const std::u16string& folder, std::vector<std::string>& leftOut) {
+    ForEachItem(folder + u"\\*", [&](const WIN32_FIND_DATAW& found, const std::string& name, bool) {
+        const std::u16string child =
+            folder + u"\\" + reinterpret_cast<const char16_t*>(found.cFileName);
+        // A link back up the tree would be walked for ever.
+        if (IsFolder(found)) {
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+                ListLeftOut(child, leftOut);
+        } else if (IsRecordingName(name.c_str(), name.size())) {
+            leftOut.push_back(BytesFromWide(child, CP_ACP));
+        }
+    });
 }
 
 std::string UpperCased(const char* text, size_t length) {
@@ -127,14 +146,18 @@ std::string SourcePattern(const char* source) {
 // A folder of plain names is listed with a few system calls; any other goes
 // through Wine, whose listing reads every item's attributes.
 LONG ListRecordings(const std::string& pattern, bool subFolders,
-                    std::vector<ListedRecording>& listing) {
+                    std::vector<ListedRecording>& listing, std::vector<std::string>& leftOut) {
     const std::string folder = FolderOfPattern(pattern);
     LONG count = 0;
     auto take = [&](const char* name, bool isFolder, const FILETIME* created) {
         if (isFolder) {
             if (subFolders)
-                count += ListRecordings(folder + name + "\\*", true, listing);
-        } else if (IsRecordingName(name, strlen(name))) {
+                count += ListRecordings(folder + name + "\\*", true, listing, leftOut);
+        } else if (!IsRecordingName(name, strlen(name))) {
+            return;
+        } else if (folder.size() + strlen(name) >= MAX_PATH) {
+            leftOut.push_back(folder + name);
+        } else {
             listing.push_back({folder + name, created != nullptr, created ? *created : FILETIME{}});
             ++count;
         }
@@ -145,9 +168,17 @@ LONG ListRecordings(const std::string& pattern, bool subFolders,
             take(item.name.c_str(), item.folder, nullptr);
         return count;
     }
-    ForEachItem(pattern, [&](const WIN32_FIND_DATAA& found) {
-        take(found.cFileName, IsFolder(found), &found.ftCreationTime);
-        return true;
+    const std::u16string wideFolder = WideFromBytes(folder, CP_ACP);
+    ForEachItem(WideFromBytes(pattern, CP_ACP), [&](const WIN32_FIND_DATAW& found,
+                                                    const std::string& name, bool exact) {
+        if (exact) {
+            take(name.c_str(), IsFolder(found), &found.ftCreationTime);
+        } else if (!IsFolder(found)) {
+            if (IsRecordingName(name.c_str(), name.size()))
+                leftOut.push_back(folder + name);
+        } else if (subFolders && (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+            ListLeftOut(wideFolder + reinterpret_cast<const char16_t*>(found.cFileName), leftOut);
+        }
     });
     return count;
 }

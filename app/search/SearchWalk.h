@@ -37,9 +37,13 @@ struct ListedRecording {
 // A recording's path is its own pattern; a folder's pattern lists its items.
 std::string SourcePattern(const char* source);
 // Appends the recording files the pattern finds, and those of its sub-folders
-// when asked; returns how many it appended.
+// when asked; returns how many it appended. The program names recordings by
+// their paths in the ANSI code page: a recording whose name (or a folder's on
+// its way) holds letters the code page lacks, or whose path is MAX_PATH
+// characters or longer, cannot be listed, and its path as the code page
+// spells it ('?' for each letter it lacks) goes to leftOut instead.
 LONG ListRecordings(const std::string& pattern, bool subFolders,
-                    std::vector<ListedRecording>& listing);
+                    std::vector<ListedRecording>& listing, std::vector<std::string>& leftOut);
 
 class CSearchWalk {
 public:

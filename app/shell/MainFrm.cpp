@@ -5,6 +5,7 @@
 
 #include "AppMessages.h"
 #include "CreateRecordingListDlg.h"
+#include "LeftOutRecordings.h"
 #include "PlayerForm.h"
 #include "PlayerSession.h"
 #include "ProgressWnd.h"
@@ -395,6 +396,7 @@ bool CMainFrame::StartSearch(const SearchCriteria& criteria, bool bNewWindow,
     if (progress.Error || progress.Counted == 0) {
         EndSearch(false);
         AfxMessageBox("No recordings found which match your specified criteria.", MB_OK);
+        ReportLeftOutRecordings(pManager->GetLeftOut());
         return false;
     }
     CString text;
@@ -539,6 +541,7 @@ void CMainFrame::OnSearchFinished() {
         pView->ShowList(CZelDorvaneDoc::kFolderList, criteria.GetAt(0));
     else
         pView->ShowList(CZelDorvaneDoc::kCustomList, CKWString());
+    ReportLeftOutRecordings(pView->GetDocument()->GetLeftOutRecordings());
 }
 
 // ---------------------------------------------------------------------------

@@ -3,9 +3,10 @@
 // path to an existing archive asked about before it is replaced, a run that
 // keeps the originals skipping the confirmation and never running twice, the
 // summary's times per archived call, and the comment stored in the run's job
-// and in the log; a path of the wrong kind refused on the job page, and a log
-// on disk that lists every deleted call when the program is killed after the
-// delete.
+// and in the log; a path of the wrong kind refused on the job page, a log on
+// disk that lists every deleted call when the program is killed after the
+// delete, the deleted calls gone from every open list, and the recordings the
+// list's search could not list named as not archived.
 #include "native/gtest.h"
 
 #include "ArchiveWizardPageComplete.h"
@@ -374,6 +375,49 @@ TEST_F(ArchiveWizardTest, AConfirmedDeleteTreatsOnlyTheCallsTheArchiveHolds) {
     EXPECT_EQ(2, pJob->GetCallCount());
     for (int i = 0; i < pJob->GetFileCount(); ++i)
         EXPECT_NE(held, pJob->GetFile(i)->GetPath());
+}
+
+// A confirmed delete takes the deleted calls out of every open list, the
+// wizard's own and any other. Archiving all the calls of a list names the
+// recordings its search found but could not list (see the search's tests) as
+// not archived, on the run's page and in the logged job.
+TEST_F(ArchiveWizardTest, ADeleteEmptiesTheOpenListsAndTheListsLeftOutAreNamed) {
+    CChosenCalls& calls = ListOf(2);
+    const std::string leftOut = m_bed.Folder() + "?mega-1.zel";
+    calls.GetDocument()->SetLeftOutRecordings({leftOut});
+    SViewRecording other;
+    other.name = "other-9.zel";
+    other.startTime = 1100000000;
+    const std::string kept = m_bed.Write(other);
+    CZelDorvaneView* pBoth = m_bed.OpenList({m_paths[0], kept, m_paths[1]});
+    CZelDorvaneView* pOne = m_bed.OpenList({m_paths[1]});
+    ASSERT_NE(nullptr, pBoth);
+    ASSERT_NE(nullptr, pOne);
+    std::string progressText;
+    const int result =
+        Run(calls, kArchiveDisk,
+            Join({{OnPage(kPageCalls), Click(IDC_ARCH_RADIO1), Press(PSBTN_NEXT)},
+                  DefineJob(ArchiveFolder(), IDC_ARCH_RADIO1, IDC_ARCH_DELETE),
+                  {Press(PSBTN_NEXT), RunEnded(),
+                   Do([&] { progressText = ControlText(IDC_ARCH_PROGRESS_TEXT); }),
+                   Press(PSBTN_NEXT), OnPage(kPageConfirm), Click(IDC_ARCH_CONFIRM_START),
+                   Press(PSBTN_NEXT), OnPage(kPageComplete), Press(PSBTN_FINISH)}}));
+    EXPECT_EQ(ID_WIZFINISH, result);
+    for (const std::string& path : m_paths)
+        EXPECT_FALSE(FileExists(path)) << path;
+    EXPECT_EQ(std::vector<std::string>{kept}, CListViewTestBed::Paths(pBoth->GetDocument()));
+    EXPECT_EQ(1, pBoth->GetList().GetItemCount());
+    EXPECT_TRUE(CListViewTestBed::Paths(pOne->GetDocument()).empty());
+    EXPECT_EQ(0, pOne->GetList().GetItemCount());
+
+    EXPECT_NE(std::string::npos, progressText.find("1 recording(s) of the list's folder were "
+                                                   "not listed, so not archived"))
+        << progressText;
+    const CJobArchListEntry* pJob = ReloadedLog()->GetJob(0);
+    ASSERT_NE(nullptr, pJob);
+    EXPECT_EQ(2, pJob->GetFileCount());
+    ASSERT_EQ(1u, pJob->GetSkippedFiles().size());
+    EXPECT_EQ(leftOut, std::string(pJob->GetSkippedFiles()[0]));
 }
 
 namespace {

@@ -1,8 +1,9 @@
 // Tests of the call list's folder search (dropped folders) and its folder
 // watcher: new recordings below the source appear, a paused watcher acts once
 // when it runs again, a change that meets a bulk delete waits for it, a folder
-// that cannot be watched turns the switch off, one search runs at a time, and
-// a list window with a running watcher closes at once.
+// that cannot be watched turns the switch off, one search runs at a time, a
+// list window with a running watcher closes at once, and the recordings whose
+// names the code page cannot spell are named as not listed once a search.
 #include "native/gtest.h"
 
 #include "CallDetailsCtrl.h"
@@ -10,6 +11,8 @@
 #include "tests/app/ListViewTestBed.h"
 
 #include "tests/support/AnsweringApp.h"
+
+#include "Common/WidePath.h"
 
 #include <windows.h>
 
@@ -169,6 +172,56 @@ TEST_F(ViewWatchTest, ASecondFolderSearchIsRefusedWhileOneRuns) {
     PumpFor(1500, [] { return false; }); // the refused search never comes
     EXPECT_EQ(CListViewTestBed::Paths(pView->GetDocument()), std::vector<std::string>{a});
     EXPECT_TRUE(Exists(b));
+}
+
+// Writes a recording by its UTF-16 name into the test folder.
+bool WriteWideRecording(const std::string& folder, const std::u16string& name) {
+    const std::u16string path = WideFromBytes(folder, CP_ACP) + name;
+    HANDLE file = ::CreateFileW(WidePtr(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const std::string bytes = ReadWholeFile(folder + "model.zel");
+    DWORD written = 0;
+    const bool ok =
+        ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+        written == bytes.size();
+    ::CloseHandle(file);
+    return ok;
+}
+
+// A recording whose name the code page cannot spell cannot be listed: the
+// search that finds it names it, and the watcher's searches after each change
+// name only the ones not named before.
+TEST_F(ViewWatchTest, RecordingsTheCodePageCannotNameAreToldOnceASearch) {
+    const std::string model = Write("model.zel", 5);
+    ASSERT_TRUE(WriteWideRecording(m_bed.Folder(), u"\u03A9mega-1.zel"));
+    CZelDorvaneView* pView = OpenFolderList({});
+    ASSERT_NE(pView, nullptr);
+    auto* pFolders = new CKWArray<CKWString>(0, 10);
+    pFolders->Add(CKWString(m_bed.Folder().c_str()));
+    pView->SendMessage(WM_LIST_SEARCH_FOLDERS, IDC_CALL_LIST, reinterpret_cast<LPARAM>(pFolders));
+    ASSERT_TRUE(PumpFor(kWaitMs, [&] { return !theApp.m_prompts.empty(); }));
+    EXPECT_EQ(CListViewTestBed::Paths(pView->GetDocument()), std::vector<std::string>{model});
+    ASSERT_EQ(1u, theApp.m_prompts.size());
+    EXPECT_EQ(0u, theApp.m_prompts[0].find("1 recording(s) found are not listed"))
+        << theApp.m_prompts[0];
+    EXPECT_NE(std::string::npos, theApp.m_prompts[0].find("\n" + m_bed.Folder() + "?mega-1.zel"))
+        << theApp.m_prompts[0];
+
+    SetWatcher(pView, true);
+    const std::string added = WriteWhileWatching(pView, "added.zel", 0);
+    ASSERT_FALSE(added.empty()) << "the watcher posted no change";
+    ASSERT_TRUE(PumpFor(kWaitMs, [&] { return pView->GetDocument()->GetRecordingCount() == 2; }));
+    PumpFor(1500, [] { return false; });
+    EXPECT_EQ(1u, theApp.m_prompts.size()) << "the same recording is not named again";
+
+    ASSERT_TRUE(WriteWideRecording(m_bed.Folder(), u"\u03A8si-2.zel"));
+    ASSERT_TRUE(PumpFor(kWaitMs, [&] { return theApp.m_prompts.size() == 2; }));
+    EXPECT_NE(std::string::npos, theApp.m_prompts[1].find("\n" + m_bed.Folder() + "?si-2.zel"))
+        << theApp.m_prompts[1];
+    EXPECT_EQ(std::string::npos, theApp.m_prompts[1].find("?mega-1.zel")) << theApp.m_prompts[1];
+    SetWatcher(pView, false);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,8 +1,10 @@
 // Tests of the search: WildcardMatch, the criteria record, and CSearchManager
-// with its match rules, sources, stop, sort orders and hand-over.
+// with its match rules, sources, stop, sort orders and hand-over, and the
+// recordings it cannot list named as left out.
 #include "native/gtest.h"
 
 #include "ArchiveLookup.h"
+#include "LeftOutRecordings.h"
 #include "ScoreFormManager.h"
 #include "ScoredFileListEntry.h"
 #include "SearchManager.h"
@@ -12,6 +14,8 @@
 #include "tests/support/RecordFileHelpers.h"
 #include "tests/support/RecordingFixtures.h"
 #include "tests/support/TempFolder.h"
+
+#include "Common/WidePath.h"
 
 #include <windows.h>
 
@@ -860,6 +864,57 @@ TEST_F(SearchManagerTest, TransferResultsHandsOverReadEntries) {
     manager->TransferResults(&second);
     EXPECT_EQ(0, second.GetRecordingCount());
     EXPECT_EQ(0, second.GetSearchCriteria()->GetSize());
+}
+
+// The program names recordings by their paths in the ANSI code page: one
+// whose name, or a folder's on its way, holds letters the code page lacks is
+// not listed, and the search names it as left out by its path as the code
+// page spells it ('?' for each such letter); the list it fills keeps them.
+TEST_F(SearchManagerTest, RecordingsTheCodePageCannotNameAreNamedAsLeftOut) {
+    const std::string plain = Recording("plain-1.zel");
+    const std::u16string folder = WideFromBytes(m_folder.Path(), CP_ACP);
+    const std::u16string greek = folder + u"\u0394\u03B5\u03BB\u03C4\u03B1";
+    ASSERT_TRUE(CreateDirectoryW(WidePtr(greek), nullptr));
+    for (const std::u16string& path :
+         {folder + u"\u03A9mega-1.zel", greek + u"\\inner-2.zel", folder + u"\u03A9mega.txt"}) {
+        HANDLE file = CreateFileW(WidePtr(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file);
+        const std::string bytes = Header(RecordingFields());
+        DWORD written = 0;
+        EXPECT_TRUE(WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr));
+        CloseHandle(file);
+    }
+    const std::string omega = m_folder.File("?mega-1.zel");
+    const std::string inner = m_folder.File("?????\\inner-2.zel");
+    const struct Case {
+        int subFolders;
+        std::vector<std::string> leftOut;
+    } cases[] = {{0, {omega}}, {1, {inner, omega}}}; // sorted
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subFolders);
+        CSearchManager* manager = CSearchManager::GetInstance();
+        manager->SetCriteria(MatchEverything({m_folder.Path()}, c.subFolders),
+                             CResultSort::kSortNone, 0);
+        std::vector<std::string> leftOut = manager->GetLeftOut();
+        std::sort(leftOut.begin(), leftOut.end());
+        EXPECT_EQ(c.leftOut, leftOut);
+        manager->Start();
+        ASSERT_TRUE(WaitForWalkEnd());
+        CZelDorvaneDoc doc;
+        manager->TransferResults(&doc);
+        ASSERT_EQ(1, doc.GetRecordingCount());
+        EXPECT_EQ(plain, doc.GetRecording(0)->GetPath());
+        leftOut = doc.GetLeftOutRecordings();
+        std::sort(leftOut.begin(), leftOut.end());
+        EXPECT_EQ(c.leftOut, leftOut);
+    }
+
+    // What the user is told: how many, why, and each path on a line.
+    const std::string text = LeftOutRecordingsText({omega, inner}).GetString();
+    EXPECT_EQ(0u, text.find("2 recording(s) found are not listed")) << text;
+    EXPECT_NE(std::string::npos, text.find("code page")) << text;
+    EXPECT_NE(std::string::npos, text.find("\n" + omega + "\n" + inner)) << text;
 }
 
 } // namespace
