@@ -124,6 +124,16 @@ void CArchiveLogger::SetJobComment(int index, const char* comment) {
         m_jobs[index]->SetComment(comment);
 }
 
+void CArchiveLogger::SetJobComment(const CJobArchListEntry* job, const char* comment) {
+    CExclusiveGuard guard(&m_jobsLock);
+    for (const auto& held : m_jobs) {
+        if (held.get() == job) {
+            held->SetComment(comment);
+            return;
+        }
+    }
+}
+
 void CArchiveLogger::RemoveJob(CJobArchListEntry* job) {
     CExclusiveGuard guard(&m_jobsLock);
     for (size_t i = 0; i < m_jobs.size(); ++i) {

@@ -52,6 +52,10 @@ public:
     // no job holds it (a call id of 0 never matches).
     bool LookUpJob(const CKWFileListEntry& entry, ArchiveJobInfo& info) const;
     void SetJobComment(int index, const char* comment);
+    // The same for the job that GetJob gave: a merge with the file may move
+    // it (see above), so a caller that keeps a job beyond a save keeps its
+    // pointer, not its index. Nothing when the log no longer holds it.
+    void SetJobComment(const CJobArchListEntry* job, const char* comment);
     void RemoveJob(CJobArchListEntry* job);
     CJobArchListEntry* GetFirstJob();
     CJobArchListEntry* GetNextJob();

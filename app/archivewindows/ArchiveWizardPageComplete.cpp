@@ -55,7 +55,7 @@ CArchiveWizardPageComplete::CArchiveWizardPageComplete(const IArchiveCalls* pCal
 
 CArchiveWizardPageComplete::~CArchiveWizardPageComplete() {
     // A wizard that logged nothing leaves the log file as it found it.
-    if (ArchiveWizardState().logIndex >= 0)
+    if (ArchiveWizardState().loggedJob != nullptr)
         CArchiveLogger::GetInstance()->Save();
     CArchiveManager::GetInstance()->ClearJobs();
 }
@@ -115,7 +115,7 @@ void CArchiveWizardPageComplete::EditComment() {
     const CString comment = dialog.GetComment();
     if (pJob != nullptr)
         pJob->SetComment(comment);
-    CArchiveLogger::GetInstance()->SetJobComment(ArchiveWizardState().logIndex, comment);
+    CArchiveLogger::GetInstance()->SetJobComment(ArchiveWizardState().loggedJob, comment);
 }
 
 void CArchiveWizardPageComplete::OpenArchiveFolder() {

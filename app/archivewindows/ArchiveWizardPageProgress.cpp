@@ -172,7 +172,7 @@ void CArchiveWizardPageProgress::FinishRun() {
             CArchiveLogger* pLogger = CArchiveLogger::GetInstance();
             if (!pLogger->IsLoaded())
                 pLogger->Load(false);
-            ArchiveWizardState().logIndex = pLogger->AddJob(*pJob);
+            ArchiveWizardState().loggedJob = pLogger->GetJob(pLogger->AddJob(*pJob));
         }
     }
     const int asked = m_job.GetFileCount();

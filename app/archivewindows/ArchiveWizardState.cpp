@@ -9,7 +9,7 @@ void SArchiveWizardState::Reset() {
     callCount = 0;
     archivePath = "";
     replaceTarget = false;
-    logIndex = -1;
+    loggedJob = nullptr;
     texts[kWizardTextCalls] = "";
     texts[kWizardTextSpace] = "";
     texts[kWizardTextMethod] = "Pending";

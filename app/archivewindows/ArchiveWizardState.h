@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+class CJobArchListEntry;
+
 // The texts of the status panel, in the order of their controls.
 enum ArchiveWizardText {
     kWizardTextCalls = 0,
@@ -33,7 +35,10 @@ struct SArchiveWizardState {
     CKWString archivePath;
     // The user confirmed replacing the archive file at archivePath.
     bool replaceTarget = false;
-    int logIndex = -1; // the job's index in the archive log
+    // The run's job in the archive log (the log's own), null until it is
+    // logged: a save may move it among the log's jobs, so the wizard keeps
+    // the job, not its index, and only compares it.
+    const CJobArchListEntry* loggedJob = nullptr;
     CKWString texts[kWizardTextCount];
     bool resetDone = false;
 

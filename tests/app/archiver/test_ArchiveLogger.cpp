@@ -415,7 +415,8 @@ TEST_F(ArchiveLoggerTest, AnotherProgramsChangesAreMergedAndDeletionsStay) {
     ASSERT_TRUE(Log()->Save());
     // Here 100 is deleted and 400 archived while the other program works.
     Log()->RemoveJob(Log()->GetJob(0));
-    Log()->AddJob(MakeJob(400, kArchiveZip, "C:\\a.zip", "a", {{4, "C:\\4.zel"}}));
+    const CJobArchListEntry* pMine = Log()->GetJob(
+        Log()->AddJob(MakeJob(400, kArchiveZip, "C:\\a.zip", "", {{4, "C:\\4.zel"}})));
     CTempFolder reports;
     ASSERT_TRUE(RunTestWithEnvironment("ArchiveLoggerChild.DISABLED_ChangesTheLogBesideAnother",
                                        "ZM_ARCHIVE_LOG=" + HostTools::ShellQuote(m_file),
@@ -423,6 +424,11 @@ TEST_F(ArchiveLoggerTest, AnotherProgramsChangesAreMergedAndDeletionsStay) {
     ASSERT_TRUE(Log()->Save());
     EXPECT_EQ((std::vector<LONG>{300, 400, 500}), SortedIds(Log())) << "in memory";
     EXPECT_EQ("edited there", CommentOf(Log(), 300));
+    // The merge moved this program's job up; the job itself is still the
+    // one to comment.
+    Log()->SetJobComment(pMine, "a");
+    EXPECT_EQ("a", CommentOf(Log(), 400));
+    ASSERT_TRUE(Log()->Save());
     CArchiveLogger* log = Reopened();
     EXPECT_EQ((std::vector<LONG>{300, 400, 500}), SortedIds(log)) << "in the file";
     EXPECT_EQ("edited there", CommentOf(log, 300));
