@@ -108,7 +108,8 @@ CSettings::CSettings()
     : m_lock(new (std::nothrow) CKWLoggedSemaphore("SETTINGS", false)), m_disableDelete(0),
       m_blockExport(0), m_showHistory(1),
       m_savePassphrase(0), m_callScore{LocationSetting::MODE_ALL_USERS, CString()},
-      m_scoreForm{LocationSetting::MODE_ALL_USERS, CString()}, m_keepOwnFile(false) {
+      m_scoreForm{LocationSetting::MODE_ALL_USERS, CString()}, m_keepOwnFile(false),
+      m_changed(false) {
     if (!m_lock)
         KWTRACE_ERROR(("Failed to allocate memory for file list semaphore."));
     m_columnWidths.SetSize(COLUMN_COUNT);
@@ -125,6 +126,7 @@ CSettings::~CSettings() {
 void CSettings::Load() {
     CString notice;
     LoadLocked(notice);
+    m_changed = false;
     // Told once the lock is free, since the box runs a message loop. The file
     // is out of the way afterwards, so the next start does not tell it again.
     if (!notice.IsEmpty())
@@ -194,6 +196,7 @@ void CSettings::LoadLocked(CString& notice) {
 
 bool CSettings::Save() {
     CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
+    m_changed = false;
     if (m_keepOwnFile) {
         KWTRACE_ERROR(("Settings not saved: the unreadable settings file is kept."));
         return false;
@@ -237,7 +240,7 @@ int CSettings::GetColumnWidth(int index) const {
 
 void CSettings::SetColumnWidth(int index, int width) {
     if (index >= 0 && index < m_columnWidths.GetSize())
-        m_columnWidths[index] = width;
+        Change(m_columnWidths[index], width);
 }
 
 CString CSettings::GetPassphrase() const {
@@ -247,8 +250,9 @@ CString CSettings::GetPassphrase() const {
 }
 
 void CSettings::SetPassphrase(const char* text) {
-    m_passphrase = text;
-    m_passphrase.Trim();
+    CString passphrase = text;
+    passphrase.Trim();
+    Change(m_passphrase, passphrase);
 }
 
 CString CSettings::GetConfigFilePath(BOOL allUsers, const char* fileName) {

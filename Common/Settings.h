@@ -5,7 +5,8 @@
 //   "global.xml"  all-users, product "Zel Moxel": GlobalSettings
 //   "config.xml"  product "Zel Config", all-users when GlobalSettings is 1, else
 //                 per-user: BlockExport, DisableDelete
-//   "config.xml"  per-user, product "Zel Moxel": every user setting; written at exit
+//   "config.xml"  per-user, product "Zel Moxel": every user setting; written at exit,
+//                 and by the application soon after a setting changes (IsChanged)
 //   "branding.xml" all-users, product "Zel Moxel": ResourceFile
 // Each holds a root element with "section" children; the settings are the child
 // elements of the first section whose "name" is "settings".
@@ -32,6 +33,9 @@ struct LocationSetting {
     enum { MODE_USER = 0, MODE_ALL_USERS = 1, MODE_CUSTOM = 2 };
     int Mode;       // MODE_*
     CString Folder; // the custom folder (MODE_CUSTOM)
+    bool operator==(const LocationSetting& other) const {
+        return Mode == other.Mode && Folder == other.Folder;
+    }
 };
 
 class CSettings {
@@ -54,22 +58,27 @@ public:
     // not replaced), or was kept because it could neither be read nor renamed
     // at start-up.
     bool Save();
+    // Whether a setter changed a setting since Load or the last Save, failed
+    // or not: the application saves soon after a change, not at exit alone.
+    bool IsChanged() const { return m_changed; }
     CString LoadBranding();
 
     int GetColumnWidth(int index) const;
     void SetColumnWidth(int index, int width);
     BOOL GetShowHistory() const { return m_showHistory; }
-    void SetShowHistory(BOOL show) { m_showHistory = show; }
+    void SetShowHistory(BOOL show) { Change(m_showHistory, show); }
     BOOL GetSavePassphrase() const { return m_savePassphrase; }
-    void SetSavePassphrase(BOOL save) { m_savePassphrase = save; }
+    void SetSavePassphrase(BOOL save) { Change(m_savePassphrase, save); }
     CString GetPassphrase() const;
     void SetPassphrase(const char* text);
     BOOL IsExportBlocked() const { return m_blockExport != 0; }
     BOOL IsDeleteDisabled() const { return m_disableDelete != 0; }
     void GetCallScoreLocation(LocationSetting& location) const { location = m_callScore; }
-    void SetCallScoreLocation(const LocationSetting& location) { m_callScore = location; }
+    void SetCallScoreLocation(const LocationSetting& location) { Change(m_callScore, location); }
     void GetCallScoreFormLocation(LocationSetting& location) const { location = m_scoreForm; }
-    void SetCallScoreFormLocation(const LocationSetting& location) { m_scoreForm = location; }
+    void SetCallScoreFormLocation(const LocationSetting& location) {
+        Change(m_scoreForm, location);
+    }
 
     // The configuration folder of the product, per-user or all-users, created
     // when missing, with the file name appended.
@@ -85,6 +94,12 @@ private:
     CSettings();
     // Load's work under the lock; notice receives what the user is to be told.
     void LoadLocked(CString& notice);
+    template <typename T> void Change(T& setting, const T& value) {
+        if (!(setting == value)) {
+            setting = value;
+            m_changed = true;
+        }
+    }
 
     CKWLoggedSemaphore* m_lock; // owns; null when it could not be allocated
     CArray<int> m_columnWidths; // COLUMN_COUNT entries
@@ -98,6 +113,7 @@ private:
     // Set when the per-user file could neither be read nor renamed: saving over
     // it would throw away whatever the user had in it.
     bool m_keepOwnFile;
+    bool m_changed; // see IsChanged
 
     static CSettings* s_instance;
 };

@@ -269,6 +269,12 @@ protected:                                                                      
 #define ON_WM_GETDLGCODE() ZM_ON_WM(WM_GETDLGCODE, call.lResult = pThis->OnGetDlgCode();)
 #define ON_WM_DROPFILES()                                                                          \
     ZM_ON_WM(WM_DROPFILES, pThis->OnDropFiles(reinterpret_cast<HDROP>(call.wParam));)
+// The end of the session (log-off, shutdown): WM_QUERYENDSESSION answers
+// whether it may end, WM_ENDSESSION tells whether it does.
+#define ON_WM_QUERYENDSESSION()                                                                    \
+    ZM_ON_WM(WM_QUERYENDSESSION, call.lResult = pThis->OnQueryEndSession();)
+#define ON_WM_ENDSESSION()                                                                         \
+    ZM_ON_WM(WM_ENDSESSION, pThis->OnEndSession(static_cast<BOOL>(call.wParam));)
 #define ON_WM_COPYDATA()                                                                           \
     ZM_ON_WM(WM_COPYDATA,                                                                          \
              call.lResult = pThis->OnCopyData(ZM_WND(call.wParam),                                 \

@@ -16,6 +16,8 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_CREATE()
     ON_WM_DESTROY()
     ON_WM_CLOSE()
+    ON_WM_QUERYENDSESSION()
+    ON_WM_ENDSESSION()
     ON_WM_SIZE()
     ON_WM_SETFOCUS()
     ON_WM_INITMENUPOPUP()
@@ -367,6 +369,26 @@ void CFrameWnd::OnClose() {
         pDoc->PreCloseFrame(this);
     }
     DestroyWindow();
+}
+
+BOOL CFrameWnd::OnQueryEndSession() {
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == nullptr || pApp->m_pMainWnd != this)
+        return TRUE;
+    // A critical end comes whatever the answer, and a question would only
+    // hold it up.
+    if ((GetCurrentMessage()->lParam & ENDSESSION_CRITICAL) != 0)
+        return TRUE;
+    return pApp->SaveAllModified();
+}
+
+void CFrameWnd::OnEndSession(BOOL bEnding) {
+    CWinApp* pApp = AfxGetApp();
+    if (!bEnding || pApp == nullptr || pApp->m_pMainWnd != this)
+        return;
+    // Whatever the user answered before is settled: nothing more is asked.
+    pApp->CloseAllDocuments(TRUE);
+    pApp->SaveOnEndSession();
 }
 
 void CFrameWnd::OnSize(UINT nType, int cx, int cy) {

@@ -25,6 +25,13 @@
 // window asks every document through the document manager (DocTemplate.h),
 // closes them all, then destroys itself.
 //
+// End of session: the main window answers WM_QUERYENDSESSION as its closing
+// asks, every document offered for saving (a cancel keeps the session), unless
+// the end is critical and nobody may be asked. On WM_ENDSESSION that ends the
+// session, the process may be ended as soon as the main window returns, without
+// ExitInstance: it closes the documents and has the application save what its
+// exit saves (CWinApp::SaveOnEndSession). Other frames leave both to it.
+//
 // Docking (FrameWndDock.cpp, DOCKING.md): EnableDocking puts a CDockBar on
 // each side asked for; DockControlBar hands a bar to one of them. Control bars
 // enter m_listControlBars when made in the frame (or in its dock bars).
@@ -85,6 +92,12 @@ class CView;
 #ifndef AFX_IDW_PANE_FIRST
 #define AFX_IDW_PANE_FIRST 0xE900
 #define AFX_IDW_PANE_LAST 0xE9FF
+#endif
+
+// WM_QUERYENDSESSION's flag of an end that comes whatever the answer (Wine's
+// headers lack it).
+#ifndef ENDSESSION_CRITICAL
+#define ENDSESSION_CRITICAL 0x40000000
 #endif
 
 // Sent to every descendant of a new frame once its document and view exist.
@@ -229,6 +242,8 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void OnDestroy();
     afx_msg void OnClose();
+    afx_msg BOOL OnQueryEndSession();
+    afx_msg void OnEndSession(BOOL bEnding);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);

@@ -150,6 +150,10 @@ int CWinApp::ExitInstance() {
     return CWinThread::ExitInstance();
 }
 
+void CWinApp::SaveOnEndSession() {
+    SaveStdProfileSettings();
+}
+
 // ---------------------------------------------------------------------------
 // The profile.
 

@@ -108,6 +108,10 @@ public:
     int Run() override;
     // Saves the recent-file list; the exit code of the WM_QUIT.
     int ExitInstance() override;
+    // The session ends (log-off, shutdown), and the process may be ended before
+    // ExitInstance runs: what ExitInstance saves is saved now. Nothing is freed,
+    // since the program runs on until then. Saves the recent-file list.
+    virtual void SaveOnEndSession();
 
     // The company key; the profile name becomes the application name at this moment.
     void SetRegistryKey(LPCTSTR lpszRegistryKey);

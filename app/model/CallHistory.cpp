@@ -113,6 +113,7 @@ void CCallHistory::Add(const char* path) {
     pEntry->LoadHeader(CSettings::GetInstance()->GetPassphrase());
     pEntry->LoadScores(FALSE);
     m_entries.push_back(pEntry);
+    m_changed = true;
 }
 
 void CCallHistory::Clear() {
@@ -153,6 +154,8 @@ std::string CCallHistory::FormatFile() const {
 }
 
 bool CCallHistory::Save() {
+    // A failed save has told the user: it is tried again at the next play.
+    m_changed = false;
     // An empty store writes nothing: the file keeps what it had.
     if (m_entries.empty())
         return true;
@@ -175,11 +178,9 @@ bool CCallHistory::Save() {
 void CCallHistory::Load() {
     Clear();
     COXParser parser;
-    if (!parser.ParseFile(GetFilePath()))
-        return;
-    COXParserElement* pRoot = parser.GetRoot();
-    if (std::strcmp(pRoot->GetName(), "[Root]") == 0)
-        AddPathsFromElement(pRoot);
+    if (parser.ParseFile(GetFilePath()) && std::strcmp(parser.GetRoot()->GetName(), "[Root]") == 0)
+        AddPathsFromElement(parser.GetRoot());
+    m_changed = false;
 }
 
 void CCallHistory::AddPathsFromElement(COXParserElement* pElement) {

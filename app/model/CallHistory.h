@@ -1,5 +1,6 @@
 // CallHistory.h: CCallHistory, the play history: one entry per press of Play,
-// kept in "history.reclist" in the all-users configuration folder.
+// kept in "history.reclist" in the all-users configuration folder, which the
+// application writes soon after each play (IsChanged) and at exit.
 #pragma once
 
 #include "KWSemaphore.h"
@@ -22,6 +23,8 @@ public:
     // Appends an entry for the recording when its file exists (a folder is
     // none). A path of MAX_PATH characters or more is not added.
     void Add(const char* path);
+    // Whether an entry was added since Load or the last Save, failed or not.
+    bool IsChanged() const { return m_changed; }
     void Clear();
     // Sorts the store newest first, then offers every entry to the document.
     void FillDocument(CZelDorvaneDoc* pDoc);
@@ -52,4 +55,5 @@ private:
 
     std::vector<CScoredFileListEntry*> m_entries; // owned, in store order
     CKWLoggedSemaphore* m_lock;                   // owned; null when it could not be made
+    bool m_changed = false;                       // see IsChanged
 };

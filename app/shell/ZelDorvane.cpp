@@ -8,6 +8,7 @@
 #include "HotLists.h"
 #include "MainFrm.h"
 #include "ShortCuts.h"
+#include "TreeStore.h"
 #include "ViewReportPreview.h"
 #include "ZelDorvaneDoc.h"
 #include "ZelDorvaneView.h"
@@ -168,19 +169,42 @@ void CZelDorvaneApp::OnAppExit() {
         m_pMainWnd->SendMessage(WM_CLOSE);
 }
 
-int CZelDorvaneApp::ExitInstance() {
+BOOL CZelDorvaneApp::OnIdle(LONG lCount) {
+    if (lCount == 0)
+        SaveStores(true);
+    return COXSkinnedApp::OnIdle(lCount);
+}
+
+void CZelDorvaneApp::SaveOnEndSession() {
+    COXSkinnedApp::SaveOnEndSession();
+    SaveStores(false);
+}
+
+void CZelDorvaneApp::SaveStores(bool bChangedOnly) {
     // Only what this copy read is written back: a second copy, or a start
     // that failed before the settings were read, would replace the user's
     // files with defaults.
-    if (m_bSettingsLoaded)
-        CSettings::GetInstance()->Save();
-    CSettings::DeleteInstance();
-    if (m_bStoresLoaded) {
-        CCallHistory::GetInstance()->Save();
-        CShortCuts::GetInstance()->Save();
-        CHotLists::GetInstance()->Save();
-        CCallScore::GetInstance()->Save();
+    if (m_bSettingsLoaded) {
+        CSettings* pSettings = CSettings::GetInstance();
+        if (!bChangedOnly || pSettings->IsChanged())
+            pSettings->Save();
     }
+    if (!m_bStoresLoaded)
+        return;
+    CCallHistory* pHistory = CCallHistory::GetInstance();
+    if (!bChangedOnly || pHistory->IsChanged())
+        pHistory->Save();
+    for (CTreeStore* pStore : {static_cast<CTreeStore*>(CShortCuts::GetInstance()),
+                               static_cast<CTreeStore*>(CHotLists::GetInstance()),
+                               static_cast<CTreeStore*>(CCallScore::GetInstance())}) {
+        if (!bChangedOnly || pStore->IsChanged())
+            pStore->Save();
+    }
+}
+
+int CZelDorvaneApp::ExitInstance() {
+    SaveStores(false);
+    CSettings::DeleteInstance();
     CCallHistory::DeleteInstance();
     delete CShortCuts::GetInstance();
     delete CHotLists::GetInstance();

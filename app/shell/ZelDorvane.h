@@ -1,8 +1,11 @@
 // ZelDorvane.h: CZelDorvaneApp, the application object. Its InitInstance does
 // the whole start-up (skin, the single-instance check, resource library, folder
 // names, settings and stores, the list template, the main frame) and its
-// ExitInstance saves and frees the stores. The program's one instance lives in
-// the program's own source (main/), so that test programs make their own.
+// ExitInstance saves and frees the stores. In between, the settings and each
+// store are written soon after they change (OnIdle), and everything at the
+// end of the session, since a crash, a power cut or a log-off ends the process
+// without the exit. The program's one instance lives in the program's own
+// source (main/), so that test programs make their own.
 #pragma once
 
 #include "OXSkinnedApp.h"
@@ -14,6 +17,12 @@ public:
 
     BOOL InitInstance() override;
     int ExitInstance() override;
+    // Once the messages of the user's action are handled (the first call of an
+    // idle time), writes the settings and the stores that changed since they
+    // were last written: a store only marks itself changed, so the check costs
+    // nothing, and a burst of changes is written once.
+    BOOL OnIdle(LONG lCount) override;
+    void SaveOnEndSession() override;
 
     // The names a resource library may have: a file name alone, no folder,
     // drive or parent reference.
@@ -28,6 +37,9 @@ private:
     // program's folder as the source of every resource. False, after telling
     // the user, when one is named but cannot be used.
     bool LoadResourceLibrary();
+    // Saves the settings and the stores that this copy read, in the exit's
+    // order; with bChangedOnly those that changed since they were last written.
+    void SaveStores(bool bChangedOnly);
 
     HINSTANCE m_hResourceLibrary = nullptr; // never freed: every resource comes from it
     bool m_bSettingsLoaded = false;         // the exit saves only what was read

@@ -11,7 +11,7 @@
 
 CTreeStore::CTreeStore(const LAYOUT& layout)
     : m_layout(layout), m_lock(new (std::nothrow) CKWLoggedSemaphore(layout.LockLabel, false)),
-      m_cursor(-1), m_keepFile(false) {
+      m_cursor(-1), m_keepFile(false), m_changed(false) {
     if (!m_lock)
         KWTRACE_ERROR(("Failed to allocate memory for file list semaphore."));
 }
@@ -64,6 +64,7 @@ BOOL CTreeStore::AddEntry(const ENTRY& entry) {
     if (entry.ID == entry.ParentID || Contains(entry.ID))
         return FALSE;
     m_entries.Add(new ENTRY(entry));
+    m_changed = true;
     return TRUE;
 }
 
@@ -72,6 +73,7 @@ BOOL CTreeStore::RemoveEntry(int id) {
         if (m_entries[i] && m_entries[i]->ID == id) {
             delete m_entries[i];
             m_entries.RemoveAt(i);
+            m_changed = true;
             return TRUE;
         }
     }
@@ -97,8 +99,10 @@ BOOL CTreeStore::HasChildren(int id) {
 CTreeStore::ENTRY* CTreeStore::GetEntry(int id) {
     CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
     for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) {
-        if (m_entries[i] && m_entries[i]->ID == id)
+        if (m_entries[i] && m_entries[i]->ID == id) {
+            m_changed = true;
             return m_entries[i];
+        }
     }
     return nullptr;
 }

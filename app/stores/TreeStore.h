@@ -1,7 +1,8 @@
 // TreeStore.h: CTreeStore, the process-wide store of records that form a tree by
 // parent links, read from an XML file of the all-users configuration folder at
-// start-up and written back at exit; the common part of CShortCuts
-// ("shortcut.xml"), CHotLists ("hotlist.xml") and CCallScore ("CallScore.xml").
+// start-up and written back soon after each change (IsChanged) and at exit; the
+// common part of CShortCuts ("shortcut.xml"), CHotLists ("hotlist.xml") and
+// CCallScore ("CallScore.xml").
 // CTreeStore::ENTRY is the record of all three, so the trees over them share
 // their code.
 //
@@ -83,6 +84,11 @@ public:
     // could not be moved aside, or the write failed (the old file then stays,
     // and changed records are kept aside, see above).
     bool Save();
+    // Whether the records may differ from the file's: set by every change since
+    // Load or the last Save (failed or not), GetEntry's too, since its caller
+    // may change the record it hands out. The application saves a changed
+    // store once the user's action is handled.
+    bool IsChanged() const { return m_changed; }
 
     // One more than the highest ID; 0 for an empty store, so that a new record
     // is never -1, the top level's parent, and so never its own parent. When
@@ -142,6 +148,7 @@ private:
     void AdoptStrays();
     bool Unchanged() const;
     void KeepUnsaved(const CString& path);
+    void NoteStored(); // the records are now the file's
 
     LAYOUT m_layout;            // its defaults point to a static table of the derived store
     CKWLoggedSemaphore* m_lock; // owns; null when it could not be allocated
@@ -149,7 +156,8 @@ private:
     // Set when the file could neither be read nor renamed at start-up: saving
     // over it would throw away whatever the user had in it.
     bool m_keepFile;
-    // The records as Load left them: a failed save loses nothing while they
-    // are unchanged.
-    std::vector<ENTRY> m_loaded;
+    // The records as Load left them or the last save wrote them: a failed
+    // save loses nothing while they are unchanged.
+    std::vector<ENTRY> m_stored;
+    bool m_changed; // see IsChanged
 };

@@ -72,10 +72,15 @@ void CTreeStore::Load() {
         AddDefaults();
         break;
     }
-    m_loaded.clear();
-    m_loaded.reserve(static_cast<size_t>(m_entries.GetSize()));
+    NoteStored();
+}
+
+void CTreeStore::NoteStored() {
+    m_stored.clear();
+    m_stored.reserve(static_cast<size_t>(m_entries.GetSize()));
     for (INT_PTR i = 0; i < m_entries.GetSize(); ++i)
-        m_loaded.push_back(*m_entries[i]);
+        m_stored.push_back(*m_entries[i]);
+    m_changed = false;
 }
 
 void CTreeStore::AppendRead(const ENTRY& entry, std::unordered_set<int>& ids) {
@@ -170,23 +175,28 @@ CTreeStore::READRESULT CTreeStore::ReadRecords(const CString& path) {
 }
 
 bool CTreeStore::Save() {
+    // A failed save has told the user and kept the records aside: it is tried
+    // again at the next change, not at every later look at the store.
+    m_changed = false;
     if (m_entries.GetSize() == 0)
         return false;
     const CString path = CSettings::GetConfigFilePath(TRUE, m_layout.FileName);
-    if (m_keepFile)
+    if (m_keepFile) {
         KWTRACE_ERROR(("%s not saved: the unreadable file is kept.", m_layout.FileName));
-    else if (WriteRecords(path))
+    } else if (WriteRecords(path)) {
+        NoteStored();
         return true;
+    }
     if (!Unchanged())
         KeepUnsaved(path);
     return false;
 }
 
 bool CTreeStore::Unchanged() const {
-    if (m_entries.GetSize() != static_cast<INT_PTR>(m_loaded.size()))
+    if (m_entries.GetSize() != static_cast<INT_PTR>(m_stored.size()))
         return false;
     for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) {
-        if (!SameRecord(*m_entries[i], m_loaded[static_cast<size_t>(i)]))
+        if (!SameRecord(*m_entries[i], m_stored[static_cast<size_t>(i)]))
             return false;
     }
     return true;

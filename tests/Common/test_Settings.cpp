@@ -326,6 +326,55 @@ TEST_F(SettingsTest, AccessorsKeepToTheColumnsAndTrimThePassphrase) {
     EXPECT_STREQ("D:\\scores", read.Folder);
 }
 
+// The application saves the settings soon after one changes: a setter that
+// changes a setting marks them, one that sets what is there does not, and
+// Load and Save clear the mark.
+TEST_F(SettingsTest, ASettingChangedMarksTheSettingsUntilTheyAreSaved) {
+    CSettings* settings = CSettings::GetInstance();
+    settings->Load();
+    EXPECT_FALSE(settings->IsChanged());
+    const LocationSetting custom = {LocationSetting::MODE_CUSTOM, "D:\\scores"};
+    const struct {
+        const char* what;
+        void (*set)(CSettings*);
+    } setters[] = {
+        {"width", [](CSettings* s) { s->SetColumnWidth(3, 61); }},
+        {"history", [](CSettings* s) { s->SetShowHistory(!s->GetShowHistory()); }},
+        {"save passphrase", [](CSettings* s) { s->SetSavePassphrase(!s->GetSavePassphrase()); }},
+        {"passphrase", [](CSettings* s) { s->SetPassphrase("moxel"); }},
+        {"score folder",
+         [](CSettings* s) {
+             s->SetCallScoreLocation({LocationSetting::MODE_CUSTOM, "D:\\scores"});
+         }},
+        {"form folder",
+         [](CSettings* s) {
+             s->SetCallScoreFormLocation({LocationSetting::MODE_USER, CString()});
+         }},
+    };
+    for (const auto& setter : setters) {
+        SCOPED_TRACE(setter.what);
+        setter.set(settings);
+        EXPECT_TRUE(settings->IsChanged());
+        ASSERT_TRUE(settings->Save());
+        EXPECT_FALSE(settings->IsChanged());
+    }
+
+    // Set again to what they hold: nothing to write.
+    settings->SetColumnWidth(3, 61);
+    settings->SetShowHistory(settings->GetShowHistory());
+    settings->SetPassphrase("  moxel ");
+    settings->SetCallScoreLocation(custom);
+    settings->SetColumnWidth(CSettings::COLUMN_COUNT, 5);
+    EXPECT_FALSE(settings->IsChanged());
+
+    settings->SetColumnWidth(3, 62);
+    CSettings::DeleteInstance();
+    settings = CSettings::GetInstance();
+    settings->Load();
+    EXPECT_FALSE(settings->IsChanged()) << "what was read";
+    EXPECT_EQ(61, settings->GetColumnWidth(3));
+}
+
 // Names and texts of the settings section's children, in file order.
 std::vector<std::pair<std::string, std::string>> SavedSettings(const std::string& path,
                                                                std::string& header) {

@@ -49,6 +49,10 @@ std::vector<std::string> g_handled;
 // answers message boxes from a queue (IDNO when it is empty), keeping the prompts.
 
 class CReviewApp : public CAnsweringApp {
+public:
+    void SaveOnEndSession() override { ++m_nSavesOnEndSession; }
+    int m_nSavesOnEndSession = 0;
+
 protected:
     void OnCmd() { g_handled.push_back("app"); }
     DECLARE_MESSAGE_MAP()
@@ -377,6 +381,7 @@ protected:
         g_handled.clear();
         theApp.m_answers.clear();
         theApp.m_prompts.clear();
+        theApp.m_nSavesOnEndSession = 0;
         INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_LISTVIEW_CLASSES};
         ::InitCommonControlsEx(&icc);
         m_pFrame = new CMainFrame;
@@ -536,6 +541,64 @@ TEST_F(MdiAppTest, ClosingAModifiedDocumentAsksAndCancelKeepsItOpen) {
     EXPECT_FALSE(::IsWindow(hChild));
     EXPECT_EQ(0, m_mdi.m_pDocManager->GetOpenDocumentCount());
     EXPECT_EQ("Call Review", WindowText(m_mdi.m_hFrame));
+}
+
+// Log-off and shutdown ask the main window as its closing does; a child
+// frame, which the system never asks, leaves it to the main window.
+TEST_F(MdiAppTest, TheMainWindowAsksWhetherTheSessionMayEndAsItsClosingDoes) {
+    CCallFrame* pFirst = FileNew();
+    CCallFrame* pSecond = FileNew();
+    ASSERT_NE(nullptr, pFirst);
+    ASSERT_NE(nullptr, pSecond);
+    // Not the active one: every changed document is offered.
+    pFirst->GetActiveDocument()->SetModifiedFlag(TRUE);
+    struct Case {
+        CWnd* pWnd;
+        LPARAM lParam;
+        int answer;
+        LRESULT result;
+        size_t prompts;
+    } cases[] = {
+        {m_pFrame, ENDSESSION_LOGOFF, IDCANCEL, FALSE, 1},
+        {m_pFrame, 0, IDNO, TRUE, 1},
+        {m_pFrame, ENDSESSION_CRITICAL, IDCANCEL, TRUE, 0},
+        {pSecond, 0, IDCANCEL, TRUE, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.lParam << " " << c.answer);
+        theApp.m_prompts.clear();
+        theApp.m_answers = {c.answer};
+        EXPECT_EQ(c.result, c.pWnd->SendMessage(WM_QUERYENDSESSION, 0, c.lParam));
+        EXPECT_EQ(c.prompts, theApp.m_prompts.size());
+        if (!theApp.m_prompts.empty()) {
+            EXPECT_NE(std::string::npos, theApp.m_prompts[0].find("Calls1"));
+        }
+        // Only the end itself closes anything.
+        EXPECT_EQ(2, m_mdi.m_pDocManager->GetOpenDocumentCount());
+        EXPECT_TRUE(pFirst->GetActiveDocument()->IsModified());
+    }
+    EXPECT_EQ(0, theApp.m_nSavesOnEndSession);
+}
+
+// The process may be ended as soon as the main window has heard that the
+// session ends: it closes the documents unasked and has the application save
+// what its exit would. An end called off changes nothing.
+TEST_F(MdiAppTest, AnEndingSessionClosesTheDocumentsAndHasTheApplicationSave) {
+    CCallFrame* pChild = FileNew();
+    ASSERT_NE(nullptr, pChild);
+    pChild->GetActiveDocument()->SetModifiedFlag(TRUE);
+
+    pChild->SendMessage(WM_ENDSESSION, TRUE, 0);
+    m_pFrame->SendMessage(WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+    EXPECT_EQ(1, m_mdi.m_pDocManager->GetOpenDocumentCount());
+    EXPECT_EQ(0, theApp.m_nSavesOnEndSession);
+
+    theApp.m_answers = {IDCANCEL};
+    m_pFrame->SendMessage(WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    EXPECT_TRUE(theApp.m_prompts.empty());
+    EXPECT_EQ(0, m_mdi.m_pDocManager->GetOpenDocumentCount());
+    EXPECT_EQ(1, theApp.m_nSavesOnEndSession);
+    EXPECT_TRUE(::IsWindow(m_mdi.m_hFrame)) << "the process ends it, not the frame";
 }
 
 TEST_F(MdiAppTest, ModalNoteDialogExchangesDataBothWays) {

@@ -134,6 +134,30 @@ TEST_F(CallHistoryTest, AFailedSaveLeavesTheOldFileAndTellsTheUser) {
         ::FindClose(hFind);
 }
 
+// The application writes the history soon after a play: a play marks it,
+// reading it does not, and a save, failed or not, clears the mark.
+TEST_F(CallHistoryTest, APlayMarksTheHistoryUntilItIsSaved) {
+    const std::string a = Rec("a.zel");
+    ASSERT_TRUE(WriteWholeFile(m_file, "<root>\r\r\n   <rec>" + a + "</rec>\r\r\n</root>\r\r\n"));
+    History()->Load();
+    ASSERT_EQ(1, History()->GetCount());
+    EXPECT_FALSE(History()->IsChanged());
+    History()->FillDocument(nullptr);
+    History()->Add(m_folder.File("gone.zel").c_str());
+    EXPECT_FALSE(History()->IsChanged()) << "sorting, and a play of a file that is gone";
+
+    History()->Add(a.c_str());
+    EXPECT_TRUE(History()->IsChanged());
+    ASSERT_TRUE(History()->Save());
+    EXPECT_FALSE(History()->IsChanged());
+
+    History()->Add(a.c_str());
+    ASSERT_TRUE(::SetFileAttributesA(m_file.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(History()->Save());
+    EXPECT_FALSE(History()->IsChanged());
+    EXPECT_EQ(1u, theApp.m_prompts.size());
+}
+
 TEST_F(CallHistoryTest, ReadingTakesEveryTextOfTheFileAsAPath) {
     const std::string a = Rec("a.zel"), b = Rec("b.zel"), amp = Rec("Sales & Support\\c.zel");
     ::CreateDirectoryA(m_folder.File("folder.zel").c_str(), nullptr);

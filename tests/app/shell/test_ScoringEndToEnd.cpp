@@ -7,6 +7,10 @@
 //   and score, the counters, the saved answers when it is scored again, and
 //   its link below form and scorer in the Access Panel's "My Call Score"
 //   group, which plays it and outlives the program;
+// - that link on disk as soon as the call is scored, so that it outlives a
+//   program killed a moment later; and at the end of the session, every store
+//   that the user changed (the link, a call played, a call put on a hot list,
+//   a renamed shortcut group, the settings) on disk before the process ends;
 // - the forms exported, a clean profile started and the forms imported.
 // Each test starts from forms it made itself, so a fault in one window does
 // not hide what the others do. Each run has a private configuration
@@ -45,6 +49,8 @@
 namespace {
 
 const int kRows = 10; // question rows of the scoring dialog
+// A store changed by the user is on disk within this time.
+const DWORD kStoreWriteTimeoutMs = 5000;
 
 // The call list's columns that a score changes.
 const int kImportantColumn = 1;
@@ -337,6 +343,44 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == hDialog; }, 3000))
             << "the dialog is in front after the message";
         EXPECT_FALSE(::IsWindowEnabled(m_hMain)) << "the main window waits for the dialog";
+    }
+
+    // Scores the first call of the list against the form of kQuestions (8,
+    // 10, Yes, No) and saves the score; the call's path.
+    std::string ScoreFirstCall(CProgram& program) {
+        Foreground(m_hMain);
+        Click(ListRowPoint(m_hList, 0));
+        EXPECT_TRUE(WaitFor(
+            [&] { return ::SendMessageA(m_hList, LVM_GETNEXTITEM, -1, LVNI_SELECTED) == 0; },
+            5000));
+        PressWith(VK_CONTROL, 'G');
+        HWND hScore = program.WaitForWindow("Score Call - ", kDialogTimeoutMs);
+        EXPECT_NE(nullptr, hScore) << "Ctrl+G opens the scoring dialog";
+        if (hScore == nullptr)
+            return std::string();
+        ::Sleep(500);
+        const int markX[2] = {70, 80};
+        for (int i = 0; i < 2; ++i) {
+            RECT mark;
+            ::GetWindowRect(::GetDlgItem(hScore, IDC_SCORE_MARK_FIRST + i), &mark);
+            Click({mark.left + markX[i], (mark.top + mark.bottom) / 2});
+        }
+        Click(Center(::GetDlgItem(hScore, IDC_SCORE_YES_FIRST + 2)));
+        Click(Center(::GetDlgItem(hScore, IDC_SCORE_NO_FIRST + 3)));
+        EXPECT_TRUE(WaitFor(
+            [&] { return ItemText(hScore, IDC_SCORE_TOTAL) == "Total Score: 82.00"; }, 3000))
+            << ItemText(hScore, IDC_SCORE_TOTAL);
+        const std::string path = ItemText(hScore, IDC_SCORE_PATH);
+        Click(Center(::GetDlgItem(hScore, IDC_SCORE_SAVE)));
+        EXPECT_TRUE(WaitFor([&] { return !::IsWindow(hScore); }, kDialogTimeoutMs))
+            << "Save closes the scoring dialog";
+        return path;
+    }
+
+    // Whether the file holds the text, waiting for the program to write it.
+    static bool FileComesToHold(const std::string& path, const std::string& text) {
+        return WaitFor([&] { return ReadWholeFile(path).find(text) != std::string::npos; },
+                       kStoreWriteTimeoutMs);
     }
 
     void Exit(CProgram& program, const CPrivateConfiguration& configuration) {
@@ -640,6 +684,129 @@ TEST_F(ScoringEndToEnd, ScoresACallAndShowsItEverywhereInputScreen) {
     for (const auto& opening : capture.Openings())
         bPlayed = bPlayed || opening.size() > 8000;
     EXPECT_TRUE(bPlayed) << "the link's call reached the sound device";
+}
+
+// A power cut, a crash or a kill right after a call is scored keeps its link:
+// the call-score store is on disk once the dialog has closed, and the next
+// start shows the link below form and scorer.
+TEST_F(ScoringEndToEnd, AScoredCallsLinkOutlivesTheProgramKilledRightAfterInputScreen) {
+    CPrivateConfiguration configuration;
+    SaveForm();
+    CProgram program;
+    StartWithCalls(program);
+    if (HasFatalFailure())
+        return;
+    const std::string scoredPath = ScoreFirstCall(program);
+    ASSERT_FALSE(scoredPath.empty());
+    const std::string link = "<Target>" + scoredPath + "</Target>";
+    EXPECT_TRUE(FileComesToHold(AllUsersConfig("CallScore.xml"), link))
+        << ReadWholeFile(AllUsersConfig("CallScore.xml"));
+
+    ASSERT_NE(nullptr, program.Process());
+    ASSERT_TRUE(::TerminateProcess(program.Process(), 1));
+    ASSERT_TRUE(program.WaitForExit());
+    EXPECT_NE(std::string::npos, ReadWholeFile(AllUsersConfig("CallScore.xml")).find(link));
+
+    CProgram again;
+    StartWithCalls(again);
+    if (HasFatalFailure())
+        return;
+    HWND hCallScores = ShowCallScoreGroup();
+    ASSERT_NE(nullptr, hCallScores);
+    const std::string scoredName = scoredPath.substr(scoredPath.rfind('\\') + 1);
+    const std::vector<std::string> outline = TreeOutline(again.Process(), hCallScores);
+    ASSERT_FALSE(outline.empty());
+    EXPECT_EQ("      " + scoredName, outline.back());
+    Exit(again, configuration);
+}
+
+// Log-off and shutdown end the process without the program's exit: every
+// store the user changed is on disk once the main window has heard that the
+// session ends, the settings of the closed list's columns too. The system's
+// messages are sent as Windows sends them, and the process is then ended.
+TEST_F(ScoringEndToEnd, TheEndOfTheSessionLeavesEveryStoreOnDiskInputScreen) {
+    CAudioCapture capture;
+    CPrivateConfiguration configuration;
+    SaveForm();
+    CProgram program;
+    StartWithCalls(program);
+    if (HasFatalFailure())
+        return;
+    const HANDLE hProcess = program.Process();
+
+    // A score, and the scored call played from the list's Play button.
+    const std::string scoredPath = ScoreFirstCall(program);
+    ASSERT_FALSE(scoredPath.empty());
+    HWND hPlayerPanel = ChildWithId(m_hMain, IDC_PLAYER_PANEL);
+    ASSERT_NE(nullptr, hPlayerPanel);
+    HWND hPause = ChildWithId(hPlayerPanel, IDC_PAUSE);
+    Foreground(m_hMain);
+    Click(Center(::GetDlgItem(::GetParent(m_hList), IDC_PLAY)));
+    EXPECT_TRUE(WaitFor([&] { return IsShown(hPause); }, 10000)) << "the call plays";
+
+    // The playing call put on the hot lists' top list: Calls for Review, OK.
+    Click(Center(ChildWithId(hPlayerPanel, IDC_CALLS_FOR_REVIEW)));
+    HWND hHotLists = program.WaitForWindow("Calls for Review", kDialogTimeoutMs);
+    ASSERT_NE(nullptr, hHotLists) << "the player's Calls for Review";
+    ::Sleep(300);
+    Click(Center(::GetDlgItem(hHotLists, IDOK)));
+    ASSERT_TRUE(WaitFor([&] { return !::IsWindow(hHotLists); }, kDialogTimeoutMs));
+
+    // The shortcuts' top group renamed in the Access Panel: F2, a name, Enter.
+    HWND hShortcuts = ChildWithId(m_hMain, COutlookBar::IDC_SHORTCUTS);
+    ASSERT_NE(nullptr, hShortcuts);
+    HTREEITEM hGroup = FindTreeItem(hProcess, hShortcuts, "Shortcuts to Sources..");
+    ASSERT_NE(nullptr, hGroup);
+    Click(RectCenter(TreeItemRect(hProcess, hShortcuts, hGroup)));
+    PressKey(VK_F2);
+    HWND hLabelEdit = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            hLabelEdit =
+                reinterpret_cast<HWND>(::SendMessageA(hShortcuts, TVM_GETEDITCONTROL, 0, 0));
+            return hLabelEdit != nullptr;
+        },
+        5000))
+        << "F2 edits the group's name";
+    PressWith(VK_CONTROL, VK_END);
+    SendKey(VK_SHIFT, false);
+    SendKeyTap(VK_HOME);
+    SendKey(VK_SHIFT, true);
+    TypeText("Calls of the week");
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return !::IsWindow(hLabelEdit); }, 5000));
+
+    // The settings: the list's comment column widened, as a drag of its
+    // header's divider does; the list keeps its widths until it closes.
+    const int kCommentColumn = 8;
+    ASSERT_TRUE(::SendMessageA(m_hList, LVM_SETCOLUMNWIDTH, kCommentColumn, 333));
+
+    DWORD_PTR answer = 0;
+    ASSERT_NE(0, ::SendMessageTimeoutA(m_hMain, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF,
+                                       SMTO_NORMAL, 30000, &answer))
+        << "the main window answers at once: no list of this run needs a question";
+    EXPECT_EQ(TRUE, static_cast<BOOL>(answer)) << "the session may end";
+    ASSERT_NE(0, ::SendMessageTimeoutA(m_hMain, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL,
+                                       30000, &answer));
+    ASSERT_TRUE(::TerminateProcess(hProcess, 0));
+    ASSERT_TRUE(program.WaitForExit());
+
+    const std::string links = ReadWholeFile(AllUsersConfig("CallScore.xml"));
+    EXPECT_NE(std::string::npos, links.find("<Target>" + scoredPath + "</Target>")) << links;
+    const std::string hotLists = ReadWholeFile(AllUsersConfig("hotlist.xml"));
+    EXPECT_NE(std::string::npos, hotLists.find("<Target>" + scoredPath + "</Target>")) << hotLists;
+    const std::string shortcuts = ReadWholeFile(AllUsersConfig("shortcut.xml"));
+    EXPECT_NE(std::string::npos, shortcuts.find("<Name>Calls of the week</Name>")) << shortcuts;
+    // The two calls of the start, and the one played.
+    const std::string history = ReadWholeFile(AllUsersConfig("history.reclist"));
+    size_t plays = 0;
+    for (size_t at = history.find("<rec>"); at != std::string::npos;
+         at = history.find("<rec>", at + 1))
+        ++plays;
+    EXPECT_EQ(3u, plays) << history;
+    EXPECT_NE(std::string::npos, history.find("<rec>" + scoredPath + "</rec>")) << history;
+    const std::string settings = ReadWholeFile(PerUserConfig("config.xml"));
+    EXPECT_NE(std::string::npos, settings.find("<Col8>333</Col8>")) << settings;
 }
 
 TEST_F(ScoringEndToEnd, ExportedFormsComeBackIntoACleanProfileInputScreen) {

@@ -417,6 +417,70 @@ TEST_F(ShortCutsTest, AFailedSaveLeavesTheOldFileAndKeepsTheChangesAside) {
     EXPECT_EQ("0,-1,[New],[],1", Stored(Loaded(), 0));
 }
 
+// The application saves a store soon after it changes: every change marks
+// it, a change through GetEntry's record too; reading does not, nor does a
+// change refused. Load and Save, failed or not, clear the mark.
+TEST_F(ShortCutsTest, EveryChangeMarksTheStoreUntilItIsSaved) {
+    CShortCuts* store = Loaded();
+    EXPECT_FALSE(store->IsChanged()) << "a store as read, its default group included";
+    Entry copy;
+    store->GetEntryCopy(0, copy);
+    Children(store, -1);
+    store->Contains(0);
+    store->GetNextID();
+    EXPECT_FALSE(store->AddEntry({0, -1, "again", "", 1}));
+    EXPECT_FALSE(store->RemoveEntry(7));
+    EXPECT_EQ(nullptr, store->GetEntry(7));
+    EXPECT_FALSE(store->IsChanged()) << "reading and refused changes";
+
+    const struct {
+        const char* what;
+        bool (*change)(CShortCuts*);
+    } changes[] = {
+        {"added",
+         [](CShortCuts* s) {
+             return s->AddEntry({1, 0, "a", "C:\\a", 0}) != FALSE;
+         }},
+        {"renamed", [](CShortCuts* s) { return s->GetEntry(1) != nullptr; }},
+        {"removed", [](CShortCuts* s) { return s->RemoveEntry(1) != FALSE; }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.change(store));
+        EXPECT_TRUE(store->IsChanged());
+        ASSERT_TRUE(store->Save());
+        EXPECT_FALSE(store->IsChanged());
+    }
+
+    // A failed save clears the mark too: the user has been told once.
+    ASSERT_TRUE(store->AddEntry({2, 0, "b", "C:\\b", 0}));
+    ASSERT_TRUE(SetFileAttributesA(File().c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(store->Save());
+    SetFileAttributesA(File().c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_FALSE(store->IsChanged());
+    EXPECT_EQ(1u, theApp.m_prompts.size());
+}
+
+// What a save wrote is what a later failed save measures against: records
+// written already are not kept aside again, nor is the user told of them.
+TEST_F(ShortCutsTest, AFailedSaveKeepsAsideOnlyWhatNoSaveWrote) {
+    CShortCuts* store = Loaded();
+    ASSERT_TRUE(store->AddEntry({1, 0, "written", "C:\\w", 0}));
+    ASSERT_TRUE(store->Save());
+    ASSERT_TRUE(SetFileAttributesA(File().c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(store->Save());
+    EXPECT_TRUE(theApp.m_prompts.empty());
+    EXPECT_TRUE(CStoreTestFolders::Names(false).empty());
+
+    ASSERT_TRUE(store->AddEntry({2, 0, "unwritten", "C:\\u", 0}));
+    EXPECT_FALSE(store->Save());
+    SetFileAttributesA(File().c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(1u, theApp.m_prompts.size());
+    EXPECT_FALSE(CStoreTestFolders::UnsavedCopy("shortcut.xml").empty());
+    EXPECT_EQ("missing", Stored(Loaded(), 2));
+    EXPECT_EQ("1,0,[written],[C:\\w],0", Stored(CShortCuts::GetInstance(), 1));
+}
+
 // An empty store hands out 0, never -1: -1 is the top level's parent, and a
 // record with ID -1 at the top level would be its own child.
 TEST_F(ShortCutsTest, TheNextIdIsOneAboveTheHighest) {
