@@ -17,6 +17,9 @@ bool CopyText(char* buffer, int size, const char* text) {
     return lstrlenA(text) < size;
 }
 
+// A logon name and its NUL (UNLEN + 1).
+const DWORD kUserNameLength = 257;
+
 bool IsDirectory(const char* path) {
     DWORD attributes = GetFileAttributesA(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -107,7 +110,16 @@ CKWString CKWSysUtils::GetConfigurationFolder(bool allUsers) const {
 }
 
 CKWString CKWSysUtils::GetLogFolder() const {
-    return BuildFolder(FOLDER_COMMON_APPDATA, m_company, m_product, "\\Log");
+    // A folder of each user's own: a crash report, which only its user may
+    // open, would stop the report of any other user that took the same name.
+    char user[kUserNameLength] = "";
+    DWORD size = sizeof user;
+    CKWString leaf = "\\Log";
+    if (GetUserNameA(user, &size) && user[0] != '\0') {
+        leaf += "\\";
+        leaf += user;
+    }
+    return BuildFolder(FOLDER_COMMON_APPDATA, m_company, m_product, leaf);
 }
 
 bool CKWSysUtils::CopyConfigurationFolder(char* buffer, int size, bool allUsers) const {

@@ -5,7 +5,11 @@
 // when the product name is empty:
 //   per-user configuration:  <user application data>\company\product\Configuration
 //   all-users configuration: <common application data>\company\product\Configuration
-//   log:                     <common application data>\company\product\Log
+//   log:                     <common application data>\company\product\Log\user, the
+//                            user's logon name (Log alone when it cannot be had):
+//                            the crash reports there are their user's alone
+//                            (OwnerOnlyFile.h), so each user writes in a folder
+//                            of their own
 // Paths are built afresh at every request, and a missing folder is created then.
 // The two base folders are asked of the shell once per instance: each answer
 // costs about twelve Wine server calls, and a start builds a dozen paths on

@@ -2,11 +2,11 @@
 // owner may read.
 //
 // The crash report carries the user's screen, environment and memory into the
-// all-users Log folder, where the report sender expects it and other users
-// could read it. The file is born readable by its owner alone, so nobody else
-// can open it even for a moment: under Wine with the Unix mode 0600 (Wine does
-// not enforce Windows access lists), on Windows with an access list that grants
-// the current user alone full access (COwnerOnlySecurity).
+// user's folder of the all-users Log folder (KWSysUtils.h), where the report
+// sender expects it and other users could read it. The file is born readable by its owner alone, so
+// nobody else can open it even for a moment: under Wine with the Unix mode 0600 (Wine does not
+// enforce Windows access lists), on Windows with an access list that grants the current user alone
+// full access (COwnerOnlySecurity).
 #pragma once
 
 #include <windows.h>

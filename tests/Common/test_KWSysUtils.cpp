@@ -16,6 +16,12 @@ std::string Environment(const char* name) {
     return length > 0 && length < MAX_PATH ? value : "";
 }
 
+std::string UserName() {
+    char name[257] = "";
+    DWORD size = sizeof name;
+    return GetUserNameA(name, &size) ? name : "";
+}
+
 bool IsDirectory(const std::string& path) {
     DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -77,7 +83,10 @@ TEST_F(KWSysUtilsTest, FoldersAreBuiltFromTheNamesAndCreated) {
         const std::string stem = "\\" + m_company + c.productLevel;
         const std::string userConfiguration = m_userBase + stem + "\\Configuration\\";
         const std::string commonConfiguration = m_commonBase + stem + "\\Configuration\\";
-        const std::string log = m_commonBase + stem + "\\Log\\";
+        // A folder of the user's own: one user's crash report, which only
+        // that user may open, cannot stand in the way of another's.
+        ASSERT_FALSE(UserName().empty());
+        const std::string log = m_commonBase + stem + "\\Log\\" + UserName() + "\\";
 
         EXPECT_EQ(0, lstrcmpiA(userConfiguration.c_str(), m_utils->GetConfigurationFolder(false)));
         EXPECT_EQ(0, lstrcmpiA(commonConfiguration.c_str(), m_utils->GetConfigurationFolder(true)));

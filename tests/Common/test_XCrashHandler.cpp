@@ -15,6 +15,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -473,6 +474,51 @@ INSTANTIATE_TEST_SUITE_P(Sites, CrashHandlerFaultSite,
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param);
                          });
+
+// Another user of the machine crashed first, and that user's report, which
+// only that user may open, lies in the all-users Log folder: held open here
+// without sharing, a file this user cannot open, both where every user's
+// report lay (the Log folder itself) and in the other user's folder. This
+// user's crash still writes a whole report, into a folder of the user's own,
+// and leaves the other's as it was.
+TEST_F(CrashHandlerProcess, AnotherUsersReportThatCannotBeOpenedStopsNothing) {
+    const std::string logRoot =
+        Environment("ProgramData") + "\\" + m_company + "\\" + kProduct + "\\Log\\";
+    char user[257] = "";
+    DWORD size = sizeof user;
+    ASSERT_TRUE(GetUserNameA(user, &size));
+    EXPECT_EQ(logRoot + user + "\\", m_logFolder);
+    const std::string theirs = "another user's report";
+    std::vector<std::pair<std::string, HANDLE>> held;
+    for (const std::string& folder : {logRoot, logRoot + "Another User\\"}) {
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr) ||
+                    GetLastError() == ERROR_ALREADY_EXISTS);
+        for (const char* name : {"ERRORLOG.TXT", "CRASH.DMP", "XCRASHREPORT_Mon1.bmp"}) {
+            const std::string path = folder + name;
+            HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            ASSERT_NE(INVALID_HANDLE_VALUE, file) << path;
+            DWORD written = 0;
+            WriteFile(file, theirs.data(), static_cast<DWORD>(theirs.size()), &written, nullptr);
+            held.emplace_back(path, file);
+        }
+    }
+
+    const DWORD code = RunChild(ProgramFile(), "plain", "deep");
+    for (const auto& file : held)
+        CloseHandle(file.second);
+    ASSERT_EQ(kChildExitCode, code);
+    EXPECT_EQ("installed=1\npassed1\n", ReadWholeFile(m_results));
+    const std::string report = ReadWholeFile(LogFile("ERRORLOG.TXT"));
+    const std::string end = "\r\n===== [end of ERRORLOG.TXT] =====\r\n";
+    EXPECT_TRUE(report.size() > end.size() &&
+                report.compare(report.size() - end.size(), end.size(), end) == 0)
+        << "a whole report";
+    EXPECT_EQ(0, ReadWholeFile(LogFile("CRASH.DMP")).compare(0, 4, "MDMP"));
+    EXPECT_TRUE(FileExists(LogFile("XCRASHREPORT_Mon1.bmp")));
+    for (const auto& file : held)
+        EXPECT_EQ(theirs, ReadWholeFile(file.first)) << file.first;
+}
 
 TEST_F(CrashHandlerProcess, SecondExceptionPassesOnWithoutWriting) {
     ASSERT_EQ(kChildExitCode, RunChild(ProgramFile(), "twice", "deep"));

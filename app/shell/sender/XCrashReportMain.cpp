@@ -14,7 +14,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     const SCrashSenderArguments arguments = ParseCrashSenderArguments(::GetCommandLineA());
     std::string logFolder;
     // The handler wrote into the log folder of the program's company and
-    // product; without them that folder cannot be told.
+    // product, the user's own, and the sender runs as that user; without the
+    // names that folder cannot be told.
     if (!arguments.company.empty()) {
         CKWSysUtils* pUtils = CKWSysUtils::GetInstance();
         pUtils->SetNames(CKWString(arguments.company.c_str()),
