@@ -131,6 +131,13 @@ std::vector<std::string> ValuesOf(const std::string& xml) {
     return values;
 }
 
+size_t CountOf(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 std::string LogonName() {
     char name[1000] = "";
     DWORD size = sizeof(name);
@@ -375,6 +382,15 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return !::IsWindow(hScore); }, kDialogTimeoutMs))
             << "Save closes the scoring dialog";
         return path;
+    }
+
+    // The list's Play button on the call that ScoreFirstCall selected.
+    void PlayScoredCall() {
+        HWND hPause = ChildWithId(ChildWithId(m_hMain, IDC_PLAYER_PANEL), IDC_PAUSE);
+        ASSERT_NE(nullptr, hPause);
+        Foreground(m_hMain);
+        Click(Center(::GetDlgItem(::GetParent(m_hList), IDC_PLAY)));
+        EXPECT_TRUE(WaitFor([&] { return IsShown(hPause); }, 10000)) << "the call plays";
     }
 
     // Whether the file holds the text, waiting for the program to write it.
@@ -686,10 +702,12 @@ TEST_F(ScoringEndToEnd, ScoresACallAndShowsItEverywhereInputScreen) {
     EXPECT_TRUE(bPlayed) << "the link's call reached the sound device";
 }
 
-// A power cut, a crash or a kill right after a call is scored keeps its link:
-// the call-score store is on disk once the dialog has closed, and the next
-// start shows the link below form and scorer.
-TEST_F(ScoringEndToEnd, AScoredCallsLinkOutlivesTheProgramKilledRightAfterInputScreen) {
+// A power cut, a crash or a kill right after a call is scored and played
+// keeps both: the call-score store and the play history are on disk once the
+// user's action is handled, and the next start shows the link below form and
+// scorer.
+TEST_F(ScoringEndToEnd, AScoredAndPlayedCallOutlivesTheProgramKilledRightAfterInputScreen) {
+    CAudioCapture capture;
     CPrivateConfiguration configuration;
     SaveForm();
     CProgram program;
@@ -701,11 +719,25 @@ TEST_F(ScoringEndToEnd, AScoredCallsLinkOutlivesTheProgramKilledRightAfterInputS
     const std::string link = "<Target>" + scoredPath + "</Target>";
     EXPECT_TRUE(FileComesToHold(AllUsersConfig("CallScore.xml"), link))
         << ReadWholeFile(AllUsersConfig("CallScore.xml"));
+    // The two calls of the start, and the one played last.
+    const std::string history = AllUsersConfig("history.reclist");
+    PlayScoredCall();
+    const std::string lastPlay = "   <rec>" + scoredPath + "</rec>\r\r\n</root>\r\r\n";
+    std::string played;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            played = ReadWholeFile(history);
+            return CountOf(played, "<rec>") == 3 && played.size() > lastPlay.size() &&
+                   played.compare(played.size() - lastPlay.size(), lastPlay.size(), lastPlay) == 0;
+        },
+        kStoreWriteTimeoutMs))
+        << played;
 
     ASSERT_NE(nullptr, program.Process());
     ASSERT_TRUE(::TerminateProcess(program.Process(), 1));
     ASSERT_TRUE(program.WaitForExit());
     EXPECT_NE(std::string::npos, ReadWholeFile(AllUsersConfig("CallScore.xml")).find(link));
+    EXPECT_EQ(played, ReadWholeFile(history));
 
     CProgram again;
     StartWithCalls(again);
@@ -734,15 +766,12 @@ TEST_F(ScoringEndToEnd, TheEndOfTheSessionLeavesEveryStoreOnDiskInputScreen) {
         return;
     const HANDLE hProcess = program.Process();
 
-    // A score, and the scored call played from the list's Play button.
+    // A score, and the scored call played.
     const std::string scoredPath = ScoreFirstCall(program);
     ASSERT_FALSE(scoredPath.empty());
+    PlayScoredCall();
     HWND hPlayerPanel = ChildWithId(m_hMain, IDC_PLAYER_PANEL);
     ASSERT_NE(nullptr, hPlayerPanel);
-    HWND hPause = ChildWithId(hPlayerPanel, IDC_PAUSE);
-    Foreground(m_hMain);
-    Click(Center(::GetDlgItem(::GetParent(m_hList), IDC_PLAY)));
-    EXPECT_TRUE(WaitFor([&] { return IsShown(hPause); }, 10000)) << "the call plays";
 
     // The playing call put on the hot lists' top list: Calls for Review, OK.
     Click(Center(ChildWithId(hPlayerPanel, IDC_CALLS_FOR_REVIEW)));
@@ -799,11 +828,7 @@ TEST_F(ScoringEndToEnd, TheEndOfTheSessionLeavesEveryStoreOnDiskInputScreen) {
     EXPECT_NE(std::string::npos, shortcuts.find("<Name>Calls of the week</Name>")) << shortcuts;
     // The two calls of the start, and the one played.
     const std::string history = ReadWholeFile(AllUsersConfig("history.reclist"));
-    size_t plays = 0;
-    for (size_t at = history.find("<rec>"); at != std::string::npos;
-         at = history.find("<rec>", at + 1))
-        ++plays;
-    EXPECT_EQ(3u, plays) << history;
+    EXPECT_EQ(3u, CountOf(history, "<rec>")) << history;
     EXPECT_NE(std::string::npos, history.find("<rec>" + scoredPath + "</rec>")) << history;
     const std::string settings = ReadWholeFile(PerUserConfig("config.xml"));
     EXPECT_NE(std::string::npos, settings.find("<Col8>333</Col8>")) << settings;
