@@ -6,10 +6,9 @@
 #include "Common/OXParser.h"
 #include "Common/SetAsideFile.h"
 #include "Common/TraceLog.h"
+#include "RecordIds.h"
 #include "ScoreFile.h"
 
-#include <climits>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -38,14 +37,6 @@ bool HoldsMarkup(const char* buffer, DWORD size) {
             return true;
     }
     return false;
-}
-
-// A record's ID as ToInteger reads it, but -1 (no ID, so a new one) for a
-// number beyond an int: held at the limit, every such record would share one
-// ID, and all but the first would be dropped.
-int RecordId(const std::string& text) {
-    const long long value = strtoll(text.c_str(), nullptr, 10);
-    return value < INT_MIN || value > INT_MAX ? -1 : static_cast<int>(value);
 }
 
 } // namespace
@@ -103,15 +94,18 @@ void CCallScore::ReadNodes(const COXParserElement* parent, std::unordered_set<in
             continue;
         CALLSCOREENTRY entry{-1, -1, CString(), CString(), 0};
         entry.IsGroup = lstrcmpiA(text.c_str(), "TRUE") == 0 ? 1 : 0;
-        if (ScoreFile::ChildText(element, "ID", text))
-            entry.ID = RecordId(text);
-        if (ScoreFile::ChildText(element, "ParentID", text))
-            entry.ParentID = ScoreFile::ToInteger(text);
+        std::string id, parent;
+        const bool hasId = ScoreFile::ChildText(element, "ID", id);
+        if (hasId)
+            ReadRecordId(id.c_str(), entry.ID);
+        const bool hasParent = ScoreFile::ChildText(element, "ParentID", parent);
+        if (hasParent)
+            entry.ParentID = ReadParentId(parent.c_str(), -1);
         if (ScoreFile::ChildText(element, "Name", text))
             entry.Name = text.c_str();
         if (ScoreFile::ChildText(element, "Target", text))
             entry.Target = text.c_str();
-        AppendRead(entry, ids);
+        AppendRead(entry, hasId ? id.c_str() : nullptr, hasParent ? parent.c_str() : nullptr, ids);
     }
 }
 

@@ -18,8 +18,9 @@
 // from the texts or nodes it holds, is moved aside, never saved over (see
 // TreeStore.h). A node is read only with an IsGroup text ("TRUE" in any case: a
 // group); of two nodes with one ID the first is kept. A node without an ID or
-// parent reads them as -1, and is kept as TreeStore.h tells; an ID beyond an
-// int reads as none, so the node takes a new one.
+// parent reads them as -1, and is kept as TreeStore.h tells, as is a node
+// whose ID is no number or one beyond an int; a parent beyond an int that no
+// node has as its ID reads as none, -1.
 //
 // The record and the queries are those of every tree store (TreeStore.h), so
 // the call-score tree shares the Access Panel's tree code.

@@ -5,9 +5,8 @@
 #include "Common/KWSemaphore.h"
 #include "Common/TraceLog.h"
 
-#include <algorithm>
-#include <climits>
 #include <new>
+#include <utility>
 
 CTreeStore::CTreeStore(const LAYOUT& layout)
     : m_layout(layout), m_lock(new (std::nothrow) CKWLoggedSemaphore(layout.LockLabel, false)),
@@ -29,35 +28,13 @@ int CTreeStore::GetNextID() {
 }
 
 std::vector<int> CTreeStore::FreeIDs(size_t count) const {
-    std::vector<int> free;
-    int highest = -1;
-    for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) {
-        if (m_entries[i] && m_entries[i]->ID > highest)
-            highest = m_entries[i]->ID;
-    }
-    // New records have always taken the IDs above the highest; a file may hold
-    // the highest ID an int has, and adding one to it would wrap to a
-    // negative ID.
-    for (long long id = highest + 1LL; free.size() < count && id <= INT_MAX; ++id)
-        free.push_back(static_cast<int>(id));
-    if (free.size() == count)
-        return free;
-    // Then the gaps below it, from 0 up.
     std::vector<int> taken;
     taken.reserve(static_cast<size_t>(m_entries.GetSize()));
     for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) {
-        if (m_entries[i] && m_entries[i]->ID >= 0)
+        if (m_entries[i])
             taken.push_back(m_entries[i]->ID);
     }
-    std::sort(taken.begin(), taken.end());
-    size_t next = 0;
-    for (int id = 0; free.size() < count && id < highest; ++id) {
-        while (next < taken.size() && taken[next] < id)
-            ++next;
-        if (next == taken.size() || taken[next] != id)
-            free.push_back(id);
-    }
-    return free;
+    return FreeRecordIds(std::move(taken), count);
 }
 
 BOOL CTreeStore::AddEntry(const ENTRY& entry) {

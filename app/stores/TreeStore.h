@@ -29,8 +29,10 @@
 // never reach from the top level (its parent is itself, is missing, or lies on
 // a loop of parents) is moved below the root, the first group at the top
 // level, or to the top level when there is none. ID -1 is the top level's key,
-// so a record read with it takes a new ID. AddEntry still refuses a record of
-// its own parent.
+// so a record read with it takes a new ID. So does a record whose ID is no
+// number or one that an int cannot hold, and the records whose ParentID gives
+// that number follow it (RecordIds.h). AddEntry still refuses a record of its
+// own parent.
 //
 // Every query is a linear scan in store order: the stores hold tens of
 // records. All callers run on the user-interface thread; the lock guards the
@@ -39,6 +41,7 @@
 #pragma once
 
 #include "AfxString.h"
+#include "RecordIds.h"
 #include "framework/PtrCollections.h"
 
 #include <unordered_set>
@@ -130,10 +133,13 @@ protected:
     virtual bool WriteRecords(const CString& path);
     // Appends a record read from the file, under the lock, unless its ID is
     // among the IDs read so far (the first one wins; -1 is renumbered later,
-    // so every record of that ID is kept). The set keeps a file of thousands of
-    // records from being read in quadratic time; the store is empty when Load
-    // starts.
-    void AppendRead(const ENTRY& entry, std::unordered_set<int>& ids);
+    // so every record of that ID is kept). idText and parentText are the file's
+    // texts of its ID and ParentID (null when it has none): a reader gives a
+    // record whose ID text ReadRecordId does not read the ID -1. The set keeps
+    // a file of thousands of records from being read in quadratic time; the
+    // store is empty when Load starts.
+    void AppendRead(const ENTRY& entry, const char* idText, const char* parentText,
+                    std::unordered_set<int>& ids);
 
     // The records, in the order they were added; owns each.
     CTypedPtrArray<CPtrArray, ENTRY*> m_entries;
@@ -145,6 +151,12 @@ private:
     ENTRY* Scan(int start, int key, int kind);
     void AddDefaults();
     void MoveAsideUnreadable(const CString& path);
+    // The IDs that the records read as -1 take, in store order. A record whose
+    // ID the file gave as no number, or as one beyond an int, takes its own at
+    // once, and the records whose ParentID gives that number follow it, so
+    // that AdoptStrays finds them where the file put them; the others read as
+    // -1, the top level's key, take theirs after AdoptStrays.
+    std::vector<int> RenumberRead();
     void AdoptStrays();
     bool Unchanged() const;
     void KeepUnsaved(const CString& path);
@@ -160,4 +172,6 @@ private:
     // save loses nothing while they are unchanged.
     std::vector<ENTRY> m_stored;
     bool m_changed; // see IsChanged
+    // What the file said of the IDs of the records read, while Load runs.
+    CRecordIdsRead m_read;
 };

@@ -60,6 +60,7 @@ void CTreeStore::MoveAsideUnreadable(const CString& path) {
 
 void CTreeStore::Load() {
     CString path = CSettings::GetConfigFilePath(TRUE, m_layout.FileName);
+    m_read = CRecordIdsRead();
     switch (ReadRecords(path)) {
     case READ_DONE:
         AdoptStrays();
@@ -72,6 +73,7 @@ void CTreeStore::Load() {
         AddDefaults();
         break;
     }
+    m_read = CRecordIdsRead();
     NoteStored();
 }
 
@@ -83,11 +85,32 @@ void CTreeStore::NoteStored() {
     m_changed = false;
 }
 
-void CTreeStore::AppendRead(const ENTRY& entry, std::unordered_set<int>& ids) {
+void CTreeStore::AppendRead(const ENTRY& entry, const char* idText, const char* parentText,
+                            std::unordered_set<int>& ids) {
     if (entry.ID != kTopLevel && !ids.insert(entry.ID).second)
         return;
     CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
+    m_read.Note(static_cast<size_t>(m_entries.GetSize()), idText, parentText);
     m_entries.Add(new ENTRY(entry));
+}
+
+std::vector<int> CTreeStore::RenumberRead() {
+    std::vector<INT_PTR> strays;
+    for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) {
+        if (m_entries[i]->ID == kTopLevel)
+            strays.push_back(i);
+    }
+    const std::vector<int> free = FreeIDs(strays.size());
+    std::vector<int> fresh(static_cast<size_t>(m_entries.GetSize()), kTopLevel);
+    for (size_t k = 0; k < free.size(); ++k)
+        fresh[static_cast<size_t>(strays[k])] = free[k];
+    for (size_t i : m_read.Renumbered())
+        m_entries[static_cast<INT_PTR>(i)]->ID = fresh[i];
+    for (const auto& link : m_read.Links()) {
+        m_entries[static_cast<INT_PTR>(link.first)]->ParentID =
+            m_entries[static_cast<INT_PTR>(link.second)]->ID;
+    }
+    return fresh;
 }
 
 // A tree shows the records it reaches from the top level, group by group, so a
@@ -95,6 +118,7 @@ void CTreeStore::AppendRead(const ENTRY& entry, std::unordered_set<int>& ids) {
 // and one of its own parent would be its own child at every expansion.
 void CTreeStore::AdoptStrays() {
     const INT_PTR count = m_entries.GetSize();
+    const std::vector<int> fresh = RenumberRead();
     std::unordered_multimap<int, INT_PTR> children; // a parent's ID, a child's index
     children.reserve(static_cast<size_t>(count));
     int root = kTopLevel;
@@ -137,14 +161,9 @@ void CTreeStore::AdoptStrays() {
         reach(i);
         ++moved;
     }
-    size_t strays = 0;
-    for (INT_PTR i = 0; i < count; ++i)
-        strays += m_entries[i]->ID == kTopLevel ? 1 : 0;
-    const std::vector<int> free = FreeIDs(strays);
-    size_t next = 0;
-    for (INT_PTR i = 0; i < count && next < free.size(); ++i) {
+    for (INT_PTR i = 0; i < count; ++i) {
         if (m_entries[i]->ID == kTopLevel)
-            m_entries[i]->ID = free[next++];
+            m_entries[i]->ID = fresh[static_cast<size_t>(i)];
     }
     if (moved)
         KWTRACE_ERROR(("%s: %d records below no group of the top level moved below %d.",
@@ -162,14 +181,22 @@ CTreeStore::READRESULT CTreeStore::ReadRecords(const CString& path) {
     for (TiXmlElement* element = CKWXMLSettings::GetChild(root, m_layout.ElementName); element;
          element = CKWXMLSettings::NextSibling(element, m_layout.ElementName)) {
         ENTRY entry;
-        CKWXMLSettings::GetIntAttribute(element, "ID", entry.ID, 0);
-        CKWXMLSettings::GetIntValue(CKWXMLSettings::GetChild(element, "ParentID"), entry.ParentID,
-                                    0);
+        // A record without an ID reads as 0, as it always has.
+        entry.ID = 0;
+        CString idText;
+        const bool hasId = CKWXMLSettings::GetStringAttribute(element, "ID", idText, "");
+        if (hasId && !ReadRecordId(idText, entry.ID))
+            entry.ID = kTopLevel;
+        TiXmlElement* parent = CKWXMLSettings::GetChild(element, "ParentID");
+        CString parentText;
+        const bool hasParent = CKWXMLSettings::GetStringValue(parent, parentText, "");
+        CKWXMLSettings::GetIntValue(parent, entry.ParentID, 0);
         CKWXMLSettings::GetStringValue(CKWXMLSettings::GetChild(element, "Name"), entry.Name, "");
         CKWXMLSettings::GetStringValue(CKWXMLSettings::GetChild(element, "Target"), entry.Target,
                                        "");
         CKWXMLSettings::GetIntValue(CKWXMLSettings::GetChild(element, "IsGroup"), entry.IsGroup, 0);
-        AppendRead(entry, ids);
+        AppendRead(entry, hasId ? idText.GetString() : nullptr,
+                   hasParent ? parentText.GetString() : nullptr, ids);
     }
     return READ_DONE;
 }

@@ -6,13 +6,13 @@
 #include "Common/MarkupText.h"
 #include "Common/OXParser.h"
 #include "Common/TraceLog.h"
+#include "RecordIds.h"
 #include "ScoreFile.h"
 
-#include <algorithm>
-#include <limits>
 #include <new>
-#include <set>
 #include <string>
+#include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -36,23 +36,71 @@ void ReadQuestion(const COXParserElement* element, CQuestion& question) {
                                                               : CQuestion::TYPE_YESNO);
 }
 
-// False when the Entry is no node: it has no IsGroup text.
-bool ReadEntry(const COXParserElement* element, CQuestionRepository::QUESTION_ENTRY& entry) {
+// A node as a file gives it, with the texts of its ID and of its parent.
+struct FileNode {
+    std::unique_ptr<CQuestionRepository::QUESTION_ENTRY> entry;
+    bool hasId = false, hasParent = false;
+    std::string id, parent;
+    // Its ID text is no number, or one beyond a LONG: it takes a new ID.
+    bool newId = false;
+};
+
+// The nodes that a file adds, in file order, and what it said of their IDs.
+struct FileNodes {
+    std::vector<std::unique_ptr<CQuestionRepository::QUESTION_ENTRY>> nodes;
+    std::unordered_set<LONG> kept; // the IDs read so far, of the nodes that keep theirs
+    CRecordIdsRead ids;
+};
+
+// False when the Entry is no node: it has no IsGroup text. A node without an
+// ID reads as -1; a parent beyond a LONG reads as none, -1, unless a node of
+// the file has that number as its ID (RecordIds.h).
+bool ReadEntry(const COXParserElement* element, FileNode& node) {
     std::string text;
     if (!ScoreFile::ChildText(element, "IsGroup", text))
         return false;
+    CQuestionRepository::QUESTION_ENTRY& entry = *node.entry;
     entry.IsGroup = lstrcmpiA(text.c_str(), "TRUE") == 0 ? 1 : 0;
-    entry.ID = -1;
-    if (ScoreFile::ChildText(element, "ID", text))
-        entry.ID = ScoreFile::ToInteger(text);
-    if (ScoreFile::ChildText(element, "ParentID", text))
-        entry.ParentID = ScoreFile::ToInteger(text);
+    int id = -1;
+    node.hasId = ScoreFile::ChildText(element, "ID", node.id);
+    node.newId = node.hasId && !ReadRecordId(node.id.c_str(), id);
+    entry.ID = id;
+    node.hasParent = ScoreFile::ChildText(element, "ParentID", node.parent);
+    if (node.hasParent)
+        entry.ParentID = ReadParentId(node.parent.c_str(), -1);
     if (ScoreFile::ChildText(element, "GroupName", text))
         entry.GroupName = text.c_str();
     const COXParserElement* question = ScoreFile::FindChild(element, "Question");
     if (question && question->GetObjectCount() > 0)
         ReadQuestion(question, entry.Question);
     return true;
+}
+
+// An Entry may sit at any depth below the root. Of the nodes of one ID only
+// the first is added, and none of an ID the store holds; a node that takes a
+// new ID always is.
+void ReadEntries(const CQuestionRepository& store, const COXParserElement* parent,
+                 FileNodes& file) {
+    for (int i = 0; i < parent->GetObjectCount(); ++i) {
+        const COXParserObject* object = parent->GetObject(i);
+        if (object->GetType() != COXParserObject::TYPE_ELEMENT)
+            continue;
+        const auto* element = static_cast<const COXParserElement*>(object);
+        if (lstrcmpiA(element->GetName(), "Entry") != 0) {
+            ReadEntries(store, element, file);
+            continue;
+        }
+        FileNode node;
+        node.entry = std::make_unique<CQuestionRepository::QUESTION_ENTRY>();
+        if (!ReadEntry(element, node))
+            continue;
+        if (!node.newId &&
+            (store.Exists(node.entry->ID) || !file.kept.insert(node.entry->ID).second))
+            continue;
+        file.ids.Note(file.nodes.size(), node.hasId ? node.id.c_str() : nullptr,
+                      node.hasParent ? node.parent.c_str() : nullptr);
+        file.nodes.push_back(std::move(node.entry));
+    }
 }
 
 void WriteEntry(std::string& out, const CQuestionRepository::QUESTION_ENTRY& entry) {
@@ -112,27 +160,26 @@ BOOL CQuestionRepository::Load(const char* path) {
         return FALSE;
     }
     m_cursor = -1;
-    ReadEntries(parser.GetRoot());
-    return TRUE;
-}
-
-// An Entry may sit at any depth below the root.
-void CQuestionRepository::ReadEntries(const COXParserElement* parent) {
-    for (int i = 0; i < parent->GetObjectCount(); ++i) {
-        const COXParserObject* object = parent->GetObject(i);
-        if (object->GetType() != COXParserObject::TYPE_ELEMENT)
-            continue;
-        const auto* element = static_cast<const COXParserElement*>(object);
-        if (lstrcmpiA(element->GetName(), "Entry") != 0) {
-            ReadEntries(element);
-            continue;
-        }
-        auto entry = std::make_unique<QUESTION_ENTRY>();
-        if (!ReadEntry(element, *entry) || Exists(entry->ID))
-            continue;
-        CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
+    FileNodes added;
+    ReadEntries(*this, parser.GetRoot(), added);
+    // The nodes that take new IDs take IDs that neither the store nor the file
+    // gives another node, and the nodes that name them as their parent by the
+    // file's number follow them.
+    std::vector<int> taken;
+    for (const auto& entry : m_entries)
+        taken.push_back(entry->ID);
+    for (const auto& entry : added.nodes)
+        taken.push_back(entry->ID);
+    const std::vector<size_t>& renumbered = added.ids.Renumbered();
+    const std::vector<int> free = FreeRecordIds(std::move(taken), renumbered.size());
+    for (size_t k = 0; k < free.size(); ++k)
+        added.nodes[renumbered[k]]->ID = free[k];
+    for (const auto& link : added.ids.Links())
+        added.nodes[link.first]->ParentID = added.nodes[link.second]->ID;
+    CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
+    for (auto& entry : added.nodes)
         m_entries.push_back(std::move(entry));
-    }
+    return TRUE;
 }
 
 BOOL CQuestionRepository::Save(const char* path) {
@@ -154,20 +201,11 @@ void CQuestionRepository::Clear() {
 }
 
 LONG CQuestionRepository::GetNextID() const {
-    LONG highest = -1;
+    std::vector<int> taken;
     for (const auto& entry : m_entries)
-        highest = std::max(highest, entry->ID);
-    if (highest < std::numeric_limits<LONG>::max())
-        return highest + 1;
-    // A file may hold the highest ID a LONG has; one more would wrap to a
-    // negative ID, so the lowest ID no node takes is handed out instead.
-    std::set<LONG> taken;
-    for (const auto& entry : m_entries)
-        taken.insert(entry->ID);
-    LONG next = 0;
-    while (taken.count(next) != 0)
-        ++next;
-    return next;
+        taken.push_back(entry->ID);
+    const std::vector<int> free = FreeRecordIds(std::move(taken), 1);
+    return free.empty() ? -1 : free.front();
 }
 
 BOOL CQuestionRepository::Exists(LONG id) const {

@@ -30,7 +30,6 @@
 #include <vector>
 
 class CKWLoggedSemaphore;
-class COXParserElement;
 
 // One instance, made on first use.
 class CQuestionRepository : public CLazyInstance<CQuestionRepository> {
@@ -55,8 +54,10 @@ public:
     static void DeleteInstance();
 
     // Appends the file's nodes (null: GetQuestionsFilePath()), skipping those
-    // whose ID is held already. 1 when the file was parsed, else 0 with
-    // nothing added; the store counts as loaded after any attempt.
+    // whose ID is held already; a node whose ID is no number, or one beyond a
+    // LONG, takes a free one, and the nodes below it follow it (RecordIds.h).
+    // 1 when the file was parsed, else 0 with nothing added; the store counts
+    // as loaded after any attempt.
     BOOL Load(const char* path = nullptr);
     // Writes every node (null: the default path). 0 when nothing was written:
     // the store is empty, or the write failed (the old file then stays).
@@ -65,7 +66,8 @@ public:
     void Clear();
     bool IsLoaded() const { return m_loaded; }
 
-    // One more than the highest node ID; 0 for an empty store.
+    // One more than the highest node ID; 0 for an empty store; the lowest free
+    // one from 0 up once a node holds the highest ID a LONG has.
     LONG GetNextID() const;
     BOOL Exists(LONG id) const;
     BOOL HasChildren(LONG id) const;
@@ -88,7 +90,6 @@ private:
     CQuestionRepository();
     ~CQuestionRepository();
 
-    void ReadEntries(const COXParserElement* parent);
     QUESTION_ENTRY* Scan(size_t start, LONG key, int kind);
 
     CKWLoggedSemaphore* m_lock; // owns; null when it could not be allocated

@@ -6,8 +6,10 @@
 #include "Common/MarkupText.h"
 #include "Common/OXParser.h"
 #include "Common/TraceLog.h"
+#include "RecordIds.h"
 #include "ScoreFile.h"
 
+#include <algorithm>
 #include <limits>
 #include <new>
 
@@ -59,8 +61,11 @@ std::unique_ptr<CScoreFormEntry> ReadForm(const COXParserElement* entry) {
     if (!questions || questions->GetObjectCount() == 0)
         return nullptr;
     std::string text;
-    auto form = std::make_unique<CScoreFormEntry>(
-        ScoreFile::ChildText(entry, "ID", text) ? ScoreFile::ToInteger(text) : -1);
+    // No ID, or one that is no number or beyond a LONG, is -1: a fresh one.
+    int id = -1;
+    if (ScoreFile::ChildText(entry, "ID", text))
+        ReadRecordId(text.c_str(), id);
+    auto form = std::make_unique<CScoreFormEntry>(id);
     if (ScoreFile::ChildText(entry, "Title", text))
         form->SetTitle(text.c_str());
     if (ScoreFile::ChildText(entry, "Owner", text))
@@ -139,15 +144,19 @@ BOOL CScoreFormManager::Load(const char* path) {
     // Forms without an ID of their own, or with one held already (a second
     // copy in the file, an import of a form this store has), get fresh IDs
     // once every ID of the file is known.
-    for (const auto& form : read)
+    std::vector<int> taken = HeldIDs();
+    for (const auto& form : read) {
         KeepAbove(form->GetID());
+        taken.push_back(form->GetID());
+    }
     CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
     for (auto& form : read) {
         if (form->GetID() < 0 || HoldsID(form->GetID())) {
+            const LONG id = TakeNextID(taken);
             KWTRACE(("Score form %d of %s takes the ID %d", static_cast<int>(form->GetID()),
-                     static_cast<const char*>(file), static_cast<int>(m_globalId)));
-            form->SetID(m_globalId);
-            KeepAbove(m_globalId);
+                     static_cast<const char*>(file), static_cast<int>(id)));
+            form->SetID(id);
+            taken.push_back(id);
         }
         m_forms.push_back(std::move(form));
     }
@@ -176,6 +185,13 @@ void CScoreFormManager::ReadForms(const COXParserElement* element, FormList& rea
 
 bool CScoreFormManager::HoldsID(LONG id) const {
     return FindForm(id) != nullptr;
+}
+
+std::vector<int> CScoreFormManager::HeldIDs() const {
+    std::vector<int> held;
+    for (const auto& form : m_forms)
+        held.push_back(form->GetID());
+    return held;
 }
 
 void CScoreFormManager::RaiseNextID(LONG next) {
@@ -264,14 +280,25 @@ void CScoreFormManager::RemoveForm(LONG id) {
     }
 }
 
-// A removed form's ID is not handed out again: recordings may still hold
-// scores for it.
 LONG CScoreFormManager::GetNextFormID() {
+    return TakeNextID(HeldIDs());
+}
+
+// A removed form's ID is not handed out again while the IDs above every ID
+// held last: recordings may still hold scores for it. Once a form holds the
+// highest ID a LONG has, only a free one below it is left.
+LONG CScoreFormManager::TakeNextID(const std::vector<int>& taken) {
+    auto held = [&taken](LONG id) {
+        return std::find(taken.begin(), taken.end(), id) != taken.end();
+    };
     if (m_globalId < 0)
         m_globalId = 0;
-    while (HoldsID(m_globalId) && m_globalId < kMaxId)
+    while (held(m_globalId) && m_globalId < kMaxId)
         ++m_globalId;
-    return m_globalId < kMaxId ? m_globalId++ : m_globalId;
+    if (!held(m_globalId))
+        return m_globalId < kMaxId ? m_globalId++ : m_globalId;
+    const std::vector<int> free = FreeRecordIds(taken, 1);
+    return free.empty() ? -1 : free.front();
 }
 
 void CScoreFormManager::SetFolder(const CKWString& folder) {

@@ -15,7 +15,9 @@
 //
 // Form IDs never collide: the next form ID stays above every ID the store has
 // held, whatever the file's GlobalID says, and a form read with an ID already
-// held (or none) is given a fresh one.
+// held (or none, or one that is no number or beyond a LONG) is given a fresh
+// one. Once a form holds the highest ID a LONG has, new forms take the lowest
+// ID no form holds.
 //
 // Forms are used on the user-interface thread; the lock guards changes of the
 // form array. The folder has a guard of its own: the search thread reads it
@@ -74,7 +76,8 @@ public:
     // the ID is negative.
     BOOL AddForm(const CScoreFormEntry& form);
     void RemoveForm(LONG id);
-    // The ID for a new form, never one the store has held.
+    // The ID for a new form, never one a form holds, and one the store has
+    // held only once a form holds the highest ID a LONG has.
     LONG GetNextFormID();
 
     // The folder of the per-recording score files.
@@ -88,6 +91,9 @@ private:
     typedef std::vector<std::unique_ptr<CScoreFormEntry>> FormList;
     void ReadForms(const COXParserElement* element, FormList& read);
     bool HoldsID(LONG id) const;
+    std::vector<int> HeldIDs() const;
+    // The next form ID that none of taken is, moving the next form ID on.
+    LONG TakeNextID(const std::vector<int>& taken);
     void RaiseNextID(LONG next);
     void KeepAbove(LONG id);
 

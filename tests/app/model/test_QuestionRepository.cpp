@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <vector>
@@ -347,6 +348,76 @@ TEST_F(QuestionRepositoryTest, TheNextIdAfterTheHighestLongIsAFreeOne) {
     ASSERT_TRUE(store->Add(Group(2, -1, "Third")));
     EXPECT_EQ(3, store->GetNextID());
     EXPECT_EQ(5, store->GetCount());
+}
+
+// A node whose ID is no number, or one beyond a LONG, was read as 0 or held at
+// the limit and dropped as the duplicate of the node there. It takes a free ID,
+// below the limit, that neither the store nor the file gives another node, and
+// the nodes whose parent is that number follow the first node of it; a parent
+// beyond a LONG that no node has is the top level.
+TEST_F(QuestionRepositoryTest, IdsBeyondALongOrNoNumberTakeFreeIdsAndKeepTheirQuestions) {
+    struct Node {
+        const char* id;
+        const char* parent;
+        const char* name;
+    };
+    auto file = [](std::initializer_list<Node> nodes) {
+        std::string content = "<QuestionRepositoryData>";
+        for (const Node& n : nodes) {
+            const bool question = std::string(n.name).find("question") == 0;
+            content +=
+                std::string("<Entry><ID>") + n.id + "</ID><ParentID>" + n.parent +
+                "</ParentID><GroupName>" + n.name + "</GroupName><IsGroup>" +
+                (question ? "FALSE" : "TRUE") + "</IsGroup>" +
+                (question ? "<Question><ID>9</ID><Prompt>Greeted?</Prompt></Question>" : "") +
+                "</Entry>";
+        }
+        return content + "</QuestionRepositoryData>";
+    };
+    ASSERT_TRUE(WriteWholeFile(File(), file({
+                                           {"0", "-1", "root"},
+                                           {"2147483647", "0", "at the limit"},
+                                           {"2147483648", "0", "beyond"},
+                                           {"3", "2147483648", "question below beyond"},
+                                           {"2147483648", "0", "beyond again"},
+                                           {"-2147483649", "0", "below the least"},
+                                           {"abc", "0", "no number"},
+                                           {"-5", "0", "negative"},
+                                           {"4", "9999999999", "a parent nobody has"},
+                                       })));
+    const std::vector<std::string> expected = {
+        "0,-1,[root],1,q-1,[],t1,b0",
+        "2147483647,0,[at the limit],1,q-1,[],t1,b0",
+        "1,0,[beyond],1,q-1,[],t1,b0",
+        "3,1,[question below beyond],0,q9,[Greeted?],t1,b0",
+        "2,0,[beyond again],1,q-1,[],t1,b0",
+        "5,0,[below the least],1,q-1,[],t1,b0",
+        "6,0,[no number],1,q-1,[],t1,b0",
+        "-5,0,[negative],1,q-1,[],t1,b0",
+        "4,-1,[a parent nobody has],1,q-1,[],t1,b0",
+    };
+    CQuestionRepository* store = Fresh();
+    ASSERT_TRUE(store->Load());
+    EXPECT_EQ(expected, Tree(store));
+    EXPECT_EQ(9, store->GetCount());
+    EXPECT_EQ(7, store->GetNextID());
+    ASSERT_TRUE(store->Save());
+    store = Fresh();
+    ASSERT_TRUE(store->Load());
+    EXPECT_EQ(expected, Tree(store));
+
+    // An import's nodes take IDs that the store leaves free.
+    const std::string import = m_temp.File("import.xml");
+    ASSERT_TRUE(WriteWholeFile(import, file({
+                                           {"2147483648", "-1", "imported"},
+                                           {"2147483649", "2147483648", "question imported"},
+                                       })));
+    ASSERT_TRUE(store->Load(import.c_str()));
+    std::vector<std::string> imported = expected;
+    imported.push_back("7,-1,[imported],1,q-1,[],t1,b0");
+    imported.push_back("8,7,[question imported],0,q9,[Greeted?],t1,b0");
+    EXPECT_EQ(imported, Tree(store));
+    EXPECT_EQ(9, store->GetNextID());
 }
 
 TEST_F(QuestionRepositoryTest, NodesAreAddedOnceFoundAndRemovedAlone) {

@@ -445,6 +445,36 @@ TEST_F(ScoreFormManagerTest, FormsReadWithAHeldIdGetFreshOnes) {
     EXPECT_EQ(11, m_store->GetNextFormID());
 }
 
+// With the counter at the highest ID a LONG has, two forms of that ID both
+// loaded with it, and every new form was refused for the one ID handed out.
+// Forms read with a held ID, no number or one beyond a LONG take the lowest
+// IDs that no form holds, and so do new forms.
+TEST_F(ScoreFormManagerTest, FormsAtTheHighestIdKeepFreeIdsForNewOnes) {
+    std::string content = "<FormData GlobalID=2147483647>";
+    for (const char* id : {"2147483647", "2147483647", "2147483648", "99999999999", "abc", "5"})
+        content += std::string("<Entry><ID>") + id + "</ID><Title>" + id +
+                   "</Title><QuestionData><Question/></QuestionData></Entry>";
+    content += "</FormData>";
+    ASSERT_TRUE(LoadContent(content));
+    const std::vector<LONG> loaded = {2147483647, 0, 1, 2, 3, 5};
+    EXPECT_EQ(loaded, FormIds());
+    ASSERT_NE(nullptr, m_store->FindForm(1));
+    EXPECT_STREQ("2147483648", m_store->FindForm(1)->GetTitle());
+
+    EXPECT_EQ(4, m_store->GetNextFormID());
+    EXPECT_TRUE(m_store->AddForm(MakeForm(4, "New")));
+    EXPECT_EQ(6, m_store->GetNextFormID());
+    EXPECT_TRUE(m_store->AddForm(MakeForm(6, "Newer")));
+    std::vector<LONG> all = loaded;
+    all.push_back(4);
+    all.push_back(6);
+    EXPECT_EQ(all, FormIds());
+
+    SaveAndReload();
+    EXPECT_EQ(all, FormIds());
+    EXPECT_EQ(7, m_store->GetNextFormID());
+}
+
 TEST_F(ScoreFormManagerTest, AddAndRemoveKeepIdsUnique) {
     EXPECT_EQ(0, m_store->GetNextFormID());
     EXPECT_TRUE(m_store->AddForm(MakeForm(0, "First")));

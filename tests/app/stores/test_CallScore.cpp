@@ -213,6 +213,44 @@ TEST_F(CallScoreTest, IdsAtAndBeyondTheIntLimitKeepEveryRecordAndNewIdsStayFree)
     EXPECT_TRUE(theApp.m_prompts.empty());
 }
 
+// A node whose ID is no number takes a free ID too (it read as 0 and was
+// dropped as the root's duplicate), and a node whose parent is a number beyond
+// an int follows the node the file gave that number; one that names no node
+// is at the top level (it was held at the limit, below whichever node has the
+// highest ID an int has).
+TEST_F(CallScoreTest, ChildrenFollowANodeRenumberedFromBeyondAnInt) {
+    const char* const node = "<CallScore><ID>%s</ID><ParentID>%s</ParentID><Name>%s</Name>"
+                             "<IsGroup>TRUE</IsGroup></CallScore>";
+    const char* const nodes[][3] = {
+        {"0", "-1", "root"},           {"2147483647", "0", "at the limit"},
+        {"3000000000", "0", "beyond"}, {"7", "3000000000", "below beyond"},
+        {"x1", "0", "no number"},      {"8", "3000000001", "a parent nobody has"},
+    };
+    std::string content = "<CallScoreData>";
+    for (const auto& n : nodes) {
+        char text[256];
+        snprintf(text, sizeof text, node, n[0], n[1], n[2]);
+        content += text;
+    }
+    content += "</CallScoreData>";
+    ASSERT_TRUE(WriteWholeFile(File(), content));
+
+    const std::vector<std::string> expected = {
+        "0,-1,[root],[],1",
+        "8,-1,[a parent nobody has],[],1",
+        "2147483647,0,[at the limit],[],1",
+        "1,0,[beyond],[],1",
+        "2,0,[no number],[],1",
+        "7,1,[below beyond],[],1",
+    };
+    CCallScore* store = Loaded();
+    EXPECT_EQ(expected, AllStored(store));
+    EXPECT_EQ(3, store->GetNextID());
+    ASSERT_TRUE(store->Save());
+    EXPECT_EQ(expected, AllStored(Loaded()));
+    EXPECT_TRUE(theApp.m_prompts.empty());
+}
+
 // Files written by hand or by other versions: what is a node and what is not.
 TEST_F(CallScoreTest, OddButWellFormedFilesLoadWhatTheyCan) {
     struct Case {

@@ -170,6 +170,34 @@ TEST_F(HotListsTest, AnUnreadableFileIsMovedAsideWithTheDefaultsInItsPlace) {
     }
 }
 
+// A hot list whose ID an int cannot hold was read as 0 and dropped as the
+// root's duplicate, with its calls moved below the root: it takes a free ID
+// and keeps its calls.
+TEST_F(HotListsTest, AListWithAnIdBeyondAnIntKeepsItsCalls) {
+    const std::string content =
+        std::string(kDeclaration) +
+        "<profile><hotlist ID=\"0\"><ParentID>-1</ParentID><Name>Links</Name>"
+        "<IsGroup>1</IsGroup></hotlist>"
+        "<hotlist ID=\"2147483648\"><ParentID>0</ParentID><Name>Big</Name>"
+        "<IsGroup>1</IsGroup></hotlist>"
+        "<hotlist ID=\"3\"><ParentID>2147483648</ParentID><Name>call.zel</Name>"
+        "<Target>C:\\Rec\\call.zel</Target><IsGroup>0</IsGroup></hotlist>"
+        "<hotlist ID=\"2147483647\"><ParentID>0</ParentID><Name>Top</Name>"
+        "<IsGroup>1</IsGroup></hotlist></profile>";
+    ASSERT_TRUE(WriteWholeFile(File(), content));
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "read" : "saved and read back");
+        CHotLists* store = Loaded();
+        EXPECT_EQ(4, store->GetCount());
+        EXPECT_EQ("1,0,[Big],[],1", Stored(store, 1));
+        EXPECT_EQ("3,1,[call.zel],[C:\\Rec\\call.zel],0", Stored(store, 3));
+        EXPECT_EQ("2147483647,0,[Top],[],1", Stored(store, 2147483647));
+        EXPECT_EQ(2, store->GetNextID());
+        ASSERT_TRUE(store->Save());
+    }
+    EXPECT_TRUE(theApp.m_prompts.empty());
+}
+
 TEST_F(HotListsTest, AnEmptyStoreHandsOutZeroAndIsNotSaved) {
     const std::string content = std::string(kDeclaration) + "<profile version=\"1\"></profile>";
     ASSERT_TRUE(WriteWholeFile(File(), content));

@@ -206,12 +206,12 @@ TEST_F(ShortCutsTest, OddButWellFormedFilesLoadWhatTheyCan) {
              "<shortcut ID=\"1\"><Name>second</Name></shortcut></profile>",
          {rootRecord, "1,0,[first],[],0"},
          {0, 1}},
-        {"a missing or bad ID reads as 0, once",
+        {"a missing ID reads as 0, a bad one takes a new ID",
          "<profile><shortcut><ParentID>-1</ParentID><Name>no id</Name></shortcut>"
          "<shortcut ID=\"x\"><Name>bad id</Name></shortcut>"
          "<shortcut ID=\"3\"><Name>three</Name></shortcut></profile>",
-         {"0,-1,[no id],[],0", "3,0,[three],[],0"},
-         {0, 3}},
+         {"0,-1,[no id],[],0", "3,0,[three],[],0", "4,0,[bad id],[],0"},
+         {0, 3, 4}},
         {"missing and bad children take their defaults",
          "<profile>" + root +
              "<shortcut ID=\"5\"><IsGroup>yes</IsGroup><ParentID>z</ParentID>"
@@ -479,6 +479,74 @@ TEST_F(ShortCutsTest, AFailedSaveKeepsAsideOnlyWhatNoSaveWrote) {
     EXPECT_FALSE(CStoreTestFolders::UnsavedCopy("shortcut.xml").empty());
     EXPECT_EQ("missing", Stored(Loaded(), 2));
     EXPECT_EQ("1,0,[written],[C:\\w],0", Stored(CShortCuts::GetInstance(), 1));
+}
+
+// IDs that an int cannot hold, or that are no number, were read as 0 and
+// dropped as the root's duplicates, and the exit save lost them. Each such
+// record takes a free ID (the file holds the highest an int has, so the gaps
+// from 0 up), and the records whose ParentID gives that number follow the first
+// record of it; a ParentID beyond an int that no record has reads as 0.
+TEST_F(ShortCutsTest, IdsBeyondAnIntOrNoNumberTakeFreeIdsAndKeepTheirChildren) {
+    struct Record {
+        const char* id;
+        const char* parent;
+        const char* name;
+    };
+    const Record records[] = {
+        {"0", "-1", "root"},
+        {"2147483647", "0", "at the limit"},
+        {"2147483648", "0", "just beyond"},
+        {"4294967296", "2147483648", "below just beyond"},
+        {"5", "2147483648", "also below just beyond"},
+        {"-2147483649", "0", "below the least"},
+        {"calls", "0", "no number"},
+        {"", "0", "empty"},
+        {"-7", "0", "negative"},
+        {"2147483648", "0", "just beyond again"},
+        {"99999999999999999999999", "0", "beyond a long long"},
+        {"6", "9999999999", "a parent beyond that nobody has"},
+    };
+    std::string content = std::string(kDeclaration) + "<profile>";
+    for (const Record& r : records)
+        content += std::string("<shortcut ID=\"") + r.id + "\"><ParentID>" + r.parent +
+                   "</ParentID><Name>" + r.name + "</Name><IsGroup>1</IsGroup></shortcut>";
+    content += "</profile>";
+    const std::vector<std::string> expected = {
+        "0,-1,[root],[],1",
+        "2147483647,0,[at the limit],[],1",
+        "1,0,[just beyond],[],1",
+        "2,1,[below just beyond],[],1",
+        "5,1,[also below just beyond],[],1",
+        "3,0,[below the least],[],1",
+        "4,0,[no number],[],1",
+        "7,0,[empty],[],1",
+        "-7,0,[negative],[],1",
+        "8,0,[just beyond again],[],1",
+        "9,0,[beyond a long long],[],1",
+        "6,0,[a parent beyond that nobody has],[],1",
+    };
+    const std::vector<int> ids = {0, 2147483647, 1, 2, 5, 3, 4, 7, -7, 8, 9, 6};
+    auto check = [&](CShortCuts* store) {
+        for (size_t i = 0; i < ids.size(); ++i)
+            EXPECT_EQ(expected[i], Stored(store, ids[i]));
+    };
+    CShortCuts* store = LoadedFrom(content);
+    EXPECT_EQ(static_cast<int>(expected.size()), store->GetCount());
+    check(store);
+    EXPECT_EQ((std::vector<int>{2, 5}), Children(store, 1));
+    EXPECT_TRUE(theApp.m_prompts.empty());
+    // New records take the gaps that are left.
+    EXPECT_EQ(10, store->GetNextID());
+    ASSERT_TRUE(store->AddEntry({10, 1, "new", "C:\\Calls", 0}));
+    EXPECT_EQ(11, store->GetNextID());
+
+    // What the exit save writes reads back whole.
+    ASSERT_TRUE(store->Save());
+    store = Loaded();
+    EXPECT_EQ(static_cast<int>(expected.size()) + 1, store->GetCount());
+    check(store);
+    EXPECT_EQ("10,1,[new],[C:\\Calls],0", Stored(store, 10));
+    EXPECT_EQ((std::vector<int>{2, 5, 10}), Children(store, 1));
 }
 
 // An empty store hands out 0, never -1: -1 is the top level's parent, and a
