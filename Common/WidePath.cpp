@@ -116,13 +116,16 @@ std::string BytesFromWide(const std::u16string& text, UINT codePage, bool* pExac
 
 std::u16string Win32WidePath(const std::u16string& path) {
     if (path.compare(0, 4, u"\\\\?\\") == 0)
-        return path;
+        return path.size() <= kLongestWidePath ? path : std::u16string();
     const std::u16string full = FullPath(path);
+    if (full.empty())
+        return path.size() < kLongPathFrom ? path : std::u16string();
     if (full.size() < kLongPathFrom)
         return path;
-    if (full.size() > 2 && IsSeparator(full[0]) && IsSeparator(full[1]))
-        return u"\\\\?\\UNC\\" + full.substr(2);
-    return u"\\\\?\\" + full;
+    const std::u16string prefixed = full.size() > 2 && IsSeparator(full[0]) && IsSeparator(full[1])
+                                        ? u"\\\\?\\UNC\\" + full.substr(2)
+                                        : u"\\\\?\\" + full;
+    return prefixed.size() <= kLongestWidePath ? prefixed : std::u16string();
 }
 
 std::unique_ptr<CFile> OpenWideFile(const std::u16string& path, UINT nOpenFlags, DWORD* pError) {
@@ -141,6 +144,10 @@ std::unique_ptr<CFile> OpenWideFile(const std::u16string& path, UINT nOpenFlags,
         DWORD access, share, disposition, attributes;
         Win32OpenFlags(nOpenFlags, &access, &share, &disposition, &attributes);
         const std::u16string win32Path = Win32WidePath(path);
+        if (win32Path.empty()) {
+            *pError = path.empty() ? ERROR_PATH_NOT_FOUND : ERROR_FILENAME_EXCED_RANGE;
+            return nullptr;
+        }
         const HANDLE handle = ::CreateFileW(WidePtr(win32Path), access, share, nullptr, disposition,
                                             attributes, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {

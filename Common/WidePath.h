@@ -23,15 +23,22 @@ inline LPCWSTR WidePtr(const std::u16string& text) {
     return reinterpret_cast<LPCWSTR>(text.c_str());
 }
 
+// The longest path, in characters, that the wide file functions take: Win32
+// keeps a path's length in 16 bits of bytes, and Wine wraps a longer one
+// around, to a path of the few characters left over, which names a file or a
+// folder somewhere above the one meant.
+const size_t kLongestWidePath = 32766;
+
 // The path as a wide file function takes it whatever its length: a path whose
 // full form comes near MAX_PATH is made full and given the "\\?\" prefix
 // ("\\?\UNC\" for a share), which lifts the limit; a shorter one is kept as it
-// is, so that Win32 still reads it as it reads every other path.
+// is, so that Win32 still reads it as it reads every other path. Empty, which
+// names no file, when the prefixed form would be longer than kLongestWidePath.
 std::u16string Win32WidePath(const std::u16string& path);
 
 // Opens a file by its UTF-16 path with CFile's open flags: through CFile's own
 // open of the path's ANSI form when it has an exact one shorter than MAX_PATH
 // (nearly always, and the quicker way), else through CreateFileW, the CFile
 // then holding that handle. Null on failure, with the Win32 error code in
-// *pError.
+// *pError (ERROR_FILENAME_EXCED_RANGE for a path too long for Win32).
 std::unique_ptr<CFile> OpenWideFile(const std::u16string& path, UINT nOpenFlags, DWORD* pError);

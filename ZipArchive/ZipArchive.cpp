@@ -274,10 +274,10 @@ CString CZipArchive::NameInArchiveFor(LPCSTR lpszFilePath, bool bFullPath, int i
         }
     } else {
         szName = m_bRemoveDriveLetter ? CZipPathComponent(szPath).PathWithoutDrive() : szPath;
-        // A name must never be absolute: other tools would extract it outside
-        // the target folder or strip it with a warning.
-        CZipPathComponent::TrimLeadingSeparators(szName);
     }
+    // A name must never leave the folder it is extracted to: other tools would
+    // write outside the target folder or strip it with a warning.
+    szName = CZipPathComponent::RelativeName(szName);
     if (bAppendSeparator && !szName.IsEmpty())
         CZipPathComponent::AddTrailingSeparator(szName);
     return szName;

@@ -117,9 +117,16 @@ bool CZipArchive::AddFile(CZipAddFileRequest& request) {
     templ.SetSystemCompatibility(m_iArchiveSystCompatib);
     templ.SetSystemAttributes(uAttr);
     CString szName = request.m_szFileNameInZip;
-    if (szName.IsEmpty())
+    if (szName.IsEmpty()) {
         szName = NameInArchiveFor(szPath, request.m_bFullPath,
                                   (uAttr & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : 1);
+    } else {
+        // Kept relative, as a predicted name is; one that leaves nothing (a
+        // "..", a drive alone) names no entry.
+        szName = CZipPathComponent::RelativeName(szName);
+        if (szName.IsEmpty())
+            return false;
+    }
     templ.SetFileName(szName);
     templ.SetModificationTime(tTime);
 
@@ -362,7 +369,7 @@ bool CZipArchive::OpenNewEntry(CZipFileHeader& header, int iLevel, LPCSTR lpszFi
             header.SetModificationTime(ZipPlatform::CurrentTime());
     }
 
-    CString szName = header.GetFileName();
+    CString szName = CZipPathComponent::RelativeName(header.GetFileName());
     const bool bDirectory = header.IsDirectory();
     if (bDirectory && (szName.IsEmpty() || !CZipPathComponent::EndsWithSeparator(szName)))
         szName += '\\';

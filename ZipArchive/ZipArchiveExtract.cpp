@@ -203,6 +203,12 @@ bool CZipArchive::ExtractEntry(WORD uIndex, LPCSTR lpszPath, bool bFullPath, LPC
         if (c == u'/')
             c = u'\\';
     const std::u16string target = folder.empty() ? relative : folder + u'\\' + relative;
+    // Wine wraps a path too long for Win32 around to a short one, a file or
+    // folder above the one meant and outside the folder perhaps.
+    if (Win32WidePath(target).empty()) {
+        ::SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return false;
+    }
     if (bDirectory) {
         if (!MakeFolders(target))
             return false;

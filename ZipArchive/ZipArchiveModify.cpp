@@ -4,6 +4,7 @@
 #include "ZipArchive.h"
 
 #include "ZipException.h"
+#include "ZipPathComponent.h"
 
 #include <algorithm>
 
@@ -190,9 +191,13 @@ bool CZipArchive::CopyEntryFromArchive(CZipArchive& zip, WORD uIndex, LPCSTR lps
     templ.m_pCentralDir = nullptr;
     CString szName = pSource->GetFileName();
     bool bNewName = false;
-    if (lpszNewFileName && *lpszNewFileName && szName != lpszNewFileName) {
-        szName = lpszNewFileName;
-        bNewName = true;
+    if (lpszNewFileName && *lpszNewFileName) {
+        // Kept relative, as AddFile keeps a name it is given.
+        const CString szNew = CZipPathComponent::RelativeName(lpszNewFileName);
+        if (szNew.IsEmpty())
+            return false;
+        bNewName = szName != szNew;
+        szName = szNew;
     }
     if (!bKeepSystComp && templ.GetSystemCompatibility() != m_iArchiveSystCompatib) {
         templ.SetSystemCompatibility(m_iArchiveSystCompatib, true);

@@ -1,6 +1,8 @@
 // ZipPathComponent.cpp: splitting paths and the separator helpers.
 #include "ZipPathComponent.h"
 
+#include <vector>
+
 namespace {
 
 // The drive, folder, title and extension of a path as the runtime library's
@@ -113,6 +115,35 @@ void CZipPathComponent::TrimLeadingSeparators(CString& szPath) {
 void CZipPathComponent::AddTrailingSeparator(CString& szPath) {
     TrimTrailingSeparators(szPath);
     szPath += '\\';
+}
+
+CString CZipPathComponent::RelativeName(LPCSTR lpszName) {
+    const CZipPathComponent parts(lpszName);
+    const CString szRest =
+        CString(lpszName).Mid(parts.Prefix().GetLength() + parts.Drive().GetLength());
+    std::vector<CString> kept;
+    int iStart = 0;
+    for (int i = 0; i <= szRest.GetLength(); i++) {
+        if (i < szRest.GetLength() && !IsSeparatorChar(szRest[i]))
+            continue;
+        const CString szPart = szRest.Mid(iStart, i - iStart);
+        iStart = i + 1;
+        CString szDotsAndBlanks = szPart;
+        szDotsAndBlanks.Trim(". ");
+        if (!szDotsAndBlanks.IsEmpty())
+            kept.push_back(szPart);
+        else if (szPart == ".." && !kept.empty())
+            kept.pop_back();
+    }
+    CString szName;
+    for (const CString& szPart : kept) {
+        if (!szName.IsEmpty())
+            szName += '\\';
+        szName += szPart;
+    }
+    if (!szName.IsEmpty() && lpszName && EndsWithSeparator(lpszName))
+        szName += '\\';
+    return szName;
 }
 
 ZIPSTRINGCOMPARE SelectCompareFunction(bool bCaseSensitive, bool bCollate) {

@@ -32,6 +32,14 @@ public:
     static void TrimTrailingSeparators(CString& szPath);
     static void TrimLeadingSeparators(CString& szPath);
     static void AddTrailingSeparator(CString& szPath); // exactly one '\'
+    // The name as an archive keeps it, relative, so that no tool extracts it
+    // outside its target folder: a "\\?\", "\\?\UNC\" or "\\" prefix, a
+    // drive and leading separators go, and so do "." and empty components;
+    // ".." takes the component before it away, or goes when there is none; a
+    // component of nothing but dots and blanks, which Win32 reads as "." or
+    // "..", goes too. Separators become '\'; a trailing one (a folder's) stays.
+    // Empty when nothing is left.
+    static CString RelativeName(LPCSTR lpszName);
 
 private:
     CString m_szDirectory;

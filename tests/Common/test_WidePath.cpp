@@ -8,6 +8,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 const std::u16string kGreek = u"\u03ba\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1.zel";
@@ -46,6 +49,38 @@ TEST(WidePath, LongPathsTakeThePrefixShortOnesStayAsTheyAre) {
     EXPECT_EQ(u"\\\\?\\UNC\\server\\share\\" + std::u16string(300, u'y'), Win32WidePath(share));
     const std::u16string prefixed = u"\\\\?\\C:\\" + std::u16string(300, u'z');
     EXPECT_EQ(prefixed, Win32WidePath(prefixed));
+}
+
+// Past the longest path Win32 takes, Wine wrapped the length around and
+// opened a path of the few characters left over: a file of a name of 32,766
+// characters was made beside its folder, under its folder's name cut short.
+// Such a path has no Win32 form, and opening it fails.
+TEST(WidePath, PathsPastTheLongestWin32TakesHaveNoForm) {
+    CTempFolder temp;
+    const std::u16string folder = WideFromBytes(temp.File("target"), CP_ACP);
+    const std::u16string prefix = u"\\\\?\\";
+    const size_t room = kLongestWidePath - prefix.size() - folder.size() - 1;
+    const std::u16string atLimit = folder + u"\\" + std::u16string(room, u'a');
+    EXPECT_EQ(prefix + atLimit, Win32WidePath(atLimit));
+    EXPECT_EQ(prefix + atLimit, Win32WidePath(prefix + atLimit));
+    const struct {
+        const char* what;
+        std::u16string path;
+    } cases[] = {
+        {"one past the limit", atLimit + u"b"},
+        {"prefixed, one past the limit", prefix + atLimit + u"b"},
+        {"a name of 32,766 characters", folder + u"\\" + std::u16string(32766, u'c')},
+        {"a share", u"\\\\server\\share\\" + std::u16string(32760, u's')},
+        {"relative", std::u16string(40000, u'r')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(std::u16string(), Win32WidePath(c.path));
+        DWORD error = 0;
+        EXPECT_EQ(nullptr, OpenWideFile(c.path, CFile::modeCreate | CFile::modeWrite, &error));
+        EXPECT_EQ(DWORD(ERROR_FILENAME_EXCED_RANGE), error);
+    }
+    EXPECT_EQ(std::vector<std::string>{}, FolderNames(temp.Path()));
 }
 
 // A file whose name the ANSI code page lacks, or whose path passes MAX_PATH,

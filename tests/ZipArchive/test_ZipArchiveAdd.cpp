@@ -281,6 +281,9 @@ TEST(ZipArchiveAdd, PredictedNames) {
         {"C:\\data", "C:\\data", false, 0, ""},
         {"C:\\other", "C:\\data\\calls\\a.zel", false, 1, "a.zel"},
         {"C:\\data", "C:\\data\\calls\\a.zel", true, 1, "data\\calls\\a.zel"},
+        {"", "C:\\data\\calls\\..\\a.zel", true, 1, "data\\a.zel"},
+        {"", "C:\\..\\..\\a.zel", true, 1, "a.zel"},
+        {"", "\\\\?\\UNC\\server\\share\\a.zel", true, 1, "server\\share\\a.zel"},
     };
     for (const Case& c : cases) {
         zip.SetRootPath(c.root);
@@ -288,6 +291,64 @@ TEST(ZipArchiveAdd, PredictedNames) {
             << c.root << " | " << c.path << " | " << c.bFullPath << " | " << c.iKind;
     }
     zip.CloseArchive();
+}
+
+// A name given for an entry is stored relative, as a predicted one is: other
+// tools extract "../../x" or "C:/x" outside their target folder, or strip it
+// with a warning. A name that leaves nothing is refused, the archive unchanged.
+TEST(ZipArchiveAdd, GivenNamesAreStoredRelative) {
+    CTempFolder folder;
+    const std::string source = folder.File("rec.zel");
+    ASSERT_TRUE(WriteWholeFile(source, "recording bytes"));
+    struct Case {
+        const char* given;
+        const char* stored; // as other tools list it; null: refused
+    };
+    const Case cases[] = {
+        {"..\\..\\x1", "x1"},
+        {"../../x2", "x2"},
+        {"C:\\x3", "x3"},
+        {"C:x4", "x4"},
+        {"c:/calls/x5.zel", "calls/x5.zel"},
+        {"\\x6", "x6"},
+        {"/x7", "x7"},
+        {"\\\\server\\share\\x8", "server/share/x8"},
+        {"//server/share/x9", "server/share/x9"},
+        {"\\\\?\\C:\\calls\\x10", "calls/x10"},
+        {"\\\\?\\UNC\\server\\share\\x11", "server/share/x11"},
+        {"calls\\..\\x12", "x12"},
+        {"a\\b\\..\\..\\..\\x13", "x13"},
+        {"a/./b//c/x14", "a/b/c/x14"},
+        {"a/.../b/.. /x15", "a/b/x15"},
+        {"fine..name.x16", "fine..name.x16"},
+        {".x17", ".x17"},
+        {"x18.", "x18."},
+        {"..", nullptr},
+        {"../..", nullptr},
+        {"C:\\", nullptr},
+        {"\\\\?\\C:\\", nullptr},
+        {"./", nullptr},
+    };
+    const std::string path = folder.File("names.zip");
+    CZipArchive zip;
+    ASSERT_TRUE(zip.OpenArchive(path.c_str(), CZipArchive::zipCreate));
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        EXPECT_EQ(c.stored != nullptr, zip.AddFileFromDisk(source.c_str(), c.given));
+        if (c.stored)
+            expected.push_back(c.stored);
+        EXPECT_EQ(expected.size(), size_t(zip.GetCount()));
+    }
+    zip.CloseArchive();
+
+    const ZipTools::SPythonListing listing = ZipTools::PythonListing(path);
+    ASSERT_TRUE(listing.opened) << listing.error;
+    EXPECT_TRUE(listing.tested && listing.firstBad.empty()) << listing.error;
+    std::vector<std::string> names;
+    for (const ZipTools::SPythonEntry& e : listing.entries)
+        names.push_back(e.name);
+    EXPECT_EQ(expected, names);
 }
 
 TEST(ZipArchiveAdd, NamesFromDiskPaths) {

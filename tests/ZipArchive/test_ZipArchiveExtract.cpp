@@ -6,6 +6,7 @@
 #include "ZipArchive.h"
 #include "ZipException.h"
 #include "ZipHandMadeArchive.h"
+#include "Common/WidePath.h"
 #include "ZipPlatform.h"
 #include "ZipTestTools.h"
 #include "framework/File.h"
@@ -264,6 +265,79 @@ TEST_F(ZipArchiveExtract, NamesThatWouldLeaveTheFolderAreRefused) {
 
     ASSERT_TRUE(zip.ExtractEntry(WORD(entries.size() - 1), folder.c_str()));
     EXPECT_EQ(ReadWholeFile(folder + "\\a\\fine..name.txt"), "inside");
+    zip.CloseArchive();
+}
+
+// Folders of 200 characters under one another, with what is left of length as
+// the last name.
+std::string NestedName(size_t length) {
+    std::string name;
+    while (name.size() < length) {
+        if (!name.empty())
+            name += '/';
+        name += std::string(std::min<size_t>(200, length - name.size()), 'n');
+    }
+    return name;
+}
+
+// Win32 keeps a path's length in 16 bits of bytes: Wine wrapped a longer one
+// around to the few characters left over, and a name of 32,766 characters
+// was written as "...\targe" beside the target. Such names are refused before
+// anything is made; one at the limit may fail (Linux has limits of its own),
+// but nothing lands outside the target either way.
+TEST_F(ZipArchiveExtract, NamesPastThePathLimitAreRefusedAndNothingLeavesTheFolder) {
+    const std::string parent = m_temp.File("limit");
+    ASSERT_TRUE(CreateDirectoryA(parent.c_str(), nullptr));
+    const std::string folder = parent + "\\target";
+    // The longest name whose path, with the "\\?\" prefix, Win32 takes.
+    const size_t room = kLongestWidePath - 4 - folder.size() - 1;
+    struct Case {
+        const char* what;
+        std::string name;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"one name of 32,766 characters", std::string(32766, 's'), true},
+        {"a folder of one name of 32,766 characters", std::string(32766, 'f') + "/", true},
+        {"nested folders of 65,535 bytes", NestedName(65534) + "/", true},
+        {"a file one past the limit", NestedName(room + 1), true},
+        {"a folder one past the limit", NestedName(room + 1) + "/", true},
+        {"a file at the limit", NestedName(room), false},
+    };
+    std::vector<HandMade::SEntry> entries;
+    for (const Case& c : cases)
+        entries.push_back({c.name, "escaped", false, "", false});
+    entries.push_back({"short.txt", "inside", false, "", false});
+    CZipArchive zip;
+    ASSERT_TRUE(zip.OpenArchive(MakeArchive(entries).c_str(), CZipArchive::zipOpenReadOnly));
+    const std::vector<std::string> tempNames = FolderNames(m_temp.Path());
+    for (WORD i = 0; i < WORD(std::size(cases)); i++) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        if (!c.refused) {
+            try {
+                zip.ExtractEntry(i, folder.c_str());
+            } catch (CException* e) {
+                e->Delete();
+            }
+        } else {
+            ::SetLastError(ERROR_SUCCESS);
+            EXPECT_FALSE(zip.ExtractEntry(i, folder.c_str()));
+            EXPECT_EQ(DWORD(ERROR_FILENAME_EXCED_RANGE), ::GetLastError());
+            // The same name given as the new name of an ordinary entry.
+            ::SetLastError(ERROR_SUCCESS);
+            EXPECT_FALSE(zip.ExtractEntry(WORD(entries.size() - 1), folder.c_str(), true,
+                                          Backslashed(c.name).c_str()));
+            EXPECT_EQ(DWORD(ERROR_FILENAME_EXCED_RANGE), ::GetLastError());
+            EXPECT_EQ(ZipPlatform::GetPathKind(folder.c_str()), 0) << "nothing made";
+        }
+        const std::vector<std::string> made = FolderNames(parent + "\\");
+        EXPECT_TRUE(made.empty() || made == std::vector<std::string>{"target"})
+            << made.size() << " names beside the target, the first " << made[0].substr(0, 40);
+        EXPECT_EQ(tempNames, FolderNames(m_temp.Path()));
+    }
+    ASSERT_TRUE(zip.ExtractEntry(WORD(entries.size() - 1), folder.c_str()));
+    EXPECT_EQ(ReadWholeFile(folder + "\\short.txt"), "inside");
     zip.CloseArchive();
 }
 

@@ -142,6 +142,30 @@ TEST_F(ZipArchiveModify, CopiesEntriesFromAnotherArchiveWithAndWithoutANewName) 
     }
 }
 
+// A new name for a copied entry is kept relative, as a name given to an add
+// is; one that leaves nothing is refused.
+TEST_F(ZipArchiveModify, ACopysNewNameIsStoredRelative) {
+    const std::vector<HandMade::SEntry> source = FourEntries();
+    const std::string sourcePath = Write("source.zip", source);
+    const std::string targetPath = m_temp.File("target.zip");
+    CZipArchive from;
+    ASSERT_TRUE(from.OpenArchive(sourcePath.c_str(), CZipArchive::zipOpenReadOnly));
+    CZipArchive to;
+    ASSERT_TRUE(to.OpenArchive(targetPath.c_str(), CZipArchive::zipCreate));
+    ASSERT_TRUE(to.CopyEntryFromArchive(from, 0, "..\\..\\up.zel"));
+    ASSERT_TRUE(to.CopyEntryFromArchive(from, 2, "C:\\calls\\..\\drive.zel"));
+    EXPECT_FALSE(to.CopyEntryFromArchive(from, 3, "C:\\.."));
+    to.CloseArchive();
+    from.CloseArchive();
+
+    const Listing copied = ReadBack(targetPath);
+    ASSERT_EQ(2u, copied.size());
+    EXPECT_EQ("up.zel", copied[0].first);
+    EXPECT_EQ("drive.zel", copied[1].first);
+    EXPECT_TRUE(copied[0].second == source[0].data && copied[1].second == source[2].data);
+    ExpectToolsAccept(targetPath);
+}
+
 TEST_F(ZipArchiveModify, ReplacingAnEntryWithABiggerOrSmallerOne) {
     const std::vector<HandMade::SEntry> donors = {
         {"tiny.zel", "4 by", false, "", false},
