@@ -190,15 +190,18 @@ bool CZipArchive::CopyEntryFromArchive(CZipArchive& zip, WORD uIndex, LPCSTR lps
     CZipFileHeader templ(*pSource);
     templ.m_pCentralDir = nullptr;
     CString szName = pSource->GetFileName();
-    bool bNewName = false;
-    if (lpszNewFileName && *lpszNewFileName) {
-        // Kept relative, as AddFile keeps a name it is given.
-        const CString szNew = CZipPathComponent::RelativeName(lpszNewFileName);
-        if (szNew.IsEmpty())
-            return false;
-        bNewName = szName != szNew;
-        szName = szNew;
-    }
+    // Kept relative, as AddFile keeps a name it is given: another tool's
+    // archive may hold a name that leaves its folder, and a copy under its own
+    // name would carry it on.
+    const bool bGiven = lpszNewFileName && *lpszNewFileName;
+    const CString szNew =
+        CZipPathComponent::RelativeName(bGiven ? lpszNewFileName : static_cast<LPCSTR>(szName));
+    if (szNew.IsEmpty())
+        return false;
+    CString szOld = szName;
+    szOld.Replace('/', '\\');
+    bool bNewName = szOld != szNew;
+    szName = szNew;
     if (!bKeepSystComp && templ.GetSystemCompatibility() != m_iArchiveSystCompatib) {
         templ.SetSystemCompatibility(m_iArchiveSystCompatib, true);
         // The raw bytes were encoded for the old host; UTF-8 ones stay valid.

@@ -166,6 +166,37 @@ TEST_F(ZipArchiveModify, ACopysNewNameIsStoredRelative) {
     ExpectToolsAccept(targetPath);
 }
 
+// Another tool's archive may name an entry outside its folder: a copy kept
+// under the entry's own name is kept relative as well.
+TEST_F(ZipArchiveModify, ACopyOfAForeignNameThatLeavesItsFolderIsStoredRelative) {
+    const std::vector<HandMade::SEntry> source = {
+        {"../../up.zel", Noise(700, 11), false, "", false},
+        {"/abs/rooted.zel", Noise(800, 12), true, "", false},
+        {"calls/kept.zel", Noise(900, 13), false, "", false},
+        {"../", "", false, "", false},
+    };
+    const std::string sourcePath = Write("foreign.zip", source);
+    const std::string targetPath = m_temp.File("target.zip");
+    CZipArchive from;
+    ASSERT_TRUE(from.OpenArchive(sourcePath.c_str(), CZipArchive::zipOpenReadOnly));
+    CZipArchive to;
+    ASSERT_TRUE(to.OpenArchive(targetPath.c_str(), CZipArchive::zipCreate));
+    for (WORD uIndex = 0; uIndex < 3; uIndex++)
+        EXPECT_TRUE(to.CopyEntryFromArchive(from, uIndex, nullptr)) << uIndex;
+    EXPECT_FALSE(to.CopyEntryFromArchive(from, 3, nullptr)) << "a name that leaves nothing";
+    to.CloseArchive();
+    from.CloseArchive();
+
+    const Listing copied = ReadBack(targetPath);
+    ASSERT_EQ(3u, copied.size());
+    EXPECT_EQ("up.zel", copied[0].first);
+    EXPECT_EQ("abs\\rooted.zel", copied[1].first);
+    EXPECT_EQ("calls\\kept.zel", copied[2].first);
+    for (size_t i = 0; i < copied.size(); i++)
+        EXPECT_TRUE(copied[i].second == source[i].data) << i;
+    ExpectToolsAccept(targetPath);
+}
+
 TEST_F(ZipArchiveModify, ReplacingAnEntryWithABiggerOrSmallerOne) {
     const std::vector<HandMade::SEntry> donors = {
         {"tiny.zel", "4 by", false, "", false},
