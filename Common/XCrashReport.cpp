@@ -386,6 +386,21 @@ void WriteModuleList() {
     }
 }
 
+// What the faulting instruction did at the address, by the access
+// violation's first parameter: a jump to a bad address is no write.
+const char* AccessViolationKind(ULONG_PTR operation) {
+    switch (operation) {
+    case EXCEPTION_READ_FAULT:
+        return "Read from";
+    case EXCEPTION_WRITE_FAULT:
+        return "Write to";
+    case EXCEPTION_EXECUTE_FAULT:
+        return "Execute at";
+    default:
+        return "Access to";
+    }
+}
+
 } // namespace
 
 void FormatReportTime(const FILETIME& utc, LPSTR buffer) {
@@ -417,7 +432,7 @@ void WriteCrashReport(HANDLE file, const EXCEPTION_POINTERS* pointers, LPCSTR pr
     WriteSystemInformation(programPath);
     if (record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record.NumberParameters >= 2) {
         ReportPrintf("\r\n%s location %08I64x caused an access violation.\r\n",
-                     record.ExceptionInformation[0] == 0 ? "Read from" : "Write to",
+                     AccessViolationKind(record.ExceptionInformation[0]),
                      static_cast<ULONGLONG>(record.ExceptionInformation[1]));
     }
     WriteCompilerOptions();

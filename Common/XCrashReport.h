@@ -2,13 +2,14 @@
 // "ERRORLOG.TXT" that CXCrashHandler writes.
 //
 // The report, in CR LF lines: what faulted where and when; the program, user,
-// computer, system, processor and memory; the faulting address of an access
-// violation; the build options; the registers; the bytes at the instruction;
-// the stack up to 16 KB; the environment; every loaded module with its headers,
-// file and version; an end line. Memory that the crash may have damaged is
-// checked before it is read, and a block that cannot be read is cut short with
-// a line that says so. Text goes out in pieces of at most 1,024 characters
-// through a static buffer, so the report needs no heap of its own.
+// computer, system, processor and memory; the address of an access violation
+// and whether it was read, written or executed there; the build options; the
+// registers; the bytes at the instruction; the stack up to 16 KB; the
+// environment; every loaded module with its headers, file and version; an end
+// line. Memory that the crash may have damaged is checked before it is read,
+// and a block that cannot be read is cut short with a line that says so. Text
+// goes out in pieces of at most 1,024 characters through a static buffer, so
+// the report needs no heap of its own.
 #pragma once
 
 #include <windows.h>

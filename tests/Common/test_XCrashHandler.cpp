@@ -602,6 +602,43 @@ TEST(CXCrashHandler, DescribesExceptionCodes) {
         EXPECT_STREQ(c.text, CXCrashHandler::GetExceptionDescription(c.code)) << std::hex << c.code;
 }
 
+// The access violation's line says what the instruction did at the address:
+// a jump to an address that holds no code is neither a read nor a write.
+TEST(CXCrashHandler, NamesWhatTheAccessViolationDidAtTheAddress) {
+    const struct {
+        ULONG_PTR operation; // the first parameter of the exception
+        const char* line;
+    } cases[] = {
+        {EXCEPTION_READ_FAULT, "\r\nRead from location 00000010 caused an access violation.\r\n"},
+        {EXCEPTION_WRITE_FAULT, "\r\nWrite to location 00000010 caused an access violation.\r\n"},
+        {EXCEPTION_EXECUTE_FAULT,
+         "\r\nExecute at location 00000010 caused an access violation.\r\n"},
+        {3, "\r\nAccess to location 00000010 caused an access violation.\r\n"},
+    };
+    CTempFolder folder;
+    const std::string path = folder.File("ERRORLOG.TXT");
+    CONTEXT context = {};
+    RtlCaptureContext(&context);
+    for (const auto& c : cases) {
+        EXCEPTION_RECORD record = {};
+        record.ExceptionCode = EXCEPTION_ACCESS_VIOLATION;
+        record.ExceptionAddress = reinterpret_cast<void*>(kFaultAddress);
+        record.NumberParameters = 2;
+        record.ExceptionInformation[0] = c.operation;
+        record.ExceptionInformation[1] = kFaultAddress;
+        EXCEPTION_POINTERS pointers = {&record, &context};
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file);
+        WriteCrashReport(file, &pointers, "C:\\Zel Moxel\\ZelDorvane.exe", "ZelDorvane");
+        CloseHandle(file);
+        const std::string report = ReadWholeFile(path);
+        EXPECT_NE(std::string::npos, report.find(c.line)) << c.operation;
+        EXPECT_NE(std::string::npos, report.find("===== [end of ERRORLOG.TXT] ====="))
+            << c.operation;
+    }
+}
+
 TEST(CXCrashHandler, NamesWindowsVersionsAtTheirBoundaries) {
     const DWORD k9x = VER_PLATFORM_WIN32_WINDOWS, kNT = VER_PLATFORM_WIN32_NT;
     const struct {
