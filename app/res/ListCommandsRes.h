@@ -8,5 +8,5 @@
 #define IDS_SEARCH_RUNNING 3661
 // "No recordings found which match your specified criteria."
 #define IDS_NO_RECORDINGS_FOUND 3662
-// "Falied to start search." (sic: the program's own text).
+// "Failed to start search."
 #define IDS_SEARCH_NOT_STARTED 3663

@@ -20,5 +20,5 @@
 #define IDC_QUESTION_BIAS_SPIN 3758
 #define IDC_QUESTION_PROMPT 3759
 
-// The tree of "Edit Predifined Questions".
+// The tree of "Edit Predefined Questions".
 #define IDC_PREDEFINED_TREE 3760

@@ -7,7 +7,7 @@
 #define IDD_SCORE_CALL 3720 // "Score Call - Call file name"
 #define IDD_MANAGE_CALL_SCORE_FORMS 3721
 #define IDD_QUESTION_EDIT 3722        // "Edit question"
-#define IDD_PREDEFINED_QUESTIONS 3723 // "Edit Predifined Questions"
+#define IDD_PREDEFINED_QUESTIONS 3723 // "Edit Predefined Questions"
 #define IDD_CALL_SCORE_SETTINGS 3724  // "Call Score Forms Settings"
 
 // Icons (16 x 16) shown beside the scorer, the bias and the total.

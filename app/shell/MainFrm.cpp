@@ -417,7 +417,7 @@ bool CMainFrame::StartSearch(const SearchCriteria& criteria, bool bNewWindow,
     if (m_searchTimer == 0) {
         KWTRACE_ERROR(("Failed to create the status timer"));
         EndSearch(true);
-        AfxMessageBox("Falied to start search.", MB_OK);
+        AfxMessageBox("Failed to start search.", MB_OK);
         return false;
     }
     return true;

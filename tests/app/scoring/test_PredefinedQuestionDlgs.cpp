@@ -56,10 +56,13 @@ protected:
 TEST_F(PredefinedQuestionDlgsTest, TheEditorShowsTheWholeRepositoryUnderItsToolbarScreen) {
     WriteSampleFile();
     CEditPredefinedQuestionsDlg dlg(&m_host);
-    std::string outline;
+    std::string caption, outline;
     int nButtons = 0;
     bool bPlaceholderHidden = false;
     EXPECT_EQ(IDCANCEL, Run<CEditPredefinedQuestionsDlg>(dlg, [&](CEditPredefinedQuestionsDlg& d) {
+                  char szCaption[128] = "";
+                  d.GetWindowText(szCaption, sizeof szCaption);
+                  caption = szCaption;
                   CQuestionsTree& tree = d.GetQuestionsWindow().GetQuestionsTree();
                   outline = TreeOutline(tree);
                   nButtons = static_cast<int>(
@@ -82,6 +85,7 @@ TEST_F(PredefinedQuestionDlgsTest, TheEditorShowsTheWholeRepositoryUnderItsToolb
                                                                                ID_EDIT_QUESTION));
                   d.PostMessage(WM_COMMAND, IDCANCEL);
               }));
+    EXPECT_EQ("Edit Predefined Questions", caption);
     EXPECT_EQ("Call Quality(Greeting,Sales(Offer,Closing)),Other", outline);
     EXPECT_EQ(9, nButtons);
     EXPECT_TRUE(bPlaceholderHidden);
