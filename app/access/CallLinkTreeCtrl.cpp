@@ -116,7 +116,7 @@ void CCallLinkTreeCtrl::ValidateLinks() {
         return;
     }
     CString strMessage;
-    strMessage.Format("The %d invalid links to calls were removed from %s tree.", nRemoved,
+    strMessage.Format("The %d invalid links to calls were removed from \"%s\".", nRemoved,
                       m_lpszTreeName);
     AfxMessageBox(strMessage, MB_ICONINFORMATION);
 }

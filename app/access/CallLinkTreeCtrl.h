@@ -16,7 +16,8 @@ public:
     // The record in which commands collect items.
     using HOTLISTTREEITEM = STORETREEITEM;
 
-    // lpszTreeName names the tree in the message of ValidateLinks.
+    // lpszTreeName, the name of the tree's group in the Access Panel, names the
+    // tree in the message of ValidateLinks.
     CCallLinkTreeCtrl(PFNGETSTORE pfnGetStore, int nGroupImage, int nItemImage,
                       LPCTSTR lpszTreeName);
     ~CCallLinkTreeCtrl() override;

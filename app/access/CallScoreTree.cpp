@@ -35,7 +35,7 @@ const char kUnknownUser[] = "Unknown User";
 } // namespace
 
 CCallScoreTree::CCallScoreTree()
-    : CCallLinkTreeCtrl(&GetCallScoreStore, IMAGE_FORM, IMAGE_CALL, "CallScore") {}
+    : CCallLinkTreeCtrl(&GetCallScoreStore, IMAGE_FORM, IMAGE_CALL, "My Call Score") {}
 
 CCallScoreTree::~CCallScoreTree() = default;
 

@@ -33,8 +33,8 @@ CTreeStore* GetHotListsStore() {
 } // namespace
 
 CHotListsTree::CHotListsTree()
-    : CCallLinkTreeCtrl(&GetHotListsStore, IMAGE_GROUP, IMAGE_CALL, "Hotlists"), m_dragItems(0, 10),
-      m_dwDropFlags(DROP_FILES | DROP_FOLDERS) {}
+    : CCallLinkTreeCtrl(&GetHotListsStore, IMAGE_GROUP, IMAGE_CALL, "My Calls for Review"),
+      m_dragItems(0, 10), m_dwDropFlags(DROP_FILES | DROP_FOLDERS) {}
 
 CHotListsTree::~CHotListsTree() = default;
 

@@ -390,7 +390,7 @@ TEST_F(CallScoreTreeTest, ValidationRemovesLinksToMissingFilesAndSaysHowMany) {
     m_tree.RunContextCommand(ID_VALIDATE_LINKS, Item(kRoot));
     EXPECT_EQ(theApp.m_prompts,
               (std::vector<std::string>{
-                  "The 2 invalid links to calls were removed from CallScore tree."}));
+                  "The 2 invalid links to calls were removed from \"My Call Score\"."}));
     EXPECT_EQ(CallScoreOutline(), std::string(kRoot) + "(Sales Form(alice(b.zel),bob),Service)");
     EXPECT_TRUE(TreeMatchesStore());
     // The scorer that lost its last link loses its expand button.
@@ -552,7 +552,7 @@ TEST_F(CallScoreToolbarTest, TheButtonsRunTheirCommands) {
     m_wnd.SendMessage(WM_COMMAND, ID_VALIDATE_LINKS);
     EXPECT_EQ(theApp.m_prompts,
               (std::vector<std::string>{
-                  "The 1 invalid links to calls were removed from CallScore tree."}));
+                  "The 1 invalid links to calls were removed from \"My Call Score\"."}));
     EXPECT_EQ(CallScoreOutline(), std::string(kRoot) + "(Sales Form(bob),Service)");
 }
 

@@ -311,7 +311,7 @@ TEST_F(HotListsTreeTest, ValidationRemovesLinksToMissingFilesEvenInUnexpandedGro
     m_tree.RunContextCommand(ID_HOTLIST_VALIDATE, m_tree.GetRootItem());
     EXPECT_EQ(theApp.m_prompts,
               (std::vector<std::string>{
-                  "The 2 invalid links to calls were removed from Hotlists tree."}));
+                  "The 2 invalid links to calls were removed from \"My Calls for Review\"."}));
     EXPECT_TRUE(Children(5).empty());
     EXPECT_TRUE(Children(8).empty());
     EXPECT_EQ(Children(1), (std::vector<std::string>{"a.zel=" + m_files.Call("a.zel", false),
@@ -632,7 +632,7 @@ TEST_F(HotListsToolbarTest, TheButtonsRunTheirCommands) {
     m_wnd.SendMessage(WM_COMMAND, ID_VALIDATE_LINKS);
     EXPECT_EQ(theApp.m_prompts,
               (std::vector<std::string>{
-                  "The 1 invalid links to calls were removed from Hotlists tree."}));
+                  "The 1 invalid links to calls were removed from \"My Calls for Review\"."}));
     EXPECT_EQ(StoreOutline(),
               "Links to Recordings...(Important Calls,Won Sales(Region),Personal(a.zel,b.zel))");
 }
