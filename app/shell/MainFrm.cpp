@@ -159,6 +159,8 @@ ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, &CMainFrame::OnUpdatePaste)
 ON_UPDATE_COMMAND_UI(ID_PLAY_HISTORY_AT_START, &CMainFrame::OnUpdatePlayHistoryAtStart)
 ON_UPDATE_COMMAND_UI(ID_PLAY_HISTORY_AT_START_NOLIST, &CMainFrame::OnUpdatePlayHistoryAtStart)
 ON_UPDATE_COMMAND_UI(ID_RUN_SCHEDULED_NOW, &CMainFrame::OnUpdateRunScheduledNow)
+ON_UPDATE_COMMAND_UI(ID_VIEW_ACCESS_PANEL, &CMainFrame::OnUpdateViewAccessPanel)
+ON_UPDATE_COMMAND_UI(ID_VIEW_PLAYER_PANEL, &CMainFrame::OnUpdateViewPlayerPanel)
 END_MESSAGE_MAP()
 
 void CMainFrame::SetArchiveHooks(const SArchiveHooks& hooks) {

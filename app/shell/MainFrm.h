@@ -195,6 +195,8 @@ private:
     afx_msg void OnUpdatePaste(CCmdUI* pCmdUI);
     afx_msg void OnUpdatePlayHistoryAtStart(CCmdUI* pCmdUI);
     afx_msg void OnUpdateRunScheduledNow(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateViewAccessPanel(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateViewPlayerPanel(CCmdUI* pCmdUI);
 
     // MainFrmArchiving.cpp
     // The scheduled run's job on the archive manager, under its progress

@@ -242,3 +242,11 @@ void CMainFrame::OnUpdatePlayHistoryAtStart(CCmdUI* pCmdUI) {
 void CMainFrame::OnUpdateRunScheduledNow(CCmdUI* pCmdUI) {
     pCmdUI->Enable(s_archiveHooks.runScheduled != nullptr);
 }
+
+void CMainFrame::OnUpdateViewAccessPanel(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(m_wndAccessPanel.IsVisible() ? 1 : 0);
+}
+
+void CMainFrame::OnUpdateViewPlayerPanel(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(m_wndPlayerPanel.IsVisible() ? 1 : 0);
+}

@@ -701,6 +701,32 @@ TEST_F(MainFrameTest, HidingThePlayerPanelStopsTheCall) {
     EXPECT_FALSE(pEngine->IsPlaying());
 }
 
+// View > Access Panel and View > Player Panel are checked while their panel
+// shows, whichever way the other one stands.
+TEST_F(MainFrameTest, TheViewMenuChecksThePanelsThatShow) {
+    struct Step {
+        UINT toggle;        // 0: as the frame came up
+        int access, player; // the checks afterwards
+    } const steps[] = {
+        {0, 1, 1},
+        {ID_VIEW_ACCESS_PANEL, 0, 1},
+        {ID_VIEW_PLAYER_PANEL, 0, 0},
+        {ID_VIEW_ACCESS_PANEL, 1, 0},
+        {ID_VIEW_PLAYER_PANEL, 1, 1},
+    };
+    for (const Step& s : steps) {
+        if (s.toggle != 0)
+            m_pFrame->SendMessage(WM_COMMAND, s.toggle);
+        int access = -1, player = -1;
+        EXPECT_EQ(1, State(ID_VIEW_ACCESS_PANEL, &access)) << s.toggle;
+        EXPECT_EQ(1, State(ID_VIEW_PLAYER_PANEL, &player)) << s.toggle;
+        EXPECT_EQ(s.access, access) << s.toggle;
+        EXPECT_EQ(s.player, player) << s.toggle;
+        EXPECT_EQ(s.access == 1, m_pFrame->GetAccessPanel().IsVisible() != FALSE) << s.toggle;
+        EXPECT_EQ(s.player == 1, m_pFrame->GetPlayerPanel().IsVisible() != FALSE) << s.toggle;
+    }
+}
+
 TEST_F(MainFrameTest, CommandStatesFollowTheListAndTheClipboard) {
     CTempFolder temp;
     const std::string folder = SampleFolder(temp, "calls");
