@@ -88,15 +88,19 @@ bool IsProgressUp(const CProgressWnd* pProgress) {
     return pProgress != nullptr && ::IsWindow(pProgress->m_hWnd) && !pProgress->IsCancelled();
 }
 
-// A progress window of a bulk command, modal over the main window.
+// A progress window of a bulk command, modal over the main window, active and
+// focused. It shows without taking the activation; a modal one takes the focus,
+// and with it the activation, when it pumps: made modal only after its first
+// pump, the delete's window stayed inactive, since that command pumps the
+// thread's messages but never the window again.
 CProgressWnd* MakeBulkProgress(UINT nTextId, int count) {
     CProgressWnd* pProgress = new CProgressWnd(nullptr, LoadText(IDS_TASK_IN_PROGRESS), TRUE);
     CString text;
     text.Format(nTextId, 1, count);
     pProgress->SetMessageText(text);
     pProgress->SetProgressRange(0, count, 1);
-    pProgress->PumpMessages(TRUE);
     pProgress->MakeModal(_T("Progress"));
+    pProgress->PumpMessages(TRUE);
     return pProgress;
 }
 

@@ -42,6 +42,7 @@
 
 #include <shellapi.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,11 +95,16 @@ class CRecordingFrame : public CMDIFrameWnd {
 public:
     std::vector<SPostedChange> m_changes;
     std::vector<std::unique_ptr<SPostedRescan>> m_rescans;
+    // Called as each change arrives: a look at the windows while the command
+    // that posted it still runs.
+    std::function<void()> m_onChange;
 
 protected:
     afx_msg LRESULT OnRecordingChanged(WPARAM wParam, LPARAM lParam) {
         std::unique_ptr<CKWString> pPath(reinterpret_cast<CKWString*>(lParam));
         m_changes.push_back({wParam, pPath ? static_cast<const char*>(*pPath) : ""});
+        if (m_onChange)
+            m_onChange();
         return 1;
     }
     afx_msg LRESULT OnRescanFolders(WPARAM wParam, LPARAM lParam) {

@@ -134,6 +134,46 @@ TEST_F(ViewCommandsTest, AFailedDeleteKeepsItsRowAndEndsTheCommand) {
     }
 }
 
+// The progress window of a delete of several calls is the window in front,
+// active and with the focus, as the export's is, so that Esc reaches it.
+TEST_F(ViewCommandsTest, TheDeleteProgressOpensActiveWithTheFocus) {
+    const std::vector<std::string> paths = WriteNumbered(4);
+    CZelDorvaneView* pView = m_bed.OpenList(paths);
+    ASSERT_NE(pView, nullptr);
+    m_bed.m_pFrame->SetForegroundWindow();
+    smalldlg::PumpTranslated(200);
+    ASSERT_EQ(m_bed.m_pFrame->m_hWnd, ::GetForegroundWindow());
+    CListViewTestBed::Select(pView, {0, 1, 2, 3});
+
+    struct Look {
+        bool active, focused, foreground;
+    };
+    std::vector<Look> looks; // while the progress window was up
+    m_bed.m_pFrame->m_onChange = [&] {
+        HWND hProgress = ::FindWindowA(nullptr, "Task in progress...");
+        if (hProgress == nullptr || !::IsWindowVisible(hProgress))
+            return;
+        const HWND hFocus = ::GetFocus();
+        looks.push_back({::GetActiveWindow() == hProgress,
+                         hFocus == hProgress || ::IsChild(hProgress, hFocus),
+                         ::GetForegroundWindow() == hProgress});
+    };
+    theApp.m_answers.push_back(IDYES);
+    pView->OnDeleteRecordings();
+    PumpPending();
+    m_bed.m_pFrame->m_onChange = nullptr;
+
+    EXPECT_EQ(pView->GetDocument()->GetRecordingCount(), 0);
+    // Each deleted call's change arrives at the next pass of the loop, the
+    // last one's after the window has gone.
+    ASSERT_EQ(looks.size(), 3u);
+    for (size_t i = 0; i < looks.size(); ++i) {
+        EXPECT_TRUE(looks[i].active) << i;
+        EXPECT_TRUE(looks[i].focused) << i;
+        EXPECT_TRUE(looks[i].foreground) << i;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Remove and trim change the list, never the files
 
