@@ -94,7 +94,7 @@ public:
     // Replaces the group in the selection by its direct call links.
     void SelectAllCalls(HTREEITEM hGroup);
 
-    // Whether the context menu offers nCmd (33069..33080) enabled for a right
+    // Whether the context menu offers nCmd (ID_HOTLIST_*) enabled for a right
     // click on hClicked with the current selection and clipboard.
     BOOL IsContextCommandEnabled(UINT nCmd, HTREEITEM hClicked) const override;
     // Whether the clipboard holds a file-drop list.

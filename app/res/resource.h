@@ -49,9 +49,12 @@
 #define ID_SHELLTREE_EXPLORE 32871
 #define ID_SHELLTREE_CREATE_SHORTCUT_LIST 32872
 
-// Hot-lists tree context menu.
-#define ID_HOTLIST_PLAY 33069
-#define ID_HOTLIST_SELECT_ALL 33070
+// Hot-lists tree context menu. Play and Select All have numbers of their own:
+// 33069 is the team report's (routed by the main frame to the list) and 33070
+// the preview's PDF document (routed by the preview, then its owner, the main
+// frame). The menu is built in code, so no stored menu or toolbar names them.
+#define ID_HOTLIST_PLAY 33096
+#define ID_HOTLIST_SELECT_ALL 33097
 #define ID_HOTLIST_COPY 33071
 #define ID_HOTLIST_PASTE 33072
 #define ID_HOTLIST_DELETE 33073

@@ -701,6 +701,37 @@ TEST_F(MainFrameTest, HidingThePlayerPanelStopsTheCall) {
     EXPECT_FALSE(pEngine->IsPlaying());
 }
 
+// The hot lists' Play and Select All once shared their numbers with the team
+// report and the preview's PDF document. Through the frame's chain, with a list
+// open, each command reaches its own handler: the team report the list's, and
+// the hot lists' commands, which their tree runs itself, none.
+TEST_F(MainFrameTest, EachCommandReachesItsOwnHandlerThroughTheFrame) {
+    CTempFolder temp;
+    ASSERT_TRUE(Search({SampleFolder(temp, "calls")}));
+    CZelDorvaneView* pView = m_pFrame->GetActiveListView();
+    ASSERT_NE(nullptr, pView);
+    const struct {
+        UINT nID;
+        const char* what;
+        CCmdTarget* pTarget; // null: no handler
+    } cases[] = {
+        {ID_REPORT_TEAM_ASSESS_USER, "Team Reports > Assessments by User ID", pView},
+        {ID_HOTLIST_PLAY, "the hot lists' Play", nullptr},
+        {ID_HOTLIST_SELECT_ALL, "the hot lists' Select All", nullptr},
+    };
+    CCmdTarget* pFrame = m_pFrame;
+    for (const auto& c : cases) {
+        for (UINT nCode :
+             {static_cast<UINT>(CN_COMMAND), static_cast<UINT>(CN_UPDATE_COMMAND_UI)}) {
+            AFX_CMDHANDLERINFO info = {nullptr, nullptr};
+            EXPECT_EQ(c.pTarget != nullptr,
+                      pFrame->OnCmdMsg(c.nID, static_cast<int>(nCode), nullptr, &info) != FALSE)
+                << c.what << ", code " << nCode;
+            EXPECT_EQ(c.pTarget, info.pTarget) << c.what << ", code " << nCode;
+        }
+    }
+}
+
 // View > Access Panel and View > Player Panel are checked while their panel
 // shows, whichever way the other one stands.
 TEST_F(MainFrameTest, TheViewMenuChecksThePanelsThatShow) {
