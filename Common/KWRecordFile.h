@@ -126,9 +126,9 @@ protected:
     // Shared by the exports of this class and those of the bookmark copy.
     CString GetBaseName() const;
     static CString GetTempFolder();
-    static CString GetDocumentsFolder();
-    // Shows a save dialog; the chosen path with the extension (".wav") appended
-    // unless present, or empty on Cancel. *filterIndex gets the chosen filter.
+    // Shows a save dialog in the folder of the export's kind (".wav" or ".zel",
+    // SaveFolders.h); the chosen path with the extension appended unless
+    // present, or empty on Cancel. *filterIndex gets the chosen filter.
     CString AskSavePath(const char* filter, const char* extension, DWORD* filterIndex) const;
     // Mails the file with this recording's subject and body; the mail sender
     // reports its own failures.

@@ -10,6 +10,7 @@
 #include "KWWav.h"
 #include "MapiMail.h"
 #include "NewFile.h"
+#include "SaveFolders.h"
 #include "TraceLog.h"
 
 #include "framework/CommonDialogs.h"
@@ -18,7 +19,6 @@
 
 #include <mmreg.h>
 #include <msacm.h>
-#include <shlobj.h>
 
 #include <cstring>
 #include <new>
@@ -299,22 +299,13 @@ CString CKWRecordFile::GetTempFolder() {
     return path;
 }
 
-CString CKWRecordFile::GetDocumentsFolder() {
-    char folder[MAX_PATH] = {};
-    if (SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, folder) != S_OK)
-        return CString();
-    return CString(folder);
-}
-
 CString CKWRecordFile::AskSavePath(const char* filter, const char* extension,
                                    DWORD* filterIndex) const {
     const CString baseName = GetBaseName();
     CFileDialog dialog(FALSE, extension + 1, baseName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                        filter);
-    const CString folder = GetDocumentsFolder();
-    if (!folder.IsEmpty())
-        dialog.m_ofn.lpstrInitialDir = folder;
-    if (dialog.DoModal() != IDOK)
+    const ESaveKind kind = lstrcmpiA(extension, ".wav") == 0 ? SAVE_KIND_WAV : SAVE_KIND_ZEL;
+    if (RunSaveDialog(dialog, kind) != IDOK)
         return CString();
     if (filterIndex)
         *filterIndex = dialog.m_ofn.nFilterIndex;

@@ -26,6 +26,11 @@ const char kSharedProductName[] = "Zel Config";
 const int kDefaultColumnWidths[CSettings::COLUMN_COUNT] = {40,  25, 100, 100, 58, 130,
                                                            100, 40, 225, 58,  50, 50};
 
+// The elements of the folders of ESaveKind, in its order.
+const char* const kSaveFolderNames[SAVE_KIND_COUNT] = {
+    "SaveFolderList",      "SaveFolderWav", "SaveFolderZel", "SaveFolderReport", "SaveFolderForms",
+    "SaveFolderQuestions", "SaveFolderZip", "SaveFolderIso", "SaveFolderDisk"};
+
 const char kGlobalFile[] = "global.xml";
 const char kConfigFile[] = "config.xml";
 const char kBrandingFile[] = "branding.xml";
@@ -192,6 +197,8 @@ void CSettings::LoadLocked(CString& notice) {
     m_scoreForm.Folder = ReadString(section, "callscoreformlocation");
     m_callScore.Mode = ReadInt(section, "callscoremode", 0);
     m_callScore.Folder = ReadString(section, "callscorelocation");
+    for (int kind = 0; kind < SAVE_KIND_COUNT; ++kind)
+        m_saveFolders[kind] = ReadString(section, kSaveFolderNames[kind]);
 }
 
 bool CSettings::Save() {
@@ -217,6 +224,8 @@ bool CSettings::Save() {
     WriteString(section, "callscoreformlocation", m_scoreForm.Folder);
     WriteInt(section, "callscoremode", m_callScore.Mode);
     WriteString(section, "callscorelocation", m_callScore.Folder);
+    for (int kind = 0; kind < SAVE_KIND_COUNT; ++kind)
+        WriteString(section, kSaveFolderNames[kind], m_saveFolders[kind]);
     // Owner-only: the file may hold the recordings' passphrase in clear text.
     if (!xml->Save(true)) {
         KWTRACE_ERROR(("Failed to save the settings to %s.", xml->GetPath().GetString()));
@@ -253,6 +262,17 @@ void CSettings::SetPassphrase(const char* text) {
     CString passphrase = text;
     passphrase.Trim();
     Change(m_passphrase, passphrase);
+}
+
+CString CSettings::GetSaveFolder(ESaveKind kind) const {
+    if (kind < 0 || kind >= SAVE_KIND_COUNT)
+        return CString();
+    return m_saveFolders[kind];
+}
+
+void CSettings::SetSaveFolder(ESaveKind kind, const char* folder) {
+    if (kind >= 0 && kind < SAVE_KIND_COUNT)
+        Change(m_saveFolders[kind], CString(folder != nullptr ? folder : ""));
 }
 
 CString CSettings::GetConfigFilePath(BOOL allUsers, const char* fileName) {

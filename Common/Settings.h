@@ -1,5 +1,6 @@
 // Settings.h: CSettings, the process-wide store of the application's settings,
-// and LocationSetting, a storage location of the call scoring.
+// LocationSetting, a storage location of the call scoring, and ESaveKind, the
+// kinds of file whose save dialogs start in the folder last chosen for them.
 //
 // Files, all in the configuration folders of CKWSysUtils:
 //   "global.xml"  all-users, product "Zel Moxel": GlobalSettings
@@ -28,6 +29,21 @@
 #include "Collections.h"
 
 class CKWLoggedSemaphore;
+
+// SaveFolders.h runs the dialogs; each kind keeps its folder in an element of
+// its own ("SaveFolderList", ...).
+enum ESaveKind {
+    SAVE_KIND_LIST,      // recording lists (.reclist)
+    SAVE_KIND_WAV,       // recordings exported as WAV, one file or a folder of them
+    SAVE_KIND_ZEL,       // recordings exported in their own format
+    SAVE_KIND_REPORT,    // reports, in any of their formats
+    SAVE_KIND_FORMS,     // exported score forms
+    SAVE_KIND_QUESTIONS, // the exported question repository
+    SAVE_KIND_ZIP,       // ZIP archives of the archive wizard
+    SAVE_KIND_ISO,       // ISO images of the archive wizard
+    SAVE_KIND_DISK,      // folders that the archive wizard copies calls into
+    SAVE_KIND_COUNT
+};
 
 struct LocationSetting {
     enum { MODE_USER = 0, MODE_ALL_USERS = 1, MODE_CUSTOM = 2 };
@@ -79,6 +95,9 @@ public:
     void SetCallScoreFormLocation(const LocationSetting& location) {
         Change(m_scoreForm, location);
     }
+    // The folder last chosen in a save dialog of the kind; empty when none was.
+    CString GetSaveFolder(ESaveKind kind) const;
+    void SetSaveFolder(ESaveKind kind, const char* folder);
 
     // The configuration folder of the product, per-user or all-users, created
     // when missing, with the file name appended.
@@ -110,6 +129,7 @@ private:
     int m_savePassphrase;
     LocationSetting m_callScore;
     LocationSetting m_scoreForm;
+    CString m_saveFolders[SAVE_KIND_COUNT];
     // Set when the per-user file could neither be read nor renamed: saving over
     // it would throw away whatever the user had in it.
     bool m_keepOwnFile;

@@ -410,6 +410,12 @@ std::string CDocManager::GetFileFilter(CDocTemplate* pTemplate, CString* pDefExt
 
 BOOL CDocManager::DoPromptFileName(CString& fileName, LPCTSTR lpszTitle, DWORD lFlags,
                                    BOOL bOpenFileDialog, CDocTemplate* pTemplate) {
+    return PromptFileName(fileName, lpszTitle, lFlags, bOpenFileDialog, pTemplate, nullptr);
+}
+
+BOOL CDocManager::PromptFileName(CString& fileName, LPCTSTR lpszTitle, DWORD lFlags,
+                                 BOOL bOpenFileDialog, CDocTemplate* pTemplate,
+                                 LPCTSTR lpszInitialDir) {
     CString defExt;
     std::string filter = GetFileFilter(pTemplate, &defExt);
     char file[MAX_PATH];
@@ -422,6 +428,7 @@ BOOL CDocManager::DoPromptFileName(CString& fileName, LPCTSTR lpszTitle, DWORD l
     ofn.lpstrFile = file;
     ofn.nMaxFile = MAX_PATH;
     ofn.lpstrTitle = lpszTitle;
+    ofn.lpstrInitialDir = lpszInitialDir;
     ofn.lpstrDefExt = defExt.IsEmpty() ? nullptr : defExt.GetString();
     ofn.Flags = lFlags | OFN_EXPLORER | OFN_ENABLESIZING;
     if (!bOpenFileDialog)

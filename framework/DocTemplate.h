@@ -164,6 +164,12 @@ public:
     virtual void OnFileOpen();
 
 protected:
+    // DoPromptFileName's dialog, opened in lpszInitialDir (null: where the
+    // platform chooses, the current folder for a name without one) unless
+    // fileName holds a folder of its own.
+    BOOL PromptFileName(CString& fileName, LPCTSTR lpszTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                        CDocTemplate* pTemplate, LPCTSTR lpszInitialDir);
+
     std::vector<CDocTemplate*> m_templateList; // owns
 };
 

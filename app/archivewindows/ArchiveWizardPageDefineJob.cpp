@@ -6,6 +6,8 @@
 #include "ArchiveTypes.h"
 #include "DirDialog.h"
 
+#include "Common/SaveFolders.h"
+
 #include "framework/CommonDialogs.h"
 #include "framework/Edit.h"
 
@@ -106,16 +108,19 @@ void CArchiveWizardPageDefineJob::Browse() {
         CDirDialog dialog;
         dialog.m_strTitle = "Please select the directory to Archivation.";
         dialog.m_strInitDir = GetPathText();
+        if (dialog.m_strInitDir.IsEmpty())
+            dialog.m_strInitDir = GetSaveFolder(SAVE_KIND_DISK);
         if (!dialog.DoBrowse())
             return;
         chosen = dialog.m_strSelDir;
+        RememberSaveFolder(SAVE_KIND_DISK, chosen);
     } else {
         const bool iso = state.archiveType == kArchiveIso;
         CFileDialog dialog(
             FALSE, iso ? "iso" : "zip", iso ? "Archive.iso" : "Archive.zip",
             OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY,
             iso ? "ZEL ISO Archive (*.iso)|*.iso||" : "ZEL ZIP Archive (*.zip)|*.zip||", this);
-        if (dialog.DoModal() != IDOK)
+        if (RunSaveDialog(dialog, iso ? SAVE_KIND_ISO : SAVE_KIND_ZIP) != IDOK)
             return;
         chosen = dialog.GetPathName();
         // The dialog asked before it took an existing file.

@@ -28,6 +28,7 @@
 #include "Common/DropFileList.h"
 #include "Common/MapiMail.h"
 #include "Common/PlaybackManager.h"
+#include "Common/SaveFolders.h"
 #include "Common/Settings.h"
 #include "Common/TraceLog.h"
 
@@ -839,8 +840,11 @@ void CZelDorvaneView::OnExportZel() {
 void CZelDorvaneView::BulkExport(bool wav) {
     if (m_exportBusy)
         return;
+    // The files go where one call of the kind would: the folder is the kind's.
+    const ESaveKind kind = wav ? SAVE_KIND_WAV : SAVE_KIND_ZEL;
     CDirDialog dlg;
     dlg.m_strTitle = LoadText(wav ? IDS_EXPORT_WAV_FOLDER : IDS_EXPORT_ZEL_FOLDER);
+    dlg.m_strInitDir = GetSaveFolder(kind);
     m_exportBusy = 1;
     const HWND hWnd = m_hWnd;
     // The browser has no owner window, so the view may go while it is open.
@@ -848,8 +852,10 @@ void CZelDorvaneView::BulkExport(bool wav) {
     if (!IsViewAlive(hWnd, this))
         return;
     m_exportBusy = 0;
-    if (chosen == 1)
-        ExportSelectedTo(dlg.m_strSelDir, wav);
+    if (chosen != 1)
+        return;
+    RememberSaveFolder(kind, dlg.m_strSelDir);
+    ExportSelectedTo(dlg.m_strSelDir, wav);
 }
 
 CString CZelDorvaneView::MakeExportPath(const CString& folder, const char* sourcePath,

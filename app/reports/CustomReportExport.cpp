@@ -16,6 +16,7 @@
 #include "XlsExport.h"
 
 #include "Common/MapiMail.h"
+#include "Common/SaveFolders.h"
 
 #include "CommonDialogs.h"
 #include "Exception.h"
@@ -194,7 +195,7 @@ void CCustomReportDlg::OnSaveReport() {
     const std::string proposed = ProposedFileName(m_source, format->extension);
     CFileDialog dialog(FALSE, format->extension, proposed.empty() ? nullptr : proposed.c_str(),
                        OFN_OVERWRITEPROMPT, format->filter, this);
-    if (dialog.DoModal() != IDOK || !m_pReportWnd)
+    if (RunSaveDialog(dialog, SAVE_KIND_REPORT) != IDOK || !m_pReportWnd)
         return;
     const std::string path = dialog.GetPathName().GetString();
     ExportTo(m_formatCommand, path, FolderOf(path), false);

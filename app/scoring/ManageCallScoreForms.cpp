@@ -14,6 +14,8 @@
 #include "QuestionRepository.h"
 #include "ScoreFormManager.h"
 
+#include "Common/SaveFolders.h"
+
 #include "framework/CommonDialogs.h"
 #include "framework/DataExchange.h"
 #include "framework/FileTimes.h"
@@ -472,7 +474,7 @@ void CManageCallScoreForms::OnEditPredefinedQuestions() {
 void CManageCallScoreForms::OnExportForms() {
     CFileDialog dlg(FALSE, "xml", kFormsFileName,
                     OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR, kFormsFilter, this);
-    if (dlg.DoModal() != IDOK)
+    if (RunSaveDialog(dlg, SAVE_KIND_FORMS) != IDOK)
         return;
     const CString strPath = dlg.GetPathName();
     ReclaimActivation();

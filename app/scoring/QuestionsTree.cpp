@@ -10,6 +10,8 @@
 #include "SlicedImageList.h"
 #include "resource.h"
 
+#include "Common/SaveFolders.h"
+
 #include "framework/CommonDialogs.h"
 #include "framework/WinApp.h"
 
@@ -408,7 +410,7 @@ BOOL CQuestionsTree::StoreItemLabel(HTREEITEM hItem, LPCTSTR lpszText) {
 void CQuestionsTree::ExportRepository() {
     CFileDialog dlg(FALSE, "xml", kExportFileName,
                     OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR, kExportFilter, this);
-    if (dlg.DoModal() == IDOK)
+    if (RunSaveDialog(dlg, SAVE_KIND_QUESTIONS) == IDOK)
         ExportRepositoryTo(dlg.GetPathName());
 }
 

@@ -6,6 +6,7 @@
 #include "CallScore.h"
 #include "ChildFrm.h"
 #include "HotLists.h"
+#include "ListDocManager.h"
 #include "MainFrm.h"
 #include "ShortCuts.h"
 #include "TreeStore.h"
@@ -135,6 +136,8 @@ BOOL CZelDorvaneApp::InitInstance() {
     // So does the archiving: the frame reaches its schedule and dialogs
     // through these.
     CMainFrame::InstallArchiving();
+    // Its save dialogs open where the user saved a list before.
+    AfxSetDocManager(new CListDocManager);
     auto* pTemplate =
         new CMultiDocTemplate(IDR_ZELTYPE, RUNTIME_CLASS(CZelDorvaneDoc),
                               RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CZelDorvaneView));

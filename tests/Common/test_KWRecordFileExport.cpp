@@ -7,6 +7,7 @@
 #include "Common/KWRecordTexts.h"
 #include "Common/KWWav.h"
 #include "Common/PlaybackManager.h"
+#include "Common/Settings.h"
 #include "tests/support/AnsweringApp.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/RecordFileHelpers.h"
@@ -15,6 +16,8 @@
 #include "tests/support/UiScript.h"
 
 #include <windows.h>
+
+#include <shlobj.h>
 
 #include <string>
 #include <vector>
@@ -33,10 +36,14 @@ uint16_t ReadLE16(const std::string& bytes, size_t offset) {
 
 class ExportTest : public ::testing::Test {
 protected:
+    // The save dialogs keep their folders in the settings: each test starts
+    // without any and leaves none behind.
     ExportTest() {
         theApp.m_answers.clear();
         theApp.m_prompts.clear();
+        CSettings::DeleteInstance();
     }
+    ~ExportTest() override { CSettings::DeleteInstance(); }
 
     // A mu-law recording of count samples of the test signal, as name in the
     // test's folder, opened.
@@ -164,10 +171,11 @@ TEST_F(ExportTest, AFailedWavExportLeavesNoFile) {
     }
 }
 
-// The steps of a save dialog: keeps the suggested name, types name, picks the
-// filter (1-based) and presses OK.
+// The steps of a save dialog: keeps the suggested name (and the folder the
+// dialog opened in), types name, picks the filter (1-based) and presses OK.
 std::vector<CUiScript::Step> SaveDialogSteps(const std::string& name, int filter,
-                                             std::string* suggested) {
+                                             std::string* suggested,
+                                             std::string* folder = nullptr) {
     return {[=]() {
         HWND dialog = FindThreadDialog();
         if (!dialog || !::GetDlgItem(dialog, IDOK))
@@ -178,6 +186,11 @@ std::vector<CUiScript::Step> SaveDialogSteps(const std::string& name, int filter
         char text[MAX_PATH] = {};
         ::GetWindowTextA(nameBox, text, MAX_PATH);
         *suggested = text;
+        if (folder != nullptr) {
+            char path[MAX_PATH] = {};
+            ::SendMessageA(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(path));
+            *folder = path;
+        }
         HWND types = ::GetDlgItem(dialog, 0x470); // cmb1
         ::SendMessageA(types, CB_SETCURSEL, filter - 1, 0);
         ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(0x470, CBN_SELENDOK), (LPARAM)types);
@@ -247,6 +260,45 @@ TEST_F(ExportTest, SaveAsZelDialogCopiesTheFileOrSaysWhyNot) {
     ASSERT_EQ(1u, theApp.m_prompts.size());
     EXPECT_EQ("The recording could not be copied to \"" + m_folder.File("second.zel") + "\".",
               theApp.m_prompts[0]);
+}
+
+std::string WithoutLastBackslash(std::string path) {
+    if (!path.empty() && path.back() == '\\')
+        path.pop_back();
+    return path;
+}
+
+// Each export opens in the folder where the user last saved one of its kind,
+// WAV or ZEL, else in Documents (not in the folder the program started from).
+TEST_F(ExportTest, EachExportOpensInTheFolderLastChosenForItsKind) {
+    char documents[MAX_PATH] = {};
+    ASSERT_EQ(S_OK,
+              SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents));
+    CKWRecordFile file;
+    MakeRecording(&file, "call.zel", 8000);
+    CTempFolder wavFolder, zelFolder;
+    const std::string wav = WithoutLastBackslash(wavFolder.Path());
+    const std::string zel = WithoutLastBackslash(zelFolder.Path());
+    const struct {
+        bool wav;
+        std::string target;
+        std::string opensIn;
+    } steps[] = {
+        {true, wavFolder.File("first"), documents},  {true, wavFolder.File("second"), wav},
+        {false, zelFolder.File("third"), documents}, {true, wavFolder.File("fourth"), wav},
+        {false, zelFolder.File("fifth"), zel},
+    };
+    for (const auto& s : steps) {
+        std::string suggested, folder;
+        CUiScript script(SaveDialogSteps(s.target, 1, &suggested, &folder));
+        EXPECT_TRUE(s.wav ? file.SaveAsWavDlg() : file.SaveAsZelDlg()) << s.target;
+        EXPECT_TRUE(script.Finished()) << s.target;
+        EXPECT_EQ(0, lstrcmpiA(s.opensIn.c_str(), folder.c_str()))
+            << s.target << " opened in " << folder << ", not " << s.opensIn;
+        EXPECT_TRUE(FileExists(s.target + (s.wav ? ".wav" : ".zel"))) << s.target;
+    }
+    EXPECT_STREQ(wav.c_str(), CSettings::GetInstance()->GetSaveFolder(SAVE_KIND_WAV));
+    EXPECT_STREQ(zel.c_str(), CSettings::GetInstance()->GetSaveFolder(SAVE_KIND_ZEL));
 }
 
 // The engine plays a recording while its decoder still runs, so an export can be

@@ -350,6 +350,7 @@ TEST_F(SettingsTest, ASettingChangedMarksTheSettingsUntilTheyAreSaved) {
          [](CSettings* s) {
              s->SetCallScoreFormLocation({LocationSetting::MODE_USER, CString()});
          }},
+        {"save folder", [](CSettings* s) { s->SetSaveFolder(SAVE_KIND_REPORT, "D:\\reports"); }},
     };
     for (const auto& setter : setters) {
         SCOPED_TRACE(setter.what);
@@ -364,6 +365,8 @@ TEST_F(SettingsTest, ASettingChangedMarksTheSettingsUntilTheyAreSaved) {
     settings->SetShowHistory(settings->GetShowHistory());
     settings->SetPassphrase("  moxel ");
     settings->SetCallScoreLocation(custom);
+    settings->SetSaveFolder(SAVE_KIND_REPORT, "D:\\reports");
+    settings->SetSaveFolder(SAVE_KIND_COUNT, "D:\\nowhere");
     settings->SetColumnWidth(CSettings::COLUMN_COUNT, 5);
     EXPECT_FALSE(settings->IsChanged());
 
@@ -412,6 +415,8 @@ TEST_F(SettingsTest, SaveWritesEverySettingInOrderAndReadsBack) {
         settings->SetCallScoreFormLocation({LocationSetting::MODE_CUSTOM, "C:\\Donn\xe9"
                                                                           "es"});
         settings->SetCallScoreLocation({LocationSetting::MODE_USER, ""});
+        settings->SetSaveFolder(SAVE_KIND_LIST, "C:\\Listes \xe9t\xe9");
+        settings->SetSaveFolder(SAVE_KIND_DISK, "\\\\server\\calls");
         ASSERT_TRUE(settings->Save());
 
         std::string header;
@@ -427,7 +432,16 @@ TEST_F(SettingsTest, SaveWritesEverySettingInOrderAndReadsBack) {
                                          {"callscoreformlocation", "C:\\Donn\xc3\xa9"
                                                                    "es"},
                                          {"callscoremode", "0"},
-                                         {"callscorelocation", ""}});
+                                         {"callscorelocation", ""},
+                                         {"SaveFolderList", "C:\\Listes \xc3\xa9t\xc3\xa9"},
+                                         {"SaveFolderWav", ""},
+                                         {"SaveFolderZel", ""},
+                                         {"SaveFolderReport", ""},
+                                         {"SaveFolderForms", ""},
+                                         {"SaveFolderQuestions", ""},
+                                         {"SaveFolderZip", ""},
+                                         {"SaveFolderIso", ""},
+                                         {"SaveFolderDisk", "\\\\server\\calls"}});
         EXPECT_EQ(expected, items);
 
         CSettings::DeleteInstance();
@@ -445,6 +459,9 @@ TEST_F(SettingsTest, SaveWritesEverySettingInOrderAndReadsBack) {
                      location.Folder);
         reloaded->GetCallScoreLocation(location);
         EXPECT_EQ(LocationSetting::MODE_USER, location.Mode);
+        EXPECT_STREQ("C:\\Listes \xe9t\xe9", reloaded->GetSaveFolder(SAVE_KIND_LIST));
+        EXPECT_STREQ("\\\\server\\calls", reloaded->GetSaveFolder(SAVE_KIND_DISK));
+        EXPECT_STREQ("", reloaded->GetSaveFolder(SAVE_KIND_WAV));
     }
 }
 
