@@ -8,6 +8,6 @@
 
 class CListDocManager : public CDocManager {
 public:
-    BOOL DoPromptFileName(CString& fileName, LPCTSTR lpszTitle, DWORD lFlags,
-                          BOOL bOpenFileDialog, CDocTemplate* pTemplate) override;
+    BOOL DoPromptFileName(CString& fileName, LPCTSTR lpszTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                          CDocTemplate* pTemplate) override;
 };

@@ -28,8 +28,8 @@ protected:
 
 TEST_F(SaveFoldersTest, AKindStartsInItsFolderWhileItIsOneElseInDocuments) {
     char documents[MAX_PATH] = {};
-    ASSERT_EQ(S_OK, SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT,
-                                     documents));
+    ASSERT_EQ(S_OK,
+              SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents));
     CTempFolder temp;
     const std::string folder = temp.File("reports");
     const std::string gone = temp.File("gone");

@@ -100,8 +100,8 @@ protected:
 
 TEST_F(ListDocManagerTest, SaveAsOpensWhereTheLastListWasSavedElseInDocuments) {
     char documents[MAX_PATH] = {};
-    ASSERT_EQ(S_OK, SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT,
-                                     documents));
+    ASSERT_EQ(S_OK,
+              SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents));
     const std::string started = CurrentFolder();
     // Else a dialog that opened in the current folder would pass.
     ASSERT_NE(0, lstrcmpiA(documents, started.c_str()));
