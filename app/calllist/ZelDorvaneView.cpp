@@ -398,9 +398,19 @@ void CZelDorvaneView::InsertColumns() {
     m_list.SetDropFilter(filter);
 }
 
+// The list's columns by index, in the order they are shown.
+std::vector<int> CZelDorvaneView::ShownColumnOrder() const {
+    std::vector<int> order(static_cast<size_t>(m_list.GetColumnCount()));
+    if (!order.empty())
+        ::SendMessage(m_list.m_hWnd, LVM_GETCOLUMNORDERARRAY, static_cast<WPARAM>(order.size()),
+                      reinterpret_cast<LPARAM>(order.data()));
+    return order;
+}
+
 void CZelDorvaneView::UpdateCallScoreColumns() {
     if (!::IsWindow(m_list.m_hWnd))
         return;
+    const std::vector<int> shownBefore = ShownColumnOrder();
     CScoreFormManager* pForms = CScoreFormManager::GetInstance();
     const int forms = LoadedScoreFormCount();
     const int wanted = kFirstScoreColumn + forms;
@@ -434,6 +444,17 @@ void CZelDorvaneView::UpdateCallScoreColumns() {
         order.push_back(i);
     ::SendMessage(m_list.m_hWnd, LVM_SETCOLUMNORDERARRAY, static_cast<WPARAM>(wanted),
                   reinterpret_cast<LPARAM>(order.data()));
+
+    // The list moves its header's items to the columns' new places but leaves
+    // its rows as they were painted: a row not painted again would show each
+    // cell under the header of the column that stood there before, and a
+    // score column given to another form the scores of the one before.
+    std::vector<LONG> formIds;
+    for (int j = 0; j < forms; ++j)
+        formIds.push_back(pForms->GetFormId(j));
+    if (order != shownBefore || formIds != m_scoreColumnForms)
+        m_list.Invalidate();
+    m_scoreColumnForms = formIds;
 }
 
 void CZelDorvaneView::OnDestroy() {

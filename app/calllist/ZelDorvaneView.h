@@ -119,6 +119,7 @@ protected:
     void DrawCellImage(const NMLVCUSTOMDRAW& draw);
     bool IsReadOnlyCell(int row, int column) const;
     void InsertColumns();
+    std::vector<int> ShownColumnOrder() const;
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     afx_msg void OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
@@ -191,6 +192,8 @@ protected:
     CImageList m_slotImages;
     CIconStrip m_cellIcons;
     CIconStrip m_selectedCellIcons;
+    // The forms of the score columns, in column order, as last shown.
+    std::vector<LONG> m_scoreColumnForms;
     int m_sortColumn;
     int m_sortDescending;
     COXLayoutManager m_layout;

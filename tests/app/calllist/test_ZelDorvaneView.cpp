@@ -825,6 +825,68 @@ TEST_F(ZelDorvaneViewTest, TheWidestDateAndTimeShowWholeInTheirColumnScreen) {
     }
 }
 
+// Score columns come and go on an open list as forms are made, replaced and
+// removed, and a row is scored as the user scores it: the list shows every
+// row's cells under their own headers at once, as it does painted anew.
+TEST_F(ZelDorvaneViewTest, AnOpenListsRowsFollowItsScoreColumnsScreen) {
+    // No tooltip of a cell under the pointer may come up between two pictures.
+    ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+    std::vector<CScoredFileListEntry*> entries;
+    for (int i = 0; i < 4; ++i) {
+        RecordingFields fields;
+        fields.userId = "user" + std::to_string(i);
+        fields.callerId = "caller" + std::to_string(i);
+        fields.duration = 61 + i;
+        fields.startTime = 1000000000 + 86400 * i;
+        fields.comment = "comment " + std::to_string(i);
+        entries.push_back(Entry(Write("agent" + std::to_string(i) + "-1.zel", fields)));
+    }
+    CZelDorvaneView* pView = OpenEntries(entries);
+    ASSERT_NE(pView, nullptr);
+    CCallDetailsCtrl& list = pView->GetList();
+    m_bed.m_pFrame->SetForegroundWindow();
+    Settle(300);
+    CRect shown;
+    list.GetClientRect(&shown);
+    list.ClientToScreen(&shown);
+
+    const struct {
+        const char* what;
+        std::vector<std::string> forms;
+    } steps[] = {
+        {"the first form", {"Quality"}},
+        {"a second form", {"Quality", "Tone"}},
+        {"the first form removed", {"Tone"}},
+        {"the form replaced by another", {"Close"}},
+        {"no form left", {}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const std::vector<LONG> forms = SetForms(step.forms);
+        pView->UpdateCallScoreColumns();
+        Settle(200);
+        ASSERT_EQ(list.GetColumnCount(), 9 + static_cast<int>(forms.size()));
+        CCanvas now(shown.Width(), shown.Height());
+        CaptureScreen(now, shown);
+        list.Invalidate();
+        list.UpdateWindow();
+        Settle(200);
+        CCanvas anew(shown.Width(), shown.Height());
+        CaptureScreen(anew, shown);
+        const int stale = CountDifferentPixels(now, anew);
+        EXPECT_EQ(0, stale);
+        if (stale != 0)
+            SaveCanvasPng(now, "call-list-columns-stale.png");
+        // The second row scored on the first form, its row drawn again.
+        if (!forms.empty()) {
+            pView->GetDocument()->GetRecording(1)->SetScore(forms[0], "scorer", 7.5);
+            list.RedrawItems(1, 1);
+            Settle(200);
+        }
+    }
+    EXPECT_TRUE(SaveScreenPng(shown, "call-list-columns.png"));
+}
+
 class ZelDorvaneViewInputTest : public ZelDorvaneViewTest {
 protected:
     CPoint CellPoint(CZelDorvaneView* pView, int row, int column) {
