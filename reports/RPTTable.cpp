@@ -128,8 +128,24 @@ void CRPTTable::EqualiseRows(std::vector<SMeasuredCell>& cells) {
 
 namespace {
 
-bool IsLineBreakAfter(char c) {
-    return c == ' ' || c == '\\' || c == '/';
+// How well a line ends after the character, best first: after a blank or a
+// folder separator (between words and the parts of a path), after a hyphen or
+// an underscore (between the parts of a name, "1004-20261211-061715.zel"),
+// after a dot (before an extension); 0 inside a run of other characters.
+int LineBreakRank(char c) {
+    switch (c) {
+    case ' ':
+    case '\\':
+    case '/':
+        return 3;
+    case '-':
+    case '_':
+        return 2;
+    case '.':
+        return 1;
+    default:
+        return 0;
+    }
 }
 
 // Breaks the text into lines of the inner width from the extent of each of
@@ -147,14 +163,16 @@ int WrapExtents(const std::string& text, const std::vector<int>& extents, const 
         // wider than the cell still makes a line; a line also never holds
         // more characters than its count can say.
         if (extents[i] - breakExtent > innerWidth || i - lineStart == 0xFFFF) {
-            // The line ends after its last blank or folder separator, so that
-            // words and the parts of a path stay whole; a line without one
-            // breaks where it is full.
+            // The line ends after its last character of the best rank, so
+            // that words, the parts of a path and of a file name stay whole;
+            // a line without one breaks where it is full.
             int next = i;
-            for (int j = i - 1; j > lineStart; --j) {
-                if (IsLineBreakAfter(text[j])) {
+            int bestRank = 0;
+            for (int j = i - 1; j > lineStart && bestRank < 3; --j) {
+                const int rank = LineBreakRank(text[j]);
+                if (rank > bestRank) {
+                    bestRank = rank;
                     next = j + 1;
-                    break;
                 }
             }
             lineLengths.push_back(static_cast<unsigned short>(next - lineStart));

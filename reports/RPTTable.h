@@ -126,8 +126,9 @@ public:
     static int MatchText(std::string search, std::string text, int matchCase, int wholeWord);
 
     // Wraps the text into the cell size with the font selected in the device
-    // context, after the last blank or slash that fits on a line, else where
-    // the line is full: the characters per line go to lineLengths (every
+    // context, after the last blank or slash that fits on a line, else after
+    // the last hyphen or underscore, else after the last dot, else where the
+    // line is full: the characters per line go to lineLengths (every
     // character counted, a blank at a line's end too), and the result is the
     // height the lines need (the cell height for an empty text).
     static int WrapText(CDC& dc, const std::string& text, const CSize& cell,

@@ -7,6 +7,7 @@
 #include "tests/support/Canvas.h"
 #include "tests/support/TempFolder.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,14 +106,21 @@ TEST(RPTTable, LayoutAnswersCellsCountsAndOrigins) {
     EXPECT_EQ(CPoint(0, 0), layout.GetOrigin(kTableFooter));
 }
 
-bool EndsAtSeparator(const std::string& line) {
-    return !line.empty() && (line.back() == ' ' || line.back() == '\\' || line.back() == '/');
+// Where a line may end, best first: 3 after a blank or a slash, 2 after a
+// hyphen or an underscore, 1 after a dot; 0 inside a run of characters.
+int BreakRank(char c) {
+    const std::string ranks[] = {"", ".", "-_", " \\/"};
+    for (int rank = 3; rank > 0; --rank)
+        if (ranks[rank].find(c) != std::string::npos)
+            return rank;
+    return 0;
 }
 
 // Every wrapped line fits the cell's inner width. A line ends after its last
-// blank or slash, and then could not have taken the next line's first word;
-// a line without one breaks where it is full. The height grows by one line
-// per break.
+// separator of the best rank it holds (a blank or a slash before a hyphen or
+// an underscore, those before a dot), and then could not have taken the text
+// up to the next separator of that rank; a line without one breaks where it
+// is full. The height grows by one line per break.
 TEST(RPTTable, WrapTextBreaksAfterASeparatorElseWhereTheLineIsFull) {
     CDC dc;
     ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
@@ -135,6 +143,9 @@ TEST(RPTTable, WrapTextBreaksAfterASeparatorElseWhereTheLineIsFull) {
         {"C:\\calls\\2026\\agent 7\\call with a long name 0001.zel", 120, 20, -1},
         {"averyveryverylongwordwithoutanyblanksinsideitatall", 90, 30, -1},
         {"//server/calls/2026/0412-1030-0001.zel", 100, 20, -1},
+        {"1004-20261211-061715.zel", 60, 20, -1},
+        {"agent_7_recording_0412.zel 1004-20261211.zel", 70, 20, -1},
+        {"recording.of.a.long.call.zel", 50, 20, -1},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -163,16 +174,20 @@ TEST(RPTTable, WrapTextBreaksAfterASeparatorElseWhereTheLineIsFull) {
                 EXPECT_LE(extent.cx, inner) << "line " << i;
             }
             if (i + 1 < lines.size()) {
-                // What the line left to the next: its first word, or one
-                // character when the line broke where it was full.
+                // No better separator stands inside the line.
+                const int rank = BreakRank(line.back());
+                for (size_t j = 1; j + 1 < line.size(); ++j)
+                    EXPECT_LE(BreakRank(line[j]), rank)
+                        << "line " << i << " did not break after its separator at " << j;
+                // What the line left to the next: the text up to the next
+                // separator of its rank, or one character when the line broke
+                // where it was full.
                 size_t taken = 1;
-                if (EndsAtSeparator(line)) {
-                    const size_t separator = text.find_first_of(" \\/", start + lines[i]);
-                    taken = (separator == std::string::npos ? text.size() : separator + 1) -
-                            (start + lines[i]);
-                } else {
-                    EXPECT_EQ(std::string::npos, line.find_first_of(" \\/", 1))
-                        << "line " << i << " did not break after its separator";
+                if (rank > 0) {
+                    size_t next = start + lines[i];
+                    while (next < text.size() && BreakRank(text[next]) < rank)
+                        ++next;
+                    taken = std::min(next + 1, text.size()) - (start + lines[i]);
                 }
                 EXPECT_GT(dc.GetTextExtent(text.c_str() + start, int(lines[i] + taken)).cx, inner)
                     << "line " << i << " could have held more";
@@ -184,7 +199,8 @@ TEST(RPTTable, WrapTextBreaksAfterASeparatorElseWhereTheLineIsFull) {
 }
 
 // A file name that does not fit breaks after a folder or a blank and keeps
-// itself whole, where the cell is wide enough to hold it.
+// itself whole, where the cell is wide enough to hold it; a name alone breaks
+// between its parts, and before its extension only when it has no other.
 TEST(RPTTable, WrapTextKeepsNamesWhole) {
     CDC dc;
     ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
@@ -200,6 +216,10 @@ TEST(RPTTable, WrapTextKeepsNamesWhole) {
          {"C:\\Calls\\Sales\\", "0412-1030.zel"}},
         {"call with a long name.zel", "call with a long na", {"call with a long ", "name.zel"}},
         {"D:/Rec/Agent 7/0001.zel", "D:/Rec/Agent 7/00", {"D:/Rec/Agent 7/", "0001.zel"}},
+        {"call with a long name.zel", "call with a long name.z", {"call with a long ", "name.zel"}},
+        {"1004-20261211-061715.zel", "1004-20261211-061715.z", {"1004-20261211-", "061715.zel"}},
+        {"agent_7_0412.zel", "agent_7_0412.z", {"agent_7_", "0412.zel"}},
+        {"recording.0412.zel", "recording.0412.z", {"recording.0412.", "zel"}},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.text);
