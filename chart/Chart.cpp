@@ -59,6 +59,7 @@ int BaseChart::dashLineColor(int color, int pattern) {
 }
 
 std::string BaseChart::makeChart(int format) {
+    m_drawnTexts.clear();
     if (format != kPng && format != kBmp)
         return std::string();
     Painter painter(*this);
@@ -82,13 +83,16 @@ std::string BaseChart::makeChart(int format) {
             fitted.m_size = std::max(6.0, fitted.m_size * room / widest);
         const int column = (std::clamp(fitted.m_alignment, 1, 9) - 1) % 3;
         const double x = column == 0 ? 6.0 : column == 1 ? m_width / 2.0 : m_width - 6.0;
+        Box box = {x, top, x, top};
         for (const std::string& line : lines) {
-            painter.ShowText(fitted, line, x, top, 7 + column);
+            box = box.United(painter.ShowText(fitted, line, x, top, 7 + column));
             top += painter.RotatedSize(fitted, line).height + 2;
         }
+        painter.NoteText(fitted.m_text, box);
     }
     painter.FrameRect(0, 0, m_width, m_height, m_edge);
     painter.FrameRect(0, 0, m_width, m_height, m_border);
+    m_drawnTexts = painter.NotedTexts();
     return painter.Encode(format);
 }
 

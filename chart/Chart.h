@@ -37,6 +37,16 @@ Lighting softLighting(int direction, int raised);
 
 class Painter;
 
+// A text as a chart drew it: the whole text (the lines of a wrapped title or
+// label make one) and the pixels its box covers, turned or not.
+struct DrawnText {
+    std::string text;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
 // A text with its font, colour and placement.
 class TextBox {
 public:
@@ -79,6 +89,9 @@ public:
     // file header) of the chart's size; empty when it cannot be rendered.
     // A chart can be rendered again, in any format, as often as asked.
     std::string makeChart(int format);
+    // The texts the last makeChart drew (titles, labels, axis titles), in the
+    // order it drew them.
+    const std::vector<DrawnText>& drawnTexts() const { return m_drawnTexts; }
 
 protected:
     // Draws what lies between the background and the titles.
@@ -98,6 +111,7 @@ private:
     int m_border = kTransparent;
     std::vector<std::unique_ptr<TextBox>> m_titles;
     std::vector<Dash> m_dashes;
+    std::vector<DrawnText> m_drawnTexts;
 };
 
 class Axis {

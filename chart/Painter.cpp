@@ -275,11 +275,16 @@ TextSize Painter::RotatedSize(const TextBox& style, const std::string& text) {
     return {size.width * c + size.height * s, size.width * s + size.height * c};
 }
 
-void Painter::ShowText(const TextBox& style, const std::string& text, double x, double y,
-                       int anchor) {
+Box Box::United(const Box& other) const {
+    return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+            std::max(bottom, other.bottom)};
+}
+
+Box Painter::ShowText(const TextBox& style, const std::string& text, double x, double y,
+                      int anchor) {
     const TextSize size = MeasureText(style, text);
     if (size.width <= 0)
-        return;
+        return {x, y, x, y};
     cairo_font_extents_t font;
     cairo_font_extents(m_cr, &font);
     const Point offset = AnchorOffset(anchor, size.width, size.height);
@@ -292,7 +297,31 @@ void Painter::ShowText(const TextBox& style, const std::string& text, double x, 
         cairo_move_to(m_cr, 0, font.ascent);
         cairo_show_text(m_cr, Utf8FromAnsi(text).c_str());
     }
+    // The corners of the text's box, where the turn took them.
+    Box box = {x, y, x, y};
+    bool first = true;
+    for (const Point& corner : {Point{0, 0}, Point{size.width, 0}, Point{0, size.height},
+                                Point{size.width, size.height}}) {
+        double cx = corner.x, cy = corner.y;
+        cairo_user_to_device(m_cr, &cx, &cy);
+        const Box point = {cx, cy, cx, cy};
+        box = first ? point : box.United(point);
+        first = false;
+    }
     cairo_restore(m_cr);
+    return box;
+}
+
+void Painter::NoteText(const std::string& text, const Box& box) {
+    if (text.empty())
+        return;
+    DrawnText noted;
+    noted.text = text;
+    noted.left = static_cast<int>(std::floor(box.left));
+    noted.top = static_cast<int>(std::floor(box.top));
+    noted.right = static_cast<int>(std::ceil(box.right));
+    noted.bottom = static_cast<int>(std::ceil(box.bottom));
+    m_noted.push_back(noted);
 }
 
 std::string Painter::Encode(int format) {

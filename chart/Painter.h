@@ -27,6 +27,16 @@ struct TextSize {
     double height;
 };
 
+// A box on the chart, in pixels.
+struct Box {
+    double left;
+    double top;
+    double right;
+    double bottom;
+    // The smallest box that holds both.
+    Box United(const Box& other) const;
+};
+
 class Painter {
 public:
     explicit Painter(const BaseChart& chart);
@@ -53,8 +63,13 @@ public:
 
     TextSize MeasureText(const TextBox& style, const std::string& text);
     // Draws the text so that the keypad position anchor of its (unrotated) box
-    // lies at (x, y), then turned about that point by the style's angle.
-    void ShowText(const TextBox& style, const std::string& text, double x, double y, int anchor);
+    // lies at (x, y), then turned about that point by the style's angle; the
+    // box it covers (empty at (x, y) for a text of no width).
+    Box ShowText(const TextBox& style, const std::string& text, double x, double y, int anchor);
+    // Keeps a text the chart drew whole, with the box it covers: its lines'
+    // boxes united.
+    void NoteText(const std::string& text, const Box& box);
+    const std::vector<DrawnText>& NotedTexts() const { return m_noted; }
     // The text broken at spaces into lines no wider than room where its words
     // allow it, and at every line feed.
     std::vector<std::string> WrapWords(const TextBox& style, const std::string& text, double room);
@@ -73,6 +88,7 @@ private:
     const BaseChart& m_chart;
     cairo_surface_t* m_surface;
     cairo_t* m_cr;
+    std::vector<DrawnText> m_noted;
 };
 
 // Mixes the colour with white (amount > 0) or black (amount < 0); amount in [-1, 1].

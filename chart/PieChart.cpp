@@ -123,6 +123,7 @@ void PieChart::drawContent(Painter& painter) const {
         Point rim;
         Point at;
         bool right;
+        std::string text;
         std::vector<std::string> lines;
         TextSize size;
     };
@@ -139,11 +140,11 @@ void PieChart::drawContent(Painter& painter) const {
         label.right = d.x >= 0;
         char share[32];
         std::snprintf(share, sizeof share, "(%.1f%%)", 100.0 * (s.to - s.from) / 360.0);
-        const std::string text =
+        label.text =
             i < m_labels.size() && !m_labels[i].empty() ? m_labels[i] + " " + share : share;
         // A label longer than the room beside the pie takes several lines.
         const double room = label.right ? getWidth() - 4 - label.at.x : label.at.x - 4;
-        label.lines = painter.WrapWords(style, text, room);
+        label.lines = painter.WrapWords(style, label.text, room);
         label.size = {painter.WidestLine(style, label.lines), lineHeight * label.lines.size()};
         labels.push_back(label);
     }
@@ -177,10 +178,15 @@ void PieChart::drawContent(Painter& painter) const {
         }
         const double x = label.right ? std::min(label.at.x + 2, getWidth() - 2 - label.size.width)
                                      : std::max(label.at.x - 2, 2 + label.size.width);
-        for (size_t j = 0; j < label.lines.size(); ++j)
-            painter.ShowText(style, label.lines[j], x,
-                             label.at.y + (j - (label.lines.size() - 1) / 2.0) * lineHeight,
-                             label.right ? 4 : 6);
+        Box box = {x, label.at.y, x, label.at.y};
+        for (size_t j = 0; j < label.lines.size(); ++j) {
+            const Box line =
+                painter.ShowText(style, label.lines[j], x,
+                                 label.at.y + (j - (label.lines.size() - 1) / 2.0) * lineHeight,
+                                 label.right ? 4 : 6);
+            box = j == 0 ? line : box.United(line);
+        }
+        painter.NoteText(label.text, box);
     }
 }
 

@@ -330,12 +330,13 @@ void XYChart::drawAxes(Painter& painter, const Scale& scale) const {
         if (m_swapXY) {
             painter.PixelLine(static_cast<int>(at), bottom, static_cast<int>(at), bottom + 3,
                               kTextColor);
-            painter.ShowText(m_yAxis.m_labelStyle, text, at, bottom + 5, 8);
+            painter.NoteText(text, painter.ShowText(m_yAxis.m_labelStyle, text, at, bottom + 5, 8));
             valueExtent = std::max(valueExtent, size.height);
         } else {
             painter.PixelLine(m_plotX - 4, static_cast<int>(at), m_plotX - 1, static_cast<int>(at),
                               kTextColor);
-            painter.ShowText(m_yAxis.m_labelStyle, text, m_plotX - 6, at, 6);
+            painter.NoteText(text,
+                             painter.ShowText(m_yAxis.m_labelStyle, text, m_plotX - 6, at, 6));
             valueExtent = std::max(valueExtent, size.width);
         }
     }
@@ -348,28 +349,38 @@ void XYChart::drawAxes(Painter& painter, const Scale& scale) const {
     for (size_t i = 0; i < labels.lines.size(); i += labels.step) {
         const std::vector<std::string>& lines = labels.lines[i];
         const double at = scale.CategoryPos(i);
+        Box box = {};
         for (size_t j = 0; j < lines.size(); ++j) {
             const TextSize size = painter.RotatedSize(style, lines[j]);
+            Box line;
             if (m_swapXY) {
                 const double middle = at + (j - (lines.size() - 1) / 2.0) * labels.lineHeight;
-                painter.ShowText(style, lines[j], m_plotX - 6, middle, anchor);
+                line = painter.ShowText(style, lines[j], m_plotX - 6, middle, anchor);
                 categoryExtent = std::max(categoryExtent, size.width);
             } else {
-                painter.ShowText(style, lines[j], at, bottom + 5 + j * labels.lineHeight, anchor);
+                line = painter.ShowText(style, lines[j], at, bottom + 5 + j * labels.lineHeight,
+                                        anchor);
                 categoryExtent = std::max(categoryExtent, j * labels.lineHeight + size.height);
             }
+            box = j == 0 ? line : box.United(line);
         }
+        // The label as the data gave it, however its lines were broken or cut.
+        if (!lines.empty())
+            painter.NoteText(m_xAxis.m_labels[i], box);
     }
     // Titles beyond the labels; a title beside the plot reads upwards.
     const Axis& leftAxis = m_swapXY ? m_xAxis : m_yAxis;
     const Axis& lowerAxis = m_swapXY ? m_yAxis : m_xAxis;
     TextBox upwards = leftAxis.m_title;
     upwards.m_angle = 90;
-    painter.ShowText(upwards, upwards.m_text,
-                     m_plotX - 10 - (m_swapXY ? categoryExtent : valueExtent),
-                     m_plotY + m_plotHeight / 2.0, 2);
-    painter.ShowText(lowerAxis.m_title, lowerAxis.m_title.m_text, m_plotX + m_plotWidth / 2.0,
-                     bottom + 9 + (m_swapXY ? valueExtent : categoryExtent), 8);
+    painter.NoteText(upwards.m_text,
+                     painter.ShowText(upwards, upwards.m_text,
+                                      m_plotX - 10 - (m_swapXY ? categoryExtent : valueExtent),
+                                      m_plotY + m_plotHeight / 2.0, 2));
+    painter.NoteText(lowerAxis.m_title.m_text,
+                     painter.ShowText(lowerAxis.m_title, lowerAxis.m_title.m_text,
+                                      m_plotX + m_plotWidth / 2.0,
+                                      bottom + 9 + (m_swapXY ? valueExtent : categoryExtent), 8));
 }
 
 } // namespace chart

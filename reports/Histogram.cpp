@@ -4,17 +4,22 @@
 #include "Histogram.h"
 
 #include "ChartImage.h"
+#include "RPTTable.h"
 #include "ReportDataStore.h"
 #include "chart/Chart.h"
 #include "framework/Dc.h"
 #include "framework/Gdi.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
 
 const COLORREF kPageFill = 0xFFF8F0; // the charts' own background, as a COLORREF
+// The frame around the search's hit, in the colour of a table's hit text.
+const COLORREF kHitFrame = 0x0000FF;
+const int kHitFrameWidth = 2;
 
 // A device-dependent bitmap made from a BMP file image, or none.
 std::unique_ptr<CBitmap> BitmapFromBmp(const std::string& bmp) {
@@ -147,7 +152,22 @@ void CHistogram::Prepare() {
     m_pages.clear();
     m_nextPart = 0;
     m_textLine = 0;
+    m_shownTexts.clear();
+    m_foundText = -1;
     BuildChart();
+    std::stable_sort(m_shownTexts.begin(), m_shownTexts.end(),
+                     [](const SShownText& a, const SShownText& b) {
+                         if (a.page != b.page)
+                             return a.page < b.page;
+                         if (a.rect.top != b.rect.top)
+                             return a.rect.top < b.rect.top;
+                         return a.rect.left < b.rect.left;
+                     });
+}
+
+void CHistogram::NoteShownText(const std::string& text, const CRect& rect, int page) {
+    if (!text.empty() && !m_pages.empty())
+        m_shownTexts.push_back({page >= 0 ? page : GetPageCount() - 1, text, rect});
 }
 
 void CHistogram::BuildChart() {
@@ -202,6 +222,8 @@ void CHistogram::BuildXYChart() {
     xy.xAxis()->setTitle(m_xTitle, "", 8, chart::kTextColor);
 
     AppendPage(xy.makeChart(chart::kBmp));
+    for (const chart::DrawnText& drawn : xy.drawnTexts())
+        NoteShownText(drawn.text, CRect(drawn.left, drawn.top, drawn.right, drawn.bottom));
 }
 
 void CHistogram::BuildPieChart() {
@@ -225,6 +247,8 @@ void CHistogram::BuildPieChart() {
     pie.setExplode(0, -1);
 
     AppendPage(pie.makeChart(chart::kBmp));
+    for (const chart::DrawnText& drawn : pie.drawnTexts())
+        NoteShownText(drawn.text, CRect(drawn.left, drawn.top, drawn.right, drawn.bottom));
 }
 
 void CHistogram::AppendPage(const std::string& bmp) {
@@ -287,12 +311,14 @@ void CHistogram::DrawLegend() {
         }
         if (heading) {
             DrawBox(dc, left, y, left + 3 * w - 2, y + 21, m_legendTitle);
+            NoteShownText(m_legendTitle, CRect(left, y, left + 3 * w - 2, y + 21));
             y += 20;
             heading = false;
         }
         char calls[32];
         std::snprintf(calls, sizeof calls, " - (%d) Calls", static_cast<int>(point.value));
         DrawBox(dc, x, y, x + w, y + 21, point.label + calls);
+        NoteShownText(point.label + calls, CRect(x, y, x + w, y + 21));
         if (m_plotArea.Width() < x + w) {
             x = left;
             y += 20;
@@ -329,6 +355,7 @@ void CHistogram::DrawTexts() {
                              DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, overlay.fontFace.c_str()))
             break;
         int y = overlay.y;
+        int page = 0;
         if (overlay.flowing) {
             if (m_textLine + overlay.y + overlay.fontSize + 5 > m_rect.bottom) {
                 dc.SelectObject(oldBitmap);
@@ -338,11 +365,15 @@ void CHistogram::DrawTexts() {
             }
             dc.SelectObject(m_pages.back().get());
             y += m_textLine;
+            page = GetPageCount() - 1;
         } else {
             dc.SelectObject(m_pages.front().get());
         }
         CFont* oldFont = dc.SelectObject(&font);
-        dc.TextOut(overlay.x, y, overlay.text.c_str(), static_cast<int>(overlay.text.size()));
+        const int length = static_cast<int>(overlay.text.size());
+        dc.TextOut(overlay.x, y, overlay.text.c_str(), length);
+        const CSize extent = dc.GetTextExtent(overlay.text.c_str(), length);
+        NoteShownText(overlay.text, CRect(CPoint(overlay.x, y), extent), page);
         dc.SelectObject(oldFont);
     }
     dc.SelectObject(oldBitmap);
@@ -377,4 +408,71 @@ void CHistogram::Draw(CDC* pDC, const SReportDrawContext& context) {
                     m_rect.Height(), SRCCOPY);
     pDC->SetStretchBltMode(oldMode);
     source.SelectObject(old);
+    // The search's hit is framed where it stands.
+    CRect hit;
+    CPen pen;
+    if (!GetHitRect(context, hit) || !pen.CreatePen(PS_SOLID, kHitFrameWidth, kHitFrame))
+        return;
+    CScopedSelect selectPen(*pDC, &pen);
+    const HGDIOBJ oldBrush = ::SelectObject(pDC->m_hDC, ::GetStockObject(NULL_BRUSH));
+    hit.InflateRect(kHitFrameWidth, kHitFrameWidth);
+    pDC->Rectangle(&hit);
+    ::SelectObject(pDC->m_hDC, oldBrush);
+}
+
+int CHistogram::Command(std::string text, int matchCase, int wholeWord, int mode,
+                        const SReportDrawContext& placement) {
+    if (mode == 0) {
+        m_foundText = -1;
+        return 0;
+    }
+    if (mode != 1)
+        return 0;
+    // On from the last hit when it stands on this part, else from the part's first text.
+    size_t start = 0;
+    if (m_foundText >= 0 && m_shownTexts[static_cast<size_t>(m_foundText)].page == placement.part)
+        start = static_cast<size_t>(m_foundText) + 1;
+    for (size_t i = start; i < m_shownTexts.size(); ++i) {
+        const SShownText& shown = m_shownTexts[i];
+        if (shown.page == placement.part &&
+            CRPTTable::MatchText(text, shown.text, matchCase, wholeWord)) {
+            m_foundText = static_cast<int>(i);
+            return 1;
+        }
+    }
+    m_foundText = -1;
+    return 0;
+}
+
+SSearchMark CHistogram::GetSearchMark() const {
+    SSearchMark mark;
+    mark.inHeader = 0;
+    mark.row = m_foundText;
+    return mark;
+}
+
+void CHistogram::SetSearchMark(const SSearchMark& mark) {
+    m_foundText = mark.row >= 0 && mark.row < static_cast<int>(m_shownTexts.size()) ? mark.row : -1;
+}
+
+bool CHistogram::HitOnPart(int part, CRect& rect) const {
+    if (m_foundText < 0 || m_shownTexts[static_cast<size_t>(m_foundText)].page != part)
+        return false;
+    rect = m_shownTexts[static_cast<size_t>(m_foundText)].rect;
+    return true;
+}
+
+// The chart's pixels are stretched to the zoom from the chart's corner, as Draw
+// places the page.
+bool CHistogram::GetHitRect(const SReportDrawContext& context, CRect& rect) const {
+    CRect hit;
+    if (!HitOnPart(context.part, hit))
+        return false;
+    const double zoom = context.zoom;
+    const int left = static_cast<int>(m_rect.left * zoom);
+    const int top = static_cast<int>(m_rect.top * zoom);
+    rect = CRect(left + static_cast<int>(hit.left * zoom), top + static_cast<int>(hit.top * zoom),
+                 left + static_cast<int>(std::ceil(hit.right * zoom)),
+                 top + static_cast<int>(std::ceil(hit.bottom * zoom)));
+    return true;
 }

@@ -1,6 +1,8 @@
 // Histogram.h: CHistogram, the report component that shows a bar, line or pie
 // chart of one series of the report data store, rendered by the chart library
-// into bitmap pages, with a legend and free texts drawn onto them.
+// into bitmap pages, with a legend and free texts drawn onto them. The report
+// window's search finds the texts a chart shows: its titles, labels, legend
+// and free texts.
 #pragma once
 
 #include "Component.h"
@@ -59,6 +61,25 @@ public:
     int Measure(int part, const CRect& available, CSize& size) override;
     void GetCurrentPart(int& part) override;
     void Prepare() override;
+    // Search, as a table searches its cells: mode 0 forgets the last hit, 1
+    // finds the next text of the placement's bitmap page that matches
+    // (CRPTTable::MatchText), in reading order; finding nothing further forgets
+    // the hit. A chart finds nothing upwards (mode 2).
+    int Command(std::string text, int matchCase, int wholeWord, int mode,
+                const SReportDrawContext& placement) override;
+    SSearchMark GetSearchMark() const override;
+    void SetSearchMark(const SSearchMark& mark) override;
+    bool GetHitRect(const SReportDrawContext& context, CRect& rect) const override;
+
+    // A text the chart shows: its bitmap page, what it says (whole, however
+    // it was drawn: wrapped, shrunk or cut short) and where, in chart pixels.
+    struct SShownText {
+        int page;
+        std::string text;
+        CRect rect;
+    };
+    // Every text of every page, in reading order; built by Prepare.
+    const std::vector<SShownText>& GetShownTexts() const { return m_shownTexts; }
 
 private:
     void BuildChart();
@@ -70,6 +91,10 @@ private:
     void AppendPage(const std::string& bmp);
     // Appends a page of the chart's size, filled and framed like the chart.
     bool AddBlankPage();
+    // Keeps a text drawn on the last page so far (the legend's) or the page given.
+    void NoteShownText(const std::string& text, const CRect& rect, int page = -1);
+    // The last hit's place in the chart's pixels, on the part; false elsewhere.
+    bool HitOnPart(int part, CRect& rect) const;
 
     int m_dataKey = 0;
     std::string m_title;
@@ -89,4 +114,6 @@ private:
     std::vector<STextOverlay> m_texts;
     int m_nextPart = 0;
     int m_textLine = 0;
+    std::vector<SShownText> m_shownTexts;
+    int m_foundText = -1; // index of the last search hit in m_shownTexts
 };

@@ -128,7 +128,16 @@ int CReportPage::Find(const std::string& text, int matchCase, int wholeWord, int
     }
     if (m_found == nullptr && !m_placements.empty())
         m_found = mode == 1 ? m_placements.front().component : m_placements.back().component;
-    for (const SPagePlacement& placement : m_placements) {
+    // The placements before the one of the last hit were searched to their
+    // end: asked again, a component would start over and find its first hits
+    // again, and the search would never leave a page of several charts.
+    size_t first = 0;
+    while (first < m_placements.size() && m_placements[first].component != m_found)
+        ++first;
+    if (first == m_placements.size())
+        first = 0;
+    for (size_t i = first; i < m_placements.size(); ++i) {
+        const SPagePlacement& placement = m_placements[i];
         if (placement.component == nullptr)
             return 0;
         SReportDrawContext context;

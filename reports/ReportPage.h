@@ -50,8 +50,9 @@ public:
     void Print(CDC* pDC) const;
 
     // One step of a search: mode 0 resets the page's last hit and gives 0;
-    // modes 1 (down) and 2 (up) hand the text to every placement in order
-    // until one finds it, which becomes the page's hit; non-zero when found.
+    // modes 1 (down) and 2 (up) hand the text to the placements in order,
+    // from the one of the page's hit on, until one finds it, which becomes the
+    // page's hit; non-zero when found.
     int Find(const std::string& text, int matchCase, int wholeWord, int mode);
     CComponent* GetFoundComponent() const { return m_found; }
     // Where the page's hit lies on the page drawn at the zoom; false when the

@@ -8,6 +8,7 @@
 #include "chart/Chart.h"
 #include "tests/chart/ChartImageReader.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -397,6 +398,47 @@ TEST(ChartXYTest, ALineFeedInALabelStartsANewLine) {
         const SChartImage image = RenderChart(xy, "chart_label_line_feed.png");
         EXPECT_EQ(c.lines, TextLines(image, 2, 190, 20, 180));
     }
+}
+
+// The chart tells what texts it drew and where: a title, each value and
+// category label, the axis titles (the upright one turned on its side), and a
+// label wrapped over two lines as one text in a box of both lines.
+TEST(ChartXYTest, TheDrawnTextsAreKeptWithTheirBoxes) {
+    std::unique_ptr<chart::XYChart> xy = MakeBarChart(false, 0);
+    xy->xAxis()->setLabels({"Mon", "Tue", "Wed", "Thursday the longest day"});
+    const SChartImage image = DecodePng(xy->makeChart(chart::kPng));
+    std::map<std::string, chart::DrawnText> drawn;
+    for (const chart::DrawnText& text : xy->drawnTexts()) {
+        SCOPED_TRACE(text.text);
+        EXPECT_TRUE(0 <= text.left && text.left < text.right && text.right <= 500);
+        EXPECT_TRUE(0 <= text.top && text.top < text.bottom && text.bottom <= 420);
+        drawn[text.text] = text;
+    }
+    for (const char* text :
+         {"Calls by Weekday", "Mon", "Thursday the longest day", "0", "40", "Calls", "Day"})
+        EXPECT_EQ(1u, drawn.count(text)) << text;
+    const chart::DrawnText& calls = drawn["Calls"];
+    EXPECT_GT(calls.bottom - calls.top, calls.right - calls.left) << "the turned axis title";
+    EXPECT_LT(calls.right, 50) << "left of the plot";
+    const chart::DrawnText& day = drawn["Day"];
+    const chart::DrawnText& mon = drawn["Mon"];
+    const chart::DrawnText& thursday = drawn["Thursday the longest day"];
+    EXPECT_GT(thursday.bottom - thursday.top, 2 * (mon.bottom - mon.top) - 4)
+        << "two lines of the wrapped label";
+    EXPECT_GT(day.top, thursday.bottom - 2) << "the axis title below the labels";
+    // Each box holds the text's ink.
+    for (const auto& text : {mon, thursday, calls}) {
+        int ink = 0;
+        for (int y = text.top; y < text.bottom; ++y)
+            for (int x = text.left; x < text.right; ++x)
+                ink += (image.At(x, y) & 0xFFFFFF) != kChartBackground &&
+                       (image.At(x, y) & 0xFFFFFF) != kPlotBackground;
+        EXPECT_GT(ink, 10) << text.text;
+    }
+    // Made again, the chart tells the same texts, not twice as many.
+    const size_t count = xy->drawnTexts().size();
+    xy->makeChart(chart::kBmp);
+    EXPECT_EQ(count, xy->drawnTexts().size());
 }
 
 } // namespace

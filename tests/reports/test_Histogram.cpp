@@ -11,6 +11,7 @@
 #include "framework/Dc.h"
 #include "tests/support/Canvas.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -91,14 +92,19 @@ void StoreSeries(int key, int points) {
     GetReportDataStore().SetSeries(key, series);
 }
 
-TEST(HistogramTest, TwelveLegendBoxesContinueOnANewPageAfterTheHeading) {
-    StoreSeries(2001, 12);
-    CHistogram chart;
-    chart.SetDataKey(2001);
+// A bar chart of twelve agents (StoreSeries) with a legend of a box each.
+void SetUpTwelveAgents(CHistogram& chart, int key) {
+    StoreSeries(key, 12);
+    chart.SetDataKey(key);
     chart.SetTitle("Calls by Agent");
     chart.SetRect(CRect(0, 0, 695, 900));
     chart.SetPlotArea(CRect(90, 50, 610, 680));
     chart.SetLegend(1, "Agents");
+}
+
+TEST(HistogramTest, TwelveLegendBoxesContinueOnANewPageAfterTheHeading) {
+    CHistogram chart;
+    SetUpTwelveAgents(chart, 2001);
     chart.AddText(20, 860, "first page note", 14, "Arial", 0);
     chart.AddText(30, 10, "after the legend", 14, "Arial", 1);
     chart.AddText(30, 10, "", 14, "Arial", 1); // not added
@@ -335,6 +341,16 @@ void SetUpVolumeLine(CHistogram& chart, int key, const char* title, int height, 
     chart.SetLegend(1, legend);
 }
 
+// The horizontal bars of calls by length, as the call volume report sets them up.
+void SetUpLengthBars(CHistogram& chart, int key) {
+    chart.SetDataKey(key);
+    chart.SetTitle("Call Volume by Length - 01.03.2026 to 31.05.2026");
+    chart.SetRect(CRect(0, 0, 695, 900));
+    chart.SetPlotArea(CRect(200, 50, 650, 730));
+    chart.SetAxisTitles("", "Call Count");
+    chart.SetSwapXY(1);
+}
+
 // The charts of a call volume report, configured as its builder does and kept
 // to look at: long labels stay inside the chart, and a legend text wider than
 // its box is drawn smaller instead of being cut at both ends.
@@ -354,12 +370,7 @@ TEST(HistogramTest, CallVolumeChartsKeepTheirTextsInsideTheChart) {
     }
     GetReportDataStore().SetSeries(2401, lengths);
     CHistogram bars;
-    bars.SetDataKey(2401);
-    bars.SetTitle("Call Volume by Length - 01.03.2026 to 31.05.2026");
-    bars.SetRect(CRect(0, 0, 695, 900));
-    bars.SetPlotArea(CRect(200, 50, 650, 730));
-    bars.SetAxisTitles("", "Call Count");
-    bars.SetSwapXY(1);
+    SetUpLengthBars(bars, 2401);
     bars.AddText(500, 5, "12 December 2026 01:05:00", 14, "Arial", 0);
     bars.AddText(50, 60, "Call Source: C:\\Calls", 14, "Arial", 1);
     bars.AddText(50, 76, "User IDs reported: 12", 14, "Arial", 1);
@@ -466,6 +477,93 @@ TEST(HistogramTest, SmallGridChartsKeepTheirTextsInside) {
         EXPECT_EQ(0, page.Marks(1, 1, 3, 259)) << "the left edge";
         EXPECT_EQ(0, page.Marks(337, 1, 339, 259)) << "the right edge";
     }
+}
+
+// The search finds what the chart shows, wherever it was drawn: the title,
+// the labels of the bars (wrapped over lines or not), the axis title, the
+// texts written over the chart and, on the page it continues on, the legend.
+// Each text is found once, top to bottom, its place framed on the page.
+TEST(HistogramTest, SearchFindsTheTextsTheChartShowsInReadingOrder) {
+    const CSeries lengths = {{0, "Longer than 90 minutes - 0 Calls"},
+                             {2, "60 to 90 minutes - 2 Calls"},
+                             {7, "1 to 3 minutes - 7 Calls"},
+                             {4, "30 seconds to 1 minute - 4 Calls"}};
+    GetReportDataStore().SetSeries(2411, lengths);
+    CHistogram bars;
+    SetUpLengthBars(bars, 2411);
+    bars.AddText(50, 76, "User IDs reported: 12", 14, "Arial", 1);
+    bars.Prepare();
+    ASSERT_EQ(1, bars.GetPageCount());
+    const SPage page = ReadPage(bars.GetPage(0));
+
+    std::vector<std::string> shown;
+    for (const CHistogram::SShownText& text : bars.GetShownTexts()) {
+        SCOPED_TRACE(text.text);
+        EXPECT_EQ(0, text.page);
+        EXPECT_FALSE(text.rect.IsRectEmpty());
+        EXPECT_TRUE(text.rect.left >= 0 && text.rect.top >= 0 && text.rect.right <= 695 &&
+                    text.rect.bottom <= 900);
+        EXPECT_GT(page.Marks(text.rect.left, text.rect.top, text.rect.right, text.rect.bottom), 5)
+            << "the text is drawn where it is said to be";
+        shown.push_back(text.text);
+    }
+    for (const char* text :
+         {"Call Volume by Length - 01.03.2026 to 31.05.2026", "Longer than 90 minutes - 0 Calls",
+          "Call Count", "User IDs reported: 12"})
+        EXPECT_NE(shown.end(), std::find(shown.begin(), shown.end(), text)) << text;
+
+    SReportDrawContext placement;
+    placement.zoom = 1.0;
+    EXPECT_EQ(1, bars.Command("Longer than 90 minutes - 0 Calls", 0, 0, 1, placement));
+    CRect hit;
+    ASSERT_TRUE(bars.GetHitRect(placement, hit));
+    EXPECT_GT(page.Marks(hit.left, hit.top, hit.right, hit.bottom), 20);
+    EXPECT_LT(hit.right, 200) << "a bar's label stands left of the plot";
+    SReportDrawContext half = placement;
+    half.zoom = 0.5;
+    CRect halfHit;
+    ASSERT_TRUE(bars.GetHitRect(half, halfHit));
+    EXPECT_NEAR(hit.left / 2, halfHit.left, 1);
+    EXPECT_NEAR(hit.bottom / 2, halfHit.bottom, 1);
+    SReportDrawContext nextPart = placement;
+    nextPart.part = 1;
+    EXPECT_FALSE(bars.GetHitRect(nextPart, halfHit)) << "the hit stands on the first part";
+
+    // The hit is framed where the page is drawn.
+    CCanvas canvas(700, 905);
+    bars.Draw(&canvas.dc, placement);
+    EXPECT_TRUE(SaveCanvasPng(canvas, "histogram_search_hit.png"));
+    CRect frame = hit;
+    frame.InflateRect(4, 4);
+    EXPECT_GT(canvas.Count(RGB(255, 0, 0), frame), 2 * hit.Width());
+    EXPECT_EQ(canvas.Count(RGB(255, 0, 0), frame), canvas.Count(RGB(255, 0, 0), {0, 0, 700, 905}))
+        << "only around the hit";
+    EXPECT_EQ(0, bars.Command("Longer than 90 minutes - 0 Calls", 0, 0, 1, placement))
+        << "found once";
+    EXPECT_FALSE(bars.GetHitRect(placement, hit));
+
+    // Top to bottom; a search up finds nothing in a chart, a reset starts over.
+    std::vector<std::string> found;
+    while (bars.Command("minutes", 0, 0, 1, placement) == 1)
+        found.push_back(bars.GetShownTexts()[size_t(bars.GetSearchMark().row)].text);
+    EXPECT_EQ((std::vector<std::string>{"Longer than 90 minutes - 0 Calls",
+                                        "60 to 90 minutes - 2 Calls", "1 to 3 minutes - 7 Calls"}),
+              found);
+    EXPECT_EQ(0, bars.Command("Count", 0, 0, 2, placement));
+    EXPECT_EQ(0, bars.Command("calls", 1, 0, 1, placement)) << "match case";
+    EXPECT_EQ(1, bars.Command("Count", 1, 1, 1, placement)) << "a whole word";
+    EXPECT_EQ(0, bars.Command("", 0, 0, 0, placement));
+    EXPECT_EQ(1, bars.Command("Call Volume by Length", 0, 0, 1, placement));
+
+    // A legend continued on the second page is found there, not on the first.
+    CHistogram legend;
+    SetUpTwelveAgents(legend, 2412);
+    legend.Prepare();
+    ASSERT_EQ(2, legend.GetPageCount());
+    EXPECT_EQ(0, legend.Command("Agent 12 - (33) Calls", 0, 0, 1, placement));
+    EXPECT_EQ(1, legend.Command("Agent 12 - (33) Calls", 0, 0, 1, nextPart));
+    ASSERT_TRUE(legend.GetHitRect(nextPart, hit));
+    EXPECT_GT(ReadPage(legend.GetPage(1)).Marks(hit.left, hit.top, hit.right, hit.bottom), 20);
 }
 
 } // namespace

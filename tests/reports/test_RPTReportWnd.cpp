@@ -7,6 +7,7 @@
 #include "native/gtest.h"
 
 #include "ReportWndHost.h"
+#include "reports/Histogram.h"
 #include "reports/RPTTable.h"
 #include "framework/CommonDialogs.h"
 #include "framework/WinApp.h"
@@ -673,6 +674,58 @@ TEST(RPTReportWnd, FindWalksThePagesFromTheCurrentPage) {
     EXPECT_EQ(2, report.GetCurrentPage());
     EXPECT_EQ(0, report.FindText("four", 0, 1, 1)) << "page 2 and 3 hold no second four";
     // The dialog closes with the window that owns it.
+    report.DestroyWindow();
+}
+
+// A page of two small charts and a page of one: Find Next finds the first
+// chart's texts, then the second's, then goes on to the next page's chart; a
+// chart searched to its end is not searched again from its start.
+TEST(RPTReportWnd, FindGoesThroughEveryChartOfAPageBeforeTheNext) {
+    GetReportDataStore().SetSeries(9880, {{2, "ann"}, {1, "All Others"}});
+    GetReportDataStore().SetSeries(9881, {{5, "ann"}, {7, "Recordings List"}});
+    CHost host;
+    CRPTReportWnd report;
+    const struct {
+        const char* title;
+        int key;
+        int type;
+        CRect rect;
+    } charts[] = {{"Calls of ann", 9880, 2, CRect(0, 34, 340, 294)},
+                  {"Calls by Caller ID", 9881, 0, CRect(374, 34, 714, 294)},
+                  {"Calls by Hour", 9881, 1, CRect(0, 0, 695, 900)}};
+    for (const auto& c : charts) {
+        auto* chart = new CHistogram;
+        chart->SetDataKey(c.key);
+        chart->SetTitle(c.title);
+        chart->SetType(c.type);
+        chart->SetRect(c.rect);
+        chart->SetPlotArea(CRect(110, 34, 330, 234));
+        report.AddComponent(c.key == 9881 && c.type == 1 ? 2 : 1, chart);
+    }
+    ASSERT_TRUE(host.Make(report, CSize(600, 600)));
+    report.Paginate();
+    ASSERT_EQ(2, report.GetPageCount());
+
+    const struct {
+        int page;
+        const char* chart;
+    } hits[] = {{1, "Calls of ann"}, {1, "Calls by Caller ID"}, {2, "Calls by Hour"}};
+    for (const auto& hit : hits) {
+        SCOPED_TRACE(hit.chart);
+        ASSERT_EQ(1, report.FindText("Calls", 0, 0, 1));
+        EXPECT_EQ(hit.page, report.GetCurrentPage());
+        const CReportPage* page = report.GetModel().GetPage(hit.page - 1);
+        auto* found = dynamic_cast<CHistogram*>(page->GetFoundComponent());
+        ASSERT_NE(nullptr, found);
+        EXPECT_EQ(hit.chart, found->GetTitle());
+        CRect rect;
+        EXPECT_TRUE(page->GetHitRect(1.0, rect));
+    }
+    EXPECT_EQ(0, report.FindText("Calls", 0, 0, 1));
+    EXPECT_EQ(0, report.FindText("", 0, 0, 0));
+    report.FirstPage();
+    EXPECT_EQ(1, report.FindText("All Others", 0, 0, 1)) << "a pie's label, with its share";
+    EXPECT_EQ(1, report.GetCurrentPage());
     report.DestroyWindow();
 }
 
