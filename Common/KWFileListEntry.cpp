@@ -42,15 +42,15 @@ const uint16_t kNewOffsets[] = {0, 1, 3, 5, 7, 9, 10};
 
 CKWFileListEntry::CKWFileListEntry()
     : m_important(0), m_startTime(0), m_duration(0), m_secondDuration(0), m_recordType(0),
-      m_headerLoaded(0), m_texts(kNewTexts), m_bookmark(0), m_encrypted(0) {
+      m_headerLoaded(0), m_texts(kNewTexts), m_unreadable(0), m_bookmark(0), m_encrypted(0) {
     std::copy(std::begin(kNewOffsets), std::end(kNewOffsets), m_offsets);
 }
 
 CKWFileListEntry::CKWFileListEntry(const CKWFileListEntry& other)
     : m_important(other.m_important), m_startTime(other.m_startTime), m_duration(other.m_duration),
       m_secondDuration(other.m_secondDuration), m_recordType(other.m_recordType),
-      m_headerLoaded(other.m_headerLoaded), m_texts(kNewTexts), m_bookmark(other.m_bookmark),
-      m_encrypted(other.m_encrypted) {
+      m_headerLoaded(other.m_headerLoaded), m_texts(kNewTexts), m_unreadable(other.m_unreadable),
+      m_bookmark(other.m_bookmark), m_encrypted(other.m_encrypted) {
     std::copy(std::begin(other.m_offsets), std::end(other.m_offsets), m_offsets);
     if (other.m_texts != kNewTexts) {
         const size_t size = other.BlockSize();
@@ -73,6 +73,7 @@ CKWFileListEntry& CKWFileListEntry::operator=(const CKWFileListEntry& other) {
     m_secondDuration = other.m_secondDuration;
     m_recordType = other.m_recordType;
     m_headerLoaded = other.m_headerLoaded;
+    m_unreadable = other.m_unreadable;
     m_bookmark = other.m_bookmark;
     m_encrypted = other.m_encrypted;
     return *this;
@@ -185,13 +186,17 @@ bool CKWFileListEntry::LoadHeader(const char* passphrase, const StartTimeZone& z
                  {kSecondDurationText, secondDuration, kTextMax},
                  {kCommentText, comment, kHeaderCommentMax}});
     m_encrypted = header.IsEncrypted() ? 1 : 0;
+    m_unreadable = 0;
     int start = 0, end = 0;
     m_bookmark = ParseBookmarkText(comment, &start, &end) ? 1 : 0;
     return true;
 }
 
-// The comment now says why the header was not read, so no bookmark is shown.
+// The comment now says why the header was not read, so no bookmark is shown;
+// the texts in place of the User ID and Caller ID name no one, which the
+// entry says (IsUnreadable) for those that group calls by them.
 void CKWFileListEntry::SetErrorTexts(const char* text, const char* comment) {
+    m_unreadable = 1;
     ChangeTexts({{kCommentText, comment, kCommentMax},
                  {kCallerIdText, text, kTextMax},
                  {kUserIdText, text, kTextMax},

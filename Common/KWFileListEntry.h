@@ -81,6 +81,9 @@ public:
     BOOL IsHeaderLoaded() const { return m_headerLoaded != 0; }
     BOOL HasBookmark() const { return m_bookmark != 0; }
     BOOL IsEncrypted() const { return m_encrypted != 0; }
+    // The last LoadHeader could not read the header: the User ID, Caller ID,
+    // date and duration hold the error text, which names no one.
+    BOOL IsUnreadable() const { return m_unreadable != 0; }
 
     // Read and set directly by the lists (the important mark, sorting by time).
     int32_t m_important;
@@ -122,6 +125,7 @@ private:
     // at a shared constant block of its first texts, which is never freed.
     const char* m_texts;
     uint16_t m_offsets[kTextCount];
+    uint8_t m_unreadable; // in the offsets' padding: an entry stays as large
     int32_t m_bookmark;
     int32_t m_encrypted;
 };

@@ -5,6 +5,7 @@
 #include "CustomReportDlg.h"
 
 #include "CallVolumeSeries.h"
+#include "CountedCalls.h"
 
 #include "Histogram.h"
 #include "RPTReportWnd.h"
@@ -128,7 +129,7 @@ void CCustomReportDlg::FillAgentSummaryCharts() {
     for (int i = 0; i < pList->GetRecordingCount(); ++i) {
         if (!ContinueBuild())
             return;
-        const CScoredFileListEntry* pEntry = pList->GetRecording(i);
+        const CScoredFileListEntry* pEntry = CountedCall(*pList, i);
         if (pEntry == nullptr)
             continue;
         const double kb = CallFileKB(i, *pEntry);
@@ -192,7 +193,7 @@ void CCustomReportDlg::FillCallVolumeByHour() {
     for (int i = 0; i < pList->GetRecordingCount(); ++i) {
         if (!ContinueBuild())
             return;
-        const CScoredFileListEntry* pEntry = pList->GetRecording(i);
+        const CScoredFileListEntry* pEntry = CountedCall(*pList, i);
         if (pEntry != nullptr && agent == pEntry->GetUserId())
             hours.Add(pEntry->GetStartTime());
     }
@@ -209,7 +210,7 @@ void CCustomReportDlg::FillCallVolumeByLength() {
     for (int i = 0; i < pList->GetRecordingCount(); ++i) {
         if (!ContinueBuild())
             return;
-        const CScoredFileListEntry* pEntry = pList->GetRecording(i);
+        const CScoredFileListEntry* pEntry = CountedCall(*pList, i);
         if (pEntry != nullptr && agent == pEntry->GetUserId())
             lengths.Add(LengthOf(*pEntry));
     }

@@ -5,6 +5,7 @@
 #include "CustomReportDlg.h"
 
 #include "CallVolumeSeries.h"
+#include "CountedCalls.h"
 
 #include "Histogram.h"
 #include "RPTReportWnd.h"
@@ -29,14 +30,14 @@ namespace {
 // day over a longer period would crowd the axis.
 const int kMostMonthsByDay = 4;
 
-// Visits the list's recordings in list order, once an entry asking whether the
-// user still wants the report; stops when not.
+// Visits the list's counted calls in list order, once an entry asking whether
+// the user still wants the report; stops when not.
 void VisitCalls(const CZelDorvaneDoc& list, const std::function<bool()>& keepGoing,
                 const std::function<void(const CScoredFileListEntry&)>& visit) {
     for (int i = 0; i < list.GetRecordingCount(); ++i) {
         if (!keepGoing())
             return;
-        if (const CScoredFileListEntry* pEntry = list.GetRecording(i))
+        if (const CScoredFileListEntry* pEntry = CountedCall(list, i))
             visit(*pEntry);
     }
 }
@@ -219,6 +220,8 @@ void AddVolumeChart(CRPTReportWnd& window, const SChartSetup& setup,
     texts[kLengthSummary] = "Call Length: " + summary.GetTotalLength();
     texts[kRangeSummary] = "Call Date Range: " + summary.GetDateRange();
     texts[kCallsSummary] = Format("Call Count: %d", summary.GetCallCount());
+    if (summary.GetUnreadableCount() > 0)
+        texts[kCallsSummary] += Format(" (%d not readable)", summary.GetUnreadableCount());
     texts[kAverageSummary] = "Average Call Length: " + summary.GetAverageLength();
     AddChartText(*chart, kStampPlace, GenerationTime(), kStampFont);
     for (const SSummaryPlace& place : setup.line ? kLineChartSummary : kBarChartSummary)

@@ -3,6 +3,7 @@
 // reports.
 #include "CustomReportDlg.h"
 
+#include "CountedCalls.h"
 #include "ListFileSizes.h"
 #include "RPTReportWnd.h"
 #include "ReportTime.h"
@@ -21,7 +22,7 @@ namespace {
 bool ListPeriod(const CZelDorvaneDoc& list, int32_t& first, int32_t& last) {
     bool found = false;
     for (int i = 0; i < list.GetRecordingCount(); ++i) {
-        const CScoredFileListEntry* pEntry = list.GetRecording(i);
+        const CScoredFileListEntry* pEntry = CountedCall(list, i);
         if (pEntry == nullptr || pEntry->GetStartTime() == 0)
             continue;
         const int32_t start = pEntry->GetStartTime();
@@ -72,14 +73,16 @@ void CCustomReportDlg::ComputeListSummary() {
     std::set<std::string> userIds;
     int64_t totalSeconds = 0;
     double totalKB = 0.0;
+    int calls = 0;
     for (int i = 0; i < pList->GetRecordingCount(); ++i) {
-        const CScoredFileListEntry* pEntry = pList->GetRecording(i);
+        const CScoredFileListEntry* pEntry = CountedCall(*pList, i);
+        ContinueBuild();
         if (pEntry == nullptr)
             continue;
         userIds.insert(pEntry->GetUserId());
         totalSeconds += pEntry->GetDuration();
         totalKB += CallFileKB(i, *pEntry);
-        ContinueBuild();
+        ++calls;
     }
     // The "*" that marks an unsaved list in its title is no part of its name.
     m_source = static_cast<const char*>(pList->GetTitle());
@@ -88,7 +91,8 @@ void CCustomReportDlg::ComputeListSummary() {
     int32_t first = 0, last = 0;
     m_dateRange = ListPeriod(*pList, first, last) ? DateOf(first) + " - " + DateOf(last) : "";
     m_userIdCount = static_cast<int>(userIds.size());
-    m_callCount = pList->GetRecordingCount();
+    m_callCount = calls;
+    m_unreadableCount = UnreadableCallCount(*pList);
     m_totalLength = FormatReportSpan(totalSeconds);
     m_averageLength = FormatReportSpan(m_callCount > 0 ? totalSeconds / m_callCount : 0);
     m_totalSize = Megabytes(totalKB);
@@ -110,7 +114,7 @@ BOOL CCustomReportDlg::HasScoredCalls(int byUserId, int allCalls) const {
     }
     CScoreFormManager* pForms = CScoreFormManager::GetInstance();
     for (int i = 0; i < pList->GetRecordingCount(); ++i) {
-        const CScoredFileListEntry* pEntry = pList->GetRecording(i);
+        const CScoredFileListEntry* pEntry = CountedCall(*pList, i);
         if (pEntry == nullptr)
             continue;
         if (!allCalls && key != (byUserId ? pEntry->GetUserId() : pEntry->GetCallerId()))

@@ -41,6 +41,7 @@ const int kAverageSizeText = 3018;
 const int kGeneratedText = 3019;
 const int kNotesCaptionText = 3020;
 const int kNotesText = 3021;
+const int kUnreadableCountText = 3024;
 
 // The calls table's columns.
 enum ECallColumn {
@@ -98,6 +99,9 @@ const SSummaryLine kSummaryLines[] = {
     {3015, "Total Disk Space:", 455, 474},
     {3017, "Average Disk Space User ID:", 474, 493},
 };
+// Shown under them when the list has calls whose headers could not be read:
+// the lines above count none of them.
+const SSummaryLine kUnreadableLine = {3023, "Not Readable Calls:", 493, 510};
 const int kSummaryCaptionLeft = 95;
 const int kSummaryValueLeft = 300;
 const int kSummaryRight = 700;
@@ -218,6 +222,8 @@ void CCustomReportDlg::FillCoverTexts() {
         store.SetText(kAverageLengthText, m_averageLength);
         store.SetText(kTotalSizeText, m_totalSize);
         store.SetText(kAverageSizeText, m_averageSize);
+        if (m_unreadableCount > 0)
+            store.SetText(kUnreadableCountText, Decimal(m_unreadableCount));
     }
     store.SetText(kGeneratedText, "Report generated on " + FormatReportLongDate(ReportNow()));
     if (m_params.reportNotes)
@@ -244,13 +250,17 @@ void CCustomReportDlg::AddCoverPage() {
     window.AddComponent(kCoverSection, CoverRule(kRuleOverSummary));
     store.SetText(kSummaryHeadingText, "Report Summary:");
     window.AddComponent(kCoverSection, CoverText(kSummaryHeading));
-    for (const SSummaryLine& line : kSummaryLines) {
+    auto addLine = [&](const SSummaryLine& line) {
         store.SetText(line.captionId, line.caption);
         const CRect caption(kSummaryCaptionLeft, line.top, kSummaryValueLeft, line.bottom);
         const CRect value(kSummaryValueLeft, line.top, kSummaryRight, line.bottom);
         window.AddComponent(kCoverSection, CoverText({line.captionId, caption, kPlainFont}));
         window.AddComponent(kCoverSection, CoverText({line.captionId + 1, value, kPlainFont}));
-    }
+    };
+    for (const SSummaryLine& line : kSummaryLines)
+        addLine(line);
+    if (m_unreadableCount > 0)
+        addLine(kUnreadableLine);
     window.AddComponent(kCoverSection, CoverRule(kRuleUnderSummary));
 }
 

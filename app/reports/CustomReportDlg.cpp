@@ -3,6 +3,7 @@
 // of a long build.
 #include "CustomReportDlg.h"
 
+#include "CountedCalls.h"
 #include "ListFileSizes.h"
 #include "MDIFrameWnd.h"
 #include "RPTReportWnd.h"
@@ -28,11 +29,11 @@ CZelDorvaneDoc* CCustomReportDlg::GetActiveList() const {
     return dynamic_cast<CZelDorvaneDoc*>(pChild->GetActiveDocument());
 }
 
-CScoredFileListEntry* CCustomReportDlg::GetSelectedEntry() const {
+const CScoredFileListEntry* CCustomReportDlg::GetSelectedEntry() const {
     CZelDorvaneDoc* pList = GetActiveList();
     if (pList == nullptr || m_selectedCall < 0 || m_selectedCall >= pList->GetRecordingCount())
         return nullptr;
-    return pList->GetRecording(m_selectedCall);
+    return CountedCall(*pList, m_selectedCall);
 }
 
 void CCustomReportDlg::ShowScoreMoreCallsMessage() {

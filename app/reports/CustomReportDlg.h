@@ -95,7 +95,10 @@ public:
     const std::string& GetSourceText() const { return m_source; }
     const std::string& GetDateRange() const { return m_dateRange; }
     int GetUserIdCount() const { return m_userIdCount; }
+    // The calls counted, and apart from them those whose headers could not
+    // be read (CountedCalls.h): the lengths and sizes are the counted calls'.
     int GetCallCount() const { return m_callCount; }
+    int GetUnreadableCount() const { return m_unreadableCount; }
     const std::string& GetTotalLength() const { return m_totalLength; }
     const std::string& GetAverageLength() const { return m_averageLength; }
     const std::string& GetTotalSize() const { return m_totalSize; }
@@ -210,8 +213,9 @@ protected:
 
     // The recording-list document of the main frame's active child, or none.
     virtual CZelDorvaneDoc* GetActiveList() const;
-    // The selected call of the active list, or none.
-    CScoredFileListEntry* GetSelectedEntry() const;
+    // The selected call of the active list, or none; a call whose header could
+    // not be read names no person to report on and counts as none.
+    const CScoredFileListEntry* GetSelectedEntry() const;
     // "Please score more calls before running statistics."
     virtual void ShowScoreMoreCallsMessage();
     // Runs the group report dialog over the agents; on IDOK the agents hold the
@@ -236,6 +240,7 @@ protected:
     std::string m_dateRange;
     int m_userIdCount = 0;
     int m_callCount = 0;
+    int m_unreadableCount = 0;
     std::string m_totalLength;
     std::string m_averageLength;
     std::string m_totalSize;

@@ -2,6 +2,7 @@
 // trend table of the assessments, worked out of the scored calls.
 #include "ScoreReportData.h"
 
+#include "CountedCalls.h"
 #include "RecordingReads.h"
 
 #include "ReportTime.h"
@@ -143,7 +144,7 @@ void AddAssessmentRows(int tableId, const CScoreFormEntry& form, const CZelDorva
     for (int i = 0; i < list.GetRecordingCount(); ++i) {
         if (!next())
             return;
-        const CScoredFileListEntry* pEntry = list.GetRecording(i);
+        const CScoredFileListEntry* pEntry = CountedCall(list, i);
         if (pEntry != nullptr && belongs(*pEntry) && pEntry->FindScore(form.GetID()) != nullptr)
             scored.push_back(i);
     }
@@ -177,7 +178,7 @@ CSeries DailyScoreSeries(const CScoreFormEntry& form, const CZelDorvaneDoc& list
     for (int i = 0; i < list.GetRecordingCount(); ++i) {
         if (!next())
             break;
-        const CScoredFileListEntry* pEntry = list.GetRecording(i);
+        const CScoredFileListEntry* pEntry = CountedCall(list, i);
         if (pEntry == nullptr || !belongs(*pEntry))
             continue;
         const CScoredFileListEntry::SCallScoreEntry* pScore = pEntry->FindScore(form.GetID());
@@ -206,7 +207,7 @@ void AddTrendRows(const std::vector<const CScoreFormEntry*>& forms, const CZelDo
     for (int i = 0; i < list.GetRecordingCount(); ++i) {
         if (!next())
             return;
-        const CScoredFileListEntry* pEntry = list.GetRecording(i);
+        const CScoredFileListEntry* pEntry = CountedCall(list, i);
         SReportTime local;
         if (pEntry == nullptr || !belongs(*pEntry) || !CallDay(*pEntry, local))
             continue;

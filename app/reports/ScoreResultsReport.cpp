@@ -3,6 +3,8 @@
 // bar chart a form and a table) or by Caller ID (the table alone).
 #include "CustomReportDlg.h"
 
+#include "CountedCalls.h"
+
 #include "Histogram.h"
 #include "RPTReportWnd.h"
 #include "ReportDataStore.h"
@@ -105,7 +107,7 @@ std::vector<SScoreGroup> GroupScoredCalls(const SScoreTableKind& kind, const CZe
     for (int i = 0; i < list.GetRecordingCount(); ++i) {
         if (!next())
             break;
-        const CScoredFileListEntry* pEntry = list.GetRecording(i);
+        const CScoredFileListEntry* pEntry = CountedCall(list, i);
         if (pEntry == nullptr)
             continue;
         bool anyScore = false;
@@ -245,7 +247,7 @@ void CCustomReportDlg::FillFormScoreChart(int dataKey, const CScoreFormEntry* fo
     for (int i = 0; i < pList->GetRecordingCount(); ++i) {
         if (!ContinueBuild())
             break;
-        const CScoredFileListEntry* pEntry = pList->GetRecording(i);
+        const CScoredFileListEntry* pEntry = CountedCall(*pList, i);
         const CScoredFileListEntry::SCallScoreEntry* pScore =
             pEntry != nullptr ? pEntry->FindScore(form->GetID()) : nullptr;
         if (pScore == nullptr)

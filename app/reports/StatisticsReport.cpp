@@ -3,6 +3,7 @@
 // Caller IDs, the most called Caller ID and the longest call.
 #include "CustomReportDlg.h"
 
+#include "CountedCalls.h"
 #include "RPTReportWnd.h"
 #include "ReportConverters.h"
 #include "RPTTable.h"
@@ -253,12 +254,15 @@ void CCustomReportDlg::FillStatisticsTable() {
     CCallTally list;
     std::vector<CCallTally> users; // in order of first call
     std::unordered_map<std::string, size_t> userIndex;
+    int unreadable = 0;
     for (int i = 0; i < pList->GetRecordingCount(); ++i) {
         if (!ContinueBuild())
             return;
-        const CScoredFileListEntry* pEntry = pList->GetRecording(i);
-        if (pEntry == nullptr)
+        const CScoredFileListEntry* pEntry = CountedCall(*pList, i);
+        if (pEntry == nullptr) {
+            unreadable += pList->GetRecording(i) != nullptr ? 1 : 0;
             continue;
+        }
         const double kb = CallFileKB(i, *pEntry);
         const int64_t seconds = pEntry->GetDuration() > 0 ? pEntry->GetDuration() : 0;
         const std::string userId = pEntry->GetUserId();
@@ -280,4 +284,12 @@ void CCustomReportDlg::FillStatisticsTable() {
     // Caller ID that several users called would count once for each.
     SetTallyCells(list, "Total:", list.Calls() > 0 ? 100 : 0, list.Kilobytes() > 0.0 ? 100 : 0,
                   listAverage);
+    // The calls that belong to no user are counted apart, outside the total.
+    if (unreadable > 0) {
+        for (int column : kStatisticsColumns)
+            store.SetCell(kStatisticsTable, column, std::string());
+        store.SetCell(kStatisticsTable, kColUserId, "Not readable:");
+        store.SetCell(kStatisticsTable, kColCalls, Formatted("%d", unreadable));
+        store.AddRow(kStatisticsTable);
+    }
 }

@@ -4,6 +4,8 @@
 // notes in a members table on the table pages.
 #include "CustomReportDlg.h"
 
+#include "CountedCalls.h"
+
 #include "Histogram.h"
 #include "RPTReportWnd.h"
 #include "ReportStyles.h"
@@ -75,7 +77,7 @@ int CCustomReportDlg::BuildTeamReport() {
     for (int i = 0; i < pList->GetRecordingCount(); ++i) {
         if (!ContinueBuild())
             return 0;
-        const CScoredFileListEntry* pEntry = pList->GetRecording(i);
+        const CScoredFileListEntry* pEntry = CountedCall(*pList, i);
         if (pEntry != nullptr && seen.insert(pEntry->GetUserId()).second)
             agents.push_back(pEntry->GetUserId());
     }

@@ -52,6 +52,7 @@ void ExpectErrorTexts(const CKWFileListEntry& entry, const char* text, const cha
     EXPECT_STREQ(text, entry.GetDurationText());
     EXPECT_STREQ(comment, entry.GetComment());
     EXPECT_TRUE(entry.IsHeaderLoaded());
+    EXPECT_TRUE(entry.IsUnreadable());
     EXPECT_FALSE(entry.HasBookmark());
 }
 
@@ -67,6 +68,7 @@ TEST(KWFileListEntryDefaults, NewEntry) {
     EXPECT_EQ(0, entry.GetDuration());
     EXPECT_EQ(0, entry.GetRecordType());
     EXPECT_FALSE(entry.IsHeaderLoaded());
+    EXPECT_FALSE(entry.IsUnreadable());
     EXPECT_FALSE(entry.HasBookmark());
     EXPECT_FALSE(entry.IsEncrypted());
     EXPECT_EQ(0u, entry.GetFileSize());
@@ -145,6 +147,7 @@ TEST_F(KWFileListEntryTest, LoadHeaderFillsTheEntry) {
     EXPECT_TRUE(entry.HasBookmark());
     EXPECT_FALSE(entry.IsEncrypted());
     EXPECT_TRUE(entry.IsHeaderLoaded());
+    EXPECT_FALSE(entry.IsUnreadable());
     EXPECT_EQ(1440u + 8000u, entry.GetFileSize());
 }
 
@@ -169,6 +172,17 @@ TEST_F(KWFileListEntryTest, EncryptedRecordingWithAndWithoutItsPassphrase) {
         EXPECT_EQ(3725, entry.GetDuration());
         EXPECT_EQ(1000000000, entry.GetStartTime());
     }
+    // Copies keep whether the header was read; the right passphrase reads it.
+    const CKWFileListEntry copy(entry);
+    CKWFileListEntry assigned;
+    assigned = entry;
+    EXPECT_TRUE(copy.IsUnreadable());
+    EXPECT_TRUE(assigned.IsUnreadable());
+    ASSERT_TRUE(entry.LoadHeader(kPassphrase));
+    EXPECT_FALSE(entry.IsUnreadable());
+    EXPECT_STREQ("agent7", entry.GetUserId());
+    assigned = entry;
+    EXPECT_FALSE(assigned.IsUnreadable());
 }
 
 TEST_F(KWFileListEntryTest, FileErrors) {

@@ -58,6 +58,31 @@ public:
         return pEntry;
     }
 
+    // Lists a call whose header does not open, as the list reads it: an
+    // encrypted recording of the call without its passphrase ("Decryption
+    // error!"), or a header of a version no recorder writes ("File error!").
+    // The entry, or none.
+    CScoredFileListEntry* AddUnreadable(const SReportCall& call, bool encrypted = true) {
+        RecordingFields fields;
+        fields.userId = call.userId;
+        fields.callerId = call.callerId;
+        fields.startTime = call.startTime;
+        fields.duration = call.duration;
+        const std::string path = m_folder.File("call" + std::to_string(++m_count) + ".zel");
+        const std::string header = encrypted
+                                       ? MakeHeaderV5(fields, LowercaseCheckString("secret"), 2)
+                                       : MakeHeaderOfUnknownVersion(6, fields);
+        if (!WriteWholeFile(path, header + std::string(320, 'a')))
+            return nullptr;
+        auto* pEntry = new CScoredFileListEntry;
+        pEntry->SetPath(path.c_str());
+        if (pEntry->LoadHeader(nullptr) || !m_doc.AddRecording(pEntry, TRUE)) {
+            delete pEntry;
+            return nullptr;
+        }
+        return pEntry;
+    }
+
     CZelDorvaneDoc& Doc() { return m_doc; }
     const CTempFolder& Folder() const { return m_folder; }
 

@@ -201,6 +201,37 @@ TEST(AgentSummaryReportTest, WithoutASelectedCallOnlyTheFourChartsArePlacedWitho
     }
 }
 
+// A call whose header did not open names no agent: selected, it is no
+// selected call; beside a selected agent it is no one's, not one of all the
+// others' calls.
+TEST(AgentSummaryReportTest, ACallThatDidNotOpenIsNoAgentAndNoOtherCall) {
+    SReportCall call;
+    call.userId = "ann";
+    call.callerId = "A";
+    for (int selected : {0, 2}) {
+        SCOPED_TRACE("selected " + std::to_string(selected));
+        CReportTestList list;
+        ASSERT_NE(nullptr, list.AddUnreadable(call));
+        ASSERT_NE(nullptr, list.AddUnreadable(call, false));
+        ASSERT_NE(nullptr, list.Add(call));
+        CTestReportDlg dlg(&list.Doc());
+        dlg.SetReportKind(kReportAgentSummary);
+        dlg.SetSelectedCall(selected);
+        ASSERT_EQ(1, dlg.BuildReport());
+        if (selected == 0) {
+            for (int key : {2009, 2010, 2003, 2002, 2005, 2006})
+                EXPECT_TRUE(Series(key).empty()) << key;
+        } else {
+            EXPECT_EQ((std::vector<std::string>{"1|ann: 1", "0|All Others:\n 0"}), Series(2009));
+            EXPECT_EQ((std::vector<std::string>{"1|ann: 1", "1|Recordings\n List: 1"}),
+                      Series(2003));
+            EXPECT_EQ(
+                (std::vector<std::string>{"60|ann: 00:01:00", "60|Recordings List:\n 00:01:00"}),
+                Series(2002));
+        }
+    }
+}
+
 // The pages as the preview shows them, kept as PNGs to look at; the first holds
 // the four charts side by side.
 TEST(AgentSummaryReportTest, TheFirstPageDrawsTheFourCharts) {

@@ -12,6 +12,7 @@
 #include "reports/ReportPage.h"
 #include "tests/support/Canvas.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -214,6 +215,37 @@ std::vector<std::string> ChartTitles(const CReportModel& model) {
             titles.push_back(chart->GetTitle());
     }
     return titles;
+}
+
+// Calls whose headers did not open have an error text for a User ID and
+// Caller ID and no length of their own: no chart counts them, and the summary
+// written over the charts counts them apart.
+TEST_F(CallVolumeTest, CallsThatDidNotOpenAreInNoChart) {
+    const int32_t start = StartTimeAtLocal(2009, 7, 4, 9, 5, 0);
+    List({Call("solo", "999", 61, start), Call("solo", "998", 40, start)});
+    for (bool encrypted : {true, true, false})
+        ASSERT_NE(nullptr, m_list.AddUnreadable(Call("solo", "999", 61, start), encrypted));
+    m_dlg.SetReportKind(kReportCharts);
+    ASSERT_EQ(1, m_dlg.BuildReport());
+    EXPECT_EQ((Points{{2, "solo - 2 Calls"}}), StoredSeries(2001));
+    EXPECT_EQ((Points{{50, "solo - 50"}}), StoredSeries(2002));
+    EXPECT_EQ((Points{{2, "solo - 2 UCIDs"}}), StoredSeries(2003));
+    EXPECT_EQ((Points{{2, "04.07.2009"}}), StoredSeries(2004));
+    const Points lengths = StoredSeries(2006);
+    ASSERT_EQ(12u, lengths.size());
+    EXPECT_EQ(std::make_pair(0, std::string("Less than 30 seconds - 0 Calls")), lengths[11]);
+    EXPECT_EQ(std::make_pair(1, std::string("30 seconds to 1 minute - 1 Calls")), lengths[10]);
+    EXPECT_EQ(1, m_dlg.GetUserIdCount());
+    EXPECT_EQ(2, m_dlg.GetCallCount());
+    EXPECT_EQ(3, m_dlg.GetUnreadableCount());
+    EXPECT_EQ("00:00:50", m_dlg.GetAverageLength());
+    m_dlg.GetReportWnd()->Paginate();
+    const CReportPage& first = *m_dlg.GetReportWnd()->GetModel().GetPage(0);
+    std::vector<std::string> shown;
+    for (const CHistogram::SShownText& text : ChartOf(first)->GetShownTexts())
+        shown.push_back(text.text);
+    EXPECT_NE(shown.end(), std::find(shown.begin(), shown.end(), "Call Count: 2 (3 not readable)"));
+    EXPECT_NE(shown.end(), std::find(shown.begin(), shown.end(), "User IDs reported: 1"));
 }
 
 TEST_F(CallVolumeTest, ChartsReportPlacesSixChartsInTheirSectionsOrder) {

@@ -222,6 +222,32 @@ TEST_F(CustomReportTest, CoverSummaryCarriesTheListSummary) {
     EXPECT_TRUE(generated == before || generated == after) << generated;
 }
 
+// Two calls whose headers did not open are no user's and no part of the
+// totals: a line under the summary counts them.
+TEST_F(CustomReportTest, CoverSummaryCountsCallsThatDidNotOpenApart) {
+    SReportCall unreadable;
+    unreadable.duration = 500;
+    ASSERT_NE(nullptr, m_list.AddUnreadable(unreadable));
+    ASSERT_NE(nullptr, m_list.AddUnreadable(unreadable, false));
+    CTestReportDlg dlg(&m_list.Doc());
+    const CReportModel& model = Build(dlg, Params(1, 1, 0, 0, 0));
+    const std::pair<int, std::string> texts[] = {
+        {3008, "2"},
+        {3010, "3"},
+        {3012, "26:01:00"},
+        {3014, "08:40:20"},
+        {3016, "3.00 MB"},
+        {3018, "1.50 MB"},
+        {3023, "Not Readable Calls:"},
+        {3024, "2"},
+    };
+    for (const auto& text : texts)
+        EXPECT_EQ(text.second, StoredText(text.first)) << text.first;
+    std::vector<std::string> cover = SummaryCover(false);
+    cover.insert(cover.end() - 1, {"T3023 95,493,300,510 h15", "T3024 300,493,700,510 h15"});
+    EXPECT_EQ(cover, DescribePage(model, 0));
+}
+
 TEST_F(CustomReportTest, CallsTableCells) {
     // The three calls of the fixture, then: important with a comment; without a
     // start time; a file of 1,536,000 bytes; a file deleted after listing; a

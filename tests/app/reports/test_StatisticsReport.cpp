@@ -238,6 +238,37 @@ TEST(StatisticsReportTest, TheTableShowsItsCaptionsFooterAndOneRowAUser) {
     EXPECT_FALSE(report.dlg.GetDateRange().empty());
 }
 
+// Calls whose headers did not open carry "Decryption error!" or "File error!" as
+// their User ID and Caller ID: they make no user's row, no Caller ID of the
+// totals and nothing of its sums, and a row after the totals counts them.
+TEST(StatisticsReportTest, CallsThatDidNotOpenAreCountedApartFromEveryUser) {
+    CReportTestList list;
+    SReportCall call;
+    call.userId = "u1";
+    call.callerId = "A";
+    call.duration = 90;
+    ASSERT_NE(nullptr, list.Add(call));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(nullptr, list.AddUnreadable(call));
+    ASSERT_NE(nullptr, list.AddUnreadable(call, false));
+    call.callerId = "B";
+    call.duration = 30;
+    ASSERT_NE(nullptr, list.Add(call));
+    ASSERT_STREQ("Decryption error!", list.Doc().GetRecording(1)->GetCallerId());
+    ASSERT_STREQ("File error!", list.Doc().GetRecording(4)->GetUserId());
+
+    CTestReportDlg dlg(&list.Doc());
+    dlg.SetReportKind(kReportStatistics);
+    ASSERT_EQ(1, dlg.BuildReport());
+    EXPECT_EQ(
+        (std::vector<std::vector<std::string>>{
+            {"u1", "2", "100", "0.00 MB", "100", "00.01.00", "+0%", "2", "A", "1", "A", "00.01.30"},
+            {"Total:", "2", "100", "0.00 MB", "100", "00.01.00", "+0%", "2", "A", "1", "A",
+             "00.01.30"},
+            {"Not readable:", "4", "", "", "", "", "", "", "", "", "", ""}}),
+        StoredRows(kTable, kColumns));
+}
+
 // Without an active list the table keeps its columns and has no rows: the page
 // shows its header, one empty row and its footer.
 TEST(StatisticsReportTest, WithoutAListTheTableShowsAnEmptyRow) {

@@ -59,6 +59,21 @@ TEST(TeamReport, OffersTheListsAgentsAndNamesTheChosenOnes) {
     EXPECT_EQ("chart Group Report for 3 Agent(s) - F Call Score", PageContents(model).at(1).at(0));
 }
 
+// Calls whose headers did not open carry an error text as their User ID: the
+// group dialog offers no such agent.
+TEST(TeamReport, OffersNoAgentOfACallThatDidNotOpen) {
+    STeamList team;
+    team.Add(AnsweredCall("B", "555", 1000000000, {8}));
+    SReportCall unreadable;
+    ASSERT_NE(nullptr, team.list.AddUnreadable(unreadable));
+    ASSERT_NE(nullptr, team.list.AddUnreadable(unreadable, false));
+    team.Add(AnsweredCall("A", "555", 1000000000, {8}));
+    CTestReportDlg dlg(&team.list.Doc());
+    ASSERT_EQ(1, RunTeam(dlg, {"A", "B"}));
+    EXPECT_EQ((Agents{"B", "A"}), dlg.offeredAgents);
+    EXPECT_EQ("Recordings Scored: 2", StoredRows(20000, kAssessmentColumns).back()[0]);
+}
+
 TEST(TeamReport, ACancelledGroupDialogBuildsNothing) {
     STeamList team;
     team.Add(AnsweredCall("ann", "555", 1000000000, {8}));
