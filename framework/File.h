@@ -412,6 +412,26 @@ bool LengthOfFile(LPCSTR windowsPath, ULONGLONG* length);
 // above.
 bool LengthOfFile(LPCSTR windowsPath, ULONGLONG* length, CHeldFolders& folders);
 
+// What tells a file or folder apart from every other, whatever the path that
+// leads to it (case, "..", separators, a link, a hard link): under Wine the
+// Unix device and inode of its Unix path (links followed), since Wine gives
+// the volumes of one kind one serial (every tmpfs 0) and a file's index is its
+// inode; on Windows its volume's serial and its file index.
+struct SFileIdentity {
+    ULONGLONG volume = 0;
+    ULONGLONG index = 0;
+
+    bool operator==(const SFileIdentity& other) const {
+        return volume == other.volume && index == other.index;
+    }
+    bool operator!=(const SFileIdentity& other) const { return !(*this == other); }
+};
+// The identity of what the path (UTF-16, any length) names; false when
+// nothing is there. A file another program holds open exclusively tells it too.
+bool IdentityOfPath(LPCWSTR windowsPath, SFileIdentity* identity);
+// The same for a path in the ANSI code page.
+bool IdentityOfPath(LPCSTR windowsPath, SFileIdentity* identity);
+
 // One item of a folder as ListPlainFolder found it.
 struct PlainFolderItem {
     std::string name;

@@ -302,6 +302,18 @@ bool LengthOfFile(LPCSTR windowsPath, ULONGLONG* length, CHeldFolders& folders) 
     return S_ISREG(st.st_mode);
 }
 
+bool IdentityOfPath(LPCWSTR windowsPath, SFileIdentity* identity) {
+    if (!windowsPath || !*windowsPath)
+        return false;
+    WineHeapText<char> unix{wine_get_unix_file_name(windowsPath)};
+    struct stat st;
+    if (!unix.p || ::stat(unix.p, &st) != 0)
+        return false;
+    identity->volume = ULONGLONG(st.st_dev);
+    identity->index = ULONGLONG(st.st_ino);
+    return true;
+}
+
 bool UnixPathFromWindows(LPCSTR windowsPath, std::string& unixPath, DWORD* pError) {
     if (pError)
         *pError = 0;
@@ -355,6 +367,26 @@ bool WindowsPathFromUnix(const char* unixPath, std::string& windowsPath) {
 
 #else // Windows
 
+bool IdentityOfPath(LPCWSTR windowsPath, SFileIdentity* identity) {
+    if (!windowsPath || !*windowsPath)
+        return false;
+    // No data access: a file held open exclusively still tells; backup
+    // semantics open a folder too.
+    const HANDLE file =
+        ::CreateFileW(windowsPath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info = {};
+    const BOOL known = ::GetFileInformationByHandle(file, &info);
+    ::CloseHandle(file);
+    if (!known)
+        return false;
+    identity->volume = info.dwVolumeSerialNumber;
+    identity->index = (ULONGLONG(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return true;
+}
+
 bool UnixPathFromWindows(LPCSTR windowsPath, std::string& unixPath, DWORD* pError) {
     if (pError)
         *pError = 0;
@@ -392,3 +424,14 @@ CHeldFolders::CHeldFolders() = default;
 CHeldFolders::~CHeldFolders() = default;
 
 #endif
+
+bool IdentityOfPath(LPCSTR windowsPath, SFileIdentity* identity) {
+    if (!windowsPath || !*windowsPath)
+        return false;
+    const int chars = ::MultiByteToWideChar(CP_ACP, 0, windowsPath, -1, nullptr, 0);
+    if (chars <= 0)
+        return false;
+    std::vector<WCHAR> wide(static_cast<size_t>(chars));
+    ::MultiByteToWideChar(CP_ACP, 0, windowsPath, -1, wide.data(), chars);
+    return IdentityOfPath(wide.data(), identity);
+}

@@ -5,6 +5,7 @@
 
 #include "Common/TraceLog.h"
 
+#include "framework/File.h"
 #include "framework/WinApp.h"
 
 #include <shellapi.h>
@@ -18,37 +19,6 @@ bool IsDirectory(const CString& strPath) {
     const DWORD dwAttributes = ::GetFileAttributesA(strPath);
     return dwAttributes != INVALID_FILE_ATTRIBUTES &&
            (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-// The file's identity: its volume and its index on that volume. Two paths
-// name the same file exactly when these agree, whatever their spelling
-// (case, short names, "..", a different separator).
-struct FILEIDENTITY {
-    DWORD dwVolumeSerial;
-    DWORD dwIndexHigh;
-    DWORD dwIndexLow;
-    bool operator==(const FILEIDENTITY& other) const {
-        return dwVolumeSerial == other.dwVolumeSerial && dwIndexHigh == other.dwIndexHigh &&
-               dwIndexLow == other.dwIndexLow;
-    }
-};
-
-// Opened for no data access, so that a file another program holds open
-// exclusively can still be identified.
-bool GetFileIdentity(const CString& strPath, FILEIDENTITY& identity) {
-    HANDLE hFile = ::CreateFileA(strPath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE)
-        return false;
-    BY_HANDLE_FILE_INFORMATION info = {};
-    const BOOL bRead = ::GetFileInformationByHandle(hFile, &info);
-    ::CloseHandle(hFile);
-    if (!bRead)
-        return false;
-    identity.dwVolumeSerial = info.dwVolumeSerialNumber;
-    identity.dwIndexHigh = info.nFileIndexHigh;
-    identity.dwIndexLow = info.nFileIndexLow;
-    return true;
 }
 
 // The text after the last '\' or '/', up to the last '.' after that.
@@ -150,10 +120,10 @@ BOOL CShellFolderTree::CopyDroppedFiles(const CString& strFolder, const CStringA
 // destination's name is replaced only when the user says so.
 BOOL CShellFolderTree::CopyOneFile(const CString& strSource, const CString& strFolder,
                                    const CString& strDestination) {
-    FILEIDENTITY destination = {};
-    if (GetFileIdentity(strDestination, destination)) {
-        FILEIDENTITY source = {};
-        if (!GetFileIdentity(strSource, source)) {
+    SFileIdentity destination;
+    if (IdentityOfPath(strDestination.GetString(), &destination)) {
+        SFileIdentity source;
+        if (!IdentityOfPath(strSource.GetString(), &source)) {
             KWTRACE_ERROR(("CShellFolderTree::CopyOneFile: cannot identify %s, error %u\n",
                            strSource.GetString(), static_cast<unsigned>(::GetLastError())));
             return FALSE;

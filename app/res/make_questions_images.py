@@ -11,11 +11,7 @@ what the resource compiler reads. Standard library only.
 import os
 import sys
 
-# The generators take their file writers from the module beside them; bytecode
-# would leave a cache folder among the images.
-sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import image_files  # noqa: E402
 from make_images import BLUE_FOLDER, MAGENTA, RED_X, TOOLBAR_GREY, bmp_bytes, strip  # noqa: E402
 
 # ---------------------------------------------------------------------------
@@ -167,6 +163,7 @@ PENCIL = [
 
 
 def main():
+    here = os.path.dirname(os.path.abspath(__file__))
     outputs = {
         "questions_tree.bmp": bmp_bytes(strip([YELLOW_FOLDER, SCALE_BARS, YES_NO], 16, 18), MAGENTA),
         "questions_toolbar.bmp": bmp_bytes(
@@ -174,7 +171,9 @@ def main():
             TOOLBAR_GREY,
         ),
     }
-    image_files.save(outputs)
+    for name, data in outputs.items():
+        with open(os.path.join(here, name), "wb") as f:
+            f.write(data)
 
 
 if __name__ == "__main__":

@@ -52,6 +52,15 @@ bool BsdtarNames(const std::string& windowsPath, std::vector<std::string>* names
     return true;
 }
 
+CHostLink::CHostLink(const std::string& windowsTarget, const std::string& windowsLink)
+    : m_link(windowsLink),
+      m_made(RunHost("ln -s " + HostQuoted(windowsTarget) + " " + HostQuoted(windowsLink))) {}
+
+CHostLink::~CHostLink() {
+    if (m_made.ok)
+        RunHost("rm -f " + HostQuoted(m_link));
+}
+
 std::string FromHex(const std::string& hex) {
     std::string bytes;
     for (size_t i = 0; i + 1 < hex.size(); i += 2)

@@ -24,6 +24,24 @@ std::string ShellQuote(const std::string& text);
 std::string HostQuoted(const std::string& windowsPath);
 SToolRun RunHost(const std::string& command);
 
+// A symbolic link made on the host (ln -s) to a file or folder, as a user
+// links a folder: removed when it goes, which a temporary folder's removal
+// through Win32 cannot do (Wine shows a link to a folder as the folder).
+class CHostLink {
+public:
+    CHostLink(const std::string& windowsTarget, const std::string& windowsLink);
+    ~CHostLink();
+    CHostLink(const CHostLink&) = delete;
+    CHostLink& operator=(const CHostLink&) = delete;
+    // Whether the link was made; Output() says why not.
+    bool Made() const { return m_made.ok; }
+    const std::string& Output() const { return m_made.output; }
+
+private:
+    std::string m_link;
+    SToolRun m_made;
+};
+
 // bsdtar -tf: the names of an archive's or an image's entries, as listed (an
 // image's root as ".", its directories without a trailing '/').
 bool BsdtarNames(const std::string& windowsPath, std::vector<std::string>* names);
