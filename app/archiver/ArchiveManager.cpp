@@ -2,8 +2,10 @@
 #include "ArchiveManager.h"
 
 #include "ArchiveCutoff.h"
+#include "ArchiveLeftOut.h"
 #include "ArchiveLogger.h"
 #include "ArchivePaths.h"
+#include "ArchiveTarget.h"
 #include "ArchiveTypes.h"
 #include "DiskArchiver.h"
 #include "ISOArchiver.h"
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <new>
 #include <set>
 #include <string>
@@ -63,22 +66,56 @@ std::string FoldCase(const char* path) {
     return folded;
 }
 
+// The system's words for a Win32 error, without the line end.
+CKWString ErrorText(DWORD error) {
+    char text[256] = "";
+    CKWString words;
+    if (!::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                          error, 0, text, sizeof text, nullptr)) {
+        words.Format("error %u", static_cast<unsigned>(error));
+        return words;
+    }
+    size_t length = strlen(text);
+    while (length > 0 && strchr("\r\n .", text[length - 1]) != nullptr)
+        text[--length] = '\0';
+    words = text;
+    return words;
+}
+
 // Writes the header alone beside the recording, then puts it in the
-// recording's place: a failure at any step leaves the recording as it was.
-bool StripAudio(const char* path) {
+// recording's place: a failure at any step leaves the recording as it was,
+// and failure says why.
+bool StripAudio(const char* path, CKWString& failure) {
     CKWRecordFileHdr header;
     if (header.LoadFromFile(path, nullptr) == 0) {
         KWTRACE_ERROR(("Archiver: the header of %s cannot be read, its audio stays", path));
+        // Another program may hold the file: then the system says why.
+        const HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                          nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            failure = ErrorText(::GetLastError());
+        } else {
+            ::CloseHandle(file);
+            failure = "its header cannot be read (encrypted, or damaged)";
+        }
         return false;
     }
     const CKWString stripped = CKWString(path) + kStripSuffix;
     // No audio follows the header in the new file: it is written whole, as the
     // current version writes every header, not at a short length of its own.
-    if (!header.SaveAloneToFile(stripped) ||
-        !::MoveFileExA(stripped, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        KWTRACE_ERROR(("Archiver: the audio of %s cannot be removed, error %u", path,
-                       static_cast<unsigned>(::GetLastError())));
+    if (!header.SaveAloneToFile(stripped)) {
+        KWTRACE_ERROR(("Archiver: the audio of %s cannot be removed: %s cannot be written", path,
+                       static_cast<const char*>(stripped)));
         ::DeleteFileA(stripped);
+        failure = "its header cannot be written beside it";
+        return false;
+    }
+    if (!::MoveFileExA(stripped, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = ::GetLastError();
+        KWTRACE_ERROR(("Archiver: the audio of %s cannot be removed, error %u", path,
+                       static_cast<unsigned>(error)));
+        ::DeleteFileA(stripped);
+        failure = ErrorText(error);
         return false;
     }
     KWTRACE(("Archiver: Removed the audio of %s", path));
@@ -293,6 +330,8 @@ DWORD CArchiveManager::Run() {
         m_archived.clear();
         m_skipped.clear();
         m_deleted.clear();
+        m_waiting = 0;
+        m_untreated.clear();
         if (!m_jobs.empty()) {
             m_progress.handed = 0;
             m_progress.archived = 0;
@@ -328,8 +367,11 @@ DWORD CArchiveManager::Run() {
 }
 
 void CArchiveManager::RunCurrentJob() {
-    if (PrepareJob() != 0)
+    if (PrepareJob() != 0 || TargetIsASourceFolder())
         return;
+    // The walk leaves out the job's own copies, wherever the target lies.
+    m_hasTargetIdentity = m_holder.GetType() == kArchiveDisk &&
+                          IdentityOfPath(m_holder.GetTarget(), &m_targetIdentity);
     m_holder.GetArchiver()->SetReplaceTarget(m_currentJob->GetReplaceTarget());
     m_holder.GetArchiver()->SetFlushToDisk(m_currentJob->GetMediaProcessing() == kMediaDelete ||
                                            m_currentJob->GetMediaProcessing() == kMediaRemoveAudio);
@@ -345,6 +387,32 @@ void CArchiveManager::ReportFailure(const char* what) {
     CKWString text;
     text.Format("ArchiveManager error - the archive job failed (%s)", what);
     AfxMessageBox(text, MB_OK | MB_ICONERROR);
+}
+
+bool CArchiveManager::TargetIsASourceFolder() {
+    if (m_holder.GetType() != kArchiveDisk)
+        return false;
+    std::vector<CKWString> sources;
+    for (int i = 0; i < m_currentJob->GetFileCount(); ++i)
+        sources.push_back(m_currentJob->GetFile(i)->GetPath());
+    const CKWString target = m_holder.GetTarget();
+    const CKWString folder = FindTargetAmongFolders(target, ArchiveSourceFolders(sources));
+    if (folder.IsEmpty())
+        return false;
+    KWTRACE_ERROR(("ArchiveManager: the archive %s is the folder %s of the job's recordings",
+                   static_cast<const char*>(target), static_cast<const char*>(folder)));
+    CKWString text;
+    text.Format("ArchiveManager error - the archive folder %s is the folder of the recordings to "
+                "archive (%s): nothing was archived. Choose an archive folder of its own.",
+                static_cast<const char*>(target), static_cast<const char*>(folder));
+    AfxMessageBox(text, MB_OK | MB_ICONERROR);
+    return true;
+}
+
+bool CArchiveManager::IsOwnTarget(const std::u16string& folder) const {
+    SFileIdentity identity;
+    return m_hasTargetIdentity && IdentityOfPath(WidePtr(Win32WidePath(folder)), &identity) &&
+           identity == m_targetIdentity;
 }
 
 int CArchiveManager::PrepareJob() {
@@ -382,6 +450,7 @@ bool CArchiveManager::ValidateSource(const char* path) {
 void CArchiveManager::CollectJobFiles() {
     m_handedPaths.clear();
     m_pending.clear();
+    m_refused.clear();
     SYSTEMTIME now;
     ::GetLocalTime(&now);
     m_hasCutoff = GetSelectionCutoff(m_currentJob->GetSelectionType(), now, m_cutoff);
@@ -402,12 +471,25 @@ void CArchiveManager::CollectJobFiles() {
 }
 
 void CArchiveManager::ListConfirmedFiles() {
+    const IArchiver* archiver = m_holder.GetArchiver();
     std::set<std::string> confirmed;
-    for (const CKWString& source : m_holder.GetArchiver()->GetConfirmed())
+    for (const CKWString& source : archiver->GetConfirmed())
         confirmed.insert(static_cast<const char*>(source));
+    std::map<std::string, ArchiveLeftOut> reasons;
+    for (const SArchiveLeftOut& left : archiver->GetLeftOut())
+        reasons.emplace(static_cast<const char*>(left.source), left.why);
+    // A cancel leaves the rest out: only a whole run names what it left out.
+    auto leaveOut = [&](const char* path) {
+        if (!IsRunning())
+            return;
+        const auto reason = reasons.find(path);
+        LeaveOut(path, reason != reasons.end() ? reason->second : ArchiveLeftOut::kNotWritten);
+    };
     for (auto& entry : m_pending) {
-        if (confirmed.count(entry->GetPath()) == 0)
+        if (confirmed.count(entry->GetPath()) == 0) {
+            leaveOut(entry->GetPath());
             continue;
+        }
         // The originals are treated only while they are still the file that
         // was walked: one that changed while the run copied others may no
         // longer be what the archive holds, so its state then matches nothing.
@@ -421,6 +503,9 @@ void CArchiveManager::ListConfirmedFiles() {
         m_archived.push_back(std::move(entry));
     }
     m_pending.clear();
+    for (const CKWString& path : m_refused)
+        leaveOut(path);
+    m_refused.clear();
     m_progress.archived = static_cast<LONG>(m_archived.size());
 }
 
@@ -457,8 +542,9 @@ void CArchiveManager::WalkFolder(const std::u16string& folder,
             continue;
         const std::u16string child = folder + name;
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            // A link back up the tree would be walked for ever.
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+            // A link back up the tree would be walked for ever. The job's own
+            // copies are no recordings to archive.
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 && !IsOwnTarget(child))
                 WalkFolder(child + u"\\", sourceEntry);
             continue;
         }
@@ -487,27 +573,22 @@ void CArchiveManager::SkipFile(const char* shownPath, const WIN32_FIND_DATAA& fi
     KWTRACE_ERROR(("ArchiveManager: %s is not archived: its path has no form in the code page "
                    "or is too long",
                    shownPath));
-    m_skipped.push_back(shownPath);
-    m_currentJob->AddSkippedFile(shownPath);
+    LeaveOut(shownPath, ArchiveLeftOut::kNoPath);
+}
+
+void CArchiveManager::LeaveOut(const char* path, ArchiveLeftOut why) {
+    if (why == ArchiveLeftOut::kSizeLimit) {
+        ++m_waiting;
+        return;
+    }
+    m_skipped.push_back({path, why});
+    m_currentJob->AddSkippedFile(path);
 }
 
 void CArchiveManager::ReportSkipped() {
-    if (m_skipped.empty())
-        return;
-    const size_t kShown = 20;
-    CKWString text;
-    text.Format("ArchiveManager - %d recording(s) not archived: the program cannot open them by "
-                "their paths (letters the system's code page lacks, shown as '?', or a path too "
-                "long). Rename or move them, then archive them again:",
-                static_cast<int>(m_skipped.size()));
-    for (size_t i = 0; i < m_skipped.size() && i < kShown; ++i)
-        text += CKWString("\n") + m_skipped[i];
-    if (m_skipped.size() > kShown) {
-        CKWString more;
-        more.Format("\n... and %d more", static_cast<int>(m_skipped.size() - kShown));
-        text += more;
-    }
-    AfxMessageBox(text, MB_OK | MB_ICONWARNING);
+    const CKWString text = FormatLeftOutMessage(m_skipped, m_waiting);
+    if (!text.IsEmpty())
+        AfxMessageBox(text, MB_OK | MB_ICONWARNING);
 }
 
 bool CArchiveManager::IsSelected(const char* path, const WIN32_FIND_DATAA& file) const {
@@ -554,8 +635,10 @@ void CArchiveManager::CollectFile(const char* path, const WIN32_FIND_DATAA& file
     if (!dated)
         entry->m_startTime = static_cast<LONG>(SecondsFromFileTime(file.ftLastWriteTime));
     const CKWString subfolder = BuildSubfolder(path, *entry);
-    if (m_holder.AddFile(path, subfolder, m_basePrefix, entry->GetStartTime()) != 0)
+    if (m_holder.AddFile(path, subfolder, m_basePrefix, entry->GetStartTime()) != 0) {
+        m_refused.push_back(path);
         return;
+    }
     entry->SetTarget(m_holder.GetTarget());
     entry->SetArchived(1);
     entry->SetMediaProcessing(m_currentJob->GetMediaProcessing());
@@ -597,37 +680,49 @@ CKWString CArchiveManager::BuildSubfolder(const char* path, const CKWFileListEnt
     }
 }
 
-void CArchiveManager::ProcessOriginals(CJobArchListEntry* job) {
-    CJobArchListEntry* target = job ? job : m_currentJob;
+std::vector<SUntreatedOriginal> CArchiveManager::ProcessOriginals(CJobArchListEntry* job) {
+    m_untreated.clear();
     m_deleted.clear();
+    CJobArchListEntry* target = job ? job : m_currentJob;
     if (!target)
-        return;
+        return m_untreated;
     const int processing = target->GetMediaProcessing();
     const bool treat = processing == kMediaDelete || processing == kMediaRemoveAudio;
     target->SetOriginalsProcessed(treat ? 1 : 0);
     if (!treat)
-        return;
+        return m_untreated;
     for (int i = 0; i < target->GetFileCount(); ++i) {
         const char* path = target->GetFile(i)->GetPath();
         if (!*path) {
             KWTRACE(("Archiver: File cannot be deleted - empty"));
             continue;
         }
-        if (!IsStillArchived(path))
-            continue;
-        if (processing == kMediaDelete) {
+        CKWString failure;
+        if (!IsStillArchived(path, failure)) {
+            m_untreated.push_back({path, failure});
+        } else if (processing == kMediaDelete) {
             KWTRACE(("Archiver: Deleted file %s", path));
-            if (::DeleteFileA(path))
+            if (!::DeleteFileA(path)) {
+                const DWORD error = ::GetLastError();
+                KWTRACE_ERROR(("Archiver: File %s cannot be deleted, error %u\n", path,
+                               static_cast<unsigned>(error)));
+                m_untreated.push_back({path, ErrorText(error)});
+            } else if (::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) {
+                // Wine deletes as the handle closes and reports success even
+                // when the file system then refuses (an immutable folder).
+                KWTRACE_ERROR(("Archiver: File %s is still there after its delete\n", path));
+                m_untreated.push_back({path, "it is still there after its delete"});
+            } else {
                 m_deleted.push_back(path);
-            else
-                KWTRACE_ERROR(("Archiver: File %s cannot be deleted\n", path));
-        } else {
-            StripAudio(path);
+            }
+        } else if (!StripAudio(path, failure)) {
+            m_untreated.push_back({path, failure});
         }
     }
+    return m_untreated;
 }
 
-bool CArchiveManager::IsStillArchived(const char* path) const {
+bool CArchiveManager::IsStillArchived(const char* path, CKWString& failure) const {
     for (const auto& entry : m_archived) {
         if (::lstrcmpiA(entry->GetPath(), path) != 0)
             continue;
@@ -637,8 +732,10 @@ bool CArchiveManager::IsStillArchived(const char* path) const {
             SameFileTime(writeTime, entry->GetConfirmedWriteTime()))
             return true;
         KWTRACE_ERROR(("Archiver: %s changed since it was archived, it stays", path));
+        failure = "it changed since it was archived";
         return false;
     }
     KWTRACE_ERROR(("Archiver: %s is not in the archive, it stays", path));
+    failure = "the archive does not hold it";
     return false;
 }

@@ -15,6 +15,7 @@
 #include "Common/KWSemaphore.h"
 #include "Common/KWString.h"
 #include "Common/KWThread.h"
+#include "framework/File.h"
 
 #include <windows.h>
 
@@ -32,6 +33,13 @@ struct SArchiveProgress {
     LONG archived; // the files of the run that the archive is known to hold
     LONG handed;   // the files handed to the archiver in the run
     double percent;
+};
+
+// An original that its treatment left as it was, and why, in the words of a
+// message.
+struct SUntreatedOriginal {
+    CKWString path;
+    CKWString reason;
 };
 
 struct SArchiverHolder {
@@ -78,16 +86,21 @@ public:
     // Copies of the entries archived by the last run; with clear the list is
     // emptied afterwards. The caller owns the copies.
     void GetArchivedFiles(std::vector<CArchiveFileListEntry>& files, bool clear);
-    // The recordings the last run found but could not archive (see
-    // CJobArchListEntry::GetSkippedFiles).
-    const std::vector<CKWString>& GetSkippedFiles() const { return m_skipped; }
+    // The recordings the last whole run selected but left out, and why (see
+    // CJobArchListEntry::GetSkippedFiles), save those that wait for a later
+    // run because the archive reached its size limit: those are only counted.
+    const std::vector<SArchiveLeftOut>& GetSkippedFiles() const { return m_skipped; }
+    int GetWaitingCount() const { return m_waiting; }
     CJobArchListEntry* GetFirstJob();
     void SetBaseFolder(const char* prefix) { m_basePrefix = prefix; }
     void SetProgressSink(IProgressBarSink* sink) { m_sink = sink; }
     // Deletes or strips the originals that job's file entries name (the
     // current job's when job is null), each only when this run's archive
-    // confirmed it and it is still the file that was confirmed.
-    void ProcessOriginals(CJobArchListEntry* job);
+    // confirmed it and it is still the file that was confirmed. The originals
+    // it was to treat and left as they are, also kept for
+    // GetUntreatedOriginals until the next treatment or run.
+    std::vector<SUntreatedOriginal> ProcessOriginals(CJobArchListEntry* job);
+    const std::vector<SUntreatedOriginal>& GetUntreatedOriginals() const { return m_untreated; }
     // The originals that the last ProcessOriginals deleted: the windows take
     // them out of the open lists once the run has ended.
     const std::vector<CKWString>& GetDeletedOriginals() const { return m_deleted; }
@@ -106,10 +119,16 @@ protected:
 private:
     void RunCurrentJob();
     void ReportFailure(const char* what);
+    // Refuses (and says so) a folder archive whose target is the folder of
+    // the job's recordings, or a folder named as its source.
+    bool TargetIsASourceFolder();
+    // Whether folder (a walked folder's path) is the job's own folder archive.
+    bool IsOwnTarget(const std::u16string& folder) const;
     int PrepareJob();
     bool ValidateSource(const char* path);
     void CollectJobFiles();
-    // Lists the handed files that the archiver confirmed, with their state now.
+    // Lists the handed files that the archiver confirmed, with their state
+    // now; names the others, and those it refused, as left out.
     void ListConfirmedFiles();
     // Walks a folder (by its attributes, whatever its name) or takes one file.
     void CollectFolder(const char* path, const CKWFileListEntry& sourceEntry);
@@ -119,6 +138,8 @@ private:
     // A recording found that has no path of the program's (letters the code
     // page lacks, or too long): listed as not archived, by shownPath.
     void SkipFile(const char* shownPath, const WIN32_FIND_DATAA& file);
+    // Notes a selected recording that the job did not archive.
+    void LeaveOut(const char* path, ArchiveLeftOut why);
     // Tells the user which recordings the run left out.
     void ReportSkipped();
     // walked: found below a folder source, so its header is read here.
@@ -127,12 +148,15 @@ private:
     // path null: a recording without a path of the program's.
     bool IsSelected(const char* path, const WIN32_FIND_DATAA& file) const;
     CKWString BuildSubfolder(const char* path, const CKWFileListEntry& entry) const;
-    // path was confirmed in this run and is still the file that was archived.
-    bool IsStillArchived(const char* path) const;
+    // path was confirmed in this run and is still the file that was archived;
+    // else failure says why not.
+    bool IsStillArchived(const char* path, CKWString& failure) const;
 
     std::vector<std::unique_ptr<CJobArchListEntry>> m_jobs;
     std::vector<std::unique_ptr<CArchiveFileListEntry>> m_archived;
-    std::vector<CKWString> m_skipped;
+    std::vector<SArchiveLeftOut> m_skipped;
+    int m_waiting = 0; // left out by the size limit
+    std::vector<SUntreatedOriginal> m_untreated;
     std::vector<CKWString> m_deleted;
     std::unique_ptr<CKWLoggedSemaphore> m_lock;
     SArchiveProgress m_progress = {0, 0, 0, 0.0};
@@ -147,6 +171,10 @@ private:
     // confirmed; their paths in lower case; the creation-time cutoff.
     std::vector<std::unique_ptr<CArchiveFileListEntry>> m_pending;
     std::set<std::string> m_handedPaths;
+    std::vector<CKWString> m_refused; // by the archiver's AddFile
+    // The job's folder archive, which its walk leaves out, when it exists.
+    SFileIdentity m_targetIdentity;
+    bool m_hasTargetIdentity = false;
     FILETIME m_cutoff = {0, 0};
     bool m_hasCutoff = false;
     std::atomic<DWORD> m_workerThread{0}; // while Run runs

@@ -8,6 +8,7 @@ void IArchiver::Reset() {
     m_flushToDisk = false;
     m_confirmed.clear();
     m_confirmedNames.clear();
+    m_leftOut.clear();
 }
 
 void IArchiver::Confirm(const char* source, const char* nameInArchive) {

@@ -22,6 +22,23 @@ class CJobArchListEntry;
 // Takes the progress of the run, 0 to 100.
 using ArchivePercentFn = void (*)(double percent);
 
+// Why a run left a recording out.
+enum class ArchiveLeftOut {
+    kNotWritten,  // the archive could not take it (the trace log tells why)
+    kNoPath,      // the program has no path for it: letters the code page lacks, or too long
+    kPathTooLong, // its place in the archive has a path too long
+    kGone,        // it was removed during the run
+    kUnreadable,  // it could not be read
+    kChanged,     // it changed while it was archived
+    kItself,      // its place in the archive is the recording itself
+    kSizeLimit,   // the archive reached its size limit first: it waits for a later run
+};
+
+struct SArchiveLeftOut {
+    CKWString source;
+    ArchiveLeftOut why;
+};
+
 class IArchiver {
 public:
     IArchiver() = default;
@@ -68,10 +85,15 @@ public:
     // Where each confirmed source went: the path inside the archive (or the
     // copy's path), parallel to GetConfirmed.
     const std::vector<CKWString>& GetConfirmedNames() const { return m_confirmedNames; }
+    // The sources of the job that the archiver itself left out and why, as far
+    // as it knows (those of a failed write are not all named here); cleared by
+    // Reset.
+    const std::vector<SArchiveLeftOut>& GetLeftOut() const { return m_leftOut; }
 
 protected:
     bool IsOverLimit() const { return m_limitMB > 0 && GetSizeMB() >= m_limitMB; }
     void Confirm(const char* source, const char* nameInArchive);
+    void LeaveOut(const char* source, ArchiveLeftOut why) { m_leftOut.push_back({source, why}); }
 
     ULONGLONG m_size = 0; // bytes of output, as the archiver measures it
     LONGLONG m_limitMB = 0;
@@ -80,6 +102,7 @@ protected:
     bool m_flushToDisk = false;
     std::vector<CKWString> m_confirmed;
     std::vector<CKWString> m_confirmedNames;
+    std::vector<SArchiveLeftOut> m_leftOut;
 };
 
 class IProgressBarSink {

@@ -21,12 +21,14 @@ int CDiskArchiver::Archive() {
     int result = 0;
     size_t done = 0;
     CDiskCopier copier(m_stopped, m_flushToDisk,
-                       [&](const SEntry& entry, DiskCopyResult copy, const CKWString& destination,
-                           uint64_t copied) {
+                       [&](const SEntry& entry, DiskCopyResult copy, ArchiveLeftOut why,
+                           const CKWString& destination, uint64_t copied) {
                            if (copy == DiskCopyResult::kFailed) {
                                result = kArchiveFailed;
                                return false;
                            }
+                           if (copy == DiskCopyResult::kSkipped)
+                               LeaveOut(entry.source, why);
                            if (copy == DiskCopyResult::kConfirmed) {
                                Confirm(entry.source, destination);
                                ++m_count;
@@ -39,15 +41,20 @@ int CDiskArchiver::Archive() {
                                          static_cast<double>(queue.size()));
                            return true;
                        });
-    for (size_t i = 0; i < queue.size(); ++i) {
+    size_t next = 0;
+    for (; next < queue.size(); ++next) {
         // The limit counts the copy still being read back.
         if (m_limitMB > 0)
             copier.Finish();
         if (!copier.GoingOn() || m_stopped || IsOverLimit())
             break;
-        copier.Copy(queue[i], i + 1 < queue.size() ? &queue[i + 1] : nullptr);
+        copier.Copy(queue[next], next + 1 < queue.size() ? &queue[next + 1] : nullptr);
     }
     copier.Finish();
+    if (copier.GoingOn() && !m_stopped && IsOverLimit()) {
+        for (; next < queue.size(); ++next)
+            LeaveOut(queue[next].source, ArchiveLeftOut::kSizeLimit);
+    }
     return result;
 }
 

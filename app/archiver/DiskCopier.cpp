@@ -8,6 +8,7 @@
 #include "Common/TraceLog.h"
 #include "Common/WidePath.h"
 
+#include "framework/File.h"
 #include "framework/FileTimes.h"
 
 #include <cstring>
@@ -21,6 +22,10 @@ namespace {
 // speed of the file system.
 const DWORD kBlockSize = 1 << 20;
 const char kPartSuffix[] = ".part~";
+const int kPartSuffixLength = sizeof(kPartSuffix) - 1;
+// The longest folder path that CreateDirectoryA takes: room is left for a
+// name of 8.3 form.
+const int kMaxFolderPath = MAX_PATH - 12;
 
 class CFileHandle {
 public:
@@ -187,6 +192,19 @@ CKWString WithoutTrailingSeparators(const char* path) {
     return folder.Left(static_cast<unsigned>(length));
 }
 
+// Where the entry's copy goes.
+CKWString DestinationFolderOf(const CDiskArchiver::SEntry& entry) {
+    const CKWString root = WithoutTrailingSeparators(entry.target);
+    return entry.subfolder.IsEmpty() ? root : root + "\\" + entry.subfolder;
+}
+
+// The program names files by ANSI paths, which end at MAX_PATH: a copy
+// beyond it could be neither written under its temporary name nor found by
+// its path afterwards.
+bool FitsPathLimit(const CKWString& folder, const CKWString& file) {
+    return folder.GetLength() < kMaxFolderPath && file.GetLength() + kPartSuffixLength < MAX_PATH;
+}
+
 } // namespace
 
 // A recording's source opened, and its state taken, on the opening thread
@@ -215,6 +233,7 @@ struct CDiskCopier::SCopy {
     CArchiveChecksum written;
     CKWString part;
     CKWString destination;
+    ArchiveLeftOut why = ArchiveLeftOut::kNotWritten; // when it is not confirmed
 };
 
 CDiskCopier::CDiskCopier(const std::atomic<int>& stopped, bool flush, Report report)
@@ -230,9 +249,18 @@ void CDiskCopier::Copy(const CDiskArchiver::SEntry& entry, const CDiskArchiver::
     TakeSource(*copy);
     if (next != nullptr)
         m_opener.Start([this, next] { Open(*next, *m_ahead); });
-    const CKWString folder = MakeDestinationFolder(entry);
     DiskCopyResult result = DiskCopyResult::kFailed;
-    const bool written = !folder.IsEmpty() && Write(*copy, folder, result);
+    bool written = false;
+    const CKWString place = DestinationFolderOf(entry);
+    if (!FitsPathLimit(place, place + "\\" + FileNameOf(entry.source))) {
+        KWTRACE_ERROR(("Archiver: the copy of %s in %s would have a path too long, not archived",
+                       static_cast<const char*>(entry.source), static_cast<const char*>(place)));
+        result = DiskCopyResult::kSkipped;
+        copy->why = ArchiveLeftOut::kPathTooLong;
+    } else {
+        const CKWString folder = MakeDestinationFolder(entry);
+        written = !folder.IsEmpty() && Write(*copy, folder, result);
+    }
     // The copy before is reported first.
     Finish();
     if (written && (!m_goingOn || m_stopped)) {
@@ -244,7 +272,7 @@ void CDiskCopier::Copy(const CDiskArchiver::SEntry& entry, const CDiskArchiver::
         return;
     if (!written) {
         // Nothing was written: the recording is skipped, or found archived.
-        m_goingOn = m_report(entry, result, copy->destination, 0);
+        m_goingOn = m_report(entry, result, copy->why, copy->destination, 0);
         return;
     }
     m_settling = std::move(copy);
@@ -257,7 +285,7 @@ void CDiskCopier::Finish() {
         return;
     const std::unique_ptr<SCopy> copy = std::move(m_settling);
     m_side.Wait();
-    m_goingOn = m_report(copy->entry, m_settled, copy->destination,
+    m_goingOn = m_report(copy->entry, m_settled, copy->why, copy->destination,
                          m_settled == DiskCopyResult::kConfirmed ? copy->state.size : 0);
 }
 
@@ -283,7 +311,7 @@ void CDiskCopier::TakeSource(SCopy& copy) {
 
 CKWString CDiskCopier::MakeDestinationFolder(const CDiskArchiver::SEntry& entry) {
     const CKWString root = WithoutTrailingSeparators(entry.target);
-    const CKWString folder = entry.subfolder.IsEmpty() ? root : root + "\\" + entry.subfolder;
+    const CKWString folder = DestinationFolderOf(entry);
     // Most files of a job go where the one before went.
     if (!m_lastFolder.IsEmpty() && m_lastFolder.Compare(folder) == 0)
         return folder;
@@ -321,14 +349,23 @@ bool CDiskCopier::Write(SCopy& copy, const char* folder, DiskCopyResult& result)
         KWTRACE_ERROR(("Archiver: cannot read %s, error %u, not archived",
                        static_cast<const char*>(entry.source),
                        static_cast<unsigned>(copy.sourceError)));
+        copy.why =
+            copy.sourceError == ERROR_FILE_NOT_FOUND || copy.sourceError == ERROR_PATH_NOT_FOUND
+                ? ArchiveLeftOut::kGone
+                : ArchiveLeftOut::kUnreadable;
         return false;
     }
     const HANDLE source = copy.source.Get();
     const ULONGLONG size = copy.state.size;
 
     // A name taken by another file is never written over; an identical copy
-    // already in place is the archived recording.
+    // already in place is the archived recording, but never the recording
+    // itself (by its identity: a link or another spelling of its path is the
+    // same file).
     bool inPlace = false;
+    bool itself = false;
+    SFileIdentity sourceIdentity;
+    bool sourceKnown = false;
     const CKWString wanted = CKWString(folder) + "\\" + FileNameOf(entry.source);
     copy.destination = UniqueArchiveName(wanted, [&](const char* candidate) {
         // The copy before may be about to take this name.
@@ -341,14 +378,38 @@ bool CDiskCopier::Write(SCopy& copy, const char* folder, DiskCopyResult& result)
             const DWORD error = ::GetLastError();
             return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
         }
+        SFileIdentity there;
+        if (!sourceKnown)
+            sourceKnown = IdentityOfPath(entry.source, &sourceIdentity);
+        // Whether it is another file cannot be told: it only takes the name.
+        if (!sourceKnown || !IdentityOfPath(candidate, &there))
+            return true;
+        if (there == sourceIdentity) {
+            itself = true;
+            return false;
+        }
         SSourceState existingState;
         inPlace = TakeSourceState(existing.Get(), &existingState) && existingState.size == size &&
                   SameBytes(source, existing.Get(), size, m_bufferA.get(), m_bufferB.get());
         return !inPlace;
     });
+    if (itself) {
+        KWTRACE_ERROR(("Archiver: %s lies where its copy would go (%s), not archived",
+                       static_cast<const char*>(entry.source),
+                       static_cast<const char*>(copy.destination)));
+        copy.destination.Empty();
+        copy.why = ArchiveLeftOut::kItself;
+        return false;
+    }
     if (copy.destination.IsEmpty()) {
         KWTRACE_ERROR(("Archiver: no free name for %s in %s, not archived",
                        static_cast<const char*>(entry.source), folder));
+        return false;
+    }
+    if (!inPlace && !FitsPathLimit(folder, copy.destination)) {
+        KWTRACE_ERROR(("Archiver: the copy %s would have a path too long, not archived",
+                       static_cast<const char*>(copy.destination)));
+        copy.why = ArchiveLeftOut::kPathTooLong;
         return false;
     }
     if (inPlace) {
@@ -391,6 +452,7 @@ bool CDiskCopier::CopyBytes(SCopy& copy, DiskCopyResult& result) {
             KWTRACE_ERROR(("Archiver: cannot read %s, error %u, not archived",
                            static_cast<const char*>(copy.entry.source),
                            static_cast<unsigned>(::GetLastError())));
+            copy.why = ArchiveLeftOut::kUnreadable;
             return false;
         }
         if (got == 0)
@@ -430,6 +492,7 @@ DiskCopyResult CDiskCopier::SettleOpen(SCopy& copy) {
                         m_settleB.get())) {
         KWTRACE_ERROR(("Archiver: the copy %s differs from %s, not archived", part,
                        static_cast<const char*>(copy.entry.source)));
+        copy.why = ArchiveLeftOut::kChanged;
         return DiskCopyResult::kSkipped;
     }
     const FILETIME creation = FileTimeFromSeconds(copy.entry.fileTime);

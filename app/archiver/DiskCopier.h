@@ -4,7 +4,10 @@
 // of what was read from its source (which must still be that file) and only
 // then renamed to its place; it never replaces an archived recording with
 // a different one: a name taken by another file gets " (2)", " (3)", ... and
-// an identical copy already there counts as archived.
+// an identical copy already there counts as archived, unless it is the
+// recording itself (a source that lies where its copy goes), which is then
+// left out. A copy whose path would pass MAX_PATH is left out too, and the
+// others go on.
 //
 // The read-back of a copy, its times and its rename run on a side thread
 // while the next recording is copied, and the source after that one is
@@ -28,11 +31,13 @@ enum class DiskCopyResult {
 
 class CDiskCopier {
 public:
-    // How one entry ended: destination names the archived copy, copiedBytes
-    // counts what was written for it. False ends the run: no further entry is
-    // copied, and a copy written meanwhile is dropped unreported.
-    using Report = std::function<bool(const CDiskArchiver::SEntry& entry, DiskCopyResult result,
-                                      const CKWString& destination, uint64_t copiedBytes)>;
+    // How one entry ended: why tells what left a skipped one out, destination
+    // names the archived copy, copiedBytes counts what was written for it.
+    // False ends the run: no further entry is copied, and a copy written
+    // meanwhile is dropped unreported.
+    using Report =
+        std::function<bool(const CDiskArchiver::SEntry& entry, DiskCopyResult result,
+                           ArchiveLeftOut why, const CKWString& destination, uint64_t copiedBytes)>;
 
     // stopped drops the copy in hand once set; flush has each copy reach the
     // disk before it is confirmed.

@@ -281,6 +281,7 @@ void CZIPArchiver::AddEntries(CZipArchive& zip, const std::vector<const SEntry*>
                 m_size = zip.GetArchiveLength();
                 KWTRACE(("Archiver: %s left out: over the size limit",
                          entry->source.operator const char*()));
+                LeaveOut(entry->source, ArchiveLeftOut::kSizeLimit);
             } else {
                 added.push_back({entry->source, name, WORD(zip.GetCount() - 1)});
             }
@@ -290,7 +291,7 @@ void CZIPArchiver::AddEntries(CZipArchive& zip, const std::vector<const SEntry*>
 }
 
 bool CZIPArchiver::Verify(const char* path, const std::vector<SAdded>& added,
-                          std::vector<const SAdded*>& verified) const {
+                          std::vector<const SAdded*>& verified) {
     CZipArchive zip;
     zip.OpenArchive(path, CZipArchive::zipOpenReadOnly);
     std::vector<char> buffer(kReadBlock);
@@ -315,9 +316,11 @@ bool CZIPArchiver::Verify(const char* path, const std::vector<SAdded>& added,
             ULONGLONG size = 0;
             if (ReadFileSize(entry.source, size) && size == read)
                 verified.push_back(&entry);
-            else
+            else {
                 KWTRACE_ERROR(("Archiver: %s changed while it was archived",
                                entry.source.operator const char*()));
+                LeaveOut(entry.source, ArchiveLeftOut::kChanged);
+            }
         }
     } catch (...) {
         CloseAfterFailure(zip);

@@ -74,7 +74,7 @@ private:
     // throw) when one is not sound. verified takes the entries whose sources
     // still have the size that was read back.
     bool Verify(const char* path, const std::vector<SAdded>& added,
-                std::vector<const SAdded*>& verified) const;
+                std::vector<const SAdded*>& verified);
 
     std::vector<SEntry> m_queue;
     CProgressCallback m_progress;

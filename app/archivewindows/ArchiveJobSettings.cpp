@@ -3,6 +3,7 @@
 
 #include "ArchivePathCheck.h"
 #include "ArchiveRes.h"
+#include "ArchiveTarget.h"
 #include "ArchiveTimes.h"
 #include "ArchiveTypes.h"
 #include "ArchiveWizardBase.h"
@@ -166,18 +167,40 @@ void CArchiveJobSettings::DoDataExchange(CDataExchange* pDX) {
         DDV_MinMaxInt(pDX, m_nThreshold, kMinThreshold, kMaxThreshold);
     }
     // The scheduled job writes into this folder, whatever its method: a file
-    // there would leave its runs nothing to write.
+    // there would leave its runs nothing to write. Its folder archive is never
+    // one of the folders it archives.
     if (pDX->m_bSaveAndValidate && IsChecked(IDC_ARCH_ENABLED)) {
         pDX->PrepareEditCtrl(IDC_ARCH_PATH);
         CString path;
         GetDlgItemText(IDC_ARCH_PATH, path);
         path.Trim();
-        const CString problem = ArchivePathProblem(kArchiveDisk, path);
+        CString problem = ArchivePathProblem(kArchiveDisk, path);
+        if (problem.IsEmpty() && IsChecked(IDC_ARCH_DISK))
+            problem = ArchiveTargetSourceProblem(DiskTarget(path), SpaceFolders());
         if (!problem.IsEmpty()) {
             AfxMessageBox(problem, MB_OK | MB_ICONEXCLAMATION);
             pDX->Fail();
         }
     }
+}
+
+CString CArchiveJobSettings::DiskTarget(const CString& path) const {
+    CString name;
+    GetDlgItemText(IDC_ARCH_NAME, name);
+    CString folder = path;
+    while (folder.GetLength() > 3 && folder[folder.GetLength() - 1] == '\\')
+        folder = folder.Left(folder.GetLength() - 1);
+    if (name.IsEmpty() || folder.IsEmpty())
+        return folder;
+    return folder[folder.GetLength() - 1] == '\\' ? folder + name : folder + "\\" + name;
+}
+
+std::vector<CKWString> CArchiveJobSettings::SpaceFolders() {
+    std::vector<CKWString> folders;
+    CKWArray<CKWString>& space = Schedule()->GetArchiveSpace();
+    for (int i = 0; i < space.GetSize(); ++i)
+        folders.push_back(space.GetAt(i));
+    return ArchiveSourceFolders(folders);
 }
 
 void CArchiveJobSettings::ShowEnabledText() {

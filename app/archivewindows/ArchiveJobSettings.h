@@ -4,6 +4,8 @@
 // file back.
 #pragma once
 
+#include "Common/KWString.h"
+
 #include "framework/ComboBox.h"
 #include "framework/DateTimeCtrl.h"
 #include "framework/ListBox.h"
@@ -11,6 +13,7 @@
 #include "framework/SpinButtonCtrl.h"
 
 #include <functional>
+#include <vector>
 
 class CJobArchScheduler;
 
@@ -67,6 +70,10 @@ private:
     void ApplyShowRules();
     void Changed();
     bool IsChecked(int nID) const;
+    // The folder a disk run writes into (GetJobTarget), for the path typed.
+    CString DiskTarget(const CString& path) const;
+    // The folders of the archive space.
+    std::vector<CKWString> SpaceFolders();
 
     CListBox m_space;
     CComboBox m_interval;

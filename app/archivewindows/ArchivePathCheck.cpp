@@ -1,6 +1,7 @@
 // ArchivePathCheck.cpp: the check of a typed archive path.
 #include "ArchivePathCheck.h"
 
+#include "ArchiveTarget.h"
 #include "ArchiveTypes.h"
 
 #include <windows.h>
@@ -17,5 +18,16 @@ CString ArchivePathProblem(int archiveType, const char* path) {
     else if (archiveType != kArchiveDisk && folder)
         problem.Format("%s is a folder, not a file.\nPlease enter the name of the archive file.",
                        path);
+    return problem;
+}
+
+CString ArchiveTargetSourceProblem(const char* target,
+                                   const std::vector<CKWString>& sourceFolders) {
+    CString problem;
+    const CKWString folder = FindTargetAmongFolders(target, sourceFolders);
+    if (!folder.IsEmpty())
+        problem.Format("%s is the folder of the recordings to archive (%s).\nPlease enter a "
+                       "folder of its own for the archive.",
+                       target, static_cast<const char*>(folder));
     return problem;
 }

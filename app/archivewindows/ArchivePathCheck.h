@@ -1,13 +1,21 @@
 // ArchivePathCheck.h: whether a typed archive path names the kind of thing the
-// archive needs there. A ZIP or ISO archive is one file, so an existing folder
-// at its path would leave the run nothing to write; a disk archive, or the
-// scheduled job's archive folder, is a folder, which an existing file cannot
-// hold.
+// archive needs there, and a place apart from the recordings it archives. A
+// ZIP or ISO archive is one file, so an existing folder at its path would
+// leave the run nothing to write; a disk archive, or the scheduled job's
+// archive folder, is a folder, which an existing file cannot hold.
 #pragma once
 
+#include "Common/KWString.h"
 #include "framework/AfxString.h"
+
+#include <vector>
 
 // The message that refuses path as the archive path of archiveType
 // (ArchiveType); empty when the path may be used (also when nothing is there
 // yet).
 CString ArchivePathProblem(int archiveType, const char* path);
+
+// The message that refuses target as a folder archive because it is one of
+// sourceFolders (ArchiveSourceFolders, ArchiveTarget.h) itself: the copies
+// would lie among their originals. Empty when it is none of them.
+CString ArchiveTargetSourceProblem(const char* target, const std::vector<CKWString>& sourceFolders);

@@ -6,6 +6,8 @@
 #include "ArchiveRes.h"
 #include "ArchiveTypes.h"
 #include "AppPaths.h"
+#include "ScoredFileListEntry.h"
+#include "ZelDorvaneDoc.h"
 
 #include <shellapi.h>
 
@@ -40,6 +42,24 @@ void CArchiveWizardBase::SetArchiveType(int type) {
 
 void CArchiveWizardBase::SetCallSource(int mode) {
     ArchiveWizardState().selectionMode = mode;
+}
+
+std::vector<const CScoredFileListEntry*> CArchiveWizardBase::GetChosenCalls() const {
+    std::vector<const CScoredFileListEntry*> calls;
+    CZelDorvaneDoc* pDoc = m_pCalls != nullptr ? m_pCalls->GetDocument() : nullptr;
+    if (pDoc == nullptr)
+        return calls;
+    const SArchiveWizardState& state = ArchiveWizardState();
+    if (state.selectionMode == kWizardSelectSelected) {
+        for (int row : m_pCalls->GetSelectedRows())
+            if (const CScoredFileListEntry* pEntry = pDoc->GetRecording(row))
+                calls.push_back(pEntry);
+    } else {
+        for (int i = 0; i < state.callCount && i < pDoc->GetRecordingCount(); ++i)
+            if (const CScoredFileListEntry* pEntry = pDoc->GetRecording(i))
+                calls.push_back(pEntry);
+    }
+    return calls;
 }
 
 namespace {

@@ -13,6 +13,10 @@
 
 #include "framework/PropertySheet.h"
 
+#include <vector>
+
+class CScoredFileListEntry;
+
 // A step's panel: a child dialog inside its page, in the title font.
 class CArchivePanelDlg : public CBaseDialog {
 public:
@@ -42,6 +46,9 @@ public:
     CJobArchListEntry& GetJob() { return m_job; }
     // The step's panel; null before the page is shown.
     CDialog* GetPanel() const { return m_pPanel; }
+    // The recordings the wizard archives, by its selection mode: the selected
+    // rows', or the first call count of the list's; borrowed from the list.
+    std::vector<const CScoredFileListEntry*> GetChosenCalls() const;
 
 protected:
     BOOL OnInitDialog() override;

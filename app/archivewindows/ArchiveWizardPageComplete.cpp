@@ -98,12 +98,26 @@ void CArchiveWizardPageComplete::ShowSummary() {
     m_panel.SetDlgItemText(IDC_ARCH_AVG_WRITE, FormatSpan(perCall, true));
     m_panel.SetDlgItemText(IDC_ARCH_JOB_DURATION, FormatSpan(span, false));
     m_panel.SetDlgItemText(IDC_ARCH_AVG_JOB, FormatSpan(perCall, false));
-    const char* modifications = "No calls were modified.";
-    if (pJob->GetOriginalsProcessed() && pJob->GetMediaProcessing() == kMediaDelete)
-        modifications = "All archived original files were deleted.";
-    else if (pJob->GetOriginalsProcessed() && pJob->GetMediaProcessing() == kMediaRemoveAudio)
-        modifications = "Audio was removed from all archived original files.";
-    m_panel.SetDlgItemText(IDC_ARCH_MODIFICATIONS, modifications);
+    m_panel.SetDlgItemText(IDC_ARCH_MODIFICATIONS, DescribeModifications(*pJob));
+}
+
+CString CArchiveWizardPageComplete::DescribeModifications(const CJobArchListEntry& job) {
+    const int processing = job.GetMediaProcessing();
+    if (!job.GetOriginalsProcessed() ||
+        (processing != kMediaDelete && processing != kMediaRemoveAudio))
+        return "No calls were modified.";
+    const int untreated =
+        static_cast<int>(CArchiveManager::GetInstance()->GetUntreatedOriginals().size());
+    CString text;
+    if (untreated == 0)
+        text = processing == kMediaDelete ? "All archived original files were deleted."
+                                          : "Audio was removed from all archived original files.";
+    else
+        text.Format(processing == kMediaDelete
+                        ? "%d of %d archived original files were not deleted."
+                        : "Audio stays in %d of %d archived original files.",
+                    untreated, job.GetFileCount());
+    return text;
 }
 
 void CArchiveWizardPageComplete::EditComment() {

@@ -49,6 +49,8 @@ protected:
 
 private:
     void ShowSummary();
+    // What the run did to the originals, and how many it left as they were.
+    static CString DescribeModifications(const CJobArchListEntry& job);
 
     CArchivePageComplete m_panel;
 };

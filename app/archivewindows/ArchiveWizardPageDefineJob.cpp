@@ -3,8 +3,10 @@
 
 #include "ArchivePathCheck.h"
 #include "ArchiveRes.h"
+#include "ArchiveTarget.h"
 #include "ArchiveTypes.h"
 #include "DirDialog.h"
+#include "ScoredFileListEntry.h"
 
 #include "Common/SaveFolders.h"
 
@@ -131,13 +133,22 @@ void CArchiveWizardPageDefineJob::Browse() {
     m_confirmedReplace = replaces ? chosen : CString();
 }
 
+std::vector<CKWString> CArchiveWizardPageDefineJob::ChosenFolders() const {
+    std::vector<CKWString> paths;
+    for (const CScoredFileListEntry* pEntry : GetChosenCalls())
+        paths.push_back(pEntry->GetPath());
+    return ArchiveSourceFolders(paths);
+}
+
 BOOL CArchiveWizardPageDefineJob::OnKillActive() {
     SArchiveWizardState& state = ArchiveWizardState();
     const CString path = GetPathText();
     // A ZIP or ISO run into a folder, or a disk run into a file, would write
     // nothing and could not say why.
-    const CString problem = path.IsEmpty() ? CString("Archive path must be specified.")
-                                           : ArchivePathProblem(state.archiveType, path);
+    CString problem = path.IsEmpty() ? CString("Archive path must be specified.")
+                                     : ArchivePathProblem(state.archiveType, path);
+    if (problem.IsEmpty() && state.archiveType == kArchiveDisk)
+        problem = ArchiveTargetSourceProblem(path, ChosenFolders());
     if (!problem.IsEmpty()) {
         AfxMessageBox(problem, MB_OK);
         if (CWnd* pBox = m_panel.GetDlgItem(IDC_ARCH_PATH)) {

@@ -5,11 +5,14 @@
 // The path box's text is the archive path, typed or browsed. An existing ZIP
 // or ISO file at that path is replaced only when the user said so, in the save
 // dialog or, for a typed path, when leaving the page. A path that names a
-// folder where the archive file goes (or a file where its folder goes) keeps
-// the user on the page.
+// folder where the archive file goes (or a file where its folder goes), or
+// an archive folder that is the folder of the chosen recordings, keeps the
+// user on the page.
 #pragma once
 
 #include "ArchiveWizardBase.h"
+
+#include <vector>
 
 class CArchiveWizardPageDefineJob;
 
@@ -48,6 +51,8 @@ private:
     // The wizard's state into the panel's controls.
     void ShowState();
     CString GetPathText() const;
+    // The folders the chosen recordings lie in.
+    std::vector<CKWString> ChosenFolders() const;
 
     CArchivePageDefineJob m_panel;
     // The path for which the user confirmed replacing an existing file.

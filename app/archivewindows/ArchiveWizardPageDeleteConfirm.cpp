@@ -2,6 +2,7 @@
 // treatment of the originals.
 #include "ArchiveWizardPageDeleteConfirm.h"
 
+#include "ArchiveLeftOut.h"
 #include "ArchiveLogger.h"
 #include "ArchiveManager.h"
 #include "ArchiveRes.h"
@@ -18,6 +19,17 @@ BOOL CArchivePageDeleteConfirm::OnInitDialog() {
     CheckRadioButton(IDC_ARCH_CONFIRM_START, IDC_ARCH_CONFIRM_CANCEL, IDC_ARCH_CONFIRM_CANCEL);
     return TRUE;
 }
+
+namespace {
+
+// Names the originals that stayed as they were: the summary only counts them.
+void ReportUntreated(const std::vector<SUntreatedOriginal>& untreated, int processing) {
+    const CKWString text = FormatUntreatedMessage(untreated, processing == kMediaRemoveAudio);
+    if (!text.IsEmpty())
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+} // namespace
 
 CArchiveWizardPageDeleteConfirm::CArchiveWizardPageDeleteConfirm(const IArchiveCalls* pCalls)
     : CArchiveWizardBase(pCalls) {}
@@ -54,10 +66,11 @@ BOOL CArchiveWizardPageDeleteConfirm::OnKillActive() {
             // The log is on disk before any original goes: whatever ends the
             // program from here on, it tells where the calls went.
             if (CArchiveLogger::GetInstance()->Save()) {
-                pManager->ProcessOriginals(pJob);
+                const std::vector<SUntreatedOriginal> untreated = pManager->ProcessOriginals(pJob);
                 // The deleted calls leave every open list, this one's too.
                 for (const CKWString& path : pManager->GetDeletedOriginals())
                     FanOutRecordingChange(kRecordingDeleted, path);
+                ReportUntreated(untreated, pJob->GetMediaProcessing());
             } else {
                 const CString text = CString(static_cast<const char*>(
                                          CArchiveLogger::GetInstance()->GetSaveError())) +

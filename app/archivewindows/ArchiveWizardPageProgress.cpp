@@ -73,15 +73,8 @@ void CArchiveWizardPageProgress::StartRun() {
     CZelDorvaneDoc* pDoc = m_pCalls != nullptr ? m_pCalls->GetDocument() : nullptr;
     if (pDoc == nullptr)
         return;
-    if (state.selectionMode == kWizardSelectSelected) {
-        for (int row : m_pCalls->GetSelectedRows())
-            if (const CScoredFileListEntry* pEntry = pDoc->GetRecording(row))
-                m_job.AddFile(*pEntry);
-    } else {
-        for (int i = 0; i < state.callCount && i < pDoc->GetRecordingCount(); ++i)
-            if (const CScoredFileListEntry* pEntry = pDoc->GetRecording(i))
-                m_job.AddFile(*pEntry);
-    }
+    for (const CScoredFileListEntry* pEntry : GetChosenCalls())
+        m_job.AddFile(*pEntry);
     CArchiveManager* pManager = CArchiveManager::GetInstance();
     m_hSink = m_hWnd;
     pManager->AddJob(m_job, this);

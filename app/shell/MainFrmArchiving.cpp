@@ -5,11 +5,13 @@
 #include "MainFrm.h"
 
 #include "ArchiveCallsProgressDlg.h"
+#include "ArchiveLeftOut.h"
 #include "ArchiveLogLookup.h"
 #include "ArchiveLookup.h"
 #include "ArchiveLogger.h"
 #include "ArchiveManager.h"
 #include "ArchiveSettingsSheet.h"
+#include "ArchiveTypes.h"
 #include "ArchiveWizard.h"
 #include "ArchiveWizardStart.h"
 #include "JobArchScheduler.h"
@@ -136,10 +138,9 @@ INT_PTR CMainFrame::RunArchiveWithProgress() {
     CArchiveManager* pManager = CArchiveManager::GetInstance();
     SArchiveProgress record;
     pManager->GetProgress(record);
-    CString text;
-    text.Format(exitCode == IDOK ? "Archive Calls finished: %d (from %d) calls archived."
-                                 : "Archive Calls cancelled: %d (from %d) calls archived.",
-                static_cast<int>(record.archived), static_cast<int>(record.handed));
+    CString text = static_cast<const char*>(FormatScheduledRunEnd(
+        exitCode == IDOK, record, pManager->GetUntreatedOriginals(),
+        CJobArchScheduler::GetInstance()->GetMediaProcessing() == kMediaRemoveAudio));
     // The recordings the run deleted leave every open list.
     for (const CKWString& path : pManager->GetDeletedOriginals())
         FanOutRecordingChange(kRecordingDeleted, path);
@@ -147,8 +148,9 @@ INT_PTR CMainFrame::RunArchiveWithProgress() {
     const CKWString problem = CJobArchScheduler::GetInstance()->GetRunProblem();
     if (!problem.IsEmpty())
         text += CString("\n\n") + static_cast<const char*>(problem);
-    ShowArchiveOutcome(text, exitCode == IDOK && problem.IsEmpty() ? MB_ICONINFORMATION
-                                                                   : MB_ICONEXCLAMATION);
+    const bool clean =
+        exitCode == IDOK && problem.IsEmpty() && pManager->GetUntreatedOriginals().empty();
+    ShowArchiveOutcome(text, clean ? MB_ICONINFORMATION : MB_ICONEXCLAMATION);
     return static_cast<INT_PTR>(exitCode);
 }
 

@@ -2,8 +2,10 @@
 // nested folders (same names in different folders, an encrypted one, a folder
 // named like a recording): every structure, the selection rules, the base
 // prefix, overlapping sources; what a run lists as archived (only what the
-// archive confirmed, only that run's files); deleting and stripping the
-// originals only while they are the file that was archived; cancels during
+// archive confirmed, only that run's files) and what it names as left out;
+// deleting and stripping the originals only while they are the file that was
+// archived, and naming those it could not treat; an archive folder that is
+// the recordings' folder refused, one inside it never walked; cancels during
 // the walk and the copy; a failing job; the worker started again.
 #include "native/gtest.h"
 
@@ -19,6 +21,7 @@
 #include "Common/KWRecordFileHdr.h"
 #include "tests/support/AnsweringApp.h"
 #include "framework/Exception.h"
+#include "tests/support/HostTools.h"
 #include "tests/support/TempFolder.h"
 
 #include <algorithm>
@@ -132,6 +135,18 @@ protected:
         ASSERT_TRUE(m_sink.WaitDone());
         m_manager->CancelRun(); // joins the ended worker
         ::ResetEvent(m_sink.m_done);
+    }
+
+    // As the schedule and the wizard treat the originals: the job's files
+    // become the ones the archive holds, then those are deleted or stripped.
+    std::vector<SUntreatedOriginal> Treat() {
+        CJobArchListEntry* job = m_manager->GetFirstJob();
+        std::vector<CArchiveFileListEntry> files;
+        m_manager->GetArchivedFiles(files, false);
+        job->ClearFiles();
+        for (const CArchiveFileListEntry& file : files)
+            job->AddFile(file);
+        return m_manager->ProcessOriginals(job);
     }
 
     std::map<std::string, CArchiveFileListEntry> Archived() {
@@ -552,6 +567,183 @@ TEST_F(ArchiveManagerTest, AFullFileSystemDeletesOnlyRecordingsWithAWholeCopy) {
     EXPECT_EQ(static_cast<size_t>(deleted), FolderNames(target).size()) << "a partial copy stays";
 }
 
+// Every recording a run selects and does not archive is named with why, in
+// the run's message and in the job's list of what it left out (which the log
+// keeps), whatever the reason: a copy whose path would be too long, a file
+// another program holds. The others are archived and treated; the named ones
+// stay.
+TEST_F(ArchiveManagerTest, EveryRecordingARunLeavesOutIsNamedWithWhy) {
+    const std::string good = Write("AGENT1-0001.zel", "AGENT1", kMarch2024);
+    const std::string held = Write("AGENT2-0002.zel", "AGENT2", kMarch2024);
+    // A path of 259 characters: the copy's, in a deeper target, is longer.
+    const size_t room = MAX_PATH - 1 - m_folder.File("src\\").size() - 4;
+    const std::string longPath = Write(std::string(room, 'L') + ".zel", "L", kMarch2024);
+    ASSERT_EQ(static_cast<size_t>(MAX_PATH - 1), longPath.size());
+    CJobArchListEntry job = Job({Src()}, kStructureNone, kMediaDelete);
+    job.SetTarget((Target() + "\\deeper").c_str());
+    HANDLE hold = ::CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hold);
+    Run(job);
+    ::CloseHandle(hold);
+
+    EXPECT_EQ(3, Progress().handed);
+    EXPECT_EQ(1, Progress().archived);
+    ASSERT_EQ(1u, theApp.m_prompts.size());
+    const std::string& message = theApp.m_prompts[0];
+    EXPECT_NE(std::string::npos, message.find("2 recording(s) not archived")) << message;
+    EXPECT_NE(std::string::npos,
+              message.find("\n" + longPath + " - its path in the archive would be too long"))
+        << message;
+    EXPECT_NE(std::string::npos, message.find("\n" + held + " - it could not be read")) << message;
+    std::vector<std::string> skipped;
+    for (const CKWString& path : m_manager->GetFirstJob()->GetSkippedFiles())
+        skipped.emplace_back(path);
+    std::sort(skipped.begin(), skipped.end());
+    EXPECT_EQ((std::vector<std::string>{held, longPath}), skipped);
+
+    EXPECT_TRUE(Treat().empty());
+    EXPECT_FALSE(FileExists(good));
+    EXPECT_TRUE(FileExists(held));
+    EXPECT_TRUE(FileExists(longPath));
+}
+
+// An archive folder that is the folder of the job's recordings (the folder
+// named as the source, spelt otherwise or reached through a link made after
+// the job was set up, or the folder of recordings named one by one, as the
+// wizard names them) is refused when the run starts: nothing is copied,
+// listed or deleted, and the message says why.
+TEST_F(ArchiveManagerTest, AnArchiveFolderThatIsTheRecordingsFolderIsRefused) {
+    MakeTree();
+    const HostTools::CHostLink linked(Src(), m_folder.File("linked"));
+    ASSERT_TRUE(linked.Made()) << linked.Output();
+    const std::vector<std::string> before = FolderNames(Src() + "\\");
+    const struct {
+        const char* what;
+        std::vector<std::string> sources;
+        std::string target;
+    } cases[] = {
+        {"the source folder", {Src()}, Src()},
+        {"spelt otherwise", {Src()}, m_folder.File("SRC\\.\\")},
+        {"a link to it", {Src()}, m_folder.File("linked")},
+        {"the folder of a recording", {m_sub, m_top}, Src()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        theApp.m_prompts.clear();
+        CJobArchListEntry job = Job(c.sources, kStructureNone, kMediaDelete);
+        job.SetTarget(c.target.c_str());
+        Run(job);
+        EXPECT_TRUE(Archived().empty());
+        EXPECT_EQ(0, Progress().archived);
+        ASSERT_EQ(1u, theApp.m_prompts.size());
+        EXPECT_NE(std::string::npos,
+                  theApp.m_prompts[0].find("is the folder of the recordings to archive"))
+            << theApp.m_prompts[0];
+        EXPECT_TRUE(Treat().empty());
+        for (const std::string& source : {m_top, m_sub, m_same, m_encrypted, m_inFolderZel})
+            EXPECT_TRUE(FileExists(source)) << source;
+        EXPECT_EQ(before, FolderNames(Src() + "\\")) << "a copy beside the originals";
+    }
+}
+
+// A folder archive below the folder it archives (directly or through a link)
+// is a layout of its own: its copies are never walked as recordings. The next
+// run archives what came since, and none of the first run's copies is taken
+// for a recording, archived onto itself or deleted.
+TEST_F(ArchiveManagerTest, AFolderArchiveInsideItsSourceIsNeverWalked) {
+    const std::string inside = m_folder.File("src\\archive");
+    MakeFolders(inside);
+    const HostTools::CHostLink linked(inside, m_folder.File("linked"));
+    ASSERT_TRUE(linked.Made()) << linked.Output();
+    for (const std::string& target : {inside, m_folder.File("linked")}) {
+        SCOPED_TRACE(target);
+        RemoveFolderTree(inside + "\\AGENT1");
+        theApp.m_prompts.clear();
+        const std::string first = Write("AGENT1-0001.zel", "AGENT1", kMarch2024);
+        CJobArchListEntry job = Job({Src()}, kStructureUserId, kMediaDelete);
+        job.SetTarget(target.c_str());
+        Run(job);
+        EXPECT_EQ(1, Progress().archived);
+        Treat();
+        ASSERT_FALSE(FileExists(first));
+        const std::string firstCopy = inside + "\\AGENT1\\AGENT1-0001.zel";
+        const std::string firstBytes = ReadWholeFile(firstCopy);
+        ASSERT_FALSE(firstBytes.empty());
+
+        const std::string second = Write("AGENT1-0002.zel", "AGENT1", kMarch2024);
+        const std::string secondBytes = ReadWholeFile(second);
+        Run(job);
+        EXPECT_EQ(1, Progress().handed);
+        EXPECT_EQ(1, Progress().archived);
+        EXPECT_TRUE(Treat().empty());
+        EXPECT_FALSE(FileExists(second));
+        EXPECT_EQ(firstBytes, ReadWholeFile(firstCopy)) << "the first run's copy was treated";
+        EXPECT_EQ(secondBytes, ReadWholeFile(inside + "\\AGENT1\\AGENT1-0002.zel"));
+        EXPECT_EQ((std::vector<std::string>{"AGENT1-0001.zel", "AGENT1-0002.zel"}),
+                  FolderNames(inside + "\\AGENT1\\"));
+        EXPECT_TRUE(theApp.m_prompts.empty()) << theApp.m_prompts.front();
+    }
+}
+
+// Originals that the treatment cannot delete or strip stay, and the treatment
+// names each with why: a read-only recording (Wine, as Windows, refuses to
+// delete it, even for root), one another program holds open without letting
+// it go, one in a folder made immutable (chattr +i; a folder that is merely
+// read-only stops no delete by root). The others are treated.
+TEST_F(ArchiveManagerTest, OriginalsThatCannotBeTreatedAreNamedWithWhy) {
+    struct SCase {
+        int processing;
+        bool readOnly; // Wine replaces a read-only file by a rename all the same
+    } cases[] = {{kMediaDelete, true}, {kMediaRemoveAudio, false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.processing);
+        RemoveFolderTree(Src());
+        RemoveFolderTree(Target());
+        const std::string fine = Write("AGENT1-0001.zel", "AGENT1", kMarch2024);
+        const std::string readOnly = Write("AGENT2-0002.zel", "AGENT2", kMarch2024);
+        const std::string held = Write("AGENT3-0003.zel", "AGENT3", kMarch2024);
+        const std::string fixed = Write("fixed\\AGENT4-0004.zel", "AGENT4", kMarch2024);
+        Run(Job({Src()}, kStructureNone, c.processing));
+        ASSERT_EQ(4u, Archived().size());
+
+        std::vector<std::string> expected = {held};
+        if (c.readOnly) {
+            ASSERT_TRUE(::SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+            expected.push_back(readOnly);
+        }
+        HANDLE hold = ::CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, hold);
+        const std::string folder = m_folder.File("src\\fixed");
+        const bool immutable = HostTools::RunHost("chattr +i " + HostTools::HostQuoted(folder)).ok;
+        if (immutable)
+            expected.push_back(fixed);
+        const std::vector<SUntreatedOriginal> untreated = Treat();
+        ::CloseHandle(hold);
+        if (immutable)
+            HostTools::RunHost("chattr -i " + HostTools::HostQuoted(folder));
+        ::SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (!immutable)
+            std::printf("chattr +i is not permitted here: the immutable folder is not tried\n");
+
+        std::vector<std::string> named;
+        for (const SUntreatedOriginal& original : untreated) {
+            named.emplace_back(original.path);
+            EXPECT_FALSE(original.reason.IsEmpty()) << original.path;
+        }
+        std::sort(named.begin(), named.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(expected, named);
+        EXPECT_EQ(untreated.size(), m_manager->GetUntreatedOriginals().size());
+        for (const std::string& path : expected)
+            EXPECT_LT(kFixtureRecordSize, ReadWholeFile(path).size()) << path << " was treated";
+        if (c.processing == kMediaDelete)
+            EXPECT_FALSE(FileExists(fine));
+        else
+            EXPECT_EQ(kFixtureRecordSize, ReadWholeFile(fine).size());
+    }
+}
+
 TEST(ArchiverHolderTest, KeepsTheArchiverWhileTheTypeStaysAndRefusesUnknownTypes) {
     SArchiverHolder holder;
     EXPECT_EQ(kArchiveUnsupported, holder.Select("C:\\a.zip", 0, 0, nullptr));
@@ -644,13 +836,22 @@ TEST_F(ArchiveManagerTest, StripAudioKeepsTheHeaderAndLeavesWhatItCannotTreat) {
     HANDLE lock =
         ::CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, lock);
-    m_manager->ProcessOriginals(nullptr);
+    const std::vector<SUntreatedOriginal> untreated = m_manager->ProcessOriginals(nullptr);
     ::CloseHandle(lock);
 
     for (const std::string& path : {m_top, m_sub})
         EXPECT_EQ(before[path].substr(0, kFixtureRecordSize), ReadWholeFile(path)) << path;
     for (const std::string& path : {m_encrypted, locked, blocked})
         EXPECT_EQ(before[path], ReadWholeFile(path)) << path << " was changed";
+    // Each one left whole is named, with why.
+    std::map<std::string, std::string> named;
+    for (const SUntreatedOriginal& original : untreated)
+        named[static_cast<const char*>(original.path)] = static_cast<const char*>(original.reason);
+    ASSERT_EQ(3u, named.size());
+    EXPECT_EQ("its header cannot be read (encrypted, or damaged)", named[m_encrypted]);
+    EXPECT_EQ("its header cannot be written beside it", named[blocked]);
+    EXPECT_FALSE(named[locked].empty());
+    EXPECT_NE(named[m_encrypted], named[locked]) << "held by another program, not unreadable";
     EXPECT_EQ(1, m_manager->GetFirstJob()->GetOriginalsProcessed());
 }
 

@@ -1,9 +1,11 @@
 // Tests of the disk archiver: copies land in their subfolders byte for byte
 // and are confirmed only once read back; a taken name is never written over
 // (a different file gets a numbered name, an identical copy counts as
-// archived); subfolders never leave the target; an unreadable recording is
-// skipped, a target that cannot be written ends the run with no partial copy
-// left; a full file system, the size limit, Stop and Reset.
+// archived, but never the recording itself); subfolders never leave the
+// target; an unreadable recording, or one whose copy's path would be too
+// long, is left out and the others go on, a target that cannot be written
+// ends the run with no partial copy left; a full file system, the size limit,
+// Stop and Reset.
 #include "native/gtest.h"
 
 #include "ArchiveTestFiles.h"
@@ -11,9 +13,11 @@
 #include "ArchiveTypes.h"
 #include "DiskArchiver.h"
 
+#include "tests/support/HostTools.h"
 #include "tests/support/TempFolder.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,6 +51,13 @@ protected:
         std::vector<std::string> list;
         for (const CKWString& source : m_archiver.GetConfirmed())
             list.emplace_back(source);
+        return list;
+    }
+    // The sources the archiver left out, with why.
+    std::vector<std::pair<std::string, ArchiveLeftOut>> LeftOut() const {
+        std::vector<std::pair<std::string, ArchiveLeftOut>> list;
+        for (const SArchiveLeftOut& left : m_archiver.GetLeftOut())
+            list.emplace_back(std::string(left.source), left.why);
         return list;
     }
     std::vector<std::string> ConfirmedNames() const {
@@ -201,6 +212,64 @@ TEST_F(DiskArchiverTest, AnIdenticalCopyInPlaceCountsAsArchivedWithoutACopy) {
     EXPECT_EQ(1000000000, TimeOfFileTime(times.lastWrite)) << "the copy in place was rewritten";
 }
 
+// A recording that lies where its copy would go is the recording, not a copy
+// of it, however its folder is reached (its own folder named as the target,
+// another spelling, a link to the folder; a hard link of it there): it is left
+// out, nothing is written beside it, and a later delete finds no copy to rely
+// on.
+TEST_F(DiskArchiverTest, ARecordingIsNeverItsOwnCopy) {
+    const std::string a = Source("a.zel");
+    const std::string b = Source("B.zel");
+    const std::string c = Source("c.zel");
+    const std::string d = Source("sub\\d.zel");
+    const std::string src = m_folder.File("src");
+    const HostTools::CHostLink linked(src, m_folder.File("link"));
+    ASSERT_TRUE(linked.Made()) << linked.Output();
+    MakeFolders(Target());
+    ASSERT_TRUE(::CreateHardLinkA((Target() + "\\d.zel").c_str(), d.c_str(), nullptr));
+    ASSERT_EQ(0, m_archiver.AddFile(src.c_str(), a.c_str(), "", 0));
+    ASSERT_EQ(0, m_archiver.AddFile((m_folder.File("SRC\\.\\")).c_str(), b.c_str(), "", 0));
+    ASSERT_EQ(0, m_archiver.AddFile(m_folder.File("link").c_str(), c.c_str(), "", 0));
+    ASSERT_EQ(0, m_archiver.AddFile(Target().c_str(), d.c_str(), "", 0));
+    EXPECT_EQ(0, m_archiver.Archive());
+
+    EXPECT_TRUE(Confirmed().empty());
+    EXPECT_EQ((std::vector<std::pair<std::string, ArchiveLeftOut>>{{a, ArchiveLeftOut::kItself},
+                                                                   {b, ArchiveLeftOut::kItself},
+                                                                   {c, ArchiveLeftOut::kItself},
+                                                                   {d, ArchiveLeftOut::kItself}}),
+              LeftOut());
+    EXPECT_EQ((std::vector<std::string>{"B.zel", "a.zel", "c.zel", "sub"}), FolderNames(src + "\\"))
+        << "no numbered copy beside its original";
+    EXPECT_EQ(0, m_archiver.GetCount());
+}
+
+// A copy whose path would pass MAX_PATH (a long name in a target deeper than
+// its source, or a subfolder that takes the folder past the limit) is left out
+// and named so; the recordings before and after it are copied.
+TEST_F(DiskArchiverTest, ACopyWhosePathIsTooLongIsLeftOutAndTheOthersGoOn) {
+    const std::string before = Source("before.zel");
+    const std::string after = Source("after.zel");
+    // A source of 259 characters fits; its copy one folder deeper does not.
+    const size_t room = MAX_PATH - 1 - m_folder.File("src\\").size() - 4;
+    const std::string longName = Source(std::string(room, 'n') + ".zel");
+    ASSERT_EQ(static_cast<size_t>(MAX_PATH - 1), longName.size());
+    ASSERT_TRUE(FileExists(longName));
+    const std::string deep(230, 'd');
+    ASSERT_EQ(0, m_archiver.AddFile(Target().c_str(), before.c_str(), "", 0));
+    ASSERT_EQ(0, m_archiver.AddFile((Target() + "\\deeper").c_str(), longName.c_str(), "", 0));
+    ASSERT_EQ(0, m_archiver.AddFile(Target().c_str(), after.c_str(), deep.c_str(), 0));
+    ASSERT_EQ(0, m_archiver.AddFile(Target().c_str(), after.c_str(), "", 0));
+    EXPECT_EQ(0, m_archiver.Archive());
+
+    EXPECT_EQ((std::vector<std::string>{before, after}), Confirmed());
+    EXPECT_EQ((std::vector<std::pair<std::string, ArchiveLeftOut>>{
+                  {longName, ArchiveLeftOut::kPathTooLong}, {after, ArchiveLeftOut::kPathTooLong}}),
+              LeftOut());
+    EXPECT_EQ((std::vector<std::string>{"after.zel", "before.zel"}), FolderNames(Target() + "\\"))
+        << "no part of a copy, no folder for it";
+}
+
 TEST_F(DiskArchiverTest, SubfoldersNeverLeaveTheTarget) {
     const std::string a = Source("a.zel");
     const std::string b = Source("b.zel");
@@ -227,6 +296,9 @@ TEST_F(DiskArchiverTest, AnUnreadableRecordingIsSkippedAndTheOthersGoOn) {
     ::CloseHandle(lock);
 
     EXPECT_EQ(std::vector<std::string>{good}, Confirmed());
+    EXPECT_EQ((std::vector<std::pair<std::string, ArchiveLeftOut>>{
+                  {locked, ArchiveLeftOut::kUnreadable}, {missing, ArchiveLeftOut::kGone}}),
+              LeftOut());
     EXPECT_EQ(std::vector<std::string>{"good.zel"}, FolderNames(Target() + "\\"));
     EXPECT_EQ(1, m_archiver.GetCount());
     EXPECT_EQ(3u, g_percents.size());
@@ -281,6 +353,10 @@ TEST_F(DiskArchiverTest, TheSizeLimitStopsTakingFilesOnceReached) {
     EXPECT_EQ(0, m_archiver.Archive());
     // 1.2 MB after two files: the third is not started.
     EXPECT_EQ((std::vector<std::string>{sources[0], sources[1]}), Confirmed());
+    EXPECT_EQ(
+        (std::vector<std::pair<std::string, ArchiveLeftOut>>{
+            {sources[2], ArchiveLeftOut::kSizeLimit}, {sources[3], ArchiveLeftOut::kSizeLimit}}),
+        LeftOut());
     EXPECT_EQ(2u, FolderNames(Target() + "\\").size());
     EXPECT_EQ(1, m_archiver.GetSizeMB());
 

@@ -2,15 +2,19 @@
 // with daylight saving (Central Europe, and one whose clocks change at
 // midnight), its file "schedule.xml" byte by byte and with texts the markup
 // would misread, an unreadable file, the archive space on reload, its target,
-// and scheduled runs on the real archive manager with the disk archiver.
+// and scheduled runs on the real archive manager with the disk archiver: what
+// they log, delete and name as left out or left as it was, and an archive
+// folder in the archive space.
 #include "native/gtest.h"
 
+#include "ArchiveLeftOut.h"
 #include "ArchiveLogger.h"
 #include "ArchiveTestFiles.h"
 #include "ArchiveManager.h"
 #include "JobArchListEntry.h"
 #include "JobArchScheduler.h"
 #include "StoreTestFolders.h"
+#include "tests/support/AnsweringApp.h"
 #include "tests/support/TempFolder.h"
 
 #include <windows.h>
@@ -26,6 +30,9 @@
 #include <vector>
 
 namespace {
+
+// Answers the message boxes of the runs.
+CAnsweringApp theApp;
 
 LONGLONG g_now = 0;
 
@@ -743,10 +750,14 @@ TEST_F(ScheduledDiskRun, LogsAndDeletesOnlyWhatTheArchiveHolds) {
     EXPECT_FALSE(FileExists(c));
     EXPECT_EQ(m_bytes[locked], ReadWholeFile(locked));
 
-    // The log on disk names the archived recordings, and only those.
+    // The log on disk names the archived recordings, and only those, as its
+    // calls; the one the run left out only as not archived.
     std::string log = ReadWholeFile(m_temp.File("archive.log"));
-    EXPECT_NE(std::string::npos, log.find(c)) << log;
-    EXPECT_EQ(std::string::npos, log.find("locked")) << log;
+    const std::string calls = log.substr(0, log.find("</calls>"));
+    EXPECT_NE(std::string::npos, calls.find(c)) << log;
+    EXPECT_EQ(std::string::npos, calls.find("locked")) << log;
+    EXPECT_NE(std::string::npos, log.find("<skipped>\r\n         <file>" + locked + "</file>"))
+        << log;
     // The schedule file holds the run: the path with its backslash, the time,
     // the comment the first run made.
     std::string schedule = ReadWholeFile(Path());
@@ -755,6 +766,86 @@ TEST_F(ScheduledDiskRun, LogsAndDeletesOnlyWhatTheArchiveHolds) {
     EXPECT_NE(std::string::npos, schedule.find("<LastJobTime>1778422029</LastJobTime>"));
     EXPECT_NE(std::string::npos,
               schedule.find("<Comment>arch_records_till_14_May_2026.09</Comment>"));
+}
+
+// An archive folder (the archive path and the job's name) that is a folder of
+// the archive space itself, or the space folder reached by another spelling,
+// is refused when the run starts: nothing is copied beside the recordings,
+// logged or deleted, and the run says why.
+TEST_F(ScheduledDiskRun, AnArchiveFolderThatIsASpaceFolderArchivesNothing) {
+    const std::string a = AddRecording("A\\2101-call.zel", 1767225601);
+    m_schedule->AddSpaceFolder(Folder("A").c_str());
+    m_schedule->SetMediaProcessing(1);
+    for (const char* path : {"space", "SPACE\\.\\"}) {
+        SCOPED_TRACE(path);
+        m_schedule->SetArchivePath(m_temp.File(path).c_str());
+        m_schedule->SetArchiveName("A");
+        theApp.m_prompts.clear();
+        RunAndWait();
+        EXPECT_EQ(m_bytes[a], ReadWholeFile(a));
+        EXPECT_EQ(std::vector<std::string>{"2101-call.zel"},
+                  FolderNames(m_temp.File("space\\A\\")));
+        EXPECT_EQ(0, CArchiveLogger::GetInstance()->GetJobCount());
+        ASSERT_EQ(1u, theApp.m_prompts.size());
+        EXPECT_NE(std::string::npos,
+                  theApp.m_prompts[0].find("is the folder of the recordings to archive"))
+            << theApp.m_prompts[0];
+    }
+}
+
+// An archive folder inside the archive space keeps its copies: the next run
+// walks the space without them, archives and deletes only what came since,
+// and logs only that.
+TEST_F(ScheduledDiskRun, AnArchiveFolderInsideTheSpaceKeepsItsCopies) {
+    const std::string a = AddRecording("A\\2101-first.zel", 1767225601);
+    m_schedule->AddSpaceFolder(Folder("A").c_str());
+    m_schedule->SetArchivePath(m_temp.File("space\\A").c_str());
+    m_schedule->SetArchiveName("Job");
+    m_schedule->SetMediaProcessing(1);
+    theApp.m_prompts.clear();
+    RunAndWait();
+    EXPECT_FALSE(FileExists(a));
+    const std::string firstCopy = m_temp.File("space\\A\\Job\\2101-first.zel");
+    EXPECT_EQ(m_bytes[a], ReadWholeFile(firstCopy));
+
+    const std::string b = AddRecording("A\\2101-second.zel", 1767225602);
+    RunAndWait();
+    EXPECT_FALSE(FileExists(b));
+    EXPECT_EQ(m_bytes[a], ReadWholeFile(firstCopy)) << "the first run's copy was treated";
+    EXPECT_EQ(m_bytes[b], ReadWholeFile(m_temp.File("space\\A\\Job\\2101-second.zel")));
+    EXPECT_EQ((std::vector<std::string>{"2101-first.zel", "2101-second.zel"}),
+              FolderNames(m_temp.File("space\\A\\Job\\")));
+    ASSERT_EQ(2, CArchiveLogger::GetInstance()->GetJobCount());
+    EXPECT_EQ((std::vector<std::pair<std::string, int32_t>>{{b, 1767225602}}), LoggedCalls(1));
+    EXPECT_TRUE(theApp.m_prompts.empty()) << theApp.m_prompts.front();
+}
+
+// A run's closing message counts the archived calls and names each original
+// it archived but could not delete (a read-only recording, which Wine, as
+// Windows, refuses to delete, even for root), which stays.
+TEST_F(ScheduledDiskRun, TheRunsMessageNamesTheOriginalsItCouldNotDelete) {
+    const std::string kept = AddRecording("A\\2101-kept.zel", 1767225601);
+    const std::string gone = AddRecording("A\\2101-gone.zel", 1767225602);
+    ASSERT_TRUE(SetFileAttributesA(kept.c_str(), FILE_ATTRIBUTE_READONLY));
+    m_schedule->AddSpaceFolder(Folder("A").c_str());
+    m_schedule->SetMediaProcessing(1);
+    RunAndWait();
+    SetFileAttributesA(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    CArchiveManager* manager = CArchiveManager::GetInstance();
+    SArchiveProgress progress;
+    manager->GetProgress(progress);
+    const std::string text = static_cast<const char*>(
+        FormatScheduledRunEnd(true, progress, manager->GetUntreatedOriginals(), false));
+    const std::string head = "Archive Calls finished: 2 (from 2) calls archived.\n\n1 archived "
+                             "original call(s) could not be deleted:\n" +
+                             kept + " - ";
+    EXPECT_EQ(head, text.substr(0, head.size())) << text;
+    EXPECT_LT(head.size(), text.size()) << "the reason";
+    EXPECT_EQ(m_bytes[kept], ReadWholeFile(kept));
+    EXPECT_FALSE(FileExists(gone));
+    ASSERT_EQ(1, CArchiveLogger::GetInstance()->GetJobCount());
+    EXPECT_EQ(2u, LoggedCalls(0).size()) << "both are in the archive";
 }
 
 TEST_F(ScheduledDiskRun, ARunThatArchivesNothingSavesTheScheduleAndLogsNothing) {

@@ -421,6 +421,44 @@ TEST_F(ArchiveSettingsTest, AFileTypedAsTheArchiveFolderKeepsTheUserOnThePage) {
     EXPECT_TRUE(theApp.m_prompts.empty());
 }
 
+// The folder a disk run writes into (the archive path and the job's name)
+// may not be a folder of the archive space itself, however it is spelt: the
+// user stays on the page and is told why. A folder inside the space is a
+// layout of its own, and a ZIP or ISO job writes a file there: both are taken.
+TEST_F(ArchiveSettingsTest, AnArchiveFolderThatIsASpaceFolderKeepsTheUserOnThePage) {
+    const std::string calls = m_temp.File("Calls");
+    ASSERT_TRUE(::CreateDirectoryA(calls.c_str(), nullptr));
+    Schedule()->AddSpaceFolder(calls.c_str());
+    Schedule()->SetEnabled(1);
+    Open(0);
+    const struct {
+        int method;
+        std::string path;
+        const char* name;
+        std::string message; // empty: taken
+    } cases[] = {
+        {IDC_ARCH_DISK, m_temp.Path(), "Calls",
+         m_temp.File("Calls") + " is the folder of the recordings to archive (" + calls +
+             ").\nPlease enter a folder of its own for the archive."},
+        {IDC_ARCH_DISK, m_temp.File("CALLS\\."), "",
+         m_temp.File("CALLS\\.") + " is the folder of the recordings to archive (" + calls +
+             ").\nPlease enter a folder of its own for the archive."},
+        {IDC_ARCH_DISK, calls, "Quarrit Job", ""},
+        {IDC_ARCH_ZIP, m_temp.Path(), "Calls", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + " / " + c.name);
+        Click(c.method);
+        Type(IDC_ARCH_PATH, c.path.c_str());
+        Type(IDC_ARCH_NAME, c.name);
+        theApp.m_prompts.clear();
+        EXPECT_EQ(c.message.empty(), m_settings.OnKillActive() != FALSE);
+        EXPECT_EQ(c.message.empty() ? std::vector<std::string>{}
+                                    : std::vector<std::string>{c.message},
+                  theApp.m_prompts);
+    }
+}
+
 TEST_F(ArchiveSettingsTest, TheSwitchEnablesTheJobAndRemoveNeedsARow) {
     Schedule()->GetArchiveSpace().Add(CKWString("C:\\Calls"));
     Open(0);

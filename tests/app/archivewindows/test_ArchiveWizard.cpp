@@ -3,10 +3,11 @@
 // path to an existing archive asked about before it is replaced, a run that
 // keeps the originals skipping the confirmation and never running twice, the
 // summary's times per archived call, and the comment stored in the run's job
-// and in the log; a path of the wrong kind refused on the job page, a log on
-// disk that lists every deleted call when the program is killed after the
-// delete, the deleted calls gone from every open list, and the recordings the
-// list's search could not list named as not archived.
+// and in the log; a path of the wrong kind, or the folder of the calls,
+// refused on the job page; a log on disk that lists every deleted call when
+// the program is killed after the delete, the deleted calls gone from every
+// open list, originals the delete cannot remove named and counted, and the
+// recordings the list's search could not list named as not archived.
 #include "native/gtest.h"
 
 #include "ArchiveWizardPageComplete.h"
@@ -20,6 +21,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -215,6 +217,38 @@ TEST_F(ArchiveWizardTest, APathOfTheWrongKindKeepsTheUserOnTheJobPage) {
         EXPECT_EQ(nullptr, CArchiveManager::GetInstance()->GetFirstJob());
     }
     EXPECT_EQ("an older archive", ReadWholeFile(file));
+}
+
+// An archive folder that is the folder the chosen calls lie in, however it is
+// spelt, keeps the user on the job page with a message that says so; nothing
+// runs and no call is touched.
+TEST_F(ArchiveWizardTest, TheCallsOwnFolderAsArchiveFolderKeepsTheUserOnTheJobPage) {
+    CChosenCalls& calls = ListOf(3);
+    calls.rows = {0, 2};
+    const std::string folder = m_bed.Folder().substr(0, m_bed.Folder().size() - 1);
+    std::string upper = folder;
+    for (char& ch : upper)
+        ch = static_cast<char>(::toupper(static_cast<unsigned char>(ch)));
+    for (const std::string& path : {folder, m_bed.Folder(), upper + "\\.\\"}) {
+        SCOPED_TRACE(path);
+        theApp.m_prompts.clear();
+        int pageAfter = -1;
+        Run(calls, kArchiveDisk,
+            Join({{OnPage(kPageCalls), Press(PSBTN_NEXT)},
+                  DefineJob(path, IDC_ARCH_RADIO1, IDC_ARCH_DELETE),
+                  {Press(PSBTN_NEXT), Until([] { return !theApp.m_prompts.empty(); }),
+                   Do([] { Settle(200); }), Do([&] { pageAfter = CurrentIndex(); }),
+                   Press(PSBTN_CANCEL)}}));
+        ASSERT_EQ(1u, theApp.m_prompts.size());
+        EXPECT_EQ(path + " is the folder of the recordings to archive (" + folder +
+                      ").\nPlease enter a folder of its own for the archive.",
+                  theApp.m_prompts[0]);
+        EXPECT_EQ(kPageJob, pageAfter);
+        EXPECT_EQ(nullptr, CArchiveManager::GetInstance()->GetFirstJob());
+    }
+    EXPECT_EQ(3u, FolderNames(m_bed.Folder()).size());
+    for (const std::string& path : m_paths)
+        EXPECT_TRUE(FileExists(path)) << path;
 }
 
 // A typed path to an existing ZIP file is asked about as the save dialog asks:
@@ -418,6 +452,35 @@ TEST_F(ArchiveWizardTest, ADeleteEmptiesTheOpenListsAndTheListsLeftOutAreNamed) 
     EXPECT_EQ(2, pJob->GetFileCount());
     ASSERT_EQ(1u, pJob->GetSkippedFiles().size());
     EXPECT_EQ(leftOut, std::string(pJob->GetSkippedFiles()[0]));
+}
+
+// An archived call whose original the confirmed delete cannot remove (a
+// read-only file, which Wine, as Windows, refuses to delete, even for root)
+// stays: a message names it with why, and the summary counts it.
+TEST_F(ArchiveWizardTest, OriginalsTheDeleteCannotRemoveAreNamedAndCounted) {
+    CChosenCalls& calls = ListOf(3);
+    calls.rows = {0, 1, 2};
+    const std::string kept = m_paths[1];
+    ASSERT_TRUE(::SetFileAttributesA(kept.c_str(), FILE_ATTRIBUTE_READONLY));
+    std::string modifications;
+    const int result =
+        Run(calls, kArchiveDisk,
+            Join({{OnPage(kPageCalls), Press(PSBTN_NEXT)},
+                  DefineJob(ArchiveFolder(), IDC_ARCH_RADIO1, IDC_ARCH_DELETE),
+                  {Press(PSBTN_NEXT), RunEnded(), Press(PSBTN_NEXT), OnPage(kPageConfirm),
+                   Click(IDC_ARCH_CONFIRM_START), Press(PSBTN_NEXT), OnPage(kPageComplete),
+                   Do([&] { modifications = ControlText(IDC_ARCH_MODIFICATIONS); }),
+                   Screenshot("archive-wizard-complete-not-deleted.png"), Press(PSBTN_FINISH)}}));
+    ::SetFileAttributesA(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ID_WIZFINISH, result);
+    EXPECT_EQ("1 of 3 archived original files were not deleted.", modifications);
+    ASSERT_EQ(1u, theApp.m_prompts.size());
+    const std::string head = "1 archived original call(s) could not be deleted:\n" + kept + " - ";
+    EXPECT_EQ(head, theApp.m_prompts[0].substr(0, head.size())) << theApp.m_prompts[0];
+    EXPECT_LT(head.size(), theApp.m_prompts[0].size()) << "the reason";
+    EXPECT_TRUE(FileExists(kept));
+    EXPECT_FALSE(FileExists(m_paths[0]));
+    EXPECT_FALSE(FileExists(m_paths[2]));
 }
 
 namespace {
