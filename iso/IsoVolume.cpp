@@ -174,3 +174,17 @@ int IsoCreateDirectory(IsoVolume* volume, const char* parentPath, const char* na
     }
     return kIsoOk;
 }
+
+bool IsoRemoveChild(IsoVolume* volume, IsoDirectory* parent, IsoNode* child) {
+    for (IsoNode** link = &parent->firstChild; *link != nullptr; link = &(*link)->next) {
+        if (*link != child)
+            continue;
+        *link = child->next;
+        child->next = nullptr;
+        if (volume->bootFile == child)
+            volume->bootFile = nullptr;
+        delete child;
+        return true;
+    }
+    return false;
+}

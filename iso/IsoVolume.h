@@ -2,7 +2,7 @@
 // of files that still lie on disk, with the settings and state of one image.
 //
 // Holds: IsoNode, IsoDirectory, IsoFile, IsoLink (the tree), IsoDuplicateRecord,
-// IsoVolume, and the operations that build the tree. Adding from disk is in
+// IsoVolume, and the operations that build and prune the tree. Adding from disk is in
 // IsoAdd.h, the size estimate in IsoEstimate.h, writing in IsoWriter.h.
 //
 // Paths inside the image use '/' as separator; directory paths begin and end
@@ -151,3 +151,7 @@ int IsoFindDirectory(IsoVolume* volume, const char* path, IsoDirectory** found);
 // default directory mode first in the parent's list. kIsoErrDirectoryExists
 // when a child of the parent already has that name.
 int IsoCreateDirectory(IsoVolume* volume, const char* parentPath, const char* name);
+
+// Takes child (with all it holds) out of parent's list and deletes it; false,
+// deleting nothing, when parent does not hold it.
+bool IsoRemoveChild(IsoVolume* volume, IsoDirectory* parent, IsoNode* child);

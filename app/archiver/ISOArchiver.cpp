@@ -184,8 +184,12 @@ int CISOArchiver::MakeDirectories(const CKWString& subfolder, IsoDirectory** dir
 int CISOArchiver::AddFile(const char* target, const char* source, const char* subfolder,
                           LONG /*fileTime*/) {
     m_path = target;
-    if (m_stop || LimitReached())
+    if (m_stop)
         return -1;
+    if (LimitReached()) {
+        LeaveOut(source, ArchiveLeftOut::kSizeLimit);
+        return -1;
+    }
     const CKWString sourcePath = source;
     const int slash = std::max(sourcePath.ReverseFind('\\'), sourcePath.ReverseFind('/'));
     const CKWString fileName = sourcePath.Mid(slash + 1);
@@ -227,6 +231,8 @@ int CISOArchiver::AddFile(const char* target, const char* source, const char* su
     m_addedNodes[added] = m_added.size();
     m_added.emplace_back();
     SAdded& taken = m_added.back();
+    taken.folder = folder;
+    taken.item = added;
     taken.source = sourcePath;
     taken.name = directory + name;
     taken.imagePath = imageDirectory + Utf8FromAnsi(static_cast<const char*>(name));
@@ -244,26 +250,77 @@ int CISOArchiver::Archive() {
         KWTRACE(("Archiver: ISO image %s not written: stopped", static_cast<const char*>(m_path)));
         result = -1;
     } else {
-        const int written = IsoWriteImage(
-            m_path, m_volume.get(), std::time(nullptr), kFormatFlags, WriteProgress,
-            m_replaceTarget ? IsoTargetMode::kReplaceExisting : IsoTargetMode::kRefuseExisting);
-        if (written >= 1 && m_flushToDisk && !FlushImage(m_path)) {
-            KWTRACE_ERROR(("Archiver: ISO image %s could not be put on the disk, error %u",
-                           static_cast<const char*>(m_path),
-                           static_cast<unsigned>(::GetLastError())));
-            result = -1;
-        } else if (written >= 1) {
-            result = Verify();
-        } else {
-            KWTRACE_ERROR(("Archiver: ISO image %s not written: %s",
-                           static_cast<const char*>(m_path), IsoErrorText(written)));
-            if (!m_stop)
-                ShowWriterError(written);
-            result = -1;
-        }
+        result = WriteAndVerify();
     }
     NewVolume();
     return result;
+}
+
+int CISOArchiver::WriteAndVerify() {
+    int written = WriteImage();
+    // Each pass takes at least one source out, so the passes end.
+    while (written < 1 && !m_stop && LeaveOutFailedSources(written) > 0) {
+        if (m_added.empty()) {
+            KWTRACE_ERROR(("Archiver: ISO image %s not written: none of its sources can be read",
+                           static_cast<const char*>(m_path)));
+            return 0;
+        }
+        written = WriteImage();
+    }
+    if (written >= 1 && m_flushToDisk && !FlushImage(m_path)) {
+        KWTRACE_ERROR(("Archiver: ISO image %s could not be put on the disk, error %u",
+                       static_cast<const char*>(m_path), static_cast<unsigned>(::GetLastError())));
+        return -1;
+    }
+    if (written >= 1)
+        return Verify();
+    KWTRACE_ERROR(("Archiver: ISO image %s not written: %s", static_cast<const char*>(m_path),
+                   IsoErrorText(written)));
+    if (!m_stop)
+        ShowWriterError(written);
+    return -1;
+}
+
+int CISOArchiver::WriteImage() {
+    m_writing = nullptr;
+    return IsoWriteImage(m_path, m_volume.get(), std::time(nullptr), kFormatFlags, WriteProgress,
+                         m_replaceTarget ? IsoTargetMode::kReplaceExisting
+                                         : IsoTargetMode::kRefuseExisting);
+}
+
+size_t CISOArchiver::LeaveOutFailedSources(int result) {
+    if (result != kIsoErrOpenForReading && result != kIsoErrShortRead)
+        return 0;
+    // The writer opens a source as it reaches it: one that went, or that
+    // another program holds, stops it before its first byte; one cut short
+    // while it was read stops it in its bytes.
+    const SAdded* cutShort = result == kIsoErrShortRead ? m_writing : nullptr;
+    std::vector<SAdded> kept;
+    size_t left = 0;
+    for (SAdded& added : m_added) {
+        ArchiveLeftOut why = ArchiveLeftOut::kChanged;
+        bool failed = &added == cutShort;
+        if (!failed && added.item->IsRegularFile()) {
+            const char* path = static_cast<const IsoFile*>(added.item)->sourcePath.c_str();
+            IsoPathStatus status;
+            IsoInputFile input;
+            failed = !IsoStatPath(path, &status) || !input.Open(path);
+            why = IsoPathExists(path) ? ArchiveLeftOut::kUnreadable : ArchiveLeftOut::kGone;
+        }
+        if (!failed || !IsoRemoveChild(m_volume.get(), added.folder, added.item)) {
+            kept.push_back(std::move(added));
+            continue;
+        }
+        KWTRACE_ERROR(("Archiver: %s left out of the ISO image %s: it cannot be read now",
+                       static_cast<const char*>(added.source), static_cast<const char*>(m_path)));
+        LeaveOut(added.source, why);
+        ++left;
+    }
+    m_added.swap(kept);
+    m_addedNodes.clear();
+    for (size_t i = 0; i < m_added.size(); ++i)
+        m_addedNodes[m_added[i].item] = i;
+    return left;
 }
 
 int CISOArchiver::Verify() {

@@ -7,6 +7,9 @@
 // image is written every source is checksummed as it is read; then the image
 // file is read back and a file counts as archived only when its bytes in the
 // image have that checksum and its source is still the file that was read.
+// A source that is removed, or cannot be read, before the writer reaches it
+// stops the writer there: the image is written again without the sources
+// that cannot be read then, which are left out.
 // Stop abandons the job in hand: an image being written is dropped (what was
 // at the target stays) and nothing is confirmed; while it is read back, the
 // files not yet compared are not.
@@ -42,6 +45,8 @@ public:
 private:
     // A file taken into the image in this job.
     struct SAdded {
+        IsoDirectory* folder = nullptr; // in the image; holds item
+        IsoNode* item = nullptr;        // the file (or folder) in the image
         CKWString source;
         CKWString name;        // its path in the image, '/'-separated, as the program spells it
         std::string imagePath; // the same in UTF-8, as the image spells it
@@ -67,6 +72,13 @@ private:
     // walks the whole tree, so it is asked only once the files added since it
     // was last asked could have taken the image to the limit.
     bool LimitReached();
+    // Writes the image, again without the sources that stopped the writer,
+    // and reads it back; 0 when every file that went in was confirmed.
+    int WriteAndVerify();
+    int WriteImage();
+    // After a write that failed with result: takes the sources that stopped
+    // it out of the image and leaves them out; how many.
+    size_t LeaveOutFailedSources(int result);
     // Reads the written image back and confirms every file that holds what
     // was read from its source; 0 when all were confirmed.
     int Verify();

@@ -19,6 +19,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,12 +34,17 @@ using HostTools::RunHost;
 // The sink of a run that keeps what the worker told it.
 class CRecordingSink : public IProgressBarSink {
 public:
-    void Step(int percent) override { lastPercent = percent; }
+    void Step(int percent) override {
+        lastPercent = percent;
+        if (onStep)
+            onStep(percent);
+    }
     void Start() override { ++starts; }
     void Done(CJobArchListEntry*) override { ++dones; }
     int lastPercent = -1;
     int starts = 0;
     int dones = 0;
+    std::function<void(int)> onStep; // on the worker
 };
 
 // Every file below folder (a Windows path with its trailing backslash), by
@@ -339,6 +345,42 @@ TEST_F(ArchiveRuns, RecordingsTheCodePageCannotNameAreNamedAsNotArchived) {
         DeleteFileA(target.c_str());
         CArchiveManager::GetInstance()->ClearArchivedFiles();
     }
+}
+
+// A recording that goes after the walk, before the writer reaches it, leaves
+// only itself out of an ISO run: the image holds the rest, only those are
+// deleted, and the run names the one it left out, with why, in its message
+// and in the job's report.
+TEST_F(ArchiveRuns, AnIsoSourceThatGoesMidRunLeavesOnlyItselfOut) {
+    const std::string victim = std::prev(m_before.end())->first;
+    theApp.m_prompts.clear();
+    bool removed = false;
+    // The first step comes once the source is walked.
+    m_sink.onStep = [&](int) {
+        if (!removed)
+            removed = ::DeleteFileA(victim.c_str()) != FALSE;
+    };
+    const std::string target = m_temp.File("midrun.iso");
+    const SArchiveProgress progress = Run(kArchiveIso, kStructureNone, kMediaDelete, target);
+    m_sink.onStep = nullptr;
+    ASSERT_TRUE(removed);
+
+    EXPECT_EQ(int(m_before.size()), progress.handed);
+    EXPECT_EQ(int(m_before.size()) - 1, progress.archived);
+    const std::map<std::string, std::string> archived = Extract(kArchiveIso, target);
+    EXPECT_EQ(m_before.size() - 1, archived.size());
+    ASSERT_EQ(1u, theApp.m_prompts.size());
+    const std::string& message = theApp.m_prompts[0];
+    EXPECT_NE(std::string::npos, message.find("1 recording(s) not archived")) << message;
+    EXPECT_NE(std::string::npos, message.find("\n" + victim + " - it was removed during the run"))
+        << message;
+    ASSERT_EQ(1u, m_lastJob.GetSkippedFiles().size());
+    EXPECT_EQ(victim, std::string(m_lastJob.GetSkippedFiles()[0]));
+    // Every other original went, and each is in the image.
+    m_before.erase(victim);
+    int treated = 0;
+    ExpectTreatedOriginalsArchived(archived, &treated);
+    EXPECT_EQ(int(m_before.size()), treated);
 }
 
 // A thousand recordings in one folder to each type: all of them archived,

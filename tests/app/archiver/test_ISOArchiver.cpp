@@ -4,9 +4,10 @@
 // Holds: subfolders and their image directories (cleaned, nothing outside the
 // root); same names from different folders; the size limit, also past 4 GiB;
 // two jobs in a row; a job without files; an existing target with and without
-// the replace flag; writes that fail (unwritable target, vanished source, full
-// file system); a failed add; a source that changes after it was taken, and an
-// image changed before it is read back; stop.
+// the replace flag; writes that fail (unwritable target, full file system);
+// sources that went before the write, left out of an image of the others; a
+// failed add; a source that changes after it was taken, and an image changed
+// before it is read back; stop.
 #include "native/gtest.h"
 
 #include "tests/support/AnsweringApp.h"
@@ -21,6 +22,7 @@
 #include "app/archiver/ISOImageReader.h"
 #include "iso/IsoErrors.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -336,31 +338,64 @@ TEST_F(ISOArchiverTest, AFailedWriteConfirmsNothingAndLeavesNoFile) {
     struct SCase {
         const char* what;
         std::string target;
-        bool removeSource; // b.zel vanishes after it was taken
         int code;
     };
     const SCase cases[] = {
-        {"missing folder", m_temp.File("missing\\x.iso"), false, kIsoErrOpenForWriting},
-        {"a file on the way", m_temp.File("plain.txt\\x.iso"), false, kIsoErrOpenForWriting},
-        {"vanished source", m_temp.File("x.iso"), true, kIsoErrOpenForReading},
+        {"missing folder", m_temp.File("missing\\x.iso"), kIsoErrOpenForWriting},
+        {"a file on the way", m_temp.File("plain.txt\\x.iso"), kIsoErrOpenForWriting},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
         theApp.m_prompts.clear();
-        MakeSources({{"b.zel", 4000}});
         const std::vector<std::string> before = FolderNames(m_temp.Path());
         CISOArchiver archiver(RecordPercent);
         ASSERT_EQ(0, archiver.AddFile(c.target.c_str(), Source("a.zel").c_str(), "", 0));
         ASSERT_EQ(0, archiver.AddFile(c.target.c_str(), Source("b.zel").c_str(), "", 0));
-        if (c.removeSource) {
-            ASSERT_TRUE(DeleteFileA(Source("b.zel").c_str()));
-        }
         EXPECT_EQ(-1, archiver.Archive());
         EXPECT_TRUE(archiver.GetConfirmed().empty());
         EXPECT_EQ(std::vector<std::string>{IsoErrorText(c.code)}, theApp.m_prompts);
         EXPECT_FALSE(FileExists(c.target));
         EXPECT_EQ(before, FolderNames(m_temp.Path()));
     }
+}
+
+// Sources that went after they were taken (before the writer reached them,
+// the first, one in the middle and the last of a folder) stop the writer at
+// them: the image is written again without them, holds the others, and the
+// archiver names them as gone. All of them gone: no image.
+TEST_F(ISOArchiverTest, SourcesThatWentBeforeTheWriteAreLeftOutAndTheRestWritten) {
+    MakeSources({{"a.zel", 3000}, {"b.zel", 4000}, {"c.zel", 5000}, {"d.zel", 6000}});
+    const std::string image = m_temp.File("x.iso");
+    CISOArchiver archiver(RecordPercent);
+    for (const char* name : {"a.zel", "b.zel", "c.zel", "d.zel"})
+        ASSERT_EQ(0, archiver.AddFile(image.c_str(), Source(name).c_str(), "calls", 0));
+    const std::string c = ReadWholeFile(Source("c.zel"));
+    for (const char* name : {"a.zel", "b.zel", "d.zel"})
+        ASSERT_TRUE(DeleteFileA(Source(name).c_str()));
+    theApp.m_prompts.clear();
+    EXPECT_EQ(0, archiver.Archive());
+    EXPECT_EQ(std::vector<std::string>{Source("c.zel")}, Strings(archiver.GetConfirmed()));
+    std::vector<std::string> gone;
+    for (const SArchiveLeftOut& left : archiver.GetLeftOut()) {
+        EXPECT_EQ(ArchiveLeftOut::kGone, left.why) << left.source;
+        gone.emplace_back(left.source);
+    }
+    std::sort(gone.begin(), gone.end());
+    EXPECT_EQ((std::vector<std::string>{Source("a.zel"), Source("b.zel"), Source("d.zel")}), gone);
+    EXPECT_TRUE(theApp.m_prompts.empty()) << theApp.m_prompts.front();
+    std::vector<std::string> names;
+    ASSERT_TRUE(HostTools::BsdtarNames(image, &names));
+    EXPECT_EQ((std::vector<std::string>{".", "calls", "calls/c.zel"}), names);
+    EXPECT_EQ(c, ReadWholeFile(Source("c.zel")));
+
+    archiver.Reset();
+    const std::string none = m_temp.File("none.iso");
+    ASSERT_EQ(0, archiver.AddFile(none.c_str(), Source("c.zel").c_str(), "", 0));
+    ASSERT_TRUE(DeleteFileA(Source("c.zel").c_str()));
+    EXPECT_EQ(0, archiver.Archive());
+    EXPECT_TRUE(archiver.GetConfirmed().empty());
+    ASSERT_EQ(1u, archiver.GetLeftOut().size());
+    EXPECT_FALSE(FileExists(none));
 }
 
 // A file system that fills up while the image is written: -1, nothing
