@@ -44,6 +44,13 @@ bool SourceReadable(const char* path) {
     return file.Open(path, CFile::modeRead | CFile::shareDenyNone) != FALSE;
 }
 
+// Why a source that the archive did not take was left out.
+ArchiveLeftOut WhyNotTaken(const char* path) {
+    if (::GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES)
+        return ArchiveLeftOut::kGone;
+    return SourceReadable(path) ? ArchiveLeftOut::kNotWritten : ArchiveLeftOut::kUnreadable;
+}
+
 // Closes an archive that failed; a second failure while closing changes nothing.
 void CloseAfterFailure(CZipArchive& zip) {
     try {
@@ -267,11 +274,15 @@ void CZIPArchiver::AddEntries(CZipArchive& zip, const std::vector<const SEntry*>
         });
 
         bool taken = false;
-        if (name.IsEmpty())
+        if (name.IsEmpty()) {
             KWTRACE_ERROR(("Archiver: %s left out: every numbered name is taken",
                            entry->source.operator const char*()));
-        else
+            LeaveOut(entry->source, ArchiveLeftOut::kNotWritten);
+        } else {
             taken = AddFromDisk(zip, entry->source, name);
+            if (!taken)
+                LeaveOut(entry->source, WhyNotTaken(entry->source));
+        }
         if (taken) {
             m_size = zip.GetArchiveLength();
             if (IsOverLimit()) {

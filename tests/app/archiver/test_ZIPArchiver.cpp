@@ -1,8 +1,8 @@
 // Tests of CZIPArchiver: archives created and added to, read back by unzip and
 // Python's zipfile; names that clash or would leave the archive; the size
-// limit; sources that cannot be read; targets that are no archive; a stop
-// midway; replacing the archive; a full file system; and a run killed midway,
-// which must leave the old archive as it was.
+// limit; sources that cannot be read, each left out with why; targets that
+// are no archive; a stop midway; replacing the archive; a full file system;
+// and a run killed midway, which must leave the old archive as it was.
 #include "native/gtest.h"
 
 #include "ZIPArchiver.h"
@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 using HostTools::HostQuoted;
@@ -247,6 +248,9 @@ TEST_F(ZIPArchiverTest, AnAddPastTheSizeLimitIsTakenOutAgainAndLaterFilesAreTrie
     archiver.SetSizeLimit(1);
     ASSERT_EQ(0, Run(archiver, {a, b, c}));
     EXPECT_EQ((std::vector<std::string>{a, c}), Confirmed(archiver));
+    ASSERT_EQ(1u, archiver.GetLeftOut().size());
+    EXPECT_EQ(b, std::string(archiver.GetLeftOut()[0].source));
+    EXPECT_EQ(ArchiveLeftOut::kSizeLimit, archiver.GetLeftOut()[0].why);
     EXPECT_EQ(2, archiver.GetCount());
     EXPECT_EQ((std::vector<std::string>{"a.zel", "b.zel", "c.zel"}), ZipNames(m_archive));
     EXPECT_TRUE(EntryHolds(m_archive, "b.zel", oldB));
@@ -299,6 +303,15 @@ TEST_F(ZIPArchiverTest, ASourceThatCannotBeTakenIsLeftOutAndTheRunGoesOn) {
     lock.Close();
     ASSERT_EQ(0, result);
     EXPECT_EQ((std::vector<std::string>{a, d}), Confirmed(archiver));
+    // Each one left out, with why.
+    std::vector<std::pair<std::string, ArchiveLeftOut>> left;
+    for (const SArchiveLeftOut& out : archiver.GetLeftOut())
+        left.emplace_back(std::string(out.source), out.why);
+    EXPECT_EQ(
+        (std::vector<std::pair<std::string, ArchiveLeftOut>>{{locked, ArchiveLeftOut::kUnreadable},
+                                                             {missing, ArchiveLeftOut::kGone},
+                                                             {huge, ArchiveLeftOut::kNotWritten}}),
+        left);
     EXPECT_EQ((std::vector<std::string>{"a.zel", "d.zel"}), ZipNames(m_archive));
     EXPECT_TRUE(ToolsReadArchive(m_archive));
     EXPECT_DOUBLE_EQ(100.0, g_percents.back());
