@@ -6,6 +6,7 @@
 #include "ArchiveFileListEntry.h"
 #include "CrossProcessLock.h"
 #include "SlimLockGuards.h"
+#include "SystemMessage.h"
 
 #include "Common/MarkupText.h"
 #include "Common/OXParser.h"
@@ -48,20 +49,6 @@ std::string OwnText(const COXParserElement* element) {
             text += piece->GetText();
     }
     return text;
-}
-
-CKWString SystemMessage(DWORD error) {
-    char text[512] = "";
-    if (!::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                          error, 0, text, sizeof text, nullptr)) {
-        CKWString code;
-        code.Format("system error %u", static_cast<unsigned>(error));
-        return code;
-    }
-    std::string message(text);
-    while (!message.empty() && strchr(" .\r\n", message.back()))
-        message.pop_back();
-    return CKWString(message.c_str());
 }
 
 bool IsFolder(const char* path) {

@@ -10,6 +10,7 @@
 #include "DiskArchiver.h"
 #include "ISOArchiver.h"
 #include "JobArchListEntry.h"
+#include "SystemMessage.h"
 #include "ZIPArchiver.h"
 
 #include "Common/KWRecordFileHdr.h"
@@ -66,22 +67,6 @@ std::string FoldCase(const char* path) {
     return folded;
 }
 
-// The system's words for a Win32 error, without the line end.
-CKWString ErrorText(DWORD error) {
-    char text[256] = "";
-    CKWString words;
-    if (!::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                          error, 0, text, sizeof text, nullptr)) {
-        words.Format("error %u", static_cast<unsigned>(error));
-        return words;
-    }
-    size_t length = strlen(text);
-    while (length > 0 && strchr("\r\n .", text[length - 1]) != nullptr)
-        text[--length] = '\0';
-    words = text;
-    return words;
-}
-
 // Writes the header alone beside the recording, then puts it in the
 // recording's place: a failure at any step leaves the recording as it was,
 // and failure says why.
@@ -93,7 +78,7 @@ bool StripAudio(const char* path, CKWString& failure) {
         const HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                           nullptr, OPEN_EXISTING, 0, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
-            failure = ErrorText(::GetLastError());
+            failure = SystemMessage(::GetLastError());
         } else {
             ::CloseHandle(file);
             failure = "its header cannot be read (encrypted, or damaged)";
@@ -115,7 +100,7 @@ bool StripAudio(const char* path, CKWString& failure) {
         KWTRACE_ERROR(("Archiver: the audio of %s cannot be removed, error %u", path,
                        static_cast<unsigned>(error)));
         ::DeleteFileA(stripped);
-        failure = ErrorText(error);
+        failure = SystemMessage(error);
         return false;
     }
     KWTRACE(("Archiver: Removed the audio of %s", path));
@@ -706,7 +691,7 @@ std::vector<SUntreatedOriginal> CArchiveManager::ProcessOriginals(CJobArchListEn
                 const DWORD error = ::GetLastError();
                 KWTRACE_ERROR(("Archiver: File %s cannot be deleted, error %u\n", path,
                                static_cast<unsigned>(error)));
-                m_untreated.push_back({path, ErrorText(error)});
+                m_untreated.push_back({path, SystemMessage(error)});
             } else if (::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) {
                 // Wine deletes as the handle closes and reports success even
                 // when the file system then refuses (an immutable folder).
