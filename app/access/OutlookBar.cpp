@@ -19,6 +19,13 @@ const DWORD kTreeStyle = WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES |
 const int kGroupImageWidth = 25;
 const int kGroupImageHeight = 22;
 
+// The bar's own menus route as the panel's trees do (CommandRanges.h).
+constexpr unsigned kShortcutBarCommands[] = {
+    SHB_IDMLARGEICON,   SHB_IDMSMALLICON,  SHB_IDMADDGROUP,  SHB_IDMREMOVEGROUP,
+    SHB_IDMRENAMEGROUP, SHB_IDMREMOVEITEM, SHB_IDMRENAMEITEM};
+static_assert(CommandRanges::AllIn(kShortcutBarCommands, CommandRanges::kShortcutBar),
+              "a command of the shortcut bar's menus lies outside its range");
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(COutlookBar, COXSizeControlBar)

@@ -22,3 +22,17 @@
 
 // The tree of "Edit Predefined Questions".
 #define IDC_PREDEFINED_TREE 3760
+
+#ifndef RC_INVOKED
+#include "CommandRanges.h"
+
+namespace CommandIds {
+inline constexpr unsigned kQuestionTree[] = {ID_EXPORT_QUESTIONS, ID_IMPORT_QUESTIONS,
+                                             ID_NEW_QUESTION_GROUP};
+} // namespace CommandIds
+
+static_assert(CommandRanges::AllIn(CommandIds::kQuestionTree, CommandRanges::kQuestionTree),
+              "a command of the question tree lies outside its range");
+static_assert(CommandRanges::AllDistinct(CommandIds::kQuestionTree),
+              "two commands of the question tree share a number");
+#endif // RC_INVOKED

@@ -26,3 +26,22 @@
 #define IDC_GROUP_COUNT 1254        // "Agents: %d | Selected: %d"
 #define IDD_GROUP_REPORT_NOTES 286
 #define IDC_GROUP_NOTES 1253 // the notes edit
+
+#ifndef RC_INVOKED
+#include "CommandRanges.h"
+
+// The builder's controls numbered from 0x8000, whose clicks go up the owners
+// as commands do when the builder leaves them.
+namespace CommandIds {
+inline constexpr unsigned kReportBuilder[] = {
+    IDC_BUILDER_PATH_LINK, IDC_BUILDER_COVER_PAGE,   IDC_BUILDER_STATISTIC,
+    IDC_BUILDER_CHARTS,    IDC_BUILDER_REPORT_NOTES, IDC_BUILDER_NOTES,
+    IDC_BUILDER_INFO,      IDC_BUILDER_BASIC_GROUP,  IDC_BUILDER_DETAILED_GROUP,
+};
+} // namespace CommandIds
+
+static_assert(CommandRanges::AllIn(CommandIds::kReportBuilder, CommandRanges::kReportBuilder),
+              "a control of the report builder lies outside its range");
+static_assert(CommandRanges::AllDistinct(CommandIds::kReportBuilder),
+              "two controls of the report builder share a number");
+#endif // RC_INVOKED

@@ -67,3 +67,28 @@
 // Child windows of the dialog.
 #define IDC_PREVIEW_TOOLBAR 59392
 #define IDC_PREVIEW_REPORT 33018
+
+#ifndef RC_INVOKED
+#include "CommandRanges.h"
+
+// The toolbar's, the menus' and the report window's numbers; the toolbar's
+// window has the framework's number of a dialog's bar.
+namespace CommandIds {
+inline constexpr unsigned kPreview[] = {
+    ID_PREVIEW_FIND,       ID_PREVIEW_HAND_TOOL,   ID_PREVIEW_ZOOM_TOOL,  ID_PREVIEW_ZOOM_IN,
+    ID_PREVIEW_ZOOM_OUT,   ID_PREVIEW_ZOOM,        ID_PREVIEW_PRINT,      ID_PREVIEW_PRINT_DIRECT,
+    ID_PREVIEW_FIRST_PAGE, ID_PREVIEW_PREV_PAGE,   ID_PREVIEW_NEXT_PAGE,  ID_PREVIEW_LAST_PAGE,
+    ID_PREVIEW_PAGES,      ID_PREVIEW_PAGE_COLOUR, ID_PREVIEW_SAVE,       ID_PREVIEW_MAIL,
+    ID_PREVIEW_CLOSE,      ID_PREVIEW_ZOOM_300,    ID_PREVIEW_ZOOM_200,   ID_PREVIEW_ZOOM_100,
+    ID_PREVIEW_ZOOM_140,   ID_PREVIEW_ZOOM_60,     ID_PREVIEW_ZOOM_40,    ID_PREVIEW_ZOOM_20,
+    ID_PREVIEW_ZOOM_10,    ID_PREVIEW_PAGE_WIDTH,  ID_PREVIEW_TEXT_WIDTH, ID_PREVIEW_CSV,
+    ID_PREVIEW_PDF,        ID_PREVIEW_HTML,        ID_PREVIEW_XLS,        ID_PREVIEW_RTF,
+    IDC_PREVIEW_REPORT,
+};
+} // namespace CommandIds
+
+static_assert(CommandRanges::AllIn(CommandIds::kPreview, CommandRanges::kPreview),
+              "a command of the report preview lies outside its ranges");
+static_assert(CommandRanges::AllDistinct(CommandIds::kPreview),
+              "two commands of the report preview share a number");
+#endif // RC_INVOKED

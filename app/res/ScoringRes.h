@@ -21,9 +21,9 @@
 #define IDR_FORMS_TOOLBAR 247
 #define IDR_FORM_QUESTIONS_TOOLBAR 248
 
-// The question commands of the forms manager, which the question tree's
-// toolbar shares.
-#define ID_NEW_SCORE_FORM 32870
+// The forms manager's commands; the question tree's toolbar shares the
+// question commands.
+#define ID_NEW_SCORE_FORM 32860
 #define ID_NEW_QUESTION 32861
 #define ID_EDIT_QUESTION 32862
 #define ID_ADD_PREDEFINED_QUESTION 32863
@@ -31,3 +31,19 @@
 #define ID_EXPORT_FORMS 32885
 #define ID_IMPORT_FORMS 32886
 #define ID_SET_SCORE_LOCATION 33095
+
+#ifndef RC_INVOKED
+#include "CommandRanges.h"
+
+namespace CommandIds {
+inline constexpr unsigned kScoreForms[] = {
+    ID_NEW_SCORE_FORM,  ID_NEW_QUESTION, ID_EDIT_QUESTION, ID_ADD_PREDEFINED_QUESTION,
+    ID_DELETE_QUESTION, ID_EXPORT_FORMS, ID_IMPORT_FORMS,  ID_SET_SCORE_LOCATION,
+};
+} // namespace CommandIds
+
+static_assert(CommandRanges::AllIn(CommandIds::kScoreForms, CommandRanges::kScoreForms),
+              "a command of the score forms lies outside their ranges");
+static_assert(CommandRanges::AllDistinct(CommandIds::kScoreForms),
+              "two commands of the score forms share a number");
+#endif // RC_INVOKED

@@ -49,22 +49,20 @@
 #define ID_SHELLTREE_EXPLORE 32871
 #define ID_SHELLTREE_CREATE_SHORTCUT_LIST 32872
 
-// Hot-lists tree context menu. Play and Select All have numbers of their own:
-// 33069 is the team report's (routed by the main frame to the list) and 33070
-// the preview's PDF document (routed by the preview, then its owner, the main
-// frame). The menu is built in code, so no stored menu or toolbar names them.
+// Hot-lists tree context menu, in menu order. The menu is built in code, so
+// no stored menu, toolbar or accelerator names these numbers.
 #define ID_HOTLIST_PLAY 33096
 #define ID_HOTLIST_SELECT_ALL 33097
-#define ID_HOTLIST_COPY 33071
-#define ID_HOTLIST_PASTE 33072
-#define ID_HOTLIST_DELETE 33073
-#define ID_HOTLIST_NEW 33074
-#define ID_HOTLIST_RENAME 33075
-#define ID_HOTLIST_CLEAR 33076
-#define ID_HOTLIST_REMOVE_DUPLICATES 33077
-#define ID_HOTLIST_EXPLORE 33078
-#define ID_HOTLIST_CREATE_LIST 33079
-#define ID_HOTLIST_VALIDATE 33080
+#define ID_HOTLIST_COPY 33098
+#define ID_HOTLIST_PASTE 33099
+#define ID_HOTLIST_DELETE 33100
+#define ID_HOTLIST_NEW 33101
+#define ID_HOTLIST_RENAME 33102
+#define ID_HOTLIST_CLEAR 33103
+#define ID_HOTLIST_REMOVE_DUPLICATES 33104
+#define ID_HOTLIST_EXPLORE 33105
+#define ID_HOTLIST_CREATE_LIST 33106
+#define ID_HOTLIST_VALIDATE 33107
 
 // Strings of "Select Directory".
 #define IDS_SELECTDIR_BROWSE_TIP 3320   // the browse button's tooltip
@@ -327,3 +325,114 @@
 #define IDD_HISTORY 213
 #define IDC_HISTORY_LIST 1101
 #define IDC_HISTORY_CLEAR 1100
+
+#ifndef RC_INVOKED
+#include "CommandRanges.h"
+
+// The commands above by the ranges they take (CommandRanges.h). Those with the
+// framework's numbers (Exit, About, Copy, Help, ...) are the framework's.
+namespace CommandIds {
+
+inline constexpr unsigned kFrame[] = {
+    ID_CREATE_LIST,
+    ID_EDIT_REMOVE,
+    ID_EDIT_TRIM,
+    ID_PLAY_HISTORY_AT_START,
+    ID_PLAY_HISTORY_AT_START_NOLIST,
+    ID_VIEW_PLAYER_PANEL,
+    ID_APPEND,
+    ID_SHOW_PLAY_HISTORY,
+    ID_ARCHIVE_SETTINGS,
+    ID_ARCHIVE_LOGS,
+    ID_RUN_SCHEDULED_NOW,
+    ID_FORMS_MANAGER,
+    ID_PLAY,
+    ID_CUSTOM_REPORT,
+    ID_ENCRYPTION,
+    ID_HELP_ARCHIVING,
+    ID_HELP_REPORTS,
+    ID_IMPORT_PHONEBOOK,
+    ID_REPORT_STATISTICS,
+    ID_REPORT_CHARTS,
+    ID_REPORT_SCORES_USER,
+    ID_REPORT_SCORES_CALLER,
+    ID_REPORT_AGENT_SUMMARY,
+    ID_REPORT_ASSESS_USER,
+    ID_REPORT_ASSESS_CALLER,
+    ID_REPORT_TEAM_ASSESS_USER,
+    ID_REPORT_LONGEST_CALLS,
+    ID_SCORE,
+    ID_LIST_PLAY,
+    ID_LIST_COPY,
+    ID_LIST_PASTE,
+    ID_LIST_REMOVE,
+    ID_LIST_TRIM,
+    ID_LIST_DELETE,
+    ID_LIST_SELECT_ALL,
+    ID_LIST_UNMARK,
+    ID_LIST_MARK,
+    ID_ARCHIVE_ZIP,
+    ID_ARCHIVE_DISK,
+    ID_ARCHIVE_ISO,
+    ID_SCORE_PLAY_MODE,
+    ID_EXPORT_WAV_FULL,
+    ID_EXPORT_WAV_BOOKMARK,
+    ID_EXPORT_ZEL_FULL,
+    ID_EXPORT_ZEL_BOOKMARK,
+    ID_EMAIL_WAV_FULL,
+    ID_EMAIL_WAV_BOOKMARK,
+    ID_EMAIL_ZEL_FULL,
+    ID_EMAIL_ZEL_BOOKMARK,
+};
+
+inline constexpr unsigned kPlayer[] = {
+    ID_PLAYER_MARK,         ID_PLAYER_UNMARK,        ID_PLAYER_SEND_ZEL, ID_PLAYER_SEND_WAV,
+    ID_PLAYER_CONVERT_ZEL,  ID_PLAYER_CONVERT_WAV,   ID_PLAYER_DELETE,   ID_PLAYER_EJECT,
+    ID_PLAYER_PAUSE_RESUME, ID_PLAYER_BOOKMARK_STEP,
+};
+
+inline constexpr unsigned kTreeEdit[] = {ID_EDIT_NAME, ID_DELETE_SELECTED};
+
+inline constexpr unsigned kAccessPanel[] = {
+    ID_SHELLTREE_CREATE_LIST,
+    ID_VALIDATE_LINKS,
+    ID_SHORTCUT_CREATE_LIST,
+    ID_SHORTCUT_EXPLORE,
+    ID_SHORTCUT_SELECT_ALL,
+    ID_SHORTCUT_NEW_GROUP,
+    ID_SHORTCUT_NEW_SHORTCUT,
+    ID_SHORTCUT_RENAME,
+    ID_SHORTCUT_CLEAR,
+    ID_SHORTCUT_REMOVE,
+    ID_SHELLTREE_CREATE_RECORDING_LIST,
+    ID_SHELLTREE_ADD_TO_SHORTCUTS,
+    ID_SHELLTREE_EXPLORE,
+    ID_SHELLTREE_CREATE_SHORTCUT_LIST,
+    ID_HOTLIST_PLAY,
+    ID_HOTLIST_SELECT_ALL,
+    ID_HOTLIST_COPY,
+    ID_HOTLIST_PASTE,
+    ID_HOTLIST_DELETE,
+    ID_HOTLIST_NEW,
+    ID_HOTLIST_RENAME,
+    ID_HOTLIST_CLEAR,
+    ID_HOTLIST_REMOVE_DUPLICATES,
+    ID_HOTLIST_EXPLORE,
+    ID_HOTLIST_CREATE_LIST,
+    ID_HOTLIST_VALIDATE,
+};
+
+} // namespace CommandIds
+
+static_assert(CommandRanges::AllIn(CommandIds::kFrame, CommandRanges::kFrame),
+              "a command of the main frame or its lists lies outside their ranges");
+static_assert(CommandRanges::AllIn(CommandIds::kPlayer, CommandRanges::kPlayer),
+              "a command of the Player Panel lies outside its ranges");
+static_assert(CommandRanges::AllIn(CommandIds::kTreeEdit, CommandRanges::kTreeEdit),
+              "a tree's Rename or Delete lies outside their range");
+static_assert(CommandRanges::AllIn(CommandIds::kAccessPanel, CommandRanges::kAccessPanel),
+              "a command of the Access Panel's trees lies outside their ranges");
+static_assert(CommandRanges::AllDistinct(CommandIds::kFrame, CommandIds::kPlayer,
+                                         CommandIds::kTreeEdit, CommandIds::kAccessPanel),
+              "two commands of resource.h share a number");
+#endif // RC_INVOKED

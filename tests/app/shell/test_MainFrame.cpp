@@ -16,6 +16,7 @@
 #include "ProgressWnd.h"
 #include "ScoredFileListEntry.h"
 #include "ScoreFormManager.h"
+#include "ScoringRes.h"
 #include "SearchManager.h"
 #include "ZelDorvaneDoc.h"
 #include "ZelDorvaneView.h"
@@ -701,10 +702,14 @@ TEST_F(MainFrameTest, HidingThePlayerPanelStopsTheCall) {
     EXPECT_FALSE(pEngine->IsPlaying());
 }
 
-// The hot lists' Play and Select All once shared their numbers with the team
-// report and the preview's PDF document. Through the frame's chain, with a list
-// open, each command reaches its own handler: the team report the list's, and
-// the hot lists' commands, which their tree runs itself, none.
+// Commands of other windows that once shared numbers with the frame's or its
+// list's or with one another: the hot lists' menu (Play with the team report,
+// Paste with the longest calls, Clear to Validate with the export menu) and
+// the shell folder tree's Add to Shortcuts with the forms manager's New Score
+// Form. Through the frame's chain, with a list open, each reaches its own
+// handler: the frame's the list's, the others none (their trees run their
+// menus themselves, and the forms manager takes its commands before the
+// frame).
 TEST_F(MainFrameTest, EachCommandReachesItsOwnHandlerThroughTheFrame) {
     CTempFolder temp;
     ASSERT_TRUE(Search({SampleFolder(temp, "calls")}));
@@ -713,21 +718,40 @@ TEST_F(MainFrameTest, EachCommandReachesItsOwnHandlerThroughTheFrame) {
     const struct {
         UINT nID;
         const char* what;
-        CCmdTarget* pTarget; // null: no handler
+        CCmdTarget* pCommand; // null: no handler
+        CCmdTarget* pUpdate;  // null: no handler
     } cases[] = {
-        {ID_REPORT_TEAM_ASSESS_USER, "Team Reports > Assessments by User ID", pView},
-        {ID_HOTLIST_PLAY, "the hot lists' Play", nullptr},
-        {ID_HOTLIST_SELECT_ALL, "the hot lists' Select All", nullptr},
+        {ID_REPORT_STATISTICS, "Collective Reports > Statistics", pView, pView},
+        {ID_REPORT_TEAM_ASSESS_USER, "Team Reports > Assessments by User ID", pView, pView},
+        {ID_REPORT_LONGEST_CALLS, "Longest Calls Rec List", pView, pView},
+        {ID_EXPORT_WAV_FULL, "Export to WAV > Export Full Record", pView, nullptr},
+        {ID_EMAIL_WAV_FULL, "E-mail as WAV > E-mail a Full Record", pView, nullptr},
+        {ID_HOTLIST_PLAY, "the hot lists' Play", nullptr, nullptr},
+        {ID_HOTLIST_SELECT_ALL, "the hot lists' Select All", nullptr, nullptr},
+        {ID_HOTLIST_COPY, "the hot lists' Copy", nullptr, nullptr},
+        {ID_HOTLIST_PASTE, "the hot lists' Paste", nullptr, nullptr},
+        {ID_HOTLIST_DELETE, "the hot lists' Delete", nullptr, nullptr},
+        {ID_HOTLIST_NEW, "the hot lists' New", nullptr, nullptr},
+        {ID_HOTLIST_RENAME, "the hot lists' Rename", nullptr, nullptr},
+        {ID_HOTLIST_CLEAR, "the hot lists' Clear", nullptr, nullptr},
+        {ID_HOTLIST_REMOVE_DUPLICATES, "the hot lists' Remove Duplicates", nullptr, nullptr},
+        {ID_HOTLIST_EXPLORE, "the hot lists' Explore", nullptr, nullptr},
+        {ID_HOTLIST_CREATE_LIST, "the hot lists' Create Recording List", nullptr, nullptr},
+        {ID_HOTLIST_VALIDATE, "the hot lists' Validate", nullptr, nullptr},
+        {ID_SHELLTREE_ADD_TO_SHORTCUTS, "the shell folder tree's Add to Shortcuts", nullptr,
+         nullptr},
+        {ID_NEW_SCORE_FORM, "the forms manager's New Score Form", nullptr, nullptr},
     };
     CCmdTarget* pFrame = m_pFrame;
     for (const auto& c : cases) {
         for (UINT nCode :
              {static_cast<UINT>(CN_COMMAND), static_cast<UINT>(CN_UPDATE_COMMAND_UI)}) {
+            CCmdTarget* pTarget = nCode == CN_COMMAND ? c.pCommand : c.pUpdate;
             AFX_CMDHANDLERINFO info = {nullptr, nullptr};
-            EXPECT_EQ(c.pTarget != nullptr,
+            EXPECT_EQ(pTarget != nullptr,
                       pFrame->OnCmdMsg(c.nID, static_cast<int>(nCode), nullptr, &info) != FALSE)
                 << c.what << ", code " << nCode;
-            EXPECT_EQ(c.pTarget, info.pTarget) << c.what << ", code " << nCode;
+            EXPECT_EQ(pTarget, info.pTarget) << c.what << ", code " << nCode;
         }
     }
 }
