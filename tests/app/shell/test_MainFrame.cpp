@@ -14,6 +14,7 @@
 #include "MainFrm.h"
 #include "PlayerForm.h"
 #include "ProgressWnd.h"
+#include "ReportPreviewRes.h"
 #include "ScoredFileListEntry.h"
 #include "ScoreFormManager.h"
 #include "ScoringRes.h"
@@ -703,13 +704,14 @@ TEST_F(MainFrameTest, HidingThePlayerPanelStopsTheCall) {
 }
 
 // Commands of other windows that once shared numbers with the frame's or its
-// list's or with one another: the hot lists' menu (Play with the team report,
-// Paste with the longest calls, Clear to Validate with the export menu) and
-// the shell folder tree's Add to Shortcuts with the forms manager's New Score
-// Form. Through the frame's chain, with a list open, each reaches its own
-// handler: the frame's the list's, the others none (their trees run their
-// menus themselves, and the forms manager takes its commands before the
-// frame).
+// list's: the hot lists' menu (Play with the team report, Paste with the
+// longest calls, Clear to Validate with the export menu), the shell folder
+// tree's Add to Shortcuts with the forms manager's New Score Form, and the
+// preview's mouse tools, page colour, close and pages inside the list's range
+// of report handlers. Through the frame's chain, with a list open, each
+// reaches its own handler: the frame's the list's, the others none (their
+// trees run their menus themselves, and the forms manager and the preview
+// take their commands before the frame).
 TEST_F(MainFrameTest, EachCommandReachesItsOwnHandlerThroughTheFrame) {
     CTempFolder temp;
     ASSERT_TRUE(Search({SampleFolder(temp, "calls")}));
@@ -741,6 +743,11 @@ TEST_F(MainFrameTest, EachCommandReachesItsOwnHandlerThroughTheFrame) {
         {ID_SHELLTREE_ADD_TO_SHORTCUTS, "the shell folder tree's Add to Shortcuts", nullptr,
          nullptr},
         {ID_NEW_SCORE_FORM, "the forms manager's New Score Form", nullptr, nullptr},
+        {ID_PREVIEW_ZOOM_TOOL, "the preview's zoom tool", nullptr, nullptr},
+        {ID_PREVIEW_HAND_TOOL, "the preview's hand tool", nullptr, nullptr},
+        {ID_PREVIEW_PAGE_COLOUR, "the preview's page colour", nullptr, nullptr},
+        {ID_PREVIEW_CLOSE, "the preview's close button", nullptr, nullptr},
+        {ID_PREVIEW_PAGES, "the preview's pages button", nullptr, nullptr},
     };
     CCmdTarget* pFrame = m_pFrame;
     for (const auto& c : cases) {
