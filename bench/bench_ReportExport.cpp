@@ -13,6 +13,7 @@
 // the ratios ours / Calc. Run through scripts/bench.sh.
 #include "native/benchmark.h"
 
+#include "app/reports/ReportKinds.h"
 #include "reports/CsvExport.h"
 #include "reports/Histogram.h"
 #include "reports/HtmlConvertDescriptor.h"
@@ -44,7 +45,6 @@
 namespace {
 
 const int kCalls = 10000;
-const int kStatisticsTable = 101;
 const int kLengthChart = 2006;
 const int kHourChart = 2005;
 // Extra copies of the table in Calc's second run: at most kMaxCopies.
@@ -93,14 +93,14 @@ std::vector<std::string> RowCells(int call) {
 void FillStore() {
     CReportDataStore& store = GetReportDataStore();
     store.Clear();
-    store.AddTable(kStatisticsTable);
+    store.AddTable(kStatisticsTableId);
     for (const SColumn& column : kColumns)
-        store.AddColumn(kStatisticsTable, column.id);
+        store.AddColumn(kStatisticsTableId, column.id);
     for (int call = 0; call < kCalls; ++call) {
         const std::vector<std::string> cells = RowCells(call);
         for (size_t i = 0; i < cells.size(); ++i)
-            store.SetCell(kStatisticsTable, kColumns[i].id, cells[i]);
-        store.AddRow(kStatisticsTable);
+            store.SetCell(kStatisticsTableId, kColumns[i].id, cells[i]);
+        store.AddRow(kStatisticsTableId);
     }
     CSeries lengths;
     for (int bucket = 11; bucket >= 0; --bucket)
@@ -164,7 +164,7 @@ CRPTTable* StatisticsTable() {
     }
     auto* table = new CRPTTable;
     table->SetLayout(layout);
-    table->SetTableId(kStatisticsTable);
+    table->SetTableId(kStatisticsTableId);
     table->AddConverter(kExportPdf, new CConverTable2Pdf);
     table->AddConverter(kExportXls, new CConvertTable2Xls);
     table->AddConverter(kExportHtml, new CConvertTable2Html);
@@ -210,7 +210,7 @@ std::function<bool()> Register(CReportModel& model, int format, const std::strin
     const std::string folder = g_folder.substr(0, g_folder.size() - 1);
     switch (format) {
     case kExportPdf: {
-        auto* pdf = new CPdfConvertDescriptor;
+        auto* pdf = new CPdfConvertDescriptor(ReportKindOf(kReportStatistics));
         model.SetConvertDescriptor(format, new CSpecConvertDscr<CPdfConvertDescriptor>(pdf));
         pdf->SetImageFolder(folder);
         return [=] { return pdf->Open(path); };
@@ -221,7 +221,7 @@ std::function<bool()> Register(CReportModel& model, int format, const std::strin
         return [=] { return xls->Open(path); };
     }
     case kExportHtml: {
-        auto* html = new CHtmlConvertDescriptor;
+        auto* html = new CHtmlConvertDescriptor(ReportKindOf(kReportStatistics));
         model.SetConvertDescriptor(format, new CSpecConvertDscr<CHtmlConvertDescriptor>(html));
         html->SetFolder(folder);
         return [=] { return html->Open(path, "ours"); };
@@ -232,7 +232,7 @@ std::function<bool()> Register(CReportModel& model, int format, const std::strin
         return [=] { return csv->Open(path); };
     }
     default: {
-        auto* rtf = new CRtfConvertDescriptor(1, nullptr);
+        auto* rtf = new CRtfConvertDescriptor(ReportKindOf(kReportStatistics), nullptr);
         model.SetConvertDescriptor(format, new CSpecConvertDscr<CRtfConvertDescriptor>(rtf));
         return [=] { return rtf->Open(path, folder) != 0; };
     }

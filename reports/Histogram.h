@@ -47,6 +47,7 @@ public:
     void AddText(int x, int y, const std::string& text, int fontSize, const std::string& fontFace,
                  int flowing);
 
+    int GetDataKey() const { return m_dataKey; }
     std::string GetTitle() const { return m_title; }
     CRect GetRect() const { return m_rect; }
     int GetPageCount() const { return static_cast<int>(m_pages.size()); }

@@ -49,7 +49,7 @@ std::string Quoted(const char* attribute, const std::string& value) {
 
 } // namespace
 
-CHtmlConvertDescriptor::CHtmlConvertDescriptor() {
+CHtmlConvertDescriptor::CHtmlConvertDescriptor(const SReportKind& kind) : m_kind(kind) {
     m_statisticsClasses.push_back("csE62A248D");
     m_statisticsClasses.insert(m_statisticsClasses.end(), 11, "csE626248C");
     m_shadedClasses = {"cs63A923F8", "cs632D23F1", "cs632123F1", "cs632123F1", "cs632123F1",
@@ -164,8 +164,6 @@ void CHtmlConvertDescriptor::ReportFailure(const std::string& error) {
 }
 
 void CHtmlConvertDescriptor::ClearHeaderFlags() {
-    salesHeaderDone = false;
-    serviceHeaderDone = false;
     trendHeaderDone = false;
 }
 

@@ -1,10 +1,12 @@
 // HtmlConvertDescriptor.h: CHtmlConvertDescriptor, the HTML page of one export
-// run: the open page file, the state the HTML converters share within a run,
-// the tag writers they assemble the page from, the fixed style sheets and the
-// navigation script that opens linked recordings.
+// run: the report's kind, which gives the tables their layouts and the charts
+// their places, the open page file, the state the HTML converters share
+// within a run, the tag writers they assemble the page from, the fixed style
+// sheets and the navigation script that opens linked recordings.
 #pragma once
 
 #include "ExportFile.h"
+#include "ReportKind.h"
 
 #include <set>
 #include <string>
@@ -27,10 +29,14 @@ struct SHtmlTextState {
 
 class CHtmlConvertDescriptor {
 public:
-    CHtmlConvertDescriptor();
+    // Keeps a copy of the kind; without one every table takes the plain
+    // layout and every chart stands on its own.
+    explicit CHtmlConvertDescriptor(const SReportKind& kind = SReportKind());
     virtual ~CHtmlConvertDescriptor();
     CHtmlConvertDescriptor(const CHtmlConvertDescriptor&) = delete;
     CHtmlConvertDescriptor& operator=(const CHtmlConvertDescriptor&) = delete;
+
+    const SReportKind& GetKind() const { return m_kind; }
 
     // Folder of the page: the chosen file's folder when saving, the temporary
     // folder when mailing; the chart images are written below it.
@@ -76,8 +82,6 @@ public:
     int GetShadeCountdown() const { return m_shadeCountdown; }
     void SetShadeCountdown(int rows) { m_shadeCountdown = rows; }
     SHtmlTextState& GetTextState() { return m_textState; }
-    bool salesHeaderDone = false;
-    bool serviceHeaderDone = false;
     bool trendHeaderDone = false;
     void ClearHeaderFlags();
 
@@ -138,6 +142,7 @@ private:
     void ResetRunState();
     void DeleteRunFiles();
 
+    SReportKind m_kind;
     std::vector<std::string> m_attachments;
     int m_mailMode = 0;
     int m_textRowLimit = 20;

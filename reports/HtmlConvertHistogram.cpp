@@ -3,7 +3,6 @@
 
 #include <windows.h>
 
-#include "ChartGrid.h"
 #include "Histogram.h"
 #include "HtmlConvertDescriptor.h"
 #include "HtmlConvertText.h"
@@ -87,7 +86,7 @@ int ConvertHistogram2Html::Convert(CComponent* component, CConvertDescriptor* de
     const CRect rect = chart->GetRect();
     const int width = rect.Width();
     const int height = rect.Height();
-    const SChartGridPlace place = ChartGridPlace(title);
+    const SChartGridPlace place = page->GetKind().GridPlaceOf(chart->GetDataKey());
     if (!place.inGrid || place.IsFirst())
         page->WriteGapRow(30);
     if (place.IsFirst()) {

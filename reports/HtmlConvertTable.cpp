@@ -1,8 +1,7 @@
-// HtmlConvertTable.cpp: the HTML table converter. A table's kind comes from
-// the table id its report builder gave it; a table without a known id is
-// recognised by its title cell, compared whole, so that no user text inside a
-// title (an agent's name, a form title) can choose another layout. Every fixed
-// layout reads the header cells it names only where the table has them.
+// HtmlConvertTable.cpp: the HTML table converter. A table's layout is the one
+// the report's kind gives its table id, never one its texts could choose (an
+// agent's name or a form's title stands in a title cell). Every fixed layout
+// reads the header cells it names only where the table has them.
 #include "HtmlConvertTable.h"
 
 #include "HtmlConvertDescriptor.h"
@@ -11,42 +10,7 @@
 
 namespace {
 
-enum ETableKind { kUnknown, kSample, kTrend, kScore, kGroup, kCalls, kStatistics };
-
 using CCells = std::vector<SCellFormat>;
-
-// Table ids of the report builders.
-ETableKind KindOfTableId(int id) {
-    switch (id) {
-    case 100:
-        return kCalls;
-    case 101:
-        return kStatistics;
-    case 102:
-    case 103:
-        return kScore;
-    case 106:
-        return kTrend;
-    case 107:
-        return kGroup;
-    default:
-        return kUnknown;
-    }
-}
-
-ETableKind KindOfTitle(const std::string& title) {
-    if (title == "Trend Report")
-        return kTrend;
-    if (title == "Call Score Results by Caller ID" || title == "Call Score Results by Agent")
-        return kScore;
-    if (title == "This group report is comprised of the following Agent(s)")
-        return kGroup;
-    if (title == "CALLS")
-        return kCalls;
-    if (title == "STATISTICS")
-        return kStatistics;
-    return kUnknown;
-}
 
 int Width(const SCellFormat& cell) {
     return cell.rect.right - cell.rect.left;
@@ -127,7 +91,7 @@ public:
     void RowStart(int height) { m_page.Write("<tr height=\"" + std::to_string(height) + "\">"); }
     void RowEnd() { m_page.WriteLine("</tr>"); }
 
-    void Sample() {
+    void Plain() {
         m_page.Write(
             "<tr valign=\"Top\"><td width=\"0\" height=\"67\"></td><td colspan=\"3\"><table "
             "border=\"0\" cellspacing=\"0\" cellpadding=\"0\" height=\"67\">");
@@ -275,8 +239,8 @@ void BodyCell(CHtmlConvertDescriptor& page, const SCellFormat& cell, const std::
     page.EndCell();
 }
 
-void WriteSampleBody(CHtmlConvertDescriptor& page, const std::vector<CCells>& rows,
-                     int headerHeight) {
+void WritePlainBody(CHtmlConvertDescriptor& page, const std::vector<CCells>& rows,
+                    int headerHeight) {
     for (const CCells& row : rows) {
         page.WriteRow("top", -1);
         page.WriteSpacerCell(headerHeight);
@@ -447,53 +411,40 @@ int CConvertTable2Html::Convert(CComponent* component, CConvertDescriptor* descr
     EndHtmlTextFrame(*page);
     page->WriteGapRow(30);
 
-    const ETableKind idKind = KindOfTableId(table->GetTableId());
+    const EHtmlTableLayout layout = page->GetKind().htmlTables.Of(table->GetTableId());
     CCells headerCells;
     std::vector<CCells> headerLines;
-    bool kinds[kStatistics + 1] = {};
+    bool written[kHtmlGroupMembers + 1] = {};
     for (const STableRow& row : table->GetHeaderRows()) {
         headerCells.insert(headerCells.end(), row.cells.begin(), row.cells.end());
         AppendLines(row.cells, headerLines);
         if (headerCells.empty())
             continue;
-        const std::string& title = headerCells.front().text;
-        const ETableKind kind = idKind != kUnknown ? idKind : KindOfTitle(title);
         CHeaderWriter header(*page, headerCells);
-        if (idKind == kUnknown && title == "Sample Sales Calls" && !page->salesHeaderDone) {
-            page->WriteOtherTableStyles();
-            header.Sample();
-            page->salesHeaderDone = true;
-            kinds[kSample] = true;
-        } else if (idKind == kUnknown && title == "Sample Customer Service" &&
-                   !page->serviceHeaderDone) {
-            header.Sample();
-            page->serviceHeaderDone = true;
-            kinds[kSample] = true;
-        } else if (kind == kTrend && !page->trendHeaderDone) {
+        if (layout == kHtmlTrendTable && !page->trendHeaderDone) {
             header.Trend();
             page->trendHeaderDone = true;
-            kinds[kTrend] = true;
-        } else if (kind == kScore) {
+            written[kHtmlTrendTable] = true;
+        } else if (layout == kHtmlScoreResults) {
             page->WriteScoreStyles();
             header.Score();
-            kinds[kScore] = true;
-        } else if (kind == kGroup) {
+            written[kHtmlScoreResults] = true;
+        } else if (layout == kHtmlGroupMembers) {
             header.GroupTitle();
-            kinds[kGroup] = true;
-        } else if (kind == kCalls) {
+            written[kHtmlGroupMembers] = true;
+        } else if (layout == kHtmlCallsList) {
             page->WriteNavigationScript();
             page->WriteCallsStyles();
             WriteCallsHeader(*page, headerLines, LongestRowWidth(headerLines));
-            kinds[kCalls] = true;
-        } else if (kind == kStatistics) {
+            written[kHtmlCallsList] = true;
+        } else if (layout == kHtmlStatisticsTable) {
             page->WriteStatisticsStyles();
             header.Statistics();
-            kinds[kStatistics] = true;
+            written[kHtmlStatisticsTable] = true;
         } else {
             page->WriteOtherTableStyles();
-            header.Sample();
-            page->serviceHeaderDone = true;
-            kinds[kSample] = true;
+            header.Plain();
+            written[kHtmlPlainTable] = true;
         }
     }
 
@@ -523,18 +474,18 @@ int CConvertTable2Html::Convert(CComponent* component, CConvertDescriptor* descr
     if (!headerCells.empty()) {
         const SCellFormat& first = headerCells.front();
         const int headerHeight = Height(first);
-        if (kinds[kSample])
-            WriteSampleBody(*page, rows, headerHeight);
-        if (kinds[kTrend])
+        if (written[kHtmlPlainTable])
+            WritePlainBody(*page, rows, headerHeight);
+        if (written[kHtmlTrendTable])
             WriteTrendBody(*page, rows, headerHeight);
-        if (kinds[kGroup])
+        if (written[kHtmlGroupMembers])
             WriteGroupBody(*page, rows, headerHeight);
-        if (kinds[kCalls])
+        if (written[kHtmlCallsList])
             WriteCallsBody(*page, lines, headerHeight, LongestRowWidth(headerLines),
                            AlignmentWord(first.alignment), hasLinks);
-        if (kinds[kScore])
+        if (written[kHtmlScoreResults])
             WriteScoreBody(*page, rows, headerHeight);
-        if (kinds[kStatistics]) {
+        if (written[kHtmlStatisticsTable]) {
             WriteStatisticsBody(*page, rows, headerHeight);
             if (footer != nullptr)
                 WriteStatisticsFooter(*page, Width(first), *footer);

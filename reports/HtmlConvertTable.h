@@ -1,7 +1,7 @@
 // HtmlConvertTable.h: CConvertTable2Html, which writes the part of a report
 // table that one report page holds into the HTML page, in the fixed header
-// and body layout of the table's kind (calls list, statistics, score results,
-// trend, group members, or the general layout of every other table).
+// and body layout that the report's kind gives the table (EHtmlTableLayout,
+// ReportKind.h).
 #pragma once
 
 #include "Converter.h"

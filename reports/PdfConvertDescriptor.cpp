@@ -5,7 +5,7 @@
 
 #include "PdfLoader.h"
 
-CPdfConvertDescriptor::CPdfConvertDescriptor() = default;
+CPdfConvertDescriptor::CPdfConvertDescriptor(const SReportKind& kind) : m_kind(kind) {}
 
 CPdfConvertDescriptor::~CPdfConvertDescriptor() = default;
 

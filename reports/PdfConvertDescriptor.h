@@ -1,9 +1,11 @@
 // PdfConvertDescriptor.h: CPdfConvertDescriptor, the PDF output of one report:
-// the target file, the document being drawn, the report pages the converters
-// last drew on in the run, and how the export run ended.
+// the report's kind, whose grid of charts shares a page, the target file, the
+// document being drawn, the report pages the converters last drew on in the
+// run, and how the export run ended.
 #pragma once
 
 #include "ExportFile.h"
+#include "ReportKind.h"
 
 #include <memory>
 #include <string>
@@ -12,11 +14,14 @@ class CPdfLoader;
 
 class CPdfConvertDescriptor {
 public:
-    CPdfConvertDescriptor();
+    // Keeps a copy of the kind; without one every chart stands on its own.
+    explicit CPdfConvertDescriptor(const SReportKind& kind = SReportKind());
     // An export still open is abandoned: the file saved at the path stays.
     virtual ~CPdfConvertDescriptor();
     CPdfConvertDescriptor(const CPdfConvertDescriptor&) = delete;
     CPdfConvertDescriptor& operator=(const CPdfConvertDescriptor&) = delete;
+
+    const SReportKind& GetKind() const { return m_kind; }
 
     // The folder through which the chart converter passes its images, each
     // under a name of its own and deleted at once; empty (as it starts): the
@@ -59,6 +64,7 @@ public:
     void SetLastChartPage(int page) { m_lastChartPage = page; }
 
 private:
+    SReportKind m_kind;
     std::string m_path;
     std::string m_imageFolder;
     int m_lastTextPage = -1;

@@ -4,7 +4,6 @@
 #include "PdfConverters.h"
 
 #include "PdfLoader.h"
-#include "ChartGrid.h"
 #include "Histogram.h"
 #include "Line.h"
 #include "PdfConvertDescriptor.h"
@@ -111,7 +110,7 @@ int CConvertHistogram2Pdf::Convert(CComponent* component, CConvertDescriptor* de
                                                                    : pdf->GetImageFolder()) +
                                   ".");
         // The grid's charts share one page, which the last of them finishes.
-        const SChartGridPlace place = ChartGridPlace(chart->GetTitle());
+        const SChartGridPlace place = pdf->GetKind().GridPlaceOf(chart->GetDataKey());
         document.AddChartImage(jpeg, newPage, chart->GetRect(), Margins(context), context.pageWidth,
                                place.inGrid && !place.IsLast(), place.inGrid);
         pdf->SetLastChartPage(context.pageNumber);

@@ -1,6 +1,5 @@
 // RtfChartConverter.cpp: charts in the RTF document, each a picture in a table
 // cell: a JPEG of the chart's bitmap page, or the chart rendered again as PNG.
-#include "ChartGrid.h"
 #include "Exception.h"
 #include "File.h"
 #include "Histogram.h"
@@ -52,8 +51,8 @@ std::string PngOfChart(const CHistogram& chart) {
 // One picture in one table cell of the given width and row height; the
 // picture is shown at its own size, reduced to fit the cell. Nothing for a
 // chart that gave no image.
-std::string PictureRow(const std::string& image, int rowHeight, int cellRight, const char* cellFont,
-                       size_t hexBlock) {
+std::string PictureRow(const std::string& image, int rowHeight, int cellRight,
+                       const std::string& cellFont, size_t hexBlock) {
     const std::string picture = RtfPictureStart(image, cellRight - 240, rowHeight - 240);
     if (picture.empty())
         return std::string();
@@ -61,12 +60,27 @@ std::string PictureRow(const std::string& image, int rowHeight, int cellRight, c
            RtfPictureHex(image, hexBlock) + "}\\cell}" + kRtfRowEnd;
 }
 
-// The agent summary's four small charts stand two in a row; the first of a
-// pair opens the row and the second completes it.
-std::string SummaryChart(const CHistogram& chart, const std::string& image,
-                         const SConvertContext& context) {
+// The picture in a row of its own, in the layout's size, colour and font.
+std::string AlonePicture(const std::string& image, const SRtfChartLayout& layout) {
+    const std::string cellFont = "{\\cf" + std::to_string(layout.colour) + " \\f" +
+                                 std::to_string(layout.font) + "\\fs20 \\qc ";
+    return PictureRow(image, layout.landscape ? 10800 : 14400, layout.landscape ? 14400 : 10800,
+                      cellFont, layout.hexInBlocks ? kJpegReadBlock : 0);
+}
+
+// The picture of the chart's part that the layout asks for.
+std::string PictureOf(const CHistogram& chart, const CRtfConvertDescriptor& rtf,
+                      const SRtfChartLayout& layout, int part) {
+    return layout.picture == SRtfChartLayout::kRenderedPicture ? PngOfChart(chart)
+                                                               : JpegOfPart(chart, rtf, part);
+}
+
+// The charts of the grid stand two in a row; the first of a pair opens the
+// row and the second completes it. Every other chart stands alone, and the
+// report's last chart is followed by the charts' closing row.
+std::string GridChart(const SChartGridPlace& place, const std::string& image,
+                      const SRtfChartLayout& layout, const SConvertContext& context) {
     std::string text;
-    const SChartGridPlace place = ChartGridPlace(chart.GetTitle());
     if (place.inGrid) {
         const bool second = place.column == 1;
         if (!second || OpenRtfRow() != kRtfChartRowOpen) {
@@ -80,7 +94,7 @@ std::string SummaryChart(const CHistogram& chart, const std::string& image,
         else
             SetOpenRtfRow(kRtfChartRowOpen, "\\cell\\row\n\n");
     } else {
-        text += CloseOpenRtfRow() + PictureRow(image, 14400, 10800, "{\\cf0 \\f1\\fs20 \\qc ", 0);
+        text += CloseOpenRtfRow() + AlonePicture(image, layout);
     }
     if (context.last == 1) {
         // The end row of the charts.
@@ -97,31 +111,13 @@ int CConvertHistogram2Rtf::Convert(CComponent* component, CConvertDescriptor* de
     auto* chart = dynamic_cast<CHistogram*>(component);
     if (rtf == nullptr || !rtf->IsOpen() || chart == nullptr)
         return 0;
-    const int kind = rtf->GetReportKind();
-    if (kind < kRtfCustom || kind > kRtfTeam)
-        return 0;
-    const bool grid = (kind == kRtfScoresByCaller || kind == kRtfAgentSummary) &&
-                      ChartGridPlace(chart->GetTitle()).inGrid;
-    return RunRtfCall(*rtf, RtfHeaderOfKind(kind, false), context, grid, [&](bool) {
-        switch (kind) {
-        case kRtfCustom:
-            return PictureRow(JpegOfPart(*chart, *rtf, context.part), 14400, 10800,
-                              "{\\cf0 \\f1\\fs20 \\qc ", kJpegReadBlock);
-        case kRtfCharts:
-            return PictureRow(JpegOfPart(*chart, *rtf, context.part), 14400, 10800,
-                              "{\\cf0 \\f0\\fs20 \\qc ", 0);
-        case kRtfScoresByUser:
-            return PictureRow(PngOfChart(*chart), 10800, 14400, "{\\cf0 \\f0\\fs20 \\qc ", 0);
-        case kRtfScoresByCaller:
-        case kRtfAgentSummary:
-            return SummaryChart(*chart, JpegOfPart(*chart, *rtf, context.part), context);
-        case kRtfAssessmentsByUser:
-            return PictureRow(PngOfChart(*chart), 14400, 10800, "{\\cf4 \\f1\\fs20 \\qc ", 0);
-        case kRtfTeam:
-            return PictureRow(JpegOfPart(*chart, *rtf, context.part), 14400, 10800,
-                              "{\\cf4 \\f1\\fs20 \\qc ", kJpegReadBlock);
-        default:
+    const SRtfChartLayout& layout = rtf->GetKind().rtfCharts;
+    const SChartGridPlace place = rtf->GetKind().GridPlaceOf(chart->GetDataKey());
+    const bool grid = layout.grid && place.inGrid;
+    return RunRtfCall(*rtf, rtf->GetKind().rtfHeader, context, grid, [&](bool) {
+        if (layout.picture == SRtfChartLayout::kNoPicture)
             return std::string();
-        }
+        const std::string image = PictureOf(*chart, *rtf, layout, context.part);
+        return layout.grid ? GridChart(place, image, layout, context) : AlonePicture(image, layout);
     });
 }

@@ -3,8 +3,8 @@
 
 #include "RtfConverters.h"
 
-CRtfConvertDescriptor::CRtfConvertDescriptor(int reportKind, const SReportParams* params)
-    : m_reportKind(reportKind),
+CRtfConvertDescriptor::CRtfConvertDescriptor(const SReportKind& kind, const SReportParams* params)
+    : m_kind(kind),
       m_params(params != nullptr ? std::make_unique<SReportParams>(*params) : nullptr) {}
 
 CRtfConvertDescriptor::~CRtfConvertDescriptor() = default;

@@ -1,9 +1,10 @@
 // RtfConvertDescriptor.h: CRtfConvertDescriptor, the RTF export's output for
 // one report window: the file being written, the folder for chart images, and
-// the report kind and options that choose the document's layout.
+// the report's kind and options, which choose the document's layout.
 #pragma once
 
 #include "ExportFile.h"
+#include "ReportKind.h"
 #include "ReportParams.h"
 
 #include <memory>
@@ -11,8 +12,9 @@
 
 class CRtfConvertDescriptor {
 public:
-    // Keeps a copy of the options; none leaves the descriptor without them.
-    CRtfConvertDescriptor(int reportKind, const SReportParams* params);
+    // Keeps a copy of the kind and of the options; none leaves the descriptor
+    // without options.
+    CRtfConvertDescriptor(const SReportKind& kind, const SReportParams* params);
     ~CRtfConvertDescriptor();
     CRtfConvertDescriptor(const CRtfConvertDescriptor&) = delete;
     CRtfConvertDescriptor& operator=(const CRtfConvertDescriptor&) = delete;
@@ -33,7 +35,7 @@ public:
     // The folder chart images pass through; empty: the temporary folder.
     std::string GetFolder() const { return m_folder; }
     const SReportParams* GetReportParams() const { return m_params.get(); }
-    int GetReportKind() const { return m_reportKind; }
+    const SReportKind& GetKind() const { return m_kind; }
 
     // Ends a run that no converter ended (writes what the document still owes
     // and closes it); true when the run's file is complete at its path.
@@ -45,7 +47,7 @@ public:
 private:
     CExportFile m_file;
     std::string m_folder;
-    int m_reportKind;
+    SReportKind m_kind;
     std::unique_ptr<SReportParams> m_params;
     // Outcome of the last run that ended.
     bool m_result = false;

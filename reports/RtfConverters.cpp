@@ -130,24 +130,6 @@ std::string CoverPart(int id, const std::string& text) {
 
 } // namespace
 
-ERtfHeader RtfHeaderOfKind(int kind, bool table) {
-    switch (kind) {
-    case kRtfCustom:
-        return table ? kRtfCallsListHeader : kRtfCoverHeader;
-    case kRtfStatistics:
-        return kRtfStatisticsHeader;
-    case kRtfCharts:
-        return kRtfChartsHeader;
-    case kRtfScoresByUser:
-    case kRtfScoresByCaller:
-        return kRtfScoresHeader;
-    case kRtfAgentSummary:
-        return kRtfSummaryChartsHeader;
-    default:
-        return kRtfAssessmentHeader;
-    }
-}
-
 ERtfOpenRow OpenRtfRow() {
     return g_rtfRun.openRow;
 }
@@ -192,7 +174,7 @@ void ResetRtfRun() {
 
 void EndRtfRun(CRtfConvertDescriptor& descriptor) {
     if (!g_rtfRun.started) {
-        descriptor.Write(DocumentStart(RtfHeaderOfKind(descriptor.GetReportKind(), false)));
+        descriptor.Write(DocumentStart(descriptor.GetKind().rtfHeader));
     }
     descriptor.Write(CloseOpenRtfRow() + "}\n");
     descriptor.Close();
@@ -205,13 +187,11 @@ int CConvertText2Rtf::Convert(CComponent* component, CConvertDescriptor* descrip
     auto* text = dynamic_cast<CRPTText*>(component);
     if (rtf == nullptr || !rtf->IsOpen() || text == nullptr)
         return 0;
-    const int kind = rtf->GetReportKind();
-    if (kind == kRtfCharts || kind == kRtfAgentSummary || kind < 0 || kind > kRtfTeam)
+    const ERtfTextLayout layout = rtf->GetKind().rtfTexts;
+    if (layout == kRtfTextsDeclined)
         return 0;
-    // Only the custom report's cover is made of texts.
-    return RunRtfCall(*rtf, RtfHeaderOfKind(kind, false), context, kind == kRtfCustom, [&](bool) {
-        if (kind != kRtfCustom)
-            return std::string();
-        return CoverPart(text->GetTextId(), text->GetText());
+    const bool cover = layout == kRtfCoverTexts;
+    return RunRtfCall(*rtf, rtf->GetKind().rtfHeader, context, cover, [&](bool) {
+        return cover ? CoverPart(text->GetTextId(), text->GetText()) : std::string();
     });
 }

@@ -13,14 +13,15 @@ public:
                 const SConvertContext& context) override;
 };
 
-// Tables, in the layout of the report kind.
+// Tables, in the layout the report's kind gives each.
 class CConvertTable2Rtf : public CConverter {
 public:
     int Convert(CComponent* component, CConvertDescriptor* descriptor,
                 const SConvertContext& context) override;
 
 private:
-    // Set: the table's header rows go out with the next part.
+    // Set: the table's header rows go out with the next part (in the layouts
+    // that write them once).
     bool m_firstPart = true;
     // The run in which m_firstPart was last changed; a new run starts set.
     unsigned m_run = 0;

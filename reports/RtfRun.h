@@ -1,6 +1,7 @@
 // RtfRun.h: what the three RTF converters share within one export run: the
-// frame of every call (document start, the writer of the report kind, the end
-// of the run at the report's last placement) and the report kinds' layouts.
+// frame of every call (document start, the writer of the kind's layout, the
+// end of the run at the report's last placement) and the rows that one call
+// leaves open for a later one.
 #pragma once
 
 #include "RtfTemplates.h"
@@ -10,23 +11,6 @@
 
 class CRtfConvertDescriptor;
 struct SConvertContext;
-
-// Report kinds the RTF export knows.
-enum ERtfReportKind {
-    kRtfCustom = 0,
-    kRtfStatistics = 1,
-    kRtfCharts = 2,
-    kRtfScoresByUser = 3,
-    kRtfScoresByCaller = 4,
-    kRtfAgentSummary = 5,
-    kRtfAssessmentsByUser = 6,
-    kRtfAssessmentsByCaller = 7,
-    kRtfTeam = 8,
-};
-
-// The document header of the kind; the custom report's depends on whether its
-// first component is its calls table.
-ERtfHeader RtfHeaderOfKind(int kind, bool table);
 
 // Runs one converter call that was accepted: starts the document when this
 // run has not (with the header right after "{\rtf1"), completes a cover row

@@ -1,7 +1,7 @@
-// RtfTableConverter.cpp: tables in the RTF document, in the layout of the
-// report kind: the custom report's calls list, the statistics table, the score
-// tables built from their geometry, the assessment tables with their trend
-// table and the team's agent list.
+// RtfTableConverter.cpp: tables in the RTF document, in the layout the
+// report's kind gives each: the calls list, the statistics table, the score
+// tables built from their geometry, the assessment tables, the trend table
+// and the group's agent list.
 #include "FileUrl.h"
 #include "RPTTable.h"
 #include "RtfConvertDescriptor.h"
@@ -12,10 +12,6 @@
 #include <vector>
 
 namespace {
-
-// Table ids that choose a layout of their own in the assessment reports.
-const int kTrendTableId = 106;
-const int kMembersTableId = 107;
 
 // The body rows of the part, as every converter must count them.
 std::vector<STableRow> BodyRowsOfPart(const CRPTTable& table, const SConvertContext& context) {
@@ -175,8 +171,8 @@ std::string StatisticsFooter(const STableRow& row) {
     return text;
 }
 
-std::string Statistics(const CRPTTable& table, bool firstPart, const SConvertContext& context) {
-    std::string text = firstPart ? StatisticsHeader() : std::string();
+std::string Statistics(const CRPTTable& table, const SConvertContext& context) {
+    std::string text = StatisticsHeader();
     const std::string body = StatisticsBodyTemplate();
     for (const STableRow& row : BodyRowsOfPart(table, context)) {
         text += FillByPosition(body, row,
@@ -296,14 +292,12 @@ std::string Scores(const CRPTTable& table, bool firstPart, const SConvertContext
 }
 
 // The trend header's first row holds the cells at the top, its second the rest.
-std::string Trend(const CRPTTable& table, bool firstPart, const SConvertContext& context) {
-    std::string text;
-    if (firstPart) {
-        STableRow first;
-        STableRow second;
-        SplitHeader(table, first, second);
-        text += GeometryRows(first.cells, kTrendHeader) + GeometryRows(second.cells, kTrendHeader);
-    }
+std::string Trend(const CRPTTable& table, const SConvertContext& context) {
+    STableRow first;
+    STableRow second;
+    SplitHeader(table, first, second);
+    std::string text =
+        GeometryRows(first.cells, kTrendHeader) + GeometryRows(second.cells, kTrendHeader);
     for (const STableRow& row : BodyRowsOfPart(table, context))
         text += GeometryRows(row.cells, kTrendBody);
     return text;
@@ -335,32 +329,30 @@ std::string AssessmentBody(const STableRow& row) {
            RtfCellText(4, false, 0, 18, 'r', CellText(row, 3)) + kRtfRowEnd;
 }
 
-std::string Assessment(const CRPTTable& table, bool firstPart, const SConvertContext& context) {
-    std::string text = firstPart ? AssessmentHeader(table) : std::string();
+std::string Assessment(const CRPTTable& table, const SConvertContext& context) {
+    std::string text = AssessmentHeader(table);
     for (const STableRow& row : BodyRowsOfPart(table, context))
         text += AssessmentBody(row);
     return text;
 }
 
-// The team's agent list, with the notes beside it when the table has them.
-std::string AgentList(const CRPTTable& table, bool firstPart, const SConvertContext& context) {
+// The group's agent list, with the notes beside it when the table has them.
+std::string AgentList(const CRPTTable& table, const SConvertContext& context) {
     STableRow top;
     STableRow below;
     SplitHeader(table, top, below);
     const bool notes = top.cells.size() > 1;
     const char* agents = "This group report is comprised of the following Agent(s)";
     std::string text;
-    if (firstPart) {
-        if (notes) {
-            text += RtfRowStart(400, RtfCells({5340, 10800}, 1, 0)) +
-                    RtfCellText(2, false, 0, 20, 'l', agents) +
-                    RtfCellText(2, false, 0, 20, 'l', "Admin Notes");
-        } else {
-            text += RtfRowStart(400, RtfCells({10800}, 1, 0)) +
-                    RtfCellText(2, false, 0, 20, 'l', agents);
-        }
-        text += kRtfRowEnd;
+    if (notes) {
+        text += RtfRowStart(400, RtfCells({5340, 10800}, 1, 0)) +
+                RtfCellText(2, false, 0, 20, 'l', agents) +
+                RtfCellText(2, false, 0, 20, 'l', "Admin Notes");
+    } else {
+        text +=
+            RtfRowStart(400, RtfCells({10800}, 1, 0)) + RtfCellText(2, false, 0, 20, 'l', agents);
     }
+    text += kRtfRowEnd;
     for (const STableRow& row : BodyRowsOfPart(table, context)) {
         if (notes) {
             text += RtfRowStart(0, RtfCells({5340, 10680}, 3, -1)) +
@@ -375,16 +367,7 @@ std::string AgentList(const CRPTTable& table, bool firstPart, const SConvertCont
     return text;
 }
 
-std::string AssessmentOrTeam(const CRPTTable& table, bool firstPart,
-                             const SConvertContext& context) {
-    if (table.GetTableId() == kMembersTableId)
-        return AgentList(table, firstPart, context);
-    if (table.GetTableId() == kTrendTableId)
-        return Trend(table, firstPart, context);
-    return Assessment(table, firstPart, context);
-}
-
-// Kind 7 keeps its tables apart with a tall empty row.
+// A tall empty row after a table's part, taller on the last page.
 std::string AssessmentSpacer(const SConvertContext& context) {
     const int height = context.pageNumber == context.pageCount ? 5460 : 4320;
     return RtfEmptyRow(height, {3840, 4560, 5640, 6480, 7920, 9360, 10800});
@@ -398,32 +381,33 @@ int CConvertTable2Rtf::Convert(CComponent* component, CConvertDescriptor* descri
     auto* table = dynamic_cast<CRPTTable*>(component);
     if (rtf == nullptr || !rtf->IsOpen() || table == nullptr)
         return 0;
-    const int kind = rtf->GetReportKind();
-    if (kind < kRtfCustom || kind > kRtfTeam)
-        return 0;
-    return RunRtfCall(*rtf, RtfHeaderOfKind(kind, true), context, false, [&](bool) {
+    const ERtfTableLayout layout = rtf->GetKind().rtfTables.Of(table->GetTableId());
+    return RunRtfCall(*rtf, rtf->GetKind().rtfTableFirstHeader, context, false, [&](bool) {
         if (m_run != CurrentRtfRun()) {
             m_run = CurrentRtfRun();
             m_firstPart = true;
         }
         const bool firstPart = m_firstPart;
-        switch (kind) {
-        case kRtfCustom:
+        switch (layout) {
+        case kRtfCallsList:
             m_firstPart = false;
             return CallsList(*table, rtf->GetReportParams(), firstPart, context);
-        case kRtfStatistics:
-            return Statistics(*table, firstPart, context);
-        case kRtfScoresByUser:
-        case kRtfScoresByCaller:
+        case kRtfStatisticsTable:
+            return Statistics(*table, context);
+        case kRtfScoreRows:
             m_firstPart = false;
             return Scores(*table, firstPart, context);
-        case kRtfAssessmentsByUser:
-        case kRtfTeam:
-            return AssessmentOrTeam(*table, firstPart, context);
-        case kRtfAssessmentsByCaller:
-            return Assessment(*table, true, context) + AssessmentSpacer(context);
-        default:
-            return std::string();
+        case kRtfAssessmentTable:
+            return Assessment(*table, context);
+        case kRtfSpacedAssessmentTable:
+            return Assessment(*table, context) + AssessmentSpacer(context);
+        case kRtfTrendTable:
+            return Trend(*table, context);
+        case kRtfAgentList:
+            return AgentList(*table, context);
+        case kRtfTableLeftOut:
+            break;
         }
+        return std::string();
     });
 }

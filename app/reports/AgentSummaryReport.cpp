@@ -11,6 +11,7 @@
 #include "RPTReportWnd.h"
 #include "ReportConverters.h"
 #include "ReportDataStore.h"
+#include "ReportKinds.h"
 #include "ReportStyles.h"
 #include "ReportTime.h"
 #include "ScoredFileListEntry.h"
@@ -23,10 +24,6 @@
 
 namespace {
 
-const int kCallVolumeKey = 2009;
-const int kDiskUsageKey = 2010;
-const int kUniqueCallersKey = 2003;
-const int kAverageLengthKey = 2002;
 const int kByHourKey = 2005;
 const int kByLengthKey = 2006;
 
@@ -40,10 +37,11 @@ struct SSmallChart {
     ESmallChartType type;
 };
 const SSmallChart kSmallCharts[] = {
-    {kCallVolumeKey, "Call Volume", CRect(0, 34, 340, 294), kSmallPie},
-    {kDiskUsageKey, "Disk Usage", CRect(374, 34, 714, 294), kSmallPie},
-    {kUniqueCallersKey, "Call Volume by Unique Caller ID", CRect(0, 311, 340, 571), kSmallBars},
-    {kAverageLengthKey, "Average Call Length", CRect(374, 311, 714, 571), kSmallBars},
+    {kSummaryCallVolumeKey, "Call Volume", CRect(0, 34, 340, 294), kSmallPie},
+    {kSummaryDiskUsageKey, "Disk Usage", CRect(374, 34, 714, 294), kSmallPie},
+    {kSummaryUniqueCallersKey, "Call Volume by Unique Caller ID", CRect(0, 311, 340, 571),
+     kSmallBars},
+    {kSummaryAverageLengthKey, "Average Call Length", CRect(374, 311, 714, 571), kSmallBars},
 };
 const CRect kSmallPiePlotArea(0, 34, 340, 294);
 const CRect kSmallBarPlotArea(110, 34, 330, 234);
@@ -154,13 +152,14 @@ void CCustomReportDlg::FillAgentSummaryCharts() {
     const int64_t average = agentSeconds / (agentCalls > 0 ? agentCalls : 1);
     const int64_t listAverage = seconds / (calls > 0 ? calls : 1);
     CReportDataStore& store = GetReportDataStore();
-    store.SetSeries(kCallVolumeKey, {{double(agentCalls), Label("%s: %d", name, agentCalls)},
-                                     {double(others), Label("All Others:\n %d", others)}});
-    store.SetSeries(kDiskUsageKey, {{agentKB, Label("%s: %.0f KB", name, agentKB)},
-                                    {othersKB, Label("All Others:\n %.0f KB", othersKB)}});
-    store.SetSeries(kUniqueCallersKey, {{double(agentUnique), Label("%s: %d", name, agentUnique)},
-                                        {double(unique), Label("Recordings\n List: %d", unique)}});
-    store.SetSeries(kAverageLengthKey,
+    store.SetSeries(kSummaryCallVolumeKey, {{double(agentCalls), Label("%s: %d", name, agentCalls)},
+                                            {double(others), Label("All Others:\n %d", others)}});
+    store.SetSeries(kSummaryDiskUsageKey, {{agentKB, Label("%s: %.0f KB", name, agentKB)},
+                                           {othersKB, Label("All Others:\n %.0f KB", othersKB)}});
+    store.SetSeries(kSummaryUniqueCallersKey,
+                    {{double(agentUnique), Label("%s: %d", name, agentUnique)},
+                     {double(unique), Label("Recordings\n List: %d", unique)}});
+    store.SetSeries(kSummaryAverageLengthKey,
                     {{double(average), Label("%s: %s", name, FormatReportSpan(average).c_str())},
                      {double(listAverage),
                       Label("Recordings List:\n %s", FormatReportSpan(listAverage).c_str())}});

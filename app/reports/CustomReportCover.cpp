@@ -10,6 +10,7 @@
 #include "RPTTable.h"
 #include "RPTText.h"
 #include "ReportDataStore.h"
+#include "ReportKinds.h"
 #include "ReportStyles.h"
 #include "ReportTime.h"
 #include "ScoredFileListEntry.h"
@@ -25,7 +26,6 @@ namespace {
 
 const int kCoverSection = 1;
 const int kCallsSection = 8;
-const int kCallsTable = 100;
 
 // The cover's texts: captions at odd ids, each followed by its value.
 const int kTitleText = 3001;
@@ -279,16 +279,16 @@ void CCustomReportDlg::AddCallsTable() {
 
     auto* table = new CRPTTable;
     table->SetLayout(layout);
-    table->SetTableId(kCallsTable);
+    table->SetTableId(kCallsTableId);
     AddTableConverters(*table);
     m_pReportWnd->AddComponent(kCallsSection, table);
 }
 
 void CCustomReportDlg::FillCallsTable() {
     CReportDataStore& store = GetReportDataStore();
-    store.AddTable(kCallsTable);
+    store.AddTable(kCallsTableId);
     for (int column = kNumberColumn; column <= kImportantColumn; ++column)
-        store.AddColumn(kCallsTable, column);
+        store.AddColumn(kCallsTableId, column);
     const CZelDorvaneDoc* pList = GetActiveList();
     if (pList == nullptr)
         return;
@@ -298,18 +298,19 @@ void CCustomReportDlg::FillCallsTable() {
         const CScoredFileListEntry* pEntry = pList->GetRecording(i);
         if (pEntry == nullptr)
             continue;
-        store.SetCell(kCallsTable, kNumberColumn, Decimal(i + 1));
-        store.SetCell(kCallsTable, kFileColumn,
+        store.SetCell(kCallsTableId, kNumberColumn, Decimal(i + 1));
+        store.SetCell(kCallsTableId, kFileColumn,
                       FileText(pEntry->GetPath(), m_params.addPathAndLink));
-        store.SetCell(kCallsTable, kUserIdColumn, pEntry->GetUserId());
-        store.SetCell(kCallsTable, kDateColumn, CallTimeText(pEntry->GetStartTime()));
-        store.SetCell(kCallsTable, kCallerIdColumn, pEntry->GetCallerId());
-        store.SetCell(kCallsTable, kLengthColumn, pEntry->GetDurationText());
+        store.SetCell(kCallsTableId, kUserIdColumn, pEntry->GetUserId());
+        store.SetCell(kCallsTableId, kDateColumn, CallTimeText(pEntry->GetStartTime()));
+        store.SetCell(kCallsTableId, kCallerIdColumn, pEntry->GetCallerId());
+        store.SetCell(kCallsTableId, kLengthColumn, pEntry->GetDurationText());
         // As the call list shows it: the bookmark's line and its hidden block
         // stay out, and a comment of several lines shows its first.
-        store.SetCell(kCallsTable, kCommentColumn, ListedComment(pEntry->GetComment()).GetString());
-        store.SetCell(kCallsTable, kSizeColumn, SizeText(CallFileKB(i, *pEntry)));
-        store.SetCell(kCallsTable, kImportantColumn, pEntry->IsImportant() ? "!" : "");
-        store.AddRow(kCallsTable);
+        store.SetCell(kCallsTableId, kCommentColumn,
+                      ListedComment(pEntry->GetComment()).GetString());
+        store.SetCell(kCallsTableId, kSizeColumn, SizeText(CallFileKB(i, *pEntry)));
+        store.SetCell(kCallsTableId, kImportantColumn, pEntry->IsImportant() ? "!" : "");
+        store.AddRow(kCallsTableId);
     }
 }

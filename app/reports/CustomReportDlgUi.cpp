@@ -11,6 +11,7 @@
 #include "PdfConvertDescriptor.h"
 #include "RPTReportWnd.h"
 #include "ReportDataStore.h"
+#include "ReportKinds.h"
 #include "RtfConvertDescriptor.h"
 #include "XlsExport.h"
 
@@ -134,17 +135,18 @@ BOOL CCustomReportDlg::OnInitDialog() {
         ClosePreview();
         return FALSE;
     }
+    // The report's kind gives the RTF, HTML and PDF exports their layouts.
+    const SReportKind kind = ReportKindOf(m_reportKind);
     m_pReportWnd->SetConvertDescriptor(
         kExportCsv, new CSpecConvertDscr<CCsvConvertDescriptor>(new CCsvConvertDescriptor));
     m_pReportWnd->SetConvertDescriptor(
-        kExportPdf, new CSpecConvertDscr<CPdfConvertDescriptor>(new CPdfConvertDescriptor));
-    m_pReportWnd->SetConvertDescriptor(
-        kExportHtml, new CSpecConvertDscr<CHtmlConvertDescriptor>(new CHtmlConvertDescriptor));
+        kExportPdf, new CSpecConvertDscr<CPdfConvertDescriptor>(new CPdfConvertDescriptor(kind)));
+    m_pReportWnd->SetConvertDescriptor(kExportHtml, new CSpecConvertDscr<CHtmlConvertDescriptor>(
+                                                        new CHtmlConvertDescriptor(kind)));
     m_pReportWnd->SetConvertDescriptor(
         kExportXls, new CSpecConvertDscr<CXlsConvertDescriptor>(new CXlsConvertDescriptor));
-    m_pReportWnd->SetConvertDescriptor(kExportRtf,
-                                       new CSpecConvertDscr<CRtfConvertDescriptor>(
-                                           new CRtfConvertDescriptor(m_reportKind, &m_params)));
+    m_pReportWnd->SetConvertDescriptor(kExportRtf, new CSpecConvertDscr<CRtfConvertDescriptor>(
+                                                       new CRtfConvertDescriptor(kind, &m_params)));
     // The rest of a long report is laid out while the user reads the first pages.
     m_pReportWnd->PaginateInSteps(kFirstPages);
     UpdateStatusBar();

@@ -6,6 +6,7 @@
 
 #include "AppPaths.h"
 #include "Histogram.h"
+#include "ReportKinds.h"
 #include "ReportStyles.h"
 #include "ReportTime.h"
 #include "ScoreFormManager.h"
@@ -33,7 +34,6 @@ const SColumnPlace kAssessmentColumns[] = {
 
 // The trend table: the record count and the period, then a column a form
 // sharing what is left of the width.
-const int kTrendTableId = 106;
 const STextPlace kTrendTitle = {"Trend Report", CRect(0, 0, 300, 20)};
 const CRect kTrendRangeRect(300, 0, 712, 20);
 const STextPlace kTrendCaptions[] = {

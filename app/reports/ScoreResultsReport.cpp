@@ -8,6 +8,7 @@
 #include "Histogram.h"
 #include "RPTReportWnd.h"
 #include "ReportDataStore.h"
+#include "ReportKinds.h"
 #include "ReportStyles.h"
 #include "ReportTime.h"
 #include "ScoreFormEntry.h"
@@ -54,10 +55,15 @@ struct SScoreTableKind {
     bool byUser;
 };
 
-const SScoreTableKind kByAgent = {
-    102, "Call Score Results by Agent", "Agent Name", 1022, "Agent Count: %d", true};
-const SScoreTableKind kByCaller = {
-    103, "Call Score Results by Caller ID", "Caller ID", 1008, "Caller ID Count: %d", false};
+const SScoreTableKind kByAgent = {kScoresByAgentTableId, "Call Score Results by Agent",
+                                  "Agent Name",          1022,
+                                  "Agent Count: %d",     true};
+const SScoreTableKind kByCaller = {kScoresByCallerTableId,
+                                   "Call Score Results by Caller ID",
+                                   "Caller ID",
+                                   1008,
+                                   "Caller ID Count: %d",
+                                   false};
 
 // The scored calls of one user ID or Caller ID.
 struct SScoreGroup {

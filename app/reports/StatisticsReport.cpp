@@ -8,6 +8,7 @@
 #include "ReportConverters.h"
 #include "RPTTable.h"
 #include "ReportDataStore.h"
+#include "ReportKinds.h"
 #include "ReportStyles.h"
 #include "ReportTime.h"
 #include "ScoredFileListEntry.h"
@@ -20,8 +21,6 @@
 #include <vector>
 
 namespace {
-
-const int kStatisticsTable = 101;
 
 enum EStatisticsColumn {
     kColUserId = 1006,
@@ -138,21 +137,21 @@ void SetTallyCells(const CCallTally& tally, const std::string& label, int callsP
     std::string mostCalled;
     int mostCalledCount = 0;
     tally.MostCalled(mostCalled, mostCalledCount);
-    store.SetCell(kStatisticsTable, kColUserId, label);
-    store.SetCell(kStatisticsTable, kColCalls, Formatted("%d", tally.Calls()));
-    store.SetCell(kStatisticsTable, kColCallsPercent, Formatted("%d", callsPercent));
-    store.SetCell(kStatisticsTable, kColSize, Megabytes(tally.Kilobytes()));
-    store.SetCell(kStatisticsTable, kColSizePercent, Formatted("%d", sizePercent));
-    store.SetCell(kStatisticsTable, kColAverageLength,
+    store.SetCell(kStatisticsTableId, kColUserId, label);
+    store.SetCell(kStatisticsTableId, kColCalls, Formatted("%d", tally.Calls()));
+    store.SetCell(kStatisticsTableId, kColCallsPercent, Formatted("%d", callsPercent));
+    store.SetCell(kStatisticsTableId, kColSize, Megabytes(tally.Kilobytes()));
+    store.SetCell(kStatisticsTableId, kColSizePercent, Formatted("%d", sizePercent));
+    store.SetCell(kStatisticsTableId, kColAverageLength,
                   FormatReportSpan(tally.AverageSeconds(), '.'));
-    store.SetCell(kStatisticsTable, kColAverageDifference,
+    store.SetCell(kStatisticsTableId, kColAverageDifference,
                   AverageDifference(tally.AverageSeconds(), listAverage));
-    store.SetCell(kStatisticsTable, kColCallerIds, Formatted("%d", tally.CallerIdCount()));
-    store.SetCell(kStatisticsTable, kColMostCalledId, mostCalled);
-    store.SetCell(kStatisticsTable, kColMostCalledCount, Formatted("%d", mostCalledCount));
-    store.SetCell(kStatisticsTable, kColLongestCallerId, tally.LongestCallerId());
-    store.SetCell(kStatisticsTable, kColLongestLength, FormatReportSpan(tally.Longest(), '.'));
-    store.AddRow(kStatisticsTable);
+    store.SetCell(kStatisticsTableId, kColCallerIds, Formatted("%d", tally.CallerIdCount()));
+    store.SetCell(kStatisticsTableId, kColMostCalledId, mostCalled);
+    store.SetCell(kStatisticsTableId, kColMostCalledCount, Formatted("%d", mostCalledCount));
+    store.SetCell(kStatisticsTableId, kColLongestCallerId, tally.LongestCallerId());
+    store.SetCell(kStatisticsTableId, kColLongestLength, FormatReportSpan(tally.Longest(), '.'));
+    store.AddRow(kStatisticsTableId);
 }
 
 // The table spans a landscape page in rows of one height: the title, the two
@@ -237,16 +236,16 @@ void CCustomReportDlg::AddStatisticsTable() {
 
     auto* table = new CRPTTable;
     table->SetLayout(layout);
-    table->SetTableId(kStatisticsTable);
+    table->SetTableId(kStatisticsTableId);
     AddTableConverters(*table);
     m_pReportWnd->AddComponent(1, table);
 }
 
 void CCustomReportDlg::FillStatisticsTable() {
     CReportDataStore& store = GetReportDataStore();
-    store.AddTable(kStatisticsTable);
+    store.AddTable(kStatisticsTableId);
     for (int column : kStatisticsColumns)
-        store.AddColumn(kStatisticsTable, column);
+        store.AddColumn(kStatisticsTableId, column);
     CZelDorvaneDoc* pList = GetActiveList();
     if (pList == nullptr)
         return;

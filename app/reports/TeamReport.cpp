@@ -8,6 +8,7 @@
 
 #include "Histogram.h"
 #include "RPTReportWnd.h"
+#include "ReportKinds.h"
 #include "ReportStyles.h"
 #include "ScoreFormEntry.h"
 #include "ScoreReportData.h"
@@ -22,7 +23,6 @@ namespace {
 
 const int kFirstAssessmentTable = 20000;
 const int kFirstChartKey = 2011;
-const int kMembersTableId = 107;
 // Where a members table stands on its page: a caption row over a row of the
 // members and, when the group has notes, the notes beside them.
 const int kMembersTop = 500;

@@ -7,6 +7,7 @@
 // read back with the program its users open it with.
 #include "native/gtest.h"
 
+#include "app/reports/ReportKinds.h"
 #include "reports/CsvExport.h"
 #include "reports/FileUrl.h"
 #include "reports/Histogram.h"
@@ -247,14 +248,14 @@ bool OpenFormat(CReportModel& model, int format, const std::string& path) {
         return xls->Open(path);
     }
     case kExportHtml: {
-        auto* html = new CHtmlConvertDescriptor;
+        auto* html = new CHtmlConvertDescriptor(ReportKindOf(kReportCustom));
         model.SetConvertDescriptor(format, new CSpecConvertDscr<CHtmlConvertDescriptor>(html));
         html->SetFolder(folder);
         const std::string name = path.substr(path.rfind('\\') + 1);
         return html->Open(path, name.substr(0, name.find('.')));
     }
     case kExportPdf: {
-        auto* pdf = new CPdfConvertDescriptor;
+        auto* pdf = new CPdfConvertDescriptor(ReportKindOf(kReportCustom));
         model.SetConvertDescriptor(format, new CSpecConvertDscr<CPdfConvertDescriptor>(pdf));
         pdf->SetImageFolder(folder);
         return pdf->Open(path);
@@ -265,7 +266,7 @@ bool OpenFormat(CReportModel& model, int format, const std::string& path) {
         params.coverPage = params.statistics = params.charts = params.reportNotes = 1;
         params.callList = 1;
         params.notesText = Texts().notes;
-        auto* rtf = new CRtfConvertDescriptor(0, &params);
+        auto* rtf = new CRtfConvertDescriptor(ReportKindOf(kReportCustom), &params);
         model.SetConvertDescriptor(format, new CSpecConvertDscr<CRtfConvertDescriptor>(rtf));
         return rtf->Open(path, folder) != 0;
     }

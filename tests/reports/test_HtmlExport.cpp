@@ -5,9 +5,9 @@
 #include "native/gtest.h"
 
 #include <algorithm>
-#include <regex>
 #include <set>
 
+#include "app/reports/ReportKinds.h"
 #include "reports/CsvExport.h"
 #include "reports/FileUrl.h"
 #include "reports/Histogram.h"
@@ -20,6 +20,7 @@
 #include "reports/RPTText.h"
 #include "reports/ReportDataStore.h"
 #include "reports/ReportModel.h"
+#include "tests/reports/support/HtmlMarkup.h"
 #include "tests/reports/support/PdfReadBack.h"
 #include "tests/reports/support/ReportReaders.h"
 #include "tests/support/HostTools.h"
@@ -33,6 +34,8 @@ using Texts = std::vector<std::string>;
 const char kNote[] = "Call <b>back</b> & \"check\" 'it' \\ {x} ;,\r\nRen\xE9 M\xFC"
                      "ller &amp; \x80 5 < 6 > 4";
 
+using HtmlMarkup::ClassOfCell;
+using HtmlMarkup::InOneRow;
 using ReportReaders::Collapsed;
 
 // The page's texts without its title (the path) and without the blanks that
@@ -169,9 +172,11 @@ struct SExport {
     std::vector<std::string> attachments;
 };
 
+// The application's kinds give the builders' tables the same layouts; the
+// agent summary's places the charts of its grid too.
 SExport ExportHtml(CReportModel& model, const std::string& folder, const std::string& name,
                    int mail = 0, bool setFolder = true) {
-    auto* html = new CHtmlConvertDescriptor;
+    auto* html = new CHtmlConvertDescriptor(ReportKindOf(kReportAgentSummary));
     model.SetConvertDescriptor(kExportHtml, new CSpecConvertDscr<CHtmlConvertDescriptor>(html));
     SExport run;
     run.page = folder + name + ".html";
@@ -184,43 +189,6 @@ SExport ExportHtml(CReportModel& model, const std::string& folder, const std::st
     run.error = model.GetConvertDescriptor(kExportHtml)->GetError();
     run.attachments = html->GetAttachments();
     return run;
-}
-
-// The class of the cell whose text is exactly the given one.
-std::string ClassOfCell(const std::string& page, const std::string& text) {
-    std::string quoted;
-    for (char c : text) {
-        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos)
-            quoted += '\\';
-        quoted += c;
-    }
-    const std::regex cell("class=\"(\\w+)\"[^>\\n]*>(\\r\\n)?" + quoted + "</td>");
-    std::smatch match;
-    return std::regex_search(page, match, cell) ? match[1].str() : std::string("<none>");
-}
-
-// Whether `first` and `second` stand in one table row: no row starts or ends
-// between them at the level of that row's table. A text stands in a small
-// table of its own inside its cell (level -1 from the text); an image stands
-// in its cell directly (level 0).
-bool InOneRow(const std::string& page, const std::string& first, const std::string& second,
-              int level = -1) {
-    const size_t a = page.find(first);
-    const size_t b = page.find(second, a == std::string::npos ? 0 : a);
-    if (a == std::string::npos || b == std::string::npos)
-        return false;
-    const std::string between = page.substr(a, b - a);
-    const std::regex tag("<(/?)(table|tr)\\b");
-    int depth = 0;
-    int lowest = 0;
-    for (std::sregex_iterator it(between.begin(), between.end(), tag), end; it != end; ++it) {
-        if ((*it)[2] == "table")
-            depth += (*it)[1].length() != 0 ? -1 : 1;
-        else if (depth == level)
-            return false;
-        lowest = std::min(lowest, depth);
-    }
-    return lowest <= level;
 }
 
 // The markup of a cell's text: it follows the cell's tag on a line of its own.
@@ -645,8 +613,8 @@ TEST_F(HtmlExport, EveryTableKindKeepsItsTexts) {
          false,
          false,
          false},
-        {"statistics without an id and with few header cells",
-         0,
+        {"statistics with few header cells",
+         kStatisticsTableId,
          {"STATISTICS", "User ID", "Count"},
          3,
          {},
@@ -654,7 +622,15 @@ TEST_F(HtmlExport, EveryTableKindKeepsItsTexts) {
          false,
          true,
          false},
-        {"calls without an id", 0, {"CALLS", "File"}, 2, {}, "csE62BD689", true, true, false},
+        {"calls with few header cells",
+         kCallsTableId,
+         {"CALLS", "File"},
+         2,
+         {},
+         "csE62BD689",
+         true,
+         true,
+         false},
         {"unknown title", 0, {"R&D <b>"}, 7, {}, "csE68BD38F", false, false, false},
         {"statistics with its footer on the next page",
          101,
@@ -757,10 +733,17 @@ TEST_F(HtmlExport, ChartImagesBesideTheSavedPage) {
                             "..\\..\\x:Call <Volume>?",
                             "Calls by Hour",
                             "Calls by Hour"};
+    const int keys[] = {kSummaryCallVolumeKey,
+                        kSummaryDiskUsageKey,
+                        kSummaryUniqueCallersKey,
+                        kSummaryAverageLengthKey,
+                        2005,
+                        2006,
+                        2007};
     std::vector<CHistogram*> charts;
     for (int i = 0; i < 7; ++i) {
         // The first "Calls by Hour" has a legend over further image pages.
-        charts.push_back(MakeChart(2001 + i, titles[i], i == 5 ? 40 : 5, i == 1 ? 2 : 0, i == 5));
+        charts.push_back(MakeChart(keys[i], titles[i], i == 5 ? 40 : 5, i == 1 ? 2 : 0, i == 5));
         model.AddComponent(1 + i / 4, charts.back());
     }
     const std::string name = "Report #1 'R\xE9'";
@@ -898,8 +881,10 @@ TEST_F(HtmlExport, PagePrintedByLibreOffice) {
     AddCover(model, {"Source:", "Total Calls:"}, {"R&D <east>", "3"}, true);
     const char* titles[] = {"Call Volume", "Disk Usage", "Call Volume by Unique Caller ID",
                             "Average Call Length"};
+    const int keys[] = {kSummaryCallVolumeKey, kSummaryDiskUsageKey, kSummaryUniqueCallersKey,
+                        kSummaryAverageLengthKey};
     for (int i = 0; i < 4; ++i) {
-        CHistogram* chart = MakeChart(2001 + i, titles[i], 5, i == 1 ? 2 : 0);
+        CHistogram* chart = MakeChart(keys[i], titles[i], 5, i == 1 ? 2 : 0);
         if (i == 1)
             chart->SetPlotArea(CRect(20, 30, 320, 250));
         model.AddComponent(2, chart);

@@ -5,6 +5,7 @@
 // theirs; and failures that are reported without leaving a cut file.
 #include "native/gtest.h"
 
+#include "app/reports/ReportKinds.h"
 #include "reports/Histogram.h"
 #include "reports/Line.h"
 #include "reports/PdfConvertDescriptor.h"
@@ -457,7 +458,7 @@ CHistogram* GridChart(int key, const std::string& title, const CRect& rect, int 
 TEST(PdfExportTest, TheFourSummaryChartsShareAPageAndAChartWithoutDataStillEndsTheRun) {
     CTempFolder folder;
     CReportModel model;
-    auto* pdf = new CPdfConvertDescriptor();
+    auto* pdf = new CPdfConvertDescriptor(ReportKindOf(kReportAgentSummary));
     const CSeries share = {{12, "Agent"}, {30, "Others"}};
     const CSeries bars = {{5, "Agent"}, {9, "Average"}};
     model.AddComponent(1, GridChart(2009, "Call Volume", CRect(0, 34, 340, 294), 2, share));

@@ -11,8 +11,8 @@
 #include "native/gtest.h"
 
 #include "ReportWndHost.h"
-#include "framework/UnixPath.h"
 #include "tests/reports/support/PdfReadBack.h"
+#include "tests/reports/support/PrintOut.h"
 #include "tests/reports/support/ReportReaders.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/SyntheticInput.h"
@@ -35,50 +35,6 @@ namespace {
 const int kPagesRadio = 0x422;
 const int kFromEdit = 0x480;
 const int kToEdit = 0x481;
-
-// The folder the CUPS-PDF queue writes into, as a Win32 path with its trailing
-// backslash; empty when the run did not set one up.
-std::string PrintOutFolder() {
-    char unixPath[MAX_PATH] = "";
-    if (::GetEnvironmentVariableA("ZM_PRINT_OUT", unixPath, sizeof unixPath) == 0)
-        return std::string();
-    std::string folder;
-    return WindowsPathFromUnix(unixPath, folder) ? folder + "\\" : std::string();
-}
-
-std::set<std::string> PdfFiles(const std::string& folder) {
-    std::set<std::string> files;
-    for (const std::string& name : FolderNames(folder))
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".pdf") == 0)
-            files.insert(name);
-    return files;
-}
-
-// The PDF files the printer wrote since the listing before, once each is
-// whole (poppler reads its pages); waits up to a minute for the first.
-std::vector<std::string> WaitForNewPdfs(const std::string& folder,
-                                        const std::set<std::string>& before, size_t expected) {
-    std::vector<std::string> fresh;
-    for (int i = 0; i < 600; ++i) {
-        fresh.clear();
-        for (const std::string& name : PdfFiles(folder))
-            if (before.count(name) == 0)
-                fresh.push_back(folder + name);
-        const bool whole = std::all_of(fresh.begin(), fresh.end(), [](const std::string& pdf) {
-            return ReportReaders::PdfPageCount(pdf) > 0;
-        });
-        if (fresh.size() >= expected && whole)
-            break;
-        ::Sleep(100);
-    }
-    // A job the test did not expect would show up a little later.
-    ::Sleep(1500);
-    fresh.clear();
-    for (const std::string& name : PdfFiles(folder))
-        if (before.count(name) == 0)
-            fresh.push_back(folder + name);
-    return fresh;
-}
 
 // The paper of the default printer in points and its printable area (offset
 // and size) as fractions of the paper.
@@ -177,9 +133,9 @@ CPoint ExpectedTextPlace(const SPaper& paper) {
 // the paper's printable area with its proportions kept, without the window's
 // highlight.
 TEST(RPTReportWndPrint, PrinterPrintsTheRangeChosenInTheDialogInput) {
-    const std::string out = PrintOutFolder();
+    const std::string out = PrintOut::Folder();
     ASSERT_FALSE(out.empty()) << "ZM_PRINT_OUT names no folder: run through scripts/test.sh";
-    const std::set<std::string> before = PdfFiles(out);
+    const std::set<std::string> before = PrintOut::PdfFiles(out);
     SPrintedReport printed;
     ASSERT_TRUE(printed.Make());
 
@@ -223,7 +179,7 @@ TEST(RPTReportWndPrint, PrinterPrintsTheRangeChosenInTheDialogInput) {
     }
     EXPECT_EQ(2, printed.report.GetCurrentPage()) << "printing leaves the highlight in place";
 
-    const std::vector<std::string> pdfs = WaitForNewPdfs(out, before, 1);
+    const std::vector<std::string> pdfs = PrintOut::WaitForNewPdfs(out, before, 1);
     ASSERT_EQ(1u, pdfs.size()) << "one job, none for the cancelled dialog";
     const std::string& pdf = pdfs[0];
     EXPECT_EQ(2, ReportReaders::PdfPageCount(pdf));
@@ -276,14 +232,14 @@ TEST(RPTReportWndPrint, PrinterPrintsTheRangeChosenInTheDialogInput) {
 
 // Direct printing needs no dialog: every page goes to the default printer.
 TEST(RPTReportWndPrint, DirectPrintingPrintsEveryPageOnTheDefaultPrinter) {
-    const std::string out = PrintOutFolder();
+    const std::string out = PrintOut::Folder();
     ASSERT_FALSE(out.empty()) << "ZM_PRINT_OUT names no folder: run through scripts/test.sh";
-    const std::set<std::string> before = PdfFiles(out);
+    const std::set<std::string> before = PrintOut::PdfFiles(out);
     SPrintedReport printed;
     ASSERT_TRUE(printed.Make());
     ASSERT_EQ(1, printed.report.Print(TRUE));
 
-    const std::vector<std::string> pdfs = WaitForNewPdfs(out, before, 1);
+    const std::vector<std::string> pdfs = PrintOut::WaitForNewPdfs(out, before, 1);
     ASSERT_EQ(1u, pdfs.size());
     const std::vector<std::string> texts = PdfReadBack::PageTexts(pdfs[0]);
     ASSERT_EQ(5u, texts.size());

@@ -3,6 +3,7 @@
 // its failures), and what LibreOffice reads and shows of them.
 #include "native/gtest.h"
 
+#include "app/reports/ReportKinds.h"
 #include "reports/Histogram.h"
 #include "reports/Line.h"
 #include "reports/RPTTable.h"
@@ -166,6 +167,10 @@ void AddCover(CReportModel& model, const std::string& note) {
         model.AddComponent(1, Text(text.first, text.second));
 }
 
+// The agent summary's small charts, in the order of its grid.
+const int kSummaryKeys[] = {kSummaryCallVolumeKey, kSummaryDiskUsageKey, kSummaryUniqueCallersKey,
+                            kSummaryAverageLengthKey};
+
 CHistogram* Chart(int key, const std::string& title, int bars) {
     CSeries series;
     for (int i = 0; i < bars; ++i)
@@ -219,7 +224,7 @@ struct SRtfExport {
     SRtfExport(int kind, bool link, const std::function<void(CReportModel&)>& build) {
         SReportParams params;
         params.addPathAndLink = link ? 1 : 0;
-        rtf = new CRtfConvertDescriptor(kind, &params);
+        rtf = new CRtfConvertDescriptor(ReportKindOf(static_cast<EReportKind>(kind)), &params);
         model->SetConvertDescriptor(kExportRtf, new CSpecConvertDscr<CRtfConvertDescriptor>(rtf));
         GetReportDataStore().Clear();
         build(*model);
@@ -464,11 +469,12 @@ TEST(RtfExportTest, EveryRunEndsItsDocumentAndFailuresAreReported) {
     EXPECT_EQ(0, twice.model->Export(kExportRtf));
     EXPECT_NE(std::string::npos, twice.model->GetConvertDescriptor(4)->GetError().find(missing));
 
-    // Converters refuse another format's descriptor, another component class
-    // and a report kind they do not know, and write nothing.
-    CRtfConvertDescriptor* unknownKind = new CRtfConvertDescriptor(9, nullptr);
-    CSpecConvertDscr<CRtfConvertDescriptor> unknown(unknownKind);
-    ASSERT_EQ(1, unknownKind->Open(folder.File("refused.rtf"), ""));
+    // Converters refuse another format's descriptor and another component
+    // class, and write nothing: the run of a kind that describes nothing
+    // ends in a whole, empty document.
+    CRtfConvertDescriptor* plainKind = new CRtfConvertDescriptor(SReportKind(), nullptr);
+    CSpecConvertDscr<CRtfConvertDescriptor> plain(plainKind);
+    ASSERT_EQ(1, plainKind->Open(folder.File("refused.rtf"), ""));
     CSpecConvertDscr<SOtherFormat> otherFormat(new SOtherFormat);
     CRPTText text;
     CLine line;
@@ -480,13 +486,12 @@ TEST(RtfExportTest, EveryRunEndsItsDocumentAndFailuresAreReported) {
         c.last = 1;
         return c;
     }();
-    EXPECT_EQ(0, toText.Convert(&text, &unknown, last));
-    EXPECT_EQ(0, toTable.Convert(&text, &unknown, last));
-    EXPECT_EQ(0, toChart.Convert(&line, &unknown, last));
+    EXPECT_EQ(0, toTable.Convert(&text, &plain, last));
+    EXPECT_EQ(0, toChart.Convert(&line, &plain, last));
     EXPECT_EQ(0, toText.Convert(&text, &otherFormat, last));
     EXPECT_EQ(0, toTable.Convert(&line, twice.model->GetConvertDescriptor(4), last));
     EXPECT_EQ(0, toText.Convert(&line, twice.model->GetConvertDescriptor(4), last));
-    EXPECT_TRUE(unknown.FinishRun());
+    EXPECT_TRUE(plain.FinishRun());
     rtf = ReadWholeFile(folder.File("refused.rtf"));
     EXPECT_TRUE(GroupsBalanced(rtf));
     EXPECT_EQ(0u, Count(rtf, "\\cell")) << rtf;
@@ -535,7 +540,7 @@ TEST(RtfExportTest, ChartsArePicturesOfTheirFormatAtTheirSize) {
         const char* titles[] = {"Call Volume", "Disk Usage", "Call Volume by Unique Caller ID",
                                 "Average Call Length"};
         for (int i = 0; i < 4; ++i) {
-            CHistogram* chart = Chart(2009 - i, titles[i], 2);
+            CHistogram* chart = Chart(kSummaryKeys[i], titles[i], 2);
             chart->SetRect(CRect(0, 0, 340, 260));
             chart->SetPlotArea(CRect(40, 40, 320, 220));
             model.AddComponent(1, chart);
@@ -684,7 +689,7 @@ TEST(RtfExportTest, LibreOfficeReadsEveryTextAndShowsThePages) {
         const char* titles[] = {"Call Volume", "Disk Usage", "Call Volume by Unique Caller ID",
                                 "Average Call Length"};
         for (int i = 0; i < 4; ++i) {
-            CHistogram* chart = Chart(2009 - i, titles[i], 3 + i);
+            CHistogram* chart = Chart(kSummaryKeys[i], titles[i], 3 + i);
             chart->SetRect(CRect(0, 0, 340, 260));
             chart->SetPlotArea(CRect(40, 40, 320, 220));
             model.AddComponent(1, chart);
