@@ -49,6 +49,7 @@ public:
     EReportKind GetReportKind() const { return m_reportKind; }
     // List index of the selected call; -1 when no row is selected.
     void SetSelectedCall(int index) { m_selectedCall = index; }
+    int GetSelectedCall() const { return m_selectedCall; }
     CRPTReportWnd* GetReportWnd() const { return m_pReportWnd.get(); }
 
     // ---- The preview's window (CustomReportDlgUi.cpp, CustomReportExport.cpp)

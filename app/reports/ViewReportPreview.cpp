@@ -4,6 +4,7 @@
 #include "ViewReportPreview.h"
 
 #include "ReportBuilderDlg.h"
+#include "ReportKinds.h"
 #include "ReportPreviewRes.h"
 
 namespace {
@@ -41,7 +42,7 @@ void CViewReportPreview::Open(EReportKind kind, int selectedCall) {
         Close();
     }
     m_dialog.SetReportKind(kind);
-    if (kind >= kReportAgentSummary)
+    if (ReportKindOf(kind).takesSelectedCall)
         m_dialog.SetSelectedCall(selectedCall);
     // A report that is not built closes its window before Create returns.
     if (m_dialog.Create(IDD_REPORT_PREVIEW, m_pView))

@@ -209,3 +209,26 @@ TEST_F(ReportPreviewViewTest, AssessmentsReportOnTheSelectedRowsAgent) {
             theApp.m_prompts);
     }
 }
+
+// The preview hands the selected row to the kinds that take it and to no
+// other, whatever their numbers: a number after the team report's is no kind
+// of the application's and takes none.
+TEST_F(ReportPreviewViewTest, TheSelectedCallGoesOnlyToTheKindsThatTakeIt) {
+    CZelDorvaneView* pView = ListOf({"ann", "bob", "ann"});
+    ASSERT_NE(nullptr, pView);
+    const struct {
+        EReportKind kind;
+        bool takes;
+    } cases[] = {{kReportStatistics, false},
+                 {kReportAgentSummary, true},
+                 {static_cast<EReportKind>(kReportTeam + 1), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        CViewReportPreview preview(pView);
+        preview.GetDialog().SetSelectedCall(-1);
+        preview.Open(c.kind, 2);
+        EXPECT_EQ(c.takes ? 2 : -1, preview.GetDialog().GetSelectedCall());
+        preview.Close();
+    }
+    EXPECT_TRUE(theApp.m_prompts.empty());
+}
