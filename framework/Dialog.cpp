@@ -79,7 +79,11 @@ INT_PTR CDialog::HandleInitDialog(CDialog* pDialog, HWND hWnd) {
             ASSERT(FALSE);
             return TRUE;
         }
-        return pDialog->OnInitDialog();
+        RECT rcPlaced;
+        ::GetWindowRect(hWnd, &rcPlaced);
+        const BOOL bResult = pDialog->OnInitDialog();
+        CentreUnplaced(hWnd, rcPlaced);
+        return bResult;
     } catch (CException* e) {
         char szMessage[256] = "";
         e->GetErrorMessage(szMessage, sizeof szMessage);
@@ -91,6 +95,15 @@ INT_PTR CDialog::HandleInitDialog(CDialog* pDialog, HWND hWnd) {
     if (pDialog->m_nFlags & WF_CONTINUEMODAL)
         pDialog->EndModalLoop(-1);
     return TRUE;
+}
+
+void CDialog::CentreUnplaced(HWND hWnd, const RECT& rcPlaced) {
+    if (!::IsWindow(hWnd) || (::GetWindowLongA(hWnd, GWL_STYLE) & (WS_CHILD | WS_VISIBLE)) != 0)
+        return;
+    RECT rcNow;
+    ::GetWindowRect(hWnd, &rcNow);
+    if (rcNow.left == rcPlaced.left && rcNow.top == rcPlaced.top)
+        CWnd::FromHandle(hWnd)->CenterWindow();
 }
 
 INT_PTR CDialog::DoModal() {

@@ -20,6 +20,13 @@
 // during the loop ends the dialog with -1 and is posted again for the outer
 // loop. Exceptions from OnInitDialog are caught at the dialog procedure and
 // end a modal dialog with -1.
+//
+// Placement: a top-level dialog that its initialisation left where the dialog
+// manager put it opens centred over its owner (CenterWindow), as MFC's dialogs
+// do. The dialog manager puts a template without DS_CENTER at the owner's
+// client corner and one with DS_CENTER in the middle of the work area,
+// wherever the owner stands. A dialog that moved or showed itself in
+// OnInitDialog, and a child dialog, stay where they are.
 #pragma once
 
 #include "AfxString.h"
@@ -87,9 +94,13 @@ protected:
     // WM_INITDIALOG (lParam is the CDialog*) and leaves everything else to the
     // dialog manager.
     static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
-    // Binds pDialog to hWnd and runs OnInitDialog, catching what it throws;
-    // answers the dialog procedure's result for WM_INITDIALOG.
+    // Binds pDialog to hWnd, runs OnInitDialog, catching what it throws, and
+    // places the dialog (see the header comment); answers the dialog
+    // procedure's result for WM_INITDIALOG.
     static INT_PTR HandleInitDialog(CDialog* pDialog, HWND hWnd);
+    // Centres a top-level dialog that is still hidden and stands where the
+    // dialog manager put it (rcPlaced) over its owner.
+    static void CentreUnplaced(HWND hWnd, const RECT& rcPlaced);
     // The template resource in the resource module, else in the program.
     static LPCDLGTEMPLATE FindTemplate(LPCTSTR lpszTemplateName, HINSTANCE& hInstFound);
 

@@ -33,9 +33,6 @@ void CHotListDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CHotListDlg::OnInitDialog() {
     COXShadowedWnd<CDialog>::OnInitDialog();
-    // The template has no position of its own: over the window it was opened
-    // from, not at that window's top-left corner.
-    CenterWindow();
     if (m_brushWhite.GetSafeHandle() == nullptr)
         m_brushWhite.CreateSolidBrush(RGB(255, 255, 255));
     InitTree();

@@ -11,6 +11,7 @@
 #include "test_Dialog_res.h"
 #include "tests/support/UiScript.h"
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -315,6 +316,80 @@ TEST(Dialog, ChildDialogIsCreatedInsideItsParent) {
     parent.DestroyWindow();
     // The child went with its parent and let go of its object.
     EXPECT_EQ(nullptr, child.m_hWnd);
+}
+
+// A dialog without data exchange, for any template.
+class CPlainDialog : public CDialog {
+public:
+    explicit CPlainDialog(UINT nIDTemplate) : CDialog(nIDTemplate) {}
+    BOOL OnInitDialog() override {
+        const BOOL bResult = CDialog::OnInitDialog();
+        if (m_onInit)
+            m_onInit(*this);
+        return bResult;
+    }
+    std::function<void(CDialog&)> m_onInit;
+};
+
+// Wherever the dialog manager puts a top-level dialog (a template without
+// DS_CENTER at the owner's client corner, one with DS_CENTER in the middle of
+// the work area), it opens centred over its owner, modal or modeless; a
+// dialog that places itself in OnInitDialog stays there.
+TEST(Dialog, ATopLevelDialogOpensCentredOverItsOwner) {
+    // An owner off the work area's centre, so that neither the manager's
+    // corner nor its middle lies at the owner's centre.
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, "STATIC", "Owner", WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                               CRect(40, 60, 680, 560), nullptr, 0));
+    CRect rcOwner;
+    owner.GetWindowRect(&rcOwner);
+    const CPoint ptMoved(70, 90);
+    struct Case {
+        const char* name;
+        UINT nIDTemplate;
+        bool bModal;
+        bool bPlacesItself;
+    } cases[] = {{"modal, no DS_CENTER", IDD_FORM, true, false},
+                 {"modal, DS_CENTER", IDD_CENTRED, true, false},
+                 {"modeless, no DS_CENTER", IDD_FORM, false, false},
+                 {"modeless, DS_CENTER", IDD_CENTRED, false, false},
+                 {"placed in OnInitDialog", IDD_FORM, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPlainDialog dlg(c.nIDTemplate);
+        dlg.m_pParentWnd = &owner;
+        if (c.bPlacesItself)
+            dlg.m_onInit = [&](CDialog& d) {
+                d.SetWindowPos(nullptr, ptMoved.x, ptMoved.y, 0, 0,
+                               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            };
+        CRect rcDialog;
+        if (c.bModal) {
+            CUiScript script({[&]() {
+                if (dlg.m_hWnd == nullptr || !::IsWindowVisible(dlg.m_hWnd))
+                    return false;
+                dlg.GetWindowRect(&rcDialog);
+                ::PostMessageA(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+                return true;
+            }});
+            EXPECT_EQ(IDCANCEL, dlg.DoModal());
+            EXPECT_TRUE(script.Finished());
+        } else {
+            ASSERT_TRUE(dlg.Create(c.nIDTemplate, &owner));
+            dlg.GetWindowRect(&rcDialog);
+            dlg.DestroyWindow();
+        }
+        ASSERT_FALSE(rcDialog.IsRectEmpty());
+        if (c.bPlacesItself) {
+            EXPECT_EQ(ptMoved, rcDialog.TopLeft());
+            continue;
+        }
+        EXPECT_LE(std::abs(rcDialog.CenterPoint().x - rcOwner.CenterPoint().x), 1)
+            << rcDialog.left << "," << rcDialog.top;
+        EXPECT_LE(std::abs(rcDialog.CenterPoint().y - rcOwner.CenterPoint().y), 1)
+            << rcDialog.left << "," << rcDialog.top;
+    }
+    owner.DestroyWindow();
 }
 
 TEST(Dialog, MissingTemplateFailsCleanly) {

@@ -3,6 +3,7 @@
 
 #define IDD_FORM 100
 #define IDD_CHILD 101
+#define IDD_CENTRED 102
 #define IDC_NAME 1001
 #define IDC_COUNT 1002
 #define IDC_RATIO 1003
