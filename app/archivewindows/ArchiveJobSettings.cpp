@@ -6,12 +6,13 @@
 #include "ArchiveTarget.h"
 #include "ArchiveTimes.h"
 #include "ArchiveTypes.h"
-#include "ArchiveWizardBase.h"
 #include "JobArchScheduler.h"
+#include "UserGuides.h"
 
 #include "DirDialog.h"
 
 #include "framework/DataExchange.h"
+#include "framework/WinApp.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -435,5 +436,5 @@ void CArchiveJobSettings::OnReset() {
 }
 
 void CArchiveJobSettings::OnHelp() {
-    OpenArchiveUserManual(this);
+    OpenUserGuide(m_hWnd, kArchivingGuide);
 }

@@ -4,10 +4,10 @@
 #include "ArchiveFonts.h"
 #include "ArchiveJobCommentEditDlg.h"
 #include "ArchiveLogger.h"
-#include "ArchiveWizardBase.h"
 #include "ArchiveRes.h"
 #include "ArchiveTimes.h"
 #include "JobArchListEntry.h"
+#include "UserGuides.h"
 
 #include "Common/TraceLog.h"
 
@@ -206,5 +206,5 @@ void CArchiveJobsCallsLog::OnReset() {
 }
 
 void CArchiveJobsCallsLog::OnHelp() {
-    OpenArchiveUserManual(this);
+    OpenUserGuide(m_hWnd, kArchivingGuide);
 }

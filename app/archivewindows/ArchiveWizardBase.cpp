@@ -5,11 +5,9 @@
 #include "ArchiveManager.h"
 #include "ArchiveRes.h"
 #include "ArchiveTypes.h"
-#include "AppPaths.h"
 #include "ScoredFileListEntry.h"
+#include "UserGuides.h"
 #include "ZelDorvaneDoc.h"
-
-#include <shellapi.h>
 
 BOOL CArchivePanelDlg::OnInitDialog() {
     CBaseDialog::OnInitDialog();
@@ -98,17 +96,5 @@ void CArchiveWizardBase::SetWizardButtons(HWND hPage, DWORD flags) {
 }
 
 void CArchiveWizardBase::OnHelp() {
-    OpenArchiveUserManual(this);
-}
-
-void OpenArchiveUserManual(CWnd* pWnd) {
-    CKWString path = GetModuleDirectory() + "\\Quarrit.pdf";
-    HINSTANCE hResult = ::ShellExecuteA(pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr, "open",
-                                        path, nullptr, nullptr, SW_SHOWNORMAL);
-    if (reinterpret_cast<INT_PTR>(hResult) > 32)
-        return;
-    // The program ships no help file of the framework's kind, so Yes has
-    // nothing further to open.
-    AfxMessageBox("Failed to open User Manual (Quarrit.pdf). Try to open Help file?",
-                  MB_YESNO | MB_ICONWARNING);
+    OpenUserGuide(m_hWnd, kArchivingGuide);
 }

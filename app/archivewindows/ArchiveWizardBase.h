@@ -67,7 +67,3 @@ protected:
     const IArchiveCalls* m_pCalls;
     CDialog* m_pPanel = nullptr;
 };
-
-// Opens "Quarrit.pdf" in the program's folder; when it cannot be opened asks
-// whether to open the help file (which the program does not ship).
-void OpenArchiveUserManual(CWnd* pWnd);

@@ -22,6 +22,9 @@
 // No parameters; posted when the frame shows again with the outcome of a
 // scheduled archive run that ended while it could not be seen.
 #define WM_SHOW_ARCHIVE_OUTCOME (WM_APP + 0x2048)
+// lParam: a heap CKWString with the path of a user guide that the program the
+// shell handed it to could not open; posted.
+#define WM_GUIDE_NOT_OPENED (WM_APP + 0x2049)
 
 static_assert(WM_CREATE_RECORDING_LIST == 0xA041 && WM_RESCAN_FOLDERS == 0xA047,
               "the private messages keep their numbers");

@@ -12,6 +12,7 @@
 #include "RecordingChanges.h"
 #include "ScoredFileListEntry.h"
 #include "SearchManager.h"
+#include "UserGuides.h"
 #include "ZelDorvaneDoc.h"
 #include "ZelDorvaneView.h"
 #include "resource.h"
@@ -125,6 +126,7 @@ ON_MESSAGE(WM_RELOAD_SHORTCUTS, &CMainFrame::OnReloadShortcuts)
 ON_MESSAGE(WM_CALL_SCORED, &CMainFrame::OnCallScored)
 ON_MESSAGE(WM_RESCAN_FOLDERS, &CMainFrame::OnRescanFolders)
 ON_MESSAGE(WM_SHOW_ARCHIVE_OUTCOME, &CMainFrame::OnShowArchiveOutcome)
+ON_MESSAGE(WM_GUIDE_NOT_OPENED, &CMainFrame::OnGuideNotOpened)
 ON_MESSAGE(MM_WOM_DONE, &CMainFrame::OnWaveOutDone)
 ON_COMMAND(ID_CREATE_LIST, &CMainFrame::OnCreateList)
 ON_COMMAND(ID_FILE_NEW, &CMainFrame::OnFileNew)
@@ -669,6 +671,13 @@ LRESULT CMainFrame::OnRescanFolders(WPARAM wParam, LPARAM lParam) {
     // The list that asked is filled again, whichever window is active by now.
     auto* pTarget = reinterpret_cast<CZelDorvaneDoc*>(lParam);
     StartSearch(*pCriteria, false, pTarget);
+    return 1;
+}
+
+LRESULT CMainFrame::OnGuideNotOpened(WPARAM, LPARAM lParam) {
+    std::unique_ptr<CKWString> pPath(reinterpret_cast<CKWString*>(lParam));
+    if (pPath != nullptr)
+        TellGuideNotOpened(*pPath);
     return 1;
 }
 

@@ -163,6 +163,7 @@ private:
     afx_msg LRESULT OnReloadShortcuts(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnCallScored(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRescanFolders(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGuideNotOpened(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnWaveOutDone(WPARAM wParam, LPARAM lParam);
 
     // MainFrmCommands.cpp
@@ -209,9 +210,6 @@ private:
     afx_msg void OnArchiveSettings();
     afx_msg void OnArchiveLogs();
     afx_msg void OnArchiveWrite(UINT nID);
-    // Opens a manual of the program's folder; question is what the user is
-    // asked when the shell cannot open it.
-    void OpenManual(const CString& fileName, const CString& question);
 
     DECLARE_MESSAGE_MAP()
 };

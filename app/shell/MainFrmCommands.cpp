@@ -3,13 +3,13 @@
 #include "MainFrm.h"
 
 #include "AboutDlg.h"
-#include "AppPaths.h"
 #include "CallHistory.h"
 #include "CreateRecordingListDlg.h"
 #include "DecryptionDlg.h"
 #include "ManageCallScoreForms.h"
 #include "PhoneBook.h"
 #include "PlayerForm.h"
+#include "UserGuides.h"
 #include "ZelDorvaneDoc.h"
 #include "ZelDorvaneView.h"
 #include "resource.h"
@@ -21,11 +21,7 @@
 #include "framework/OleData.h"
 #include "framework/WinApp.h"
 
-#include <shellapi.h>
-
 namespace {
-
-const char kArchivingManual[] = "Quarrit.pdf";
 
 CString LoadText(UINT id) {
     CString text;
@@ -161,33 +157,16 @@ void CMainFrame::OnViewPlayerPanel() {
         GetPlayerForm()->Stop();
 }
 
-void CMainFrame::OpenManual(const CString& fileName, const CString& question) {
-    CString path = CString(static_cast<const char*>(GetModuleDirectory())) + "\\" + fileName;
-    HINSTANCE hResult = ::ShellExecuteA(m_hWnd, "open", path, nullptr, nullptr, SW_SHOWNORMAL);
-    if (reinterpret_cast<INT_PTR>(hResult) > 32)
-        return;
-    // The program ships no help file of the framework's kind, so the answer
-    // has nothing further to open.
-    AfxMessageBox(question, MB_YESNO | MB_ICONWARNING);
-}
-
 void CMainFrame::OnHelpGuide() {
-    CString name = LoadText(IDS_HELP_GUIDE_FILE);
-    CString question;
-    question.Format("Failed to open User Manual (%s). Try to open Help file?", name.GetString());
-    OpenManual(name, question);
+    OpenUserGuide(m_hWnd, LoadText(IDS_HELP_GUIDE_FILE));
 }
 
 void CMainFrame::OnHelpArchiving() {
-    OpenManual(kArchivingManual,
-               "Failed to open User Manual (Quarrit.pdf). Try to open Help file?");
+    OpenUserGuide(m_hWnd, kArchivingGuide);
 }
 
 void CMainFrame::OnHelpReports() {
-    CString name = LoadText(IDS_HELP_REPORTS_FILE);
-    CString question;
-    question.Format("Failed to open User Manual (%s). Try to open Help file?", name.GetString());
-    OpenManual(name, question);
+    OpenUserGuide(m_hWnd, LoadText(IDS_HELP_REPORTS_FILE));
 }
 
 void CMainFrame::OnAppAbout() {

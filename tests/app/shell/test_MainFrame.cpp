@@ -8,6 +8,7 @@
 #include "native/gtest.h"
 
 #include "AppMessages.h"
+#include "AppPaths.h"
 #include "CallScore.h"
 #include "CallHistory.h"
 #include "ChildFrm.h"
@@ -24,6 +25,7 @@
 #include "resource.h"
 
 #include "tests/app/ClipboardTestKit.h"
+#include "tests/app/RecordingPdfViewer.h"
 #include "tests/app/SearchTestCriteria.h"
 #include "tests/app/SkinnedAnsweringApp.h"
 #include "tests/app/StoreTestFolders.h"
@@ -45,9 +47,11 @@
 #include "framework/Ole.h"
 #include "framework/OleData.h"
 
+#include <cstdio>
 #include <ctime>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -997,22 +1001,62 @@ TEST_F(MainFrameTest, TimerThreeWaitsInStepsOfAtMostTwentyFourDays) {
     EXPECT_FALSE(m_pFrame->IsArchiveTimerSet());
 }
 
-TEST_F(MainFrameTest, AManualThatCannotOpenIsNamedInTheQuestion) {
-    struct Case {
+// A guide that the shell cannot open is named in a box with OK alone, which
+// says where it lies: at once when the guide is missing or no program opens
+// PDF documents, and as soon as the program that the shell handed it to ends
+// with a failure (winebrowser without an opener).
+TEST_F(MainFrameTest, AGuideThatCannotOpenIsNamedWithItsFolderInABoxWithOk) {
+    const std::string folder = static_cast<const char*>(GetModuleDirectory());
+    const struct {
         UINT command;
-        const char* question;
+        const char* file;
+    } guides[] = {{ID_HELP_GUIDE, "ZEL Moxel Guide.pdf"},
+                  {ID_HELP_ARCHIVING, "Quarrit.pdf"},
+                  {ID_HELP_REPORTS, "ZEL Moxel Reports and Scoring Guide.pdf"}};
+    const struct {
+        const char* name;
+        bool present;
+        const char* openCommand; // for PDF documents; null: the prefix's own
+        bool later;              // the box comes after the program failed
+        const char* text;        // %s: the guide's name, then the folder
     } cases[] = {
-        {ID_HELP_GUIDE, "Failed to open User Manual (ZEL Moxel Guide.pdf). Try to open Help file?"},
-        {ID_HELP_ARCHIVING, "Failed to open User Manual (Quarrit.pdf). Try to open Help file?"},
-        {ID_HELP_REPORTS,
-         "Failed to open User Manual (ZEL Moxel Reports and Scoring Guide.pdf). Try to open Help "
-         "file?"},
+        {"missing", false, nullptr, false,
+         "The user guide \"%s\" could not be opened: it is not in the program's folder,\n%s"},
+        {"no program for PDFs", true, "", false,
+         "The user guide \"%s\" could not be opened.\n\nIt is a PDF document in the program's "
+         "folder, where a PDF viewer can open it:\n%s"},
+        {"the program fails", true, R"(C:\windows\system32\cmd.exe /c exit 3)", true,
+         "The user guide \"%s\" could not be opened.\n\nIt is a PDF document in the program's "
+         "folder, where a PDF viewer can open it:\n%s"},
     };
-    for (const Case& c : cases) {
-        theApp.m_prompts.clear();
-        m_pFrame->SendMessage(WM_COMMAND, c.command);
-        ASSERT_EQ(1u, theApp.m_prompts.size()) << c.command;
-        EXPECT_EQ(c.question, theApp.m_prompts[0]);
+    for (const auto& c : cases) {
+        std::unique_ptr<CPdfOpenCommand> pOpen;
+        if (c.openCommand != nullptr) {
+            pOpen.reset(new CPdfOpenCommand(c.openCommand));
+        }
+        for (const auto& guide : guides) {
+            SCOPED_TRACE(std::string(c.name) + ": " + guide.file);
+            const std::string path = folder + "\\" + guide.file;
+            if (c.present) {
+                ASSERT_TRUE(WriteWholeFile(path, "%PDF-1.4\n%%EOF\n"));
+            }
+            theApp.m_prompts.clear();
+            theApp.m_icons.clear();
+            theApp.m_buttons.clear();
+            m_pFrame->SendMessage(WM_COMMAND, guide.command);
+            if (c.later) {
+                EXPECT_TRUE(theApp.m_prompts.empty()) << "the shell started the program";
+                EXPECT_TRUE(PumpUntil([] { return !theApp.m_prompts.empty(); }));
+            }
+            if (c.present)
+                ::DeleteFileA(path.c_str());
+            ASSERT_EQ(1u, theApp.m_prompts.size());
+            char text[1024];
+            snprintf(text, sizeof(text), c.text, guide.file, folder.c_str());
+            EXPECT_EQ(text, theApp.m_prompts[0]);
+            EXPECT_EQ(static_cast<UINT>(MB_ICONWARNING), theApp.m_icons[0]);
+            EXPECT_EQ(static_cast<UINT>(MB_OK), theApp.m_buttons[0]) << "nothing else to offer";
+        }
     }
 }
 
