@@ -698,7 +698,9 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
         ::MapWindowPoints(nullptr, hWndParent, reinterpret_cast<LPPOINT>(&rcWindow), 2);
     } else {
         // Over a visible, normal owner, else the work area of the window's monitor.
-        if (hWndCenter != nullptr && (!::IsWindowVisible(hWndCenter) || ::IsIconic(hWndCenter)))
+        while (hWndCenter != nullptr && !::IsWindowVisible(hWndCenter))
+            hWndCenter = ::GetWindow(hWndCenter, GW_OWNER);
+        if (hWndCenter != nullptr && ::IsIconic(hWndCenter))
             hWndCenter = nullptr;
         MONITORINFO mi = {};
         mi.cbSize = sizeof(mi);

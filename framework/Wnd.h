@@ -312,6 +312,9 @@ public:
         return ::SetWindowPlacement(m_hWnd, lpwndpl);
     }
     // Centres the window over its owner (or pAlternateOwner), kept on its monitor's work area.
+    // A hidden owner (a window that asks before it shows) gives way to the window that owns
+    // it, up to one that can be seen; without one, or over a minimised one, the window is
+    // centred in the work area.
     void CenterWindow(CWnd* pAlternateOwner = nullptr);
     // Lays out the children with ids nIDFirst..nIDLast (bars) through WM_SIZEPARENT
     // and gives what is left to the child nIDLeftOver; reposQuery only measures

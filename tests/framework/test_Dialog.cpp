@@ -333,8 +333,9 @@ public:
 
 // Wherever the dialog manager puts a top-level dialog (a template without
 // DS_CENTER at the owner's client corner, one with DS_CENTER in the middle of
-// the work area), it opens centred over its owner, modal or modeless; a
-// dialog that places itself in OnInitDialog stays there.
+// the work area), it opens centred over its owner, modal or modeless, or over
+// the window that owns a hidden owner; a dialog that places itself in
+// OnInitDialog stays there.
 TEST(Dialog, ATopLevelDialogOpensCentredOverItsOwner) {
     // An owner off the work area's centre, so that neither the manager's
     // corner nor its middle lies at the owner's centre.
@@ -343,21 +344,28 @@ TEST(Dialog, ATopLevelDialogOpensCentredOverItsOwner) {
                                CRect(40, 60, 680, 560), nullptr, 0));
     CRect rcOwner;
     owner.GetWindowRect(&rcOwner);
+    // A window of the owner's that asks before it shows, as a report window
+    // asks for its group.
+    CWnd hidden;
+    ASSERT_TRUE(
+        hidden.CreateEx(0, "STATIC", "Hidden", WS_POPUP, CRect(700, 600, 900, 700), &owner, 0));
     const CPoint ptMoved(70, 90);
     struct Case {
         const char* name;
         UINT nIDTemplate;
         bool bModal;
         bool bPlacesItself;
-    } cases[] = {{"modal, no DS_CENTER", IDD_FORM, true, false},
-                 {"modal, DS_CENTER", IDD_CENTRED, true, false},
-                 {"modeless, no DS_CENTER", IDD_FORM, false, false},
-                 {"modeless, DS_CENTER", IDD_CENTRED, false, false},
-                 {"placed in OnInitDialog", IDD_FORM, true, true}};
+        CWnd* pParent;
+    } cases[] = {{"modal, no DS_CENTER", IDD_FORM, true, false, &owner},
+                 {"modal, DS_CENTER", IDD_CENTRED, true, false, &owner},
+                 {"modeless, no DS_CENTER", IDD_FORM, false, false, &owner},
+                 {"modeless, DS_CENTER", IDD_CENTRED, false, false, &owner},
+                 {"owned by a hidden window of the owner", IDD_FORM, true, false, &hidden},
+                 {"placed in OnInitDialog", IDD_FORM, true, true, &owner}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CPlainDialog dlg(c.nIDTemplate);
-        dlg.m_pParentWnd = &owner;
+        dlg.m_pParentWnd = c.pParent;
         if (c.bPlacesItself)
             dlg.m_onInit = [&](CDialog& d) {
                 d.SetWindowPos(nullptr, ptMoved.x, ptMoved.y, 0, 0,
@@ -375,7 +383,7 @@ TEST(Dialog, ATopLevelDialogOpensCentredOverItsOwner) {
             EXPECT_EQ(IDCANCEL, dlg.DoModal());
             EXPECT_TRUE(script.Finished());
         } else {
-            ASSERT_TRUE(dlg.Create(c.nIDTemplate, &owner));
+            ASSERT_TRUE(dlg.Create(c.nIDTemplate, c.pParent));
             dlg.GetWindowRect(&rcDialog);
             dlg.DestroyWindow();
         }
@@ -389,6 +397,7 @@ TEST(Dialog, ATopLevelDialogOpensCentredOverItsOwner) {
         EXPECT_LE(std::abs(rcDialog.CenterPoint().y - rcOwner.CenterPoint().y), 1)
             << rcDialog.left << "," << rcDialog.top;
     }
+    hidden.DestroyWindow();
     owner.DestroyWindow();
 }
 
