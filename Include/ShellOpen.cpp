@@ -24,8 +24,7 @@ DWORD WINAPI Watch(LPVOID pParam) {
     if (::WaitForSingleObject(pWatch->hProcess, kWatchMs) == WAIT_OBJECT_0 &&
         ::GetExitCodeProcess(pWatch->hProcess, &nStatus) && nStatus != 0) {
         CKWString* pPath = new CKWString(pWatch->path);
-        if (!::PostMessageA(pWatch->hWndTell, pWatch->nMessage, 0,
-                            reinterpret_cast<LPARAM>(pPath)))
+        if (!::PostMessageA(pWatch->hWndTell, pWatch->nMessage, 0, reinterpret_cast<LPARAM>(pPath)))
             delete pPath;
     }
     ::CloseHandle(pWatch->hProcess);

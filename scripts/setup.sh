@@ -13,6 +13,10 @@ PACKAGES=(
   # headless display for windows under test, and the start script's screenshot
   # of a run without a display
   xvfb xauth imagemagick
+  # what opens the user guides: Wine's shell hands a PDF to winebrowser, which
+  # hands it to the desktop's opener, xdg-open, which starts a PDF viewer (xpdf,
+  # small, over the poppler below)
+  xdg-utils xpdf
   # native libraries the system calls
   zlib1g-dev libjpeg-dev libgsm1-dev libtinyxml-dev libpodofo-dev nettle-dev
   # tests and benchmarks

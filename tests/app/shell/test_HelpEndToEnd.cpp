@@ -3,10 +3,11 @@
 // entries, the Help button of the archive wizard and of the archive settings
 // sheet each open their guide from the program's own folder through the shell,
 // whose PDF viewer is the recording viewer of the test (RecordingPdfViewer.h);
-// no command asks that a manual could not be opened. Each guide that opened is
-// read back with pdftotext and pdfimages. Screenshots of the wizard and the
-// settings sheet with their Help buttons are kept in the test's working folder.
-// Each run has a private configuration (RunningProgram.h).
+// no command says that a guide could not be opened. Each guide that opened is
+// read back with pdftotext and pdfimages. F1 also opens its guide in the
+// desktop's own PDF viewer, through Wine's winebrowser and xdg-open. Screenshots of the wizard and
+// the settings sheet with their Help buttons are kept in the test's working folder. Each run has a
+// private configuration (RunningProgram.h).
 #include "native/gtest.h"
 
 #include "resource.h"
@@ -85,7 +86,68 @@ void ExpectGuide(const std::string& opened, const SGuide& guide) {
     EXPECT_LE(2, atoi(images.c_str())) << "screenshots of the program's windows";
 }
 
+// The host programs that were handed the file at hostPath as an argument of
+// their own: "pid program" a line. Scripts are left out (their interpreter is
+// a shell or Python): the desktop's opener and its helpers are shell scripts
+// that are handed the guide on their way to the viewer, which is a program.
+std::vector<std::string> ViewersOf(const std::string& hostPath) {
+    const char script[] =
+        "import os, sys\n"
+        "scripts = {'sh', 'dash', 'bash', 'perl'}\n"
+        "for pid in filter(str.isdigit, os.listdir('/proc')):\n"
+        "    try:\n"
+        "        args = open('/proc/%s/cmdline' % pid, 'rb').read().split(b'\\0')\n"
+        "        program = os.path.basename(os.readlink('/proc/%s/exe' % pid))\n"
+        "    except OSError:\n"
+        "        continue\n"
+        "    if (sys.argv[1].encode() in args and program not in scripts and\n"
+        "            not program.startswith('python')):\n"
+        "        print(pid, program)\n";
+    CTempFolder folder;
+    const std::string file = folder.File("find.py");
+    std::string output;
+    if (!WriteWholeFile(file, script) ||
+        !RunNativeCommand("/usr/bin/python3 " + Quoted(HostPath(file)) + " " + Quoted(hostPath),
+                          &output))
+        return {};
+    std::vector<std::string> lines = RecordLines(output);
+    if (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    return lines;
+}
+
 } // namespace
+
+// F1 on a machine set up as the README says: the shell hands the guide to the
+// desktop's opener, which starts a real PDF viewer with the guide beside the
+// program; the viewer is ended again by its process id.
+TEST(HelpEndToEnd, F1OpensTheGuideInTheDesktopsPdfViewerInputScreen) {
+    CPrivateConfiguration configuration;
+    CProgram program;
+    ASSERT_TRUE(program.Start());
+    HWND hMain = program.WaitForWindow("Zel Moxel");
+    ASSERT_NE(nullptr, hMain);
+    ::Sleep(700);
+    const std::string guide = ProgramHostFolder() + kSetupGuide.file;
+    ASSERT_TRUE(ViewersOf(guide).empty()) << "a viewer of the guide from before";
+
+    Foreground(hMain);
+    PressKey(VK_F1);
+    std::vector<std::string> viewers;
+    EXPECT_TRUE(WaitFor([&] { return !(viewers = ViewersOf(guide)).empty(); }, 30000))
+        << "no PDF viewer was handed " << guide;
+    for (const std::string& viewer : viewers) {
+        const std::string pid = viewer.substr(0, viewer.find(' '));
+        std::string output;
+        EXPECT_TRUE(RunNativeCommand("kill " + pid, &output)) << viewer;
+    }
+    std::string text;
+    HWND hBox = WaitForMessageBox(program, hMain, text, 1000);
+    EXPECT_EQ(nullptr, hBox) << text;
+    if (hBox != nullptr)
+        ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+    ExitProgram(program, hMain, configuration);
+}
 
 TEST(HelpEndToEnd, EachHelpCommandOpensItsGuideBesideTheProgramInputScreen) {
     CPrivateConfiguration configuration;
