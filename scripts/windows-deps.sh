@@ -242,7 +242,9 @@ build_prefix() {
   done >"$WORK/versions"
   write_toolchain
   # Source paths in assertion messages name the package, not this passing folder.
-  OPT="-O2 -ffile-prefix-map=$WORK/src/="
+  # The headers leave out what they mark as newer than Windows 7, the oldest system
+  # the program runs on, so that no library calls it.
+  OPT="-O2 -ffile-prefix-map=$WORK/src/= -D_WIN32_WINNT=0x0601 -DWINVER=0x0601"
   STAMP=$(date +%s)
   export HOST CC CXX AR RANLIB OPT JOBS ROOT WORK STAGE STAMP TREE
   export PKG_CONFIG=pkg-config PKG_CONFIG_LIBDIR=$STAGE/lib/pkgconfig

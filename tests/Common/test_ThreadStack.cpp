@@ -4,6 +4,19 @@
 
 #include <windows.h>
 
+#include <type_traits>
+
+#ifndef __WINE__
+// What a call of a Windows function resolves to where the headers do not
+// declare it: the real declaration, where there is one, is the better match.
+namespace undeclared {
+struct SUndeclared {};
+SUndeclared GetCurrentThreadStackLimits(...);
+SUndeclared CreateFile2(...);
+SUndeclared GetDpiForWindow(...);
+} // namespace undeclared
+#endif
+
 namespace {
 
 struct SStackView {
@@ -58,5 +71,24 @@ TEST(ThreadStack, BothReadingsGiveTheEndOfTheCallingThreadsStack) {
     ExpectBaseEndsTheStack(workerView);
     EXPECT_NE(mainView.fromLimits, workerView.fromLimits) << "each thread has a stack of its own";
 }
+
+#ifndef __WINE__
+// The Windows build compiles for Windows 7, the oldest system it runs on: the
+// headers leave out the functions they mark as later systems', so that a call
+// of one does not compile rather than keep the program from starting there.
+// They do not mark every such function; the smoke check's list of imports
+// catches the rest.
+TEST(ThreadStack, TheWindowsBuildsHeadersLeaveOutFunctionsNewerThanWindows7) {
+    using namespace undeclared;
+    ULONG_PTR low = 0, high = 0;
+    EXPECT_TRUE((std::is_same_v<decltype(GetCurrentThreadStackLimits(&low, &high)), SUndeclared>))
+        << "GetCurrentThreadStackLimits (Windows 8) is declared";
+    EXPECT_TRUE((std::is_same_v<decltype(CreateFile2(L"", GENERIC_READ, 0, OPEN_EXISTING, nullptr)),
+                                SUndeclared>))
+        << "CreateFile2 (Windows 8) is declared";
+    EXPECT_TRUE((std::is_same_v<decltype(GetDpiForWindow(HWND())), SUndeclared>))
+        << "GetDpiForWindow (Windows 10) is declared";
+}
+#endif
 
 } // namespace
