@@ -16,40 +16,13 @@ import re
 import struct
 import sys
 
-
-def sections_of(data):
-    pe = struct.unpack_from('<I', data, 0x3C)[0]
-    if data[pe:pe + 4] != b'PE\0\0':
-        raise ValueError('no PE program')
-    count, optional_size = struct.unpack_from('<H12xH', data, pe + 6)
-    if struct.unpack_from('<H', data, pe + 24)[0] != 0x20B:
-        raise ValueError('no 64-bit PE program')
-    sections = []
-    table = pe + 24 + optional_size
-    for i in range(count):
-        name, virtual_size, rva, raw_size, raw_at, flags = struct.unpack_from(
-            '<8sIIII12xI', data, table + 40 * i)
-        sections.append((name.rstrip(b'\0').decode(), rva, max(virtual_size, raw_size), raw_at,
-                         raw_size, flags))
-    return sections
+from pe_file import PeFile
 
 
 def main():
-    with open(sys.argv[1], 'rb') as program:
-        data = program.read()
-    sections = sections_of(data)
-
-    def section_at(rva):
-        for section in sections:
-            if section[1] <= rva < section[1] + section[2]:
-                return section
-        return None
-
-    def offset_of(rva):
-        section = section_at(rva)
-        if section is None or rva - section[1] >= section[4]:
-            return None
-        return section[3] + rva - section[1]
+    program = PeFile(sys.argv[1])
+    data, sections = program.data, program.sections
+    section_at, offset_of = program.section_at, program.offset_of
 
     def text_at(rva):
         at = offset_of(rva)

@@ -231,6 +231,16 @@ relocate() {
   fi
 }
 
+# A static library's object that marks a function dllexport carries a linker
+# directive to export it, and every program that links the object exports it.
+check_no_exports() {
+  local library exporting=()
+  for library in "$STAGE"/lib/*.a; do
+    if strings -a "$library" | grep -q -- '-export:'; then exporting+=("${library##*/}"); fi
+  done
+  [ ${#exporting[@]} -eq 0 ] || die "libraries whose objects export functions: ${exporting[*]}"
+}
+
 build_prefix() {
   local start=$SECONDS pkg
   rm -rf "$ROOT"/.work-*
@@ -256,6 +266,7 @@ build_prefix() {
   find "$STAGE/lib" -name '*.la' -delete
   # Debian keeps debug information apart too; it would also hold build paths.
   find "$STAGE/lib" -maxdepth 1 -type f -name '*.a' -exec "$HOST-strip" --strip-debug {} +
+  check_no_exports
   write_manifest
   write_cmake_settings
   relocate

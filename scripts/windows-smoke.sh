@@ -10,7 +10,8 @@
 # the imports of each program in the program's folder (the program and its
 # crash report sender) are checked: only DLLs that Windows itself has, since
 # the C and C++ runtimes and every library are linked in, and no function that
-# Windows 7 SP1 lacks (scripts/newer-than-windows7.txt). Then the smoke tests
+# Windows 7 SP1 lacks (scripts/newer-than-windows7.txt), and no exported
+# function (scripts/pe-exports.py). Then the smoke tests
 # run one at a time on the serial display, in the serial prefix, as
 # scripts/test.sh runs its serial lane (its environment is assumed: DISPLAY,
 # WINEPREFIX, ZM_SERIAL_DISPLAY, ZM_SERIAL_PREFIX, the Wine servers started).
@@ -107,10 +108,24 @@ check_imports() { # a program file
     newer=$(grep -Fxf <(echo "$newer_than_windows7") <(cut -d' ' -f2 "$list") || true)
     [ -z "$newer" ] || fail "$(basename "$file") imports functions that Windows 7 lacks:" $newer
 }
+
+# --- No export table: a program exports nothing, and an export is a function of
+# a static library that was built to be a DLL's.
+check_exports() { # a program file
+    local file=$1 name exports
+    name=$(basename "$file")
+    exports=$(/usr/bin/python3 "$(dirname "$0")/pe-exports.py" "$file") ||
+        fail "the exports of $name cannot be read"
+    [ -z "$exports" ] || fail "$name exports $(wc -l <<<"$exports") functions, the first:" \
+        $(head -n 5 <<<"$exports")
+    echo "windows-smoke: $name exports nothing"
+}
+
 programs=("$(dirname "$program")"/*.exe)
 [ ${#programs[@]} -ge 2 ] || fail "no report sender beside $program"
 for file in "${programs[@]}"; do
     check_imports "$file"
+    check_exports "$file"
 done
 
 # --- The smoke tests, on the serial display in the serial prefix: the serial

@@ -172,12 +172,18 @@ build_freetype() {
   cmake --install "$build"
 }
 
-# With meson: a third of the time its autotools build takes.
+# With meson: a third of the time its autotools build takes. Its meson build marks
+# every public function dllexport on Windows, in a static library too, and each
+# program that linked it exported them all: the mark is taken out.
 build_pixman() {
-  local build=$WORK/build/pixman
+  local src=$WORK/src/pixman build=$WORK/build/pixman
+  sed -i "s/\['-DPIXMAN_API=__declspec(dllexport)'\]/[]/" "$src/pixman/meson.build"
+  if grep -qF "__declspec(dllexport)" "$src/pixman/meson.build"; then
+    die "pixman: its meson build still asks for dllexport"
+  fi
   meson setup --cross-file "$WORK/cross.ini" --prefix="$STAGE" --libdir=lib --buildtype=plain \
     -Dc_args="$OPT" --default-library=static -Dtests=disabled -Dgtk=disabled -Dlibpng=disabled \
-    -Dopenmp=disabled "$build" "$WORK/src/pixman"
+    -Dopenmp=disabled "$build" "$src"
   meson install -C "$build"
 }
 
