@@ -10,8 +10,9 @@
 # the imports of each program in the program's folder (the program and its
 # crash report sender) are checked: only DLLs that Windows itself has, since
 # the C and C++ runtimes and every library are linked in, and no function that
-# Windows 7 SP1 lacks (scripts/newer-than-windows7.txt), and no exported
-# function (scripts/pe-exports.py). Then the smoke tests
+# Windows 7 SP1 lacks (scripts/newer-than-windows7.txt); no exported function
+# (scripts/pe-exports.py); the program's version (app/res/ProgramFileRes.h)
+# and icon in their resources (scripts/pe-resources.py). Then the smoke tests
 # run one at a time on the serial display, in the serial prefix, as
 # scripts/test.sh runs its serial lane (its environment is assumed: DISPLAY,
 # WINEPREFIX, ZM_SERIAL_DISPLAY, ZM_SERIAL_PREFIX, the Wine servers started).
@@ -121,11 +122,32 @@ check_exports() { # a program file
     echo "windows-smoke: $name exports nothing"
 }
 
+# --- The program's version and icon, which Windows shows for each file.
+version=$(sed -n 's/^#define ZM_VERSION_TEXT "\(.*\)"$/\1/p' "$(dirname "$0")/../app/res/ProgramFileRes.h")
+[ -n "$version" ] || fail "no ZM_VERSION_TEXT in app/res/ProgramFileRes.h"
+icon=$(/usr/bin/python3 "$(dirname "$0")/pe-resources.py" --ico "$(dirname "$0")/../app/res/frame_app.ico" |
+    sed -n 's/^icon //p')
+[ -n "$icon" ] || fail "app/res/frame_app.ico cannot be read"
+check_resources() { # a program file
+    local file=$1 name resources line missing=()
+    name=$(basename "$file")
+    resources=$(/usr/bin/python3 "$(dirname "$0")/pe-resources.py" "$file") ||
+        fail "the resources of $name cannot be read"
+    for line in "file-version $version" "product-version $version" "string FileVersion $version" \
+        "string ProductVersion $version" "string ProductName Zel Moxel" "string CompanyName Brennix"; do
+        grep -qxF "$line" <<<"$resources" || missing+=("\"$line\"")
+    done
+    grep -qx "icon [0-9]* $icon" <<<"$resources" || missing+=("the icon of app/res/frame_app.ico")
+    [ ${#missing[@]} -eq 0 ] || fail "$name lacks ${missing[*]}; it has:" "${resources:-no version and no icon}"
+    echo "windows-smoke: $name has the version $version and the program's icon"
+}
+
 programs=("$(dirname "$program")"/*.exe)
 [ ${#programs[@]} -ge 2 ] || fail "no report sender beside $program"
 for file in "${programs[@]}"; do
     check_imports "$file"
     check_exports "$file"
+    check_resources "$file"
 done
 
 # --- The smoke tests, on the serial display in the serial prefix: the serial

@@ -5,7 +5,7 @@
 #include "native/gtest.h"
 
 #include "AboutDlg.h"
-#include "ListDialogsRes.h"
+#include "ProgramFileRes.h"
 #include "resource.h"
 
 #include "tests/app/SmallDialogsTestKit.h"
