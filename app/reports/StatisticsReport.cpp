@@ -286,9 +286,9 @@ void CCustomReportDlg::FillStatisticsTable() {
     // The calls that belong to no user are counted apart, outside the total.
     if (unreadable > 0) {
         for (int column : kStatisticsColumns)
-            store.SetCell(kStatisticsTable, column, std::string());
-        store.SetCell(kStatisticsTable, kColUserId, "Not readable:");
-        store.SetCell(kStatisticsTable, kColCalls, Formatted("%d", unreadable));
-        store.AddRow(kStatisticsTable);
+            store.SetCell(kStatisticsTableId, column, std::string());
+        store.SetCell(kStatisticsTableId, kColUserId, "Not readable:");
+        store.SetCell(kStatisticsTableId, kColCalls, Formatted("%d", unreadable));
+        store.AddRow(kStatisticsTableId);
     }
 }
