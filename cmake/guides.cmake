@@ -36,7 +36,8 @@ function(zm_add_guides target)
                 -DPROFILE=${CMAKE_BINARY_DIR}/guides/libreoffice-profile
                 -DWORK=${CMAKE_BINARY_DIR}/guides/pdf -DIMAGES=${shots}
                 -DOUT=${CMAKE_CURRENT_BINARY_DIR} -P ${folder}/make-guides.cmake
-        DEPENDS ${sources} ${images} ${folder}/guides.cmake ${folder}/make-guides.cmake
+        DEPENDS ${sources} ${images} ${folder}/guides.css ${folder}/guides.cmake
+                ${folder}/make-guides.cmake
         COMMENT "Making the user guides with LibreOffice"
         VERBATIM)
     add_custom_target(${target}_guides ALL DEPENDS ${outputs})

@@ -9,11 +9,20 @@ include(${CMAKE_CURRENT_LIST_DIR}/guides.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/html)
 file(COPY ${IMAGES}/ DESTINATION ${WORK}/html/images)
-# LibreOffice shows an image with a width alone at its own size, wider than
-# the page for a screenshot of the main window: each image of a guide gets the
-# height that keeps its screenshot's proportions, read from the PNG header.
-function(size_images html_in html_out)
+# The guides share one style sheet, which a browser reads through each guide's
+# link; LibreOffice is given it inside the guide. LibreOffice also shows an
+# image with a width alone at its own size, wider than the page for a
+# screenshot of the main window: each image of a guide gets the height that
+# keeps its screenshot's proportions, read from the PNG header.
+function(prepare_guide html_in html_out)
     file(READ ${html_in} html)
+    file(READ ${CMAKE_CURRENT_LIST_DIR}/guides.css css)
+    set(link "<link rel=\"stylesheet\" href=\"guides.css\">")
+    string(FIND "${html}" "${link}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "${html_in} does not link guides.css")
+    endif()
+    string(REPLACE "${link}" "<style>\n${css}</style>" html "${html}")
     string(REGEX MATCHALL "<img src=\"images/[^\"]+\" width=\"[0-9]+\"" tags "${html}")
     foreach(tag ${tags})
         string(REGEX REPLACE ".*images/([^\"]+)\" width=\"([0-9]+)\"" "\\1;\\2" parts "${tag}")
@@ -32,7 +41,7 @@ set(sources)
 set(pairs ${ZM_GUIDES})
 while(pairs)
     list(POP_FRONT pairs source target)
-    size_images(${CMAKE_CURRENT_LIST_DIR}/${source} ${WORK}/html/${source})
+    prepare_guide(${CMAKE_CURRENT_LIST_DIR}/${source} ${WORK}/html/${source})
     list(APPEND sources ${WORK}/html/${source})
 endwhile()
 execute_process(
