@@ -10,8 +10,14 @@ Standard library only, so that remaking the images needs nothing installed.
 """
 
 import os
+import sys
 
-from make_calllist_images import draw, ico_bytes
+# The generators take their file writers from the module beside them; bytecode
+# would leave a cache folder among the images.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import image_files  # noqa: E402
+from make_calllist_images import draw, ico_bytes  # noqa: E402
 
 GREEN = (40, 160, 60)
 GREEN_EDGE = (20, 110, 40)
@@ -38,14 +44,13 @@ def icon_pending(c):
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    for name, drawing in (
-        ("archive_step_done.ico", icon_done),
-        ("archive_step_current.ico", icon_current),
-        ("archive_step_pending.ico", icon_pending),
-    ):
-        with open(os.path.join(here, name), "wb") as f:
-            f.write(ico_bytes([draw(drawing, 16)]))
+    image_files.save(
+        {
+            "archive_step_done.ico": ico_bytes([draw(icon_done, 16)]),
+            "archive_step_current.ico": ico_bytes([draw(icon_current, 16)]),
+            "archive_step_pending.ico": ico_bytes([draw(icon_pending, 16)]),
+        }
+    )
 
 
 if __name__ == "__main__":

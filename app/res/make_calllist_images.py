@@ -13,7 +13,13 @@ Standard library only, so that remaking the images needs nothing installed.
 
 import math
 import os
-import struct
+import sys
+
+# The generators take their file writers from the module beside them; bytecode
+# would leave a cache folder among the images.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import image_files  # noqa: E402
 
 SUPERSAMPLE = 4
 
@@ -36,6 +42,19 @@ LIGHT_YELLOW = (255, 236, 150)
 BROWN = (150, 96, 40)
 TAN = (214, 170, 110)
 PURPLE = (120, 70, 170)
+
+
+def inside_polygon(points, x, y):
+    """Even-odd rule: whether (x, y) lies inside the polygon."""
+    hit = False
+    j = len(points) - 1
+    for i in range(len(points)):
+        xi, yi = points[i]
+        xj, yj = points[j]
+        if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
+            hit = not hit
+        j = i
+    return hit
 
 
 class Canvas:
@@ -96,18 +115,7 @@ class Canvas:
         self.fill(inside, colour)
 
     def polygon(self, points, colour):
-        def inside(x, y):
-            hit = False
-            j = len(points) - 1
-            for i in range(len(points)):
-                xi, yi = points[i]
-                xj, yj = points[j]
-                if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-                    hit = not hit
-                j = i
-            return hit
-
-        self.fill(inside, colour)
+        self.fill(lambda x, y: inside_polygon(points, x, y), colour)
 
     def line(self, x0, y0, x1, y1, width, colour):
         dx, dy = x1 - x0, y1 - y0
@@ -410,33 +418,11 @@ def cell_encrypted(c):
 # Output
 
 
-def icon_image(rows):
-    """One icon image: 32-bit colour with alpha, then the AND mask that
-    renderers without alpha use; both bottom-up, mask rows padded to 4 bytes."""
-    size = len(rows)
-    colours = bytearray()
-    mask = bytearray()
-    mask_stride = ((size + 31) // 32) * 4
-    for row in reversed(rows):
-        bits = bytearray(mask_stride)
-        for x, (r, g, b, a) in enumerate(row):
-            colours += bytes((b, g, r, a))
-            if a < 128:
-                bits[x // 8] |= 0x80 >> (x % 8)
-        mask += bits
-    info = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(colours) + len(mask), 0, 0, 0, 0)
-    return info + bytes(colours) + bytes(mask)
-
-
-def ico_bytes(images):
-    out = struct.pack("<HHH", 0, 1, len(images))
-    offset = 6 + 16 * len(images)
-    blobs = [icon_image(rows) for rows in images]
-    for rows, blob in zip(images, blobs):
-        size = len(rows)
-        out += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(blob), offset)
-        offset += len(blob)
-    return out + b"".join(blobs)
+def ico_bytes(pictures):
+    """An .ico of drawn pictures; the mask that renderers without alpha use
+    leaves out the pixels less than half covered."""
+    images = [image_files.rgba_icon_image(picture, clear_below=128) for picture in pictures]
+    return image_files.ico_bytes(images)
 
 
 def draw(function, size, *args):
@@ -454,15 +440,7 @@ def sort_bitmap(up):
     for y in range(height):
         half = y if up else height - 1 - y
         rows.append([shadow if abs(x - 4) <= half else face for x in range(width)])
-    stride = (width * 3 + 3) & ~3
-    pixels = bytearray()
-    for row in reversed(rows):
-        for r, g, b in row:
-            pixels += bytes((b, g, r))
-        pixels += b"\0" * (stride - width * 3)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    offset = 14 + len(info)
-    return struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset) + info + bytes(pixels)
+    return image_files.bmp_bytes(rows)
 
 
 BUTTONS = [
@@ -499,7 +477,6 @@ SMALL = [
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
     outputs = {}
     for name, function in BUTTONS:
         outputs[name + ".ico"] = ico_bytes([draw(function, 24)])
@@ -507,9 +484,7 @@ def main():
         outputs[name + ".ico"] = ico_bytes([draw(function, 16)])
     outputs["sort_up.bmp"] = sort_bitmap(True)
     outputs["sort_down.bmp"] = sort_bitmap(False)
-    for name, data in outputs.items():
-        with open(os.path.join(here, name), "wb") as f:
-            f.write(data)
+    image_files.save(outputs)
 
 
 if __name__ == "__main__":

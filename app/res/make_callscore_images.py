@@ -11,8 +11,14 @@ output. Run it again after editing a grid:
 """
 
 import os
+import sys
 
-from make_images import CHECKED_PAGE, RED_X, TOOLBAR_GREY, bmp_bytes, strip
+# The generators take their file writers from the module beside them; bytecode
+# would leave a cache folder among the images.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import image_files  # noqa: E402
+from make_images import CHECKED_PAGE, RED_X, TOOLBAR_GREY, bmp_bytes, strip  # noqa: E402
 
 GREEN_PLAY = [
     "................",
@@ -53,10 +59,8 @@ SCORE_FORM = [
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
     data = bmp_bytes(strip([GREEN_PLAY, RED_X, SCORE_FORM, CHECKED_PAGE], 16, 15), TOOLBAR_GREY)
-    with open(os.path.join(here, "callscore_toolbar.bmp"), "wb") as f:
-        f.write(data)
+    image_files.save({"callscore_toolbar.bmp": data})
 
 
 if __name__ == "__main__":

@@ -11,7 +11,13 @@ Standard library only.
 
 import math
 import os
-import struct
+import sys
+
+# The generators take their file writers from the module beside them; bytecode
+# would leave a cache folder among the images.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import image_files  # noqa: E402
 
 SIZE = 48
 WHITE = (255, 255, 255)
@@ -82,27 +88,13 @@ def maker_picture():
     return pixels
 
 
-def write_bmp(path, pixels):
-    height = len(pixels)
-    width = len(pixels[0])
-    stride = (width * 3 + 3) & ~3
-    data = bytearray()
-    for row in reversed(pixels):
-        line = bytearray()
-        for r, g, b in row:
-            line += bytes((b, g, r))
-        line += b"\0" * (stride - len(line))
-        data += line
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open(path, "wb") as out:
-        out.write(header + info + data)
-
-
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    write_bmp(os.path.join(here, "about_product.bmp"), product_picture())
-    write_bmp(os.path.join(here, "about_maker.bmp"), maker_picture())
+    image_files.save(
+        {
+            "about_product.bmp": image_files.bmp_bytes(product_picture()),
+            "about_maker.bmp": image_files.bmp_bytes(maker_picture()),
+        }
+    )
 
 
 if __name__ == "__main__":

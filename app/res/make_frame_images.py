@@ -13,9 +13,14 @@ files beside this script are its output. Run it again after editing a grid:
 import os
 import sys
 
-sys.dont_write_bytecode = True  # nothing beside the images but the images
+# The generators take their file writers from the module beside them; bytecode
+# would leave a cache folder among the images.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import image_files  # noqa: E402
 import make_images  # noqa: E402
+from image_files import overlay  # noqa: E402
+from make_images import FLOPPY, PLUS  # noqa: E402
 
 # Colours the frame's pictures need beyond the shared palette.
 make_images.PALETTE.update(
@@ -31,18 +36,8 @@ make_images.PALETTE.update(
 )
 
 
-def overlay(base, badge, left, top):
-    """The base picture with the badge's non-background pixels over it."""
-    rows = [list(line) for line in base]
-    for y, line in enumerate(badge):
-        for x, ch in enumerate(line):
-            if ch != ".":
-                rows[top + y][left + x] = ch
-    return ["".join(line) for line in rows]
-
-
 # ---------------------------------------------------------------------------
-# Base pictures, 16 by 16.
+# Base pictures, 16 by 16, with the disk of make_images.py.
 
 PAGE = [
     "..kkkkkkkkk.....",
@@ -120,37 +115,8 @@ CLOCK = [
     "................",
 ]
 
-FLOPPY = [
-    "................",
-    ".bbbbbbbbbbbbbb.",
-    ".bBdWWWWWWWWdBb.",
-    ".bBdWWWWWWWWdBb.",
-    ".bBdWWWWWWWWdBb.",
-    ".bBdWWWWWWWWdBb.",
-    ".bBBddddddddBBb.",
-    ".bBBBBBBBBBBBBb.",
-    ".bBBmmmmmmmmBBb.",
-    ".bBBmmbbmmmmBBb.",
-    ".bBBmmbbmmmmBBb.",
-    ".bBBmmbbmmmmBBb.",
-    ".bBBmmmmmmmmBBb.",
-    ".bbbbbbbbbbbbbb.",
-    "................",
-    "................",
-]
-
 # ---------------------------------------------------------------------------
-# Badges, laid over the base pictures.
-
-PLUS = [
-    "..nnn..",
-    "..nNn..",
-    "nnnNnnn",
-    "nNNNNNn",
-    "nnnNnnn",
-    "..nNn..",
-    "..nnn..",
-]
+# Badges, laid over the base pictures, with the plus of make_images.py.
 
 MINUS = [
     "rrrrrrr",
@@ -709,20 +675,17 @@ def app_picture(size):
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
     outputs = {name: make_images.ico_bytes([rows]) for name, rows in MENU_ICONS.items()}
-    outputs["frame_app.ico"] = make_images.ico_from_images(
+    outputs["frame_app.ico"] = image_files.ico_bytes(
         [
-            (16, make_images.icon_image(APP_16)),
-            (32, make_images.icon_image(APP_32)),
-            (48, make_images.rgba_icon_image(app_picture(48))),
-            (256, make_images.png_bytes(app_picture(256))),
+            make_images.icon_image(APP_16),
+            make_images.icon_image(APP_32),
+            image_files.rgba_icon_image(app_picture(48)),
+            image_files.png_icon_image(app_picture(256)),
         ]
     )
     outputs["frame_list.ico"] = make_images.ico_bytes([LIST_16, LIST_32])
-    for name, data in outputs.items():
-        with open(os.path.join(here, name), "wb") as f:
-            f.write(data)
+    image_files.save(outputs)
 
 
 if __name__ == "__main__":

@@ -11,8 +11,13 @@ Standard library only, so that remaking the images needs nothing installed.
 """
 
 import os
-import struct
-import zlib
+import sys
+
+# The generators take their file writers from the module beside them; bytecode
+# would leave a cache folder among the images.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import image_files  # noqa: E402
 
 # One colour per character, shared by every picture. '.' is the background of
 # each picture and is given per file: magenta where the image lists cut the
@@ -311,6 +316,39 @@ CHECKED_PAGE = [
 ]
 
 # ---------------------------------------------------------------------------
+# Pictures of the other generators' toolbars and menus: a disk for saving, and
+# the green plus they lay over a picture for adding.
+
+FLOPPY = [
+    "................",
+    ".bbbbbbbbbbbbbb.",
+    ".bBdWWWWWWWWdBb.",
+    ".bBdWWWWWWWWdBb.",
+    ".bBdWWWWWWWWdBb.",
+    ".bBdWWWWWWWWdBb.",
+    ".bBBddddddddBBb.",
+    ".bBBBBBBBBBBBBb.",
+    ".bBBmmmmmmmmBBb.",
+    ".bBBmmbbmmmmBBb.",
+    ".bBBmmbbmmmmBBb.",
+    ".bBBmmbbmmmmBBb.",
+    ".bBBmmmmmmmmBBb.",
+    ".bbbbbbbbbbbbbb.",
+    "................",
+    "................",
+]
+
+PLUS = [
+    "..nnn..",
+    "..nNn..",
+    "nnnNnnn",
+    "nNNNNNn",
+    "nnnNnnn",
+    "..nNn..",
+    "..nnn..",
+]
+
+# ---------------------------------------------------------------------------
 # The browse button's icon: a folder with a lens over it.
 
 BROWSE_16 = [
@@ -391,95 +429,23 @@ def colour(ch, background):
 
 
 def bmp_bytes(rows, background):
-    """A 24-bit bottom-up Windows bitmap, rows padded to four bytes."""
-    width, height = len(rows[0]), len(rows)
-    stride = (width * 3 + 3) & ~3
-    pixels = bytearray()
-    for line in reversed(rows):
-        for ch in line:
-            r, g, b = colour(ch, background)
-            pixels += bytes((b, g, r))
-        pixels += b"\0" * (stride - width * 3)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    offset = 14 + len(info)
-    header = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
-    return header + info + bytes(pixels)
+    return image_files.bmp_bytes([[colour(ch, background) for ch in line] for line in rows])
 
 
 def icon_image(rows):
-    """One icon image: 32-bit colour with alpha, then the AND mask that older
-    renderers use; both bottom-up, the mask rows padded to four bytes."""
-    size = len(rows)
-    if any(len(line) != size for line in rows):
+    """One 32-bit icon image with alpha; '.' is clear."""
+    if any(len(line) != len(rows) for line in rows):
         raise ValueError("icon pictures are square")
-    colours = bytearray()
-    mask = bytearray()
-    mask_stride = ((size + 31) // 32) * 4
-    for line in reversed(rows):
-        bits = bytearray(mask_stride)
-        for x, ch in enumerate(line):
-            if ch == ".":
-                colours += bytes((0, 0, 0, 0))
-                bits[x // 8] |= 0x80 >> (x % 8)
-            else:
-                r, g, b = colour(ch, None)
-                colours += bytes((b, g, r, 255))
-        mask += bits
-    info = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(colours) + len(mask), 0, 0, 0, 0)
-    return info + bytes(colours) + bytes(mask)
-
-
-def rgba_icon_image(pixels):
-    """One icon image from rows of (r, g, b, a) tuples: 32-bit colour with
-    alpha, and an AND mask that leaves out the wholly transparent pixels."""
-    size = len(pixels)
-    colours = bytearray()
-    mask = bytearray()
-    mask_stride = ((size + 31) // 32) * 4
-    for line in reversed(pixels):
-        bits = bytearray(mask_stride)
-        for x, (r, g, b, a) in enumerate(line):
-            colours += bytes((b, g, r, a))
-            if a == 0:
-                bits[x // 8] |= 0x80 >> (x % 8)
-        mask += bits
-    info = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(colours) + len(mask), 0, 0, 0, 0)
-    return info + bytes(colours) + bytes(mask)
-
-
-def png_bytes(pixels):
-    """A PNG of rows of (r, g, b, a) tuples, as icons of 256 pixels are stored."""
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    size = len(pixels)
-    raw = b"".join(b"\0" + b"".join(bytes(p) for p in line) for line in pixels)
-    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
-    return (
-        b"\x89PNG\r\n\x1a\n"
-        + chunk(b"IHDR", header)
-        + chunk(b"IDAT", zlib.compress(raw, 9))
-        + chunk(b"IEND", b"")
+    return image_files.rgba_icon_image(
+        [[(0, 0, 0, 0) if ch == "." else colour(ch, None) + (255,) for ch in line] for line in rows]
     )
 
 
-def ico_from_images(images):
-    """An .ico of (size, image bytes) pairs; a size of 256 is written as 0."""
-    out = struct.pack("<HHH", 0, 1, len(images))
-    offset = 6 + 16 * len(images)
-    for size, image in images:
-        out += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(image), offset)
-        offset += len(image)
-    return out + b"".join(image for _, image in images)
-
-
 def ico_bytes(pictures):
-    return ico_from_images([(len(rows), icon_image(rows)) for rows in pictures])
+    return image_files.ico_bytes([icon_image(rows) for rows in pictures])
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
     outputs = {
         "tree_items.bmp": bmp_bytes(
             strip([BLUE_FOLDER, ORANGE_FOLDER, PERSON, LENS], 16, 18), MAGENTA
@@ -493,9 +459,7 @@ def main():
         ),
         "browse_folder.ico": ico_bytes([BROWSE_16, BROWSE_32]),
     }
-    for name, data in outputs.items():
-        with open(os.path.join(here, name), "wb") as f:
-            f.write(data)
+    image_files.save(outputs)
 
 
 if __name__ == "__main__":

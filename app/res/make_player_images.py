@@ -17,7 +17,13 @@ every shape by one pixel; the fill is shaded lighter at the top.
 """
 
 import os
-import struct
+import sys
+
+# The generators take their file writers from the module beside them; bytecode
+# would leave a cache folder among the images.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import image_files  # noqa: E402
 
 NAVY = (30, 80, 180)
 GREEN = (40, 160, 40)
@@ -262,45 +268,6 @@ def empty(p):
     pass
 
 
-# ---------------------------------------------------------------------------
-# The icon file format: one image per file, 24-bit colours and the AND mask
-# that makes the empty pixels clear, both bottom-up.
-
-
-def icon_image(pixels):
-    height, width = len(pixels), len(pixels[0])
-    colours = bytearray()
-    mask = bytearray()
-    mask_stride = ((width + 31) // 32) * 4
-    colour_stride = (width * 3 + 3) & ~3
-    for row in reversed(pixels):
-        bits = bytearray(mask_stride)
-        line = bytearray()
-        for x, colour in enumerate(row):
-            if colour is None:
-                line += bytes((0, 0, 0))
-                bits[x // 8] |= 0x80 >> (x % 8)
-            else:
-                r, g, b = colour
-                line += bytes((b, g, r))
-        colours += line + bytes(colour_stride - len(line))
-        mask += bits
-    info = struct.pack(
-        "<IiiHHIIiiII", 40, width, height * 2, 1, 24, 0, len(colours) + len(mask), 0, 0, 0, 0
-    )
-    return info + bytes(colours) + bytes(mask)
-
-
-def ico_bytes(pixels):
-    image = icon_image(pixels)
-    height, width = len(pixels), len(pixels[0])
-    if width > 255 or height > 255:
-        raise ValueError("an icon directory holds sizes below 256")
-    out = struct.pack("<HHH", 0, 1, 1)
-    out += struct.pack("<BBBBHHII", width, height, 0, 0, 1, 24, len(image), 6 + 16)
-    return out + image
-
-
 PICTURES = [
     # file, width, height, drawing
     ("player_back30.ico", 32, 32, left_double_arrow),
@@ -325,12 +292,12 @@ PICTURES = [
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
+    outputs = {}
     for name, width, height, draw in PICTURES:
         picture = Picture(width, height)
         draw(picture)
-        with open(os.path.join(here, name), "wb") as f:
-            f.write(ico_bytes(picture.finished()))
+        outputs[name] = image_files.ico_bytes([image_files.rgb_icon_image(picture.finished())])
+    image_files.save(outputs)
 
 
 if __name__ == "__main__":

@@ -11,9 +11,14 @@ output. Run it again after editing a grid:
 import os
 import sys
 
-sys.dont_write_bytecode = True  # nothing beside the images but the images
+# The generators take their file writers from the module beside them; bytecode
+# would leave a cache folder among the images.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import image_files  # noqa: E402
 import make_images  # noqa: E402
+from image_files import overlay  # noqa: E402
+from make_images import FLOPPY  # noqa: E402
 
 # Colours the preview's pictures need beyond the shared palette.
 make_images.PALETTE.update(
@@ -26,16 +31,6 @@ make_images.PALETTE.update(
         "F": (200, 140, 90),
     }
 )
-
-
-def overlay(base, badge, left, top):
-    """The base picture with the badge's non-background pixels over it."""
-    rows = [list(line) for line in base]
-    for y, line in enumerate(badge):
-        for x, ch in enumerate(line):
-            if ch != ".":
-                rows[top + y][left + x] = ch
-    return ["".join(line) for line in rows]
 
 
 BINOCULARS = [
@@ -273,25 +268,6 @@ CLOSE = [
     "................",
 ]
 
-FLOPPY = [
-    "................",
-    ".bbbbbbbbbbbbbb.",
-    ".bBdWWWWWWWWdBb.",
-    ".bBdWWWWWWWWdBb.",
-    ".bBdWWWWWWWWdBb.",
-    ".bBdWWWWWWWWdBb.",
-    ".bBBddddddddBBb.",
-    ".bBBBBBBBBBBBBb.",
-    ".bBBmmmmmmmmBBb.",
-    ".bBBmmbbmmmmBBb.",
-    ".bBBmmbbmmmmBBb.",
-    ".bBBmmbbmmmmBBb.",
-    ".bBBmmmmmmmmBBb.",
-    ".bbbbbbbbbbbbbb.",
-    "................",
-    "................",
-]
-
 # By resource id, in the toolbar's order.
 PREVIEW_ICONS = {
     "preview_find.ico": BINOCULARS,
@@ -315,12 +291,10 @@ PREVIEW_ICONS = {
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
     for name, rows in PREVIEW_ICONS.items():
         if len(rows) != 16 or any(len(line) != 16 for line in rows):
             raise ValueError("%s is not 16 by 16" % name)
-        with open(os.path.join(here, name), "wb") as f:
-            f.write(make_images.ico_bytes([rows]))
+    image_files.save({name: make_images.ico_bytes([rows]) for name, rows in PREVIEW_ICONS.items()})
 
 
 if __name__ == "__main__":

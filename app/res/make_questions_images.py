@@ -11,7 +11,11 @@ what the resource compiler reads. Standard library only.
 import os
 import sys
 
+# The generators take their file writers from the module beside them; bytecode
+# would leave a cache folder among the images.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import image_files  # noqa: E402
 from make_images import BLUE_FOLDER, MAGENTA, RED_X, TOOLBAR_GREY, bmp_bytes, strip  # noqa: E402
 
 # ---------------------------------------------------------------------------
@@ -163,7 +167,6 @@ PENCIL = [
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
     outputs = {
         "questions_tree.bmp": bmp_bytes(strip([YELLOW_FOLDER, SCALE_BARS, YES_NO], 16, 18), MAGENTA),
         "questions_toolbar.bmp": bmp_bytes(
@@ -171,9 +174,7 @@ def main():
             TOOLBAR_GREY,
         ),
     }
-    for name, data in outputs.items():
-        with open(os.path.join(here, name), "wb") as f:
-            f.write(data)
+    image_files.save(outputs)
 
 
 if __name__ == "__main__":

@@ -9,8 +9,14 @@ Standard library only, so that remaking the image needs nothing installed.
 """
 
 import os
+import sys
 
-from make_calllist_images import Canvas, draw, ico_bytes
+# The generators take their file writers from the module beside them; bytecode
+# would leave a cache folder among the images.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import image_files  # noqa: E402
+from make_calllist_images import draw, ico_bytes  # noqa: E402
 
 BLUE = (36, 96, 200)
 BLUE_EDGE = (20, 60, 150)
@@ -28,9 +34,7 @@ def icon_info(c):
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    with open(os.path.join(here, "report_info.ico"), "wb") as f:
-        f.write(ico_bytes([draw(icon_info, 16)]))
+    image_files.save({"report_info.ico": ico_bytes([draw(icon_info, 16)])})
 
 
 if __name__ == "__main__":

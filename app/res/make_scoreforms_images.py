@@ -13,8 +13,13 @@ what the resource compiler reads. Run it again after editing a grid:
 import os
 import sys
 
+# The generators take their file writers from the module beside them; bytecode
+# would leave a cache folder among the images.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_images import RED_X, TOOLBAR_GREY, bmp_bytes, strip  # noqa: E402
+import image_files  # noqa: E402
+from image_files import overlay  # noqa: E402
+from make_images import PLUS, RED_X, TOOLBAR_GREY, bmp_bytes, strip  # noqa: E402
 
 # A score form: a sheet with ruled answer lines.
 FORM = [
@@ -36,16 +41,6 @@ FORM = [
 ]
 
 
-def with_badge(picture, badge, left, top):
-    """The picture with the badge's non-background pixels laid over it."""
-    rows = [list(row) for row in picture]
-    for y, line in enumerate(badge):
-        for x, ch in enumerate(line):
-            if ch != ".":
-                rows[top + y][left + x] = ch
-    return ["".join(row) for row in rows]
-
-
 ARROW_OUT = [
     "....n....",
     "....Nn...",
@@ -56,15 +51,6 @@ ARROW_OUT = [
     "....n....",
 ]
 ARROW_IN = [line[::-1] for line in ARROW_OUT]
-PLUS = [
-    "..nnn..",
-    "..nNn..",
-    "nnnNnnn",
-    "nNNNNNn",
-    "nnnNnnn",
-    "..nNn..",
-    "..nnn..",
-]
 STAR = [
     "...Y...",
     "Y..Y..Y",
@@ -87,9 +73,9 @@ PENCIL = [
     "k..........",
 ]
 
-EXPORT_FORMS = with_badge(FORM, ARROW_OUT, 7, 8)
-IMPORT_FORMS = with_badge(FORM, ARROW_IN, 0, 8)
-NEW_FORM = with_badge(FORM, STAR, 9, 0)
+EXPORT_FORMS = overlay(FORM, ARROW_OUT, 7, 8)
+IMPORT_FORMS = overlay(FORM, ARROW_IN, 0, 8)
+NEW_FORM = overlay(FORM, STAR, 9, 0)
 
 # Where the scores go: a drawer of a filing cabinet with a folder tab.
 SCORE_LOCATION = [
@@ -128,16 +114,15 @@ QUESTION = [
     "................",
     "................",
 ]
-PREDEFINED_QUESTION = with_badge(
-    with_badge(QUESTION, ["bbbbbbb", "beeeeeb", "bbbbbbb"], 0, 11), PLUS, 9, 8
+PREDEFINED_QUESTION = overlay(
+    overlay(QUESTION, ["bbbbbbb", "beeeeeb", "bbbbbbb"], 0, 11), PLUS, 9, 8
 )
-NEW_QUESTION = with_badge(QUESTION, STAR, 9, 0)
-EDIT_QUESTION = with_badge(QUESTION, PENCIL, 5, 5)
-DELETE_QUESTION = with_badge(QUESTION, [line[3:12] for line in RED_X[5:14]], 7, 6)
+NEW_QUESTION = overlay(QUESTION, STAR, 9, 0)
+EDIT_QUESTION = overlay(QUESTION, PENCIL, 5, 5)
+DELETE_QUESTION = overlay(QUESTION, [line[3:12] for line in RED_X[5:14]], 7, 6)
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
     outputs = {
         "forms_toolbar.bmp": bmp_bytes(
             strip([EXPORT_FORMS, IMPORT_FORMS, NEW_FORM, SCORE_LOCATION, RED_X], 16, 15),
@@ -148,9 +133,7 @@ def main():
             TOOLBAR_GREY,
         ),
     }
-    for name, data in outputs.items():
-        with open(os.path.join(here, name), "wb") as f:
-            f.write(data)
+    image_files.save(outputs)
 
 
 if __name__ == "__main__":

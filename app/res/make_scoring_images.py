@@ -18,8 +18,14 @@ Standard library only, so that remaking the images needs nothing installed.
 import math
 import os
 import struct
+import sys
 
-from make_calllist_images import Canvas, draw, ico_bytes
+# The generators take their file writers from the module beside them; bytecode
+# would leave a cache folder among the images.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import image_files  # noqa: E402
+from make_calllist_images import draw, ico_bytes, inside_polygon  # noqa: E402
 
 INK = (40, 40, 48)
 WHITE = (255, 255, 255)
@@ -72,18 +78,6 @@ def star_points(cx, cy, r):
         radius = r if i % 2 == 0 else r * 0.45
         points.append((cx + radius * math.cos(angle), cy + radius * math.sin(angle)))
     return points
-
-
-def inside_polygon(points, x, y):
-    hit = False
-    j = len(points) - 1
-    for i in range(len(points)):
-        xi, yi = points[i]
-        xj, yj = points[j]
-        if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-            hit = not hit
-        j = i
-    return hit
 
 
 def mark_picture(mark):
@@ -171,7 +165,6 @@ def icon_total(c):
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
     outputs = {
         "score_user.ico": ico_bytes([draw(icon_user, 16)]),
         "score_bias.ico": ico_bytes([draw(icon_bias, 16)]),
@@ -179,9 +172,7 @@ def main():
     }
     for mark, name in RESOURCE_NAMES.items():
         outputs[name + ".bmp"] = bmp8_bytes(mark_picture(mark))
-    for name, data in outputs.items():
-        with open(os.path.join(here, name), "wb") as f:
-            f.write(data)
+    image_files.save(outputs)
 
 
 if __name__ == "__main__":
