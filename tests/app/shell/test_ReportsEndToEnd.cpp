@@ -39,11 +39,10 @@
 #include "tests/app/RemoteControls.h"
 #include "tests/app/RunningProgram.h"
 #include "tests/reports/support/PdfReadBack.h"
+#include "tests/reports/support/PrintOut.h"
 #include "tests/reports/support/ReportReaders.h"
 #include "tests/support/RecordingFixtures.h"
 #include "tests/support/TempFolder.h"
-
-#include "framework/UnixPath.h"
 
 #include <windows.h>
 
@@ -290,24 +289,6 @@ std::string TemporaryFolder() {
     char folder[MAX_PATH] = "";
     ::GetTempPathA(MAX_PATH, folder);
     return folder;
-}
-
-// The folder the test run's CUPS-PDF printer writes into, as a Win32 path with
-// its trailing backslash; empty when the run set up none.
-std::string PrintOutFolder() {
-    char unixPath[MAX_PATH] = "";
-    if (::GetEnvironmentVariableA("ZM_PRINT_OUT", unixPath, sizeof unixPath) == 0)
-        return std::string();
-    std::string folder;
-    return WindowsPathFromUnix(unixPath, folder) ? folder + "\\" : std::string();
-}
-
-std::set<std::string> PdfFiles(const std::string& folder) {
-    std::set<std::string> files;
-    for (const std::string& name : FolderNames(folder))
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".pdf") == 0)
-            files.insert(name);
-    return files;
 }
 
 class ReportsEndToEnd : public ::testing::Test {
@@ -992,9 +973,9 @@ TEST_F(ReportsEndToEnd, SavesEveryFormatAndMailsPdfAndHtmlInputScreen) {
 }
 
 TEST_F(ReportsEndToEnd, PrintsPagesTwoToThreeOnThePrinterInputScreen) {
-    const std::string out = PrintOutFolder();
+    const std::string out = PrintOut::Folder();
     ASSERT_FALSE(out.empty()) << "ZM_PRINT_OUT names no folder: run through scripts/test.sh";
-    const std::set<std::string> before = PdfFiles(out);
+    const std::set<std::string> before = PrintOut::PdfFiles(out);
     // Without the charts: the cover, then the calls table over three pages,
     // whose calls tell the pages apart.
     HWND hPreview = OpenCustomReport(m_program, false);
@@ -1025,19 +1006,7 @@ TEST_F(ReportsEndToEnd, PrintsPagesTwoToThreeOnThePrinterInputScreen) {
     ASSERT_TRUE(WaitFor([&] { return !::IsWindow(hPrint); }, kDialogTimeoutMs));
 
     // The job's file, once poppler reads it whole; no second job comes.
-    std::vector<std::string> printed;
-    WaitFor(
-        [&] {
-            printed.clear();
-            for (const std::string& name : PdfFiles(out))
-                if (before.count(name) == 0)
-                    printed.push_back(out + name);
-            return printed.size() == 1 && PdfPageCount(printed[0]) > 0;
-        },
-        60000);
-    ::Sleep(1500);
-    std::set<std::string> after = PdfFiles(out);
-    EXPECT_EQ(before.size() + 1, after.size()) << "one job";
+    const std::vector<std::string> printed = PrintOut::WaitForNewPdfs(out, before, 1);
     ASSERT_EQ(1u, printed.size()) << "the printer wrote the job";
     EXPECT_EQ(2, PdfPageCount(printed[0]));
     const std::vector<std::string> texts = PdfReadBack::PageTexts(printed[0]);
