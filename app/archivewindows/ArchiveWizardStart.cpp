@@ -10,7 +10,6 @@
 
 namespace {
 
-const UINT kCountdownTimerId = 1;
 const UINT kCountdownTickMs = 1000;
 
 const char* const kSnoozeTexts[] = {"1 minute",   "5 minutes", "15 minutes",

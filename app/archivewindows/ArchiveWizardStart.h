@@ -28,6 +28,8 @@ protected:
     // starts on the tick after 00:01.
     void Tick();
     LONGLONG GetRemainingSeconds() const { return m_remaining; }
+    // The timer that ticks the countdown once a second.
+    static const UINT_PTR kCountdownTimerId = 1;
 
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnStartNow();

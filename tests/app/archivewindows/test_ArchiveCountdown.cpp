@@ -39,6 +39,17 @@ public:
     using CArchiveWizardStart::Tick;
 };
 
+// A countdown that only the test ticks: its own timer would take a second off
+// whenever the test reaches it more than a second after it opened.
+class CManualCountdown : public CTestCountdown {
+public:
+    BOOL OnInitDialog() override {
+        const BOOL result = CTestCountdown::OnInitDialog();
+        KillTimer(kCountdownTimerId);
+        return result;
+    }
+};
+
 class CTestProgress : public CArchiveCallsProgressDlg {
 public:
     using CArchiveCallsProgressDlg::Poll;
@@ -180,7 +191,7 @@ TEST_F(ArchiveCountdownTest, SnoozeStartAndExitEndTheDialog) {
 
 TEST_F(ArchiveCountdownTest, LeftAloneItStartsTheJobAfterTwoMinutes) {
     StoreSchedule(1, 2, 0, 0);
-    CTestCountdown dlg;
+    CManualCountdown dlg;
     HWND hDlg = nullptr;
     std::vector<std::string> shown;
     LONGLONG remainingBeforeLast = -1;
@@ -217,23 +228,29 @@ TEST_F(ArchiveCountdownTest, TheTimerCountsDownBySeconds) {
     StoreSchedule(1, 2, 0, 0);
     CTestCountdown dlg;
     HWND hDlg = nullptr;
-    DWORD started = 0;
+    const DWORD started = ::GetTickCount();
+    DWORD elapsed = 0;
+    LONGLONG remaining = -1;
     std::string text;
     CUiScript script([&] { ::PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0); },
-                     {[&] {
-                          hDlg = FindThreadDialog();
-                          started = ::GetTickCount();
-                          return hDlg != nullptr;
-                      },
+                     {[&] { return (hDlg = FindThreadDialog()) != nullptr; },
                       [&] { return ::GetTickCount() - started > 2500; },
                       [&] {
                           text = WindowText(::GetDlgItem(hDlg, IDC_ARCH_COUNTDOWN));
+                          remaining = dlg.GetRemainingSeconds();
+                          elapsed = ::GetTickCount() - started;
                           ::PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
                           return true;
                       }});
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    // At most one tick a second: a loaded machine may deliver fewer.
-    EXPECT_TRUE(text == "01:59" || text == "01:58" || text == "01:57") << text;
+    // At least one tick, and at most one a second since before the dialog
+    // opened: a loaded machine may deliver fewer, and reach the text later.
+    EXPECT_LE(remaining, 119);
+    EXPECT_GE(remaining, 120 - static_cast<LONGLONG>(elapsed / 1000)) << elapsed << " ms";
+    char expected[8] = "";
+    ::wsprintfA(expected, "%02d:%02d", static_cast<int>(remaining / 60),
+                static_cast<int>(remaining % 60));
+    EXPECT_EQ(text, expected);
 }
 
 TEST_F(ArchiveCountdownTest, TheProgressDialogClosesWithOKOnceTheRunHasEnded) {
