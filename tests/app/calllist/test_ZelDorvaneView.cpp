@@ -67,14 +67,33 @@ bool LookUpTestJob(const CKWFileListEntry& entry, ArchiveJobInfo& info) {
     return true;
 }
 
-CString NowText() {
-    SYSTEMTIME now = {};
-    ::GetLocalTime(&now);
-    char szDate[80] = "";
-    char szTime[80] = "";
-    ::GetDateFormatA(LOCALE_USER_DEFAULT, 0, &now, nullptr, szDate, sizeof(szDate));
-    ::GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &now, nullptr, szTime, sizeof(szTime));
-    return CString(szDate) + " " + szTime;
+FILETIME Now() {
+    FILETIME now = {};
+    ::GetSystemTimeAsFileTime(&now);
+    return now;
+}
+
+// The local times, as the list's caption shows them, of every second from one
+// moment to another: a loaded machine may take more than a second between.
+std::vector<std::string> TimeTextsBetween(const FILETIME& from, const FILETIME& to) {
+    const ULONGLONG kSecond = 10000000;
+    ULARGE_INTEGER first = {{from.dwLowDateTime, from.dwHighDateTime}};
+    ULARGE_INTEGER last = {{to.dwLowDateTime, to.dwHighDateTime}};
+    std::vector<std::string> texts;
+    for (ULONGLONG t = first.QuadPart / kSecond * kSecond; t <= last.QuadPart; t += kSecond) {
+        ULARGE_INTEGER at = {};
+        at.QuadPart = t;
+        const FILETIME utc = {at.LowPart, at.HighPart};
+        SYSTEMTIME universal = {}, local = {};
+        ::FileTimeToSystemTime(&utc, &universal);
+        ::SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local);
+        char szDate[80] = "";
+        char szTime[80] = "";
+        ::GetDateFormatA(LOCALE_USER_DEFAULT, 0, &local, nullptr, szDate, sizeof(szDate));
+        ::GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &local, nullptr, szTime, sizeof(szTime));
+        texts.push_back(std::string(szDate) + " " + szTime);
+    }
+    return texts;
 }
 
 class ZelDorvaneViewTest : public ::testing::Test {
@@ -377,17 +396,18 @@ TEST_F(ZelDorvaneViewTest, EachListKindHasItsCaptionAndTitle) {
         CZelDorvaneDoc* pDoc = pView->GetDocument();
         pView->SetDescription(c.description);
         pDoc->SetModifiedFlag(c.modified);
-        const CString before = NowText();
+        const FILETIME before = Now();
         pView->ShowList(c.kind, CKWString(c.source.c_str()));
-        const CString after = NowText();
+        const FILETIME after = Now();
         EXPECT_EQ(pDoc->GetListKind(), c.shownKind);
         EXPECT_EQ(std::string(static_cast<const char*>(pDoc->GetSource())), c.shownSource);
         EXPECT_EQ(std::string(pDoc->GetTitle()), c.title);
         EXPECT_EQ(pDoc->IsReusable(), c.reusable);
         const std::string caption = ItemText(pView, IDC_LIST_CAPTION);
-        EXPECT_TRUE(caption == c.captionStart + before.GetString() ||
-                    caption == c.captionStart + after.GetString())
-            << caption;
+        const std::vector<std::string> times = TimeTextsBetween(before, after);
+        EXPECT_TRUE(std::any_of(times.begin(), times.end(), [&](const std::string& time) {
+            return caption == c.captionStart + time;
+        })) << caption;
         // Only a folder can be watched.
         EXPECT_EQ(::IsWindowEnabled(::GetDlgItem(pView->m_hWnd, IDC_WATCHER)) != 0,
                   !c.shownSource.empty());
