@@ -92,15 +92,28 @@ BOOL CMarkButton::PreTranslateMessage(MSG* pMsg) {
         return CButton::PreTranslateMessage(pMsg);
     SetMark(m_mark >= 10 ? 0 : (m_mark < 0 ? 0 : m_mark) + 2);
     m_inKeyChange = 1;
-    // The mark shown is the row's answer only while the button is checked: a
-    // click checks it (and unchecks the rest of the row) and tells the dialog.
+    // The mark shown is the row's answer only while the button is checked:
+    // the key checks it, unchecks the rest of the row and tells the dialog, as
+    // a click would. Not through a simulated click: that needs the button to
+    // keep the mouse capture from its button-down to its button-up.
     if (GetCheck() != BST_CHECKED)
-        Click();
-    else if (CWnd* pParent = GetParent())
+        CheckAmongItsRow();
+    if (CWnd* pParent = GetParent())
         pParent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), BN_CLICKED),
                              reinterpret_cast<LPARAM>(m_hWnd));
     m_inKeyChange = 0;
     return TRUE;
+}
+
+void CMarkButton::CheckAmongItsRow() {
+    HWND hParent = ::GetParent(m_hWnd);
+    for (HWND hItem = ::GetNextDlgGroupItem(hParent, m_hWnd, FALSE);
+         hItem != nullptr && hItem != m_hWnd;
+         hItem = ::GetNextDlgGroupItem(hParent, hItem, FALSE)) {
+        if ((::SendMessageA(hItem, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) != 0)
+            ::SendMessageA(hItem, BM_SETCHECK, BST_UNCHECKED, 0);
+    }
+    SetCheck(BST_CHECKED);
 }
 
 void CMarkButton::OnDestroy() {

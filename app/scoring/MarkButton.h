@@ -34,6 +34,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Checks the button and unchecks the other radio buttons of its group.
+    void CheckAmongItsRow();
+
     int m_mark;
     int m_inKeyChange; // the key's own click notification is not a mouse click
     HBITMAP m_hBitmap; // owned; the picture the button shows

@@ -392,6 +392,12 @@ TEST_F(ScoreCallDlgTest, RightArrowRaisesTheMarkAndWrapsPastTen) {
     EXPECT_EQ(0, pMark->GetMark());
     EXPECT_EQ(0, dlg.GetAnswer(0));
     EXPECT_EQ("Total Score: 0.00", Text(dlg, IDC_SCORE_TOTAL));
+    // From N/A, the key moves the row's answer to the mark.
+    dlg.ShowAnswer(0, CQuestion::VALUE_NOT_APPLICABLE, CQuestion::TYPE_SCALE);
+    PressRight(dlg, 0, 1);
+    EXPECT_EQ(2, dlg.GetAnswer(0));
+    EXPECT_EQ(BST_UNCHECKED, ::SendMessageA(Item(dlg, IDC_SCORE_NA_FIRST), BM_GETCHECK, 0, 0));
+    EXPECT_EQ("Total Score: 20.00", Text(dlg, IDC_SCORE_TOTAL));
     dlg.DestroyWindow();
 }
 
