@@ -196,8 +196,11 @@ TEST_F(ArchiveCountdownTest, LeftAloneItStartsTheJobAfterTwoMinutes) {
     std::vector<std::string> shown;
     LONGLONG remainingBeforeLast = -1;
     bool openBeforeLast = false;
+    const DWORD started = ::GetTickCount();
     CUiScript script([&] { ::PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0); },
                      {[&] { return (hDlg = FindThreadDialog()) != nullptr; },
+                      // As late as a loaded machine may reach it.
+                      [&] { return ::GetTickCount() - started > 1500; },
                       [&] {
                           HWND hText = ::GetDlgItem(hDlg, IDC_ARCH_COUNTDOWN);
                           for (int i = 0; i < 119; ++i) {
