@@ -2,29 +2,26 @@
 // folder structures.
 #include "ArchiveLogger.h"
 
+#include "ArchiveTypes.h"
+
 #include <cstring>
 
 const char* CArchiveLogger::GetArchiverName(int type) {
-    switch (type) {
-    case 2:
-        return "ZIP format";
-    case 3:
-        return "ISO format";
-    default:
-        return "Disk";
-    }
+    // A code the program does not know has always been logged under the
+    // folder archive's name.
+    const SArchiveTypeInfo* info = FindArchiveType(type);
+    if (info == nullptr)
+        info = FindArchiveType(kArchiveDisk);
+    return info->storedName;
 }
 
 int CArchiveLogger::ParseArchiverName(const char* text) {
-    static const struct {
-        const char* name;
-        int type;
-    } kNames[] = {{"ZIP format", 2}, {"ISO format", 3}, {"Disk", 1}};
     if (text == nullptr)
         return 0;
-    for (const auto& entry : kNames)
-        if (strncmp(text, entry.name, strlen(entry.name)) == 0)
-            return entry.type;
+    // A name followed by more text is still that name.
+    for (const SArchiveTypeInfo& info : kArchiveTypeTable)
+        if (strncmp(text, info.storedName, strlen(info.storedName)) == 0)
+            return info.type;
     return 0;
 }
 

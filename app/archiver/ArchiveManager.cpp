@@ -7,11 +7,8 @@
 #include "ArchivePaths.h"
 #include "ArchiveTarget.h"
 #include "ArchiveTypes.h"
-#include "DiskArchiver.h"
-#include "ISOArchiver.h"
 #include "JobArchListEntry.h"
 #include "SystemMessage.h"
-#include "ZIPArchiver.h"
 
 #include "Common/KWRecordFileHdr.h"
 #include "Common/TraceLog.h"
@@ -143,16 +140,12 @@ int SArchiverHolder::Select(const char* target, int type, LONGLONG limitMB,
         if (type == m_type)
             return 0;
     }
-    if (type != kArchiveDisk && type != kArchiveZip && type != kArchiveIso)
+    const SArchiveTypeInfo* info = FindArchiveType(type);
+    if (info == nullptr)
         return kArchiveUnsupported;
     std::unique_ptr<IArchiver> archiver;
     try {
-        if (type == kArchiveDisk)
-            archiver = std::make_unique<CDiskArchiver>(callback);
-        else if (type == kArchiveZip)
-            archiver = std::make_unique<CZIPArchiver>(callback, static_cast<DWORD>(m_accepted));
-        else
-            archiver = std::make_unique<CISOArchiver>(callback);
+        archiver = info->make(callback);
     } catch (const std::bad_alloc&) {
         KWTRACE_ERROR(("ArchiveManager: no memory for the archiver of type %d", type));
     }
@@ -175,11 +168,7 @@ int SArchiverHolder::AddFile(const char* source, const char* subfolder, const ch
         return kArchiveFailed;
     const CKWString relative =
         basePrefix && *basePrefix ? StripBasePrefix(subfolder, basePrefix) : CKWString(subfolder);
-    const int result =
-        m_archiver->AddFile(m_target, source, CleanArchiveSubfolder(relative), fileTime);
-    if (result == 0)
-        ++m_accepted;
-    return result;
+    return m_archiver->AddFile(m_target, source, CleanArchiveSubfolder(relative), fileTime);
 }
 
 int SArchiverHolder::Archive() {
@@ -355,7 +344,7 @@ void CArchiveManager::RunCurrentJob() {
     if (PrepareJob() != 0 || TargetIsASourceFolder())
         return;
     // The walk leaves out the job's own copies, wherever the target lies.
-    m_hasTargetIdentity = m_holder.GetType() == kArchiveDisk &&
+    m_hasTargetIdentity = !IsOneFileArchive(m_holder.GetType()) &&
                           IdentityOfPath(m_holder.GetTarget(), &m_targetIdentity);
     m_holder.GetArchiver()->SetReplaceTarget(m_currentJob->GetReplaceTarget());
     m_holder.GetArchiver()->SetFlushToDisk(m_currentJob->GetMediaProcessing() == kMediaDelete ||
@@ -375,7 +364,7 @@ void CArchiveManager::ReportFailure(const char* what) {
 }
 
 bool CArchiveManager::TargetIsASourceFolder() {
-    if (m_holder.GetType() != kArchiveDisk)
+    if (IsOneFileArchive(m_holder.GetType()))
         return false;
     std::vector<CKWString> sources;
     for (int i = 0; i < m_currentJob->GetFileCount(); ++i)

@@ -67,7 +67,6 @@ private:
     SRWLOCK m_archiverLock = SRWLOCK_INIT;
     std::unique_ptr<IArchiver> m_archiver;
     int m_type = 0;
-    int m_accepted = 0;
     CKWString m_target;
 };
 

@@ -1,6 +1,11 @@
 // ArchiveTypes.h: the codes that describe an archive job, as the job records,
-// the schedule file and the dialogs store them.
+// the schedule file and the dialogs store them, and SArchiveTypeInfo, the one
+// table of what the program knows of each archive type.
 #pragma once
+
+#include "Archiver.h"
+
+#include <memory>
 
 // Where a job writes.
 enum ArchiveType : int {
@@ -36,6 +41,41 @@ enum SelectionType : int {
 // The archive engine's failure results.
 const int kArchiveFailed = -1;
 const int kArchiveUnsupported = -100;
+
+// One archive type. Its names are what users and stored files already hold.
+struct SArchiveTypeInfo {
+    ArchiveType type;
+    // "ZIP": the wizard's write method, the job's report, the save dialog's filter.
+    const char* name;
+    // "ZIP": the archive log page's rows.
+    const char* logRowName;
+    // "ZIP format": the archive log file's <archiver>.
+    const char* storedName;
+    // The archive is one file, not a folder of copies.
+    bool oneFile;
+    // The one file's extension without its dot ("zip"); null for a folder.
+    const char* suffix;
+    // A new archiver of this type, which reports its progress to percent.
+    std::unique_ptr<IArchiver> (*make)(ArchivePercentFn percent);
+};
+
+// The archivers of the types, new for each job.
+std::unique_ptr<IArchiver> MakeDiskArchiver(ArchivePercentFn percent);
+std::unique_ptr<IArchiver> MakeZipArchiver(ArchivePercentFn percent);
+std::unique_ptr<IArchiver> MakeIsoArchiver(ArchivePercentFn percent);
+
+// Every archive type the program writes, in the order of their codes.
+inline constexpr SArchiveTypeInfo kArchiveTypeTable[] = {
+    {kArchiveDisk, "DISK", "Disk", "Disk", false, nullptr, MakeDiskArchiver},
+    {kArchiveZip, "ZIP", "ZIP", "ZIP format", true, "zip", MakeZipArchiver},
+    {kArchiveIso, "ISO", "ISO", "ISO format", true, "iso", MakeIsoArchiver},
+};
+
+// The row of type; null for a code the program does not know.
+const SArchiveTypeInfo* FindArchiveType(int type);
+// Whether type writes one file (ZIP, ISO); false for a folder archive and for
+// a code the program does not know, which runs refuse.
+bool IsOneFileArchive(int type);
 
 // "DISK", "ZIP", "ISO" or "Unsupported Archive Type".
 const char* GetArchiveTypeName(int type);

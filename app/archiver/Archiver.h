@@ -59,7 +59,6 @@ public:
     // the target), fileTime the recording's start time. 0 when taken.
     virtual int AddFile(const char* target, const char* source, const char* subfolder,
                         LONG fileTime) = 0;
-    virtual int GetKind() const = 0;
     virtual LONGLONG GetSizeMB() const = 0;
     // Size, count and confirmations back to 0, ready for a new job.
     virtual void Reset();

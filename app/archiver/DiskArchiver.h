@@ -17,7 +17,6 @@ public:
     int Stop() override;
     int AddFile(const char* target, const char* source, const char* subfolder,
                 LONG fileTime) override;
-    int GetKind() const override { return 2; }
     LONGLONG GetSizeMB() const override;
     void Reset() override;
 

@@ -37,7 +37,6 @@ public:
     int Stop() override;
     int AddFile(const char* target, const char* source, const char* subfolder,
                 LONG fileTime) override;
-    int GetKind() const override { return 3; }
     LONGLONG GetSizeMB() const override;
     void Reset() override;
     void RemoveLeftovers(const char* target) override;

@@ -188,12 +188,14 @@ LONGLONG CJobArchScheduler::GetNextRunTime() {
 }
 
 CKWString CJobArchScheduler::GetJobTarget() {
+    // A folder archive's target is a folder; so is that of a code the program
+    // does not know, whose run is refused.
     CKWString suffix("\\");
-    if (m_archiveType == kArchiveZip || m_archiveType == kArchiveIso) {
+    const SArchiveTypeInfo* info = FindArchiveType(m_archiveType);
+    if (info != nullptr && info->oneFile) {
         SYSTEMTIME local = {};
         ScheduleCalendar::LocalTime(Now(), Zone(), local);
-        suffix.Format(m_archiveType == kArchiveZip ? "%s.zip" : "%s.iso",
-                      static_cast<const char*>(FileNameStamp(local)));
+        suffix.Format("%s.%s", static_cast<const char*>(FileNameStamp(local)), info->suffix);
     }
     if (m_archivePath.IsEmpty() || m_archivePath.GetAt(m_archivePath.GetLength() - 1) != '\\')
         m_archivePath += "\\";
