@@ -35,16 +35,28 @@ const int kJobControls[] = {IDC_ARCH_SPACE,       IDC_ARCH_BUTTON1,     IDC_ARCH
                             IDC_ARCH_PATH,        IDC_ARCH_PATH_BROWSE, IDC_ARCH_NAME,
                             IDC_ARCH_ABORT,       IDC_ARCH_THRESHOLD,   IDC_ARCH_THRESHOLD_SPIN};
 
-// The method radio of an archive type; any other type leaves ISO chosen.
+// The method radios and the archive types they choose.
+const struct {
+    int button;
+    ArchiveType type;
+} kMethodButtons[] = {
+    {IDC_ARCH_ISO, kArchiveIso}, {IDC_ARCH_DISK, kArchiveDisk}, {IDC_ARCH_ZIP, kArchiveZip}};
+
+// The method radio of an archive type; a code the program does not know
+// leaves ISO chosen.
 int MethodButton(int archiveType) {
-    switch (archiveType) {
-    case 1:
-        return IDC_ARCH_DISK;
-    case 2:
-        return IDC_ARCH_ZIP;
-    default:
-        return IDC_ARCH_ISO;
-    }
+    for (const auto& method : kMethodButtons)
+        if (method.type == archiveType)
+            return method.button;
+    return IDC_ARCH_ISO;
+}
+
+// The archive type of a method radio.
+ArchiveType MethodOfButton(int button) {
+    for (const auto& method : kMethodButtons)
+        if (method.button == button)
+            return method.type;
+    return kArchiveIso;
 }
 
 // A whole number from the text, or false when the text holds anything else.
@@ -98,6 +110,13 @@ CJobArchScheduler* CArchiveJobSettings::Schedule() const {
 
 bool CArchiveJobSettings::IsChecked(int nID) const {
     return ::IsDlgButtonChecked(m_hWnd, nID) == BST_CHECKED;
+}
+
+int CArchiveJobSettings::CheckedMethod() const {
+    for (const auto& method : kMethodButtons)
+        if (IsChecked(method.button))
+            return method.type;
+    return 0;
 }
 
 BOOL CArchiveJobSettings::OnInitDialog() {
@@ -176,7 +195,7 @@ void CArchiveJobSettings::DoDataExchange(CDataExchange* pDX) {
         GetDlgItemText(IDC_ARCH_PATH, path);
         path.Trim();
         CString problem = ArchivePathProblem(kArchiveDisk, path);
-        if (problem.IsEmpty() && IsChecked(IDC_ARCH_DISK))
+        if (problem.IsEmpty() && !IsOneFileArchive(CheckedMethod()))
             problem = ArchiveTargetSourceProblem(DiskTarget(path), SpaceFolders());
         if (!problem.IsEmpty()) {
             AfxMessageBox(problem, MB_OK | MB_ICONEXCLAMATION);
@@ -220,7 +239,8 @@ void CArchiveJobSettings::ApplyEnableRule() {
 }
 
 void CArchiveJobSettings::ApplyShowRules() {
-    const bool bThreshold = !IsChecked(IDC_ARCH_DISK);
+    // The size threshold is offered for an archive that is one file.
+    const bool bThreshold = IsOneFileArchive(CheckedMethod());
     const bool bBox = bThreshold && IsChecked(IDC_ARCH_ABORT);
     const bool bPrompt = m_modification.GetCurSel() > 0;
     const std::pair<int, bool> rules[] = {{IDC_ARCH_THRESHOLD_LABEL, bThreshold},
@@ -364,7 +384,7 @@ void CArchiveJobSettings::OnStructureChosen() {
 void CArchiveJobSettings::OnMethod(UINT nID) {
     if (!m_bReady)
         return;
-    Schedule()->SetArchiveType(nID == IDC_ARCH_DISK ? 1 : nID == IDC_ARCH_ZIP ? 2 : 3);
+    Schedule()->SetArchiveType(MethodOfButton(static_cast<int>(nID)));
     ApplyShowRules();
     Changed();
 }

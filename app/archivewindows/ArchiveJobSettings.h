@@ -70,6 +70,8 @@ private:
     void ApplyShowRules();
     void Changed();
     bool IsChecked(int nID) const;
+    // The archive type of the checked method radio; 0 when none is.
+    int CheckedMethod() const;
     // The folder a disk run writes into (GetJobTarget), for the path typed.
     CString DiskTarget(const CString& path) const;
     // The folders of the archive space.

@@ -6,6 +6,7 @@
 #include "ArchiveLogger.h"
 #include "ArchiveRes.h"
 #include "ArchiveTimes.h"
+#include "ArchiveTypes.h"
 #include "JobArchListEntry.h"
 #include "UserGuides.h"
 
@@ -20,16 +21,8 @@
 namespace {
 
 const char* LogTypeName(int archiveType) {
-    switch (archiveType) {
-    case 1:
-        return "Disk";
-    case 2:
-        return "ZIP";
-    case 3:
-        return "ISO";
-    default:
-        return "UNKNOWN";
-    }
+    const SArchiveTypeInfo* info = FindArchiveType(archiveType);
+    return info != nullptr ? info->logRowName : "UNKNOWN";
 }
 
 } // namespace

@@ -12,10 +12,11 @@ CString ArchivePathProblem(int archiveType, const char* path) {
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return problem;
     const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (archiveType == kArchiveDisk && !folder)
+    const bool oneFile = IsOneFileArchive(archiveType);
+    if (!oneFile && !folder)
         problem.Format("%s is a file, not a folder.\nPlease enter the folder for the archive.",
                        path);
-    else if (archiveType != kArchiveDisk && folder)
+    else if (oneFile && folder)
         problem.Format("%s is a folder, not a file.\nPlease enter the name of the archive file.",
                        path);
     return problem;

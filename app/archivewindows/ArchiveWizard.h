@@ -6,6 +6,6 @@ class CWnd;
 class IArchiveCalls;
 
 // Runs the "Quarrit Job Wizard" modally over pParent, on the recording list of
-// calls with archiveType (1 folder, 2 ZIP, 3 ISO) and the selected calls
+// calls with archiveType (an ArchiveType) and the selected calls
 // preselected; the property sheet's result.
 int RunArchiveWizard(CWnd* pParent, const IArchiveCalls& calls, int archiveType);

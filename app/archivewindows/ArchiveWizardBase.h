@@ -37,7 +37,7 @@ public:
     // the archive manager's queue (stopping a run still going on).
     ~CArchiveWizardBase() override;
 
-    // The wizard's archive type (1 folder, 2 ZIP, 3 ISO) and its write method
+    // The wizard's archive type (an ArchiveType) and its write method
     // text; the calls it archives (ArchiveWizardSelection).
     static void SetArchiveType(int type);
     static void SetCallSource(int mode);

@@ -135,7 +135,7 @@ void CArchiveWizardPageComplete::EditComment() {
 void CArchiveWizardPageComplete::OpenArchiveFolder() {
     const SArchiveWizardState& state = ArchiveWizardState();
     CString path = static_cast<const char*>(state.archivePath);
-    if (state.archiveType != kArchiveDisk) {
+    if (IsOneFileArchive(state.archiveType)) {
         const int slash = path.ReverseFind('\\');
         path = slash >= 0 ? path.Left(slash) : CString();
     }

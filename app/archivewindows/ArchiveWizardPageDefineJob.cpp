@@ -106,7 +106,8 @@ void CArchiveWizardPageDefineJob::Browse() {
     SArchiveWizardState& state = ArchiveWizardState();
     CString chosen;
     bool replaces = false;
-    if (state.archiveType == kArchiveDisk) {
+    const SArchiveTypeInfo* info = FindArchiveType(state.archiveType);
+    if (info == nullptr || !info->oneFile) {
         CDirDialog dialog;
         dialog.m_strTitle = "Please select the directory to Archivation.";
         dialog.m_strInitDir = GetPathText();
@@ -117,12 +118,14 @@ void CArchiveWizardPageDefineJob::Browse() {
         chosen = dialog.m_strSelDir;
         RememberSaveFolder(SAVE_KIND_DISK, chosen);
     } else {
-        const bool iso = state.archiveType == kArchiveIso;
-        CFileDialog dialog(
-            FALSE, iso ? "iso" : "zip", iso ? "Archive.iso" : "Archive.zip",
-            OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY,
-            iso ? "ZEL ISO Archive (*.iso)|*.iso||" : "ZEL ZIP Archive (*.zip)|*.zip||", this);
-        if (RunSaveDialog(dialog, iso ? SAVE_KIND_ISO : SAVE_KIND_ZIP) != IDOK)
+        CString name;
+        name.Format("Archive.%s", info->suffix);
+        CString filter;
+        filter.Format("ZEL %s Archive (*.%s)|*.%s||", info->name, info->suffix, info->suffix);
+        CFileDialog dialog(FALSE, info->suffix, name, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY,
+                           filter, this);
+        const ESaveKind kind = info->type == kArchiveIso ? SAVE_KIND_ISO : SAVE_KIND_ZIP;
+        if (RunSaveDialog(dialog, kind) != IDOK)
             return;
         chosen = dialog.GetPathName();
         // The dialog asked before it took an existing file.
@@ -147,7 +150,7 @@ BOOL CArchiveWizardPageDefineJob::OnKillActive() {
     // nothing and could not say why.
     CString problem = path.IsEmpty() ? CString("Archive path must be specified.")
                                      : ArchivePathProblem(state.archiveType, path);
-    if (problem.IsEmpty() && state.archiveType == kArchiveDisk)
+    if (problem.IsEmpty() && !IsOneFileArchive(state.archiveType))
         problem = ArchiveTargetSourceProblem(path, ChosenFolders());
     if (!problem.IsEmpty()) {
         AfxMessageBox(problem, MB_OK);
@@ -171,7 +174,7 @@ BOOL CArchiveWizardPageDefineJob::OnKillActive() {
     // A run adds to an existing archive unless the user chose to replace it;
     // a typed path to an existing file is asked about as the save dialog asks.
     bool replace = path.CompareNoCase(m_confirmedReplace) == 0;
-    if (!replace && state.archiveType != kArchiveDisk && IsFile(path)) {
+    if (!replace && IsOneFileArchive(state.archiveType) && IsFile(path)) {
         CString question;
         question.Format("%s already exists.\nDo you want to replace it?", path.GetString());
         if (AfxMessageBox(question, MB_YESNO | MB_ICONWARNING) != IDYES)
