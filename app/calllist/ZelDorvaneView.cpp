@@ -6,6 +6,7 @@
 
 #include "AppPaths.h"
 #include "ArchiveLookup.h"
+#include "ArchiveTypes.h"
 #include "CallHistory.h"
 #include "CallListRes.h"
 #include "IconPixels.h"
@@ -721,10 +722,10 @@ bool CZelDorvaneView::DescribeCell(const CScoredFileListEntry& entry, int column
     case kArchivedColumn: {
         ArchiveJobInfo job;
         if (LookUpArchiveJob(entry, job)) {
-            cell.image = job.type == 1   ? kFolderImage
-                         : job.type == 2 ? kZipImage
-                         : job.type == 3 ? kIsoImage
-                                         : kPlainImage;
+            cell.image = job.type == kArchiveDisk  ? kFolderImage
+                         : job.type == kArchiveZip ? kZipImage
+                         : job.type == kArchiveIso ? kIsoImage
+                                                   : kPlainImage;
             for (const CKWString& line : job.reportLines)
                 if (withTip)
                     cell.tip += CString(static_cast<const char*>(line)) + "\n";

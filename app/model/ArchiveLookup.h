@@ -15,7 +15,7 @@
 
 // The newest archive job that holds a recording.
 struct ArchiveJobInfo {
-    int type;  // 1 folder, 2 ZIP, 3 ISO; 0 when not archived
+    int type;  // the job's ArchiveType; 0 when not archived
     LONG time; // seconds since 1970 (UTC); -1 when not archived
     std::vector<CKWString> reportLines;
 };

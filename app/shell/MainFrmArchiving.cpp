@@ -199,7 +199,9 @@ void CMainFrame::OnArchiveWrite(UINT nID) {
     CZelDorvaneView* pView = GetActiveListView();
     if (pView == nullptr)
         return;
-    const int type = nID == ID_ARCHIVE_ZIP ? 2 : nID == ID_ARCHIVE_DISK ? 1 : 3;
+    const ArchiveType type = nID == ID_ARCHIVE_ZIP    ? kArchiveZip
+                             : nID == ID_ARCHIVE_DISK ? kArchiveDisk
+                                                      : kArchiveIso;
     const CListViewArchiveCalls calls(pView);
     RunArchiveWizard(pView, calls, type);
     RepaintListViews();
