@@ -157,7 +157,8 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName) {
 }
 
 // Writes to a new file beside the target and replaces the target only when the
-// whole document went out, so a failed save leaves the old file as it was.
+// whole document went out and reached the disk, so a failed save, or a power
+// cut just after the rename, leaves the old file or the new one whole.
 BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName) {
     CString target = lpszPathName;
     int iSlash = std::max(target.ReverseFind('\\'), target.ReverseFind('/'));
@@ -182,6 +183,7 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName) {
         ar.m_pDocument = this;
         Serialize(ar);
         ar.Close();
+        file.Flush();
         file.Close();
     } catch (CException* e) {
         file.Abort();
@@ -190,7 +192,7 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName) {
         e->Delete();
         return FALSE;
     }
-    if (!MoveFileExA(temp, target, MOVEFILE_REPLACE_EXISTING)) {
+    if (!MoveFileExA(temp, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         CFileException e(CFileException::accessDenied, static_cast<LONG>(GetLastError()), target);
         DeleteFileA(temp);
         ReportSaveLoadException(lpszPathName, &e, TRUE, 0);
