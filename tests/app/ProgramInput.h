@@ -55,6 +55,14 @@ inline POINT RectCenter(const RECT& rect) {
     return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
+// A click x pixels in from a control's left edge, halfway down it: where a
+// score's stars lie along its mark button.
+inline void ClickAcross(HWND hControl, int x) {
+    RECT rect;
+    ::GetWindowRect(hControl, &rect);
+    Click({rect.left + x, (rect.top + rect.bottom) / 2});
+}
+
 inline bool IsShown(HWND hWnd) {
     return hWnd != nullptr && ::IsWindowVisible(hWnd);
 }

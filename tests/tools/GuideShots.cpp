@@ -166,6 +166,16 @@ protected:
                             kDialogTimeoutMs));
         ::Sleep(300);
     }
+    // The main window's command opens the window with the title: its picture,
+    // and the window closed again.
+    static void ShootCommand(int nID, const char* title, const char* name) {
+        Command(s_hMain, nID);
+        HWND hWnd = Opened(title);
+        if (hWnd == nullptr)
+            return;
+        Shot(hWnd, name);
+        Close(hWnd);
+    }
     // Selects a row of the call list with a click.
     static void SelectRow(int row) {
         Click(ListRowPoint(s_hList, row));
@@ -276,11 +286,8 @@ TEST_F(GuideShots, ScoreCall) {
     ::Sleep(500);
     // Four stars and five, Yes and Yes.
     const int markX[2] = {70, 80};
-    for (int i = 0; i < 2; ++i) {
-        RECT mark;
-        ::GetWindowRect(::GetDlgItem(hScore, IDC_SCORE_MARK_FIRST + i), &mark);
-        Click({mark.left + markX[i], (mark.top + mark.bottom) / 2});
-    }
+    for (int i = 0; i < 2; ++i)
+        ClickAcross(::GetDlgItem(hScore, IDC_SCORE_MARK_FIRST + i), markX[i]);
     Click(Center(::GetDlgItem(hScore, IDC_SCORE_YES_FIRST + 2)));
     Click(Center(::GetDlgItem(hScore, IDC_SCORE_YES_FIRST + 3)));
     EXPECT_TRUE(WaitFor(
@@ -294,11 +301,7 @@ TEST_F(GuideShots, ScoreCall) {
 
 // "The Custom Report Builder."
 TEST_F(GuideShots, ReportBuilder) {
-    Command(s_hMain, ID_CUSTOM_REPORT);
-    HWND hBuilder = Opened("Custom Report Builder");
-    ASSERT_NE(nullptr, hBuilder);
-    Shot(hBuilder, "report-builder.png");
-    Close(hBuilder);
+    ShootCommand(ID_CUSTOM_REPORT, "Custom Report Builder", "report-builder.png");
 }
 
 // "Group Report with all four agents of the list chosen."
@@ -324,11 +327,7 @@ TEST_F(GuideShots, ReportPreview) {
 
 // "The Schedule page of Quarrit Settings and Logs."
 TEST_F(GuideShots, ArchiveSettings) {
-    Command(s_hMain, ID_ARCHIVE_SETTINGS);
-    HWND hSheet = Opened("Quarrit Settings and Logs");
-    ASSERT_NE(nullptr, hSheet);
-    Shot(hSheet, "archive-settings.png");
-    Close(hSheet);
+    ShootCommand(ID_ARCHIVE_SETTINGS, "Quarrit Settings and Logs", "archive-settings.png");
 }
 
 // "The Quarrit Job Wizard at its first step, writing a ZIP file.": the calls
@@ -338,11 +337,7 @@ TEST_F(GuideShots, ArchiveWizard) {
     Command(s_hMain, ID_LIST_SELECT_ALL);
     EXPECT_TRUE(WaitFor(
         [&] { return ::SendMessageA(s_hList, LVM_GETSELECTEDCOUNT, 0, 0) == s_count; }, 5000));
-    Command(s_hMain, ID_ARCHIVE_ZIP);
-    HWND hWizard = Opened("Quarrit Job Wizard");
-    ASSERT_NE(nullptr, hWizard);
-    Shot(hWizard, "archive-wizard.png");
-    Close(hWizard);
+    ShootCommand(ID_ARCHIVE_ZIP, "Quarrit Job Wizard", "archive-wizard.png");
 }
 
 // "Quarrit Job counting down to a scheduled run.", and the run it starts.
@@ -353,11 +348,7 @@ TEST_F(GuideShots, ArchiveCountdown) {
 // "The Write Logs page with two archive jobs.": a second run first.
 TEST_F(GuideShots, ArchiveLog) {
     RunScheduledJob(nullptr);
-    Command(s_hMain, ID_ARCHIVE_LOGS);
-    HWND hSheet = Opened("Quarrit Settings and Logs");
-    ASSERT_NE(nullptr, hSheet);
-    Shot(hSheet, "archive-log.png");
-    Close(hSheet);
+    ShootCommand(ID_ARCHIVE_LOGS, "Quarrit Settings and Logs", "archive-log.png");
 }
 
 } // namespace

@@ -259,9 +259,7 @@ TEST_F(DialogPlacesEndToEnd, EveryDialogOpensCentredOverItsOwnerInputScreen) {
     // it; Score Call answers its form and saves, since the team report asks
     // for a scored call.
     const auto scoreAndSave = [](HWND hScore) {
-        RECT mark;
-        ::GetWindowRect(::GetDlgItem(hScore, IDC_SCORE_MARK_FIRST), &mark);
-        Click({mark.left + 70, (mark.top + mark.bottom) / 2});
+        ClickAcross(::GetDlgItem(hScore, IDC_SCORE_MARK_FIRST), 70);
         Click(Center(::GetDlgItem(hScore, IDC_SCORE_YES_FIRST + 1)));
         Click(Center(::GetDlgItem(hScore, IDC_SCORE_SAVE)));
     };

@@ -367,11 +367,8 @@ protected:
             return std::string();
         ::Sleep(500);
         const int markX[2] = {70, 80};
-        for (int i = 0; i < 2; ++i) {
-            RECT mark;
-            ::GetWindowRect(::GetDlgItem(hScore, IDC_SCORE_MARK_FIRST + i), &mark);
-            Click({mark.left + markX[i], (mark.top + mark.bottom) / 2});
-        }
+        for (int i = 0; i < 2; ++i)
+            ClickAcross(::GetDlgItem(hScore, IDC_SCORE_MARK_FIRST + i), markX[i]);
         Click(Center(::GetDlgItem(hScore, IDC_SCORE_YES_FIRST + 2)));
         Click(Center(::GetDlgItem(hScore, IDC_SCORE_NO_FIRST + 3)));
         EXPECT_TRUE(WaitFor(
@@ -581,9 +578,7 @@ TEST_F(ScoringEndToEnd, ScoresACallAndShowsItEverywhereInputScreen) {
     // in), Yes, No: 8 x 40 + 10 x 30 + 10 x 20 + 0 x 10, over 10.
     const int markX[2] = {70, 80};
     for (int i = 0; i < 2; ++i) {
-        RECT mark;
-        ::GetWindowRect(::GetDlgItem(hScore, IDC_SCORE_MARK_FIRST + i), &mark);
-        Click({mark.left + markX[i], (mark.top + mark.bottom) / 2});
+        ClickAcross(::GetDlgItem(hScore, IDC_SCORE_MARK_FIRST + i), markX[i]);
         EXPECT_TRUE(IsChecked(::GetDlgItem(hScore, IDC_SCORE_MARK_FIRST + i))) << "row " << i + 1;
     }
     EXPECT_EQ("Total Score: Incomplete", ItemText(hScore, IDC_SCORE_TOTAL));
