@@ -13,12 +13,16 @@ trap 'echo "test: stopped by a failure at line $LINENO" >&2' ERR
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZM_BUILD_DIR:-$root/build}
 WINESERVER=/usr/lib/wine/wineserver
+# What the displays and the Wine servers printed as they started.
+logs=$build/Testing/Temporary/start
 
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/check-format.sh"
 /usr/bin/python3 "$root/scripts/check-wings.py" "$root"
 bash "$root/scripts/configure.sh" "$build"
 bash "$root/scripts/wineprefix.sh" "$build/wineprefix"
+rm -rf "$logs"
+mkdir -p "$logs"
 
 # Two lanes, side by side: the Wine build's tests, and the same tests built as
 # Windows programs, followed by the Windows package's smoke test. The Windows
@@ -39,9 +43,21 @@ start_display() { # the variable to set to the display started
     local n
     for n in $(seq "$next_display" 140); do
         if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-            Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+            local log=$logs/xvfb-$n.log waited=0
+            Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$log" 2>&1 &
             xvfb_pids+=($!)
             next_display=$((n + 1))
+            # Up when its socket is there; one that ended says why in its log. A
+            # busy machine may take seconds to bring it up.
+            while [ ! -e "/tmp/.X11-unix/X$n" ]; do
+                if ! kill -0 "${xvfb_pids[-1]}" 2>/dev/null || [ "$waited" -ge 60 ]; then
+                    echo "test: the X display :$n did not start (Xvfb :$n, waited $waited s); its output:" >&2
+                    sed 's/^/    /' "$log" >&2
+                    exit 1
+                fi
+                sleep 1
+                waited=$((waited + 1))
+            done
             printf -v "$1" ':%s' "$n"
             return
         fi
@@ -154,14 +170,49 @@ fi
 # must run alone after its server starts: a burst of first programs can hang in
 # Wine's own start-up. The prefixes are made and started side by side, since
 # making one mostly waits.
-start_server() { # a prefix, the display of its tests, the lane's environment
+# A step of a start, named in its log before it runs; the log's last such line
+# names the step that failed.
+step() { # what the step does, its command
+    local what=$1 status=0
+    shift
+    echo "== $what: $*"
+    "$@" || status=$?
+    [ "$status" -eq 0 ] || echo "== that step failed with status $status"
+    return "$status"
+}
+start_server_once() { # a prefix, the display of its tests, the lane's environment
     local prefix=$1 on=$2
     shift 2
-    bash "$root/scripts/wineprefix.sh" "$prefix"
+    step "making the prefix" bash "$root/scripts/wineprefix.sh" "$prefix" || return
     WINEPREFIX=$prefix "$WINESERVER" -k >/dev/null 2>&1 || true # one left by an earlier run
-    WINEPREFIX=$prefix "$WINESERVER" -p
-    env "$@" WINEPREFIX="$prefix" ZM_TEST_WINEPREFIX="$prefix" DISPLAY="$on" \
-        "$build/wine-run" cmd.exe /c exit
+    step "starting its server" env WINEPREFIX="$prefix" "$WINESERVER" -p || return
+    # A first program that hangs in Wine's start-up is ended, and the start tried again.
+    step "running a first program on display $on" env "$@" WINEPREFIX="$prefix" \
+        ZM_TEST_WINEPREFIX="$prefix" DISPLAY="$on" \
+        timeout -k 10 "$first_program_s" "$build/wine-run" cmd.exe /c exit
+}
+# On a loaded machine a fresh prefix's wineboot or first program can fail or run
+# past its time; such a start is tried again from a stopped server, and the one
+# that never succeeds is named, with its steps' output.
+first_program_s=180
+start_server() { # a prefix, the display of its tests, the lane's environment
+    local prefix=$1 on=$2 log attempt tries=3
+    log=$logs/start-$(basename "$(dirname "$prefix")")-$(basename "$prefix").log
+    for attempt in $(seq 1 "$tries"); do
+        if start_server_once "$@" >"$log" 2>&1; then
+            return 0
+        fi
+        WINEPREFIX=$prefix "$WINESERVER" -k >/dev/null 2>&1 || true
+        if [ "$attempt" -lt "$tries" ]; then
+            echo "test: starting the Wine prefix $prefix on display $on failed" \
+                "($(grep '^== ' "$log" | tail -n 2 | tr '\n' ' ')); trying again" >&2
+            sleep $((attempt * 5))
+        fi
+    done
+    echo "test: the Wine prefix $prefix (display $on) could not be started in $tries tries;" \
+        "the last try's steps and output:" >&2
+    sed 's/^/    /' "$log" >&2
+    return 1
 }
 starting=()
 start_server "$WINEPREFIX" "$display" &
@@ -178,9 +229,11 @@ if [ $windows_lane = yes ]; then
         starting+=($!)
     done
 fi
+start_failed=0
 for pid in "${starting[@]}"; do
-    wait "$pid"
+    wait "$pid" || start_failed=1
 done
+[ "$start_failed" -eq 0 ] || { echo "test: stopped: a Wine prefix could not be started (above)" >&2; exit 1; }
 
 # Both builds first, so that the lanes then run side by side: every test program
 # of the Windows build is built, and the package.

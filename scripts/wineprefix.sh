@@ -17,7 +17,10 @@ flock 9
 [ -f "$prefix/.ready" ] && exit 0
 
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-"${WINE[@]}" wineboot --init >/dev/null 2>&1 || true
+# wineboot's status says little (it fails for a service it cannot start, and the
+# prefix is fine); a prefix without its registry, which the server writes as it
+# ends, was not made.
+"${WINE[@]}" wineboot --init >"$prefix.boot.log" 2>&1 || true
 fonts="$prefix/drive_c/windows/Fonts"
 mkdir -p "$fonts"
 cp -f /usr/share/wine/fonts/*.ttf "$fonts/"
@@ -31,4 +34,11 @@ alsa_devices='HKCU\Software\Wine\Drivers\winealsa.drv\devices'
 "${WINE[@]}" reg add "$alsa_devices\0,default" /v guid /t REG_BINARY /d 7a3e1c905b2d4f6e8a91c4d2e6f0b318 /f >/dev/null 2>&1
 "${WINE[@]}" reg add "$alsa_devices\1,default" /v guid /t REG_BINARY /d 7a3e1c905b2d4f6e8a91c4d2e6f0b319 /f >/dev/null 2>&1
 "$WINESERVER" -w
+if [ ! -f "$prefix/system.reg" ] || [ ! -d "$prefix/drive_c/windows" ]; then
+    echo "wineprefix: wineboot did not make the prefix $prefix; its output:" >&2
+    sed 's/^/    /' "$prefix.boot.log" >&2
+    "$WINESERVER" -k >/dev/null 2>&1 || true
+    exit 1
+fi
+rm -f "$prefix.boot.log"
 touch "$prefix/.ready"

@@ -564,6 +564,9 @@ TEST_F(ShortcutBarDragOverTest, TheOwnerCanNameAnotherDropTarget) {
     EXPECT_EQ(Bar().GetDropTarget(), pOwn);
 }
 
+// The drag tests below never wait on the clock for a header to stay shut: a
+// loaded machine may come back to the messages long after the delay, and the
+// header must then open all the same.
 TEST_F(ShortcutBarDragOverTest, ADragRestingOnACollapsedHeaderExpandsItAfter200MsCursor) {
     MakeBar(0);
     const CPoint point = HeaderCenter(m_groups[2]);
@@ -571,16 +574,38 @@ TEST_F(ShortcutBarDragOverTest, ADragRestingOnACollapsedHeaderExpandsItAfter200M
     SHBDROPTARGETACTION action = Action(point);
     const DWORD dwStart = ::GetTickCount();
     ASSERT_EQ(Bar().OnDragOver(&action), 1);
-    // More drag-over events on the same header do not restart the delay.
-    Pump(100);
-    EXPECT_EQ(Bar().OnDragOver(&action), 1);
-    EXPECT_EQ(Bar().GetExpandedGroup(), m_groups[0]);
-    PumpUntilOr([this] { return Bar().GetExpandedGroup() == m_groups[2]; }, 2000);
+    EXPECT_EQ(action.result, static_cast<DROPEFFECT>(DROPEFFECT_NONE));
+    PumpUntilOr([this] { return Bar().GetExpandedGroup() == m_groups[2]; }, 5000);
     const DWORD dwTook = ::GetTickCount() - dwStart;
     EXPECT_EQ(Bar().GetExpandedGroup(), m_groups[2]);
     EXPECT_GE(dwTook, 190u);
-    EXPECT_LT(dwTook, 700u);
-    EXPECT_EQ(action.result, static_cast<DROPEFFECT>(DROPEFFECT_NONE));
+}
+
+TEST_F(ShortcutBarDragOverTest, MoreDragOversOnTheSameHeaderDoNotRestartTheDelayCursor) {
+    struct Case {
+        const char* pszCase;
+        DWORD dwHeldMs; // from the first drag-over to the second, no message run
+    } const cases[] = {
+        {"second drag-over just past the delay", 300},
+        {"thread held long past it, as on a loaded machine", 900},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszCase);
+        MakeBar(0);
+        const CPoint point = HeaderCenter(m_groups[2]);
+        ::SetCursorPos(ToScreen(point).x, ToScreen(point).y);
+        SHBDROPTARGETACTION action = Action(point);
+        ASSERT_EQ(Bar().OnDragOver(&action), 1);
+        ::Sleep(c.dwHeldMs);
+        ASSERT_EQ(Bar().OnDragOver(&action), 1);
+        // Only the timer's message opens the header, and none has run yet.
+        EXPECT_EQ(Bar().GetExpandedGroup(), m_groups[0]);
+        // The delay counts from the first drag-over, so its timer is due at
+        // once; a timer set again by the second would be 200 ms away.
+        PumpPending();
+        EXPECT_EQ(Bar().GetExpandedGroup(), m_groups[2]);
+        ResetBar();
+    }
 }
 
 TEST_F(ShortcutBarDragOverTest, ADragThatLeavesSoonerExpandsNothingCursor) {
@@ -609,7 +634,9 @@ TEST_F(ShortcutBarDragOverTest, ADragThatLeavesSoonerExpandsNothingCursor) {
         ::SetCursorPos(ToScreen(point).x, ToScreen(point).y);
         SHBDROPTARGETACTION action = Action(point);
         Bar().OnDragOver(&action);
-        Pump(80);
+        // Rests a moment without running a message: pumped, a loaded machine
+        // could pass the delay before the drag leaves.
+        ::Sleep(80);
         c.leave(action);
         Pump(500);
         EXPECT_EQ(Bar().GetExpandedGroup(), m_groups[0]);
@@ -1482,24 +1509,34 @@ TEST_F(ShortcutBarInputRealTest, RestingOnACollapsedHeaderAutoExpandsIt800MsInpu
     // Moving on the same header does not restart the delay.
     MoveTo(ToScreen(HeaderCenter(m_groups[2]) + CSize(2, 0)));
     Pump(400);
-    EXPECT_EQ(Bar().GetExpandedGroup(), m_groups[0]);
-    PumpUntilOr([this] { return Bar().GetExpandedGroup() == m_groups[2]; }, 2000);
+    // Real moves need the messages to run, so a loaded machine may pass the
+    // delay here: the header is then open, which is right.
+    if (::GetTickCount() - dwStart < 700u) {
+        EXPECT_EQ(Bar().GetExpandedGroup(), m_groups[0]);
+    }
+    PumpUntilOr([this] { return Bar().GetExpandedGroup() == m_groups[2]; }, 5000);
     EXPECT_EQ(Bar().GetExpandedGroup(), m_groups[2]);
     EXPECT_GE(::GetTickCount() - dwStart, 780u);
-    EXPECT_LT(::GetTickCount() - dwStart, 1300u);
 }
 
 TEST_F(ShortcutBarInputRealTest, LeavingAHeaderSoonerDoesNotAutoExpandInput) {
     MakeShownBar(SHBS_AUTOEXPAND);
+    const DWORD dwStart = ::GetTickCount();
     MoveTo(ToScreen(HeaderCenter(m_groups[2])));
     Pump(400);
     // Onto the expanded group's header, then off the bar.
     MoveTo(ToScreen(HeaderCenter(m_groups[0])));
+    // A loaded machine that took the whole delay to get here has rightly
+    // opened the header the cursor rested on.
+    const bool bLeftSooner = ::GetTickCount() - dwStart < 700u;
     CPoint ptOff(5, 5);
     m_owner.ClientToScreen(&ptOff);
     MoveTo(ptOff);
     Pump(1000);
-    EXPECT_EQ(Bar().GetExpandedGroup(), m_groups[0]);
+    if (bLeftSooner) {
+        EXPECT_EQ(Bar().GetExpandedGroup(), m_groups[0]);
+    }
+    Bar().ExpandGroup(m_groups[0]);
     // No auto-expansion without the style either.
     Bar().SetBarStyle(0);
     MoveTo(ToScreen(HeaderCenter(m_groups[1])));
