@@ -171,12 +171,12 @@ bool WriteWavFile(const char* path, const uint8_t* header, UINT headerSize, cons
     });
 }
 
+// By what the paths lead to, not by their texts: another case, "..", a link
+// or a hard link name the recording's own file too.
 bool IsSameFile(const char* first, const char* second) {
-    char full1[MAX_PATH], full2[MAX_PATH];
-    if (!GetFullPathNameA(first, MAX_PATH, full1, nullptr) ||
-        !GetFullPathNameA(second, MAX_PATH, full2, nullptr))
-        return false;
-    return lstrcmpiA(full1, full2) == 0;
+    SFileIdentity firstIdentity, secondIdentity;
+    return IdentityOfPath(first, &firstIdentity) && IdentityOfPath(second, &secondIdentity) &&
+           firstIdentity == secondIdentity;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // HtmlConvertHistogram.h: ConvertHistogram2Html, which writes each chart of a
-// report as a JPEG image beside the HTML page and places it on the page by the
-// chart's title (the four charts of an agent summary form a two-by-two grid).
+// report as a JPEG image beside the HTML page, named by the chart's title, and
+// places it on the page where the report kind's grid puts the chart's data key
+// (a chart outside the grid has a row of its own).
 #pragma once
 
 #include "Converter.h"

@@ -250,6 +250,29 @@ TEST_F(ExportTest, SaveAsZelDialogCopiesTheFileOrSaysWhyNot) {
     EXPECT_TRUE(ReadWholeFile(source) == ReadWholeFile(m_folder.File("copy.zel")));
     EXPECT_TRUE(theApp.m_prompts.empty());
 
+    // Saved over another name of the recording's own file (a hard link), and
+    // the replacement confirmed: the file is already there, whole.
+    const std::string bytes = ReadWholeFile(source);
+    const std::string link = m_folder.File("other name.zel");
+    ASSERT_TRUE(CreateHardLinkA(link.c_str(), source.c_str(), nullptr));
+    {
+        std::vector<CUiScript::Step> steps = SaveDialogSteps(link, 1, &suggested);
+        steps.push_back([] {
+            HWND question = FindThreadDialog(nullptr, true);
+            if (!question)
+                return false;
+            ::PostMessageA(question, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED),
+                           (LPARAM)::GetDlgItem(question, IDYES));
+            return true;
+        });
+        CUiScript script(steps);
+        EXPECT_TRUE(file.SaveAsZelDlg());
+        EXPECT_TRUE(script.Finished());
+    }
+    EXPECT_TRUE(bytes == ReadWholeFile(source));
+    EXPECT_TRUE(theApp.m_prompts.empty());
+    ASSERT_TRUE(DeleteFileA(link.c_str()));
+
     // The recording's file is gone: the copy fails, and the user is told.
     ASSERT_TRUE(DeleteFileA(source.c_str()));
     {
