@@ -91,8 +91,9 @@ public:
 
     // Every name reaches the archive relative (CZipPathComponent::RelativeName),
     // as other tools extract it below their target: given to an add or a copy,
-    // predicted, or in a header opened as a new entry. A name given to an add
-    // or a copy that leaves nothing ("..", "C:\\") is refused with false.
+    // predicted, in a header opened as a new entry, or given to a rename
+    // (CZipFileHeader::SetFileName). A name given to an add, a copy or a rename
+    // that leaves nothing ("..", "C:\\") is refused with false.
     bool AddFileFromDisk(LPCSTR lpszFilePath, LPCSTR lpszFileNameInZip, int iComprLevel = -1,
                          int iSmartLevel = zipsmSafeSmart, DWORD nBufSize = 65536);
     bool AddFileFromDiskByPath(LPCSTR lpszFilePath, int iComprLevel = -1, bool bFullPath = true,
