@@ -112,8 +112,9 @@ public:
     // (the folder and a new name in the ANSI code page); a name that would
     // leave the folder (a leading separator, a drive, "..") or that Win32
     // opens as a device (NUL, COM1, ...) is refused with false, as is one
-    // whose path is too long for Win32 (kLongestWidePath; the last error then
-    // ERROR_FILENAME_EXCED_RANGE), with nothing made on disk.
+    // whose path is too long for Win32 (kLongestWidePath, or more folders deep
+    // than such a path holds; the last error then ERROR_FILENAME_EXCED_RANGE),
+    // with nothing made on disk.
     bool ExtractEntry(WORD uIndex, LPCSTR lpszPath, bool bFullPath = true,
                       LPCSTR lpszNewName = nullptr, DWORD nBufSize = 65536);
 
