@@ -91,8 +91,9 @@ public:
 
     // Every name reaches the archive relative (CZipPathComponent::RelativeName),
     // as other tools extract it below their target: given to an add or a copy,
-    // predicted, or in a header opened as a new entry. A name given to an add
-    // or a copy that leaves nothing ("..", "C:\\") is refused with false.
+    // predicted, in a header opened as a new entry, or given to a rename
+    // (CZipFileHeader::SetFileName). A name given to an add, a copy or a rename
+    // that leaves nothing ("..", "C:\\") is refused with false.
     bool AddFileFromDisk(LPCSTR lpszFilePath, LPCSTR lpszFileNameInZip, int iComprLevel = -1,
                          int iSmartLevel = zipsmSafeSmart, DWORD nBufSize = 65536);
     bool AddFileFromDiskByPath(LPCSTR lpszFilePath, int iComprLevel = -1, bool bFullPath = true,
@@ -111,8 +112,9 @@ public:
     // (the folder and a new name in the ANSI code page); a name that would
     // leave the folder (a leading separator, a drive, "..") or that Win32
     // opens as a device (NUL, COM1, ...) is refused with false, as is one
-    // whose path is too long for Win32 (kLongestWidePath; the last error then
-    // ERROR_FILENAME_EXCED_RANGE), with nothing made on disk.
+    // whose path is too long for Win32 (kLongestWidePath, or more folders deep
+    // than such a path holds; the last error then ERROR_FILENAME_EXCED_RANGE),
+    // with nothing made on disk.
     bool ExtractEntry(WORD uIndex, LPCSTR lpszPath, bool bFullPath = true,
                       LPCSTR lpszNewName = nullptr, DWORD nBufSize = 65536);
 

@@ -9,6 +9,7 @@
 #include "framework/Exception.h"
 #include "framework/File.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -76,19 +77,98 @@ bool IsSafeEntryName(const std::u16string& name) {
     return true;
 }
 
-// Makes the folder and every missing folder above it.
-bool MakeFolders(std::u16string path) {
+// The deepest nesting of folders that a path Win32 takes can hold: such a
+// path has at most 32,767 UTF-16 units, and each folder in it takes at least
+// a character and a separator. NTFS itself sets no depth; its paths do. A
+// name that nests deeper names no file anyone can open.
+const size_t kDeepestNesting = 32767 / 2;
+
+// The name's components joined by backslashes, without the empty and "."
+// ones, which name no folder of their own; the count of those left.
+std::u16string JoinedComponents(const std::u16string& name, size_t* pCount) {
+    std::u16string joined;
+    joined.reserve(name.size());
+    *pCount = 0;
+    size_t begin = 0;
+    for (size_t i = 0; i <= name.size(); i++) {
+        if (i < name.size() && !IsSeparator(name[i]))
+            continue;
+        const size_t length = i - begin;
+        if (length > 0 && !(length == 1 && name[begin] == u'.')) {
+            if (!joined.empty())
+                joined += u'\\';
+            joined.append(name, begin, length);
+            ++*pCount;
+        }
+        begin = i + 1;
+    }
+    return joined;
+}
+
+// Where the first folder that may be made begins: past the root of the
+// path, "\\?\C:\", "\\?\UNC\server\share\", "\\server\share\", "C:\" or "\"
+// (nothing for a relative path).
+size_t RootEnd(const std::u16string& path) {
+    size_t at = path.compare(0, 4, u"\\\\?\\") == 0 ? 4 : 0;
+    int iShareParts = 0;
+    if (at == 4 && path.compare(4, 4, u"UNC\\") == 0) {
+        at = 8;
+        iShareParts = 2;
+    } else if (at == 0 && path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
+        at = 2;
+        iShareParts = 2;
+    } else if (path.size() >= at + 2 && path[at + 1] == u':') {
+        at += 2;
+    }
+    for (; iShareParts > 0; iShareParts--) {
+        while (at < path.size() && !IsSeparator(path[at]))
+            at++;
+        if (iShareParts > 1 && at < path.size())
+            at++;
+    }
+    while (at < path.size() && IsSeparator(path[at]))
+        at++;
+    return at;
+}
+
+// Whether the path, cut short at the end, names a folder, made first when
+// asked. The cut is a NUL put into the path for the calls and taken out
+// again: no copy of a long path a level.
+bool FolderAt(std::u16string& path, size_t end, bool bMake) {
+    const char16_t kept = path[end];
+    path[end] = u'\0';
+    const LPCWSTR lpszPath = WidePtr(path);
+    bool bFolder = bMake && ::CreateDirectoryW(lpszPath, nullptr);
+    if (!bFolder) {
+        const DWORD uAttr = ::GetFileAttributesW(lpszPath);
+        bFolder = uAttr != INVALID_FILE_ATTRIBUTES && (uAttr & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    }
+    path[end] = kept;
+    return bFolder;
+}
+
+// Makes the folder and every missing folder above it, from the root down in a
+// loop, since a name may nest thousands of them: a folder that cannot be made
+// stops it there, without a look at the thousands below.
+bool MakeFolders(const std::u16string& folder) {
+    std::u16string path = folder;
     TrimTrailingSeparators(path);
-    if (path.empty() || ZipPlatform::GetPathKind(path) == -1)
+    if (path.empty())
         return true;
-    const size_t cut = path.find_last_of(u"\\/");
-    if (cut != std::u16string::npos && cut > 0 && !MakeFolders(path.substr(0, cut)))
+    path = Win32WidePath(path);
+    if (path.empty()) {
+        ::SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return false;
-    // A drive root such as "C:" exists without being made.
-    if (path.size() == 2 && path[1] == u':')
+    }
+    if (FolderAt(path, path.size(), false))
         return true;
-    return ::CreateDirectoryW(WidePtr(Win32WidePath(path)), nullptr) ||
-           ZipPlatform::GetPathKind(path) == -1;
+    for (size_t begin = RootEnd(path); begin < path.size();) {
+        const size_t end = std::min(path.find_first_of(u"\\/", begin), path.size());
+        if (end > begin && !FolderAt(path, end, true))
+            return false;
+        begin = end + 1;
+    }
+    return true;
 }
 
 } // namespace
@@ -189,19 +269,18 @@ bool CZipArchive::ExtractEntry(WORD uIndex, LPCSTR lpszPath, bool bFullPath, LPC
 
     std::u16string folder = WideFromBytes(lpszPath ? lpszPath : "", CP_ACP);
     TrimTrailingSeparators(folder);
-    std::u16string relative = name;
-    TrimTrailingSeparators(relative);
+    size_t uDepth = 0;
+    std::u16string relative = JoinedComponents(name, &uDepth);
     const bool bDirectory = pHeader->IsDirectory();
     if (!bFullPath) {
         if (bDirectory)
             return MakeFolders(folder);
-        const size_t cut = relative.find_last_of(u"\\/");
-        if (cut != std::u16string::npos)
-            relative.erase(0, cut + 1);
+        relative.erase(0, relative.rfind(u'\\') + 1);
+    } else if (uDepth > kDeepestNesting) {
+        // Refused before any path is made of it: no path holds it.
+        ::SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return false;
     }
-    for (char16_t& c : relative)
-        if (c == u'/')
-            c = u'\\';
     const std::u16string target = folder.empty() ? relative : folder + u'\\' + relative;
     // Wine wraps a path too long for Win32 around to a short one, a file or
     // folder above the one meant and outside the folder perhaps.

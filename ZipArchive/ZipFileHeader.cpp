@@ -5,6 +5,7 @@
 
 #include "ZipCentralDir.h"
 #include "ZipCompatibility.h"
+#include "ZipPathComponent.h"
 #include "ZipPlatform.h"
 #include "Common/WidePath.h"
 #include "framework/FileTimes.h"
@@ -233,7 +234,12 @@ bool CZipFileHeader::SetFileName(LPCSTR lpszFileName) {
         m_fileName.SetString(szNew);
         return true;
     }
+    // Relative, as every other way of naming an entry stores it; a name that
+    // leaves nothing ("..", "C:\\") names no entry.
+    szNew = CZipPathComponent::RelativeName(szNew);
     szNew.TrimRight("\\/");
+    if (szNew.IsEmpty())
+        return false;
     if (IsDirectory())
         szNew += '\\';
     if (GetFileName().Collate(szNew) == 0)

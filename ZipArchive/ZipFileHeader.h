@@ -39,8 +39,10 @@ public:
     CZipFileHeader& operator=(const CZipFileHeader& header);
     virtual ~CZipFileHeader();
 
-    // On a header inside an archive a rename is normalised, asked of the central
-    // directory, and marks the header modified; false when refused.
+    // On a header inside an archive a rename is made relative
+    // (CZipPathComponent::RelativeName) and normalised, asked of the central
+    // directory, and marks the header modified; false when refused or when
+    // nothing is left of the name.
     bool SetFileName(LPCSTR lpszFileName);
     // The decoded name (backslashes); bClearBuffer releases the raw bytes after.
     const CString& GetFileName(bool bClearBuffer = false);

@@ -341,6 +341,68 @@ TEST_F(ZipArchiveExtract, NamesPastThePathLimitAreRefusedAndNothingLeavesTheFold
     zip.CloseArchive();
 }
 
+// Folders of one character nested to the depth, with the file name below
+// them (a folder's entry when it is empty).
+std::string NestedFolders(size_t depth, const std::string& file) {
+    std::string name;
+    for (size_t i = 0; i < depth; i++)
+        name += "d/";
+    return name + file;
+}
+
+// Extraction once made an entry's folders one recursion and one copy of the
+// path a level: 12,000 folders (24,008 characters, inside the path limit)
+// overflowed the stack before a single one was made. Each folder of a path
+// takes at least a character and a separator, so no path that Win32 takes
+// nests 20,000: such a name is refused as too long. A name whose folders
+// cannot be made (a file stands in the way) fails as soon as that is known;
+// a deep name that a path holds is extracted.
+TEST_F(ZipArchiveExtract, DeeplyNestedNamesFailAtOnceOrAreExtracted) {
+    // Deep enough to need the long form of a path, shallow enough for the
+    // host's own limit on a path (4,096 bytes on Linux).
+    const std::string deep = NestedFolders(200, "deep.txt");
+    const std::vector<HandMade::SEntry> entries = {
+        {NestedFolders(20000, "x.txt"), "escaped", false, "", false},
+        {NestedFolders(20000, ""), "", false, "", false},
+        {NestedFolders(12000, "x.txt"), "blocked", false, "", false},
+        {NestedFolders(12000, ""), "", false, "", false},
+        {"short.txt", "inside", false, "", false},
+        {deep, "deep inside", false, "", false},
+    };
+    const std::string folder = m_temp.File("nested");
+    const std::string blocked = m_temp.File("blocker");
+    ASSERT_TRUE(WriteWholeFile(blocked, "in the way"));
+    CZipArchive zip;
+    ASSERT_TRUE(zip.OpenArchive(MakeArchive(entries).c_str(), CZipArchive::zipOpenReadOnly));
+    // Under its own name and as the new name of an ordinary entry.
+    for (const bool bOwnName : {true, false}) {
+        for (WORD i = 0; i < 4; i++) {
+            SCOPED_TRACE(std::to_string(i) + (bOwnName ? " own name" : " new name"));
+            const std::string target = i < 2 ? folder : blocked + "\\out";
+            ::SetLastError(ERROR_SUCCESS);
+            const ULONGLONG uStart = ::GetTickCount64();
+            EXPECT_FALSE(
+                zip.ExtractEntry(bOwnName ? i : WORD(4), target.c_str(), true,
+                                 bOwnName ? nullptr : Backslashed(entries[i].name).c_str()));
+            // Generous for a busy machine; the old extraction took minutes or crashed.
+            EXPECT_LT(::GetTickCount64() - uStart, 5000u);
+            if (i < 2) {
+                EXPECT_EQ(DWORD(ERROR_FILENAME_EXCED_RANGE), ::GetLastError());
+            }
+        }
+    }
+    EXPECT_EQ(ZipPlatform::GetPathKind(folder.c_str()), 0) << "nothing made";
+    EXPECT_EQ(ReadWholeFile(blocked), "in the way");
+
+    ASSERT_TRUE(zip.ExtractEntry(5, folder.c_str()));
+    zip.CloseArchive();
+    // Past MAX_PATH, which the ANSI functions of the test helpers stop at.
+    const std::string host = HostTools::HostQuoted(folder + "\\" + Backslashed(deep));
+    const ZipTools::SToolRun read = ZipTools::RunHost("cat " + host);
+    EXPECT_TRUE(read.ok && read.output == "deep inside") << read.output;
+    ZipTools::RunHost("rm -rf " + HostTools::HostQuoted(folder));
+}
+
 // Names that Win32 opens as devices, in any case, with any extension and in
 // any folder of the path, are refused: their bytes would go to the device
 // (a serial port, a printer, the console) and the entry pass for extracted.

@@ -95,6 +95,52 @@ TEST_F(ZipArchiveModify, SeveralRenamesInOneCommit) {
     ExpectToolsAccept(path);
 }
 
+// A new name is kept relative, as every other way of naming an entry keeps
+// it: other tools extract the archive below their target folder. A new name
+// that leaves nothing is refused and the entry keeps its old one.
+TEST_F(ZipArchiveModify, ARenamedEntryIsStoredRelative) {
+    struct SCase {
+        const char* newName;
+        const char* stored; // null: refused
+    };
+    const SCase cases[] = {
+        {"../../up.zel", "up.zel"},
+        {"..\\..\\up.zel", "up.zel"},
+        {"calls/../../up.zel", "up.zel"},
+        {"calls/. ./x.zel", "calls\\x.zel"},
+        {"C:/drive.zel", "drive.zel"},
+        {"C:\\calls\\drive.zel", "calls\\drive.zel"},
+        {"C:relative.zel", "relative.zel"},
+        {"/rooted.zel", "rooted.zel"},
+        {"//server/share/unc.zel", "server\\share\\unc.zel"},
+        {"\\\\?\\C:\\long.zel", "long.zel"},
+        {"\\\\?\\UNC\\server\\share\\x.zel", "server\\share\\x.zel"},
+        {"..", nullptr},
+        {"C:\\", nullptr},
+        {"calls/..", nullptr},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.newName);
+        std::vector<HandMade::SEntry> entries = FourEntries();
+        const std::string path = Write("rename.zip", entries);
+        CZipArchive zip;
+        ASSERT_TRUE(zip.OpenArchive(path.c_str()));
+        CZipFileHeader* pHeader = zip.GetEntryInfo(2);
+        EXPECT_EQ(pHeader->SetFileName(c.newName), c.stored != nullptr);
+        EXPECT_EQ(std::string(pHeader->GetFileName()), c.stored ? c.stored : "three.zel");
+        zip.CloseArchive();
+        if (c.stored)
+            entries[2].name = c.stored;
+        const Listing back = ReadBack(path), expected = ListingOf(entries);
+        ASSERT_EQ(back.size(), expected.size());
+        for (size_t i = 0; i < back.size(); i++) {
+            EXPECT_EQ(back[i].first, expected[i].first);
+            EXPECT_TRUE(back[i].second == expected[i].second) << expected[i].first;
+        }
+        ExpectToolsAccept(path);
+    }
+}
+
 TEST_F(ZipArchiveModify, CopiesEntriesFromAnotherArchiveWithAndWithoutANewName) {
     const std::vector<HandMade::SEntry> source = FourEntries();
     const std::string sourcePath = Write("source.zip", source);
