@@ -30,14 +30,16 @@ std::vector<int> FreeRecordIds(std::vector<int> taken, size_t count);
 // the records take. A record keeps the ID its text gives when ReadRecordId
 // reads it, it is not -1 (the top level's parent) and no record noted before
 // it nor one the store holds has it; every other record takes a free ID. A
-// parent's text names the first record noted with that ID text (a number by
-// its value, so "+05" names "5"); one that names none is the number it gives.
+// parent's text that is the record's own ID text names the record itself (the
+// store decides where a record of its own parent goes); any other names the
+// first record noted with that ID text (a number by its value, so "+05" names
+// "5"; never a record of ID -1, since -1 is the top level), and one that names
+// none is the number it gives.
 class CRecordIdsRead {
 public:
     // Notes the next record, with the texts of its ID and of its parent's ID
     // (null when the file gives none).
     void Note(const char* idText, const char* parentText);
-    size_t Count() const { return m_records.size(); }
 
     struct RECORD {
         int ID;
