@@ -432,30 +432,38 @@ BOOL COXParser::ParseAttributes(COXParserElement* element) {
     return TRUE;
 }
 
-// An optional sign and decimal digits; no digits reads as 0. What follows the
-// digits is left for the next token. A value beyond 32 bits is refused rather
-// than wrapped into another number.
+// An unquoted value runs up to a blank, "<", ">" or "/>". An optional sign and
+// the decimal digits of a number that an int holds are an integer value (a
+// sign alone reads as 0). Any other run, hex, letters after the digits or a
+// number beyond an int, is reported and kept as the text it is: a value that
+// no reader can take as a number, rather than a number it is not, and one
+// odd value costs neither the element's other attributes nor the document.
 BOOL COXParser::ParseInteger(COXAttribute* attribute, const COXParserElement* element) {
-    bool negative = false;
-    if (*m_pos == '-' || *m_pos == '+')
-        negative = *m_pos++ == '-';
-    long long value = 0;
-    while (IsDigit(*m_pos)) {
-        if (value <= INT_MAX)
-            value = value * 10 + (*m_pos - '0');
+    const char* start = m_pos;
+    while (*m_pos && *m_pos != '<' && *m_pos != '>' && !(m_pos[0] == '/' && m_pos[1] == '>') &&
+           !COXCharClass::IsSpace(static_cast<unsigned char>(*m_pos)))
         ++m_pos;
-    }
     if (*m_pos == 0) {
         RaiseError(OXERR_END_OF_BUFFER, "Unexpected end of buffer while parsing integer.");
         return FALSE;
     }
-    if (value > (negative ? -static_cast<long long>(INT_MIN) : INT_MAX)) {
-        RaiseError(OXERR_BAD_INTEGER,
-                   "Integer out of range while parsing attribute (element %s, name %s).",
-                   element->GetName(), attribute->GetText());
-        return FALSE;
+    const char* digit = start;
+    bool negative = false;
+    if (*digit == '-' || *digit == '+')
+        negative = *digit++ == '-';
+    const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
+    long long value = 0;
+    while (digit < m_pos && IsDigit(*digit) && value <= limit)
+        value = value * 10 + (*digit++ - '0');
+    if (digit == m_pos && value <= limit) {
+        attribute->SetIntValue(static_cast<int>(negative ? -value : value));
+        return TRUE;
     }
-    attribute->SetIntValue(static_cast<int>(negative ? -value : value));
+    attribute->m_valueText.AppendN(start, static_cast<int>(m_pos - start));
+    attribute->m_valueKind = COXAttribute::VALUE_TEXT;
+    RaiseError(OXERR_BAD_INTEGER,
+               "Bad integer value '%s' while parsing attribute (element %s, name %s).",
+               attribute->GetValueText(), element->GetName(), attribute->GetText());
     return TRUE;
 }
 

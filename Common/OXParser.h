@@ -7,14 +7,16 @@
 // until the next parse, Reset or the parser's destruction.
 //
 // What it reads: elements, attributes (quoted values are text, unquoted values
-// integers), text with the five markup entities, nbsp (a plain space), the
-// Latin-1 entity names and numeric references 1 to 255, comments, CDATA,
-// processing instructions and "<!" declarations; a DOCTYPE's internal subset
-// declares entities. It forgives an end tag at the top level that closes
-// nothing (error 201) and a bad reference (error 108, kept as written); every
-// other error fails the parse. Each error is reported with a code, a message,
-// and the line and column of the last character read (both from 1; column 0
-// before the first character of a line).
+// integers, each up to a blank, "<", ">" or "/>"), text with the five markup
+// entities, nbsp (a plain space), the Latin-1 entity names and numeric
+// references 1 to 255, comments, CDATA, processing instructions and "<!"
+// declarations; a DOCTYPE's internal subset declares entities. It forgives an
+// end tag at the top level that closes nothing (error 201), a bad reference
+// (error 108, kept as written) and an unquoted attribute value that is no
+// number an int holds, such as 0x10, 12abc or 99999999999 (error 109, kept as
+// a text value as written); every other error fails the parse. Each error is
+// reported with a code, a message, and the line and column of the last
+// character read (both from 1; column 0 before the first character of a line).
 //
 // Limits, each reported as error 103: elements nest at most MAX_DEPTH deep, and
 // entities declared by a document may add at most MAX_ENTITY_GROWTH bytes to

@@ -1,52 +1,75 @@
 // RecordIds.cpp: reading record IDs, the free IDs a store hands out, and the
-// records of a file that take new IDs with the links to them.
+// IDs that the records of a file take with the links to them.
 #include "RecordIds.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
-// The number at the text's start as strtoll reads it; false when there is
-// none, or when it is beyond even a long long (two such numbers cannot be told
-// apart).
-bool ReadNumber(const char* text, long long& value) {
-    if (!text)
+// The top level's parent: no record keeps it as its ID.
+const int kTopLevel = -1;
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The text without the blanks at its ends.
+std::string Trimmed(const char* text) {
+    const char* end = text + strlen(text);
+    while (IsBlank(*text))
+        ++text;
+    while (end > text && IsBlank(end[-1]))
+        --end;
+    return std::string(text, end);
+}
+
+// The sign ("-" or "") and the digits without leading zeros of a plain
+// decimal number; false for any other text.
+bool SplitDecimal(const std::string& text, std::string& sign, std::string& digits) {
+    size_t start = text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1;
+    if (start == text.size())
         return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long number = strtoll(text, &end, 10);
-    if (end == text || errno == ERANGE)
-        return false;
-    value = number;
+    for (size_t i = start; i < text.size(); ++i) {
+        if (!IsDigit(text[i]))
+            return false;
+    }
+    size_t first = text.find_first_not_of('0', start);
+    digits = first == std::string::npos ? "0" : text.substr(first);
+    sign = start == 1 && text[0] == '-' && digits != "0" ? "-" : "";
     return true;
 }
 
-bool FitsInt(long long value) {
-    return value >= INT_MIN && value <= INT_MAX;
+// What makes two ID texts name one record: a number by its value, any other
+// text as it stands without blanks at its ends.
+std::string Key(const std::string& text) {
+    const std::string trimmed = Trimmed(text.c_str());
+    std::string sign, digits;
+    return SplitDecimal(trimmed, sign, digits) ? sign + digits : trimmed;
 }
 
 } // namespace
 
 bool ReadRecordId(const char* text, int& id) {
+    std::string sign, digits;
+    if (!text || !SplitDecimal(Trimmed(text), sign, digits) || digits.size() > 10)
+        return false;
     long long value = 0;
-    if (!ReadNumber(text, value) || !FitsInt(value))
+    for (char digit : digits)
+        value = value * 10 + (digit - '0');
+    if (!sign.empty())
+        value = -value;
+    if (value < INT_MIN || value > INT_MAX)
         return false;
     id = static_cast<int>(value);
     return true;
-}
-
-int ReadParentId(const char* text, int missing) {
-    if (!text)
-        return missing;
-    char* end = nullptr;
-    errno = 0;
-    const long long value = strtoll(text, &end, 10);
-    if (end == text)
-        return 0;
-    return errno == ERANGE || !FitsInt(value) ? missing : static_cast<int>(value);
 }
 
 std::vector<int> FreeRecordIds(std::vector<int> taken, size_t count) {
@@ -73,25 +96,61 @@ std::vector<int> FreeRecordIds(std::vector<int> taken, size_t count) {
     return free;
 }
 
-void CRecordIdsRead::Note(size_t record, const char* idText, const char* parentText) {
-    int id = 0;
-    if (idText && !ReadRecordId(idText, id)) {
-        m_renumbered.push_back(record);
-        long long wide = 0;
-        if (ReadNumber(idText, wide))
-            m_wideIds.emplace(wide, record);
-    }
-    long long parent = 0;
-    if (ReadNumber(parentText, parent) && !FitsInt(parent))
-        m_wideParents.emplace_back(record, parent);
+void CRecordIdsRead::Note(const char* idText, const char* parentText) {
+    m_records.push_back(TEXTS{idText != nullptr, parentText != nullptr, idText ? idText : "",
+                              parentText ? parentText : ""});
 }
 
-std::vector<std::pair<size_t, size_t>> CRecordIdsRead::Links() const {
-    std::vector<std::pair<size_t, size_t>> links;
-    for (const auto& child : m_wideParents) {
-        const auto parent = m_wideIds.find(child.second);
-        if (parent != m_wideIds.end())
-            links.emplace_back(child.first, parent->second);
+const char* CRecordIdsRead::IdText(size_t record) const {
+    return m_records[record].hasId ? m_records[record].id.c_str() : "(none)";
+}
+
+std::vector<CRecordIdsRead::RECORD> CRecordIdsRead::Assign(const std::vector<int>& held) const {
+    const size_t count = m_records.size();
+    std::vector<RECORD> out(count, RECORD{kTopLevel, kTopLevel, false, true});
+    std::vector<int> taken(held);
+    std::unordered_set<int> kept(held.begin(), held.end());
+    std::unordered_map<std::string, size_t> first; // an ID text's key, its first record
+    std::unordered_set<int> parents;               // the numbers the parent texts give
+    std::vector<size_t> renumbered;
+    for (size_t i = 0; i < count; ++i) {
+        const TEXTS& texts = m_records[i];
+        int id = 0;
+        if (texts.hasId && Key(texts.id) != "-1")
+            first.emplace(Key(texts.id), i);
+        if (texts.hasId && ReadRecordId(texts.id.c_str(), id) && id != kTopLevel &&
+            kept.insert(id).second) {
+            out[i].ID = id;
+            out[i].Renumbered = false;
+            taken.push_back(id);
+        } else {
+            renumbered.push_back(i);
+        }
+        if (texts.hasParent && ReadRecordId(texts.parent.c_str(), id))
+            parents.insert(id);
     }
-    return links;
+    // A free ID that a parent text gives would take in a record that the file
+    // puts below a record it does not hold.
+    std::vector<int> free = FreeRecordIds(taken, renumbered.size() + parents.size());
+    free.erase(std::remove_if(free.begin(), free.end(),
+                              [&parents](int id) { return parents.count(id) != 0; }),
+               free.end());
+    for (size_t k = 0; k < renumbered.size() && k < free.size(); ++k)
+        out[renumbered[k]].ID = free[k];
+    for (size_t i = 0; i < count; ++i) {
+        const TEXTS& texts = m_records[i];
+        if (!texts.hasParent)
+            continue;
+        const std::string key = Key(texts.parent);
+        const auto named = first.find(key);
+        RECORD& record = out[i];
+        record.ParentRead = true;
+        if (texts.hasId && key == Key(texts.id))
+            record.ParentID = record.ID; // its own parent, left to the store
+        else if (named != first.end())
+            record.ParentID = out[named->second].ID;
+        else
+            record.ParentRead = ReadRecordId(texts.parent.c_str(), record.ParentID);
+    }
+    return out;
 }

@@ -5,6 +5,7 @@
 #include "Common/OXParser.h"
 #include "Common/TraceLog.h"
 #include "File.h"
+#include "RecordIds.h"
 #include "ScoreFile.h"
 #include "ScoreFormManager.h"
 
@@ -44,7 +45,11 @@ void WriteScore(std::string& out, const SCallScoreEntry& score) {
     using ScoreFile::AppendLine;
     using ScoreFile::Format;
     AppendLine(out, "<Entry>");
-    AppendLine(out, Format("   <ID>%d</ID>", static_cast<int>(score.FormID)));
+    if (score.UnreadFormID)
+        AppendLine(out, "   <ID>" + EscapeMarkup(score.UnreadFormID->c_str(), EMarkupQuotes::Kept) +
+                            "</ID>");
+    else
+        AppendLine(out, Format("   <ID>%d</ID>", static_cast<int>(score.FormID)));
     AppendLine(out,
                "   <UserName>" + EscapeMarkup(score.UserName, EMarkupQuotes::Kept) + "</UserName>");
     AppendLine(out, Format("   <Value>%.2f</Value>", score.Value));
@@ -131,7 +136,7 @@ CScoredFileListEntry::SCallScoreEntry* CScoredFileListEntry::FindScore(LONG form
 
 int CScoredFileListEntry::FindScoreIndex(LONG formId) const {
     for (int i = 0; i < GetScoreCount(); ++i) {
-        if (m_scores[i]->FormID == formId)
+        if (m_scores[i]->FormID == formId && !m_scores[i]->UnreadFormID)
             return i;
     }
     return -1;
@@ -256,7 +261,8 @@ void CScoredFileListEntry::LoadScores(BOOL force) {
     ReadScores(parser.GetRoot());
 }
 
-// The first Entry of a form wins; an Entry without answers is no score.
+// The first Entry of a form wins; an Entry without answers is no score. A
+// form ID that cannot be read names no form: its score clashes with none.
 void CScoredFileListEntry::ReadScores(const COXParserElement* parent) {
     for (int i = 0; i < parent->GetObjectCount(); ++i) {
         const COXParserObject* object = parent->GetObject(i);
@@ -270,12 +276,19 @@ void CScoredFileListEntry::ReadScores(const COXParserElement* parent) {
         if (lstrcmpiA(element->GetName(), "Entry") != 0)
             continue;
         const COXParserElement* answers = ScoreFile::FindChild(element, "ScoredValues");
-        std::string text;
-        const LONG formId =
-            ScoreFile::ChildText(element, "ID", text) ? ScoreFile::ToInteger(text) : -1;
-        if (!answers || answers->GetObjectCount() == 0 || HasScore(formId))
+        std::string idText;
+        int formId = -1;
+        const bool known =
+            ScoreFile::ChildText(element, "ID", idText) && ReadRecordId(idText.c_str(), formId);
+        if (!answers || answers->GetObjectCount() == 0 || (known && HasScore(formId)))
             continue;
-        auto score = std::make_unique<SCallScoreEntry>(formId);
+        auto score = std::make_unique<SCallScoreEntry>(known ? formId : -1);
+        if (!known) {
+            score->UnreadFormID = idText;
+            KWTRACE(("%s: a score of the form \"%s\", no form ID, is kept as it is",
+                     static_cast<const char*>(GetScoreFilePath()), idText.c_str()));
+        }
+        std::string text;
         if (ScoreFile::ChildText(element, "UserName", text))
             CopyUserName(*score, text.c_str());
         if (ScoreFile::ChildText(element, "Value", text))

@@ -25,6 +25,8 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 class COXParserElement;
@@ -50,6 +52,12 @@ public:
         double Value;                  // the form's total score
         LONG FormID;
         ScoreDataList Answers; // one per question of the form, in its order
+        // A score file may give a form ID that is no plain number a LONG holds
+        // (hex, letters, empty, none, beyond the range): no form of the store
+        // is that form, so FormID is then -1 and the lookups by form ID never
+        // find the score, and the file gets the text back as it was written
+        // (none: empty).
+        std::optional<std::string> UnreadFormID;
     };
 
     CScoredFileListEntry();
@@ -91,7 +99,8 @@ public:
     // Reads the score file. Without force, nothing happens when the entry holds
     // a score already; with force the file is read even so (ClearScores first
     // for a fresh state). A missing or unreadable file adds nothing; of a file
-    // that parses, every score that can be read is.
+    // that parses, every score that can be read is, the first of each form,
+    // and every score whose form ID cannot be read (UnreadFormID).
     void LoadScores(BOOL force);
 
     // Where SaveScores and LoadScores go: the store's folder (the current

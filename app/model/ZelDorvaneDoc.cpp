@@ -452,8 +452,11 @@ int CZelDorvaneDoc::OnParseError(int code, const char* message, int line, int co
     if (pThis == nullptr)
         return 0;
     // Errors the parser forgives leave the list readable: an old list with a
-    // bare "&" in a path keeps the "&" and loads without a box.
-    if (code == COXParser::OXERR_BAD_ENTITY || code == COXParser::OXERR_UNEXPECTED_END_TAG) {
+    // bare "&" in a path keeps the "&" and loads without a box, and so does
+    // one with an unquoted attribute that is no number, which a list never
+    // reads.
+    if (code == COXParser::OXERR_BAD_ENTITY || code == COXParser::OXERR_UNEXPECTED_END_TAG ||
+        code == COXParser::OXERR_BAD_INTEGER) {
         KWTRACE(("%s, line %d, column %d: %s", pThis->m_readingPath.GetString(), line, column,
                  message != nullptr ? message : ""));
         return 0;

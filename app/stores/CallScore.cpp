@@ -6,7 +6,6 @@
 #include "Common/OXParser.h"
 #include "Common/SetAsideFile.h"
 #include "Common/TraceLog.h"
-#include "RecordIds.h"
 #include "ScoreFile.h"
 
 #include <string>
@@ -57,9 +56,8 @@ CTreeStore::READRESULT CCallScore::ReadRecords(const CString& path) {
         return READ_NOTHING;
     if (!parser.ParseFile(path))
         return READ_UNREADABLE;
-    std::unordered_set<int> ids;
     bool holdsContent = false;
-    ReadNodes(parser.GetRoot(), ids, holdsContent);
+    ReadNodes(parser.GetRoot(), holdsContent);
     if (m_entries.GetSize())
         return READ_DONE;
     // Without a single node the tree would lack its root, where the scored
@@ -70,8 +68,7 @@ CTreeStore::READRESULT CCallScore::ReadRecords(const CString& path) {
 
 // A CallScore element may sit at any depth below the root. holdsContent is
 // set by any text and any CallScore element, read or not.
-void CCallScore::ReadNodes(const COXParserElement* parent, std::unordered_set<int>& ids,
-                           bool& holdsContent) {
+void CCallScore::ReadNodes(const COXParserElement* parent, bool& holdsContent) {
     for (int i = 0; i < parent->GetObjectCount(); ++i) {
         const COXParserObject* object = parent->GetObject(i);
         if (object->GetType() == COXParserObject::TYPE_TEXT ||
@@ -84,7 +81,7 @@ void CCallScore::ReadNodes(const COXParserElement* parent, std::unordered_set<in
             continue;
         const auto* element = static_cast<const COXParserElement*>(object);
         if (lstrcmpiA(element->GetName(), "CallScore") != 0) {
-            ReadNodes(element, ids, holdsContent);
+            ReadNodes(element, holdsContent);
             continue;
         }
         holdsContent = true;
@@ -96,16 +93,12 @@ void CCallScore::ReadNodes(const COXParserElement* parent, std::unordered_set<in
         entry.IsGroup = lstrcmpiA(text.c_str(), "TRUE") == 0 ? 1 : 0;
         std::string id, parent;
         const bool hasId = ScoreFile::ChildText(element, "ID", id);
-        if (hasId)
-            ReadRecordId(id.c_str(), entry.ID);
         const bool hasParent = ScoreFile::ChildText(element, "ParentID", parent);
-        if (hasParent)
-            entry.ParentID = ReadParentId(parent.c_str(), -1);
         if (ScoreFile::ChildText(element, "Name", text))
             entry.Name = text.c_str();
         if (ScoreFile::ChildText(element, "Target", text))
             entry.Target = text.c_str();
-        AppendRead(entry, hasId ? id.c_str() : nullptr, hasParent ? parent.c_str() : nullptr, ids);
+        AppendRead(entry, hasId ? id.c_str() : nullptr, hasParent ? parent.c_str() : nullptr);
     }
 }
 

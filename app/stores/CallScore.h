@@ -17,10 +17,10 @@
 // (2) below it. A file that is there but cannot be read, or gives no record
 // from the texts or nodes it holds, is moved aside, never saved over (see
 // TreeStore.h). A node is read only with an IsGroup text ("TRUE" in any case: a
-// group); of two nodes with one ID the first is kept. A node without an ID or
-// parent reads them as -1, and is kept as TreeStore.h tells, as is a node
-// whose ID is no number or one beyond an int; a parent beyond an int that no
-// node has as its ID reads as none, -1.
+// group). Every node is kept: one without an ID, or with one that is no plain
+// number an int holds or that a node before it has, takes a free one as
+// TreeStore.h tells; a node without a parent, or with one that is no number
+// and names no node, is at the top level (-1).
 //
 // The record and the queries are those of every tree store (TreeStore.h), so
 // the call-score tree shares the Access Panel's tree code.
@@ -46,6 +46,5 @@ protected:
 
 private:
     CCallScore();
-    void ReadNodes(const COXParserElement* parent, std::unordered_set<int>& ids,
-                   bool& holdsContent);
+    void ReadNodes(const COXParserElement* parent, bool& holdsContent);
 };

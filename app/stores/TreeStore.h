@@ -28,11 +28,11 @@
 // Every record read from the file is kept, and shown: one that the tree would
 // never reach from the top level (its parent is itself, is missing, or lies on
 // a loop of parents) is moved below the root, the first group at the top
-// level, or to the top level when there is none. ID -1 is the top level's key,
-// so a record read with it takes a new ID. So does a record whose ID is no
-// number or one that an int cannot hold, and the records whose ParentID gives
-// that number follow it (RecordIds.h). AddEntry still refuses a record of its
-// own parent.
+// level, or to the top level when there is none. A record whose ID is no plain
+// number an int holds, -1 (the top level's key), or the ID of a record before
+// it takes a free ID where it stands, and the records whose ParentID gives that
+// same text follow it (RecordIds.h); the log names each one. AddEntry still
+// refuses a record of its own parent.
 //
 // Every query is a linear scan in store order: the stores hold tens of
 // records. All callers run on the user-interface thread; the lock guards the
@@ -44,7 +44,6 @@
 #include "RecordIds.h"
 #include "framework/PtrCollections.h"
 
-#include <unordered_set>
 #include <vector>
 
 class CKWLoggedSemaphore;
@@ -131,15 +130,13 @@ protected:
     // replaced. The store's own checks (empty store, file kept) come first.
     virtual READRESULT ReadRecords(const CString& path);
     virtual bool WriteRecords(const CString& path);
-    // Appends a record read from the file, under the lock, unless its ID is
-    // among the IDs read so far (the first one wins; -1 is renumbered later,
-    // so every record of that ID is kept). idText and parentText are the file's
-    // texts of its ID and ParentID (null when it has none): a reader gives a
-    // record whose ID text ReadRecordId does not read the ID -1. The set keeps
-    // a file of thousands of records from being read in quadratic time; the
-    // store is empty when Load starts.
-    void AppendRead(const ENTRY& entry, const char* idText, const char* parentText,
-                    std::unordered_set<int>& ids);
+    // Appends a record read from the file, under the lock; every record is
+    // kept. idText and parentText are the file's texts of its ID and ParentID
+    // (null when it has none), from which Load gives the records their IDs
+    // once the whole file is read; the entry's own ParentID stays when the
+    // file gives no parent, or a text that is no number and names no record.
+    // The store is empty when Load starts.
+    void AppendRead(const ENTRY& entry, const char* idText, const char* parentText);
 
     // The records, in the order they were added; owns each.
     CTypedPtrArray<CPtrArray, ENTRY*> m_entries;
@@ -151,12 +148,10 @@ private:
     ENTRY* Scan(int start, int key, int kind);
     void AddDefaults();
     void MoveAsideUnreadable(const CString& path);
-    // The IDs that the records read as -1 take, in store order. A record whose
-    // ID the file gave as no number, or as one beyond an int, takes its own at
-    // once, and the records whose ParentID gives that number follow it, so
-    // that AdoptStrays finds them where the file put them; the others read as
-    // -1, the top level's key, take theirs after AdoptStrays.
-    std::vector<int> RenumberRead();
+    // Gives the records read their IDs and parents' IDs from the file's texts
+    // (CRecordIdsRead), before AdoptStrays looks for the records the tree
+    // would not reach, and logs each record that takes a free ID.
+    void RenumberRead();
     void AdoptStrays();
     bool Unchanged() const;
     void KeepUnsaved(const CString& path);

@@ -85,32 +85,24 @@ void CTreeStore::NoteStored() {
     m_changed = false;
 }
 
-void CTreeStore::AppendRead(const ENTRY& entry, const char* idText, const char* parentText,
-                            std::unordered_set<int>& ids) {
-    if (entry.ID != kTopLevel && !ids.insert(entry.ID).second)
-        return;
+void CTreeStore::AppendRead(const ENTRY& entry, const char* idText, const char* parentText) {
     CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
-    m_read.Note(static_cast<size_t>(m_entries.GetSize()), idText, parentText);
+    m_read.Note(idText, parentText);
     m_entries.Add(new ENTRY(entry));
 }
 
-std::vector<int> CTreeStore::RenumberRead() {
-    std::vector<INT_PTR> strays;
-    for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) {
-        if (m_entries[i]->ID == kTopLevel)
-            strays.push_back(i);
+void CTreeStore::RenumberRead() {
+    const std::vector<CRecordIdsRead::RECORD> ids = m_read.Assign(std::vector<int>());
+    for (size_t i = 0; i < ids.size(); ++i) {
+        ENTRY* entry = m_entries[static_cast<INT_PTR>(i)];
+        entry->ID = ids[i].ID;
+        if (ids[i].ParentRead)
+            entry->ParentID = ids[i].ParentID;
+        if (ids[i].Renumbered)
+            KWTRACE_ERROR(("%s: \"%s\", read with the ID \"%s\", takes the ID %d.",
+                           m_layout.FileName, entry->Name.GetString(), m_read.IdText(i),
+                           entry->ID));
     }
-    const std::vector<int> free = FreeIDs(strays.size());
-    std::vector<int> fresh(static_cast<size_t>(m_entries.GetSize()), kTopLevel);
-    for (size_t k = 0; k < free.size(); ++k)
-        fresh[static_cast<size_t>(strays[k])] = free[k];
-    for (size_t i : m_read.Renumbered())
-        m_entries[static_cast<INT_PTR>(i)]->ID = fresh[i];
-    for (const auto& link : m_read.Links()) {
-        m_entries[static_cast<INT_PTR>(link.first)]->ParentID =
-            m_entries[static_cast<INT_PTR>(link.second)]->ID;
-    }
-    return fresh;
 }
 
 // A tree shows the records it reaches from the top level, group by group, so a
@@ -118,15 +110,14 @@ std::vector<int> CTreeStore::RenumberRead() {
 // and one of its own parent would be its own child at every expansion.
 void CTreeStore::AdoptStrays() {
     const INT_PTR count = m_entries.GetSize();
-    const std::vector<int> fresh = RenumberRead();
+    RenumberRead();
     std::unordered_multimap<int, INT_PTR> children; // a parent's ID, a child's index
     children.reserve(static_cast<size_t>(count));
     int root = kTopLevel;
     for (INT_PTR i = 0; i < count; ++i) {
         const ENTRY* entry = m_entries[i];
         children.emplace(entry->ParentID, i);
-        if (root == kTopLevel && entry->ParentID == kTopLevel && entry->ID != kTopLevel &&
-            entry->IsGroup)
+        if (root == kTopLevel && entry->ParentID == kTopLevel && entry->IsGroup)
             root = entry->ID;
     }
     std::vector<bool> reached(static_cast<size_t>(count), false);
@@ -138,8 +129,6 @@ void CTreeStore::AdoptStrays() {
         while (!pending.empty()) {
             const ENTRY* entry = m_entries[pending.back()];
             pending.pop_back();
-            if (entry->ID == kTopLevel)
-                continue; // its children are the top level's
             auto range = children.equal_range(entry->ID);
             for (auto it = range.first; it != range.second; ++it) {
                 if (!reached[it->second]) {
@@ -150,7 +139,7 @@ void CTreeStore::AdoptStrays() {
         }
     };
     for (INT_PTR i = 0; i < count; ++i) {
-        if (m_entries[i]->ParentID == kTopLevel && m_entries[i]->ID != kTopLevel && !reached[i])
+        if (m_entries[i]->ParentID == kTopLevel && !reached[i])
             reach(i);
     }
     int moved = 0;
@@ -160,10 +149,6 @@ void CTreeStore::AdoptStrays() {
         m_entries[i]->ParentID = root;
         reach(i);
         ++moved;
-    }
-    for (INT_PTR i = 0; i < count; ++i) {
-        if (m_entries[i]->ID == kTopLevel)
-            m_entries[i]->ID = fresh[static_cast<size_t>(i)];
     }
     if (moved)
         KWTRACE_ERROR(("%s: %d records below no group of the top level moved below %d.",
@@ -177,26 +162,21 @@ CTreeStore::READRESULT CTreeStore::ReadRecords(const CString& path) {
         return HoldsSomething(path) ? READ_UNREADABLE : READ_NOTHING;
     // The root's name and version are not checked: any root is read.
     TiXmlElement* root = xml->GetRootElement();
-    std::unordered_set<int> ids;
     for (TiXmlElement* element = CKWXMLSettings::GetChild(root, m_layout.ElementName); element;
          element = CKWXMLSettings::NextSibling(element, m_layout.ElementName)) {
-        ENTRY entry;
-        // A record without an ID reads as 0, as it always has.
-        entry.ID = 0;
-        CString idText;
+        // A record without a ParentID, or with one that is no number and
+        // names no record, is below record 0, as it always was.
+        ENTRY entry{kTopLevel, 0, CString(), CString(), 0};
+        CString idText, parentText;
         const bool hasId = CKWXMLSettings::GetStringAttribute(element, "ID", idText, "");
-        if (hasId && !ReadRecordId(idText, entry.ID))
-            entry.ID = kTopLevel;
-        TiXmlElement* parent = CKWXMLSettings::GetChild(element, "ParentID");
-        CString parentText;
-        const bool hasParent = CKWXMLSettings::GetStringValue(parent, parentText, "");
-        CKWXMLSettings::GetIntValue(parent, entry.ParentID, 0);
+        const bool hasParent = CKWXMLSettings::GetStringValue(
+            CKWXMLSettings::GetChild(element, "ParentID"), parentText, "");
         CKWXMLSettings::GetStringValue(CKWXMLSettings::GetChild(element, "Name"), entry.Name, "");
         CKWXMLSettings::GetStringValue(CKWXMLSettings::GetChild(element, "Target"), entry.Target,
                                        "");
         CKWXMLSettings::GetIntValue(CKWXMLSettings::GetChild(element, "IsGroup"), entry.IsGroup, 0);
         AppendRead(entry, hasId ? idText.GetString() : nullptr,
-                   hasParent ? parentText.GetString() : nullptr, ids);
+                   hasParent ? parentText.GetString() : nullptr);
     }
     return READ_DONE;
 }

@@ -322,19 +322,9 @@ TEST(OXParserErrors, CodesMessagesAndPositions) {
         {"<a><b></a>", {107}, "Expecting end tag 'b'. Found end tag 'a' instead.", 1, 10},
         {"<a>\r\n   <b>\r\n", {107}, "Missing end tag 'b'.", 3, 0},
         {"<a.b/>", {105}, "Illegal character (.) encountered while parsing name.", 1, 3},
-        {"<b x=abc/>",
-         {106},
-         "Unexpected token while parsing attribute (element b, name abc).",
-         1,
-         10},
         {"<a>>", {106}, "Unexpected token.", 1, 4},
         {"<a>/></a>", {106}, "Unexpected token.", 1, 5},
         {"<a>--></a>", {106}, "Unexpected token.", 1, 6},
-        {"<a x=2147483648/>",
-         {109},
-         "Integer out of range while parsing attribute (element a, name x).",
-         1,
-         15},
         {"<a x=\"abc", {102}, "Unexpected end of buffer while parsing string.", 1, 9},
         {"<!-- abc -", {102}, "Unexpected end of buffer while parsing comment.", 1, 10},
         {"<a><![CDATA[ abc ]]", {102}, "Unexpected end of buffer while CDATA.", 1, 19},
@@ -402,10 +392,69 @@ TEST(OXParserErrors, UnquotedIntegersAtTheirLimits) {
     EXPECT_EQ(2147483647, a->FindAttribute("max", 0)->GetIntValue());
     EXPECT_EQ(0, a->FindAttribute("none", 0)->GetIntValue());
     EXPECT_EQ(COXAttribute::VALUE_INTEGER, a->FindAttribute("zero", 0)->GetValueType());
-    EXPECT_FALSE(parser.ParseText("<a v=-2147483649/>"));
-    EXPECT_EQ(std::vector<int>{109}, parser.Codes());
-    EXPECT_FALSE(parser.ParseText("<a v=99999999999999999999999999/>"));
-    EXPECT_EQ(std::vector<int>{109}, parser.Codes());
+}
+
+// An unquoted value that is no number an int holds failed the whole document:
+// one odd ID cost a reader every record of its file. It is reported and kept
+// as the text it is, never as a number it is not, and the element's other
+// attributes and the rest of the document are read.
+TEST(OXParserErrors, UnquotedValuesThatAreNoIntegerAreKeptAsText) {
+    struct Case {
+        const char* value;
+        const char* message;
+        int column;
+    };
+    const Case cases[] = {
+        {"0x10", "Bad integer value '0x10' while parsing attribute (element a, name x).", 9},
+        {"12abc", "Bad integer value '12abc' while parsing attribute (element a, name x).", 10},
+        {"07abc", "Bad integer value '07abc' while parsing attribute (element a, name x).", 10},
+        {"2147483648",
+         "Bad integer value '2147483648' while parsing attribute (element a, name x).", 15},
+        {"-2147483649",
+         "Bad integer value '-2147483649' while parsing attribute (element a, name x).", 16},
+        {"9223372036854775808",
+         "Bad integer value '9223372036854775808' while parsing attribute (element a, name x).",
+         24},
+        {"99999999999999999999999999",
+         "Bad integer value '99999999999999999999999999' while parsing attribute (element a, "
+         "name x).",
+         31},
+        {"1e3", "Bad integer value '1e3' while parsing attribute (element a, name x).", 8},
+        {"+-1", "Bad integer value '+-1' while parsing attribute (element a, name x).", 8},
+        {"abc", "Bad integer value 'abc' while parsing attribute (element a, name x).", 8},
+    };
+    for (const Case& c : cases) {
+        for (const char* end : {"/>", ">text</a>"}) {
+            const std::string text =
+                std::string("<a x=") + c.value + " y=7 z='t'" + end + "<b v=1/>";
+            SCOPED_TRACE(text);
+            CRecordingParser parser;
+            // The value at the end of the tag, too.
+            const std::string last = std::string("<a x=") + c.value + end + "<b v=1/>";
+            for (const std::string& document : {text, last}) {
+                ASSERT_TRUE(parser.ParseText(document));
+                ASSERT_EQ(std::vector<int>{109}, parser.Codes());
+                EXPECT_EQ(c.message, parser.errors[0].message);
+                EXPECT_EQ(1, parser.errors[0].line);
+                EXPECT_EQ(c.column, parser.errors[0].column);
+                ASSERT_EQ(2, parser.GetRoot()->GetObjectCount());
+                COXParserElement* a = AsElement(parser.GetRoot()->GetObject(0));
+                ASSERT_NE(nullptr, a);
+                const COXAttribute* x = a->FindAttribute("x", 0);
+                ASSERT_NE(nullptr, x);
+                EXPECT_EQ(COXAttribute::VALUE_TEXT, x->GetValueType());
+                EXPECT_STREQ(c.value, x->GetValueText());
+                EXPECT_EQ(0, x->GetIntValue());
+                if (document == text) {
+                    EXPECT_EQ(7, a->FindAttribute("y", 0)->GetIntValue());
+                    EXPECT_STREQ("t", a->FindAttribute("z", 0)->GetValueText());
+                }
+                EXPECT_EQ(1, AsElement(parser.GetRoot()->GetObject(1))
+                                 ->FindAttribute("v", 0)
+                                 ->GetIntValue());
+            }
+        }
+    }
 }
 
 // Names come from the file: a message quoting a long one is cut, not overrun.
@@ -705,7 +754,7 @@ std::vector<int> LineLengths(const char* text) {
 }
 
 bool IsFatal(int code) {
-    return code != 108 && code != 201;
+    return code != 108 && code != 109 && code != 201;
 }
 
 // Parents, types and names of a tree are as the parser promises.

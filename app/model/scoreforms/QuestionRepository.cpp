@@ -11,7 +11,6 @@
 
 #include <new>
 #include <string>
-#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -41,33 +40,24 @@ struct FileNode {
     std::unique_ptr<CQuestionRepository::QUESTION_ENTRY> entry;
     bool hasId = false, hasParent = false;
     std::string id, parent;
-    // Its ID text is no number, or one beyond a LONG: it takes a new ID.
-    bool newId = false;
 };
 
 // The nodes that a file adds, in file order, and what it said of their IDs.
 struct FileNodes {
     std::vector<std::unique_ptr<CQuestionRepository::QUESTION_ENTRY>> nodes;
-    std::unordered_set<LONG> kept; // the IDs read so far, of the nodes that keep theirs
     CRecordIdsRead ids;
 };
 
-// False when the Entry is no node: it has no IsGroup text. A node without an
-// ID reads as -1; a parent beyond a LONG reads as none, -1, unless a node of
-// the file has that number as its ID (RecordIds.h).
+// False when the Entry is no node: it has no IsGroup text. The node's IDs are
+// given once the whole file is read; without a parent it is at the top level.
 bool ReadEntry(const COXParserElement* element, FileNode& node) {
     std::string text;
     if (!ScoreFile::ChildText(element, "IsGroup", text))
         return false;
     CQuestionRepository::QUESTION_ENTRY& entry = *node.entry;
     entry.IsGroup = lstrcmpiA(text.c_str(), "TRUE") == 0 ? 1 : 0;
-    int id = -1;
     node.hasId = ScoreFile::ChildText(element, "ID", node.id);
-    node.newId = node.hasId && !ReadRecordId(node.id.c_str(), id);
-    entry.ID = id;
     node.hasParent = ScoreFile::ChildText(element, "ParentID", node.parent);
-    if (node.hasParent)
-        entry.ParentID = ReadParentId(node.parent.c_str(), -1);
     if (ScoreFile::ChildText(element, "GroupName", text))
         entry.GroupName = text.c_str();
     const COXParserElement* question = ScoreFile::FindChild(element, "Question");
@@ -76,9 +66,10 @@ bool ReadEntry(const COXParserElement* element, FileNode& node) {
     return true;
 }
 
-// An Entry may sit at any depth below the root. Of the nodes of one ID only
-// the first is added, and none of an ID the store holds; a node that takes a
-// new ID always is.
+// An Entry may sit at any depth below the root. A node whose ID the store
+// holds is not added: an import brings in the nodes that are new. Every other
+// node is, one whose ID is no number, or that of a node before it, with a
+// free ID (RecordIds.h).
 void ReadEntries(const CQuestionRepository& store, const COXParserElement* parent,
                  FileNodes& file) {
     for (int i = 0; i < parent->GetObjectCount(); ++i) {
@@ -94,10 +85,10 @@ void ReadEntries(const CQuestionRepository& store, const COXParserElement* paren
         node.entry = std::make_unique<CQuestionRepository::QUESTION_ENTRY>();
         if (!ReadEntry(element, node))
             continue;
-        if (!node.newId &&
-            (store.Exists(node.entry->ID) || !file.kept.insert(node.entry->ID).second))
+        int id = 0;
+        if (node.hasId && ReadRecordId(node.id.c_str(), id) && store.Exists(id))
             continue;
-        file.ids.Note(file.nodes.size(), node.hasId ? node.id.c_str() : nullptr,
+        file.ids.Note(node.hasId ? node.id.c_str() : nullptr,
                       node.hasParent ? node.parent.c_str() : nullptr);
         file.nodes.push_back(std::move(node.entry));
     }
@@ -162,20 +153,21 @@ BOOL CQuestionRepository::Load(const char* path) {
     m_cursor = -1;
     FileNodes added;
     ReadEntries(*this, parser.GetRoot(), added);
-    // The nodes that take new IDs take IDs that neither the store nor the file
-    // gives another node, and the nodes that name them as their parent by the
-    // file's number follow them.
-    std::vector<int> taken;
+    std::vector<int> held;
     for (const auto& entry : m_entries)
-        taken.push_back(entry->ID);
-    for (const auto& entry : added.nodes)
-        taken.push_back(entry->ID);
-    const std::vector<size_t>& renumbered = added.ids.Renumbered();
-    const std::vector<int> free = FreeRecordIds(std::move(taken), renumbered.size());
-    for (size_t k = 0; k < free.size(); ++k)
-        added.nodes[renumbered[k]]->ID = free[k];
-    for (const auto& link : added.ids.Links())
-        added.nodes[link.first]->ParentID = added.nodes[link.second]->ID;
+        held.push_back(entry->ID);
+    const std::vector<CRecordIdsRead::RECORD> ids = added.ids.Assign(held);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        QUESTION_ENTRY& entry = *added.nodes[i];
+        entry.ID = ids[i].ID;
+        if (ids[i].ParentRead)
+            entry.ParentID = ids[i].ParentID;
+        if (ids[i].Renumbered)
+            KWTRACE_ERROR(("%s: \"%s\", read with the ID \"%s\", takes the ID %d.",
+                           static_cast<const char*>(file),
+                           static_cast<const char*>(entry.GroupName), added.ids.IdText(i),
+                           static_cast<int>(entry.ID)));
+    }
     CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
     for (auto& entry : added.nodes)
         m_entries.push_back(std::move(entry));

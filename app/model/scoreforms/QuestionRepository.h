@@ -54,8 +54,9 @@ public:
     static void DeleteInstance();
 
     // Appends the file's nodes (null: GetQuestionsFilePath()), skipping those
-    // whose ID is held already; a node whose ID is no number, or one beyond a
-    // LONG, takes a free one, and the nodes below it follow it (RecordIds.h).
+    // whose ID the store holds (an import adds what is new); a node whose ID is
+    // no plain number a LONG holds, or that of a node before it in the file,
+    // takes a free one, logged, and the nodes below it follow it (RecordIds.h).
     // 1 when the file was parsed, else 0 with nothing added; the store counts
     // as loaded after any attempt.
     BOOL Load(const char* path = nullptr);

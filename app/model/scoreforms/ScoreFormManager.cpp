@@ -55,16 +55,18 @@ void ReadQuestions(const COXParserElement* parent, CScoreFormEntry& form) {
     }
 }
 
-// Null when the Entry has no questions to read.
-std::unique_ptr<CScoreFormEntry> ReadForm(const COXParserElement* entry) {
+// Null when the Entry has no questions to read. idText is the ID's text as
+// the file gives it, for the log.
+std::unique_ptr<CScoreFormEntry> ReadForm(const COXParserElement* entry, std::string& idText) {
     const COXParserElement* questions = ScoreFile::FindChild(entry, "QuestionData");
     if (!questions || questions->GetObjectCount() == 0)
         return nullptr;
     std::string text;
-    // No ID, or one that is no number or beyond a LONG, is -1: a fresh one.
+    // No ID, or one that is no plain number a LONG holds, is -1: a fresh one.
     int id = -1;
-    if (ScoreFile::ChildText(entry, "ID", text))
-        ReadRecordId(text.c_str(), id);
+    idText = "(none)";
+    if (ScoreFile::ChildText(entry, "ID", idText))
+        ReadRecordId(idText.c_str(), id);
     auto form = std::make_unique<CScoreFormEntry>(id);
     if (ScoreFile::ChildText(entry, "Title", text))
         form->SetTitle(text.c_str());
@@ -140,46 +142,57 @@ BOOL CScoreFormManager::Load(const char* path) {
         return FALSE;
     }
     FormList read;
-    ReadForms(parser.GetRoot(), read);
+    ReadForms(parser.GetRoot(), static_cast<const char*>(file), read);
     // Forms without an ID of their own, or with one held already (a second
     // copy in the file, an import of a form this store has), get fresh IDs
     // once every ID of the file is known.
     std::vector<int> taken = HeldIDs();
     for (const auto& form : read) {
-        KeepAbove(form->GetID());
-        taken.push_back(form->GetID());
+        KeepAbove(form.form->GetID());
+        taken.push_back(form.form->GetID());
     }
     CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
     for (auto& form : read) {
-        if (form->GetID() < 0 || HoldsID(form->GetID())) {
+        if (form.form->GetID() < 0 || HoldsID(form.form->GetID())) {
             const LONG id = TakeNextID(taken);
-            KWTRACE(("Score form %d of %s takes the ID %d", static_cast<int>(form->GetID()),
-                     static_cast<const char*>(file), static_cast<int>(id)));
-            form->SetID(id);
+            KWTRACE_ERROR(("Score form \"%s\" of %s, read with the ID \"%s\", takes the ID %d",
+                           static_cast<const char*>(form.form->GetTitle()),
+                           static_cast<const char*>(file), form.idText.c_str(),
+                           static_cast<int>(id)));
+            form.form->SetID(id);
             taken.push_back(id);
         }
-        m_forms.push_back(std::move(form));
+        m_forms.push_back(std::move(form.form));
     }
     return TRUE;
 }
 
-// The GlobalID attribute only ever raises the next ID: a lower one (a quoted
-// value reads as 0, an older file) would hand out IDs that forms held or
-// scored before.
-void CScoreFormManager::ReadForms(const COXParserElement* element, FormList& read) {
+// The GlobalID attribute only ever raises the next ID: a lower one (an older
+// file) would hand out IDs that forms held or scored before. One that is no
+// number (quoted, or not a plain number an int holds, which the parser keeps
+// as text) leaves it above every form ID held, a free one.
+void CScoreFormManager::ReadForms(const COXParserElement* element, const char* file,
+                                  FormList& read) {
     for (int i = 0; i < element->GetObjectCount(); ++i) {
         const COXParserObject* object = element->GetObject(i);
         if (object->GetType() != COXParserObject::TYPE_ELEMENT)
             continue;
         const auto* child = static_cast<const COXParserElement*>(object);
         if (lstrcmpiA(child->GetName(), "Entry") == 0) {
-            if (auto form = ReadForm(child))
-                read.push_back(std::move(form));
+            std::string idText;
+            if (auto form = ReadForm(child, idText))
+                read.push_back(FORMREAD{std::move(form), idText});
             continue;
         }
-        if (const COXAttribute* id = child->FindAttribute("GlobalID", 0))
-            RaiseNextID(id->GetIntValue());
-        ReadForms(child, read);
+        if (const COXAttribute* id = child->FindAttribute("GlobalID", 0)) {
+            if (id->GetValueType() == COXAttribute::VALUE_INTEGER)
+                RaiseNextID(id->GetIntValue());
+            else
+                KWTRACE_ERROR(("%s: GlobalID \"%s\" is no number; the next form ID stays "
+                               "above every form ID held",
+                               file, id->GetValueText()));
+        }
+        ReadForms(child, file, read);
     }
 }
 

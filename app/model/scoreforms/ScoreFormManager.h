@@ -14,10 +14,11 @@
 // not read back. Texts read back as written (escaped, ScoreFile.h).
 //
 // Form IDs never collide: the next form ID stays above every ID the store has
-// held, whatever the file's GlobalID says, and a form read with an ID already
-// held (or none, or one that is no number or beyond a LONG) is given a fresh
-// one. Once a form holds the highest ID a LONG has, new forms take the lowest
-// ID no form holds.
+// held, whatever the file's GlobalID says (a GlobalID that is no number is
+// passed over, logged), and a form read with an ID already held (or none, or
+// one that is no plain number a LONG holds) is given a fresh one, logged. Once
+// a form holds the highest ID a LONG has, new forms take the lowest ID no form
+// holds.
 //
 // Forms are used on the user-interface thread; the lock guards changes of the
 // form array. The folder has a guard of its own: the search thread reads it
@@ -31,6 +32,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CKWLoggedSemaphore;
@@ -88,8 +90,13 @@ private:
     CScoreFormManager();
     ~CScoreFormManager();
 
-    typedef std::vector<std::unique_ptr<CScoreFormEntry>> FormList;
-    void ReadForms(const COXParserElement* element, FormList& read);
+    // A form read from a file, with its ID as the file gives it.
+    struct FORMREAD {
+        std::unique_ptr<CScoreFormEntry> form;
+        std::string idText; // "(none)" when the file gives none
+    };
+    typedef std::vector<FORMREAD> FormList;
+    void ReadForms(const COXParserElement* element, const char* file, FormList& read);
     bool HoldsID(LONG id) const;
     std::vector<int> HeldIDs() const;
     // The next form ID that none of taken is, moving the next form ID on.

@@ -4,6 +4,7 @@
 #include "native/gtest.h"
 
 #include "AppPaths.h"
+#include "OddRecordIds.h"
 #include "QuestionRepository.h"
 #include "StoreTestFolders.h"
 #include "tests/support/TempFolder.h"
@@ -206,13 +207,13 @@ TEST_F(QuestionRepositoryTest, OddButWellFormedFilesLoadWhatTheyCan) {
         std::vector<std::string> nodes;
     };
     const Case cases[] = {
-        {"no IsGroup, no node; the first of one ID wins",
+        {"no IsGroup, no node; a second node of one ID takes a free one",
          "<QuestionRepositoryData>"
          "<Entry><ID>1</ID><GroupName>kept</GroupName><IsGroup>true</IsGroup></Entry>"
          "<Entry><ID>2</ID><GroupName>lost</GroupName></Entry>"
          "<Entry><ID>1</ID><GroupName>second</GroupName><IsGroup>TRUE</IsGroup></Entry>"
          "</QuestionRepositoryData>",
-         {"1,-1,[kept],1,q-1,[],t1,b0"}},
+         {"1,-1,[kept],1,q-1,[],t1,b0", "2,-1,[second],1,q-1,[],t1,b0"}},
         {"question types: TRUE scaled, other text yes/no, none scaled",
          "<QuestionRepositoryData>"
          "<Entry><ID>1</ID><IsGroup>FALSE</IsGroup><Question><ID>5</ID><Prompt>a</Prompt>"
@@ -234,12 +235,13 @@ TEST_F(QuestionRepositoryTest, OddButWellFormedFilesLoadWhatTheyCan) {
          "<IsGroup>FALSE</IsGroup><Question><ID>9</ID><Prompt>q</Prompt></Question></ENTRY>\n"
          "</Data>\n",
          {"1,-1,[A & B],1,q-1,[],t1,b0", "2,1,[],0,q9,[q],t1,b0"}},
-        {"numbers as atoi reads them, missing ones -1",
+        {"an ID that is no number takes a free one, a parent that is none and names no "
+         "node is the top level",
          "<QuestionRepositoryData>"
          "<Entry><ID> 12abc</ID><IsGroup>TRUE</IsGroup></Entry>"
          "<Entry><ID>13</ID><ParentID>12x</ParentID><IsGroup>TRUE</IsGroup></Entry>"
          "</QuestionRepositoryData>",
-         {"12,-1,[],1,q-1,[],t1,b0", "13,12,[],1,q-1,[],t1,b0"}},
+         {"14,-1,[],1,q-1,[],t1,b0", "13,-1,[],1,q-1,[],t1,b0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -418,6 +420,39 @@ TEST_F(QuestionRepositoryTest, IdsBeyondALongOrNoNumberTakeFreeIdsAndKeepTheirQu
     imported.push_back("8,7,[question imported],0,q9,[Greeted?],t1,b0");
     EXPECT_EQ(imported, Tree(store));
     EXPECT_EQ(9, store->GetNextID());
+}
+
+// Nodes whose IDs are no plain number a LONG holds, or that of a node before
+// them, keep their place, their questions and the nodes below them over two
+// saves.
+TEST_F(QuestionRepositoryTest, NodesWithOddIdsAreKeptWithTheirChildrenOverSaves) {
+    auto prompt = [](const OddRecord& r) {
+        return IsOddParent(r) ? std::string() : std::string(r.name) + "?";
+    };
+    std::string content = "<QuestionRepositoryData>";
+    for (const OddRecord& r : OddRecords()) {
+        content += "<Entry>";
+        if (r.id)
+            content += std::string("<ID>") + r.id + "</ID>";
+        content += std::string("<ParentID>") + r.parent + "</ParentID><GroupName>" + r.name +
+                   "</GroupName><IsGroup>" + (IsOddParent(r) ? "TRUE" : "FALSE") +
+                   "</IsGroup><Question><ID>9</ID><Prompt>" + prompt(r) + "</Prompt></Question>" +
+                   "</Entry>";
+    }
+    content += "</QuestionRepositoryData>";
+    ASSERT_TRUE(WriteWholeFile(File(), content));
+    auto describe = [](const Entry& e) {
+        return HeldRecord{static_cast<int>(e.ID), static_cast<int>(e.ParentID),
+                          std::string(e.GroupName), std::string(e.Question.GetPrompt())};
+    };
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "read" : pass == 1 ? "saved once" : "saved twice");
+        CQuestionRepository* store = Fresh();
+        ASSERT_TRUE(store->Load());
+        EXPECT_EQ(static_cast<int>(OddRecords().size()), store->GetCount());
+        ExpectOddRecordsKept(HeldRecordsOf(store, describe), prompt);
+        ASSERT_TRUE(store->Save());
+    }
 }
 
 TEST_F(QuestionRepositoryTest, NodesAreAddedOnceFoundAndRemovedAlone) {

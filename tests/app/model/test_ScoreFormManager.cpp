@@ -6,9 +6,11 @@
 #include "ScoreFormManager.h"
 #include "StoreTestFolders.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TraceCapture.h"
 
 #include <windows.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -300,7 +302,8 @@ TEST_F(ScoreFormManagerTest, ReadsFieldsAsTheCLibraryDoes) {
         "</QuestionData></Entry></FormData>"));
     ASSERT_EQ(1, m_store->GetFormCount());
     const CScoreFormEntry* form = m_store->GetFormAt(0);
-    EXPECT_EQ(12, form->GetID());
+    // An ID that is no plain number takes a free one.
+    EXPECT_EQ(0, form->GetID());
     EXPECT_EQ(0, form->GetTime());
     EXPECT_EQ(81.5, form->GetLastTotal());
     ASSERT_EQ(4, form->GetQuestionCount());
@@ -473,6 +476,80 @@ TEST_F(ScoreFormManagerTest, FormsAtTheHighestIdKeepFreeIdsForNewOnes) {
     SaveAndReload();
     EXPECT_EQ(all, FormIds());
     EXPECT_EQ(7, m_store->GetNextFormID());
+}
+
+// A form whose ID is no plain number a LONG holds ("12abc" was read as 12,
+// taking the ID of another form's scores), or that of a form before it, takes
+// a free ID, and every form is kept over two saves.
+TEST_F(ScoreFormManagerTest, FormsWithOddIdsAreKeptWithFreeIdsOverSaves) {
+    const char* const ids[] = {"3",     "0x10", "16",          "12abc",      "12",
+                               "07abc", "",     nullptr,       "2147483648", "9223372036854775808",
+                               "-1",    "3",    "99999999999", "+4"};
+    std::string content = "<FormData GlobalID=5>";
+    std::vector<std::string> titles;
+    for (const char* id : ids) {
+        titles.push_back(std::string("form [") + (id ? id : "without an ID") + "]");
+        content += "<Entry>";
+        if (id)
+            content += std::string("<ID>") + id + "</ID>";
+        content += "<Title>" + titles.back() +
+                   "</Title><QuestionData><Question/></QuestionData>"
+                   "</Entry>";
+    }
+    content += "</FormData>";
+    CTraceCapture trace;
+    ASSERT_TRUE(LoadContent(content));
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "read" : pass == 1 ? "saved once" : "saved twice");
+        ASSERT_EQ(titles.size(), FormIds().size());
+        std::set<LONG> unique;
+        for (size_t i = 0; i < titles.size(); ++i) {
+            const CScoreFormEntry* form = m_store->GetFormAt(static_cast<int>(i));
+            EXPECT_EQ(titles[i], form->GetTitle());
+            EXPECT_GE(form->GetID(), 0) << titles[i];
+            EXPECT_TRUE(unique.insert(form->GetID()).second) << titles[i];
+        }
+        // Plain numbers keep theirs; none is taken by a form read as a number
+        // it is not.
+        EXPECT_STREQ("form [3]", m_store->FindForm(3)->GetTitle());
+        EXPECT_STREQ("form [16]", m_store->FindForm(16)->GetTitle());
+        EXPECT_STREQ("form [12]", m_store->FindForm(12)->GetTitle());
+        EXPECT_STREQ("form [+4]", m_store->FindForm(4)->GetTitle());
+        SaveAndReload();
+    }
+    EXPECT_TRUE(trace.Holds("\"form [0x10]\" of"));
+    EXPECT_TRUE(trace.Holds("read with the ID \"12abc\", takes the ID"));
+}
+
+// The forms file's GlobalID is written without quotes. One that is no plain
+// number an int holds failed the parse of the whole file: every form was gone
+// without a word, and the next save moved the file aside. The forms are read,
+// the next form ID stays above theirs, and the log tells.
+TEST_F(ScoreFormManagerTest, AGlobalIdThatIsNoNumberLosesNoForm) {
+    const std::string forms = "<Entry><ID>3</ID><Title>A</Title><QuestionData><Question/>"
+                              "</QuestionData></Entry>"
+                              "<Entry><ID>5</ID><Title>B</Title><QuestionData><Question/>"
+                              "</QuestionData></Entry>";
+    for (const char* global :
+         {"0x10", "12abc", "07abc", "2147483648", "9223372036854775808", "-2147483649", "1e3"}) {
+        SCOPED_TRACE(global);
+        m_store->Clear();
+        CScoreFormManager::DeleteInstance();
+        m_store = CScoreFormManager::GetInstance();
+        CTraceCapture trace;
+        const std::string content =
+            std::string("<FormData GlobalID=") + global + " Version=2>" + forms + "</FormData>";
+        ASSERT_TRUE(LoadContent(content));
+        EXPECT_EQ((std::vector<LONG>{3, 5}), FormIds());
+        EXPECT_EQ(6, m_store->GetNextFormID());
+        EXPECT_TRUE(trace.Holds((std::string("GlobalID \"") + global + "\" is no number").c_str()));
+        // Saved over, the file is replaced, not moved aside.
+        ASSERT_TRUE(WriteWholeFile(Path(), content));
+        SaveAndReload();
+        EXPECT_EQ((std::vector<LONG>{3, 5}), FormIds());
+        EXPECT_EQ((std::vector<std::string>{"in.xml", "scoreforms.xml"}),
+                  FolderNames(m_folder.Path()));
+    }
 }
 
 TEST_F(ScoreFormManagerTest, AddAndRemoveKeepIdsUnique) {

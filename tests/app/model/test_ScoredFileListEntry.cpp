@@ -296,7 +296,7 @@ TEST_F(ScoredFileListEntryTest, ReadsTolerantly) {
 
 TEST_F(ScoredFileListEntryTest, ReadsFieldsAsTheCLibraryDoes) {
     CScoredFileListEntry entry = LoadContent(
-        "<QuestionsScoringData><Entry><ID>3x</ID><UserName>  jdoe  </UserName>"
+        "<QuestionsScoringData><Entry><ID>+3</ID><UserName>  jdoe  </UserName>"
         "<Value>81.5%</Value><Time>17e3</Time><ScoredValues><Entry><ID>+4</ID><Value>-2 "
         "</Value></Entry></ScoredValues></Entry></QuestionsScoringData>");
     const auto* score = entry.FindScore(3);
@@ -305,6 +305,58 @@ TEST_F(ScoredFileListEntryTest, ReadsFieldsAsTheCLibraryDoes) {
     EXPECT_EQ(81.5, score->Value);
     EXPECT_EQ(17, score->Time);
     EXPECT_EQ((Answers{{4, -2}}), AnswersOf(entry.GetScoreData(3)));
+}
+
+// A score file may give form IDs that are no plain number a LONG holds. Read
+// as numbers they clashed ("0x10" as 0, "" as -1, every ID past the range as
+// 2147483647) and the next save of the recording's scores dropped all but the
+// first of each. Such a score names no form the store has: it is kept, found
+// by no form ID, and written back with its ID as it was, over two saves.
+TEST_F(ScoredFileListEntryTest, ScoresOfFormIdsThatAreNoNumberAreKeptAsWritten) {
+    const char* const ids[] = {
+        "3",           "0x10", "12abc",      "07abc",      "",
+        nullptr,       "-1",   "2147483648", "2147483649", "9223372036854775808",
+        "99999999999", "4x",   "4"};
+    std::string content = "<QuestionsScoringData>";
+    std::vector<std::string> users;
+    for (const char* id : ids) {
+        users.push_back(std::string("user [") + (id ? id : "without an ID") + "]");
+        content += "<Entry>";
+        if (id)
+            content += std::string("<ID>") + id + "</ID>";
+        content += "<UserName>" + users.back() +
+                   "</UserName><ScoredValues><Entry><ID>1</ID><Value>10</Value></Entry>"
+                   "</ScoredValues></Entry>";
+    }
+    content += "</QuestionsScoringData>";
+    ASSERT_TRUE(WriteWholeFile(ScoreFile(), content));
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "read" : pass == 1 ? "saved once" : "saved twice");
+        CScoredFileListEntry entry = Recording();
+        entry.LoadScores(FALSE);
+        ASSERT_EQ(static_cast<int>(users.size()), entry.GetScoreCount());
+        for (int i = 0; i < entry.GetScoreCount(); ++i) {
+            const auto* score = entry.GetScoreAt(i);
+            EXPECT_EQ(users[i], score->UserName);
+            EXPECT_EQ((Answers{{1, 10}}), AnswersOf(score->Answers)) << users[i];
+        }
+        EXPECT_STREQ("user [3]", entry.FindScore(3)->UserName);
+        EXPECT_STREQ("user [4]", entry.FindScore(4)->UserName);
+        EXPECT_STREQ("user [-1]", entry.FindScore(-1)->UserName);
+        EXPECT_EQ(nullptr, entry.FindScore(0));
+        EXPECT_EQ(nullptr, entry.FindScore(2147483647));
+        // Scoring a form adds its score beside them.
+        if (pass == 2) {
+            entry.SetScore(4, "again", 50, 1700000000);
+            EXPECT_EQ(static_cast<int>(users.size()), entry.GetScoreCount());
+        }
+        ASSERT_TRUE(entry.SaveScores());
+        const std::string saved = ReadWholeFile(ScoreFile());
+        for (const char* id : ids) {
+            const std::string line = std::string("   <ID>") + (id ? id : "") + "</ID>\r\r\n";
+            EXPECT_NE(std::string::npos, saved.find(line)) << line;
+        }
+    }
 }
 
 TEST_F(ScoredFileListEntryTest, LoadWithoutForceKeepsHeldScores) {

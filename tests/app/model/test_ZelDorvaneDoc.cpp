@@ -307,7 +307,7 @@ TEST_F(ZelDorvaneDocTest, WhatIsNoListIsRefusedWithAMessageNamingTheFile) {
         {"a tag cut short", "<root><rec", "Error 102: Unexpected end of buffer"},
         {"a NUL in the file", "<root><rec>" + a + std::string(1, '\0') + "</rec></root>",
          "Error 105: Illegal characters encountered in token"},
-        {"an unquoted attribute that is no number", "<root a=b><rec>" + a + "</rec></root>",
+        {"an attribute without a value", "<root a=><rec>" + a + "</rec></root>",
          "Error 106: Unexpected token type"},
         {"binary bytes",
          std::string("\x7f"
@@ -358,6 +358,17 @@ TEST_F(ZelDorvaneDocTest, AnOldListWithABareAmpersandLoadsWithoutABox) {
     ASSERT_TRUE(Open(doc, file));
     EXPECT_EQ((std::vector<std::string>{amp, b}), Paths(doc));
     EXPECT_EQ("C:\\Sales & Support", std::string(doc.GetSource()));
+    EXPECT_TRUE(theApp.m_prompts.empty());
+}
+
+// The parser keeps an unquoted attribute that is no number as text: a list
+// that holds one loads whole, as it did not before, and without a box.
+TEST_F(ZelDorvaneDocTest, AListWithAnUnquotedAttributeThatIsNoNumberLoadsWithoutABox) {
+    const std::string a = Rec("a.zel"), b = Rec("b.zel");
+    CZelDorvaneDoc doc;
+    ASSERT_TRUE(
+        Open(doc, "<root version=0x10><rec kind=12abc>" + a + "</rec><rec>" + b + "</rec></root>"));
+    EXPECT_EQ((std::vector<std::string>{a, b}), Paths(doc));
     EXPECT_TRUE(theApp.m_prompts.empty());
 }
 

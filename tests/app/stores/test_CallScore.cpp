@@ -4,6 +4,7 @@
 #include "native/gtest.h"
 
 #include "CallScore.h"
+#include "OddRecordIds.h"
 #include "StoreTestFolders.h"
 #include "tests/support/AnsweringApp.h"
 
@@ -251,6 +252,36 @@ TEST_F(CallScoreTest, ChildrenFollowANodeRenumberedFromBeyondAnInt) {
     EXPECT_TRUE(theApp.m_prompts.empty());
 }
 
+// Nodes whose IDs are no plain number an int holds, or that of a node before
+// them, keep their place and the nodes below them over two saves.
+TEST_F(CallScoreTest, NodesWithOddIdsAreKeptWithTheirChildrenOverSaves) {
+    auto target = [](const OddRecord& r) {
+        return IsOddParent(r) ? std::string() : std::string("C:\\Rec\\") + r.name + ".zel";
+    };
+    std::string content = "<CallScoreData>";
+    for (const OddRecord& r : OddRecords()) {
+        content += "<CallScore>";
+        if (r.id)
+            content += std::string("<ID>") + r.id + "</ID>";
+        content += std::string("<ParentID>") + r.parent + "</ParentID><Name>" + r.name +
+                   "</Name><Target>" + target(r) + "</Target><IsGroup>" +
+                   (IsOddParent(r) ? "TRUE" : "FALSE") + "</IsGroup></CallScore>";
+    }
+    content += "</CallScoreData>";
+    ASSERT_TRUE(WriteWholeFile(File(), content));
+    auto describe = [](const Entry& e) {
+        return HeldRecord{e.ID, e.ParentID, std::string(e.Name), std::string(e.Target)};
+    };
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "read" : pass == 1 ? "saved once" : "saved twice");
+        CCallScore* store = Loaded();
+        EXPECT_EQ(static_cast<int>(OddRecords().size()), store->GetCount());
+        ExpectOddRecordsKept(HeldRecordsOf(store, describe), target);
+        ASSERT_TRUE(store->Save());
+    }
+    EXPECT_TRUE(theApp.m_prompts.empty());
+}
+
 // Files written by hand or by other versions: what is a node and what is not.
 TEST_F(CallScoreTest, OddButWellFormedFilesLoadWhatTheyCan) {
     struct Case {
@@ -274,14 +305,14 @@ TEST_F(CallScoreTest, OddButWellFormedFilesLoadWhatTheyCan) {
          "<CallScore><ID>3</ID><ParentID>1</ParentID><IsGroup></IsGroup></CallScore>"
          "</CallScoreData>",
          {"1,-1,[kept],[],1"}},
-        {"the first of one ID wins",
+        {"a second node of one ID takes a free one",
          "<CallScoreData>"
          "<CallScore><ID>4</ID><ParentID>-1</ParentID><Name>first</Name><IsGroup>TRUE</IsGroup>"
          "</CallScore>"
          "<CallScore><ID>4</ID><ParentID>-1</ParentID><Name>second</Name><IsGroup>TRUE</IsGroup>"
          "</CallScore>"
          "</CallScoreData>",
-         {"4,-1,[first],[],1"}},
+         {"4,-1,[first],[],1", "5,-1,[second],[],1"}},
         {"nested, any case, other elements and comments skipped",
          "<?xml version=\"1.0\"?>\n<Data><!-- kept --><Old><callscore><id>1</id>"
          "<parentid>-1</parentid><name>deep</name><isgroup>TRUE</isgroup></callscore></Old>"
@@ -289,16 +320,19 @@ TEST_F(CallScoreTest, OddButWellFormedFilesLoadWhatTheyCan) {
          "<CALLSCORE><ID>2</ID><ParentID>1</ParentID><Target>C:\\a.zel</Target>"
          "<IsGroup>FALSE</IsGroup></CALLSCORE></Data>",
          {"1,-1,[deep],[],1", "2,1,[],[C:\\a.zel],0"}},
-        {"numbers as atoi reads them, missing ones -1",
+        // An ID that is no number takes a free one; a parent that is none and
+        // names no node, or no parent, is the top level.
+        {"numbers that are none, missing ones -1",
          "<CallScoreData>"
          "<CallScore><ID>0</ID><ParentID>-1</ParentID><IsGroup>TRUE</IsGroup></CallScore>"
          "<CallScore><ID> 12abc</ID><IsGroup>TRUE</IsGroup></CallScore>"
          "<CallScore><ID>13</ID><ParentID>x</ParentID><IsGroup>TRUE</IsGroup></CallScore>"
          "</CallScoreData>",
-         {"0,-1,[],[],1", "12,-1,[],[],1", "13,0,[],[],1"}},
-        // A node without an ID or parent reads as its own parent -1, which a
-        // tree would fill without end: it goes below the root with an ID of its
-        // own, as does every node the tree would not reach.
+         {"0,-1,[],[],1", "14,-1,[],[],1", "13,-1,[],[],1"}},
+        // A node without an ID takes one of its own where the file puts it,
+        // at the top level without a parent; the first group there is the
+        // root, below which go the nodes that the tree would not reach, such
+        // as one of its own parent, which a tree would fill without end.
         {"nodes that are their own parents go below the root",
          "<CallScoreData>"
          "<CallScore><Name>nobody</Name><IsGroup>TRUE</IsGroup></CallScore>"
@@ -308,8 +342,8 @@ TEST_F(CallScoreTest, OddButWellFormedFilesLoadWhatTheyCan) {
          "<CallScore><ID>9</ID><ParentID>4</ParentID><Target>C:\\lost.zel</Target>"
          "<IsGroup>FALSE</IsGroup></CallScore>"
          "</CallScoreData>",
-         {"6,-1,[],[],1", "10,6,[nobody],[],1", "5,6,[],[],1", "11,6,[nobody else],[],0",
-          "9,6,[],[C:\\lost.zel],0"}},
+         {"10,-1,[nobody],[],1", "6,-1,[],[],1", "11,-1,[nobody else],[],0", "5,10,[],[],1",
+          "9,10,[],[C:\\lost.zel],0"}},
         {"LF line ends and CDATA",
          "<CallScoreData>\n<CallScore>\n <ID>1</ID>\n <ParentID>-1</ParentID>\n"
          " <Name><![CDATA[a & b]]></Name>\n <IsGroup>TRUE</IsGroup>\n</CallScore>\n"

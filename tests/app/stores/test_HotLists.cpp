@@ -4,6 +4,7 @@
 #include "native/gtest.h"
 
 #include "HotLists.h"
+#include "OddRecordIds.h"
 #include "ShortCuts.h"
 #include "StoreTestFolders.h"
 #include "tests/support/AnsweringApp.h"
@@ -193,6 +194,36 @@ TEST_F(HotListsTest, AListWithAnIdBeyondAnIntKeepsItsCalls) {
         EXPECT_EQ("3,1,[call.zel],[C:\\Rec\\call.zel],0", Stored(store, 3));
         EXPECT_EQ("2147483647,0,[Top],[],1", Stored(store, 2147483647));
         EXPECT_EQ(2, store->GetNextID());
+        ASSERT_TRUE(store->Save());
+    }
+    EXPECT_TRUE(theApp.m_prompts.empty());
+}
+
+// Lists and call links whose IDs are no plain number an int holds, or that of
+// a list before them, keep their calls over two saves.
+TEST_F(HotListsTest, ListsWithOddIdsKeepTheirCallsOverSaves) {
+    auto target = [](const OddRecord& r) {
+        return IsOddParent(r) ? std::string() : std::string("C:\\Rec\\") + r.name + ".zel";
+    };
+    std::string content = std::string(kDeclaration) + "<profile>";
+    for (const OddRecord& r : OddRecords()) {
+        content += "<hotlist";
+        if (r.id)
+            content += std::string(" ID=\"") + r.id + "\"";
+        content += std::string("><ParentID>") + r.parent + "</ParentID><Name>" + r.name +
+                   "</Name><Target>" + target(r) + "</Target><IsGroup>" +
+                   (IsOddParent(r) ? "1" : "0") + "</IsGroup></hotlist>";
+    }
+    content += "</profile>";
+    ASSERT_TRUE(WriteWholeFile(File(), content));
+    auto describe = [](const Entry& e) {
+        return HeldRecord{e.ID, e.ParentID, std::string(e.Name), std::string(e.Target)};
+    };
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "read" : pass == 1 ? "saved once" : "saved twice");
+        CHotLists* store = Loaded();
+        EXPECT_EQ(static_cast<int>(OddRecords().size()), store->GetCount());
+        ExpectOddRecordsKept(HeldRecordsOf(store, describe), target);
         ASSERT_TRUE(store->Save());
     }
     EXPECT_TRUE(theApp.m_prompts.empty());

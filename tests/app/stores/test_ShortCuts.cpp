@@ -4,6 +4,7 @@
 #include "native/gtest.h"
 #include "native/tinyxml.h"
 
+#include "OddRecordIds.h"
 #include "ShortCuts.h"
 #include "StoreTestFolders.h"
 #include "tests/support/AnsweringApp.h"
@@ -200,18 +201,20 @@ TEST_F(ShortCutsTest, OddButWellFormedFilesLoadWhatTheyCan) {
          "<Target>T</Target><IsGroup>1</IsGroup></shortcut></settings>",
          {"2,-1,[A],[T],1"},
          {2}},
-        {"duplicate IDs keep the first",
+        {"a second record of one ID takes a free one",
          "<profile>" + root +
              "<shortcut ID=\"1\"><Name>first</Name></shortcut>"
              "<shortcut ID=\"1\"><Name>second</Name></shortcut></profile>",
-         {rootRecord, "1,0,[first],[],0"},
-         {0, 1}},
-        {"a missing ID reads as 0, a bad one takes a new ID",
+         {rootRecord, "1,0,[first],[],0", "2,0,[second],[],0"},
+         {0, 1, 2}},
+        // Without a record 0 or a group at the top level, the records below 0
+        // go to the top level.
+        {"a missing or bad ID takes a free one",
          "<profile><shortcut><ParentID>-1</ParentID><Name>no id</Name></shortcut>"
          "<shortcut ID=\"x\"><Name>bad id</Name></shortcut>"
          "<shortcut ID=\"3\"><Name>three</Name></shortcut></profile>",
-         {"0,-1,[no id],[],0", "3,0,[three],[],0", "4,0,[bad id],[],0"},
-         {0, 3, 4}},
+         {"4,-1,[no id],[],0", "3,-1,[three],[],0", "5,-1,[bad id],[],0"},
+         {4, 3, 5}},
         {"missing and bad children take their defaults",
          "<profile>" + root +
              "<shortcut ID=\"5\"><IsGroup>yes</IsGroup><ParentID>z</ParentID>"
@@ -234,8 +237,8 @@ TEST_F(ShortCutsTest, OddButWellFormedFilesLoadWhatTheyCan) {
          "<profile><shortcut ID=\"-1\"><ParentID>-1</ParentID><Name>loop</Name></shortcut>"
          "<shortcut ID=\"2\"><ParentID>2</ParentID></shortcut>"
          "<shortcut ID=\"2\"><ParentID>-1</ParentID><Name>two</Name></shortcut></profile>",
-         {"2,-1,[],[],0", "3,-1,[loop],[],0"},
-         {2, 3}},
+         {"2,-1,[],[],0", "3,-1,[loop],[],0", "4,-1,[two],[],0"},
+         {2, 3, 4}},
         {"hot-list records and comments are passed over",
          "<profile>" + root +
              "<!-- note --><hotlist ID=\"1\"><Name>call</Name></hotlist>"
@@ -547,6 +550,42 @@ TEST_F(ShortCutsTest, IdsBeyondAnIntOrNoNumberTakeFreeIdsAndKeepTheirChildren) {
     check(store);
     EXPECT_EQ("10,1,[new],[C:\\Calls],0", Stored(store, 10));
     EXPECT_EQ((std::vector<int>{2, 5, 10}), Children(store, 1));
+}
+
+// A record whose ID was read as a number it is not ("0x10" as 0, "12abc" as
+// 12), was missing, or was that of a record before it, was dropped, and with
+// it the records below it, or a real record was dropped in its place. Every
+// one is kept, where the file put it, over two saves, and the log names them.
+TEST_F(ShortCutsTest, RecordsWithOddIdsAreKeptWithTheirChildrenOverSaves) {
+    auto target = [](const OddRecord& r) {
+        return IsOddParent(r) ? std::string() : std::string("C:\\Calls\\") + r.name;
+    };
+    std::string content = std::string(kDeclaration) + "<profile>";
+    for (const OddRecord& r : OddRecords()) {
+        content += "<shortcut";
+        if (r.id)
+            content += std::string(" ID=\"") + r.id + "\"";
+        content += std::string("><ParentID>") + r.parent + "</ParentID><Name>" + r.name +
+                   "</Name><Target>" + target(r) + "</Target><IsGroup>" +
+                   (IsOddParent(r) ? "1" : "0") + "</IsGroup></shortcut>";
+    }
+    content += "</profile>";
+    ASSERT_TRUE(WriteWholeFile(File(), content));
+    auto describe = [](const Entry& e) {
+        return HeldRecord{e.ID, e.ParentID, std::string(e.Name), std::string(e.Target)};
+    };
+    CTraceCapture trace;
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "read" : pass == 1 ? "saved once" : "saved twice");
+        CShortCuts* store = Loaded();
+        EXPECT_EQ(static_cast<int>(OddRecords().size()), store->GetCount());
+        ExpectOddRecordsKept(HeldRecordsOf(store, describe), target);
+        ASSERT_TRUE(store->Save());
+    }
+    EXPECT_TRUE(trace.Holds("\"hex\", read with the ID \"0x10\", takes the ID"));
+    EXPECT_TRUE(trace.Holds("\"a second 5\", read with the ID \"5\", takes the ID"));
+    EXPECT_TRUE(trace.Holds("\"missing\", read with the ID \"(none)\", takes the ID"));
+    EXPECT_TRUE(theApp.m_prompts.empty());
 }
 
 // An empty store hands out 0, never -1: -1 is the top level's parent, and a
