@@ -18,6 +18,8 @@
 #include "AfxString.h"
 #include "native/tinyxml.h"
 
+#include <string>
+
 class CKWXMLSettings {
 public:
     // Created on first use without a lock; the application deletes it at exit.
@@ -34,6 +36,8 @@ public:
     // its owner alone (for files that hold secrets). A read-only file is not
     // replaced.
     bool Save(bool ownerOnly = false);
+    // The document as Save writes it; empty without one.
+    std::string GetText() const;
     const CString& GetPath() const { return m_path; }
 
     TiXmlElement* GetRootElement() const;
