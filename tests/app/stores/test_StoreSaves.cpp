@@ -107,6 +107,41 @@ TEST(StoreSavesChild, DISABLED_OneCopyOfTheProgram) {
         CloseHandle(event);
 }
 
+const int kRacingRecords = 20;
+
+// The other copy of the program of CopiesSavingAtOnceLoseNoRecord: once both
+// are loaded, each adds kRacingRecords hot-list entries of its own, one by one,
+// each followed by the idle save, while the other does the same; then it
+// exits as the program does.
+TEST(StoreSavesChild, DISABLED_OneCopySavingOneByOne) {
+    const std::string copy = Env("ZM_STORES_COPY");
+    ASSERT_FALSE(copy.empty());
+    CStoreTestFolders::UseCompany(Env("ZM_STORES_COMPANY"));
+    HANDLE loaded = OpenStep("loaded"), go = OpenStep("go"), saved = OpenStep("saved"),
+           end = OpenStep("end");
+    ASSERT_TRUE(loaded && go && saved && end);
+    CCallHistory::GetInstance()->Load();
+    CShortCuts::GetInstance()->Load();
+    CHotLists::GetInstance()->Load();
+    CCallScore::GetInstance()->Load();
+    SetEvent(loaded);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(go, kChildTimeoutMs));
+    for (int i = 0; i < kRacingRecords; ++i) {
+        const std::string name = copy + " " + std::to_string(i) + ".zel";
+        Add(CHotLists::GetInstance(), 1, name, "C:\\Calls\\" + name, 0);
+        SaveSharedStores(true);
+    }
+    SetEvent(saved);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(end, kChildTimeoutMs));
+    SaveSharedStores(false);
+    delete CShortCuts::GetInstance();
+    delete CHotLists::GetInstance();
+    delete CCallScore::GetInstance();
+    CCallHistory::DeleteInstance();
+    for (HANDLE event : {loaded, go, saved, end})
+        CloseHandle(event);
+}
+
 class StoreSavesTest : public ::testing::Test {
 protected:
     StoreSavesTest() : m_folders("ZMStoreSaves") {}
@@ -118,10 +153,11 @@ protected:
         delete CCallScore::GetInstance();
     }
 
-    // Both copies load before either saves, so each one's records are the
-    // other's news. The first copy's idle save, then the second's; then each
-    // one's exit, or a kill.
-    void RunTwoCopies(const char* ending) {
+    // Both copies (the child test case) load before either saves, so each
+    // one's records are the other's news. The first copy's turn, then the
+    // second's, or both at once; then each one's exit, or a kill.
+    void RunTwoCopies(const char* ending, const char* child = "DISABLED_OneCopyOfTheProgram",
+                      bool atOnce = false) {
         for (const char* file : {"shortcut.xml", "hotlist.xml", "CallScore.xml"})
             DeleteFileA(CStoreTestFolders::File(file).c_str());
         const std::string events =
@@ -148,7 +184,7 @@ protected:
             c.report = reports.File(std::string(kCopies[i]) + ".json");
             SetEnvironmentVariableA("ZM_STORES_COPY", kCopies[i]);
             std::string command =
-                ChildTestCommand("StoreSavesChild.DISABLED_OneCopyOfTheProgram", c.report);
+                ChildTestCommand(std::string("StoreSavesChild.") + child, c.report);
             STARTUPINFOA startup = {};
             startup.cb = sizeof startup;
             ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr,
@@ -158,8 +194,12 @@ protected:
             EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(c.loaded, kChildTimeoutMs));
         for (Copy& c : copies) {
             SetEvent(c.go);
-            EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(c.saved, kChildTimeoutMs));
+            if (!atOnce) {
+                EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(c.saved, kChildTimeoutMs));
+            }
         }
+        for (Copy& c : copies)
+            EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(c.saved, kChildTimeoutMs));
         for (int i = 0; i < 2; ++i) {
             Copy& c = copies[i];
             if (std::string(ending) == "exit") {
@@ -228,4 +268,22 @@ TEST_F(StoreSavesTest, TwoCopiesOfTheProgramKeepEachOthersRecordsAtExit) {
 TEST_F(StoreSavesTest, TwoCopiesOfTheProgramKeepEachOthersRecordsWhenKilled) {
     RunTwoCopies("killed");
     ExpectEveryRecord();
+}
+
+// Saves of two copies at the same moments: each reads, merges and writes the
+// file under its lock, so neither writes over a save of the other's that it
+// has not read.
+TEST_F(StoreSavesTest, CopiesSavingAtOnceLoseNoRecord) {
+    RunTwoCopies("exit", "DISABLED_OneCopySavingOneByOne", true);
+    DeleteStores();
+    CHotLists* hotLists = CHotLists::GetInstance();
+    hotLists->Load();
+    const std::string file = ReadWholeFile(CStoreTestFolders::File("hotlist.xml"));
+    for (const char* copy : kCopies) {
+        for (int i = 0; i < kRacingRecords; ++i) {
+            const std::string name = std::string(copy) + " " + std::to_string(i) + ".zel";
+            EXPECT_NE(nullptr, Named(hotLists, name)) << name;
+        }
+    }
+    EXPECT_EQ(5 + 2 * kRacingRecords, hotLists->GetCount()) << file;
 }
