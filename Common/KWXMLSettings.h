@@ -1,5 +1,6 @@
 // KWXMLSettings.h: CKWXMLSettings, the process-wide XML document through which
-// the settings files and the application's list stores are read and written.
+// the settings files and the application's list stores are read and written
+// (the stores write its text, GetText, through their own file writer).
 //
 // One current document at a time (TinyXML 1), with the path it belongs to; each
 // CreateDocument or Load drops the one before, so users take turns on the

@@ -43,16 +43,16 @@
 // never reach from the top level (its parent is itself, is missing, or lies on
 // a loop of parents) is moved below the root, the first group at the top
 // level, or to the top level when there is none; so is one that a merge left
-// so. ID -1 is the top level's key,
-// so a record read with it takes a new ID. So does a record whose ID is no
-// number or one that an int cannot hold, and the records whose ParentID gives
-// that number follow it (RecordIds.h). AddEntry still refuses a record of its
-// own parent.
+// so. ID -1 is the top level's key, so a record read with it takes a new ID.
+// So does a record whose ID is no number or one that an int cannot hold, and
+// the records whose ParentID gives that number follow it (RecordIds.h).
+// AddEntry still refuses a record of its own parent.
 //
 // Every query is a linear scan in store order: the stores hold tens of
 // records. All callers run on the user-interface thread; the lock guards the
-// scans of GetEntry, GetEntryCopy, FindFirst and FindNext and the appends of
-// Load, and none of them calls another, since the lock is not re-entrant.
+// scans of GetEntry, GetEntryCopy, FindFirst and FindNext, the appends of
+// Load and the replacement of the records by a save, and none of them calls
+// another, since the lock is not re-entrant.
 #pragma once
 
 #include "AfxString.h"

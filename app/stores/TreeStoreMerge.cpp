@@ -8,6 +8,8 @@
 #include "Common/TraceLog.h"
 
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
