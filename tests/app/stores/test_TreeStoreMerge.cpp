@@ -257,6 +257,34 @@ TEST_F(TreeStoreMergeTest, ASaveWithNothingOfItsOwnLeavesTheFileAsItIs) {
     }
 }
 
+// Another program left the file unreadable while this copy ran: the save
+// renames it aside, as a load would, and writes this copy's records in its
+// place instead of writing over it.
+TEST_F(TreeStoreMergeTest, ASaveMovesAFileTurnedUnreadableAside) {
+    const std::string broken = "<profile><CallScoreData><CallScore><ID>9</ID>";
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.file);
+        const std::string file = CStoreTestFolders::File(kind.file);
+        ASSERT_TRUE(WriteWholeFile(file, kind.text(kBase)));
+        CTreeStore* store = kind.fresh();
+        store->Load();
+        ASSERT_TRUE(WriteWholeFile(file, broken));
+        ASSERT_TRUE(store->AddEntry({4, 1, "mine", "C:\\m", 0}));
+        EXPECT_TRUE(store->Save());
+        const std::vector<std::string> names = CStoreTestFolders::Names();
+        ASSERT_EQ(2u, names.size());
+        EXPECT_EQ(kind.file, names[0]);
+        ASSERT_TRUE(IsUnreadableBackupOf(names[1], kind.file)) << names[1];
+        EXPECT_EQ(broken, ReadWholeFile(CStoreTestFolders::Folder() + names[1]));
+        CTreeStore* reread = kind.fresh();
+        reread->Load();
+        EXPECT_EQ(static_cast<int>(kBase.size()) + 1, reread->GetCount());
+        EXPECT_TRUE(theApp.m_prompts.empty());
+        DeleteFileA((CStoreTestFolders::Folder() + names[1]).c_str());
+        DeleteFileA(file.c_str());
+    }
+}
+
 // After a save the records are the file's: the next save measures this copy's
 // changes from them, so what it took in is not counted as its own, and what it
 // wrote is not written twice.
