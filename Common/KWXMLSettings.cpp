@@ -415,11 +415,15 @@ bool CKWXMLSettings::Load(const char* path, CString& rootName, CString& version)
 }
 
 bool CKWXMLSettings::Save(bool ownerOnly) {
+    return m_document && ReplaceSettingsFile(m_path, GetText(), ownerOnly);
+}
+
+std::string CKWXMLSettings::GetText() const {
     if (!m_document)
-        return false;
+        return std::string();
     TiXmlPrinter printer;
     m_document->Accept(&printer);
-    return ReplaceSettingsFile(m_path, printer.Str(), ownerOnly);
+    return printer.Str();
 }
 
 TiXmlElement* CKWXMLSettings::GetRootElement() const {

@@ -1,5 +1,6 @@
 // KWXMLSettings.h: CKWXMLSettings, the process-wide XML document through which
-// the settings files and the application's list stores are read and written.
+// the settings files and the application's list stores are read and written
+// (the stores write its text, GetText, through their own file writer).
 //
 // One current document at a time (TinyXML 1), with the path it belongs to; each
 // CreateDocument or Load drops the one before, so users take turns on the
@@ -18,6 +19,8 @@
 #include "AfxString.h"
 #include "native/tinyxml.h"
 
+#include <string>
+
 class CKWXMLSettings {
 public:
     // Created on first use without a lock; the application deletes it at exit.
@@ -34,6 +37,8 @@ public:
     // its owner alone (for files that hold secrets). A read-only file is not
     // replaced.
     bool Save(bool ownerOnly = false);
+    // The document as Save writes it; empty without one.
+    std::string GetText() const;
     const CString& GetPath() const { return m_path; }
 
     TiXmlElement* GetRootElement() const;

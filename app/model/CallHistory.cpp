@@ -9,6 +9,7 @@
 #include "Common/OXParser.h"
 #include "Common/Settings.h"
 #include "Common/TraceLog.h"
+#include "Common/WholeFile.h"
 
 #include "framework/WinApp.h"
 
@@ -26,52 +27,6 @@ const char kLineEnd[] = "\r\r\n";
 bool IsRegularFile(const char* path) {
     DWORD attributes = ::GetFileAttributesA(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-// Writes the bytes to a new file beside the target and moves it over the
-// target only when it is whole, so that a failed or killed save leaves the
-// old file as it was.
-bool ReplaceFile(const char* target, const std::string& bytes) {
-    // A read-only file is the user's to keep (Wine's rename would replace it).
-    DWORD attributes = ::GetFileAttributesA(target);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-        KWTRACE_ERROR(("%s is read-only; it is not replaced", target));
-        return false;
-    }
-    CString folder = target;
-    int iSlash = folder.ReverseFind('\\');
-    folder = iSlash >= 0 ? folder.Left(iSlash + 1) : CString(".");
-    char temporary[MAX_PATH];
-    if (::GetTempFileNameA(folder, "zmh", 0, temporary) == 0) {
-        KWTRACE_ERROR(("Cannot make a file in %s, error %lu", folder.GetString(),
-                       static_cast<unsigned long>(::GetLastError())));
-        return false;
-    }
-    HANDLE hFile = ::CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-    bool bWritten = hFile != INVALID_HANDLE_VALUE;
-    size_t done = 0;
-    while (bWritten && done < bytes.size()) {
-        DWORD written = 0;
-        bWritten = ::WriteFile(hFile, bytes.data() + done, static_cast<DWORD>(bytes.size() - done),
-                               &written, nullptr) &&
-                   written > 0;
-        done += written;
-    }
-    if (bWritten)
-        bWritten = ::FlushFileBuffers(hFile) != FALSE;
-    DWORD error = ::GetLastError();
-    if (hFile != INVALID_HANDLE_VALUE)
-        ::CloseHandle(hFile);
-    if (bWritten && !::MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING)) {
-        error = ::GetLastError();
-        bWritten = false;
-    }
-    if (!bWritten) {
-        KWTRACE_ERROR(("Cannot write %s, error %lu", target, static_cast<unsigned long>(error)));
-        ::DeleteFileA(temporary);
-    }
-    return bWritten;
 }
 
 } // namespace
@@ -165,7 +120,7 @@ bool CCallHistory::Save() {
         bytes = FormatFile();
     }
     const CKWString path = GetFilePath();
-    if (ReplaceFile(path, bytes))
+    if (ReplaceWholeFile(path, bytes))
         return true;
     CString text;
     text.Format("The play history could not be saved to\n%s\n\nThe file keeps its earlier "

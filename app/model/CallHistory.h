@@ -1,6 +1,7 @@
 // CallHistory.h: CCallHistory, the play history: one entry per press of Play,
 // kept in "history.reclist" in the all-users configuration folder, which the
-// application writes soon after each play (IsChanged) and at exit.
+// application writes soon after each play (IsChanged), and at exit only when
+// it took a play since: every user's copy of the program keeps that file.
 #pragma once
 
 #include "KWSemaphore.h"

@@ -518,8 +518,12 @@ BOOL CZelDorvaneDoc::SaveModified() {
     if (!IsModified())
         return TRUE;
     if (m_listKind == kPlayHistory) {
-        // The play history is the store's; the window only shows it.
-        CCallHistory::GetInstance()->Save();
+        // The play history is the store's; the window only shows it. A store
+        // without a play since its last save is not written: other copies of
+        // the program may have saved theirs since.
+        CCallHistory* pHistory = CCallHistory::GetInstance();
+        if (pHistory->IsChanged())
+            pHistory->Save();
         return TRUE;
     }
 

@@ -9,7 +9,7 @@
 #include "ListDocManager.h"
 #include "MainFrm.h"
 #include "ShortCuts.h"
-#include "TreeStore.h"
+#include "StoreSaves.h"
 #include "ViewReportPreview.h"
 #include "ZelDorvaneDoc.h"
 #include "ZelDorvaneView.h"
@@ -192,17 +192,8 @@ void CZelDorvaneApp::SaveStores(bool bChangedOnly) {
         if (!bChangedOnly || pSettings->IsChanged())
             pSettings->Save();
     }
-    if (!m_bStoresLoaded)
-        return;
-    CCallHistory* pHistory = CCallHistory::GetInstance();
-    if (!bChangedOnly || pHistory->IsChanged())
-        pHistory->Save();
-    for (CTreeStore* pStore : {static_cast<CTreeStore*>(CShortCuts::GetInstance()),
-                               static_cast<CTreeStore*>(CHotLists::GetInstance()),
-                               static_cast<CTreeStore*>(CCallScore::GetInstance())}) {
-        if (!bChangedOnly || pStore->IsChanged())
-            pStore->Save();
-    }
+    if (m_bStoresLoaded)
+        SaveSharedStores(bChangedOnly);
 }
 
 int CZelDorvaneApp::ExitInstance() {

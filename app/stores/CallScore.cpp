@@ -103,20 +103,19 @@ void CCallScore::ReadNodes(const COXParserElement* parent, bool& holdsContent) {
 }
 
 // Every group, a group made below a scorer (2) included, is written as TRUE.
-bool CCallScore::WriteRecords(const CString& path) {
+bool CCallScore::WriteRecords(const CString& path, const RECORDS& records) {
     using ScoreFile::AppendLine;
     using ScoreFile::Format;
     std::string out = ScoreFile::kDeclaration;
     AppendLine(out, "<CallScoreData>");
-    for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) {
-        const CALLSCOREENTRY* entry = m_entries[i];
+    for (const CALLSCOREENTRY& entry : records) {
         AppendLine(out, "<CallScore>");
-        AppendLine(out, Format("   <ID>%d</ID>", entry->ID));
-        AppendLine(out, Format("   <ParentID>%d</ParentID>", entry->ParentID));
-        AppendLine(out, "   <Name>" + EscapeMarkup(entry->Name, EMarkupQuotes::Kept) + "</Name>");
+        AppendLine(out, Format("   <ID>%d</ID>", entry.ID));
+        AppendLine(out, Format("   <ParentID>%d</ParentID>", entry.ParentID));
+        AppendLine(out, "   <Name>" + EscapeMarkup(entry.Name, EMarkupQuotes::Kept) + "</Name>");
         AppendLine(out,
-                   "   <Target>" + EscapeMarkup(entry->Target, EMarkupQuotes::Kept) + "</Target>");
-        AppendLine(out, Format("   <IsGroup>%s</IsGroup>", entry->IsGroup ? "TRUE" : "FALSE"));
+                   "   <Target>" + EscapeMarkup(entry.Target, EMarkupQuotes::Kept) + "</Target>");
+        AppendLine(out, Format("   <IsGroup>%s</IsGroup>", entry.IsGroup ? "TRUE" : "FALSE"));
         AppendLine(out, "</CallScore>");
     }
     AppendLine(out, "</CallScoreData>");

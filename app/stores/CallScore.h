@@ -42,7 +42,7 @@ public:
 
 protected:
     READRESULT ReadRecords(const CString& path) override;
-    bool WriteRecords(const CString& path) override;
+    bool WriteRecords(const CString& path, const RECORDS& records) override;
 
 private:
     CCallScore();

@@ -5,6 +5,7 @@
 #include "Common/KWSemaphore.h"
 #include "Common/Settings.h"
 #include "Common/TraceLog.h"
+#include "Common/WholeFile.h"
 
 #include <cstring>
 #include <new>
@@ -33,22 +34,30 @@ std::string CleanField(std::string field) {
     return field;
 }
 
-// Copies the imported file over the kept copy through a sibling file, so that
-// a copy that fails midway leaves the earlier copy whole. Failures are only
-// traced: the book itself was imported.
+// Copies the imported file over the kept copy through ReplaceWholeFile, so
+// that a copy that fails midway leaves the earlier copy whole. Failures are
+// only traced: the book itself was imported.
 void KeepCopy(const char* path) {
-    CString target = CSettings::GetConfigFilePath(TRUE, kPhoneBookCopy);
-    CString temporary = target + ".new";
-    if (!CopyFileA(path, temporary, FALSE)) {
-        KWTRACE_ERROR(("Cannot copy %s to %s, error %lu", path, temporary.GetString(),
+    std::string content;
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    bool read = file != INVALID_HANDLE_VALUE;
+    while (read) {
+        char block[8192];
+        DWORD got = 0;
+        read = ReadFile(file, block, sizeof(block), &got, nullptr) != FALSE;
+        if (got == 0)
+            break;
+        content.append(block, got);
+    }
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
+    if (!read) {
+        KWTRACE_ERROR(("Cannot read %s to keep a copy, error %lu", path,
                        static_cast<unsigned long>(GetLastError())));
         return;
     }
-    if (!MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING)) {
-        KWTRACE_ERROR(("Cannot replace %s, error %lu", target.GetString(),
-                       static_cast<unsigned long>(GetLastError())));
-        DeleteFileA(temporary);
-    }
+    ReplaceWholeFile(CSettings::GetConfigFilePath(TRUE, kPhoneBookCopy), content);
 }
 
 } // namespace

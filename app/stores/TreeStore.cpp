@@ -10,7 +10,7 @@
 
 CTreeStore::CTreeStore(const LAYOUT& layout)
     : m_layout(layout), m_lock(new (std::nothrow) CKWLoggedSemaphore(layout.LockLabel, false)),
-      m_cursor(-1), m_keepFile(false), m_changed(false) {
+      m_cursor(-1), m_keepFile(false), m_changed(false), m_merged(false) {
     if (!m_lock)
         KWTRACE_ERROR(("Failed to allocate memory for file list semaphore."));
 }

@@ -1,13 +1,16 @@
 // TreeStoreFile.cpp: the tree store's file: loading with its defaults and
-// unreadable files, the records that hang nowhere, and saving with the copy
-// kept when the file cannot be written.
+// unreadable files, the records that hang nowhere, and saving under the
+// file's lock with the copy kept when the file cannot be written. The merge
+// of a save is in TreeStoreMerge.cpp.
 #include "TreeStore.h"
 
+#include "Common/CrossProcessLock.h"
 #include "Common/KWSemaphore.h"
 #include "Common/KWXMLSettings.h"
 #include "Common/SetAsideFile.h"
 #include "Common/Settings.h"
 #include "Common/TraceLog.h"
+#include "Common/WholeFile.h"
 #include "framework/WinApp.h"
 
 #include <unordered_map>
@@ -25,9 +28,22 @@ void AddIntElement(TiXmlElement* record, const char* name, int value) {
     CKWXMLSettings::AddIntText(CKWXMLSettings::AddElement(record, name), value);
 }
 
-bool SameRecord(const CTreeStore::ENTRY& a, const CTreeStore::ENTRY& b) {
-    return a.ID == b.ID && a.ParentID == b.ParentID && a.Name == b.Name && a.Target == b.Target &&
-           a.IsGroup == b.IsGroup;
+// Another copy holds the lock for one read and one write of a small file; a
+// copy that is killed holding it frees it at once.
+const DWORD kLockWaitMs = 10000;
+
+CString LockPath(const CString& path) {
+    return path + ".lock";
+}
+
+// Taken for a load or a save; without it after the wait, a load reads all the
+// same (a save replaces the file in one step, so it is never half written).
+bool TakeLock(CCrossProcessLock& lock, const CString& path) {
+    if (lock.Acquire(LockPath(path), kLockWaitMs))
+        return true;
+    KWTRACE_ERROR(("The lock %s of %s is not to be had, error %u.", LockPath(path).GetString(),
+                   path.GetString(), static_cast<unsigned>(lock.GetError())));
+    return false;
 }
 
 } // namespace
@@ -40,41 +56,41 @@ void CTreeStore::AddDefaults() {
 }
 
 // The user is told once, after the file is out of the way, so the next start
-// does not tell it again.
-void CTreeStore::MoveAsideUnreadable(const CString& path) {
+// does not tell it again; and only after the lock is given up, so that no
+// other copy waits for the answer.
+void CTreeStore::Load() {
+    const CString path = CSettings::GetConfigFilePath(TRUE, m_layout.FileName);
+    CCrossProcessLock lock;
+    TakeLock(lock, path);
+    const READRESULT result = ReadFile(path);
     CString backup, notice;
-    if (MoveAside(path, backup)) {
+    if (result == READ_UNREADABLE && MoveAside(path, backup)) {
         KWTRACE_ERROR(("%s cannot be read; kept as %s.", path.GetString(), backup.GetString()));
         notice.Format("Your %s could not be read from\n%s\n\nThe file has been kept as\n%s\n\n"
                       "The program starts with the default %s.",
                       m_layout.What, path.GetString(), backup.GetString(), m_layout.What);
-    } else {
+    } else if (result == READ_UNREADABLE) {
         m_keepFile = true;
         KWTRACE_ERROR(("%s cannot be read; it will not be saved over.", path.GetString()));
         notice.Format("Your %s could not be read from\n%s\n\nThe program starts with the "
                       "default %s and cannot save changes while that file is there.",
                       m_layout.What, path.GetString(), m_layout.What);
     }
-    AfxMessageBox(notice, MB_OK | MB_ICONEXCLAMATION);
+    lock.Release();
+    if (result != READ_DONE)
+        AddDefaults();
+    NoteStored();
+    if (!notice.IsEmpty())
+        AfxMessageBox(notice, MB_OK | MB_ICONEXCLAMATION);
 }
 
-void CTreeStore::Load() {
-    CString path = CSettings::GetConfigFilePath(TRUE, m_layout.FileName);
+CTreeStore::READRESULT CTreeStore::ReadFile(const CString& path) {
     m_read = CRecordIdsRead();
-    switch (ReadRecords(path)) {
-    case READ_DONE:
+    const READRESULT result = ReadRecords(path);
+    if (result == READ_DONE)
         AdoptStrays();
-        break;
-    case READ_UNREADABLE:
-        MoveAsideUnreadable(path);
-        AddDefaults();
-        break;
-    case READ_NOTHING:
-        AddDefaults();
-        break;
-    }
     m_read = CRecordIdsRead();
-    NoteStored();
+    return result;
 }
 
 void CTreeStore::NoteStored() {
@@ -185,28 +201,20 @@ bool CTreeStore::Save() {
     // A failed save has told the user and kept the records aside: it is tried
     // again at the next change, not at every later look at the store.
     m_changed = false;
+    m_merged = false;
     if (m_entries.GetSize() == 0)
         return false;
     const CString path = CSettings::GetConfigFilePath(TRUE, m_layout.FileName);
+    bool saved = false;
     if (m_keepFile) {
         KWTRACE_ERROR(("%s not saved: the unreadable file is kept.", m_layout.FileName));
-    } else if (WriteRecords(path)) {
-        NoteStored();
-        return true;
+    } else {
+        CCrossProcessLock lock;
+        saved = TakeLock(lock, path) && SaveMerged(path);
     }
-    if (!Unchanged())
+    if (!saved && !Unchanged())
         KeepUnsaved(path);
-    return false;
-}
-
-bool CTreeStore::Unchanged() const {
-    if (m_entries.GetSize() != static_cast<INT_PTR>(m_stored.size()))
-        return false;
-    for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) {
-        if (!SameRecord(*m_entries[i], m_stored[static_cast<size_t>(i)]))
-            return false;
-    }
-    return true;
+    return saved;
 }
 
 // The copy goes to the user's own configuration folder: the folder of the
@@ -218,7 +226,7 @@ void CTreeStore::KeepUnsaved(const CString& path) {
         const CString candidate = StampedPath(own, "unsaved", attempt);
         if (GetFileAttributesA(candidate) != INVALID_FILE_ATTRIBUTES)
             continue;
-        if (!WriteRecords(candidate))
+        if (!WriteRecords(candidate, Records()))
             break;
         copy = candidate;
     }
@@ -238,17 +246,16 @@ void CTreeStore::KeepUnsaved(const CString& path) {
     AfxMessageBox(notice, MB_OK | MB_ICONEXCLAMATION);
 }
 
-bool CTreeStore::WriteRecords(const CString& path) {
+bool CTreeStore::WriteRecords(const CString& path, const RECORDS& records) {
     CKWXMLSettings* xml = CKWXMLSettings::GetInstance();
     TiXmlElement* root = xml->CreateDocument(path, "profile", "1");
-    for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) {
-        const ENTRY* entry = m_entries[i];
+    for (const ENTRY& entry : records) {
         TiXmlElement* record = CKWXMLSettings::AddElement(root, m_layout.ElementName);
-        CKWXMLSettings::SetAttribute(record, "ID", entry->ID);
-        AddIntElement(record, "ParentID", entry->ParentID);
-        AddTextElement(record, "Name", entry->Name);
-        AddTextElement(record, "Target", entry->Target);
-        AddIntElement(record, "IsGroup", entry->IsGroup);
+        CKWXMLSettings::SetAttribute(record, "ID", entry.ID);
+        AddIntElement(record, "ParentID", entry.ParentID);
+        AddTextElement(record, "Name", entry.Name);
+        AddTextElement(record, "Target", entry.Target);
+        AddIntElement(record, "IsGroup", entry.IsGroup);
     }
-    return xml->Save();
+    return ReplaceWholeFile(path, xml->GetText());
 }

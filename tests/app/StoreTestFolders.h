@@ -24,7 +24,7 @@ public:
         char rest[32];
         wsprintfA(rest, "%ld-%lx", InterlockedIncrement(&counter), GetTickCount());
         m_company = CompanyStart(prefix, GetCurrentProcessId()) + rest;
-        CSettings::SetFolderNamesOverride(m_company.c_str(), "Zel Moxel", "Zel Config");
+        UseCompany(m_company);
     }
     ~CStoreTestFolders() {
         CKWXMLSettings::DeleteInstance();
@@ -38,6 +38,14 @@ public:
     }
     CStoreTestFolders(const CStoreTestFolders&) = delete;
     CStoreTestFolders& operator=(const CStoreTestFolders&) = delete;
+
+    // The company whose folders these are; a child process of the test that
+    // uses it too (UseCompany) works in the same folders, which this object
+    // removes.
+    const std::string& Company() const { return m_company; }
+    static void UseCompany(const std::string& company) {
+        CSettings::SetFolderNamesOverride(company.c_str(), "Zel Moxel", "Zel Config");
+    }
 
     // A file of the all-users configuration folder, where the stores live, or
     // of the user's own.

@@ -122,10 +122,13 @@ CQuestionRepository::QUESTION_ENTRY::QUESTION_ENTRY()
     : ID(0), ParentID(-1), Question(-1), IsGroup(0) {}
 
 // A repository that was never read, or was cleared since, writes nothing: the
-// file may hold questions this run never saw.
+// file may hold questions this run never saw. Nor does one whose questions are
+// as this copy last read or wrote them: other users of the machine share the
+// file and may have saved theirs meanwhile.
 void CQuestionRepository::DeleteInstance() {
     CQuestionRepository* repository = FindInstance();
-    if (repository != nullptr && repository->m_loaded && !repository->m_entries.empty())
+    if (repository != nullptr && repository->m_loaded && !repository->m_entries.empty() &&
+        repository->Text() != repository->m_storedText)
         repository->Save(nullptr);
     delete repository;
 }
@@ -171,18 +174,32 @@ BOOL CQuestionRepository::Load(const char* path) {
     CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
     for (auto& entry : added.nodes)
         m_entries.push_back(std::move(entry));
+    NoteStored(file);
     return TRUE;
 }
 
 BOOL CQuestionRepository::Save(const char* path) {
     if (m_entries.empty())
         return FALSE;
+    const CKWString file = PathOrDefault(path);
+    if (!ScoreFile::Replace(file, Text()))
+        return FALSE;
+    NoteStored(file);
+    return TRUE;
+}
+
+std::string CQuestionRepository::Text() const {
     std::string out = ScoreFile::kDeclaration;
     ScoreFile::AppendLine(out, "<QuestionRepositoryData>");
     for (const auto& entry : m_entries)
         WriteEntry(out, *entry);
     ScoreFile::AppendLine(out, "</QuestionRepositoryData>");
-    return ScoreFile::Replace(PathOrDefault(path), out) ? TRUE : FALSE;
+    return out;
+}
+
+void CQuestionRepository::NoteStored(const CKWString& file) {
+    if (file.CompareNoCase(GetQuestionsFilePath()) == 0)
+        m_storedText = Text();
 }
 
 void CQuestionRepository::Clear() {

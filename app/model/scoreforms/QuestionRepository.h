@@ -27,6 +27,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CKWLoggedSemaphore;
@@ -48,9 +49,10 @@ public:
     };
     enum { FIND_BY_ID = 0, FIND_BY_PARENT = 1 };
 
-    // Saves to the default path when it holds nodes and its file was read
-    // (IsLoaded: else the file may hold questions this run never saw), then
-    // deletes the store.
+    // Saves to the default path when it holds nodes, its file was read
+    // (IsLoaded: else the file may hold questions this run never saw) and the
+    // nodes differ from what it last read from or wrote to the default path;
+    // then deletes the store.
     static void DeleteInstance();
 
     // Appends the file's nodes (null: GetQuestionsFilePath()), skipping those
@@ -92,9 +94,15 @@ private:
     ~CQuestionRepository();
 
     QUESTION_ENTRY* Scan(size_t start, LONG key, int kind);
+    // The file's text for the nodes held.
+    std::string Text() const;
+    // After a read or write of file: when it is the default path, the nodes
+    // are what that file holds, as far as this copy knows.
+    void NoteStored(const CKWString& file);
 
     CKWLoggedSemaphore* m_lock; // owns; null when it could not be allocated
     std::vector<std::unique_ptr<QUESTION_ENTRY>> m_entries; // owns, file or insertion order
     int m_cursor;                                           // -1: no search running
     bool m_loaded;
+    std::string m_storedText; // Text() as the default path was last read or written
 };

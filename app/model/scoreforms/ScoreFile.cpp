@@ -6,8 +6,8 @@
 #include "Common/OXParser.h"
 #include "Common/SetAsideFile.h"
 #include "Common/TraceLog.h"
+#include "Common/WholeFile.h"
 
-#include <algorithm>
 #include <limits>
 #include <cmath>
 #include <cstdarg>
@@ -33,15 +33,6 @@ bool Parses(const char* buffer, DWORD size) {
         return false;
     COXParser parser;
     return parser.Parse(buffer) != FALSE;
-}
-
-// The folder part of the path, with its separator; "." when it has none.
-std::string FolderOf(const char* path) {
-    const char* slash = strrchr(path, '\\');
-    const char* other = strrchr(path, '/');
-    if (!slash || (other && other > slash))
-        slash = other;
-    return slash ? std::string(path, slash - path + 1) : std::string(".");
 }
 
 // Keeps whatever is at the path from being overwritten by the save: false when
@@ -73,18 +64,6 @@ bool ClearTheWay(const char* path) {
     }
     KWTRACE_ERROR(("%s could not be read; kept as %s.", path, backup.GetString()));
     return true;
-}
-
-bool WriteAll(HANDLE file, const std::string& content) {
-    size_t done = 0;
-    while (done < content.size()) {
-        DWORD chunk = static_cast<DWORD>(std::min<size_t>(content.size() - done, 1 << 20));
-        DWORD written = 0;
-        if (!WriteFile(file, content.data() + done, chunk, &written, nullptr) || written == 0)
-            return false;
-        done += written;
-    }
-    return FlushFileBuffers(file) != FALSE;
 }
 
 } // namespace
@@ -162,33 +141,7 @@ bool Replace(const char* path, const std::string& content, DWORD* error) {
         *error = 0;
     if (!path || !*path || !ClearTheWay(path))
         return false;
-    char temporary[MAX_PATH];
-    if (!GetTempFileNameA(FolderOf(path).c_str(), "zms", 0, temporary)) {
-        const DWORD failure = GetLastError();
-        KWTRACE_ERROR(("Cannot make a temporary file beside %s, error %lu", path,
-                       static_cast<unsigned long>(failure)));
-        if (error)
-            *error = failure;
-        return false;
-    }
-    HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    bool written = file != INVALID_HANDLE_VALUE && WriteAll(file, content);
-    DWORD failure = GetLastError();
-    if (file != INVALID_HANDLE_VALUE)
-        CloseHandle(file);
-    if (written &&
-        !MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        failure = GetLastError();
-        written = false;
-    }
-    if (!written) {
-        KWTRACE_ERROR(("Cannot write %s, error %lu", path, static_cast<unsigned long>(failure)));
-        DeleteFileA(temporary);
-        if (error)
-            *error = failure;
-    }
-    return written;
+    return ReplaceWholeFile(path, content, error);
 }
 
 } // namespace ScoreFile

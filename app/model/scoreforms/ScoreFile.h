@@ -49,14 +49,14 @@ bool ChildText(const COXParserElement* parent, const char* name, std::string& te
 LONG ToInteger(const std::string& text);
 double ToReal(const std::string& text);
 
-// Writes the content as the whole file at the path, through a temporary file
-// in the same folder and a rename, so that a failed write leaves the old file
-// whole. A file at the path that does not parse is the user's data the program
-// could not read: it is renamed aside ("<name>.unreadable-...") first, never
-// overwritten; when it cannot be read at all or not renamed, nothing is
-// written. A read-only file is not replaced either. False (traced) when the
-// file was not replaced; error, when given, then holds the system's error of
-// the step that failed (0 when the file at the path stood in the way).
+// Writes the content as the whole file at the path through ReplaceWholeFile
+// (WholeFile.h), so that a failed write leaves the old file whole. A file at
+// the path that does not parse is the user's data the program could not read:
+// it is renamed aside ("<name>.unreadable-...") first, never overwritten; when
+// it cannot be read at all or not renamed, nothing is written. A read-only
+// file is not replaced either. False (traced) when the file was not replaced;
+// error, when given, then holds the system's error of the step that failed (0
+// when the file at the path stood in the way).
 bool Replace(const char* path, const std::string& content, DWORD* error = nullptr);
 
 } // namespace ScoreFile

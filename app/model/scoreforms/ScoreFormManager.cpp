@@ -112,11 +112,20 @@ void WriteForm(std::string& out, const CScoreFormEntry& form) {
 } // namespace
 
 // A store that was never loaded, or whose forms are all gone, writes nothing
-// at exit: the file may hold forms this run never read.
+// at exit: the file may hold forms this run never read. Nor does one whose
+// forms are as this copy last read or wrote them: other copies of the program
+// (other users of the machine) may have saved theirs meanwhile.
 void CScoreFormManager::DeleteInstance() {
     CScoreFormManager* manager = FindInstance();
-    if (manager != nullptr && manager->m_loaded && !manager->m_forms.empty())
-        manager->Save(nullptr);
+    if (manager != nullptr && manager->m_loaded && !manager->m_forms.empty()) {
+        bool changed = false;
+        {
+            CKWSemaphoreGuard hold(manager->m_lock, __FILE__, __LINE__);
+            changed = manager->Text() != manager->m_storedText;
+        }
+        if (changed)
+            manager->Save(nullptr);
+    }
     delete manager;
 }
 
@@ -164,6 +173,7 @@ BOOL CScoreFormManager::Load(const char* path) {
         }
         m_forms.push_back(std::move(form.form));
     }
+    NoteStored(file);
     return TRUE;
 }
 
@@ -219,14 +229,26 @@ void CScoreFormManager::KeepAbove(LONG id) {
 
 BOOL CScoreFormManager::Save(const char* path) {
     CKWString file = PathOrDefault(path);
-    std::string out = ScoreFile::kDeclaration;
     CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
+    if (!ScoreFile::Replace(file, Text()))
+        return FALSE;
+    NoteStored(file);
+    return TRUE;
+}
+
+std::string CScoreFormManager::Text() const {
+    std::string out = ScoreFile::kDeclaration;
     ScoreFile::AppendLine(
         out, ScoreFile::Format("<FormData GlobalID=%d>", static_cast<int>(m_globalId)));
     for (const auto& form : m_forms)
         WriteForm(out, *form);
     ScoreFile::AppendLine(out, "</FormData>");
-    return ScoreFile::Replace(file, out) ? TRUE : FALSE;
+    return out;
+}
+
+void CScoreFormManager::NoteStored(const CKWString& file) {
+    if (file.CompareNoCase(GetScoreFormsFilePath()) == 0)
+        m_storedText = Text();
 }
 
 void CScoreFormManager::Clear() {

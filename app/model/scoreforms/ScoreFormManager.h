@@ -43,8 +43,9 @@ class CScoreFormManager : public CLazyInstance<CScoreFormManager> {
     friend class CLazyInstance<CScoreFormManager>;
 
 public:
-    // At exit: saves to the default path when the store was loaded and holds
-    // forms, then deletes the store.
+    // At exit: saves to the default path when the store was loaded, holds
+    // forms, and they differ from what it last read from or wrote to the
+    // default path; then deletes the store.
     static void DeleteInstance();
 
     // Reads the file (null: the score-forms file of the current score-form
@@ -103,12 +104,18 @@ private:
     LONG TakeNextID(const std::vector<int>& taken);
     void RaiseNextID(LONG next);
     void KeepAbove(LONG id);
+    // The file's text for the forms held; under the lock.
+    std::string Text() const;
+    // After a read or write of file: when it is the default path, the forms
+    // are what that file holds, as far as this copy knows; under the lock.
+    void NoteStored(const CKWString& file);
 
     LONG m_globalId;            // the next form ID; above every form ID held since start
     CKWLoggedSemaphore* m_lock; // owns; null when it could not be allocated
     std::vector<std::unique_ptr<CScoreFormEntry>> m_forms; // owns, file order
     int m_cursor;
     bool m_loaded;
+    std::string m_storedText; // Text() as the default path was last read or written
 
     mutable SRWLOCK m_folderGuard; // held only to copy m_folder
     CKWString m_folder;

@@ -535,4 +535,25 @@ TEST_F(QuestionRepositoryTest, ClearAndDeleteInstance) {
     EXPECT_FALSE(store->Exists(4));
 }
 
+// Other users of the machine share the file: a copy of the program that read
+// it and changed nothing leaves what another copy saved meanwhile.
+TEST_F(QuestionRepositoryTest, TheExitOfAnUnchangedRepositoryLeavesAnotherCopysSave) {
+    ASSERT_TRUE(WriteWholeFile(File(), Lines(kOddFile)));
+    CQuestionRepository* store = Fresh();
+    ASSERT_TRUE(store->Load());
+    const std::string theirs = Lines(kOddFile) + "\n";
+    ASSERT_TRUE(WriteWholeFile(File(), theirs));
+    CQuestionRepository::DeleteInstance();
+    EXPECT_EQ(theirs, ReadWholeFile(File()));
+
+    // Nor after a save of its own that the other copy's save followed.
+    store = Fresh();
+    ASSERT_TRUE(store->Load());
+    ASSERT_TRUE(store->Remove(4));
+    ASSERT_TRUE(store->Save());
+    ASSERT_TRUE(WriteWholeFile(File(), theirs));
+    CQuestionRepository::DeleteInstance();
+    EXPECT_EQ(theirs, ReadWholeFile(File()));
+}
+
 } // namespace

@@ -646,4 +646,32 @@ TEST_F(ScoreFormManagerExitTest, ExitSavesOnlyALoadedStoreWithForms) {
     EXPECT_EQ(before, ReadWholeFile(DefaultFile()));
 }
 
+// Other users of the machine share the file: the exit of a copy of the program
+// whose forms are as it read or last saved them leaves what another copy saved
+// meanwhile.
+TEST_F(ScoreFormManagerExitTest, TheExitOfUnchangedFormsLeavesAnotherCopysSave) {
+    const std::string original =
+        "<FormData GlobalID=2><Entry><ID>1</ID><Title>Kept</Title><QuestionData><Question/>"
+        "</QuestionData></Entry></FormData>";
+    const std::string theirs =
+        "<FormData GlobalID=3><Entry><ID>1</ID><Title>Kept</Title><QuestionData><Question/>"
+        "</QuestionData></Entry><Entry><ID>2</ID><Title>Theirs</Title><QuestionData>"
+        "<Question/></QuestionData></Entry></FormData>";
+    ASSERT_TRUE(WriteWholeFile(DefaultFile(), original));
+    CScoreFormManager* store = CScoreFormManager::GetInstance();
+    ASSERT_TRUE(store->Load(nullptr));
+    ASSERT_TRUE(WriteWholeFile(DefaultFile(), theirs));
+    CScoreFormManager::DeleteInstance();
+    EXPECT_EQ(theirs, ReadWholeFile(DefaultFile()));
+
+    ASSERT_TRUE(WriteWholeFile(DefaultFile(), original));
+    store = CScoreFormManager::GetInstance();
+    ASSERT_TRUE(store->Load(nullptr));
+    store->FindForm(1)->SetLastTotal(70);
+    ASSERT_TRUE(store->Save(nullptr));
+    ASSERT_TRUE(WriteWholeFile(DefaultFile(), theirs));
+    CScoreFormManager::DeleteInstance();
+    EXPECT_EQ(theirs, ReadWholeFile(DefaultFile()));
+}
+
 } // namespace

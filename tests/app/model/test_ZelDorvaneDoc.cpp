@@ -740,6 +740,15 @@ TEST_F(ZelDorvaneDocTest, ClosingThePlayHistorySavesTheStoreWithoutAsking) {
     EXPECT_TRUE(doc.SaveModified());
     EXPECT_TRUE(theApp.m_prompts.empty());
     EXPECT_EQ("<root>\r\r\n   <rec>" + a + "</rec>\r\r\n</root>\r\r\n", ReadWholeFile(file));
+
+    // Saved already, the store leaves the file to what another copy of the
+    // program wrote since.
+    const std::string theirs = "<root>\r\r\n   <rec>" + a + "</rec>\r\r\n   <rec>" + Rec("b.zel") +
+                               "</rec>\r\r\n</root>\r\r\n";
+    ASSERT_TRUE(WriteWholeFile(file, theirs));
+    doc.SetModifiedFlag(TRUE);
+    EXPECT_TRUE(doc.SaveModified());
+    EXPECT_EQ(theirs, ReadWholeFile(file));
 }
 
 TEST_F(ZelDorvaneDocTest, AFailedSaveLeavesTheOldFileAndTheStar) {

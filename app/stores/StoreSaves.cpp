@@ -1,0 +1,36 @@
+// StoreSaves.cpp: SaveSharedStores.
+#include "StoreSaves.h"
+
+#include "AppMessages.h"
+#include "CallHistory.h"
+#include "CallScore.h"
+#include "HotLists.h"
+#include "ShortCuts.h"
+
+#include "framework/WinApp.h"
+#include "framework/Wnd.h"
+
+void SaveSharedStores(bool changedOnly) {
+    CCallHistory* history = CCallHistory::GetInstance();
+    // The history is written whole: a copy without a play of its own would
+    // drop the plays other copies saved since it read the file.
+    if (history->IsChanged())
+        history->Save();
+    const struct {
+        CTreeStore* store;
+        UINT reload; // the main window's message that refills its tree; 0 none
+    } trees[] = {
+        {CShortCuts::GetInstance(), WM_RELOAD_SHORTCUTS},
+        {CHotLists::GetInstance(), WM_RELOAD_HOTLISTS},
+        // The call-score tree takes each scored call as it comes.
+        {CCallScore::GetInstance(), 0},
+    };
+    CWnd* mainWnd = AfxGetMainWnd();
+    for (const auto& tree : trees) {
+        if (changedOnly && !tree.store->IsChanged())
+            continue;
+        if (tree.store->Save() && tree.store->IsMerged() && tree.reload != 0 && mainWnd &&
+            ::IsWindow(mainWnd->GetSafeHwnd()))
+            mainWnd->PostMessage(tree.reload);
+    }
+}

@@ -1,0 +1,20 @@
+// StoreSaves.h: SaveSharedStores, the one place where the application decides
+// when the stores of the all-users configuration folder that it keeps for the
+// whole run are written: the play history and the three tree stores (shortcuts,
+// hot lists, call scores). The application calls it once a user's action is
+// handled (the idle save) and at exit or the end of the session.
+//
+// Every user of the machine runs a copy of the program over these files, so a
+// store is written only when this copy changed it: the play history when it
+// took a play, a tree store when its records may differ from the file's (its
+// save then writes only this copy's changes, merged with the file's,
+// TreeStore.h). The score forms and the questions are written by the dialogs
+// that edit them and, when this copy changed them, by their own exit
+// (ScoreFormManager.h, QuestionRepository.h).
+#pragma once
+
+// changedOnly (the idle save): only the tree stores marked as changed are
+// saved; otherwise (exit) each is asked, and writes what it has of its own.
+// A tree store whose save took in other copies' records has the main window
+// reload its tree (WM_RELOAD_SHORTCUTS, WM_RELOAD_HOTLISTS).
+void SaveSharedStores(bool changedOnly);

@@ -1,0 +1,289 @@
+// Tests of the application's saves of its shared stores with two copies of
+// the program over one configuration folder, as two users of one terminal
+// server run them: each copy, a child process of the test, loads the stores
+// as the program starts, adds its own shortcut, hot-list entry and call-score
+// link, saves as the program does soon after a change, and then ends as the
+// program does at exit, or is killed. Every record of both is in the files
+// afterwards.
+#include "native/gtest.h"
+
+#include "CallHistory.h"
+#include "CallScore.h"
+#include "HotLists.h"
+#include "ShortCuts.h"
+#include "StoreSaves.h"
+#include "StoreTestFolders.h"
+#include "tests/support/AnsweringApp.h"
+#include "tests/support/ChildProcess.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+// Answers any message box a store would show; a copy shows none here.
+CAnsweringApp theApp;
+
+namespace {
+
+const char* const kCopies[] = {"A", "B"};
+
+std::string Env(const char* name) {
+    char value[MAX_PATH] = "";
+    const DWORD length = GetEnvironmentVariableA(name, value, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? value : "";
+}
+
+// The events between the test and a copy: "<base>-<step>-<copy>".
+std::string EventName(const std::string& base, const char* step, const std::string& copy) {
+    return base + "-" + step + "-" + copy;
+}
+
+HANDLE OpenStep(const char* step) {
+    return OpenEventA(EVENT_MODIFY_STATE | SYNCHRONIZE, FALSE,
+                      EventName(Env("ZM_STORES_EVENTS"), step, Env("ZM_STORES_COPY")).c_str());
+}
+
+// The record of the store with the name, among IDs below 100; null when
+// there is none.
+const CTreeStore::ENTRY* Named(CTreeStore* store, const std::string& name) {
+    for (int id = 0; id < 100; ++id) {
+        const CTreeStore::ENTRY* entry = store->FindFirst(id, CTreeStore::FIND_BY_ID);
+        if (entry && name == static_cast<const char*>(entry->Name))
+            return entry;
+    }
+    return nullptr;
+}
+
+void Add(CTreeStore* store, int parent, const std::string& name, const std::string& target,
+         int group) {
+    ASSERT_TRUE(store->AddEntry({store->GetNextID(), parent, name.c_str(), target.c_str(), group}))
+        << name;
+}
+
+} // namespace
+
+// One copy of the program, run only by the test below: over the test's
+// folders (ZM_STORES_COMPANY) it loads the stores as the program starts,
+// tells the test, and at its turn adds its own records, both copies taking
+// the same new IDs, and saves as the program's idle save does. Then it ends as
+// the program's exit does (ZM_STORES_END "exit") or waits to be killed.
+TEST(StoreSavesChild, DISABLED_OneCopyOfTheProgram) {
+    const std::string copy = Env("ZM_STORES_COPY");
+    ASSERT_FALSE(copy.empty());
+    CStoreTestFolders::UseCompany(Env("ZM_STORES_COMPANY"));
+    HANDLE loaded = OpenStep("loaded"), go = OpenStep("go"), saved = OpenStep("saved"),
+           end = OpenStep("end");
+    ASSERT_TRUE(loaded && go && saved && end);
+    CCallHistory::GetInstance()->Load();
+    CShortCuts::GetInstance()->Load();
+    CHotLists::GetInstance()->Load();
+    CCallScore::GetInstance()->Load();
+    SetEvent(loaded);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(go, kChildTimeoutMs));
+
+    const std::string call = "C:\\Calls\\" + copy + ".zel";
+    Add(CShortCuts::GetInstance(), 0, "shortcut " + copy, "C:\\Calls\\" + copy, 0);
+    Add(CHotLists::GetInstance(), 1, copy + ".zel", call, 0);
+    CCallScore* scores = CCallScore::GetInstance();
+    const int scorer = scores->GetNextID();
+    Add(scores, 1, "scorer " + copy, "", 1);
+    Add(scores, scorer, "scored " + copy, call, 0);
+    SaveSharedStores(true);
+    SetEvent(saved);
+
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(end, kChildTimeoutMs));
+    if (Env("ZM_STORES_END") == "exit") {
+        SaveSharedStores(false);
+    } else {
+        Sleep(kChildTimeoutMs);
+        ADD_FAILURE() << "not killed";
+    }
+    delete CShortCuts::GetInstance();
+    delete CHotLists::GetInstance();
+    delete CCallScore::GetInstance();
+    CCallHistory::DeleteInstance();
+    for (HANDLE event : {loaded, go, saved, end})
+        CloseHandle(event);
+}
+
+const int kRacingRecords = 20;
+
+// The other copy of the program of CopiesSavingAtOnceLoseNoRecord: once both
+// are loaded, each adds kRacingRecords hot-list entries of its own, one by one,
+// each followed by the idle save, while the other does the same; then it
+// exits as the program does.
+TEST(StoreSavesChild, DISABLED_OneCopySavingOneByOne) {
+    const std::string copy = Env("ZM_STORES_COPY");
+    ASSERT_FALSE(copy.empty());
+    CStoreTestFolders::UseCompany(Env("ZM_STORES_COMPANY"));
+    HANDLE loaded = OpenStep("loaded"), go = OpenStep("go"), saved = OpenStep("saved"),
+           end = OpenStep("end");
+    ASSERT_TRUE(loaded && go && saved && end);
+    CCallHistory::GetInstance()->Load();
+    CShortCuts::GetInstance()->Load();
+    CHotLists::GetInstance()->Load();
+    CCallScore::GetInstance()->Load();
+    SetEvent(loaded);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(go, kChildTimeoutMs));
+    for (int i = 0; i < kRacingRecords; ++i) {
+        const std::string name = copy + " " + std::to_string(i) + ".zel";
+        Add(CHotLists::GetInstance(), 1, name, "C:\\Calls\\" + name, 0);
+        SaveSharedStores(true);
+    }
+    SetEvent(saved);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(end, kChildTimeoutMs));
+    SaveSharedStores(false);
+    delete CShortCuts::GetInstance();
+    delete CHotLists::GetInstance();
+    delete CCallScore::GetInstance();
+    CCallHistory::DeleteInstance();
+    for (HANDLE event : {loaded, go, saved, end})
+        CloseHandle(event);
+}
+
+class StoreSavesTest : public ::testing::Test {
+protected:
+    StoreSavesTest() : m_folders("ZMStoreSaves") {}
+    ~StoreSavesTest() override { DeleteStores(); }
+
+    static void DeleteStores() {
+        delete CShortCuts::GetInstance();
+        delete CHotLists::GetInstance();
+        delete CCallScore::GetInstance();
+    }
+
+    // Both copies (the child test case) load before either saves, so each
+    // one's records are the other's news. The first copy's turn, then the
+    // second's, or both at once; then each one's exit, or a kill.
+    void RunTwoCopies(const char* ending, const char* child = "DISABLED_OneCopyOfTheProgram",
+                      bool atOnce = false) {
+        for (const char* file : {"shortcut.xml", "hotlist.xml", "CallScore.xml"})
+            DeleteFileA(CStoreTestFolders::File(file).c_str());
+        const std::string events =
+            "zm-store-saves-" + std::to_string(GetCurrentProcessId()) + "-" + ending;
+        SetEnvironmentVariableA("ZM_STORES_COMPANY", m_folders.Company().c_str());
+        SetEnvironmentVariableA("ZM_STORES_EVENTS", events.c_str());
+        SetEnvironmentVariableA("ZM_STORES_END", ending);
+        struct Copy {
+            HANDLE loaded, go, saved, end;
+            PROCESS_INFORMATION process;
+            std::string report;
+        } copies[2] = {};
+        CTempFolder reports;
+        for (int i = 0; i < 2; ++i) {
+            Copy& c = copies[i];
+            c.loaded =
+                CreateEventA(nullptr, TRUE, FALSE, EventName(events, "loaded", kCopies[i]).c_str());
+            c.go = CreateEventA(nullptr, TRUE, FALSE, EventName(events, "go", kCopies[i]).c_str());
+            c.saved =
+                CreateEventA(nullptr, TRUE, FALSE, EventName(events, "saved", kCopies[i]).c_str());
+            c.end =
+                CreateEventA(nullptr, TRUE, FALSE, EventName(events, "end", kCopies[i]).c_str());
+            ASSERT_TRUE(c.loaded && c.go && c.saved && c.end);
+            c.report = reports.File(std::string(kCopies[i]) + ".json");
+            SetEnvironmentVariableA("ZM_STORES_COPY", kCopies[i]);
+            std::string command =
+                ChildTestCommand(std::string("StoreSavesChild.") + child, c.report);
+            STARTUPINFOA startup = {};
+            startup.cb = sizeof startup;
+            ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                       nullptr, &startup, &c.process));
+        }
+        for (Copy& c : copies)
+            EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(c.loaded, kChildTimeoutMs));
+        for (Copy& c : copies) {
+            SetEvent(c.go);
+            if (!atOnce) {
+                EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(c.saved, kChildTimeoutMs));
+            }
+        }
+        for (Copy& c : copies)
+            EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(c.saved, kChildTimeoutMs));
+        for (int i = 0; i < 2; ++i) {
+            Copy& c = copies[i];
+            if (std::string(ending) == "exit") {
+                SetEvent(c.end);
+                EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(c.process.hProcess, kChildTimeoutMs));
+                EXPECT_TRUE(ChildTestsPassed(c.report, 1)) << kCopies[i];
+            } else {
+                TerminateProcess(c.process.hProcess, 3);
+                WaitForSingleObject(c.process.hProcess, kChildTimeoutMs);
+            }
+            CloseHandle(c.process.hThread);
+            CloseHandle(c.process.hProcess);
+            for (HANDLE event : {c.loaded, c.go, c.saved, c.end})
+                CloseHandle(event);
+        }
+    }
+
+    // Each copy's records are in the files, the call-score link of each below
+    // its own scorer, though both copies gave their scorers one ID; nothing
+    // else came in, and the defaults are there once.
+    static void ExpectEveryRecord() {
+        DeleteStores();
+        CShortCuts::GetInstance()->Load();
+        CHotLists::GetInstance()->Load();
+        CCallScore::GetInstance()->Load();
+        const std::string shortcuts = ReadWholeFile(CStoreTestFolders::File("shortcut.xml"));
+        const std::string hotLists = ReadWholeFile(CStoreTestFolders::File("hotlist.xml"));
+        const std::string scores = ReadWholeFile(CStoreTestFolders::File("CallScore.xml"));
+        for (const char* copy : kCopies) {
+            SCOPED_TRACE(copy);
+            const std::string name = copy;
+            const std::string call = "C:\\Calls\\" + name + ".zel";
+            const CTreeStore::ENTRY* shortcut =
+                Named(CShortCuts::GetInstance(), "shortcut " + name);
+            EXPECT_NE(nullptr, shortcut) << shortcuts;
+            if (shortcut) {
+                EXPECT_EQ("C:\\Calls\\" + name, std::string(shortcut->Target));
+            }
+            const CTreeStore::ENTRY* listed = Named(CHotLists::GetInstance(), name + ".zel");
+            EXPECT_NE(nullptr, listed) << hotLists;
+            if (listed) {
+                EXPECT_EQ(call, std::string(listed->Target));
+                EXPECT_EQ(1, listed->ParentID);
+            }
+            const CTreeStore::ENTRY* scorer = Named(CCallScore::GetInstance(), "scorer " + name);
+            const CTreeStore::ENTRY* scored = Named(CCallScore::GetInstance(), "scored " + name);
+            EXPECT_TRUE(scorer && scored) << scores;
+            if (scorer && scored) {
+                EXPECT_EQ(scorer->ID, scored->ParentID);
+                EXPECT_EQ(call, std::string(scored->Target));
+            }
+        }
+        EXPECT_EQ(3, CShortCuts::GetInstance()->GetCount());
+        EXPECT_EQ(7, CHotLists::GetInstance()->GetCount());
+        EXPECT_EQ(7, CCallScore::GetInstance()->GetCount());
+    }
+
+    CStoreTestFolders m_folders;
+};
+
+TEST_F(StoreSavesTest, TwoCopiesOfTheProgramKeepEachOthersRecordsAtExit) {
+    RunTwoCopies("exit");
+    ExpectEveryRecord();
+}
+
+TEST_F(StoreSavesTest, TwoCopiesOfTheProgramKeepEachOthersRecordsWhenKilled) {
+    RunTwoCopies("killed");
+    ExpectEveryRecord();
+}
+
+// Saves of two copies at the same moments: each reads, merges and writes the
+// file under its lock, so neither writes over a save of the other's that it
+// has not read.
+TEST_F(StoreSavesTest, CopiesSavingAtOnceLoseNoRecord) {
+    RunTwoCopies("exit", "DISABLED_OneCopySavingOneByOne", true);
+    DeleteStores();
+    CHotLists* hotLists = CHotLists::GetInstance();
+    hotLists->Load();
+    const std::string file = ReadWholeFile(CStoreTestFolders::File("hotlist.xml"));
+    for (const char* copy : kCopies) {
+        for (int i = 0; i < kRacingRecords; ++i) {
+            const std::string name = std::string(copy) + " " + std::to_string(i) + ".zel";
+            EXPECT_NE(nullptr, Named(hotLists, name)) << name;
+        }
+    }
+    EXPECT_EQ(5 + 2 * kRacingRecords, hotLists->GetCount()) << file;
+}

@@ -1,0 +1,319 @@
+// Tests of the tree stores' save beside another copy of the program: while
+// this copy runs, the other one saves the file with its own changes, and this
+// copy's save keeps them and puts its own on top, over each of the three real
+// stores (shortcuts, hot lists, call scores).
+#include "native/gtest.h"
+
+#include "CallScore.h"
+#include "HotLists.h"
+#include "ShortCuts.h"
+#include "StoreTestFolders.h"
+#include "tests/support/AnsweringApp.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Answers any message box; the merge shows none.
+CAnsweringApp theApp;
+
+namespace {
+
+typedef CTreeStore::ENTRY Entry;
+typedef std::vector<Entry> Records;
+
+std::string Describe(const Entry& e) {
+    return std::to_string(e.ID) + "," + std::to_string(e.ParentID) + ",[" + std::string(e.Name) +
+           "],[" + std::string(e.Target) + "]," + std::to_string(e.IsGroup);
+}
+
+// Every record of the store, by ID.
+std::vector<std::string> AllStored(CTreeStore* store) {
+    std::vector<std::pair<int, std::string>> records;
+    for (int id = -1; id < 100; ++id) {
+        Entry copy;
+        if (store->GetEntryCopy(id, copy))
+            records.emplace_back(id, Describe(copy));
+    }
+    EXPECT_EQ(static_cast<int>(records.size()), store->GetCount()) << "IDs beyond 99";
+    std::vector<std::string> texts;
+    for (const auto& record : records)
+        texts.push_back(record.second);
+    return texts;
+}
+
+// The file as another copy of the program, or another version of it, writes
+// it: its own line ends and layout, so a save that rewrites it shows.
+std::string ProfileText(const char* element, const Records& records) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<profile version=\"1\">\n";
+    for (const Entry& e : records)
+        text += std::string("  <") + element + " ID=\"" + std::to_string(e.ID) + "\"><ParentID>" +
+                std::to_string(e.ParentID) + "</ParentID><Name>" + std::string(e.Name) +
+                "</Name><Target>" + std::string(e.Target) + "</Target><IsGroup>" +
+                std::to_string(e.IsGroup) + "</IsGroup></" + element + ">\n";
+    return text + "</profile>\n";
+}
+
+std::string CallScoreText(const Records& records) {
+    std::string text = "<?xml version=\"1.0\" standalone=\"yes\" ?>\n<CallScoreData>\n";
+    for (const Entry& e : records)
+        text += "<CallScore><ID>" + std::to_string(e.ID) + "</ID><ParentID>" +
+                std::to_string(e.ParentID) + "</ParentID><Name>" + std::string(e.Name) +
+                "</Name><Target>" + std::string(e.Target) + "</Target><IsGroup>" +
+                (e.IsGroup ? "TRUE" : "FALSE") + "</IsGroup></CallScore>\n";
+    return text + "</CallScoreData>\n";
+}
+
+template <class Store> CTreeStore* Fresh() {
+    delete Store::GetInstance();
+    return Store::GetInstance();
+}
+
+struct Kind {
+    const char* file;
+    CTreeStore* (*fresh)(); // a new, empty store
+    std::function<std::string(const Records&)> text;
+};
+
+const Kind kKinds[] = {
+    {"shortcut.xml", &Fresh<CShortCuts>,
+     [](const Records& r) { return ProfileText("shortcut", r); }},
+    {"hotlist.xml", &Fresh<CHotLists>, [](const Records& r) { return ProfileText("hotlist", r); }},
+    {"CallScore.xml", &Fresh<CCallScore>, &CallScoreText},
+};
+
+// What both copies read at start.
+const Records kBase = {
+    {0, -1, "root", "", 1},
+    {1, 0, "group", "", 1},
+    {2, 1, "a", "C:\\a", 0},
+    {3, 1, "b", "C:\\b", 0},
+};
+
+Records Without(Records records, int id) {
+    records.erase(
+        std::remove_if(records.begin(), records.end(), [id](const Entry& e) { return e.ID == id; }),
+        records.end());
+    return records;
+}
+
+Records With(Records records, const Records& more) {
+    records.insert(records.end(), more.begin(), more.end());
+    return records;
+}
+
+Records Renamed(Records records, int id, const char* name) {
+    for (Entry& e : records)
+        if (e.ID == id)
+            e.Name = name;
+    return records;
+}
+
+class TreeStoreMergeTest : public ::testing::Test {
+protected:
+    TreeStoreMergeTest() : m_folders("ZMTreeMerge") { theApp.m_prompts.clear(); }
+    ~TreeStoreMergeTest() override {
+        delete CShortCuts::GetInstance();
+        delete CHotLists::GetInstance();
+        delete CCallScore::GetInstance();
+    }
+
+    CStoreTestFolders m_folders;
+};
+
+// The other copy's save, made between this copy's load and its save; then this
+// copy's own change and save. The file and this copy's records then hold both.
+TEST_F(TreeStoreMergeTest, ASaveKeepsWhatAnotherCopySavedMeanwhile) {
+    struct Case {
+        const char* name;
+        std::function<Records(const Records&)> other;
+        std::function<void(CTreeStore*)> mine;
+        std::vector<std::string> expected; // by ID
+    };
+    const Case cases[] = {
+        {"other added, this copy changed nothing",
+         [](const Records& r) {
+             return With(r, {{4, 1, "theirs", "C:\\t", 0}});
+         },
+         [](CTreeStore*) {},
+         {"0,-1,[root],[],1", "1,0,[group],[],1", "2,1,[a],[C:\\a],0", "3,1,[b],[C:\\b],0",
+          "4,1,[theirs],[C:\\t],0"}},
+        {"other added, this copy edited",
+         [](const Records& r) {
+             return With(r, {{4, 1, "theirs", "C:\\t", 0}});
+         },
+         [](CTreeStore* s) { s->GetEntry(2)->Name = "a here"; },
+         {"0,-1,[root],[],1", "1,0,[group],[],1", "2,1,[a here],[C:\\a],0", "3,1,[b],[C:\\b],0",
+          "4,1,[theirs],[C:\\t],0"}},
+        {"other added, this copy removed",
+         [](const Records& r) {
+             return With(r, {{4, 0, "their group", "", 1}});
+         },
+         [](CTreeStore* s) { s->RemoveEntry(3); },
+         {"0,-1,[root],[],1", "1,0,[group],[],1", "2,1,[a],[C:\\a],0", "4,0,[their group],[],1"}},
+        {"other edited, this copy added",
+         [](const Records& r) { return Renamed(r, 2, "a there"); },
+         [](CTreeStore* s) {
+             s->AddEntry({s->GetNextID(), 1, "mine", "C:\\m", 0});
+         },
+         {"0,-1,[root],[],1", "1,0,[group],[],1", "2,1,[a there],[C:\\a],0", "3,1,[b],[C:\\b],0",
+          "4,1,[mine],[C:\\m],0"}},
+        {"both edited one record, other its name, this copy its target",
+         [](const Records& r) { return Renamed(r, 2, "a there"); },
+         [](CTreeStore* s) { s->GetEntry(2)->Target = "C:\\here"; },
+         {"0,-1,[root],[],1", "1,0,[group],[],1", "2,1,[a there],[C:\\here],0",
+          "3,1,[b],[C:\\b],0"}},
+        {"other removed, this copy edited another",
+         [](const Records& r) { return Without(r, 3); },
+         [](CTreeStore* s) { s->GetEntry(2)->Name = "a here"; },
+         {"0,-1,[root],[],1", "1,0,[group],[],1", "2,1,[a here],[C:\\a],0"}},
+        {"other removed what this copy edited",
+         [](const Records& r) { return Without(r, 3); },
+         [](CTreeStore* s) { s->GetEntry(3)->Name = "b here"; },
+         {"0,-1,[root],[],1", "1,0,[group],[],1", "2,1,[a],[C:\\a],0"}},
+        {"both removed one record",
+         [](const Records& r) { return Without(r, 3); },
+         [](CTreeStore* s) { s->RemoveEntry(3); },
+         {"0,-1,[root],[],1", "1,0,[group],[],1", "2,1,[a],[C:\\a],0"}},
+        {"other removed a group, this copy added below it",
+         [](const Records& r) { return Without(Without(Without(r, 1), 2), 3); },
+         [](CTreeStore* s) {
+             s->AddEntry({4, 1, "mine", "C:\\m", 0});
+         },
+         {"0,-1,[root],[],1", "4,0,[mine],[C:\\m],0"}},
+        {"both added a group with a call under one new ID",
+         [](const Records& r) {
+             return With(r, {{4, 1, "their group", "", 1}, {5, 4, "theirs", "C:\\t", 0}});
+         },
+         [](CTreeStore* s) {
+             s->AddEntry({4, 1, "my group", "", 1});
+             s->AddEntry({5, 4, "mine", "C:\\m", 0});
+         },
+         {"0,-1,[root],[],1", "1,0,[group],[],1", "2,1,[a],[C:\\a],0", "3,1,[b],[C:\\b],0",
+          "4,1,[their group],[],1", "5,4,[theirs],[C:\\t],0", "6,1,[my group],[],1",
+          "7,6,[mine],[C:\\m],0"}},
+        {"this copy moved its call into a group both added under one ID",
+         [](const Records& r) {
+             return With(r, {{4, 1, "their group", "", 1}});
+         },
+         [](CTreeStore* s) {
+             s->AddEntry({4, 1, "my group", "", 1});
+             s->GetEntry(3)->ParentID = 4;
+         },
+         {"0,-1,[root],[],1", "1,0,[group],[],1", "2,1,[a],[C:\\a],0", "3,5,[b],[C:\\b],0",
+          "4,1,[their group],[],1", "5,1,[my group],[],1"}},
+    };
+    for (const Kind& kind : kKinds) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kind.file) + ": " + c.name);
+            const std::string file = CStoreTestFolders::File(kind.file);
+            ASSERT_TRUE(WriteWholeFile(file, kind.text(kBase)));
+            CTreeStore* store = kind.fresh();
+            store->Load();
+            ASSERT_EQ(static_cast<int>(kBase.size()), store->GetCount());
+            const std::string theirs = kind.text(c.other(kBase));
+            ASSERT_TRUE(WriteWholeFile(file, theirs));
+            c.mine(store);
+            EXPECT_TRUE(store->Save());
+            EXPECT_EQ(c.expected, AllStored(store)) << "in memory";
+            const std::string written = ReadWholeFile(file);
+            CTreeStore* reread = kind.fresh();
+            reread->Load();
+            EXPECT_EQ(c.expected, AllStored(reread)) << "in the file:\n" << written;
+            EXPECT_TRUE(theApp.m_prompts.empty());
+            theApp.m_prompts.clear();
+            DeleteFileA(file.c_str());
+        }
+    }
+}
+
+// The exit save of a copy that changed nothing leaves the file as the other
+// copy wrote it, byte for byte; a save whose changes the file already holds
+// does too.
+TEST_F(TreeStoreMergeTest, ASaveWithNothingOfItsOwnLeavesTheFileAsItIs) {
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.file);
+        const std::string file = CStoreTestFolders::File(kind.file);
+        ASSERT_TRUE(WriteWholeFile(file, kind.text(kBase)));
+        CTreeStore* store = kind.fresh();
+        store->Load();
+        const std::string theirs = kind.text(With(kBase, {{4, 1, "theirs", "C:\\t", 0}}));
+        ASSERT_TRUE(WriteWholeFile(file, theirs));
+        // Looked at through the record it hands out, but not changed.
+        ASSERT_NE(nullptr, store->GetEntry(2));
+        ASSERT_TRUE(store->IsChanged());
+        EXPECT_TRUE(store->Save());
+        EXPECT_EQ(theirs, ReadWholeFile(file));
+
+        const std::string same = kind.text(Without(With(kBase, {{4, 1, "theirs", "C:\\t", 0}}), 3));
+        ASSERT_TRUE(WriteWholeFile(file, same));
+        ASSERT_TRUE(store->RemoveEntry(3));
+        EXPECT_TRUE(store->Save());
+        EXPECT_EQ(same, ReadWholeFile(file));
+        DeleteFileA(file.c_str());
+    }
+}
+
+// Another program left the file unreadable while this copy ran: the save
+// renames it aside, as a load would, and writes this copy's records in its
+// place instead of writing over it.
+TEST_F(TreeStoreMergeTest, ASaveMovesAFileTurnedUnreadableAside) {
+    const std::string broken = "<profile><CallScoreData><CallScore><ID>9</ID>";
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.file);
+        const std::string file = CStoreTestFolders::File(kind.file);
+        ASSERT_TRUE(WriteWholeFile(file, kind.text(kBase)));
+        CTreeStore* store = kind.fresh();
+        store->Load();
+        ASSERT_TRUE(WriteWholeFile(file, broken));
+        ASSERT_TRUE(store->AddEntry({4, 1, "mine", "C:\\m", 0}));
+        EXPECT_TRUE(store->Save());
+        const std::vector<std::string> names = CStoreTestFolders::Names();
+        ASSERT_EQ(2u, names.size());
+        EXPECT_EQ(kind.file, names[0]);
+        ASSERT_TRUE(IsUnreadableBackupOf(names[1], kind.file)) << names[1];
+        EXPECT_EQ(broken, ReadWholeFile(CStoreTestFolders::Folder() + names[1]));
+        CTreeStore* reread = kind.fresh();
+        reread->Load();
+        EXPECT_EQ(static_cast<int>(kBase.size()) + 1, reread->GetCount());
+        EXPECT_TRUE(theApp.m_prompts.empty());
+        DeleteFileA((CStoreTestFolders::Folder() + names[1]).c_str());
+        DeleteFileA(file.c_str());
+    }
+}
+
+// After a save the records are the file's: the next save measures this copy's
+// changes from them, so what it took in is not counted as its own, and what it
+// wrote is not written twice.
+TEST_F(TreeStoreMergeTest, AfterASaveTheNextOneMeasuresFromTheMergedRecords) {
+    const std::string file = CStoreTestFolders::File("hotlist.xml");
+    ASSERT_TRUE(WriteWholeFile(file, ProfileText("hotlist", kBase)));
+    CTreeStore* store = Fresh<CHotLists>();
+    store->Load();
+    ASSERT_TRUE(
+        WriteWholeFile(file, ProfileText("hotlist", With(kBase, {{4, 1, "their group", "", 1}}))));
+    ASSERT_TRUE(store->AddEntry({4, 1, "my group", "", 1}));
+    ASSERT_TRUE(store->Save());
+    EXPECT_TRUE(store->IsMerged());
+    // The other copy now removes its group and the call b.
+    ASSERT_TRUE(WriteWholeFile(
+        file, ProfileText("hotlist", Without(With(kBase, {{5, 1, "my group", "", 1}}), 3))));
+    store->GetEntry(2)->Name = "a here";
+    ASSERT_TRUE(store->Save());
+    EXPECT_TRUE(store->IsMerged());
+    const std::vector<std::string> expected = {"0,-1,[root],[],1", "1,0,[group],[],1",
+                                               "2,1,[a here],[C:\\a],0", "5,1,[my group],[],1"};
+    EXPECT_EQ(expected, AllStored(store));
+    store = Fresh<CHotLists>();
+    store->Load();
+    EXPECT_EQ(expected, AllStored(store));
+    // Its own change alone is no merge.
+    store->GetEntry(2)->Name = "a again";
+    ASSERT_TRUE(store->Save());
+    EXPECT_FALSE(store->IsMerged());
+}
+
+} // namespace
