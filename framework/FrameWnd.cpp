@@ -388,7 +388,10 @@ void CFrameWnd::OnEndSession(BOOL bEnding) {
         return;
     // Whatever the user answered before is settled: nothing more is asked.
     pApp->CloseAllDocuments(TRUE);
-    pApp->SaveOnEndSession();
+    // The process may be ended as soon as this returns, without the end of
+    // the message loop; under Wine, its static objects are then destroyed
+    // after its Win32 side has gone. The instance ends here and now.
+    pApp->EndInstance();
 }
 
 void CFrameWnd::OnSize(UINT nType, int cx, int cy) {

@@ -28,9 +28,10 @@
 // End of session: the main window answers WM_QUERYENDSESSION as its closing
 // asks, every document offered for saving (a cancel keeps the session), unless
 // the end is critical and nobody may be asked. On WM_ENDSESSION that ends the
-// session, the process may be ended as soon as the main window returns, without
-// ExitInstance: it closes the documents and has the application save what its
-// exit saves (CWinApp::SaveOnEndSession). Other frames leave both to it.
+// session, the process may be ended as soon as the main window returns, before
+// its message loop ends: it closes the documents and ends the application's
+// instance (CWinApp::EndInstance), which the loop's end then does not repeat.
+// Other frames leave both to it.
 //
 // Docking (FrameWndDock.cpp, DOCKING.md): EnableDocking puts a CDockBar on
 // each side asked for; DockControlBar hands a bar to one of them. Control bars

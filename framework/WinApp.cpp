@@ -106,7 +106,7 @@ int AFXAPI AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPTSTR lpCmdLine, int nCmd
                 MSG msg; // the WM_QUIT the main window's destruction posted
                 ::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
             }
-            nResult = pApp->ExitInstance();
+            nResult = pApp->EndInstance();
         } else {
             nResult = pApp->Run();
         }
@@ -120,16 +120,8 @@ int AFXAPI AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPTSTR lpCmdLine, int nCmd
     } catch (...) {
         AfxTrace("AfxWinMain: the application ended by an exception.\n");
     }
-    // Templates and documents go before static destruction, OLE on the thread
-    // that started it. The application object is a static one, destroyed only
-    // after Wine has ended the process's Win32 side, where closing a handle
-    // crashes: its thread's handle goes now.
-    AfxSetDocManager(nullptr);
-    AfxOleTerm();
-    if (pApp->m_hThread != nullptr) {
-        ::CloseHandle(pApp->m_hThread);
-        pApp->m_hThread = nullptr;
-    }
+    // An exception may have skipped EndInstance.
+    pApp->ReleaseProcessState();
     return nResult;
 }
 
@@ -142,7 +134,8 @@ int CWinApp::Run() {
         TRACE("CWinApp::Run: no main window; the program ends.\n");
         ::PostQuitMessage(0);
     }
-    return CWinThread::Run();
+    RunMessageLoop();
+    return EndInstance();
 }
 
 int CWinApp::ExitInstance() {
@@ -150,8 +143,26 @@ int CWinApp::ExitInstance() {
     return CWinThread::ExitInstance();
 }
 
-void CWinApp::SaveOnEndSession() {
-    SaveStdProfileSettings();
+int CWinApp::EndInstance() {
+    if (m_bInstanceEnded)
+        return m_nExitCode;
+    m_bInstanceEnded = true;
+    m_nExitCode = ExitInstance();
+    ReleaseProcessState();
+    return m_nExitCode;
+}
+
+void CWinApp::ReleaseProcessState() {
+    // Templates and documents go before static destruction, OLE on the thread
+    // that started it. The application object is a static one, destroyed only
+    // after Wine has ended the process's Win32 side, where closing a handle
+    // crashes: its thread's handle goes now.
+    AfxSetDocManager(nullptr);
+    AfxOleTerm();
+    if (m_hThread != nullptr) {
+        ::CloseHandle(m_hThread);
+        m_hThread = nullptr;
+    }
 }
 
 // ---------------------------------------------------------------------------

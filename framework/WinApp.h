@@ -5,7 +5,14 @@
 // The program has exactly one CWinApp object, a static object of the derived
 // application class; its constructor makes it AfxGetApp(). WinMain (AppMain.cpp)
 // hands control to AfxWinMain, which runs InitInstance, then the message loop
-// Run (which ends in ExitInstance), and returns ExitInstance's exit code.
+// Run (which ends in EndInstance), and returns ExitInstance's exit code.
+//
+// The instance ends once (EndInstance): at the end of the message loop, after
+// a failed InitInstance, or when the session ends (log-off, shutdown), after
+// which the system may end the process at any moment. ExitInstance runs, and
+// the document manager with its templates and OLE go then: the static objects'
+// destructors run only after Wine has ended the process's Win32 side, where a
+// template's DestroyMenu crashes.
 //
 // The profile lives under HKEY_CURRENT_USER, in the key
 // Software\<m_pszRegistryKey>\<m_pszProfileName>\<section>; SetRegistryKey must
@@ -104,14 +111,15 @@ public:
 
     // FALSE ends the program (ExitInstance still runs).
     BOOL InitInstance() override;
-    // The message loop; with no main window there is nothing to run and it ends at once.
+    // The message loop, then EndInstance; with no main window there is nothing
+    // to run and it ends at once.
     int Run() override;
     // Saves the recent-file list; the exit code of the WM_QUIT.
     int ExitInstance() override;
-    // The session ends (log-off, shutdown), and the process may be ended before
-    // ExitInstance runs: what ExitInstance saves is saved now. Nothing is freed,
-    // since the program runs on until then. Saves the recent-file list.
-    virtual void SaveOnEndSession();
+    // The end of the instance: ExitInstance, then the document manager (with
+    // its templates) and OLE go, and the thread's handle is closed. Only the
+    // first call does so; every call returns the first one's exit code.
+    int EndInstance();
 
     // The company key; the profile name becomes the application name at this moment.
     void SetRegistryKey(LPCTSTR lpszRegistryKey);
@@ -183,12 +191,18 @@ protected:
 
     int m_nWaitCursorCount;
     HCURSOR m_hcurWaitCursorRestore; // the cursor before the wait cursor
+    bool m_bInstanceEnded = false;   // EndInstance ran
+    int m_nExitCode = 0;             // and ExitInstance answered this
 
     DECLARE_MESSAGE_MAP()
 
 private:
     // Fills the names and handles of the running program (AfxWinMain).
     void SetCurrentHandles(HINSTANCE hInstance, LPTSTR lpCmdLine, int nCmdShow);
+    // What the framework holds for the process goes: the document manager
+    // with its templates and documents, OLE (on the thread that started it),
+    // the thread's handle. Nothing is left to do on a second call.
+    void ReleaseProcessState();
 
     friend int AFXAPI AfxWinMain(HINSTANCE, HINSTANCE, LPTSTR, int);
 };

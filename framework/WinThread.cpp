@@ -105,6 +105,11 @@ BOOL CWinThread::InitInstance() {
 }
 
 int CWinThread::Run() {
+    RunMessageLoop();
+    return ExitInstance();
+}
+
+void CWinThread::RunMessageLoop() {
     bool bIdle = true;
     LONG lIdleCount = 0;
     MSG msg;
@@ -115,7 +120,7 @@ int CWinThread::Run() {
         }
         do {
             if (!PumpMessage())
-                return ExitInstance();
+                return;
             if (IsIdleMessage(&t_threadState.m_msgCur)) {
                 bIdle = true;
                 lIdleCount = 0;

@@ -100,6 +100,10 @@ public:
     DWORD m_nThreadID;
 
 protected:
+    // Gets and dispatches messages, with idle time whenever the queue is
+    // empty, until WM_QUIT.
+    void RunMessageLoop();
+
     AFX_THREADPROC m_pfnThreadProc; // null for a user-interface thread
     LPVOID m_pThreadParams;
 

@@ -178,11 +178,6 @@ BOOL CZelDorvaneApp::OnIdle(LONG lCount) {
     return COXSkinnedApp::OnIdle(lCount);
 }
 
-void CZelDorvaneApp::SaveOnEndSession() {
-    COXSkinnedApp::SaveOnEndSession();
-    SaveStores(false);
-}
-
 void CZelDorvaneApp::SaveStores(bool bChangedOnly) {
     // Only what this copy read is written back: a second copy, or a start
     // that failed before the settings were read, would replace the user's
@@ -196,6 +191,8 @@ void CZelDorvaneApp::SaveStores(bool bChangedOnly) {
         SaveSharedStores(bChangedOnly);
 }
 
+// Also at the end of the session, while the main window and its timers still
+// live (CWinApp::EndInstance runs it once).
 int CZelDorvaneApp::ExitInstance() {
     SaveStores(false);
     CSettings::DeleteInstance();
@@ -205,5 +202,9 @@ int CZelDorvaneApp::ExitInstance() {
     delete CCallScore::GetInstance();
     CKWXMLSettings::DeleteInstance();
     delete CKWSysUtils::GetInstance();
+    // What this copy read is gone: an idle time before the process ends finds
+    // only empty stores, which it must not write over the user's files.
+    m_bSettingsLoaded = false;
+    m_bStoresLoaded = false;
     return COXSkinnedApp::ExitInstance();
 }

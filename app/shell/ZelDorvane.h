@@ -1,11 +1,12 @@
 // ZelDorvane.h: CZelDorvaneApp, the application object. Its InitInstance does
 // the whole start-up (skin, the single-instance check, resource library, folder
 // names, settings and stores, the list template, the main frame) and its
-// ExitInstance saves and frees the stores. In between, the settings and each
-// store are written soon after they change (OnIdle), and everything at the
-// end of the session, since a crash, a power cut or a log-off ends the process
-// without the exit. The program's one instance lives in the program's own
-// source (main/), so that test programs make their own.
+// ExitInstance saves and frees the stores, at the program's end or at the end
+// of the session (CWinApp::EndInstance), after which the system ends the
+// process. In between, the settings and each store are written soon after
+// they change (OnIdle), since a crash or a power cut ends the process without
+// the exit. The program's one instance lives in the program's own source
+// (main/), so that test programs make their own.
 #pragma once
 
 #include "OXSkinnedApp.h"
@@ -22,7 +23,6 @@ public:
     // were last written: a store only marks itself changed, so the check costs
     // nothing, and a burst of changes is written once.
     BOOL OnIdle(LONG lCount) override;
-    void SaveOnEndSession() override;
 
     // The names a resource library may have: a file name alone, no folder,
     // drive or parent reference.

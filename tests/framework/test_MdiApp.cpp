@@ -50,8 +50,16 @@ std::vector<std::string> g_handled;
 
 class CReviewApp : public CAnsweringApp {
 public:
-    void SaveOnEndSession() override { ++m_nSavesOnEndSession; }
-    int m_nSavesOnEndSession = 0;
+    int ExitInstance() override {
+        ++m_nExits;
+        return CAnsweringApp::ExitInstance();
+    }
+    // Each test has an instance that has not ended.
+    void Restart() {
+        m_bInstanceEnded = false;
+        m_nExits = 0;
+    }
+    int m_nExits = 0;
 
 protected:
     void OnCmd() { g_handled.push_back("app"); }
@@ -70,6 +78,16 @@ END_MESSAGE_MAP()
 // clang-format on
 
 CReviewApp theApp;
+
+// A document manager that says when it is deleted.
+class CWatchedDocManager : public CDocManager {
+public:
+    explicit CWatchedDocManager(bool* pbDeleted) : m_pbDeleted(pbDeleted) {}
+    ~CWatchedDocManager() override { *m_pbDeleted = true; }
+
+private:
+    bool* m_pbDeleted;
+};
 
 // ---------------------------------------------------------------------------
 // The document: a count of calls and a flag the Flagged command toggles and
@@ -381,13 +399,14 @@ protected:
         g_handled.clear();
         theApp.m_answers.clear();
         theApp.m_prompts.clear();
-        theApp.m_nSavesOnEndSession = 0;
+        theApp.Restart();
         INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_LISTVIEW_CLASSES};
         ::InitCommonControlsEx(&icc);
         m_pFrame = new CMainFrame;
-        ASSERT_TRUE(m_mdi.SetUp(new CDocManager, IDR_CALLTYPE, RUNTIME_CLASS(CCallDoc),
-                                RUNTIME_CLASS(CCallFrame), RUNTIME_CLASS(CWaveView), m_pFrame,
-                                IDR_MAINFRAME, CSize(900, 650)));
+        ASSERT_TRUE(m_mdi.SetUp(new CWatchedDocManager(&m_bDocManagerDeleted), IDR_CALLTYPE,
+                                RUNTIME_CLASS(CCallDoc), RUNTIME_CLASS(CCallFrame),
+                                RUNTIME_CLASS(CWaveView), m_pFrame, IDR_MAINFRAME,
+                                CSize(900, 650)));
     }
     void TearDown() override { m_mdi.TearDown(); }
 
@@ -409,6 +428,7 @@ protected:
 
     CMdiScaffold m_mdi;
     CMainFrame* m_pFrame = nullptr;
+    bool m_bDocManagerDeleted = false;
 };
 
 } // namespace
@@ -577,28 +597,40 @@ TEST_F(MdiAppTest, TheMainWindowAsksWhetherTheSessionMayEndAsItsClosingDoes) {
         EXPECT_EQ(2, m_mdi.m_pDocManager->GetOpenDocumentCount());
         EXPECT_TRUE(pFirst->GetActiveDocument()->IsModified());
     }
-    EXPECT_EQ(0, theApp.m_nSavesOnEndSession);
+    EXPECT_EQ(0, theApp.m_nExits);
 }
 
 // The process may be ended as soon as the main window has heard that the
-// session ends: it closes the documents unasked and has the application save
-// what its exit would. An end called off changes nothing.
-TEST_F(MdiAppTest, AnEndingSessionClosesTheDocumentsAndHasTheApplicationSave) {
+// session ends, and its static objects destroyed after its Win32 side has
+// gone: the main window closes the documents unasked and ends the
+// application's instance, its exit and the templates' end, before it returns.
+// A second end of the session, or the message loop's end, repeats nothing. An
+// end called off changes nothing.
+TEST_F(MdiAppTest, AnEndingSessionClosesTheDocumentsAndEndsTheInstanceOnce) {
     CCallFrame* pChild = FileNew();
     ASSERT_NE(nullptr, pChild);
+    const HWND hChild = pChild->m_hWnd;
     pChild->GetActiveDocument()->SetModifiedFlag(TRUE);
 
     pChild->SendMessage(WM_ENDSESSION, TRUE, 0);
     m_pFrame->SendMessage(WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
     EXPECT_EQ(1, m_mdi.m_pDocManager->GetOpenDocumentCount());
-    EXPECT_EQ(0, theApp.m_nSavesOnEndSession);
+    EXPECT_EQ(0, theApp.m_nExits);
+    EXPECT_FALSE(m_bDocManagerDeleted);
 
     theApp.m_answers = {IDCANCEL};
     m_pFrame->SendMessage(WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
     EXPECT_TRUE(theApp.m_prompts.empty());
-    EXPECT_EQ(0, m_mdi.m_pDocManager->GetOpenDocumentCount());
-    EXPECT_EQ(1, theApp.m_nSavesOnEndSession);
+    EXPECT_FALSE(::IsWindow(hChild));
+    EXPECT_EQ(1, theApp.m_nExits);
+    EXPECT_TRUE(m_bDocManagerDeleted) << "the templates go with their manager";
+    if (m_bDocManagerDeleted)
+        m_mdi.m_pDocManager = nullptr;
     EXPECT_TRUE(::IsWindow(m_mdi.m_hFrame)) << "the process ends it, not the frame";
+
+    m_pFrame->SendMessage(WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    theApp.EndInstance();
+    EXPECT_EQ(1, theApp.m_nExits);
 }
 
 TEST_F(MdiAppTest, ModalNoteDialogExchangesDataBothWays) {

@@ -19,14 +19,23 @@ namespace {
 
 const RECT kRect = {0, 0, 120, 80};
 const UINT WM_TEST_QUIT = WM_APP + 1;
+// Ends the application's instance, as the end of the session does, then asks
+// the loop to end as well.
+const UINT WM_TEST_END_SESSION = WM_APP + 2;
 const UINT IDS_TEST_COMPANY = 1000;
 const UINT IDS_TEST_PROMPT = 2000;
 
-// Posts the quit message with the code it is given.
+// Posts the quit message with the code it is given (one more after the end
+// of the session).
 class CQuitWnd : public CWnd {
 protected:
     afx_msg LRESULT OnTestQuit(WPARAM wParam, LPARAM) {
         ::PostQuitMessage(static_cast<int>(wParam));
+        return 0;
+    }
+    afx_msg LRESULT OnTestEndSession(WPARAM wParam, LPARAM) {
+        AfxGetApp()->EndInstance();
+        ::PostQuitMessage(static_cast<int>(wParam) + 1);
         return 0;
     }
     DECLARE_MESSAGE_MAP()
@@ -35,12 +44,13 @@ protected:
 // clang-format off
 BEGIN_MESSAGE_MAP(CQuitWnd, CWnd)
     ON_MESSAGE(WM_TEST_QUIT, &CQuitWnd::OnTestQuit)
+    ON_MESSAGE(WM_TEST_END_SESSION, &CQuitWnd::OnTestEndSession)
 END_MESSAGE_MAP()
 // clang-format on
 
 class CRunApp : public CWinApp {
 public:
-    enum EMode { kRuns, kInitFailsWithWindow, kNoMainWindow };
+    enum EMode { kRuns, kInitFailsWithWindow, kNoMainWindow, kSessionEnds };
     explicit CRunApp(EMode eMode) : m_eMode(eMode) {}
 
     std::string m_log;
@@ -57,7 +67,7 @@ public:
         m_pMainWnd = &m_wndMain;
         if (m_eMode == kInitFailsWithWindow)
             return FALSE;
-        m_wndMain.PostMessage(WM_TEST_QUIT, 3);
+        m_wndMain.PostMessage(m_eMode == kSessionEnds ? WM_TEST_END_SESSION : WM_TEST_QUIT, 3);
         return TRUE;
     }
     int Run() override {
@@ -88,6 +98,9 @@ TEST(WinAppRun, AfxWinMainRunsTheApplication) {
         {"initialisation fails after making the main window", CRunApp::kInitFailsWithWindow, 0,
          "init,exit,"},
         {"no main window: nothing to run", CRunApp::kNoMainWindow, 0, "init,run,exit,"},
+        // The exit's code is that of the message the instance ended in.
+        {"the session's end ends the instance, not the loop's end after it", CRunApp::kSessionEnds,
+         3, "init,run,exit,"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,7 +6,8 @@
 // closing, which ends the program with status 0 and no crash report; a call
 // exported as WAV through its list's button and read back with sox; a crash,
 // which the report sender beside the program tells the user about; and the
-// refusal of a resource library that does not lie in the program's folder.
+// refusal of a resource library that does not lie in the program's folder;
+// the end of the session, which also ends the program with status 0.
 // Screenshots of the main window, the create dialog, the player and the
 // export's menu and dialog are kept in the test's working folder. Each run gets a
 // private configuration (RunningProgram.h).
@@ -386,6 +387,39 @@ TEST(ZelMoxelApp, TheToolsMenuOpensAReportPreviewOverTheListScreen) {
     ::PostMessageA(hMain, WM_CLOSE, 0, 0);
     EXPECT_TRUE(program.WaitForExit());
     ExpectCleanExit(program, configuration);
+}
+
+// A log-off or shutdown (wineboot --end-session under Wine) asks the main
+// window whether the session may end, tells it that it ends, and then ends
+// the process, before its message loop ends: the program saves and ends its
+// instance before it answers, and the process ends with status 0 and no
+// crash report, its settings written.
+TEST(ZelMoxelApp, TheEndOfTheSessionEndsTheProgramCleanlyScreen) {
+    CPrivateConfiguration configuration;
+    CTempFolder temp;
+    const std::vector<SSampleRecording> samples = PrepareSamples(temp.File("calls"));
+    ASSERT_GE(samples.size(), 2u);
+    ASSERT_TRUE(SavePlayHistory({samples[0].path, samples[1].path}));
+
+    CProgram program;
+    ASSERT_TRUE(program.Start());
+    HWND hMain = program.WaitForWindow("Zel Moxel");
+    ASSERT_NE(nullptr, hMain);
+    ASSERT_TRUE(WaitFor([&] { return VisibleListWithCount(hMain, 2) != nullptr; }))
+        << "a list is open as the session ends";
+    ASSERT_NE(nullptr, program.Process());
+    const std::string settings = PerUserConfig("config.xml");
+    ::DeleteFileA(settings.c_str());
+
+    DWORD_PTR answer = 0;
+    ASSERT_NE(0,
+              ::SendMessageTimeoutA(hMain, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 30000, &answer));
+    EXPECT_EQ(TRUE, static_cast<BOOL>(answer)) << "no list of this run needs a question";
+    ASSERT_NE(0, ::SendMessageTimeoutA(hMain, WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, 30000, &answer));
+    ASSERT_TRUE(::TerminateProcess(program.Process(), 0));
+    EXPECT_TRUE(program.WaitForExit());
+    ExpectCleanExit(program, configuration);
+    EXPECT_TRUE(FileExists(settings)) << "the settings are written as the session ends";
 }
 
 TEST(ZelMoxelApp, ARefusedResourceLibraryEndsTheStartAndWritesNothingScreen) {
