@@ -7,8 +7,10 @@
 #include "Common/KWSysUtils.h"
 #include "Common/TraceLog.h"
 #include "ArchiveLookup.h"
+#include "ArchiveTypes.h"
 
 #include <new>
+#include <set>
 
 CArchiveLogger* CArchiveLogger::s_instance = nullptr;
 
@@ -174,6 +176,17 @@ CJobArchListEntry* CArchiveLogger::GetJob(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= m_jobs.size())
         return nullptr;
     return m_jobs[index].get();
+}
+
+std::vector<CKWString> CArchiveLogger::GetFolderArchiveTargets() const {
+    std::vector<CKWString> targets;
+    std::set<std::string> seen;
+    CSharedGuard guard(&m_jobsLock);
+    for (const auto& job : m_jobs)
+        if (!IsOneFileArchive(job->GetArchiveType()) &&
+            seen.insert(FoldedPath(job->GetTarget())).second)
+            targets.push_back(job->GetTarget());
+    return targets;
 }
 
 void CArchiveLogger::Append(std::unique_ptr<CJobArchListEntry> job) {

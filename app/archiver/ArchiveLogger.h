@@ -61,6 +61,9 @@ public:
     CJobArchListEntry* GetNextJob();
     int GetJobCount() const;
     CJobArchListEntry* GetJob(int index) const;
+    // The targets of the logged jobs that wrote a folder of copies, each
+    // once, copied under the lock.
+    std::vector<CKWString> GetFolderArchiveTargets() const;
 
     // Reads the file; with clear the log is emptied first. False when the file
     // could not be read (a missing file is no failure).

@@ -307,6 +307,8 @@ DWORD CArchiveManager::Run() {
         m_waiting = 0;
         m_untreated.clear();
         if (!m_jobs.empty()) {
+            // The log gains this run's jobs only once the run has ended.
+            m_loggedArchives = CArchiveFolders::Logged();
             m_progress.handed = 0;
             m_progress.archived = 0;
             CKWString failure;
@@ -343,9 +345,11 @@ DWORD CArchiveManager::Run() {
 void CArchiveManager::RunCurrentJob() {
     if (PrepareJob() != 0 || TargetIsASourceFolder())
         return;
-    // The walk leaves out the job's own copies, wherever the target lies.
-    m_hasTargetIdentity = !IsOneFileArchive(m_holder.GetType()) &&
-                          IdentityOfPath(m_holder.GetTarget(), &m_targetIdentity);
+    // The walk leaves out the job's own copies, wherever the target lies, and
+    // those of every folder archive the log names.
+    m_walkSkips = m_loggedArchives;
+    if (!IsOneFileArchive(m_holder.GetType()))
+        m_walkSkips.Add(m_holder.GetTarget());
     m_holder.GetArchiver()->SetReplaceTarget(m_currentJob->GetReplaceTarget());
     m_holder.GetArchiver()->SetFlushToDisk(m_currentJob->GetMediaProcessing() == kMediaDelete ||
                                            m_currentJob->GetMediaProcessing() == kMediaRemoveAudio);
@@ -370,23 +374,20 @@ bool CArchiveManager::TargetIsASourceFolder() {
     for (int i = 0; i < m_currentJob->GetFileCount(); ++i)
         sources.push_back(m_currentJob->GetFile(i)->GetPath());
     const CKWString target = m_holder.GetTarget();
-    const CKWString folder = FindTargetAmongFolders(target, ArchiveSourceFolders(sources));
-    if (folder.IsEmpty())
+    STargetClash clash;
+    if (!FindTargetClash(target, sources, m_loggedArchives, clash))
         return false;
-    KWTRACE_ERROR(("ArchiveManager: the archive %s is the folder %s of the job's recordings",
-                   static_cast<const char*>(target), static_cast<const char*>(folder)));
+    const char* const where = clash.inside ? "lies in" : "is";
+    KWTRACE_ERROR(("ArchiveManager: the archive %s %s the folder %s of the job's recordings",
+                   static_cast<const char*>(target), where,
+                   static_cast<const char*>(clash.folder)));
     CKWString text;
-    text.Format("ArchiveManager error - the archive folder %s is the folder of the recordings to "
-                "archive (%s): nothing was archived. Choose an archive folder of its own.",
-                static_cast<const char*>(target), static_cast<const char*>(folder));
+    text.Format("ArchiveManager error - the archive folder %s %s the folder of the recordings to "
+                "archive (%s)%s: nothing was archived. Choose an archive folder of its own.",
+                static_cast<const char*>(target), where, static_cast<const char*>(clash.folder),
+                clash.inside ? " and holds recordings, which its run would leave out" : "");
     AfxMessageBox(text, MB_OK | MB_ICONERROR);
     return true;
-}
-
-bool CArchiveManager::IsOwnTarget(const std::u16string& folder) const {
-    SFileIdentity identity;
-    return m_hasTargetIdentity && IdentityOfPath(WidePtr(Win32WidePath(folder)), &identity) &&
-           identity == m_targetIdentity;
 }
 
 int CArchiveManager::PrepareJob() {
@@ -516,9 +517,10 @@ void CArchiveManager::WalkFolder(const std::u16string& folder,
             continue;
         const std::u16string child = folder + name;
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            // A link back up the tree would be walked for ever. The job's own
-            // copies are no recordings to archive.
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 && !IsOwnTarget(child))
+            // A link back up the tree would be walked for ever. The copies of
+            // this job and of the logged ones are no recordings to archive.
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 &&
+                !m_walkSkips.Holds(WidePtr(Win32WidePath(child))))
                 WalkFolder(child + u"\\", sourceEntry);
             continue;
         }

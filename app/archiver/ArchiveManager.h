@@ -11,6 +11,7 @@
 #pragma once
 
 #include "ArchiveFileListEntry.h"
+#include "ArchiveFolders.h"
 #include "Archiver.h"
 #include "Common/KWSemaphore.h"
 #include "Common/KWString.h"
@@ -118,11 +119,9 @@ protected:
 private:
     void RunCurrentJob();
     void ReportFailure(const char* what);
-    // Refuses (and says so) a folder archive whose target is the folder of
-    // the job's recordings, or a folder named as its source.
+    // Refuses (and says so) a folder archive among the job's recordings
+    // (FindTargetClash, ArchiveTarget.h).
     bool TargetIsASourceFolder();
-    // Whether folder (a walked folder's path) is the job's own folder archive.
-    bool IsOwnTarget(const std::u16string& folder) const;
     int PrepareJob();
     bool ValidateSource(const char* path);
     void CollectJobFiles();
@@ -171,9 +170,10 @@ private:
     std::vector<std::unique_ptr<CArchiveFileListEntry>> m_pending;
     std::set<std::string> m_handedPaths;
     std::vector<CKWString> m_refused; // by the archiver's AddFile
-    // The job's folder archive, which its walk leaves out, when it exists.
-    SFileIdentity m_targetIdentity;
-    bool m_hasTargetIdentity = false;
+    // The folder archives that the log named when the run started, and those
+    // with the job's own, which its walk leaves out.
+    CArchiveFolders m_loggedArchives;
+    CArchiveFolders m_walkSkips;
     FILETIME m_cutoff = {0, 0};
     bool m_hasCutoff = false;
     std::atomic<DWORD> m_workerThread{0}; // while Run runs

@@ -1,6 +1,7 @@
 // ArchiveTarget.cpp: the folders of a job's sources, and the target among them.
 #include "ArchiveTarget.h"
 
+#include "Common/WidePath.h"
 #include "framework/File.h"
 
 #include <windows.h>
@@ -18,9 +19,15 @@ std::string Folded(const CKWString& path) {
     return folded;
 }
 
-} // namespace
+int LastSeparator(const CKWString& path) {
+    return std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
+}
 
-std::vector<CKWString> ArchiveSourceFolders(const std::vector<CKWString>& sources) {
+// The folders the sources name: a folder named as a source, and the folder a
+// recording named as a source lies in; each once (by its path, case ignored).
+// A source that is not there names none. walked tells which were named.
+std::vector<CKWString> SourceFolders(const std::vector<CKWString>& sources,
+                                     std::vector<CKWString>& walked) {
     std::vector<CKWString> folders;
     std::set<std::string> seen;
     for (const CKWString& source : sources) {
@@ -29,11 +36,13 @@ std::vector<CKWString> ArchiveSourceFolders(const std::vector<CKWString>& source
             continue;
         CKWString folder = source;
         if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-            const int separator = std::max(source.ReverseFind('\\'), source.ReverseFind('/'));
+            const int separator = LastSeparator(source);
             if (separator < 0)
                 continue;
             // A recording in a drive's root: the root with its separator.
             folder = source.Left(static_cast<unsigned>(separator > 2 ? separator : separator + 1));
+        } else {
+            walked.push_back(source);
         }
         if (seen.insert(Folded(folder)).second)
             folders.push_back(folder);
@@ -41,14 +50,99 @@ std::vector<CKWString> ArchiveSourceFolders(const std::vector<CKWString>& source
     return folders;
 }
 
-CKWString FindTargetAmongFolders(const char* target, const std::vector<CKWString>& folders) {
-    SFileIdentity targetIdentity;
-    if (folders.empty() || !IdentityOfPath(target, &targetIdentity))
-        return CKWString();
+// The first of folders whose identity is identity; empty when none.
+CKWString FindFolder(const SFileIdentity& identity, const std::vector<CKWString>& folders) {
     for (const CKWString& folder : folders) {
-        SFileIdentity identity;
-        if (IdentityOfPath(folder, &identity) && identity == targetIdentity)
+        SFileIdentity other;
+        if (IdentityOfPath(folder, &other) && other == identity)
             return folder;
     }
     return CKWString();
+}
+
+// The first of folders that a folder above path is, going up.
+CKWString FindFolderAbove(const char* path, const std::vector<CKWString>& folders) {
+    char full[MAX_PATH] = "";
+    const DWORD length = ::GetFullPathNameA(path, MAX_PATH, full, nullptr);
+    if (folders.empty() || length == 0 || length >= MAX_PATH)
+        return CKWString();
+    CKWString current(full);
+    while (current.GetLength() > 3 && LastSeparator(current) == current.GetLength() - 1)
+        current = current.Left(current.GetLength() - 1);
+    for (;;) {
+        const int separator = LastSeparator(current);
+        if (separator < 0)
+            return CKWString();
+        // Up to a drive's root, with its separator.
+        const CKWString parent =
+            current.Left(static_cast<unsigned>(separator > 2 ? separator : separator + 1));
+        if (parent.GetLength() >= current.GetLength())
+            return CKWString();
+        SFileIdentity identity;
+        if (IdentityOfPath(parent, &identity)) {
+            const CKWString folder = FindFolder(identity, folders);
+            if (!folder.IsEmpty())
+                return folder;
+        }
+        current = parent;
+    }
+}
+
+bool IsRecordingName(const std::u16string& name) {
+    static const char16_t kExtension[] = u".zel";
+    if (name.size() < 4)
+        return false;
+    for (size_t i = 0; i < 4; ++i) {
+        char16_t c = name[name.size() - 4 + i];
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c - u'A' + u'a');
+        if (c != kExtension[i])
+            return false;
+    }
+    return true;
+}
+
+// Whether folder (without its trailing separator) holds a recording, there or
+// further down, outside archives. Links are not followed, as the walk does not.
+bool HoldsRecordings(const std::u16string& folder, const CArchiveFolders& archives) {
+    if (archives.Holds(WidePtr(Win32WidePath(folder))))
+        return false;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileW(WidePtr(Win32WidePath(folder + u"\\*")), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    bool holds = false;
+    do {
+        const std::u16string name(reinterpret_cast<const char16_t*>(found.cFileName));
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            holds = IsRecordingName(name);
+        else if (name != u"." && name != u".." &&
+                 (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+            holds = HoldsRecordings(folder + u"\\" + name, archives);
+    } while (!holds && ::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return holds;
+}
+
+} // namespace
+
+bool FindTargetClash(const char* target, const std::vector<CKWString>& sources,
+                     const CArchiveFolders& archives, STargetClash& clash) {
+    SFileIdentity targetIdentity;
+    if (sources.empty() || !IdentityOfPath(target, &targetIdentity))
+        return false;
+    std::vector<CKWString> walked;
+    const std::vector<CKWString> folders = SourceFolders(sources, walked);
+    clash.folder = FindFolder(targetIdentity, folders);
+    clash.inside = false;
+    if (!clash.folder.IsEmpty())
+        return true;
+    clash.folder = FindFolderAbove(target, walked);
+    if (clash.folder.IsEmpty())
+        return false;
+    std::u16string folder = WideFromBytes(target, CP_ACP);
+    while (folder.size() > 3 && (folder.back() == u'\\' || folder.back() == u'/'))
+        folder.pop_back();
+    clash.inside = true;
+    return HoldsRecordings(folder, archives);
 }

@@ -1,23 +1,32 @@
-// ArchiveTarget.h: where a folder archive may not be: in the very folder of
-// the recordings it archives. Its copies would lie beside their originals, a
-// copy's place could be the original itself, and a later run would take the
-// copies for recordings. A target below such a folder is a layout of its own:
-// the walk leaves the target out (CArchiveManager).
+// ArchiveTarget.h: where a folder archive may not be: among the recordings it
+// archives. In the very folder of its recordings its copies would lie beside
+// their originals, a copy's place could be the original itself, and a later
+// run would take the copies for recordings. Below a folder that the job walks
+// it is a layout of its own, which the walk leaves out (CArchiveManager), as
+// long as it holds no recordings: those would never be archived, and nothing
+// would say so.
 //
 // Folders are compared by their identity (volume and file index), so that a
 // folder renamed, reached through a link or spelt otherwise is still the
 // same folder.
 #pragma once
 
+#include "ArchiveFolders.h"
+
 #include "Common/KWString.h"
 
 #include <vector>
 
-// The folders a job's sources name: a folder named as a source, and the
-// folder a recording named as a source lies in; each once (by its path,
-// case ignored). A source that is not there names none.
-std::vector<CKWString> ArchiveSourceFolders(const std::vector<CKWString>& sources);
+// Where a folder archive would lie among the recordings of a job's sources.
+struct STargetClash {
+    CKWString folder;    // the folder of the source, as the source names it
+    bool inside = false; // the target lies below it; else it is that folder
+};
 
-// The first of folders that is the folder at target itself; empty when none,
-// or when nothing is at target.
-CKWString FindTargetAmongFolders(const char* target, const std::vector<CKWString>& folders);
+// Whether the folder archive at target lies among the recordings that the
+// job's sources (folders, which the job walks, or recordings) name: when it is
+// the folder a source names or a recording source lies in, or when it lies
+// below a folder source and holds recordings, there or further down, other
+// than the copies in archives. False when nothing is at target.
+bool FindTargetClash(const char* target, const std::vector<CKWString>& sources,
+                     const CArchiveFolders& archives, STargetClash& clash);

@@ -3,7 +3,6 @@
 
 #include "ArchivePathCheck.h"
 #include "ArchiveRes.h"
-#include "ArchiveTarget.h"
 #include "ArchiveTimes.h"
 #include "ArchiveTypes.h"
 #include "JobArchScheduler.h"
@@ -188,7 +187,7 @@ void CArchiveJobSettings::DoDataExchange(CDataExchange* pDX) {
     }
     // The scheduled job writes into this folder, whatever its method: a file
     // there would leave its runs nothing to write. Its folder archive is never
-    // one of the folders it archives.
+    // one of the folders it archives, nor one below them that holds recordings.
     if (pDX->m_bSaveAndValidate && IsChecked(IDC_ARCH_ENABLED)) {
         pDX->PrepareEditCtrl(IDC_ARCH_PATH);
         CString path;
@@ -220,7 +219,7 @@ std::vector<CKWString> CArchiveJobSettings::SpaceFolders() {
     CKWArray<CKWString>& space = Schedule()->GetArchiveSpace();
     for (int i = 0; i < space.GetSize(); ++i)
         folders.push_back(space.GetAt(i));
-    return ArchiveSourceFolders(folders);
+    return folders;
 }
 
 void CArchiveJobSettings::ShowEnabledText() {

@@ -22,13 +22,19 @@ CString ArchivePathProblem(int archiveType, const char* path) {
     return problem;
 }
 
-CString ArchiveTargetSourceProblem(const char* target,
-                                   const std::vector<CKWString>& sourceFolders) {
+CString ArchiveTargetSourceProblem(const char* target, const std::vector<CKWString>& sources) {
     CString problem;
-    const CKWString folder = FindTargetAmongFolders(target, sourceFolders);
-    if (!folder.IsEmpty())
+    STargetClash clash;
+    if (!FindTargetClash(target, sources, CArchiveFolders::Logged(), clash))
+        return problem;
+    if (clash.inside)
+        problem.Format("%s lies in the folder of the recordings to archive (%s) and holds "
+                       "recordings, which the archive would leave out.\nPlease enter a folder of "
+                       "its own for the archive.",
+                       target, static_cast<const char*>(clash.folder));
+    else
         problem.Format("%s is the folder of the recordings to archive (%s).\nPlease enter a "
                        "folder of its own for the archive.",
-                       target, static_cast<const char*>(folder));
+                       target, static_cast<const char*>(clash.folder));
     return problem;
 }

@@ -15,7 +15,9 @@
 // yet).
 CString ArchivePathProblem(int archiveType, const char* path);
 
-// The message that refuses target as a folder archive because it is one of
-// sourceFolders (ArchiveSourceFolders, ArchiveTarget.h) itself: the copies
-// would lie among their originals. Empty when it is none of them.
-CString ArchiveTargetSourceProblem(const char* target, const std::vector<CKWString>& sourceFolders);
+// The message that refuses target as a folder archive because it lies among
+// the recordings that sources (folders or recordings) name, as the run itself
+// refuses it (FindTargetClash, ArchiveTarget.h, with the folder archives the
+// log names): the copies would lie among their originals, or recordings would
+// be left out. Empty when it does not.
+CString ArchiveTargetSourceProblem(const char* target, const std::vector<CKWString>& sources);

@@ -3,7 +3,6 @@
 
 #include "ArchivePathCheck.h"
 #include "ArchiveRes.h"
-#include "ArchiveTarget.h"
 #include "ArchiveTypes.h"
 #include "DirDialog.h"
 #include "ScoredFileListEntry.h"
@@ -136,11 +135,11 @@ void CArchiveWizardPageDefineJob::Browse() {
     m_confirmedReplace = replaces ? chosen : CString();
 }
 
-std::vector<CKWString> CArchiveWizardPageDefineJob::ChosenFolders() const {
+std::vector<CKWString> CArchiveWizardPageDefineJob::ChosenPaths() const {
     std::vector<CKWString> paths;
     for (const CScoredFileListEntry* pEntry : GetChosenCalls())
         paths.push_back(pEntry->GetPath());
-    return ArchiveSourceFolders(paths);
+    return paths;
 }
 
 BOOL CArchiveWizardPageDefineJob::OnKillActive() {
@@ -151,7 +150,7 @@ BOOL CArchiveWizardPageDefineJob::OnKillActive() {
     CString problem = path.IsEmpty() ? CString("Archive path must be specified.")
                                      : ArchivePathProblem(state.archiveType, path);
     if (problem.IsEmpty() && !IsOneFileArchive(state.archiveType))
-        problem = ArchiveTargetSourceProblem(path, ChosenFolders());
+        problem = ArchiveTargetSourceProblem(path, ChosenPaths());
     if (!problem.IsEmpty()) {
         AfxMessageBox(problem, MB_OK);
         if (CWnd* pBox = m_panel.GetDlgItem(IDC_ARCH_PATH)) {

@@ -51,8 +51,8 @@ private:
     // The wizard's state into the panel's controls.
     void ShowState();
     CString GetPathText() const;
-    // The folders the chosen recordings lie in.
-    std::vector<CKWString> ChosenFolders() const;
+    // The paths of the chosen recordings.
+    std::vector<CKWString> ChosenPaths() const;
 
     CArchivePageDefineJob m_panel;
     // The path for which the user confirmed replacing an existing file.

@@ -665,6 +665,9 @@ TEST_F(ArchiveManagerTest, AFolderArchiveInsideItsSourceIsNeverWalked) {
         Run(job);
         EXPECT_EQ(1, Progress().archived);
         Treat();
+        // Logged as the schedule and the wizard log a run: the next run knows
+        // its folder for an archive, not for a folder of recordings.
+        CArchiveLogger::GetInstance()->AddJob(*m_manager->GetFirstJob());
         ASSERT_FALSE(FileExists(first));
         const std::string firstCopy = inside + "\\AGENT1\\AGENT1-0001.zel";
         const std::string firstBytes = ReadWholeFile(firstCopy);

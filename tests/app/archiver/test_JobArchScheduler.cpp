@@ -11,6 +11,7 @@
 #include "ArchiveLogger.h"
 #include "ArchiveTestFiles.h"
 #include "ArchiveManager.h"
+#include "ArchiveTypes.h"
 #include "JobArchListEntry.h"
 #include "JobArchScheduler.h"
 #include "StoreTestFolders.h"
@@ -818,6 +819,78 @@ TEST_F(ScheduledDiskRun, AnArchiveFolderInsideTheSpaceKeepsItsCopies) {
     ASSERT_EQ(2, CArchiveLogger::GetInstance()->GetJobCount());
     EXPECT_EQ((std::vector<std::pair<std::string, int32_t>>{{b, 1767225602}}), LoggedCalls(1));
     EXPECT_TRUE(theApp.m_prompts.empty()) << theApp.m_prompts.front();
+}
+
+// An earlier job's archive folder inside the space stays an archive when the
+// job is named otherwise since: the next run writes a folder of its own, and
+// neither takes the earlier copies for recordings nor deletes or strips them.
+// It archives only what the space holds outside the archives.
+TEST_F(ScheduledDiskRun, ARenamedJobLeavesTheEarlierArchiveInsideTheSpaceWhole) {
+    const struct {
+        int processing;
+        const char* space;
+    } cases[] = {{kMediaDelete, "D"}, {kMediaRemoveAudio, "R"}};
+    int logged = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.space);
+        const std::string space(c.space);
+        const std::string first = AddRecording(space + "\\2101-first.zel", 1767225601);
+        m_schedule->GetArchiveSpace().RemoveAll();
+        m_schedule->AddSpaceFolder(Folder(c.space).c_str());
+        m_schedule->SetArchivePath(m_temp.File("space\\" + space + "\\archive").c_str());
+        m_schedule->SetArchiveName("Job1");
+        m_schedule->SetMediaProcessing(c.processing);
+        theApp.m_prompts.clear();
+        RunAndWait();
+        const std::string job1 = m_temp.File("space\\" + space + "\\archive\\Job1\\");
+        ASSERT_EQ(std::vector<std::string>{"2101-first.zel"}, FolderNames(job1));
+        ASSERT_EQ(m_bytes[first], ReadWholeFile(job1 + "2101-first.zel"));
+
+        const std::string second = AddRecording(space + "\\2101-second.zel", 1767225602);
+        m_schedule->SetArchiveName("Job2");
+        RunAndWait();
+        EXPECT_EQ(std::vector<std::string>{"2101-first.zel"}, FolderNames(job1));
+        EXPECT_EQ(m_bytes[first], ReadWholeFile(job1 + "2101-first.zel"))
+            << "the first archive's copy was treated";
+        const std::string job2 = m_temp.File("space\\" + space + "\\archive\\Job2\\");
+        EXPECT_EQ(m_bytes[second], ReadWholeFile(job2 + "2101-second.zel"));
+        logged += 2;
+        ASSERT_EQ(logged, CArchiveLogger::GetInstance()->GetJobCount());
+        const auto calls = LoggedCalls(logged - 1);
+        EXPECT_FALSE(calls.empty());
+        for (const auto& call : calls)
+            EXPECT_NE(0, call.first.compare(0, job1.size(), job1)) << call.first;
+        EXPECT_TRUE(theApp.m_prompts.empty()) << theApp.m_prompts.front();
+    }
+}
+
+// An archive folder inside the space that holds recordings of its own (there
+// or further down, not an earlier archive's copies) is refused when the run
+// starts, as one that is a space folder is: the walk leaves the archive folder
+// out, so its recordings would never be archived and nothing would say so.
+// Nothing is copied, logged or deleted, and the run says why.
+TEST_F(ScheduledDiskRun, AnArchiveFolderInsideTheSpaceThatHoldsRecordingsArchivesNothing) {
+    const std::string a = AddRecording("A\\2101-call.zel", 1767225601);
+    const std::string kept = AddRecording("A\\versions\\2101-version.zel", 1767225602);
+    const std::string deep = AddRecording("A\\old\\versions\\x\\2101-deep.zel", 1767225603);
+    m_schedule->AddSpaceFolder(Folder("A").c_str());
+    m_schedule->SetMediaProcessing(kMediaDelete);
+    for (const char* path : {"space\\A", "space\\A\\old"}) {
+        SCOPED_TRACE(path);
+        m_schedule->SetArchivePath(m_temp.File(path).c_str());
+        m_schedule->SetArchiveName("versions");
+        theApp.m_prompts.clear();
+        RunAndWait();
+        for (const std::string& recording : {a, kept, deep})
+            EXPECT_EQ(m_bytes[recording], ReadWholeFile(recording)) << recording;
+        EXPECT_EQ(0, CArchiveLogger::GetInstance()->GetJobCount());
+        ASSERT_EQ(1u, theApp.m_prompts.size());
+        const std::string expected = "ArchiveManager error - the archive folder " +
+                                     m_temp.File(std::string(path) + "\\versions\\") +
+                                     " lies in the folder of the recordings to archive (" +
+                                     m_temp.File("space\\A") + ") and holds recordings";
+        EXPECT_EQ(expected, theApp.m_prompts[0].substr(0, expected.size())) << theApp.m_prompts[0];
+    }
 }
 
 // A run's closing message counts the archived calls and names each original

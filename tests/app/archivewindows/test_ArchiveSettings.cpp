@@ -459,6 +459,75 @@ TEST_F(ArchiveSettingsTest, AnArchiveFolderThatIsASpaceFolderKeepsTheUserOnThePa
     }
 }
 
+// A disk run's folder inside the archive space that holds recordings (there or
+// further down) is refused too: the run leaves its own folder out of the walk,
+// so those would never be archived. The copies of a folder archive that the
+// log names are no recordings of the space: a folder that holds only those,
+// or that is such an archive, is taken. Apply saves nothing while the page
+// refuses the folder.
+TEST_F(ArchiveSettingsTest, AnArchiveFolderInsideTheSpaceThatHoldsRecordingsKeepsTheUserOnThePage) {
+    const std::string calls = m_temp.File("Calls");
+    for (const char* recording :
+         {"Calls\\versions\\2101-a.zel", "Calls\\old\\versions\\x\\2101-b.zel",
+          "Calls\\kept\\Job1\\2101-c.zel", "outside\\2101-d.zel"}) {
+        const std::string path = m_temp.File(recording);
+        for (size_t at = path.find('\\', 3); at != std::string::npos; at = path.find('\\', at + 1))
+            ::CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
+        ASSERT_TRUE(WriteWholeFile(path, "a recording")) << path;
+    }
+    ASSERT_TRUE(::CreateDirectoryA(m_temp.File("Calls\\empty").c_str(), nullptr));
+    CArchiveLogger::GetInstance()->Load(true);
+    CJobArchListEntry archived;
+    archived.SetArchiveType(1);
+    archived.SetTarget((m_temp.File("Calls\\kept\\Job1") + "\\").c_str());
+    CArchiveLogger::GetInstance()->AddJob(archived);
+    Schedule()->AddSpaceFolder(calls.c_str());
+    Schedule()->SetEnabled(1);
+    int applied = 0;
+    m_settings.SetOnApplied([&] { ++applied; });
+    Open(0);
+    const std::string refused =
+        ") and holds recordings, which the archive would leave out.\nPlease "
+        "enter a folder of its own for the archive.";
+    const struct {
+        int method;
+        std::string path;
+        const char* name;
+        std::string message; // empty: taken
+    } cases[] = {
+        {IDC_ARCH_DISK, calls, "versions",
+         m_temp.File("Calls\\versions") + " lies in the folder of the recordings to archive (" +
+             calls + refused},
+        {IDC_ARCH_DISK, m_temp.File("Calls\\old"), "versions",
+         m_temp.File("Calls\\old\\versions") +
+             " lies in the folder of the recordings to archive (" + calls + refused},
+        {IDC_ARCH_DISK, calls, "kept", ""},
+        {IDC_ARCH_DISK, m_temp.File("Calls\\kept"), "Job1", ""},
+        {IDC_ARCH_DISK, calls, "empty", ""},
+        {IDC_ARCH_DISK, m_temp.Path(), "outside", ""},
+        {IDC_ARCH_ZIP, calls, "versions", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + " / " + c.name);
+        Click(c.method);
+        Type(IDC_ARCH_PATH, c.path.c_str());
+        Type(IDC_ARCH_NAME, c.name);
+        theApp.m_prompts.clear();
+        EXPECT_EQ(c.message.empty(), m_settings.OnKillActive() != FALSE);
+        EXPECT_EQ(c.message.empty() ? std::vector<std::string>{}
+                                    : std::vector<std::string>{c.message},
+                  theApp.m_prompts);
+    }
+    Click(IDC_ARCH_DISK);
+    Type(IDC_ARCH_PATH, calls.c_str());
+    Type(IDC_ARCH_NAME, "versions");
+    theApp.m_prompts.clear();
+    m_pSheet->PressButton(PSBTN_APPLYNOW);
+    smalldlg::PumpTranslated(100);
+    EXPECT_EQ(0, applied);
+    EXPECT_EQ(1u, theApp.m_prompts.size());
+}
+
 TEST_F(ArchiveSettingsTest, TheSwitchEnablesTheJobAndRemoveNeedsARow) {
     Schedule()->GetArchiveSpace().Add(CKWString("C:\\Calls"));
     Open(0);
