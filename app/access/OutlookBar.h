@@ -45,6 +45,9 @@ public:
     // The main frame's WM_CALL_SCORED: files the scored call (not owned) in
     // the call-score tree.
     void AddScoredCall(CScoredFileListEntry* pEntry);
+    // The main frame's WM_SCORE_FORM_DELETED: the call-score tree drops the
+    // group of the form's title.
+    void RemoveScoreForm(LPCTSTR lpszTitle);
 
     // The group windows; one whose group has not opened yet is made here.
     COXShortcutBar& GetShortcutBar() { return m_wndShortcutBar; }

@@ -427,6 +427,88 @@ TEST_F(ManageCallScoreFormsTest, NewFormsInAnEmptyStore) {
     EXPECT_EQ(m_store->GetFormCount(), 0);
 }
 
+// Deleting a form that scored calls names it and says how many calls it
+// scored, as its score files hold them, before it goes; the score files keep
+// the scores after Save Changes. A form that scored none asks as before.
+TEST_F(ManageCallScoreFormsTest, DeletingAFormThatScoredCallsSaysHowMany) {
+    CTempFolder scores;
+    auto scoreFile = [&](const char* pszBase, std::vector<std::pair<int, int>> entries) {
+        // Pairs of form ID and answer count: an Entry without answers is no score.
+        std::string text = "<QuestionsScoringData>";
+        for (const auto& [nForm, nAnswers] : entries) {
+            text += "<Entry><ID>" + std::to_string(nForm) +
+                    "</ID><UserName>ann</UserName>"
+                    "<Value>5.00</Value><ScoredValues>";
+            for (int i = 0; i < nAnswers; ++i)
+                text += "<Entry><ID>" + std::to_string(100 + i) + "</ID><Value>5</Value></Entry>";
+            text += "</ScoredValues></Entry>";
+        }
+        const std::string path = scores.File(std::string(pszBase) + "_score.xml");
+        EXPECT_TRUE(WriteWholeFile(path, text + "</QuestionsScoringData>"));
+        return path;
+    };
+    const std::vector<std::string> files = {
+        scoreFile("0412-1", {{1, 1}, {2, 1}}), scoreFile("0412-2", {{1, 1}}),
+        scoreFile("0412-3", {{1, 1}}), scoreFile("0412-4", {{1, 0}}),
+        scoreFile("0412-5", {{2, 1}})};
+    ASSERT_TRUE(WriteWholeFile(scores.File("notes.xml"), "<QuestionsScoringData><Entry><ID>1</ID>"
+                                                         "<ScoredValues><Entry><ID>1</ID><Value>1"
+                                                         "</Value></Entry></ScoredValues></Entry>"
+                                                         "</QuestionsScoringData>"));
+    std::vector<std::string> before;
+    for (const std::string& path : files)
+        before.push_back(ReadWholeFile(path));
+    const std::string strTail = ".\n\nWhen the form is removed and the changes are saved, those "
+                                "scores are no longer shown in the call lists, the reports and My "
+                                "Call Score; the score files keep them.\n\nRemove the form ";
+    struct SCase {
+        int nForm; // tree index of the form deleted
+        int nAnswer;
+        std::string strPrompt;
+        std::vector<std::string> titles; // saved afterwards
+    };
+    const SCase cases[] = {
+        {0,
+         IDNO,
+         "3 calls are scored on the form \"Sales call\"" + strTail + "\"Sales call\"?",
+         {"Sales call", "Support", "Unused"}},
+        {0,
+         IDYES,
+         "3 calls are scored on the form \"Sales call\"" + strTail + "\"Sales call\"?",
+         {"Support", "Unused"}},
+        {1,
+         IDYES,
+         "2 calls are scored on the form \"Support\"" + strTail + "\"Support\"?",
+         {"Sales call", "Unused"}},
+        {2, IDYES, "Are you sure you want to remove selected item(s)?", {"Sales call", "Support"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.strPrompt + " " + std::to_string(c.nAnswer));
+        SetUp();
+        WriteFormsFile({MakeForm(1, "Sales call", {100}), MakeForm(2, "Support", {100}),
+                        MakeForm(3, "Unused", {100})});
+        m_store->SetFolder(scores.Path().c_str());
+        theApp.m_answers.push_back(c.nAnswer);
+        HWND hWndDlg = nullptr;
+        const int nResult = Run(hWndDlg, {[&] {
+                                    TreeView_SelectItem(::GetDlgItem(hWndDlg, IDC_FORMS_TREE),
+                                                        TreeItem(hWndDlg, c.nForm));
+                                    Command(hWndDlg, ID_DELETE_SELECTED);
+                                    Command(hWndDlg, IDOK);
+                                    return true;
+                                }});
+        EXPECT_EQ(nResult, IDOK);
+        ASSERT_EQ(theApp.m_prompts.size(), 1u);
+        EXPECT_EQ(theApp.m_prompts[0], c.strPrompt);
+        EXPECT_EQ(theApp.m_icons[0], static_cast<UINT>(MB_ICONEXCLAMATION));
+        m_store->Clear();
+        ASSERT_TRUE(m_store->Load(GetScoreFormsFilePath()));
+        EXPECT_EQ(StoredTitles(), c.titles);
+        for (size_t i = 0; i < files.size(); ++i)
+            EXPECT_EQ(ReadWholeFile(files[i]), before[i]) << files[i];
+    }
+}
+
 // A form kept without owner or creation time gets the logon name and the
 // current time when it is shown, and keeps them.
 TEST_F(ManageCallScoreFormsTest, FormWithoutTimeOrOwnerGetsThemWhenShown) {
