@@ -4,6 +4,7 @@
 #include "AppMessages.h"
 #include "AppPaths.h"
 #include "CallScoreFormsSettingsDlg.h"
+#include "LabelEditTreeCtrl.h"
 #include "PredefinedQuestionDlgs.h"
 #include "QuestionEditDlg.h"
 #include "RecordingChanges.h"
@@ -349,7 +350,8 @@ void CManageCallScoreForms::OnNewForm() {
     pStored->SetTime(CurrentTime());
     HTREEITEM hItem = m_treeForms.InsertItem(pStored->GetTitle(), 0, 0);
     m_treeForms.SetItemData(hItem, reinterpret_cast<DWORD_PTR>(pStored));
-    m_treeForms.SelectItem(hItem);
+    // Shown, and its name open for typing: a form is named only in the tree.
+    EditNewItemLabel(m_treeForms, hItem);
 }
 
 void CManageCallScoreForms::OnDeleteForm() {

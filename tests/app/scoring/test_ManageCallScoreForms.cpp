@@ -23,6 +23,7 @@
 #include "tests/app/SmallDialogsTestKit.h"
 #include "tests/support/AnsweringApp.h"
 #include "tests/support/Canvas.h"
+#include "tests/support/SyntheticInput.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UiScript.h"
 
@@ -169,7 +170,8 @@ bool Enabled(HWND hWndDlg, int nID) {
 
 struct SFindButton {
     UINT nCommand;
-    int nState; // -1: no bar holds the command
+    int nState;             // -1: no bar holds the command
+    HWND hWndBar = nullptr; // the bar that holds it
 };
 
 BOOL CALLBACK FindButtonProc(HWND hWnd, LPARAM lParam) {
@@ -182,7 +184,22 @@ BOOL CALLBACK FindButtonProc(HWND hWnd, LPARAM lParam) {
     if (nState == -1)
         return TRUE;
     pFind->nState = static_cast<int>(nState);
+    pFind->hWndBar = hWnd;
     return FALSE;
+}
+
+// The screen point at the middle of the command's toolbar button; false when
+// no bar holds it.
+bool ButtonCenter(HWND hWndDlg, UINT nCommand, POINT& pt) {
+    SFindButton find = {nCommand, -1};
+    ::EnumChildWindows(hWndDlg, FindButtonProc, reinterpret_cast<LPARAM>(&find));
+    RECT rc = {};
+    if (find.hWndBar == nullptr ||
+        !::SendMessageA(find.hWndBar, TB_GETRECT, nCommand, reinterpret_cast<LPARAM>(&rc)))
+        return false;
+    pt = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    ::ClientToScreen(find.hWndBar, &pt);
+    return true;
 }
 
 // The state of the toolbar button of the command: 1 enabled, 0 disabled, -1
@@ -357,7 +374,8 @@ TEST_F(ManageCallScoreFormsTest, ShowsTheFormsOfTheFileScreen) {
 
 // A new store shows an empty tree and offers only the form commands; a new
 // form is "New Form" with the next ID, the logon name and the current time,
-// shown at once. Cancel leaves the store as the file holds it.
+// shown at once with its name open for editing in the tree. Cancel leaves the
+// store as the file holds it.
 TEST_F(ManageCallScoreFormsTest, NewFormsInAnEmptyStore) {
     HWND hWndDlg = nullptr;
     std::vector<int> buttonsEmpty, buttonsNew;
@@ -367,8 +385,11 @@ TEST_F(ManageCallScoreFormsTest, NewFormsInAnEmptyStore) {
     std::string strUser, strBias, strName;
     int nSelected = -1;
     LONG nTime = 0, nBefore = Now();
-    std::string strOwner;
+    std::string strOwner, strEdited;
     std::vector<LONG> ids;
+    HWND hWndEdit = nullptr;
+    int nEditedSecond = -1;
+    bool bEditingSecond = false;
     const std::vector<UINT> commands = {ID_NEW_SCORE_FORM,          ID_DELETE_SELECTED,
                                         ID_ADD_PREDEFINED_QUESTION, ID_NEW_QUESTION,
                                         ID_EDIT_QUESTION,           ID_DELETE_QUESTION};
@@ -398,10 +419,17 @@ TEST_F(ManageCallScoreFormsTest, NewFormsInAnEmptyStore) {
                               nTime = pForm->GetTime();
                               strOwner = pForm->GetOwner();
                           }
+                          HWND hWndTree = ::GetDlgItem(hWndDlg, IDC_FORMS_TREE);
+                          hWndEdit = TreeView_GetEditControl(hWndTree);
+                          strEdited = WindowText(hWndEdit);
                           SaveDialogPng(hWndDlg, "ManageCallScoreForms_new_form.png");
+                          TreeView_EndEditLabelNow(hWndTree, TRUE);
                           Command(hWndDlg, ID_NEW_SCORE_FORM);
                           for (int i = 0; i < m_store->GetFormCount(); ++i)
                               ids.push_back(m_store->GetFormId(i));
+                          nEditedSecond = SelectedTreeIndex(hWndDlg);
+                          bEditingSecond = TreeView_GetEditControl(hWndTree) != nullptr;
+                          TreeView_EndEditLabelNow(hWndTree, TRUE);
                           Command(hWndDlg, IDCANCEL);
                           return true;
                       }});
@@ -424,7 +452,68 @@ TEST_F(ManageCallScoreFormsTest, NewFormsInAnEmptyStore) {
     EXPECT_FALSE(bSaveEnabled);
     EXPECT_EQ(buttonsNew, (std::vector<int>{1, 1, 1, 1, 0, 0}));
     EXPECT_EQ(ids, (std::vector<LONG>{0, 1}));
+    // Each new form is the one shown, its name open for typing.
+    EXPECT_NE(hWndEdit, nullptr);
+    EXPECT_EQ(strEdited, "New Form");
+    EXPECT_EQ(nEditedSecond, 1);
+    EXPECT_TRUE(bEditingSecond);
     EXPECT_EQ(m_store->GetFormCount(), 0);
+}
+
+void TapKey(WORD wVk) {
+    SendKeyTap(wVk);
+}
+
+// A click on "New Score Form" opens the new form's name for typing, as a new
+// hot list or shortcut group opens: what the user types, and Enter, name the
+// form, and the dialog stays open.
+TEST_F(ManageCallScoreFormsTest, NewScoreFormOpensItsNameForTypingInput) {
+    WriteFormsFile({MakeForm(1, "Sales call", {100})});
+    HWND hWndDlg = nullptr, hWndEdit = nullptr;
+    std::vector<std::string> labels;
+    std::string strName, strTitle;
+    int nSelected = -1;
+    bool bOpen = false;
+    Run(hWndDlg, {[&] {
+                      ::SetForegroundWindow(hWndDlg);
+                      Settle(200);
+                      POINT pt;
+                      if (!ButtonCenter(hWndDlg, ID_NEW_SCORE_FORM, pt))
+                          return false;
+                      SendMouseMove(pt);
+                      Settle(50);
+                      SendLeftClick();
+                      return true;
+                  },
+                  [&] {
+                      hWndEdit = TreeView_GetEditControl(::GetDlgItem(hWndDlg, IDC_FORMS_TREE));
+                      return hWndEdit != nullptr && ::GetFocus() == hWndEdit;
+                  },
+                  [&] {
+                      SaveDialogPng(hWndDlg, "ManageCallScoreForms_new_form_name.png");
+                      TypeLetters("Support call", TapKey);
+                      SendKeyTap(VK_RETURN);
+                      return true;
+                  },
+                  [&] {
+                      if (TreeView_GetEditControl(::GetDlgItem(hWndDlg, IDC_FORMS_TREE)) != nullptr)
+                          return false;
+                      Settle(100);
+                      labels = TreeLabels(hWndDlg);
+                      nSelected = SelectedTreeIndex(hWndDlg);
+                      strName = Text(hWndDlg, IDC_FORM_NAME);
+                      bOpen = ::IsWindowVisible(hWndDlg) != FALSE;
+                      if (const CScoreFormEntry* pForm = m_store->GetFormAt(1))
+                          strTitle = pForm->GetTitle();
+                      SaveDialogPng(hWndDlg, "ManageCallScoreForms_new_form_named.png");
+                      Command(hWndDlg, IDCANCEL);
+                      return true;
+                  }});
+    EXPECT_EQ(labels, (std::vector<std::string>{"Sales call", "support call"}));
+    EXPECT_EQ(nSelected, 1);
+    EXPECT_EQ(strName, "support call");
+    EXPECT_EQ(strTitle, "support call");
+    EXPECT_TRUE(bOpen);
 }
 
 // Deleting a form that scored calls names it and says how many calls it
