@@ -374,8 +374,7 @@ TEST_F(ManageCallScoreFormsTest, ShowsTheFormsOfTheFileScreen) {
 
 // A new store shows an empty tree and offers only the form commands; a new
 // form is "New Form" with the next ID, the logon name and the current time,
-// shown at once with its name open for editing in the tree. Cancel leaves the
-// store as the file holds it.
+// shown at once. Cancel leaves the store as the file holds it.
 TEST_F(ManageCallScoreFormsTest, NewFormsInAnEmptyStore) {
     HWND hWndDlg = nullptr;
     std::vector<int> buttonsEmpty, buttonsNew;
@@ -385,11 +384,8 @@ TEST_F(ManageCallScoreFormsTest, NewFormsInAnEmptyStore) {
     std::string strUser, strBias, strName;
     int nSelected = -1;
     LONG nTime = 0, nBefore = Now();
-    std::string strOwner, strEdited;
+    std::string strOwner;
     std::vector<LONG> ids;
-    HWND hWndEdit = nullptr;
-    int nEditedSecond = -1;
-    bool bEditingSecond = false;
     const std::vector<UINT> commands = {ID_NEW_SCORE_FORM,          ID_DELETE_SELECTED,
                                         ID_ADD_PREDEFINED_QUESTION, ID_NEW_QUESTION,
                                         ID_EDIT_QUESTION,           ID_DELETE_QUESTION};
@@ -419,16 +415,14 @@ TEST_F(ManageCallScoreFormsTest, NewFormsInAnEmptyStore) {
                               nTime = pForm->GetTime();
                               strOwner = pForm->GetOwner();
                           }
-                          HWND hWndTree = ::GetDlgItem(hWndDlg, IDC_FORMS_TREE);
-                          hWndEdit = TreeView_GetEditControl(hWndTree);
-                          strEdited = WindowText(hWndEdit);
                           SaveDialogPng(hWndDlg, "ManageCallScoreForms_new_form.png");
+                          // The name's edit (NewScoreFormOpensItsNameForTypingInput)
+                          // is ended first: Cancel would end only the edit.
+                          HWND hWndTree = ::GetDlgItem(hWndDlg, IDC_FORMS_TREE);
                           TreeView_EndEditLabelNow(hWndTree, TRUE);
                           Command(hWndDlg, ID_NEW_SCORE_FORM);
                           for (int i = 0; i < m_store->GetFormCount(); ++i)
                               ids.push_back(m_store->GetFormId(i));
-                          nEditedSecond = SelectedTreeIndex(hWndDlg);
-                          bEditingSecond = TreeView_GetEditControl(hWndTree) != nullptr;
                           TreeView_EndEditLabelNow(hWndTree, TRUE);
                           Command(hWndDlg, IDCANCEL);
                           return true;
@@ -452,11 +446,6 @@ TEST_F(ManageCallScoreFormsTest, NewFormsInAnEmptyStore) {
     EXPECT_FALSE(bSaveEnabled);
     EXPECT_EQ(buttonsNew, (std::vector<int>{1, 1, 1, 1, 0, 0}));
     EXPECT_EQ(ids, (std::vector<LONG>{0, 1}));
-    // Each new form is the one shown, its name open for typing.
-    EXPECT_NE(hWndEdit, nullptr);
-    EXPECT_EQ(strEdited, "New Form");
-    EXPECT_EQ(nEditedSecond, 1);
-    EXPECT_TRUE(bEditingSecond);
     EXPECT_EQ(m_store->GetFormCount(), 0);
 }
 
