@@ -16,11 +16,27 @@ int CLabelEditTreeCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     return 0;
 }
 
+void EditNewItemLabel(CTreeCtrl& tree, HTREEITEM hItem) {
+    if (hItem == nullptr)
+        return;
+    tree.SelectItem(hItem);
+    tree.EnsureVisible(hItem);
+    tree.EditLabel(hItem);
+}
+
 void CLabelEditTreeCtrl::EditItemLabel(HTREEITEM hItem) {
     if (hItem == nullptr || !CanEditLabels())
         return;
     ModifyStyle(0, TVS_EDITLABELS);
     EditLabel(hItem);
+}
+
+void CLabelEditTreeCtrl::EditNewItem(HTREEITEM hItem) {
+    // The item is the caret item even when its label may not be edited now:
+    // the edit is then refused as it begins.
+    if (hItem != nullptr && CanEditLabels())
+        ModifyStyle(0, TVS_EDITLABELS);
+    EditNewItemLabel(*this, hItem);
 }
 
 void CLabelEditTreeCtrl::OnBeginLabelEdit(NMHDR*, LRESULT* pResult) {

@@ -11,15 +11,25 @@
 //   to the dialog or frame around it, which would take them as OK or Cancel.
 // - The keyboard table, loaded at WM_CREATE, is left alone while a label is
 //   edited: its keys (Delete, Insert) belong to the edit box then.
+//
+// EditNewItemLabel is how every tree hands the user an item just added (a
+// hot list, a shortcut group, a question group, a score form) to name.
 #pragma once
 
 #include "framework/TreeCtrl.h"
+
+// Makes the item the caret item, scrolls it into view and edits its label;
+// the tree must take label edits (TVS_EDITLABELS). Nothing for a null item.
+void EditNewItemLabel(CTreeCtrl& tree, HTREEITEM hItem);
 
 class CLabelEditTreeCtrl : public CTreeCtrl {
 public:
     // Turns label editing on and edits the item's label; nothing for a null
     // item or while CanEditLabels says no.
     void EditItemLabel(HTREEITEM hItem);
+    // EditNewItemLabel with label editing turned on for the one edit; while
+    // CanEditLabels says no, the item only becomes the caret item, in view.
+    void EditNewItem(HTREEITEM hItem);
     // From the start to the end of a label edit.
     BOOL IsEditing() const { return m_bEditing; }
 

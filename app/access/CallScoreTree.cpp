@@ -82,6 +82,16 @@ void CCallScoreTree::AddScoredCall(CScoredFileListEntry* pEntry) {
     }
 }
 
+void CCallScoreTree::RemoveFormGroup(LPCTSTR lpszTitle) {
+    if (GetSafeHwnd() == nullptr)
+        return;
+    const CString strTitle(lpszTitle);
+    const HTREEITEM hGroup =
+        FindChildByName(GetRootItem(), strTitle.IsEmpty() ? kUntitledForm : strTitle);
+    if (hGroup != nullptr)
+        RemoveItem(hGroup);
+}
+
 HTREEITEM CCallScoreTree::FindOrAddGroup(HTREEITEM hParent, LPCTSTR lpszName) {
     if (hParent == nullptr)
         return nullptr;
@@ -162,8 +172,9 @@ BOOL CCallScoreTree::CreateRecordingList(const CKWArray<HOTLISTTREEITEM>& links)
 }
 
 void CCallScoreTree::OnManageCallScoreForms() {
-    // The tree shows calls already scored: what the user changes in the
-    // forms touches none of them, so nothing is refreshed afterwards.
+    // The tree shows calls already scored: of what the user changes in the
+    // forms, only a deleted form touches them, and the main window passes
+    // that on (RemoveFormGroup).
     CManageCallScoreForms dlg(nullptr);
     dlg.DoModal();
 }

@@ -37,6 +37,9 @@ public:
     // link to the recording below form title > scorer, the groups made when
     // missing. A null entry does nothing.
     void AddScoredCall(CScoredFileListEntry* pEntry);
+    // Removes the group of a deleted form's title, with its scorers and call
+    // links (the scores stay in their files); nothing when there is none.
+    void RemoveFormGroup(LPCTSTR lpszTitle);
 
     // The direct child of hParent whose record's Name is lpszName exactly;
     // null for none (also when hParent has no children).

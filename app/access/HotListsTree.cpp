@@ -76,10 +76,8 @@ HTREEITEM CHotListsTree::AddHotList(HTREEITEM hParent, LPCTSTR lpszName, int nID
         return nullptr;
     SetHasChildren(hParent, TRUE);
     Store().AddEntry(record);
-    if (bEdit) {
-        SelectItem(hItem);
-        EditItemLabel(hItem);
-    }
+    if (bEdit)
+        EditNewItem(hItem);
     return hItem;
 }
 

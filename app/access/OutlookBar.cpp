@@ -118,6 +118,11 @@ void COutlookBar::AddScoredCall(CScoredFileListEntry* pEntry) {
         GetCallScoreWnd().GetCallScoreTree().AddScoredCall(pEntry);
 }
 
+void COutlookBar::RemoveScoreForm(LPCTSTR lpszTitle) {
+    if (lpszTitle != nullptr)
+        GetCallScoreWnd().GetCallScoreTree().RemoveFormGroup(lpszTitle);
+}
+
 void COutlookBar::CreateGroups() {
     EnableClientFrame(TRUE);
     CRect rcClient;

@@ -7,7 +7,8 @@
 // group first opens, or when its accessor or a call that needs it asks first,
 // and an empty window stands in for it until then. The trees fill themselves
 // from their stores when made and refill on the main frame's reload messages,
-// except the call-score tree, which takes each call as it is scored, and the
+// except the call-score tree, which takes each call as it is scored and drops
+// the calls of a deleted score form (RemoveScoreForm), and the
 // shell folder tree, which reads the shell namespace when its group is first
 // expanded.
 #pragma once
@@ -45,6 +46,9 @@ public:
     // The main frame's WM_CALL_SCORED: files the scored call (not owned) in
     // the call-score tree.
     void AddScoredCall(CScoredFileListEntry* pEntry);
+    // The main frame's WM_SCORE_FORM_DELETED: the call-score tree drops the
+    // group of the form's title.
+    void RemoveScoreForm(LPCTSTR lpszTitle);
 
     // The group windows; one whose group has not opened yet is made here.
     COXShortcutBar& GetShortcutBar() { return m_wndShortcutBar; }

@@ -39,7 +39,9 @@ void CSelectDirDlg::OnBrowse() {
         return;
     m_bBrowsing = TRUE;
     CDirDialog dlg;
-    dlg.m_strTitle.LoadString(IDS_SELECTDIR_BROWSE_TITLE);
+    // The folder becomes a shortcut to where calls are kept, not a source
+    // of a recording list: the browser asks what the button says.
+    dlg.m_strTitle.LoadString(IDS_SELECTDIR_BROWSE_TIP);
     if (dlg.DoBrowse() == 1) {
         m_strPath = dlg.m_strSelDir;
         // The dialog may have gone while the browser was open (its owner

@@ -284,10 +284,7 @@ void CShortCutTree::SelectAllShortcuts(HTREEITEM hGroup) {
 
 void CShortCutTree::NewGroup(HTREEITEM hGroup) {
     HTREEITEM hItem = AddGroup(hGroup, Store().GetNextID(), "New Group");
-    if (hItem == nullptr)
-        return;
-    SelectItem(hItem);
-    EditItemLabel(hItem);
+    EditNewItem(hItem);
 }
 
 void CShortCutTree::NewShortcut(HTREEITEM hGroup) {

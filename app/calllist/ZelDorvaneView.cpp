@@ -474,6 +474,14 @@ void CZelDorvaneView::UpdateCallScoreColumns() {
         formIds.push_back(pForms->GetFormId(j));
     if (order != shownBefore || formIds != m_scoreColumnForms)
         m_list.Invalidate();
+    // A call whose only score is of a form deleted since is scored no more;
+    // one of a form read in since the list was filled is.
+    if (formIds != m_scoreColumnForms) {
+        if (CZelDorvaneDoc* pDoc = GetDocument()) {
+            pDoc->RecountScored();
+            UpdateCounters();
+        }
+    }
     m_scoreColumnForms = formIds;
 }
 

@@ -693,10 +693,10 @@ void CZelDorvaneView::OnRecordingScored(const char* path) {
     if (row < 0)
         return;
     CScoredFileListEntry* pEntry = pDoc->GetRecording(row);
-    const bool wasScored = pEntry->GetScoreCount() > 0;
+    const bool wasScored = pEntry->HasScoreOfAForm();
     pEntry->ClearScores();
     pEntry->LoadScores(TRUE);
-    const bool isScored = pEntry->GetScoreCount() > 0;
+    const bool isScored = pEntry->HasScoreOfAForm();
     if (wasScored != isScored)
         pDoc->IncrementScoredCount(isScored ? 1 : -1);
     pDoc->SetRecordingImportant(row, 1);

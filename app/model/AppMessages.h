@@ -25,6 +25,9 @@
 // lParam: a heap CKWString with the path of a user guide that the program the
 // shell handed it to could not open; posted.
 #define WM_GUIDE_NOT_OPENED (WM_APP + 0x2049)
+// lParam: the title of a score form that the user deleted, now that the forms
+// are saved without it; the text stays the sender's; sent.
+#define WM_SCORE_FORM_DELETED (WM_APP + 0x204A)
 
 static_assert(WM_CREATE_RECORDING_LIST == 0xA041 && WM_RESCAN_FOLDERS == 0xA047,
               "the private messages keep their numbers");

@@ -180,14 +180,9 @@ void CScoredFileListEntry::SetScore(LONG formId, const char* userName, double to
     }
 }
 
-// A path that does not fit is refused, never cut: cut short it would name
-// another recording's file. The name is made from the path at each call, since
-// the entry's path may be set again after a first use.
-CKWString CScoredFileListEntry::GetScoreFilePath() const {
-    if (!GetPath()[0])
-        return CKWString();
-    CKWString name;
-    name.Format("%s_score.xml", static_cast<const char*>(BaseName(GetPath())));
+// The store's folder with its closing separator (a folder typed without it
+// still holds the files), or the current folder; empty when neither is known.
+CKWString CScoredFileListEntry::GetScoreFolder() {
     CKWString folder = CScoreFormManager::GetInstance()->GetFolder();
     if (folder.IsEmpty()) {
         char current[MAX_PATH];
@@ -196,10 +191,23 @@ CKWString CScoredFileListEntry::GetScoreFilePath() const {
             return CKWString();
         folder = current;
     }
-    // A folder typed without its closing separator still holds the file.
     char last = folder.GetAt(folder.GetLength() - 1);
     if (last != '\\' && last != '/')
         folder += "\\";
+    return folder;
+}
+
+// A path that does not fit is refused, never cut: cut short it would name
+// another recording's file. The name is made from the path at each call, since
+// the entry's path may be set again after a first use.
+CKWString CScoredFileListEntry::GetScoreFilePath() const {
+    if (!GetPath()[0])
+        return CKWString();
+    CKWString name;
+    name.Format("%s_score.xml", static_cast<const char*>(BaseName(GetPath())));
+    const CKWString folder = GetScoreFolder();
+    if (folder.IsEmpty())
+        return CKWString();
     CKWString path = folder + name;
     if (path.GetLength() >= MAX_PATH) {
         KWTRACE_ERROR(("Score file path too long: %s", static_cast<const char*>(path)));
@@ -249,6 +257,40 @@ bool ReadScoreText(const char* path, std::string& text) {
 }
 
 } // namespace
+
+int CScoredFileListEntry::CountScoreFilesOfForm(LONG formId) {
+    const CKWString folder = GetScoreFolder();
+    if (folder.IsEmpty())
+        return 0;
+    WIN32_FIND_DATAA found;
+    HANDLE hFind = ::FindFirstFileA(folder + "*_score.xml", &found);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return 0;
+    int count = 0;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            continue;
+        std::string text;
+        COXParser parser;
+        if (!ReadScoreText(folder + found.cFileName, text) || !parser.Parse(text.c_str()))
+            continue;
+        // Read as LoadScores reads, so that what counts is what a list shows.
+        CScoredFileListEntry entry;
+        entry.ReadScores(parser.GetRoot());
+        count += entry.HasScore(formId);
+    } while (::FindNextFileA(hFind, &found));
+    ::FindClose(hFind);
+    return count;
+}
+
+bool CScoredFileListEntry::HasScoreOfAForm() const {
+    CScoreFormManager* forms = CScoreFormManager::GetInstance();
+    for (const auto& score : m_scores) {
+        if (forms->FindForm(score->FormID) != nullptr)
+            return true;
+    }
+    return false;
+}
 
 void CScoredFileListEntry::LoadScores(BOOL force) {
     if (!force && !m_scores.empty())

@@ -78,6 +78,11 @@ public:
     // The total of the score at the cursor; 0 when the cursor is on none.
     double GetCurrentScoreValue() const;
 
+    // Whether a score belongs to a form of the store: a score of a form
+    // deleted since stays in the file but is shown nowhere, and the call
+    // counts as scored only with another.
+    bool HasScoreOfAForm() const;
+
     SCallScoreEntry* FindScore(LONG formId) const;
     int FindScoreIndex(LONG formId) const; // -1 when absent
     int HasScore(LONG formId) const { return FindScoreIndex(formId) >= 0 ? 1 : 0; }
@@ -107,8 +112,12 @@ public:
     // folder when it has none) and "<base name>_score.xml". Empty when the
     // entry has no path or the path would be too long.
     CKWString GetScoreFilePath() const;
+    // The score files of the store's folder that hold a score of the form,
+    // read as LoadScores reads them: the recordings scored on it.
+    static int CountScoreFilesOfForm(LONG formId);
 
 private:
+    static CKWString GetScoreFolder();
     void ReadScores(const COXParserElement* parent);
 
     std::vector<std::unique_ptr<SCallScoreEntry>> m_scores; // owns, in the order added or read

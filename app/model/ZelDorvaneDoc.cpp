@@ -142,7 +142,7 @@ void CZelDorvaneDoc::Append(CScoredFileListEntry* pEntry) {
     m_entries.push_back(pEntry);
     m_index.insert({pEntry, nullptr});
     CountHeader(pEntry, 1);
-    if (pEntry->GetFirstScore() != nullptr)
+    if (pEntry->HasScoreOfAForm())
         ++m_scoredCount;
     SetModifiedFlag(TRUE);
 }
@@ -152,7 +152,7 @@ void CZelDorvaneDoc::RemoveAt(int index) {
     if (pEntry == nullptr)
         return;
     CountHeader(pEntry, -1);
-    if (pEntry->GetFirstScore() != nullptr)
+    if (pEntry->HasScoreOfAForm())
         --m_scoredCount;
     auto it = m_index.find({nullptr, pEntry->GetPath()});
     if (it != m_index.end() && it->pEntry == pEntry)
@@ -160,6 +160,12 @@ void CZelDorvaneDoc::RemoveAt(int index) {
     m_entries.erase(m_entries.begin() + index);
     delete pEntry;
     SetModifiedFlag(TRUE);
+}
+
+void CZelDorvaneDoc::RecountScored() {
+    m_scoredCount = 0;
+    for (const CScoredFileListEntry* pEntry : m_entries)
+        m_scoredCount += pEntry->HasScoreOfAForm() ? 1 : 0;
 }
 
 void CZelDorvaneDoc::RemoveAll() {

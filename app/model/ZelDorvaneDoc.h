@@ -48,6 +48,9 @@ public:
     // important count and the total duration follow what changed in the files.
     void ReloadHeaders(const char* passphrase);
     void IncrementScoredCount(int n) { m_scoredCount += n; }
+    // Counts the scored calls again: those with a score of a form the store
+    // holds (CScoredFileListEntry::HasScoreOfAForm), after the forms changed.
+    void RecountScored();
     void SortRecordings(int column, int descending);
 
     int GetListKind() const { return m_listKind; }

@@ -65,8 +65,8 @@
 #define ID_HOTLIST_VALIDATE 33107
 
 // Strings of "Select Directory".
-#define IDS_SELECTDIR_BROWSE_TIP 3320   // the browse button's tooltip
-#define IDS_SELECTDIR_BROWSE_TITLE 3321 // the text above the folder browser's tree
+// The browse button's tooltip, and the text above the folder browser's tree.
+#define IDS_SELECTDIR_BROWSE_TIP 3320
 
 // ---------------------------------------------------------------------------
 // The program itself: the application, the main frame and its menus, the call

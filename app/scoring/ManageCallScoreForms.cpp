@@ -1,11 +1,14 @@
 // ManageCallScoreForms.cpp: the score forms manager.
 #include "ManageCallScoreForms.h"
 
+#include "AppMessages.h"
 #include "AppPaths.h"
 #include "CallScoreFormsSettingsDlg.h"
+#include "LabelEditTreeCtrl.h"
 #include "PredefinedQuestionDlgs.h"
 #include "QuestionEditDlg.h"
 #include "RecordingChanges.h"
+#include "ScoredFileListEntry.h"
 #include "ScoreFormsRes.h"
 #include "ScoringRes.h"
 #include "SlicedImageList.h"
@@ -70,6 +73,22 @@ CString FormatTime(LONG time) {
     CString strText;
     strText.Format("%s %s", szDate, szTime);
     return strText;
+}
+
+// The question before a form goes. A form that scored calls says how many:
+// their scores stay in the score files, but nothing shows them any more.
+CString DeleteFormQuestion(const CScoreFormEntry& form) {
+    const int nScored = CScoredFileListEntry::CountScoreFilesOfForm(form.GetID());
+    if (nScored == 0)
+        return kConfirmRemove;
+    CString strQuestion;
+    strQuestion.Format("%d %s scored on the form \"%s\".\n\n"
+                       "When the form is removed and the changes are saved, those scores are "
+                       "no longer shown in the call lists, the reports and My Call Score; the "
+                       "score files keep them.\n\nRemove the form \"%s\"?",
+                       nScored, nScored == 1 ? "call is" : "calls are", form.GetTitle(),
+                       form.GetTitle());
+    return strQuestion;
 }
 
 double SumOfBiases(const CScoreFormEntry* pForm) {
@@ -331,17 +350,20 @@ void CManageCallScoreForms::OnNewForm() {
     pStored->SetTime(CurrentTime());
     HTREEITEM hItem = m_treeForms.InsertItem(pStored->GetTitle(), 0, 0);
     m_treeForms.SetItemData(hItem, reinterpret_cast<DWORD_PTR>(pStored));
-    m_treeForms.SelectItem(hItem);
+    // Shown, and its name open for typing: a form is named only in the tree.
+    EditNewItemLabel(m_treeForms, hItem);
 }
 
 void CManageCallScoreForms::OnDeleteForm() {
     HTREEITEM hItem = m_treeForms.GetSelectedItem();
-    if (hItem == nullptr || AfxMessageBox(kConfirmRemove, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+    if (hItem == nullptr)
         return;
     auto* pForm = reinterpret_cast<CScoreFormEntry*>(m_treeForms.GetItemData(hItem));
-    if (pForm == nullptr)
+    const CString strQuestion = pForm != nullptr ? DeleteFormQuestion(*pForm) : kConfirmRemove;
+    if (AfxMessageBox(strQuestion, MB_YESNO | MB_ICONEXCLAMATION) != IDYES || pForm == nullptr)
         return;
     ShowForm(nullptr);
+    m_deletedTitles.push_back(pForm->GetTitle());
     CScoreFormManager::GetInstance()->RemoveForm(pForm->GetID());
     // The item goes after the form: deleting it may select the next item,
     // which shows that item's form.
@@ -536,6 +558,8 @@ void CManageCallScoreForms::OnSetLocation() {
     CScoreFormManager* pStore = CScoreFormManager::GetInstance();
     ClearFormsTree();
     pStore->Clear();
+    // The forms deleted were the other location's: its calls are not these.
+    m_deletedTitles.clear();
     if (pStore->Load(GetScoreFormsFilePath())) {
         FillFormsTree();
         SelectFirstForm();
@@ -570,9 +594,25 @@ void CManageCallScoreForms::OnOK() {
         AfxMessageBox(strMessage, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    if (IRecordingList* pList = GetActiveOpenList())
-        pList->UpdateCallScoreColumns();
+    // Every list: a call scored only on a deleted form is scored no more.
+    ForEachOpenList([](IRecordingList& list) { list.UpdateCallScoreColumns(); });
+    TellDeletedForms();
     EndDialog(IDOK);
+}
+
+void CManageCallScoreForms::TellDeletedForms() {
+    CWnd* pMain = AfxGetMainWnd();
+    CScoreFormManager* pStore = CScoreFormManager::GetInstance();
+    for (const CString& strTitle : m_deletedTitles) {
+        // The calls of a form that kept the title stay filed under it.
+        bool bTitleKept = false;
+        for (int i = 0; i < pStore->GetFormCount() && !bTitleKept; ++i)
+            bTitleKept = strTitle == static_cast<const char*>(pStore->GetFormTitle(i));
+        if (!bTitleKept && pMain != nullptr && pMain != this)
+            pMain->SendMessage(WM_SCORE_FORM_DELETED, 0,
+                               reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(strTitle)));
+    }
+    m_deletedTitles.clear();
 }
 
 void CManageCallScoreForms::OnCancel() {

@@ -9,6 +9,11 @@
 // exactly 100; when another form's are not, that form is shown instead of
 // saving. A save that fails is reported and the dialog stays open, so the
 // edits are not lost with it.
+//
+// Deleting a form that scored calls names the form and how many calls it
+// scored: their scores stay in the score files, but once the deletion is
+// saved the lists stop counting them and My Call Score drops the form's
+// calls. Cancel forgets the deletion with every other edit.
 #pragma once
 
 #include "BaseDialog.h"
@@ -18,6 +23,8 @@
 #include "framework/ImageList.h"
 #include "framework/Static.h"
 #include "framework/TreeCtrl.h"
+
+#include <vector>
 
 class CQuestion;
 class CScoreFormEntry;
@@ -57,6 +64,9 @@ protected:
     static CScoreFormEntry* FindUnbalancedForm();
     HTREEITEM FindFormItem(const CScoreFormEntry* pForm) const;
     void ReclaimActivation();
+    // After a save: the main window hears of each deleted form whose title no
+    // form keeps, so that My Call Score drops its calls.
+    void TellDeletedForms();
 
     afx_msg void OnExportForms();
     afx_msg void OnImportForms();
@@ -83,7 +93,8 @@ protected:
     CDialogToolbar m_barQuestions;
     CStatic m_iconUser; // icons shared with the program's module, never destroyed
     CStatic m_iconBias;
-    int m_nLabelEdit;         // 1 while a tree label is being edited
-    bool m_bCancellingEdit;   // while Cancel ends a label edit
-    CScoreFormEntry* m_pForm; // the form shown: held by the store, not owned
+    int m_nLabelEdit;                     // 1 while a tree label is being edited
+    bool m_bCancellingEdit;               // while Cancel ends a label edit
+    CScoreFormEntry* m_pForm;             // the form shown: held by the store, not owned
+    std::vector<CString> m_deletedTitles; // of the forms deleted since the dialog opened
 };

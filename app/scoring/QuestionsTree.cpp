@@ -139,10 +139,8 @@ HTREEITEM CQuestionsTree::AddGroup(HTREEITEM hParent, LPCTSTR lpszName, LONG nID
     if (hParent != nullptr)
         SetHasChildren(hParent, TRUE);
     EnsureVisible(hItem);
-    if (bEdit) {
-        SelectItem(hItem);
-        EditItemLabel(hItem);
-    }
+    if (bEdit)
+        EditNewItem(hItem);
     Repository().Add(entry);
     return hItem;
 }

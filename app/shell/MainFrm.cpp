@@ -124,6 +124,7 @@ ON_MESSAGE(WM_BOOKMARK_CHANGED, &CMainFrame::OnBookmarkChanged)
 ON_MESSAGE(WM_RELOAD_HOTLISTS, &CMainFrame::OnReloadHotLists)
 ON_MESSAGE(WM_RELOAD_SHORTCUTS, &CMainFrame::OnReloadShortcuts)
 ON_MESSAGE(WM_CALL_SCORED, &CMainFrame::OnCallScored)
+ON_MESSAGE(WM_SCORE_FORM_DELETED, &CMainFrame::OnScoreFormDeleted)
 ON_MESSAGE(WM_RESCAN_FOLDERS, &CMainFrame::OnRescanFolders)
 ON_MESSAGE(WM_SHOW_ARCHIVE_OUTCOME, &CMainFrame::OnShowArchiveOutcome)
 ON_MESSAGE(WM_GUIDE_NOT_OPENED, &CMainFrame::OnGuideNotOpened)
@@ -661,6 +662,12 @@ LRESULT CMainFrame::OnReloadShortcuts(WPARAM, LPARAM) {
 LRESULT CMainFrame::OnCallScored(WPARAM, LPARAM lParam) {
     // Sent, not posted: the entry stays the sender's and lives through the call.
     m_wndAccessPanel.AddScoredCall(reinterpret_cast<CScoredFileListEntry*>(lParam));
+    return 1;
+}
+
+LRESULT CMainFrame::OnScoreFormDeleted(WPARAM, LPARAM lParam) {
+    // Sent, not posted: the title stays the sender's.
+    m_wndAccessPanel.RemoveScoreForm(reinterpret_cast<LPCTSTR>(lParam));
     return 1;
 }
 

@@ -26,7 +26,9 @@ CAnsweringApp theApp;
 using smalldlg::FindChildWithText;
 using smalldlg::WindowText;
 
-const char kBrowseTitle[] = "Select directory to add to the recording list.";
+// The folder becomes a shortcut: the browser asks for the place of calls,
+// as the browse button's tooltip does, not for a recording list's folder.
+const char kBrowseTitle[] = "Select the location the calls are stored";
 
 BOOL CALLBACK CountDialogProc(HWND hWnd, LPARAM lParam) {
     char szClass[16] = "";
@@ -144,6 +146,10 @@ TEST_F(SelectDirDlgTest, OkAndCancelWaitForTheFolderBrowser) {
              return false;
          },
          [&] {
+             smalldlg::PumpTranslated(200);
+             CRect rcBrowser;
+             ::GetWindowRect(hWndBrowser, &rcBrowser);
+             SaveScreenPng(rcBrowser, "SelectDirDlg_browser.png");
              ::PostMessageA(hWndBrowser, WM_COMMAND, IDOK, 0);
              return true;
          },

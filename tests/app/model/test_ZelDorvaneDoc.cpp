@@ -129,6 +129,11 @@ protected:
                     std::to_string(++s_nTest);
         CKWSysUtils::GetInstance()->SetNames(m_company.c_str(), "Zel Moxel");
         CScoreFormManager::GetInstance()->SetFolder(m_folder.Path().c_str());
+        // The form of WriteScore's scores: a call counts as scored only with
+        // a score of a form the store holds.
+        CScoreFormEntry form(1);
+        form.SetTitle("Quality");
+        CScoreFormManager::GetInstance()->AddForm(form);
         m_pDocManager = new CAnsweringDocManager;
         AfxSetDocManager(m_pDocManager);
         theApp.m_answers.clear();
@@ -137,6 +142,7 @@ protected:
     void TearDown() override {
         AfxSetDocManager(nullptr);
         CCallHistory::DeleteInstance();
+        CScoreFormManager::GetInstance()->Clear();
         CScoreFormManager::DeleteInstance();
         std::string config(CKWSysUtils::GetInstance()->GetConfigurationFolder(true));
         RemoveFolderTree(config.substr(0, config.find(m_company) + m_company.size()));
@@ -554,6 +560,42 @@ TEST_F(ZelDorvaneDocTest, CountersFollowEveryAddAndRemove) {
     doc.RemoveAll(); // an empty list stays unmodified
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(1, Add(doc, a)); // the path is free again
+}
+
+// A call counts as scored with a score of a form the store holds: a score of
+// a form deleted since stays in the file but counts no more once the list
+// counts again, and removing the call then keeps the count right.
+TEST_F(ZelDorvaneDocTest, ACallCountsAsScoredOnlyOnAFormTheStoreHolds) {
+    const std::string a = Rec("a.zel"), b = Rec("b.zel");
+    WriteScore("a");
+    ASSERT_TRUE(WriteWholeFile(
+        m_folder.File("b_score.xml"),
+        "<QuestionsScoringData><Entry><ID>9</ID><UserName>bo</UserName><Value>3.00</Value>"
+        "<ScoredValues><Entry><ID>3</ID><Value>3</Value></Entry></ScoredValues></Entry>"
+        "</QuestionsScoringData>"));
+    CZelDorvaneDoc doc;
+    for (const std::string& path : {a, b}) {
+        CScoredFileListEntry* pEntry = new CScoredFileListEntry;
+        pEntry->SetPath(path.c_str());
+        pEntry->LoadScores(FALSE);
+        ASSERT_EQ(1, pEntry->GetScoreCount()) << path;
+        ASSERT_EQ(1, doc.AddRecording(pEntry, TRUE));
+    }
+    EXPECT_EQ(1, doc.GetScoredCount()); // form 9 is none of the store's
+    CScoreFormManager* pForms = CScoreFormManager::GetInstance();
+    CScoreFormEntry form(9);
+    form.SetTitle("Support");
+    pForms->AddForm(form);
+    doc.RecountScored();
+    EXPECT_EQ(2, doc.GetScoredCount());
+    pForms->RemoveForm(1);
+    doc.RecountScored();
+    EXPECT_EQ(1, doc.GetScoredCount());
+    EXPECT_EQ(1, doc.GetRecording(0)->GetScoreCount()); // kept, shown nowhere
+    doc.RemoveAt(0);
+    EXPECT_EQ(1, doc.GetScoredCount());
+    doc.RemoveAt(0);
+    EXPECT_EQ(0, doc.GetScoredCount());
 }
 
 // A list long enough for the reads to be shared among threads holds exactly

@@ -23,6 +23,7 @@
 #include "tests/app/SmallDialogsTestKit.h"
 #include "tests/support/AnsweringApp.h"
 #include "tests/support/Canvas.h"
+#include "tests/support/SyntheticInput.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UiScript.h"
 
@@ -169,7 +170,8 @@ bool Enabled(HWND hWndDlg, int nID) {
 
 struct SFindButton {
     UINT nCommand;
-    int nState; // -1: no bar holds the command
+    int nState;             // -1: no bar holds the command
+    HWND hWndBar = nullptr; // the bar that holds it
 };
 
 BOOL CALLBACK FindButtonProc(HWND hWnd, LPARAM lParam) {
@@ -182,7 +184,22 @@ BOOL CALLBACK FindButtonProc(HWND hWnd, LPARAM lParam) {
     if (nState == -1)
         return TRUE;
     pFind->nState = static_cast<int>(nState);
+    pFind->hWndBar = hWnd;
     return FALSE;
+}
+
+// The screen point at the middle of the command's toolbar button; false when
+// no bar holds it.
+bool ButtonCenter(HWND hWndDlg, UINT nCommand, POINT& pt) {
+    SFindButton find = {nCommand, -1};
+    ::EnumChildWindows(hWndDlg, FindButtonProc, reinterpret_cast<LPARAM>(&find));
+    RECT rc = {};
+    if (find.hWndBar == nullptr ||
+        !::SendMessageA(find.hWndBar, TB_GETRECT, nCommand, reinterpret_cast<LPARAM>(&rc)))
+        return false;
+    pt = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    ::ClientToScreen(find.hWndBar, &pt);
+    return true;
 }
 
 // The state of the toolbar button of the command: 1 enabled, 0 disabled, -1
@@ -399,9 +416,14 @@ TEST_F(ManageCallScoreFormsTest, NewFormsInAnEmptyStore) {
                               strOwner = pForm->GetOwner();
                           }
                           SaveDialogPng(hWndDlg, "ManageCallScoreForms_new_form.png");
+                          // The name's edit (NewScoreFormOpensItsNameForTypingInput)
+                          // is ended first: Cancel would end only the edit.
+                          HWND hWndTree = ::GetDlgItem(hWndDlg, IDC_FORMS_TREE);
+                          TreeView_EndEditLabelNow(hWndTree, TRUE);
                           Command(hWndDlg, ID_NEW_SCORE_FORM);
                           for (int i = 0; i < m_store->GetFormCount(); ++i)
                               ids.push_back(m_store->GetFormId(i));
+                          TreeView_EndEditLabelNow(hWndTree, TRUE);
                           Command(hWndDlg, IDCANCEL);
                           return true;
                       }});
@@ -425,6 +447,144 @@ TEST_F(ManageCallScoreFormsTest, NewFormsInAnEmptyStore) {
     EXPECT_EQ(buttonsNew, (std::vector<int>{1, 1, 1, 1, 0, 0}));
     EXPECT_EQ(ids, (std::vector<LONG>{0, 1}));
     EXPECT_EQ(m_store->GetFormCount(), 0);
+}
+
+void TapKey(WORD wVk) {
+    SendKeyTap(wVk);
+}
+
+// A click on "New Score Form" opens the new form's name for typing, as a new
+// hot list or shortcut group opens: what the user types, and Enter, name the
+// form, and the dialog stays open.
+TEST_F(ManageCallScoreFormsTest, NewScoreFormOpensItsNameForTypingInput) {
+    WriteFormsFile({MakeForm(1, "Sales call", {100})});
+    HWND hWndDlg = nullptr, hWndEdit = nullptr;
+    std::vector<std::string> labels;
+    std::string strName, strTitle;
+    int nSelected = -1;
+    bool bOpen = false;
+    Run(hWndDlg, {[&] {
+                      ::SetForegroundWindow(hWndDlg);
+                      Settle(200);
+                      POINT pt;
+                      if (!ButtonCenter(hWndDlg, ID_NEW_SCORE_FORM, pt))
+                          return false;
+                      SendMouseMove(pt);
+                      Settle(50);
+                      SendLeftClick();
+                      return true;
+                  },
+                  [&] {
+                      hWndEdit = TreeView_GetEditControl(::GetDlgItem(hWndDlg, IDC_FORMS_TREE));
+                      return hWndEdit != nullptr && ::GetFocus() == hWndEdit;
+                  },
+                  [&] {
+                      SaveDialogPng(hWndDlg, "ManageCallScoreForms_new_form_name.png");
+                      TypeLetters("Support call", TapKey);
+                      SendKeyTap(VK_RETURN);
+                      return true;
+                  },
+                  [&] {
+                      if (TreeView_GetEditControl(::GetDlgItem(hWndDlg, IDC_FORMS_TREE)) != nullptr)
+                          return false;
+                      Settle(100);
+                      labels = TreeLabels(hWndDlg);
+                      nSelected = SelectedTreeIndex(hWndDlg);
+                      strName = Text(hWndDlg, IDC_FORM_NAME);
+                      bOpen = ::IsWindowVisible(hWndDlg) != FALSE;
+                      if (const CScoreFormEntry* pForm = m_store->GetFormAt(1))
+                          strTitle = pForm->GetTitle();
+                      SaveDialogPng(hWndDlg, "ManageCallScoreForms_new_form_named.png");
+                      Command(hWndDlg, IDCANCEL);
+                      return true;
+                  }});
+    EXPECT_EQ(labels, (std::vector<std::string>{"Sales call", "support call"}));
+    EXPECT_EQ(nSelected, 1);
+    EXPECT_EQ(strName, "support call");
+    EXPECT_EQ(strTitle, "support call");
+    EXPECT_TRUE(bOpen);
+}
+
+// Deleting a form that scored calls names it and says how many calls it
+// scored, as its score files hold them, before it goes; the score files keep
+// the scores after Save Changes. A form that scored none asks as before.
+TEST_F(ManageCallScoreFormsTest, DeletingAFormThatScoredCallsSaysHowMany) {
+    CTempFolder scores;
+    auto scoreFile = [&](const char* pszBase, std::vector<std::pair<int, int>> entries) {
+        // Pairs of form ID and answer count: an Entry without answers is no score.
+        std::string text = "<QuestionsScoringData>";
+        for (const auto& [nForm, nAnswers] : entries) {
+            text += "<Entry><ID>" + std::to_string(nForm) +
+                    "</ID><UserName>ann</UserName>"
+                    "<Value>5.00</Value><ScoredValues>";
+            for (int i = 0; i < nAnswers; ++i)
+                text += "<Entry><ID>" + std::to_string(100 + i) + "</ID><Value>5</Value></Entry>";
+            text += "</ScoredValues></Entry>";
+        }
+        const std::string path = scores.File(std::string(pszBase) + "_score.xml");
+        EXPECT_TRUE(WriteWholeFile(path, text + "</QuestionsScoringData>"));
+        return path;
+    };
+    const std::vector<std::string> files = {
+        scoreFile("0412-1", {{1, 1}, {2, 1}}), scoreFile("0412-2", {{1, 1}}),
+        scoreFile("0412-3", {{1, 1}}), scoreFile("0412-4", {{1, 0}}),
+        scoreFile("0412-5", {{2, 1}})};
+    ASSERT_TRUE(WriteWholeFile(scores.File("notes.xml"), "<QuestionsScoringData><Entry><ID>1</ID>"
+                                                         "<ScoredValues><Entry><ID>1</ID><Value>1"
+                                                         "</Value></Entry></ScoredValues></Entry>"
+                                                         "</QuestionsScoringData>"));
+    std::vector<std::string> before;
+    for (const std::string& path : files)
+        before.push_back(ReadWholeFile(path));
+    const std::string strTail = ".\n\nWhen the form is removed and the changes are saved, those "
+                                "scores are no longer shown in the call lists, the reports and My "
+                                "Call Score; the score files keep them.\n\nRemove the form ";
+    struct SCase {
+        int nForm; // tree index of the form deleted
+        int nAnswer;
+        std::string strPrompt;
+        std::vector<std::string> titles; // saved afterwards
+    };
+    const SCase cases[] = {
+        {0,
+         IDNO,
+         "3 calls are scored on the form \"Sales call\"" + strTail + "\"Sales call\"?",
+         {"Sales call", "Support", "Unused"}},
+        {0,
+         IDYES,
+         "3 calls are scored on the form \"Sales call\"" + strTail + "\"Sales call\"?",
+         {"Support", "Unused"}},
+        {1,
+         IDYES,
+         "2 calls are scored on the form \"Support\"" + strTail + "\"Support\"?",
+         {"Sales call", "Unused"}},
+        {2, IDYES, "Are you sure you want to remove selected item(s)?", {"Sales call", "Support"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.strPrompt + " " + std::to_string(c.nAnswer));
+        SetUp();
+        WriteFormsFile({MakeForm(1, "Sales call", {100}), MakeForm(2, "Support", {100}),
+                        MakeForm(3, "Unused", {100})});
+        m_store->SetFolder(scores.Path().c_str());
+        theApp.m_answers.push_back(c.nAnswer);
+        HWND hWndDlg = nullptr;
+        const int nResult = Run(hWndDlg, {[&] {
+                                    TreeView_SelectItem(::GetDlgItem(hWndDlg, IDC_FORMS_TREE),
+                                                        TreeItem(hWndDlg, c.nForm));
+                                    Command(hWndDlg, ID_DELETE_SELECTED);
+                                    Command(hWndDlg, IDOK);
+                                    return true;
+                                }});
+        EXPECT_EQ(nResult, IDOK);
+        ASSERT_EQ(theApp.m_prompts.size(), 1u);
+        EXPECT_EQ(theApp.m_prompts[0], c.strPrompt);
+        EXPECT_EQ(theApp.m_icons[0], static_cast<UINT>(MB_ICONEXCLAMATION));
+        m_store->Clear();
+        ASSERT_TRUE(m_store->Load(GetScoreFormsFilePath()));
+        EXPECT_EQ(StoredTitles(), c.titles);
+        for (size_t i = 0; i < files.size(); ++i)
+            EXPECT_EQ(ReadWholeFile(files[i]), before[i]) << files[i];
+    }
 }
 
 // A form kept without owner or creation time gets the logon name and the

@@ -461,6 +461,132 @@ TEST_F(MainFrameTest, ACallScoredIsFiledInTheAccessPanelsCallScoreTree) {
     delete CCallScore::GetInstance();
 }
 
+// A score file of the recording (by its base name) in the store's folder,
+// one scored Entry per form ID; its path.
+std::string WriteScoreFile(const std::string& recording, const std::vector<int>& formIds) {
+    std::string base = recording.substr(recording.rfind('\\') + 1);
+    base = base.substr(0, base.rfind('.'));
+    std::string text =
+        "<?xml version=\"1.0\" standalone=\"yes\" ?>\r\r\n<QuestionsScoringData>\r\r\n";
+    for (int id : formIds)
+        text += "<Entry><ID>" + std::to_string(id) +
+                "</ID><UserName>ann</UserName><Value>7.00</Value><Time>5</Time><ScoredValues>"
+                "<Entry><ID>3</ID><Value>7</Value></Entry></ScoredValues></Entry>\r\r\n";
+    text += "</QuestionsScoringData>\r\r\n";
+    const std::string path =
+        std::string(CScoreFormManager::GetInstance()->GetFolder()) + base + "_score.xml";
+    EXPECT_TRUE(WriteWholeFile(path, text));
+    return path;
+}
+
+// Deleting a form that scored calls says how many before it goes; once the
+// deletion is saved, the list no longer counts the calls scored only on it
+// and My Call Score drops the form's group, while the score files keep every
+// score.
+TEST_F(MainFrameTest, ADeletedFormLeavesTheCounterAndMyCallScoreScreen) {
+    CTempFolder temp;
+    const std::string folder = SampleFolder(temp, "calls");
+    const std::string scores = temp.File("scores") + "\\";
+    ::CreateDirectoryA(scores.c_str(), nullptr);
+    CScoreFormManager* pForms = CScoreFormManager::GetInstance();
+    pForms->SetFolder(scores.c_str());
+    for (const auto& [id, title] :
+         std::vector<std::pair<int, const char*>>{{1, "Sales call"}, {2, "Support"}}) {
+        CScoreFormEntry form(id);
+        form.SetTitle(title);
+        CQuestion question(100);
+        question.SetPrompt("Greets the caller");
+        question.SetType(CQuestion::TYPE_SCALE);
+        question.SetBias(100);
+        form.AddQuestion(question);
+        ASSERT_TRUE(pForms->AddForm(form));
+    }
+    ASSERT_TRUE(pForms->Save(GetScoreFormsFilePath()));
+    pForms->Clear(); // read by the list, as at start-up
+    std::vector<std::string> scored;
+    for (const auto& sample : m_samples) {
+        if (!sample.encrypted && scored.size() < 4)
+            scored.push_back(sample.path);
+    }
+    ASSERT_EQ(scored.size(), 4u);
+    std::vector<std::string> scoreFiles, filesBefore;
+    for (size_t i = 0; i < scored.size(); ++i) {
+        scoreFiles.push_back(
+            WriteScoreFile(scored[i], i == 0 ? std::vector<int>{1, 2} : std::vector<int>{1}));
+        filesBefore.push_back(ReadWholeFile(scoreFiles.back()));
+    }
+
+    ASSERT_TRUE(Search({folder}));
+    CZelDorvaneView* pView = m_pFrame->GetActiveListView();
+    ASSERT_NE(pView, nullptr);
+    auto counter = [&] {
+        char szText[64] = "";
+        ::GetDlgItemTextA(pView->m_hWnd, IDC_COUNT_SCORED, szText, sizeof szText);
+        return std::string(szText);
+    };
+    EXPECT_EQ(counter(), "Scored Calls: 4");
+    CCallScore::GetInstance()->Load(); // the default tree
+    CCallScoreTree& tree = m_pFrame->GetAccessPanel().GetCallScoreWnd().GetCallScoreTree();
+    tree.InitTree();
+    tree.ExpandAll();
+    CZelDorvaneDoc* pDoc = pView->GetDocument();
+    for (const std::string& path : scored)
+        m_pFrame->SendMessage(
+            WM_CALL_SCORED, 0,
+            reinterpret_cast<LPARAM>(pDoc->GetRecording(pDoc->FindRecording(path.c_str()))));
+    const std::string first = CCallScoreTree::GetFileName(scored[0].c_str()).GetString();
+    std::string filed = "Links to Scored Recordings...(Sample Sales Calls,Sample Customer Service,"
+                        "Sales call(ann(";
+    for (size_t i = 0; i < scored.size(); ++i)
+        filed += (i > 0 ? "," : "") +
+                 std::string(CCallScoreTree::GetFileName(scored[i].c_str()).GetString());
+    filed += ")),Support(ann(" + first + ")))";
+    ASSERT_EQ(TreeOutline(tree), filed);
+
+    theApp.m_answers.push_back(IDYES);
+    std::string formsShown;
+    CUiScript script(::EndMenu, {[&] { return FindThreadDialog(m_pFrame->m_hWnd) != nullptr; },
+                                 [&] {
+                                     HWND hDlg = FindThreadDialog(m_pFrame->m_hWnd);
+                                     Settle(200);
+                                     CRect rect;
+                                     ::GetWindowRect(hDlg, &rect);
+                                     SaveScreenPng(rect, "main_frame_forms_before_delete.png");
+                                     // The first form, "Sales call", is shown.
+                                     ::SendMessageA(hDlg, WM_COMMAND, ID_DELETE_SELECTED, 0);
+                                     ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+                                     return true;
+                                 }});
+    m_pFrame->SendMessage(WM_COMMAND, ID_FORMS_MANAGER);
+    EXPECT_TRUE(script.Finished());
+    ASSERT_EQ(theApp.m_prompts.size(), 1u);
+    EXPECT_EQ(theApp.m_prompts[0],
+              "4 calls are scored on the form \"Sales call\".\n\nWhen the form is removed and the "
+              "changes are saved, those scores are no longer shown in the call lists, the reports "
+              "and My Call Score; the score files keep them.\n\nRemove the form \"Sales call\"?");
+    COXShortcutBar& bar = m_pFrame->GetAccessPanel().GetShortcutBar();
+    bar.ExpandGroup(bar.FindGroupByOrder(3));
+    Settle(300);
+    CRect rectFrame;
+    m_pFrame->GetWindowRect(&rectFrame);
+    EXPECT_TRUE(SaveScreenPng(rectFrame, "main_frame_form_deleted.png"));
+
+    // The first call keeps its score on "Support".
+    EXPECT_EQ(counter(), "Scored Calls: 1");
+    EXPECT_EQ(TreeOutline(tree), "Links to Scored Recordings...(Sample Sales Calls,Sample Customer "
+                                 "Service,Support(ann(" +
+                                     first + ")))");
+    EXPECT_EQ(StoreOutlineOf(*CCallScore::GetInstance(), -1), TreeOutline(tree));
+    for (size_t i = 0; i < scoreFiles.size(); ++i)
+        EXPECT_EQ(ReadWholeFile(scoreFiles[i]), filesBefore[i]) << scoreFiles[i];
+    pForms->Clear();
+    pForms->Load(GetScoreFormsFilePath());
+    ASSERT_EQ(pForms->GetFormCount(), 1);
+    EXPECT_EQ(std::string(pForms->GetFormTitle(0)), "Support");
+    pForms->Clear();
+    delete CCallScore::GetInstance();
+}
+
 TEST_F(MainFrameTest, FormsManagerOpensTheFormsDialogModally) {
     std::string caption;
     CUiScript script(::EndMenu, {[&] { return FindThreadDialog(m_pFrame->m_hWnd) != nullptr; },

@@ -425,18 +425,13 @@ TEST_F(ScoringEndToEnd, BuildsAFormOfFourQuestionsInTheFormsManagerInputScreen) 
     EXPECT_EQ(0, ::SendMessageA(hTree, TVM_GETCOUNT, 0, 0));
     SaveWindowPng(hManager, "e2e_forms_manager_empty.png");
 
-    // New Score Form: "New Form", selected and shown; renamed in the tree.
+    // New Score Form: "New Form", selected and shown, its name open for typing.
     ClickToolbarCommand(program, hManager, ID_NEW_SCORE_FORM);
     ASSERT_TRUE(WaitFor([&] { return ::SendMessageA(hTree, TVM_GETCOUNT, 0, 0) == 1; }, 5000))
         << "a click on New Score Form adds a form";
     HTREEITEM hForm = FindTreeItem(hProcess, hTree, "New Form");
     ASSERT_NE(nullptr, hForm);
     EXPECT_EQ("New Form", ItemText(hManager, IDC_FORM_NAME));
-    // A click on the selected label, a pause, a second click: the label edit.
-    const POINT ptLabel = RectCenter(TreeItemRect(hProcess, hTree, hForm));
-    Click(ptLabel);
-    ::Sleep(::GetDoubleClickTime() + 200);
-    Click(ptLabel);
     HWND hLabelEdit = nullptr;
     ASSERT_TRUE(WaitFor(
         [&] {
@@ -444,7 +439,7 @@ TEST_F(ScoringEndToEnd, BuildsAFormOfFourQuestionsInTheFormsManagerInputScreen) 
             return hLabelEdit != nullptr;
         },
         5000))
-        << "a slow second click edits the form's name";
+        << "a new form's name is edited at once";
     PressWith(VK_CONTROL, VK_END);
     SendKey(VK_SHIFT, false);
     SendKeyTap(VK_HOME);
