@@ -87,12 +87,6 @@ BOOL CAboutDlg::OnInitDialog() {
     return TRUE;
 }
 
-BOOL CAboutDlg::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE))
-        return TRUE;
-    return COXShadowedWnd<CDialog>::PreTranslateMessage(pMsg);
-}
-
 bool CAboutDlg::IsLink(const CWnd* pWnd) const {
     if (pWnd == nullptr)
         return false;

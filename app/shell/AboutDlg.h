@@ -2,8 +2,7 @@
 // version from the program file's version resource, and the maker's
 // information with links to its web pages and mail addresses.
 //
-// Enter and Esc do not close the box: only "Close" and the caption's close
-// box do.
+// Enter (its default button, "Close") and Esc close it, as any box does.
 #pragma once
 
 #include "OXShadowedWnd.h"
@@ -23,8 +22,6 @@ public:
     // After the box opened: "Version: " and the product version, or empty
     // when the program file has none.
     const CString& GetVersionText() const { return m_strVersion; }
-
-    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -1,7 +1,7 @@
 // Tests of CAboutDlg, "About Zel Moxel": the version line from the program's
 // version resource (and empty for a file without one), the eight links with
-// their targets and colours, the white controls, and Enter and Esc leaving
-// the box open.
+// their targets and colours, the white controls, and Enter and Esc
+// closing the box.
 #include "native/gtest.h"
 
 #include "AboutDlg.h"
@@ -125,35 +125,43 @@ TEST_F(AboutDlgTest, ControlsAreWhiteAndLinksBlue) {
     ::DeleteDC(hDC);
 }
 
-// Enter and Esc leave the box open; Close ends it.
-TEST_F(AboutDlgTest, EnterAndEscKeepItOpen) {
-    CTestAboutDlg dlg;
-    bool bOpenAfterKeys = false;
-    HWND hWndDlg = nullptr;
-    int nTicks = 0;
-    CUiScript script([] { ::PostMessageA(FindThreadDialog(), WM_CLOSE, 0, 0); },
-                     {
-                         [&] {
-                             hWndDlg = FindThreadDialog(m_host.m_hWnd);
-                             if (hWndDlg == nullptr)
-                                 return false;
-                             const HWND hWndClose = ::GetDlgItem(hWndDlg, IDOK);
-                             ::SetFocus(hWndClose);
-                             ::PostMessageA(hWndClose, WM_KEYDOWN, VK_RETURN, 1);
-                             ::PostMessageA(hWndClose, WM_KEYDOWN, VK_ESCAPE, 1);
-                             return true;
-                         },
-                         [&] {
-                             if (++nTicks < 5)
-                                 return false;
-                             bOpenAfterKeys = ::IsWindowVisible(hWndDlg) != FALSE;
-                             ::PostMessageA(::GetDlgItem(hWndDlg, IDOK), BM_CLICK, 0, 0);
-                             return true;
-                         },
-                     });
-    EXPECT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_TRUE(script.Finished());
-    EXPECT_TRUE(bOpenAfterKeys);
+// Like every box of the system, the about box closes on Enter, by its default
+// button "Close", and on Esc.
+TEST_F(AboutDlgTest, EnterAndEscCloseIt) {
+    const struct {
+        WPARAM key;
+        INT_PTR result;
+    } cases[] = {{VK_RETURN, IDOK}, {VK_ESCAPE, IDCANCEL}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key == VK_RETURN ? "Enter" : "Esc");
+        CTestAboutDlg dlg;
+        HWND hWndDlg = nullptr;
+        bool bOpenAfterKey = false;
+        int nTicks = 0;
+        CUiScript script([] { ::PostMessageA(FindThreadDialog(), WM_CLOSE, 0, 0); },
+                         {
+                             [&] {
+                                 hWndDlg = FindThreadDialog(m_host.m_hWnd);
+                                 if (hWndDlg == nullptr)
+                                     return false;
+                                 const HWND hWndClose = ::GetDlgItem(hWndDlg, IDOK);
+                                 ::SetFocus(hWndClose);
+                                 ::PostMessageA(hWndClose, WM_KEYDOWN, c.key, 1);
+                                 return true;
+                             },
+                             // Only a box that the key left open gets here.
+                             [&] {
+                                 if (++nTicks < 5)
+                                     return false;
+                                 bOpenAfterKey = ::IsWindowVisible(hWndDlg) != FALSE;
+                                 ::PostMessageA(::GetDlgItem(hWndDlg, IDCANCEL), BM_CLICK, 0, 0);
+                                 ::PostMessageA(hWndDlg, WM_CLOSE, 0, 0);
+                                 return true;
+                             },
+                         });
+        EXPECT_EQ(dlg.DoModal(), c.result);
+        EXPECT_FALSE(bOpenAfterKey);
+    }
 }
 
 TEST_F(AboutDlgTest, ScreenShowsTheBox) {
