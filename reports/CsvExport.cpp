@@ -124,7 +124,8 @@ int CConvertText2Csv::Convert(CComponent* component, CConvertDescriptor* descrip
         output->Write(kLineEnd + TextField(content, m_separator));
     g_textState.lastTop = top;
     g_textState.textLine = true;
-    if (content.find("Report generated on") != std::string::npos)
+    // The cover's title line stands apart from what follows it.
+    if (output->GetKind().CoverTextOf(text->GetTextId()) == kCoverDate)
         output->Write(kLineEnd);
     if (context.last)
         output->Close();

@@ -67,6 +67,12 @@ private:
     bool m_pdfError;
 };
 
+char CsvSeparator() {
+    char point[8] = "";
+    ::GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SMONDECIMALSEP, point, sizeof point);
+    return CsvSeparatorForDecimalPoint(point)[0];
+}
+
 class ReportPreviewExportTest : public CPreviewTest {
 protected:
     ReportPreviewExportTest() : CPreviewTest(theApp) {}
@@ -134,6 +140,58 @@ protected:
         return Choose(ID_PREVIEW_SAVE, entry, {NameTheFile(path, filter)});
     }
 
+    // A preview of its own of the kind's own build with the options, for a
+    // list whose first call is selected.
+    void OpenOwnBuild(EReportKind kind, const SReportParams& params) {
+        if (m_dialog && m_dialog->GetSafeHwnd() != nullptr)
+            m_dialog->DestroyWindow();
+        m_dialog = std::make_unique<CPreviewTestDlg>(&m_list.Doc(), 0);
+        m_dialog->SetReportParams(params);
+        m_dialog->SetReportKind(kind);
+        m_dialog->SetSelectedCall(0);
+        ASSERT_TRUE(m_dialog->Create(IDD_REPORT_PREVIEW, nullptr));
+        m_dialog->ShowWindow(SW_SHOW);
+        PumpPending();
+    }
+
+    // Saves the report as name.csv, .pdf, .html, .xls and .rtf.
+    bool SaveEveryFormat(const std::string& name) {
+        for (const auto& entry :
+             {std::make_pair(kCsvEntry, ".csv"), std::make_pair(kPdfEntry, ".pdf"),
+              std::make_pair(kHtmlEntry, ".html"), std::make_pair(kXlsEntry, ".xls"),
+              std::make_pair(kRtfEntry, ".rtf")})
+            if (!Save(entry.first, m_out.File(name + entry.second)) ||
+                !FileExists(m_out.File(name + entry.second)))
+                return false;
+        return true;
+    }
+
+    // The texts of the files SaveEveryFormat saved as their readers give them
+    // back, by format: CSV's cells and the page's texts each ended by "|", the
+    // text of the PDF, and the XLS and RTF files' as LibreOffice converts them.
+    std::vector<std::pair<std::string, std::string>> ReadBack(const std::string& name) {
+        using namespace ReportReaders;
+        std::vector<std::pair<std::string, std::string>> read;
+        std::string csv;
+        for (const auto& row : ReadCsvFile(m_out.File(name + ".csv"), CsvSeparator()))
+            for (const std::string& cell : row)
+                csv += cell + "|";
+        read.emplace_back("csv", csv);
+        read.emplace_back("pdf", PdfToText(m_out.File(name + ".pdf")).output);
+        std::string htmlText;
+        for (const std::string& text : ReadHtml(m_out.File(name + ".html")).texts)
+            htmlText += text + "|";
+        read.emplace_back("html", htmlText);
+        const std::vector<std::string> xls = LibreOfficeConvert(
+            {m_out.File(name + ".xls")}, "csv:Text - txt - csv (StarCalc):44,34,76", "csv",
+            m_out.File("lo\\"));
+        read.emplace_back("xls", xls[0].empty() ? std::string() : ReadTextAsAnsi(xls[0]));
+        const std::vector<std::string> rtf = LibreOfficeConvert(
+            {m_out.File(name + ".rtf")}, "txt:Text (encoded):UTF8", "txt", m_out.File("lo\\"));
+        read.emplace_back("rtf", rtf[0].empty() ? std::string() : ReadTextAsAnsi(rtf[0]));
+        return read;
+    }
+
     CTempFolder m_out;
 };
 
@@ -141,12 +199,6 @@ std::string TempFolder() {
     char folder[MAX_PATH] = "";
     ::GetTempPathA(MAX_PATH, folder);
     return folder;
-}
-
-char CsvSeparator() {
-    char point[8] = "";
-    ::GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SMONDECIMALSEP, point, sizeof point);
-    return CsvSeparatorForDecimalPoint(point)[0];
 }
 
 bool HasRow(const std::vector<std::vector<std::string>>& rows,
@@ -571,6 +623,32 @@ TEST_F(ReportPreviewExportTest, ACommentShowsAsTheCallListShowsItOnScreenAndInEv
         EXPECT_EQ(0u, Count(format.second, "Bookmark at"));
         EXPECT_EQ(0u, Count(format.second, "System information"));
         EXPECT_EQ(0u, Count(format.second, "bstart"));
+    }
+}
+
+// The custom report over the fixture's three calls and two whose headers did
+// not open: the line under the cover's summary that counts them shows in
+// every format, its count beside its caption.
+TEST_F(ReportPreviewExportTest, TheCoverCountsTheCallsThatDidNotOpenInEveryFormat) {
+    SReportCall unreadable;
+    ASSERT_NE(nullptr, m_list.AddUnreadable(unreadable));
+    ASSERT_NE(nullptr, m_list.AddUnreadable(unreadable, false));
+    SReportParams params;
+    params.coverPage = 1;
+    params.statistics = 1;
+    OpenOwnBuild(kReportCustom, params);
+    ASSERT_TRUE(SaveEveryFormat("cover"));
+    EXPECT_TRUE(theApp.m_prompts.empty());
+
+    for (const auto& format : ReadBack("cover")) {
+        SCOPED_TRACE(format.first);
+        const size_t caption = format.second.find("Not Readable Calls:");
+        ASSERT_NE(std::string::npos, caption) << format.second;
+        const std::string after = format.second.substr(caption + 19);
+        const size_t value = after.find_first_not_of(" \t\r\n|,;\"");
+        ASSERT_NE(std::string::npos, value) << format.second;
+        EXPECT_EQ("2", after.substr(value, after.find_first_of(" \t\r\n|,;\"", value) - value))
+            << format.second;
     }
 }
 
