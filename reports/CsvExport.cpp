@@ -96,6 +96,11 @@ void CCsvConvertDescriptor::AbandonRun() {
     ResetRunState();
 }
 
+void CCsvConvertDescriptor::WriteNotice(const std::string& text) {
+    if (!m_ended)
+        Write(Quoted(text) + kLineEnd);
+}
+
 bool CCsvConvertDescriptor::FinishRun() {
     Close();
     return m_result;

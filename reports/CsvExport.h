@@ -28,6 +28,8 @@ public:
     bool HasContent() const { return m_written; }
     // Ends the run: the file takes its name when every write reached it.
     void Close();
+    // The file's one line, in a run that nothing else wrote into.
+    void WriteNotice(const std::string& text);
 
     // Ends a run no converter ended; the result of the run either way.
     bool FinishRun();

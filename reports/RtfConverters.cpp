@@ -190,6 +190,13 @@ void ResetRtfRun() {
     SetOpenRtfRow(kRtfNoOpenRow, std::string());
 }
 
+void WriteRtfNotice(CRtfConvertDescriptor& descriptor, const std::string& text) {
+    if (!descriptor.IsOpen())
+        return;
+    StartRtfDocument(descriptor, descriptor.GetKind().rtfHeader);
+    descriptor.Write(CloseOpenRtfRow() + "\\pard\\plain\\f0\\fs24 " + RtfEscape(text) + "\\par\n");
+}
+
 void EndRtfRun(CRtfConvertDescriptor& descriptor) {
     if (!g_rtfRun.started) {
         descriptor.Write(DocumentStart(descriptor.GetKind().rtfHeader));

@@ -652,6 +652,54 @@ TEST_F(ReportPreviewExportTest, TheCoverCountsTheCallsThatDidNotOpenInEveryForma
     }
 }
 
+// A report with nothing to show, saved in every format: every file opens in
+// its reader and says so; the PDF has a page.
+TEST_F(ReportPreviewExportTest, AnEmptyReportSavesFilesThatSayItHasNothingToShow) {
+    OpenOwnBuild(kReportCustom, SReportParams());
+    ASSERT_EQ(0, Report().GetPageCount());
+    ASSERT_TRUE(SaveEveryFormat("empty"));
+    EXPECT_TRUE(theApp.m_prompts.empty());
+
+    using namespace ReportReaders;
+    const std::string pdf = m_out.File("empty.pdf");
+    EXPECT_EQ(1, PdfPageCount(pdf));
+    EXPECT_TRUE(QpdfCheck(pdf).ok) << QpdfCheck(pdf).output;
+    EXPECT_TRUE(TidyCheck(m_out.File("empty.html")).ok);
+    const std::vector<std::pair<std::string, std::string>> read = ReadBack("empty");
+    ASSERT_EQ(5u, read.size());
+    for (const auto& format : read)
+        EXPECT_EQ(1u, Count(format.second, "This report has nothing to show."))
+            << format.first << format.second;
+}
+
+// The kinds of charts alone: PDF, HTML and RTF hold their charts; a CSV or
+// XLS file, which cannot, says where they are instead of being empty.
+TEST_F(ReportPreviewExportTest, AReportOfChartsAloneSaysSoInTheFormatsWithoutCharts) {
+    const char kElsewhere[] = "its charts show when it is saved as PDF, HTML or RTF.";
+    for (EReportKind kind : {kReportCharts, kReportAgentSummary}) {
+        const std::string name = "charts" + std::to_string(kind);
+        SCOPED_TRACE(name);
+        OpenOwnBuild(kind, SReportParams());
+        ASSERT_GT(Report().GetPageCount(), 0);
+        ASSERT_TRUE(SaveEveryFormat(name));
+        EXPECT_TRUE(theApp.m_prompts.empty());
+
+        using namespace ReportReaders;
+        const std::string pdf = m_out.File(name + ".pdf");
+        EXPECT_GE(PdfPageCount(pdf), 1);
+        EXPECT_TRUE(QpdfCheck(pdf).ok) << QpdfCheck(pdf).output;
+        const SHtmlFacts html = ReadHtml(m_out.File(name + ".html"));
+        EXPECT_TRUE(TidyCheck(m_out.File(name + ".html")).ok);
+        EXPECT_FALSE(html.images.empty());
+        for (const auto& format : ReadBack(name)) {
+            const bool holdsCharts =
+                format.first == "pdf" || format.first == "html" || format.first == "rtf";
+            EXPECT_EQ(holdsCharts ? 0u : 1u, Count(format.second, kElsewhere))
+                << format.first << format.second;
+        }
+    }
+}
+
 // Saving the custom or the team report in any format leaves the saved file
 // alone in its folder (an HTML page with its images' folder) and nothing in
 // the temporary folder; a save that fails midway leaves nothing at all.
