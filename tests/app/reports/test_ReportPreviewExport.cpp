@@ -672,33 +672,36 @@ TEST_F(ReportPreviewExportTest, AnEmptyReportSavesFilesThatSayItHasNothingToShow
             << format.first << format.second;
 }
 
-// The kinds of charts alone: PDF, HTML and RTF hold their charts; a CSV or
-// XLS file, which cannot, says where they are instead of being empty.
-TEST_F(ReportPreviewExportTest, AReportOfChartsAloneSaysSoInTheFormatsWithoutCharts) {
-    const char kElsewhere[] = "its charts show when it is saved as PDF, HTML or RTF.";
-    for (EReportKind kind : {kReportCharts, kReportAgentSummary}) {
-        const std::string name = "charts" + std::to_string(kind);
-        SCOPED_TRACE(name);
-        OpenOwnBuild(kind, SReportParams());
-        ASSERT_GT(Report().GetPageCount(), 0);
-        ASSERT_TRUE(SaveEveryFormat(name));
-        EXPECT_TRUE(theApp.m_prompts.empty());
+// The kinds of charts alone (charts, agent summary): PDF, HTML and RTF hold
+// their charts; a CSV or XLS file, which cannot, says where they are instead
+// of being empty.
+class ChartsAloneExportTest : public ReportPreviewExportTest,
+                              public ::testing::WithParamInterface<EReportKind> {};
 
-        using namespace ReportReaders;
-        const std::string pdf = m_out.File(name + ".pdf");
-        EXPECT_GE(PdfPageCount(pdf), 1);
-        EXPECT_TRUE(QpdfCheck(pdf).ok) << QpdfCheck(pdf).output;
-        const SHtmlFacts html = ReadHtml(m_out.File(name + ".html"));
-        EXPECT_TRUE(TidyCheck(m_out.File(name + ".html")).ok);
-        EXPECT_FALSE(html.images.empty());
-        for (const auto& format : ReadBack(name)) {
-            const bool holdsCharts =
-                format.first == "pdf" || format.first == "html" || format.first == "rtf";
-            EXPECT_EQ(holdsCharts ? 0u : 1u, Count(format.second, kElsewhere))
-                << format.first << format.second;
-        }
+TEST_P(ChartsAloneExportTest, SaysSoInTheFormatsWithoutCharts) {
+    const char kElsewhere[] = "its charts show when it is saved as PDF, HTML or RTF.";
+    const std::string name = "charts" + std::to_string(GetParam());
+    OpenOwnBuild(GetParam(), SReportParams());
+    ASSERT_GT(Report().GetPageCount(), 0);
+    ASSERT_TRUE(SaveEveryFormat(name));
+    EXPECT_TRUE(theApp.m_prompts.empty());
+
+    using namespace ReportReaders;
+    const std::string pdf = m_out.File(name + ".pdf");
+    EXPECT_GE(PdfPageCount(pdf), 1);
+    EXPECT_TRUE(QpdfCheck(pdf).ok) << QpdfCheck(pdf).output;
+    EXPECT_TRUE(TidyCheck(m_out.File(name + ".html")).ok);
+    EXPECT_FALSE(ReadHtml(m_out.File(name + ".html")).images.empty());
+    for (const auto& format : ReadBack(name)) {
+        const bool holdsCharts =
+            format.first == "pdf" || format.first == "html" || format.first == "rtf";
+        EXPECT_EQ(holdsCharts ? 0u : 1u, Count(format.second, kElsewhere))
+            << format.first << format.second;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ChartsAloneExportTest,
+                         ::testing::Values(kReportCharts, kReportAgentSummary));
 
 // Saving the custom or the team report in any format leaves the saved file
 // alone in its folder (an HTML page with its images' folder) and nothing in
