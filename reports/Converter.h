@@ -56,6 +56,11 @@ public:
     // write failed, when nothing was opened, or when the run could not be ended;
     // the output is then not left at its path as if it were complete.
     virtual bool FinishRun() = 0;
+    // Called by the export walk, before FinishRun, when no converter took any
+    // part of the report (a report without pages, or one of parts that the
+    // format has no converter for, as charts in CSV): the output says so in
+    // the text instead of being an empty file or a document without a page.
+    virtual void WriteNotice(const std::string& text) = 0;
     // Ends a run that broke off midway (a converter raised an error): whatever
     // the run wrote is deleted, and the file at its path stays as it was.
     virtual void AbandonRun() = 0;
@@ -64,8 +69,8 @@ public:
 };
 
 // One format's descriptor object T, owned. A converter knows its format by this
-// exact type. T provides bool FinishRun(), void AbandonRun() and
-// std::string GetError() const.
+// exact type. T provides bool FinishRun(), void WriteNotice(const std::string&),
+// void AbandonRun() and std::string GetError() const.
 template <class T> class CSpecConvertDscr : public CConvertDescriptor {
 public:
     explicit CSpecConvertDscr(T* descriptor) : m_descriptor(descriptor) {}
@@ -76,6 +81,10 @@ public:
     T* GetDescriptor() const { return m_descriptor; }
 
     bool FinishRun() override { return m_descriptor != nullptr && m_descriptor->FinishRun(); }
+    void WriteNotice(const std::string& text) override {
+        if (m_descriptor != nullptr)
+            m_descriptor->WriteNotice(text);
+    }
     void AbandonRun() override {
         if (m_descriptor != nullptr)
             m_descriptor->AbandonRun();

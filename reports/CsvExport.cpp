@@ -96,6 +96,11 @@ void CCsvConvertDescriptor::AbandonRun() {
     ResetRunState();
 }
 
+void CCsvConvertDescriptor::WriteNotice(const std::string& text) {
+    if (!m_ended)
+        Write(Quoted(text) + kLineEnd);
+}
+
 bool CCsvConvertDescriptor::FinishRun() {
     Close();
     return m_result;
@@ -124,7 +129,8 @@ int CConvertText2Csv::Convert(CComponent* component, CConvertDescriptor* descrip
         output->Write(kLineEnd + TextField(content, m_separator));
     g_textState.lastTop = top;
     g_textState.textLine = true;
-    if (content.find("Report generated on") != std::string::npos)
+    // The cover's title line stands apart from what follows it.
+    if (output->GetKind().CoverTextOf(text->GetTextId()) == kCoverDate)
         output->Write(kLineEnd);
     if (context.last)
         output->Close();

@@ -5,12 +5,14 @@
 
 #include "Converter.h"
 #include "ExportFile.h"
+#include "ReportKind.h"
 
 #include <string>
 
 class CCsvConvertDescriptor {
 public:
-    CCsvConvertDescriptor() = default;
+    // The kind tells the text converter what each text of the cover is.
+    explicit CCsvConvertDescriptor(const SReportKind& kind = SReportKind()) : m_kind(kind) {}
     virtual ~CCsvConvertDescriptor();
     CCsvConvertDescriptor(const CCsvConvertDescriptor&) = delete;
     CCsvConvertDescriptor& operator=(const CCsvConvertDescriptor&) = delete;
@@ -26,6 +28,8 @@ public:
     bool HasContent() const { return m_written; }
     // Ends the run: the file takes its name when every write reached it.
     void Close();
+    // The file's one line, in a run that nothing else wrote into.
+    void WriteNotice(const std::string& text);
 
     // Ends a run no converter ended; the result of the run either way.
     bool FinishRun();
@@ -33,8 +37,10 @@ public:
     void AbandonRun();
     // The file keeps the error of its last run until it is opened again.
     std::string GetError() const { return m_file.GetError(); }
+    const SReportKind& GetKind() const { return m_kind; }
 
 private:
+    SReportKind m_kind;
     CExportFile m_file;
     bool m_written = false;
     bool m_ended = false;

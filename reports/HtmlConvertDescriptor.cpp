@@ -149,6 +149,14 @@ void CHtmlConvertDescriptor::DeleteRunFiles() {
     m_runFolder.clear();
 }
 
+void CHtmlConvertDescriptor::WriteNotice(const std::string& text) {
+    if (m_run != kRunning)
+        return;
+    Write("<p>");
+    WriteText(text, false);
+    WriteLine("</p>");
+}
+
 bool CHtmlConvertDescriptor::FinishRun() {
     if (m_run == kNoRun) {
         m_error = "The HTML page was not opened.";

@@ -65,6 +65,8 @@ public:
     void Flush() { m_file.Flush(); }
     // Ends a run that no converter ended; the run's result.
     bool FinishRun();
+    // A paragraph of the page, in a run that nothing else wrote into.
+    void WriteNotice(const std::string& text);
     // Ends the run without its page, as Close does after a failure.
     void AbandonRun();
     std::string GetError() const { return m_error; }

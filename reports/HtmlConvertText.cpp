@@ -1,16 +1,14 @@
 // HtmlConvertText.cpp: the HTML text converter. The texts of a report's cover
-// arrive one by one; a small state machine tells title lines, the notes and
-// the summary's label and value pairs apart and puts each into its place in
-// the fixed frames.
+// arrive one by one; a small state machine, led by what the report's kind
+// says the notes' caption and the summary's heading are, tells title lines,
+// the notes and the summary's caption and value pairs apart and puts each
+// into its place in the fixed frames.
 #include "HtmlConvertText.h"
 
 #include "HtmlConvertDescriptor.h"
 #include "RPTText.h"
 
 namespace {
-
-const char kNotesHeading[] = "Notes:";
-const char kSummaryHeading[] = "Report Summary:";
 
 // The text's cell repeats its table's class: the text classes have no
 // borders, and readers that do not pass a table's font on to its cells
@@ -126,6 +124,9 @@ int CConvertText2Html::Convert(CComponent* component, CConvertDescriptor* descri
     const std::string s = text->GetText();
     const int fontHeight = text->GetFontHeight();
     const int width = text->GetRect().Width();
+    const ECoverText what = page->GetKind().CoverTextOf(text->GetTextId());
+    const bool notesHeading = what == kCoverNotesCaption;
+    const bool summaryHeading = what == kCoverSummaryHeading;
 
     if (state.textIndex == 0) {
         page->WriteTextStyles();
@@ -134,7 +135,7 @@ int CConvertText2Html::Convert(CComponent* component, CConvertDescriptor* descri
         page->WriteSpacerCell(223);
         state.titleRowOpen = true;
     }
-    if (state.headerMode && s != kNotesHeading && s != kSummaryHeading) {
+    if (state.headerMode && !notesHeading && !summaryHeading) {
         if (state.textIndex % 2 == 0) {
             // A third title line starts a row of its own.
             if (!state.titleRowOpen) {
@@ -148,14 +149,14 @@ int CConvertText2Html::Convert(CComponent* component, CConvertDescriptor* descri
             page->EndRow();
             state.titleRowOpen = false;
         }
-    } else if (s == kNotesHeading || (s == kSummaryHeading && !page->GetNotesSeen())) {
+    } else if (notesHeading || (summaryHeading && !page->GetNotesSeen())) {
         // A title row left open by a single title line ends before the block.
         if (state.titleRowOpen) {
             page->EndRow();
             state.titleRowOpen = false;
         }
         state.headerMode = false;
-        if (s == kNotesHeading) {
+        if (notesHeading) {
             page->SetNotesSeen(true);
             state.afterNotesHeading = true;
             page->WriteRow("Top", -1);

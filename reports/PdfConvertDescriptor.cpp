@@ -76,6 +76,18 @@ void CPdfConvertDescriptor::AbandonRun() {
     m_succeeded = false;
 }
 
+void CPdfConvertDescriptor::WriteNotice(const std::string& text) {
+    if (!m_document || HasFailed())
+        return;
+    try {
+        m_document->AddText(text, "Arial", 15, CRect(0, 0, 700, 20), true, CRect(50, 50, 50, 50));
+    } catch (const PoDoFo::PdfError& error) {
+        Fail(std::string("The PDF library failed: ") + PdfLibraryErrorText(error));
+    } catch (const std::exception& error) {
+        Fail(error.what());
+    }
+}
+
 bool CPdfConvertDescriptor::FinishRun() {
     if (!m_ended) {
         if (!m_opened) {

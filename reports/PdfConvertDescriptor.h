@@ -44,6 +44,9 @@ public:
     // Ends the run without a file: the file at the path stays as it was.
     void AbandonRun();
     std::string GetError() const { return m_error; }
+    // A line at the top of a page of its own, in a run that nothing else
+    // drew into.
+    void WriteNotice(const std::string& text);
 
     // Called by the converters when drawing failed: the run will end without
     // a file, with the reason as its error (the first failure counts).

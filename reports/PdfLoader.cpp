@@ -431,6 +431,9 @@ void CPdfLoader::FinishPage() {
 }
 
 std::string CPdfLoader::Write() {
+    // Readers refuse a document without a page.
+    if (m_document.GetPageCount() == 0)
+        NewPage(false);
     FinishPage();
     PdfRefCountedBuffer buffer;
     PdfOutputDevice device(&buffer);

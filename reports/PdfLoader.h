@@ -62,7 +62,8 @@ public:
     // True exactly for the landscape report page width 1054.
     static bool IsLandscape(int pageWidth) { return pageWidth == 1054; }
 
-    // Finishes the open page and returns the whole document as bytes.
+    // Finishes the open page and returns the whole document as bytes; a
+    // document nothing was drawn into gets an empty page.
     std::string Write();
     int GetPageCount();
 

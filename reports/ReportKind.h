@@ -1,12 +1,13 @@
 // ReportKind.h: SReportKind, what a report kind tells the report engine: how
 // the RTF document lays out the kind's texts, tables and charts, how the HTML
-// page lays out its tables, which of its charts stand in the grid of small
-// charts that every format keeps together, and whether the preview hands it
-// the selected call. It is all the engine knows of a kind: the RTF, HTML and
-// PDF outputs are made with the kind of their report, and their converters
-// take every layout from it, never from a kind's number or from a table's or
-// chart's title. A kind lays out its exports by what it says here, and the
-// engine needs no change for a new one.
+// page lays out its tables, what each text of its cover is, which of its
+// charts stand in the grid of small charts that every format keeps together,
+// and whether the preview hands it the selected call. It is all the engine
+// knows of a kind: the RTF, HTML, PDF and CSV outputs are made with the kind
+// of their report, and their converters take every layout from it, never from
+// a kind's number, a text's wording or a table's or chart's title. A kind
+// lays out its exports by what it says here, and the engine needs no change
+// for a new one.
 #pragma once
 
 #include "RtfTemplates.h"
@@ -20,9 +21,31 @@ enum ERtfTextLayout {
     // Declined (the converter answers 0): the document goes on as if the
     // texts were not there.
     kRtfTextsDeclined,
-    // The custom report's cover page: each text of the ids 3001 to 3021 in
-    // its place; a text of another id is left out.
+    // A cover page: each text in the place of what the kind's cover says it
+    // is (SReportKind::coverTexts); a text it does not name is left out.
     kRtfCoverTexts,
+};
+
+// What a text of a report's cover is, as the kind names it by its text id.
+// Every format takes a text's place from it, never from its wording, so a
+// caption the builder changes changes in every format alike.
+enum ECoverText {
+    // A text the kind does not name: left out of the RTF cover, written as
+    // a title line in HTML and as a plain line in CSV.
+    kCoverOther,
+    // The report's title, and its date beside it; an empty line follows the
+    // date in CSV.
+    kCoverTitle,
+    kCoverDate,
+    // The caption over the report's notes, and the notes.
+    kCoverNotesCaption,
+    kCoverNotes,
+    // The heading over the summary, and each of the summary's lines: a
+    // caption and its value beside it. In RTF the summary closes with two
+    // empty rows after its last value.
+    kCoverSummaryHeading,
+    kCoverCaption,
+    kCoverValue,
 };
 
 // How the RTF document lays out a table.
@@ -135,8 +158,16 @@ struct SReportKind {
     // series.
     std::map<int, SChartGridPlace> gridCharts;
 
+    // ---- RTF, HTML and CSV: what the cover's texts are, by text id.
+    std::map<int, ECoverText> coverTexts;
+
     // ---- The preview: whether it hands the kind the selected call.
     bool takesSelectedCall = false;
+
+    ECoverText CoverTextOf(int textId) const {
+        const auto found = coverTexts.find(textId);
+        return found != coverTexts.end() ? found->second : kCoverOther;
+    }
 
     // A chart's place; a chart the kind does not name stands on its own.
     SChartGridPlace GridPlaceOf(int dataKey) const {

@@ -4,6 +4,16 @@
 
 #include <limits>
 
+namespace {
+
+const char kEmptyReportNotice[] = "This report has nothing to show.";
+// Charts are the parts that some formats (CSV, XLS) cannot hold.
+const char kNothingInFormatNotice[] =
+    "This report has nothing that this format can show: its charts show when it is saved as "
+    "PDF, HTML or RTF.";
+
+} // namespace
+
 CReportModel::~CReportModel() = default;
 
 void CReportModel::AddComponent(int section, CComponent* component) {
@@ -96,13 +106,16 @@ int CReportModel::Export(int format) {
         return 0;
     const int count = GetPageCount();
     try {
+        bool taken = false;
         for (int i = 0; i < count; ++i) {
             SConvertContext context;
             context.pageNumber = i + 1;
             context.pageCount = count;
             context.last = i + 1 == count ? 1 : 0;
-            m_pages[size_t(i)]->Export(format, descriptor, context);
+            taken = m_pages[size_t(i)]->Export(format, descriptor, context) || taken;
         }
+        if (!taken)
+            descriptor->WriteNotice(count == 0 ? kEmptyReportNotice : kNothingInFormatNotice);
     } catch (...) {
         // The error goes on to the caller; the half-written output goes.
         descriptor->AbandonRun();

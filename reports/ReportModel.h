@@ -45,7 +45,9 @@ public:
     CReportPage* GetPage(int index) const;
 
     // The export walk: every placement of every page goes to its component's
-    // converter for the format, then the descriptor ends the run. 1 when the
+    // converter for the format, then the descriptor ends the run; a run in
+    // which no converter took a part tells in the output that the report has
+    // nothing to show, or nothing that the format holds. 1 when the
     // export reached its file; 0 when no descriptor is registered for the
     // format or when the descriptor reports a failure (GetError says why).
     int Export(int format);

@@ -152,8 +152,9 @@ int CReportPage::Find(const std::string& text, int matchCase, int wholeWord, int
     return 0;
 }
 
-void CReportPage::Export(int format, CConvertDescriptor* descriptor,
+bool CReportPage::Export(int format, CConvertDescriptor* descriptor,
                          SConvertContext& context) const {
+    bool taken = false;
     const int lastPage = context.last;
     const CSize page = GetPageSize(1.0);
     context.pageWidth = page.cx;
@@ -172,6 +173,7 @@ void CReportPage::Export(int format, CConvertDescriptor* descriptor,
         context.cy = placement.size.cy;
         context.continued = placement.continued;
         context.last = lastPage && i + 1 == m_placements.size() ? 1 : 0;
-        placement.component->Convert(format, descriptor, context);
+        taken = placement.component->Convert(format, descriptor, context) != 0 || taken;
     }
+    return taken;
 }

@@ -63,8 +63,8 @@ public:
     // context carries the page number, count and last flag of the walk; this
     // fills in the placement's part, size and continued flag, the page size,
     // background and margins, and on the last page last = 1 for the last
-    // placement only.
-    void Export(int format, CConvertDescriptor* descriptor, SConvertContext& context) const;
+    // placement only. True when a converter took a placement.
+    bool Export(int format, CConvertDescriptor* descriptor, SConvertContext& context) const;
 
 private:
     void DrawFrame(CDC* pDC, double zoom, bool highlight) const;

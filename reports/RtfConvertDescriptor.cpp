@@ -38,6 +38,10 @@ void CRtfConvertDescriptor::AbandonRun() {
     m_result = false;
 }
 
+void CRtfConvertDescriptor::WriteNotice(const std::string& text) {
+    WriteRtfNotice(*this, text);
+}
+
 bool CRtfConvertDescriptor::FinishRun() {
     if (m_file.IsOpen())
         EndRtfRun(*this);

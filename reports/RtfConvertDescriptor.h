@@ -40,6 +40,8 @@ public:
     // Ends a run that no converter ended (writes what the document still owes
     // and closes it); true when the run's file is complete at its path.
     bool FinishRun();
+    // A paragraph of the document, in a run that nothing else wrote into.
+    void WriteNotice(const std::string& text);
     // Ends the run without a file: the file at the path stays as it was.
     void AbandonRun();
     std::string GetError() const { return m_error; }

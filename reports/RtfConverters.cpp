@@ -1,6 +1,7 @@
 // RtfConverters.cpp: the RTF run shared by the three converters (document
 // start, end at the report's last placement, the cover row left open between
-// two texts) and the text converter with the custom report's cover page.
+// two texts) and the text converter, which lays a cover page out by what the
+// report's kind says each text is.
 #include "RtfConverters.h"
 
 #include "RPTText.h"
@@ -44,88 +45,95 @@ std::string CoverSpacerRows(int count) {
 
 // The title row stays open inside the content group of its second cell, where
 // the date completes it.
-std::string TitleTemplate() {
+std::string TitleRow(const std::string& title) {
     return RtfRowStart(600, RtfCells({5760, 10785, 10800})) +
-           RtfCellText(0, false, 0, 36, 'l', "[ID_TEXT_NAME_REPORT]") + "{\\cf0 \\f0\\fs18 ";
+           RtfCellText(0, false, 0, 36, 'l', title) + "{\\cf0 \\f0\\fs18 ";
 }
-const char kDateTemplate[] = "\\qr [ID_TEXT_REPORT_DATE]\\cell}{\\cell}\\row\n\n";
+std::string DateRowEnd(const std::string& date) {
+    return "\\qr " + date + "\\cell}{\\cell}\\row\n\n";
+}
 const char kTitleRowEnd[] = "\\cell}{\\cell}\\row\n\n";
 
-std::string SummaryTemplate() {
+std::string SummaryHeadingRow(const std::string& heading) {
     return RtfRowStart(360, RtfCells({1320, 9120, 10800})) + kRtfEmptyCell +
-           RtfCellText(0, false, 0, 29, 'l', "[ID_TEXT_REPORT_SUMMARY]") + kRtfEmptyCell +
-           kRtfRowEnd;
+           RtfCellText(0, false, 0, 29, 'l', heading) + kRtfEmptyCell + kRtfRowEnd;
 }
 
-// A statistic's label opens a row that its value completes. The label takes
-// the empty columns up to the value's too, so that the longer captions are
-// not cut, and the row grows with a value of several lines (the notes, a long
+// A caption opens a row that its value completes. The caption takes the
+// empty columns up to the value's too, so that the longer captions are not
+// cut, and the row grows with a value of several lines (the notes, a long
 // source path) rather than clip it to its first.
-std::string LabelTemplate(const std::string& placeholder) {
+std::string CaptionRowStart(const std::string& caption) {
     return RtfRowStart(255, RtfCells({1320, 4800, 9120, 10800}), true) + kRtfEmptyCell +
-           RtfCellText(0, false, 0, 20, 'l', placeholder);
+           RtfCellText(0, false, 0, 20, 'l', caption);
 }
-std::string ValueTemplate(const std::string& placeholder) {
-    return RtfCellText(0, false, 0, 20, 'l', placeholder) + kRtfEmptyCell + kRtfRowEnd;
+std::string ValueRowEnd(const std::string& value) {
+    return RtfCellText(0, false, 0, 20, 'l', value) + kRtfEmptyCell + kRtfRowEnd;
 }
-const char kLabelRowEnd[] = "{\\cell}{\\cell}\\row\n\n";
+const char kCaptionRowEnd[] = "{\\cell}{\\cell}\\row\n\n";
 
-// The placeholders of the cover's texts 3001 to 3021, by text id.
-const char* const kCoverPlaceholders[] = {
-    "[ID_TEXT_NAME_REPORT]",          "[ID_TEXT_REPORT_SUMMARY]",
-    "[ID_TEXT_CALL_SOURCE]",          "[ID_TEXT_VALUE_CALL_SOURCE]",
-    "[ID_TEXT_DATE_RANGE]",           "[ID_TEXT_VALUE_DATE_RANGE]",
-    "[ID_TEXT_USER_ID_COUNT]",        "[ID_TEXT_VALUE_USER_ID_COUNT]",
-    "[ID_TEXT_TOTAL_CALLS]",          "[ID_TEXT_VALUE_TOTAL_CALLS]",
-    "[ID_TEXT_TOTAL_CALLS_LENGTH]",   "[ID_TEXT_VALUE_TOTAL_CALLS_LENGTH]",
-    "[ID_TEXT_AVERAGE_CALLS_LENGTH]", "[ID_TEXT_VALUE_AVERAGE_CALLS_LENGTH]",
-    "[ID_TEXT_TOTAL_DISK_SPACE]",     "[ID_TEXT_VALUE_TOTAL_DISK_SPACE]",
-    "[ID_TEXT_AVERAGE_DISK_SPACE]",   "[ID_TEXT_VALUE_AVERAGE_DISK_SPACE]",
-    "[ID_TEXT_REPORT_DATE]",          "[ID_TEXT_NOTES]",
-    "[ID_TEXT_NOTES_VALUE]"};
-const int kFirstCoverText = 3001;
-const int kLastCoverText = 3021;
+// The summary's lines follow one another; what comes after its last one
+// writes the rows that close it.
+const int kRowsAfterSummary = 2;
 
-std::string CoverPart(int id, const std::string& text) {
-    // Texts of other ids have no place on the cover.
-    if (id < kFirstCoverText || id > kLastCoverText)
-        return std::string();
-    const char* placeholder = kCoverPlaceholders[id - kFirstCoverText];
+// Another line of the summary follows: the rows that would have closed it are
+// not written.
+void ContinueSummary() {
+    if (g_rtfRun.openRow == kRtfSummaryOpen)
+        SetOpenRtfRow(kRtfNoOpenRow, std::string());
+}
+
+// A value completes the row its caption opened; without one it gets a row of
+// its own.
+std::string ValueRow(const std::string& value) {
     std::string out;
-    std::string pattern;
-    const bool value = id == 3019 || id == 3021 || (id >= 3004 && id <= 3018 && id % 2 == 0);
-    if (id == 3019) {
+    if (g_rtfRun.openRow != kRtfCaptionRowOpen)
+        out += CloseOpenRtfRow() + CaptionRowStart(std::string());
+    SetOpenRtfRow(kRtfNoOpenRow, std::string());
+    return out + ValueRowEnd(value);
+}
+
+std::string CoverPart(ECoverText what, const std::string& text) {
+    const std::string escaped = RtfEscape(text);
+    std::string out;
+    switch (what) {
+    case kCoverOther:
+        break;
+    case kCoverTitle:
+        out = CloseOpenRtfRow() + TitleRow(escaped);
+        SetOpenRtfRow(kRtfTitleRowOpen, kTitleRowEnd);
+        break;
+    case kCoverDate:
         // The date completes the title row; without a title it gets its own.
         if (g_rtfRun.openRow != kRtfTitleRowOpen)
-            out += CloseOpenRtfRow() +
-                   FillRtfTemplate(TitleTemplate(), {{"[ID_TEXT_NAME_REPORT]", ""}});
-        pattern = kDateTemplate;
-    } else if (value) {
-        if (g_rtfRun.openRow != kRtfLabelRowOpen)
-            out += CloseOpenRtfRow() + LabelTemplate("");
-        pattern = ValueTemplate(placeholder);
-        if (id == 3018)
-            pattern += CoverSpacerRows(2);
-    } else {
-        out += CloseOpenRtfRow();
-        if (id == 3001)
-            pattern = TitleTemplate();
-        else if (id == 3002)
-            pattern = CoverSpacerRows(15) + SummaryTemplate();
-        else if (id == 3003)
-            pattern = CoverSpacerRows(1) + LabelTemplate(placeholder);
-        else if (id == 3020)
-            pattern = CoverSpacerRows(3) + LabelTemplate(placeholder);
-        else
-            pattern = LabelTemplate(placeholder);
-    }
-    if (id == 3001)
-        SetOpenRtfRow(kRtfTitleRowOpen, kTitleRowEnd);
-    else if (!value && id != 3002)
-        SetOpenRtfRow(kRtfLabelRowOpen, kLabelRowEnd);
-    else
+            out = CloseOpenRtfRow() + TitleRow(std::string());
         SetOpenRtfRow(kRtfNoOpenRow, std::string());
-    return out + FillRtfTemplate(pattern, {{placeholder, RtfEscape(text)}});
+        out += DateRowEnd(escaped);
+        break;
+    case kCoverNotesCaption:
+        out = CloseOpenRtfRow() + CoverSpacerRows(3) + CaptionRowStart(escaped);
+        SetOpenRtfRow(kRtfCaptionRowOpen, kCaptionRowEnd);
+        break;
+    case kCoverNotes:
+        out = ValueRow(escaped);
+        break;
+    case kCoverSummaryHeading:
+        out = CloseOpenRtfRow() + CoverSpacerRows(15) + SummaryHeadingRow(escaped) +
+              CoverSpacerRows(1);
+        SetOpenRtfRow(kRtfNoOpenRow, std::string());
+        break;
+    case kCoverCaption:
+        ContinueSummary();
+        out = CloseOpenRtfRow() + CaptionRowStart(escaped);
+        SetOpenRtfRow(kRtfCaptionRowOpen, kCaptionRowEnd);
+        break;
+    case kCoverValue:
+        ContinueSummary();
+        out = ValueRow(escaped);
+        SetOpenRtfRow(kRtfSummaryOpen, CoverSpacerRows(kRowsAfterSummary));
+        break;
+    }
+    return out;
 }
 
 } // namespace
@@ -150,8 +158,10 @@ unsigned CurrentRtfRun() {
     return g_rtfRun.run;
 }
 
-int RunRtfCall(CRtfConvertDescriptor& descriptor, ERtfHeader header, const SConvertContext& context,
-               bool continuesRow, const std::function<std::string(bool started)>& writer) {
+namespace {
+
+// Starts the document unless this run has; whether it had been started.
+bool StartRtfDocument(CRtfConvertDescriptor& descriptor, ERtfHeader header) {
     const bool started = g_rtfRun.started;
     if (!started) {
         ++g_rtfRun.run;
@@ -159,6 +169,14 @@ int RunRtfCall(CRtfConvertDescriptor& descriptor, ERtfHeader header, const SConv
         descriptor.Write(DocumentStart(header));
     }
     g_rtfRun.started = true;
+    return started;
+}
+
+} // namespace
+
+int RunRtfCall(CRtfConvertDescriptor& descriptor, ERtfHeader header, const SConvertContext& context,
+               bool continuesRow, const std::function<std::string(bool started)>& writer) {
+    const bool started = StartRtfDocument(descriptor, header);
     if (!continuesRow)
         descriptor.Write(CloseOpenRtfRow());
     descriptor.Write(writer(started));
@@ -170,6 +188,13 @@ int RunRtfCall(CRtfConvertDescriptor& descriptor, ERtfHeader header, const SConv
 void ResetRtfRun() {
     g_rtfRun.started = false;
     SetOpenRtfRow(kRtfNoOpenRow, std::string());
+}
+
+void WriteRtfNotice(CRtfConvertDescriptor& descriptor, const std::string& text) {
+    if (!descriptor.IsOpen())
+        return;
+    StartRtfDocument(descriptor, descriptor.GetKind().rtfHeader);
+    descriptor.Write(CloseOpenRtfRow() + "\\pard\\plain\\f0\\fs24 " + RtfEscape(text) + "\\par\n");
 }
 
 void EndRtfRun(CRtfConvertDescriptor& descriptor) {
@@ -192,6 +217,7 @@ int CConvertText2Rtf::Convert(CComponent* component, CConvertDescriptor* descrip
         return 0;
     const bool cover = layout == kRtfCoverTexts;
     return RunRtfCall(*rtf, rtf->GetKind().rtfHeader, context, cover, [&](bool) {
-        return cover ? CoverPart(text->GetTextId(), text->GetText()) : std::string();
+        return cover ? CoverPart(rtf->GetKind().CoverTextOf(text->GetTextId()), text->GetText())
+                     : std::string();
     });
 }

@@ -4,6 +4,8 @@
 
 #include "Converter.h"
 
+#include <string>
+
 class CRtfConvertDescriptor;
 
 // Texts: the cover page of the custom report.
@@ -36,6 +38,8 @@ public:
 
 // Forgets the document of a run that did not end (called when a run opens).
 void ResetRtfRun();
+// A paragraph of the text, the document started when the run has not.
+void WriteRtfNotice(CRtfConvertDescriptor& descriptor, const std::string& text);
 // Ends the current run: completes the document (a run that wrote nothing gets
 // an empty document of its kind) and closes the descriptor's file.
 void EndRtfRun(CRtfConvertDescriptor& descriptor);

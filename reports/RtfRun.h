@@ -21,8 +21,15 @@ int RunRtfCall(CRtfConvertDescriptor& descriptor, ERtfHeader header, const SConv
                bool continuesRow, const std::function<std::string(bool started)>& writer);
 
 // A row that one call opens and a later call completes (the cover's title and
-// statistic rows, the summary charts' rows of two pictures).
-enum ERtfOpenRow { kRtfNoOpenRow, kRtfTitleRowOpen, kRtfLabelRowOpen, kRtfChartRowOpen };
+// caption rows, the summary charts' rows of two pictures), or the rows that
+// close the cover's summary once no more of its lines follow.
+enum ERtfOpenRow {
+    kRtfNoOpenRow,
+    kRtfTitleRowOpen,
+    kRtfCaptionRowOpen,
+    kRtfSummaryOpen,
+    kRtfChartRowOpen,
+};
 ERtfOpenRow OpenRtfRow();
 void SetOpenRtfRow(ERtfOpenRow row, const std::string& end);
 // The text that completes the open row (empty when none is open); the row is

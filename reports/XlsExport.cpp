@@ -100,6 +100,13 @@ void CXlsConvertDescriptor::AbandonRun() {
     g_run = SXlsRunState();
 }
 
+void CXlsConvertDescriptor::WriteNotice(const std::string& text) {
+    if (m_ended || !m_file.IsOpen())
+        return;
+    StartFile(*this);
+    WriteLabel(0, 0, text);
+}
+
 bool CXlsConvertDescriptor::FinishRun() {
     if (!m_ended && m_file.IsOpen())
         EndFile(*this);

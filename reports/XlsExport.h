@@ -24,6 +24,8 @@ public:
     // every cell had a row; otherwise no file is left at the path.
     void Close();
 
+    // The worksheet's one cell, in a run that nothing else wrote into.
+    void WriteNotice(const std::string& text);
     // Ends a run no converter ended, with the records the file still needs;
     // the result of the run either way.
     bool FinishRun();

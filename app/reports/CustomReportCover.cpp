@@ -27,21 +27,16 @@ namespace {
 const int kCoverSection = 1;
 const int kCallsSection = 8;
 
-// The cover's texts: captions at odd ids, each followed by its value.
-const int kTitleText = 3001;
-const int kSummaryHeadingText = 3002;
-const int kSourceText = 3004;
-const int kDateRangeText = 3006;
-const int kUserIdCountText = 3008;
-const int kCallCountText = 3010;
-const int kTotalLengthText = 3012;
-const int kAverageLengthText = 3014;
-const int kTotalSizeText = 3016;
-const int kAverageSizeText = 3018;
-const int kGeneratedText = 3019;
-const int kNotesCaptionText = 3020;
-const int kNotesText = 3021;
-const int kUnreadableCountText = 3024;
+// The summary's values, each at the id after its caption's.
+const int kSourceText = kCoverFirstSummaryCaption + 1;
+const int kDateRangeText = kSourceText + 2;
+const int kUserIdCountText = kDateRangeText + 2;
+const int kCallCountText = kUserIdCountText + 2;
+const int kTotalLengthText = kCallCountText + 2;
+const int kAverageLengthText = kTotalLengthText + 2;
+const int kTotalSizeText = kAverageLengthText + 2;
+const int kAverageSizeText = kTotalSizeText + 2;
+const int kUnreadableCountText = kCoverUnreadableCaption + 1;
 
 // The calls table's columns.
 enum ECallColumn {
@@ -74,34 +69,35 @@ struct SCoverText {
 };
 // The title and the date head every cover; the notes and the summary follow
 // under them when chosen.
-const SCoverText kTitle = {kTitleText, CRect(0, 0, 300, 30), kTitleFont};
-const SCoverText kGenerated = {kGeneratedText, CRect(450, 0, 700, 17), kPlainFont};
-const SCoverText kNotesCaption = {kNotesCaptionText, CRect(80, 150, 300, 170), kCaptionFont};
-const SCoverText kNotes = {kNotesText, CRect(80, 170, 700, 190), kPlainFont};
-const SCoverText kSummaryHeading = {kSummaryHeadingText, CRect(95, 310, 500, 336), kHeadingFont};
+const SCoverText kTitle = {kCoverTitleText, CRect(0, 0, 300, 30), kTitleFont};
+const SCoverText kGenerated = {kCoverDateText, CRect(450, 0, 700, 17), kPlainFont};
+const SCoverText kNotesCaption = {kCoverNotesCaptionText, CRect(80, 150, 300, 170), kCaptionFont};
+const SCoverText kNotes = {kCoverNotesText, CRect(80, 170, 700, 190), kPlainFont};
+const SCoverText kSummaryHeading = {kCoverSummaryHeadingText, CRect(95, 310, 500, 336),
+                                    kHeadingFont};
 
 // The summary's lines: a caption and its value beside it.
 struct SSummaryLine {
-    int captionId;
     const char* caption;
     int top;
     int bottom;
 };
 
-const SSummaryLine kSummaryLines[] = {
-    {3003, "Call Source:", 351, 368},
-    {3005, "Date Range:", 368, 385},
-    {3007, "User ID Count:", 385, 402},
-    {3009, "Total Calls:", 402, 419},
-    {3011, "Total Call Length:", 419, 436},
+// In the order of their ids from the first caption's on.
+const SSummaryLine kSummaryLines[kCoverSummaryLines] = {
+    {"Call Source:", 351, 368},
+    {"Date Range:", 368, 385},
+    {"User ID Count:", 385, 402},
+    {"Total Calls:", 402, 419},
+    {"Total Call Length:", 419, 436},
     // The per-call average, as the charts show it beside "Average Call Length".
-    {3013, "Average Call Length/User ID:", 436, 455},
-    {3015, "Total Disk Space:", 455, 474},
-    {3017, "Average Disk Space User ID:", 474, 493},
+    {"Average Call Length/User ID:", 436, 455},
+    {"Total Disk Space:", 455, 474},
+    {"Average Disk Space User ID:", 474, 493},
 };
 // Shown under them when the list has calls whose headers could not be read:
 // the lines above count none of them.
-const SSummaryLine kUnreadableLine = {3023, "Not Readable Calls:", 493, 510};
+const SSummaryLine kUnreadableLine = {"Not Readable Calls:", 493, 510};
 const int kSummaryCaptionLeft = 95;
 const int kSummaryValueLeft = 300;
 const int kSummaryRight = 700;
@@ -225,9 +221,9 @@ void CCustomReportDlg::FillCoverTexts() {
         if (m_unreadableCount > 0)
             store.SetText(kUnreadableCountText, Decimal(m_unreadableCount));
     }
-    store.SetText(kGeneratedText, "Report generated on " + FormatReportLongDate(ReportNow()));
+    store.SetText(kCoverDateText, "Report generated on " + FormatReportLongDate(ReportNow()));
     if (m_params.reportNotes)
-        store.SetText(kNotesText, m_params.notesText);
+        store.SetText(kCoverNotesText, m_params.notesText);
 }
 
 void CCustomReportDlg::AddCoverPage() {
@@ -235,7 +231,7 @@ void CCustomReportDlg::AddCoverPage() {
         return;
     CReportDataStore& store = GetReportDataStore();
     CRPTReportWnd& window = *m_pReportWnd;
-    store.SetText(kTitleText, "ZEL Moxel Calls Report");
+    store.SetText(kCoverTitleText, "ZEL Moxel Calls Report");
     window.AddComponent(kCoverSection, CoverText(kTitle));
     window.AddComponent(kCoverSection, CoverText(kGenerated));
     // The notes belong to the summary: without it the cover shows only the
@@ -243,24 +239,24 @@ void CCustomReportDlg::AddCoverPage() {
     if (!m_params.statistics)
         return;
     if (m_params.reportNotes) {
-        store.SetText(kNotesCaptionText, "Notes:");
+        store.SetText(kCoverNotesCaptionText, "Notes:");
         window.AddComponent(kCoverSection, CoverText(kNotesCaption));
         window.AddComponent(kCoverSection, CoverText(kNotes));
     }
     window.AddComponent(kCoverSection, CoverRule(kRuleOverSummary));
-    store.SetText(kSummaryHeadingText, "Report Summary:");
+    store.SetText(kCoverSummaryHeadingText, "Report Summary:");
     window.AddComponent(kCoverSection, CoverText(kSummaryHeading));
-    auto addLine = [&](const SSummaryLine& line) {
-        store.SetText(line.captionId, line.caption);
+    auto addLine = [&](int captionId, const SSummaryLine& line) {
+        store.SetText(captionId, line.caption);
         const CRect caption(kSummaryCaptionLeft, line.top, kSummaryValueLeft, line.bottom);
         const CRect value(kSummaryValueLeft, line.top, kSummaryRight, line.bottom);
-        window.AddComponent(kCoverSection, CoverText({line.captionId, caption, kPlainFont}));
-        window.AddComponent(kCoverSection, CoverText({line.captionId + 1, value, kPlainFont}));
+        window.AddComponent(kCoverSection, CoverText({captionId, caption, kPlainFont}));
+        window.AddComponent(kCoverSection, CoverText({captionId + 1, value, kPlainFont}));
     };
-    for (const SSummaryLine& line : kSummaryLines)
-        addLine(line);
+    for (int i = 0; i < kCoverSummaryLines; ++i)
+        addLine(kCoverFirstSummaryCaption + 2 * i, kSummaryLines[i]);
     if (m_unreadableCount > 0)
-        addLine(kUnreadableLine);
+        addLine(kCoverUnreadableCaption, kUnreadableLine);
     window.AddComponent(kCoverSection, CoverRule(kRuleUnderSummary));
 }
 

@@ -135,10 +135,10 @@ BOOL CCustomReportDlg::OnInitDialog() {
         ClosePreview();
         return FALSE;
     }
-    // The report's kind gives the RTF, HTML and PDF exports their layouts.
+    // The report's kind gives the RTF, HTML, PDF and CSV exports their layouts.
     const SReportKind kind = ReportKindOf(m_reportKind);
     m_pReportWnd->SetConvertDescriptor(
-        kExportCsv, new CSpecConvertDscr<CCsvConvertDescriptor>(new CCsvConvertDescriptor));
+        kExportCsv, new CSpecConvertDscr<CCsvConvertDescriptor>(new CCsvConvertDescriptor(kind)));
     m_pReportWnd->SetConvertDescriptor(
         kExportPdf, new CSpecConvertDscr<CPdfConvertDescriptor>(new CPdfConvertDescriptor(kind)));
     m_pReportWnd->SetConvertDescriptor(kExportHtml, new CSpecConvertDscr<CHtmlConvertDescriptor>(

@@ -25,6 +25,24 @@ SRtfChartLayout Pictures(SRtfChartLayout::EPicture picture, int colour, int font
     return charts;
 }
 
+// The custom report's cover: its title and date, its notes, and its summary
+// under a heading.
+std::map<int, ECoverText> CustomCoverTexts() {
+    std::map<int, ECoverText> texts = {{kCoverTitleText, kCoverTitle},
+                                       {kCoverDateText, kCoverDate},
+                                       {kCoverNotesCaptionText, kCoverNotesCaption},
+                                       {kCoverNotesText, kCoverNotes},
+                                       {kCoverSummaryHeadingText, kCoverSummaryHeading}};
+    auto addLine = [&](int caption) {
+        texts[caption] = kCoverCaption;
+        texts[caption + 1] = kCoverValue;
+    };
+    for (int line = 0; line < kCoverSummaryLines; ++line)
+        addLine(kCoverFirstSummaryCaption + 2 * line);
+    addLine(kCoverUnreadableCaption);
+    return texts;
+}
+
 SReportKind Kind(ERtfHeader header, ERtfTextLayout texts, ERtfTableLayout tables,
                  const SRtfChartLayout& charts) {
     SReportKind kind;
@@ -48,6 +66,7 @@ SReportKind ReportKindOf(EReportKind number) {
         charts.hexInBlocks = true;
         kind = Kind(kRtfCoverHeader, kRtfCoverTexts, kRtfCallsList, charts);
         kind.rtfTableFirstHeader = kRtfCallsListHeader;
+        kind.coverTexts = CustomCoverTexts();
         break;
     }
     case kReportStatistics:

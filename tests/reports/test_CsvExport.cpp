@@ -19,6 +19,9 @@ namespace {
 
 typedef std::vector<std::vector<std::string>> Rows;
 
+// The text that the kind of these tests' reports names its cover's date.
+const int kDateText = 3019;
+
 // The tests expect the user locale of the test prefix, which writes money
 // with a '.'. The locale is never changed here: that would reach every
 // process of the prefix, the other tests running beside these included.
@@ -44,8 +47,11 @@ protected:
     }
 
     // Exports the report to a new file; its bytes, or "" when the run failed.
+    // The report's kind names the text kDateText its cover's date.
     std::string Export(CSmallReport& report, const std::string& name) {
-        CSpecConvertDscr<CCsvConvertDescriptor> descriptor(new CCsvConvertDescriptor);
+        SReportKind kind;
+        kind.coverTexts = {{kDateText, kCoverDate}};
+        CSpecConvertDscr<CCsvConvertDescriptor> descriptor(new CCsvConvertDescriptor(kind));
         const std::string path = m_folder.File(name);
         EXPECT_TRUE(descriptor.GetDescriptor()->Open(path));
         const bool ok = report.Export(kExportCsv, &descriptor);
@@ -62,7 +68,10 @@ TEST_F(CsvExportTest, TextsAndATableBecomeTheLinesASpreadsheetReads) {
     report.Add(Csv(MakeText("ZEL Moxel Calls Report", 0, 0)), 1);
     report.Add(Csv(MakeText("Calls", 0, 40)), 1);
     report.Add(Csv(MakeText("12", 200, 40)), 1);
-    report.Add(Csv(MakeText("Report generated on 12/12/2026 00:30", 0, 60)), 1);
+    // The date ends the line of the cover's title texts.
+    CRPTText* date = MakeText("Report generated on 12/12/2026 00:30", 0, 60);
+    date->SetTextId(kDateText);
+    report.Add(Csv(date), 1);
     report.Add(Csv(MakeText("Source: C:\\calls, \"night\"", 300, 60)), 1);
     report.Add(Csv(MakeText("Agent Jos\xe9\nline two", 0, 80)), 1);
     STableSpec spec;

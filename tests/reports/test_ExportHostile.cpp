@@ -238,7 +238,7 @@ bool OpenFormat(CReportModel& model, int format, const std::string& path) {
     const std::string folder = WithoutBackslash(path.substr(0, path.rfind('\\') + 1));
     switch (format) {
     case kExportCsv: {
-        auto* csv = new CCsvConvertDescriptor;
+        auto* csv = new CCsvConvertDescriptor(ReportKindOf(kReportCustom));
         model.SetConvertDescriptor(format, new CSpecConvertDscr<CCsvConvertDescriptor>(csv));
         return csv->Open(path);
     }

@@ -173,10 +173,17 @@ struct SExport {
 };
 
 // The application's kinds give the builders' tables the same layouts; the
-// agent summary's places the charts of its grid too.
+// agent summary's places the charts of its grid too, and the custom report's
+// names the texts of its cover.
+SReportKind PageKind() {
+    SReportKind kind = ReportKindOf(kReportAgentSummary);
+    kind.coverTexts = ReportKindOf(kReportCustom).coverTexts;
+    return kind;
+}
+
 SExport ExportHtml(CReportModel& model, const std::string& folder, const std::string& name,
                    int mail = 0, bool setFolder = true) {
-    auto* html = new CHtmlConvertDescriptor(ReportKindOf(kReportAgentSummary));
+    auto* html = new CHtmlConvertDescriptor(PageKind());
     model.SetConvertDescriptor(kExportHtml, new CSpecConvertDscr<CHtmlConvertDescriptor>(html));
     SExport run;
     run.page = folder + name + ".html";
@@ -252,21 +259,26 @@ protected:
 };
 
 // The cover texts of a custom report: title, date, optional notes, summary
-// heading and label and value pairs.
+// heading and caption and value pairs.
 void AddCover(CReportModel& model, const Texts& labels, const Texts& values, bool notes,
               int section = 1) {
-    int id = 3001;
-    model.AddComponent(section, MakeText(id++, "ZEL Moxel Calls Report", CRect(0, 0, 300, 30), 23));
-    model.AddComponent(section, MakeText(id++, "12 December 2026", CRect(450, 0, 700, 17), 15));
+    model.AddComponent(
+        section, MakeText(kCoverTitleText, "ZEL Moxel Calls Report", CRect(0, 0, 300, 30), 23));
+    model.AddComponent(section,
+                       MakeText(kCoverDateText, "12 December 2026", CRect(450, 0, 700, 17), 15));
     if (notes) {
-        model.AddComponent(section, MakeText(id++, "Notes:", CRect(80, 150, 300, 170), 15));
-        model.AddComponent(section, MakeText(id++, kNote, CRect(80, 170, 700, 190), 15));
+        model.AddComponent(
+            section, MakeText(kCoverNotesCaptionText, "Notes:", CRect(80, 150, 300, 170), 15));
+        model.AddComponent(section, MakeText(kCoverNotesText, kNote, CRect(80, 170, 700, 190), 15));
     }
-    model.AddComponent(section, MakeText(id++, "Report Summary:", CRect(95, 310, 500, 336), 20));
+    model.AddComponent(section, MakeText(kCoverSummaryHeadingText,
+                                         "Report Summary:", CRect(95, 310, 500, 336), 20));
     for (size_t i = 0; i < labels.size(); ++i) {
         const int top = 351 + 17 * int(i);
-        model.AddComponent(section, MakeText(id++, labels[i], CRect(95, top, 300, top + 17), 15));
-        model.AddComponent(section, MakeText(id++, values[i], CRect(300, top, 700, top + 17), 15));
+        const int id = kCoverFirstSummaryCaption + 2 * int(i);
+        model.AddComponent(section, MakeText(id, labels[i], CRect(95, top, 300, top + 17), 15));
+        model.AddComponent(section,
+                           MakeText(id + 1, values[i], CRect(300, top, 700, top + 17), 15));
     }
 }
 
@@ -446,21 +458,28 @@ TEST_F(HtmlExport, TextFramesAcrossRunsAndRowLimits) {
         // A run that broke off after the notes heading must not shape the next
         // run of the same page, which has no notes.
         CTempFolder folder;
-        CSpecConvertDscr<CHtmlConvertDescriptor> descriptor(new CHtmlConvertDescriptor);
+        CSpecConvertDscr<CHtmlConvertDescriptor> descriptor(new CHtmlConvertDescriptor(PageKind()));
         CHtmlConvertDescriptor& html = *descriptor.GetDescriptor();
         CConvertText2Html converter;
         SConvertContext context;
         context.pageCount = 2;
         ASSERT_TRUE(html.Open(folder.File("broken.html"), "broken"));
-        for (const char* text : {"Title", "Date", "Notes:"}) {
+        const std::pair<int, const char*> broken[] = {{kCoverTitleText, "Title"},
+                                                      {kCoverDateText, "Date"},
+                                                      {kCoverNotesCaptionText, "Notes:"}};
+        for (const auto& text : broken) {
             CRPTText component;
-            component.SetText(text);
+            component.SetTextId(text.first);
+            component.SetText(text.second);
             EXPECT_EQ(converter.Convert(&component, &descriptor, context), 1);
         }
         ASSERT_TRUE(html.Open(folder.File("again.html"), "again"));
         const Texts again = {"Title", "Date", "Report Summary:", "Total Calls:", "60"};
+        const int againIds[] = {kCoverTitleText, kCoverDateText, kCoverSummaryHeadingText,
+                                kCoverFirstSummaryCaption, kCoverFirstSummaryCaption + 1};
         for (size_t i = 0; i < again.size(); ++i) {
             CRPTText component;
+            component.SetTextId(againIds[i]);
             component.SetText(again[i]);
             context.last = i + 1 == again.size() ? 1 : 0;
             EXPECT_EQ(converter.Convert(&component, &descriptor, context), 1);
@@ -479,9 +498,10 @@ TEST_F(HtmlExport, TextFramesAcrossRunsAndRowLimits) {
         CTempFolder folder;
         CReportModel model;
         const Texts titles = {"Title", "Date", "Subtitle"};
+        const int ids[] = {kCoverTitleText, kCoverDateText, 3100};
         for (size_t i = 0; i < titles.size(); ++i)
-            model.AddComponent(1, MakeText(3001 + int(i), titles[i],
-                                           CRect(0, 20 * int(i), 300, 20 * int(i) + 17), 15));
+            model.AddComponent(
+                1, MakeText(ids[i], titles[i], CRect(0, 20 * int(i), 300, 20 * int(i) + 17), 15));
         const SExport run = ExportHtml(model, folder.Path(), "titles");
         ASSERT_EQ(run.result, 1) << run.error;
         const std::string page = ReadWholeFile(run.page);

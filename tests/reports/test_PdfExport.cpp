@@ -519,6 +519,7 @@ TEST(PdfExportTest, TheFourSummaryChartsShareAPageAndAChartWithoutDataStillEndsT
 // Another format's descriptor object, for the converters to refuse.
 struct SOtherFormat {
     bool FinishRun() { return true; }
+    void WriteNotice(const std::string&) {}
     void AbandonRun() {}
     std::string GetError() const { return std::string(); }
 };

@@ -753,6 +753,7 @@ private:
 class CWalkDescriptor : public CConvertDescriptor {
 public:
     bool FinishRun() override { return true; }
+    void WriteNotice(const std::string&) override {}
     void AbandonRun() override {}
     std::string GetError() const override { return std::string(); }
 };

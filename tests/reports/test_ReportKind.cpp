@@ -69,6 +69,7 @@ SReportKind CallbacksKind() {
     kind.rtfHeader = kRtfAssessmentHeader;
     kind.rtfTableFirstHeader = kRtfAssessmentHeader;
     kind.rtfTexts = kRtfCoverTexts;
+    kind.coverTexts = {{kTitleText, kCoverTitle}};
     kind.rtfTables.others = kRtfTrendTable;
     kind.rtfTables.byTableId = {{kCallbacksTable, kRtfScoreRows}};
     kind.rtfCharts.picture = SRtfChartLayout::kPagePicture;
@@ -255,7 +256,7 @@ struct SKindReport {
     CPdfConvertDescriptor* pdf = new CPdfConvertDescriptor(CallbacksKind());
     CRtfConvertDescriptor* rtf = new CRtfConvertDescriptor(CallbacksKind(), nullptr);
     CXlsConvertDescriptor* xls = new CXlsConvertDescriptor;
-    CCsvConvertDescriptor* csv = new CCsvConvertDescriptor;
+    CCsvConvertDescriptor* csv = new CCsvConvertDescriptor(CallbacksKind());
 
     SKindReport() {
         report.SetConvertDescriptor(kExportHtml,

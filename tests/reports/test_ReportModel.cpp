@@ -306,6 +306,7 @@ struct SFakeOutput {
         log.push_back("finish");
         return result;
     }
+    void WriteNotice(const std::string& text) { log.push_back("notice: " + text); }
     void AbandonRun() { log.push_back("abandon"); }
     std::string GetError() const { return result ? std::string() : "The disk is full."; }
 };
@@ -388,12 +389,55 @@ TEST(ReportModelTest, TheExportWalkHandsEveryPartOverAndEndsTheRunAfterTheLastPa
     EXPECT_EQ("finish", log[6]);
     EXPECT_EQ("The disk is full.", model.GetConvertDescriptor(kExportCsv)->GetError());
 
-    // Another format's walk reaches no converter and still ends its run.
+    // Another format's walk reaches no converter and still ends its run,
+    // with a notice in place of the parts the format has no converter for.
     auto* pdf = new SFakeOutput{log, true};
     ASSERT_TRUE(model.SetConvertDescriptor(kExportPdf, new CSpecConvertDscr<SFakeOutput>(pdf)));
     log.clear();
     EXPECT_EQ(1, model.Export(kExportPdf));
-    EXPECT_EQ(Log{"finish"}, log);
+    ASSERT_EQ(2u, log.size());
+    EXPECT_EQ(0u, log[0].find("notice: ")) << log[0];
+    EXPECT_EQ("finish", log[1]);
+}
+
+// A run in which no converter took a part says so in its output, never an
+// empty file: a report without pages has nothing to show; one whose parts
+// the format cannot hold points to the formats that can. A run in which a
+// converter took a part gets no notice.
+TEST(ReportModelTest, ARunThatNoConverterTookAPartOfWritesANotice) {
+    struct Case {
+        const char* name;
+        std::vector<bool> converted; // a component a page, converted or not
+        Log expected;
+    } cases[] = {
+        {"no page", {}, {"notice: This report has nothing to show.", "finish"}},
+        {"parts the format has no converter for",
+         {false, false},
+         {"notice: This report has nothing that this format can show: its charts show when it "
+          "is saved as PDF, HTML or RTF.",
+          "finish"}},
+        {"a part taken", {false, true}, {"taken", "finish"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log log;
+        CReportModel model;
+        for (size_t i = 0; i < c.converted.size(); ++i) {
+            auto* part = new CScriptedComponent("part", log, {CSize(300, 20)});
+            if (c.converted[i])
+                part->AddConverter(kExportCsv, new CRecordingConverter("taken", log));
+            model.AddComponent(static_cast<int>(i), part);
+        }
+        model.Paginate();
+        ASSERT_EQ(static_cast<int>(c.converted.size()), model.GetPageCount());
+        ASSERT_TRUE(model.SetConvertDescriptor(
+            kExportCsv, new CSpecConvertDscr<SFakeOutput>(new SFakeOutput{log, true})));
+        log.clear();
+        EXPECT_EQ(1, model.Export(kExportCsv));
+        for (std::string& line : log)
+            line = line.substr(0, line.find(" page "));
+        EXPECT_EQ(c.expected, log);
+    }
 }
 
 // A converter that raises an error, as a writer does when memory runs out.

@@ -401,6 +401,7 @@ TEST(RtfExportTest, EveryKindWritesItsTableHeaderOnceOrPerPartAndEveryRowOnce) {
 // The descriptor of some other format.
 struct SOtherFormat {
     bool FinishRun() { return true; }
+    void WriteNotice(const std::string&) {}
     void AbandonRun() {}
     std::string GetError() const { return std::string(); }
 };

@@ -67,6 +67,12 @@ private:
     bool m_pdfError;
 };
 
+char CsvSeparator() {
+    char point[8] = "";
+    ::GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SMONDECIMALSEP, point, sizeof point);
+    return CsvSeparatorForDecimalPoint(point)[0];
+}
+
 class ReportPreviewExportTest : public CPreviewTest {
 protected:
     ReportPreviewExportTest() : CPreviewTest(theApp) {}
@@ -134,6 +140,58 @@ protected:
         return Choose(ID_PREVIEW_SAVE, entry, {NameTheFile(path, filter)});
     }
 
+    // A preview of its own of the kind's own build with the options, for a
+    // list whose first call is selected.
+    void OpenOwnBuild(EReportKind kind, const SReportParams& params) {
+        if (m_dialog && m_dialog->GetSafeHwnd() != nullptr)
+            m_dialog->DestroyWindow();
+        m_dialog = std::make_unique<CPreviewTestDlg>(&m_list.Doc(), 0);
+        m_dialog->SetReportParams(params);
+        m_dialog->SetReportKind(kind);
+        m_dialog->SetSelectedCall(0);
+        ASSERT_TRUE(m_dialog->Create(IDD_REPORT_PREVIEW, nullptr));
+        m_dialog->ShowWindow(SW_SHOW);
+        PumpPending();
+    }
+
+    // Saves the report as name.csv, .pdf, .html, .xls and .rtf.
+    bool SaveEveryFormat(const std::string& name) {
+        for (const auto& entry :
+             {std::make_pair(kCsvEntry, ".csv"), std::make_pair(kPdfEntry, ".pdf"),
+              std::make_pair(kHtmlEntry, ".html"), std::make_pair(kXlsEntry, ".xls"),
+              std::make_pair(kRtfEntry, ".rtf")})
+            if (!Save(entry.first, m_out.File(name + entry.second)) ||
+                !FileExists(m_out.File(name + entry.second)))
+                return false;
+        return true;
+    }
+
+    // The texts of the files SaveEveryFormat saved as their readers give them
+    // back, by format: CSV's cells and the page's texts each ended by "|", the
+    // text of the PDF, and the XLS and RTF files' as LibreOffice converts them.
+    std::vector<std::pair<std::string, std::string>> ReadBack(const std::string& name) {
+        using namespace ReportReaders;
+        std::vector<std::pair<std::string, std::string>> read;
+        std::string csv;
+        for (const auto& row : ReadCsvFile(m_out.File(name + ".csv"), CsvSeparator()))
+            for (const std::string& cell : row)
+                csv += cell + "|";
+        read.emplace_back("csv", csv);
+        read.emplace_back("pdf", PdfToText(m_out.File(name + ".pdf")).output);
+        std::string htmlText;
+        for (const std::string& text : ReadHtml(m_out.File(name + ".html")).texts)
+            htmlText += text + "|";
+        read.emplace_back("html", htmlText);
+        const std::vector<std::string> xls = LibreOfficeConvert(
+            {m_out.File(name + ".xls")}, "csv:Text - txt - csv (StarCalc):44,34,76", "csv",
+            m_out.File("lo\\"));
+        read.emplace_back("xls", xls[0].empty() ? std::string() : ReadTextAsAnsi(xls[0]));
+        const std::vector<std::string> rtf = LibreOfficeConvert(
+            {m_out.File(name + ".rtf")}, "txt:Text (encoded):UTF8", "txt", m_out.File("lo\\"));
+        read.emplace_back("rtf", rtf[0].empty() ? std::string() : ReadTextAsAnsi(rtf[0]));
+        return read;
+    }
+
     CTempFolder m_out;
 };
 
@@ -141,12 +199,6 @@ std::string TempFolder() {
     char folder[MAX_PATH] = "";
     ::GetTempPathA(MAX_PATH, folder);
     return folder;
-}
-
-char CsvSeparator() {
-    char point[8] = "";
-    ::GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SMONDECIMALSEP, point, sizeof point);
-    return CsvSeparatorForDecimalPoint(point)[0];
 }
 
 bool HasRow(const std::vector<std::vector<std::string>>& rows,
@@ -573,6 +625,83 @@ TEST_F(ReportPreviewExportTest, ACommentShowsAsTheCallListShowsItOnScreenAndInEv
         EXPECT_EQ(0u, Count(format.second, "bstart"));
     }
 }
+
+// The custom report over the fixture's three calls and two whose headers did
+// not open: the line under the cover's summary that counts them shows in
+// every format, its count beside its caption.
+TEST_F(ReportPreviewExportTest, TheCoverCountsTheCallsThatDidNotOpenInEveryFormat) {
+    SReportCall unreadable;
+    ASSERT_NE(nullptr, m_list.AddUnreadable(unreadable));
+    ASSERT_NE(nullptr, m_list.AddUnreadable(unreadable, false));
+    SReportParams params;
+    params.coverPage = 1;
+    params.statistics = 1;
+    OpenOwnBuild(kReportCustom, params);
+    ASSERT_TRUE(SaveEveryFormat("cover"));
+    EXPECT_TRUE(theApp.m_prompts.empty());
+
+    for (const auto& format : ReadBack("cover")) {
+        SCOPED_TRACE(format.first);
+        const size_t caption = format.second.find("Not Readable Calls:");
+        ASSERT_NE(std::string::npos, caption) << format.second;
+        const std::string after = format.second.substr(caption + 19);
+        const size_t value = after.find_first_not_of(" \t\r\n|,;\"");
+        ASSERT_NE(std::string::npos, value) << format.second;
+        EXPECT_EQ("2", after.substr(value, after.find_first_of(" \t\r\n|,;\"", value) - value))
+            << format.second;
+    }
+}
+
+// A report with nothing to show, saved in every format: every file opens in
+// its reader and says so; the PDF has a page.
+TEST_F(ReportPreviewExportTest, AnEmptyReportSavesFilesThatSayItHasNothingToShow) {
+    OpenOwnBuild(kReportCustom, SReportParams());
+    ASSERT_EQ(0, Report().GetPageCount());
+    ASSERT_TRUE(SaveEveryFormat("empty"));
+    EXPECT_TRUE(theApp.m_prompts.empty());
+
+    using namespace ReportReaders;
+    const std::string pdf = m_out.File("empty.pdf");
+    EXPECT_EQ(1, PdfPageCount(pdf));
+    EXPECT_TRUE(QpdfCheck(pdf).ok) << QpdfCheck(pdf).output;
+    EXPECT_TRUE(TidyCheck(m_out.File("empty.html")).ok);
+    const std::vector<std::pair<std::string, std::string>> read = ReadBack("empty");
+    ASSERT_EQ(5u, read.size());
+    for (const auto& format : read)
+        EXPECT_EQ(1u, Count(format.second, "This report has nothing to show."))
+            << format.first << format.second;
+}
+
+// The kinds of charts alone (charts, agent summary): PDF, HTML and RTF hold
+// their charts; a CSV or XLS file, which cannot, says where they are instead
+// of being empty.
+class ChartsAloneExportTest : public ReportPreviewExportTest,
+                              public ::testing::WithParamInterface<EReportKind> {};
+
+TEST_P(ChartsAloneExportTest, SaysSoInTheFormatsWithoutCharts) {
+    const char kElsewhere[] = "its charts show when it is saved as PDF, HTML or RTF.";
+    const std::string name = "charts" + std::to_string(GetParam());
+    OpenOwnBuild(GetParam(), SReportParams());
+    ASSERT_GT(Report().GetPageCount(), 0);
+    ASSERT_TRUE(SaveEveryFormat(name));
+    EXPECT_TRUE(theApp.m_prompts.empty());
+
+    using namespace ReportReaders;
+    const std::string pdf = m_out.File(name + ".pdf");
+    EXPECT_GE(PdfPageCount(pdf), 1);
+    EXPECT_TRUE(QpdfCheck(pdf).ok) << QpdfCheck(pdf).output;
+    EXPECT_TRUE(TidyCheck(m_out.File(name + ".html")).ok);
+    EXPECT_FALSE(ReadHtml(m_out.File(name + ".html")).images.empty());
+    for (const auto& format : ReadBack(name)) {
+        const bool holdsCharts =
+            format.first == "pdf" || format.first == "html" || format.first == "rtf";
+        EXPECT_EQ(holdsCharts ? 0u : 1u, Count(format.second, kElsewhere))
+            << format.first << format.second;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ChartsAloneExportTest,
+                         ::testing::Values(kReportCharts, kReportAgentSummary));
 
 // Saving the custom or the team report in any format leaves the saved file
 // alone in its folder (an HTML page with its images' folder) and nothing in
