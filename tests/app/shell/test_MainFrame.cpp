@@ -317,6 +317,117 @@ TEST_F(MainFrameTest, ANewListIsNeverReplacedByASearch) {
               m_pFrame->GetActiveListDocument()->GetRecordingCount());
 }
 
+// The labels of the frame's tabs over its list windows, as the tab strip
+// shows them; an empty spare tab that the layout adds is none.
+std::vector<std::string> TabLabels(CWnd* pFrame) {
+    std::vector<std::string> labels;
+    const HWND hTabs = ::GetDlgItem(pFrame->m_hWnd, IDC_OXTABWORKSPACE);
+    const int count = hTabs != nullptr ? TabCtrl_GetItemCount(hTabs) : 0;
+    for (int i = 0; i < count; ++i) {
+        char text[MAX_PATH] = "";
+        TCITEMA item = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = MAX_PATH;
+        if (::SendMessageA(hTabs, TCM_GETITEMA, i, reinterpret_cast<LPARAM>(&item)) &&
+            text[0] != '\0')
+            labels.push_back(text);
+    }
+    return labels;
+}
+
+// A list the user made (File New) or whose calls the user changed (a paste,
+// a remove) is the user's: a search, whatever the list shows after (a sort,
+// another paste), fills a window of its own, and every window keeps one tab.
+TEST_F(MainFrameTest, AListTheUserMadeOrChangedIsNeverReplacedByASearch) {
+    CTempFolder temp;
+    const std::string folder = SampleFolder(temp, "calls");
+    const std::string other = SampleFolder(temp, "other");
+    const int perFolder = static_cast<int>(m_samples.size());
+    const std::string pasted = m_samples[0].path; // of "other"
+    auto paste = [&] {
+        CZelDorvaneDoc* pDoc = m_pFrame->GetActiveListDocument();
+        const int before = pDoc->GetRecordingCount();
+        return WithinTenTries([&] {
+            if (!PutFilesOnClipboard(m_pFrame->m_hWnd, {pasted}))
+                return false;
+            m_pFrame->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
+            return pDoc->GetRecordingCount() == before + 1;
+        });
+    };
+    auto sortByUser = [&] {
+        m_pFrame->GetActiveListView()->SendMessage(WM_LIST_SORT, kUserIdColumn, 1);
+    };
+    struct Case {
+        const char* what;
+        std::function<bool()> make; // the active list, made or changed by the user
+        int calls;                  // the calls it holds then
+        bool holdsPasted;
+    } cases[] = {
+        {"File New, then a paste",
+         [&] {
+             m_pFrame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+             return paste();
+         },
+         1, true},
+        {"File New, a paste and a sort",
+         [&] {
+             m_pFrame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+             if (!paste())
+                 return false;
+             sortByUser();
+             return true;
+         },
+         1, true},
+        {"a search's list, then a paste", [&] { return Search({folder}) && paste(); },
+         perFolder + 1, true},
+        {"a search's list, then a remove",
+         [&] {
+             if (!Search({folder}))
+                 return false;
+             m_pFrame->GetActiveListView()->SelectOnly(1);
+             m_pFrame->SendMessage(WM_COMMAND, ID_EDIT_REMOVE);
+             sortByUser();
+             return true;
+         },
+         perFolder - 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int windowsBefore = ListWindowCount();
+        ASSERT_TRUE(c.make());
+        CZelDorvaneDoc* pMine = m_pFrame->GetActiveListDocument();
+        ASSERT_NE(nullptr, pMine);
+        EXPECT_EQ(c.calls, pMine->GetRecordingCount());
+        EXPECT_FALSE(pMine->IsReusable());
+        const int windows = ListWindowCount();
+        EXPECT_LE(windows, windowsBefore + 1);
+
+        ASSERT_TRUE(Search({other}));
+        EXPECT_EQ(windows + 1, ListWindowCount());
+        EXPECT_TRUE(m_pFrame->IsOpenDocument(pMine));
+        EXPECT_NE(pMine, m_pFrame->GetActiveListDocument());
+        EXPECT_EQ(c.calls, pMine->GetRecordingCount());
+        EXPECT_EQ(c.holdsPasted, pMine->FindRecording(pasted.c_str()) >= 0);
+        EXPECT_EQ(perFolder, m_pFrame->GetActiveListDocument()->GetRecordingCount());
+        // A refresh of the user's list rereads it: no search replaces it either.
+        m_pFrame->ForEachListView([&](CZelDorvaneView* pView) {
+            if (pView->GetDocument() == pMine)
+                m_pFrame->MDIActivate(pView->GetParentFrame());
+        });
+        ASSERT_EQ(pMine, m_pFrame->GetActiveListDocument());
+        m_pFrame->GetActiveListView()->SendMessage(WM_COMMAND, IDC_LIST_REFRESH);
+        PumpPending();
+        EXPECT_FALSE(m_pFrame->IsSearching());
+        EXPECT_EQ(c.calls, pMine->GetRecordingCount());
+
+        Settle(1200); // the tabs follow the windows on their timer
+        EXPECT_EQ(ListWindowCount(), static_cast<int>(TabLabels(m_pFrame).size()));
+        for (const std::string& label : TabLabels(m_pFrame))
+            EXPECT_NE("*", label);
+    }
+}
+
 TEST_F(MainFrameTest, ARescanFillsTheListThatAskedForIt) {
     CTempFolder temp;
     const std::string first = SampleFolder(temp, "first");
