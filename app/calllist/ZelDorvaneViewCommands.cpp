@@ -301,7 +301,17 @@ void CZelDorvaneView::OnPlay() {
         pView->OnPlay();
         return;
     }
-    CPlayerSession::GetInstance().PlayNow();
+    // The selected recording did not load when it was chosen if its file is
+    // gone: loading it again tells whether it is, and the user why nothing
+    // plays.
+    CPlayerSession& session = CPlayerSession::GetInstance();
+    const CScoredFileListEntry* pEntry =
+        GetSelectedCount() == 1 ? GetDocument()->GetRecording(GetFirstSelected()) : nullptr;
+    if (pEntry != nullptr && !session.ShowRecording(pEntry->GetPath())) {
+        CPlayerSession::ReportIfGone(pEntry->GetPath());
+        return;
+    }
+    session.PlayNow();
 }
 
 void CZelDorvaneView::OnCopy() {

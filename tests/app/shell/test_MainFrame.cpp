@@ -643,6 +643,114 @@ TEST_F(MainFrameTest, RecordingMessagesReachEveryOpenList) {
     }
 }
 
+// The player's scope draws its texts ("Decompressing - Please wait") in its
+// cursor's red: the pixels of that red on the screen.
+int ScopeRedPixels(CPlayerForm* pPlayer) {
+    CRect rect;
+    ::GetWindowRect(::GetDlgItem(pPlayer->m_hWnd, IDC_SCOPE), &rect);
+    CCanvas canvas(rect.Width(), rect.Height());
+    CaptureScreen(canvas, rect);
+    return canvas.Count(RGB(255, 0, 0), CRect(0, 0, rect.Width(), rect.Height()));
+}
+
+// A recording whose file went away after its list was made: each way of
+// playing its row says that the file is gone, naming it, and leaves the
+// player empty: nothing loaded, and its scope blank, not waiting for a
+// decoding that never ends. The next row plays.
+TEST_F(MainFrameTest, PlayingAGoneRecordingNamesItAndLeavesThePlayerEmptyScreen) {
+    CAudioCapture capture;
+    CTempFolder temp;
+    const std::string folder = SampleFolder(temp, "calls");
+    ASSERT_TRUE(Search({folder}));
+    CZelDorvaneView* pView = m_pFrame->GetActiveListView();
+    CZelDorvaneDoc* pDoc = pView->GetDocument();
+    CPlayerForm* pPlayer = m_pFrame->GetPlayerForm();
+    ASSERT_NE(nullptr, pPlayer);
+    CPlaybackManager* pEngine = CPlaybackManager::GetInstance();
+    // Two rows of recordings that load without a passphrase.
+    std::vector<int> plain;
+    for (int row = 0; row < pDoc->GetRecordingCount() && plain.size() < 2; ++row) {
+        if (!pDoc->GetRecording(row)->IsEncrypted())
+            plain.push_back(row);
+    }
+    ASSERT_EQ(2u, plain.size());
+    const std::string gone = pDoc->GetRecording(plain[0])->GetPath();
+    const std::string moved = temp.File("moved.zel");
+    ASSERT_TRUE(::MoveFileA(gone.c_str(), moved.c_str()));
+    const std::string expected =
+        "File error! Unable to find or open the filename specified!\n\n" + gone;
+
+    struct Way {
+        const char* what;
+        std::function<void()> play;
+    } ways[] = {
+        {"a double click on the row",
+         [&] {
+             NMHDR hdr = {pView->GetList().m_hWnd, static_cast<UINT_PTR>(IDC_CALL_LIST),
+                          static_cast<UINT>(NM_DBLCLK)};
+             pView->SendMessage(WM_NOTIFY, IDC_CALL_LIST, reinterpret_cast<LPARAM>(&hdr));
+         }},
+        {"the list's Play",
+         [&] { pView->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PLAY, BN_CLICKED), 0); }},
+        {"the main window's Play (Ctrl+P)", [&] { m_pFrame->SendMessage(WM_COMMAND, ID_PLAY); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        pView->SelectOnly(plain[1]);
+        ASSERT_TRUE(pEngine->IsLoaded());
+        pView->SelectOnly(plain[0]);
+        theApp.m_prompts.clear();
+        way.play();
+        EXPECT_EQ(std::vector<std::string>{expected}, theApp.m_prompts);
+        EXPECT_FALSE(pEngine->IsLoaded());
+        EXPECT_FALSE(pEngine->IsPlaying());
+        Settle(600);
+        EXPECT_EQ(0, ScopeRedPixels(pPlayer));
+    }
+
+    // The player takes the next call as ever.
+    theApp.m_prompts.clear();
+    pView->SelectOnly(plain[1]);
+    m_pFrame->SendMessage(WM_COMMAND, ID_PLAY);
+    EXPECT_EQ(std::vector<std::string>{}, theApp.m_prompts);
+    EXPECT_TRUE(pEngine->IsPlaying());
+    pEngine->Start(FALSE, TRUE);
+}
+
+// An archive run that deletes the call the player holds takes it out of its
+// list, which then chooses its first row: when that row's file is gone too
+// (moved away before the run), the player ends up empty, its scope blank.
+TEST_F(MainFrameTest, AnArchivedCallThePlayerHeldLeavesItEmptyScreen) {
+    CTempFolder temp;
+    const std::string folder = SampleFolder(temp, "calls");
+    ASSERT_TRUE(Search({folder}));
+    CZelDorvaneView* pView = m_pFrame->GetActiveListView();
+    CZelDorvaneDoc* pDoc = pView->GetDocument();
+    CPlayerForm* pPlayer = m_pFrame->GetPlayerForm();
+    ASSERT_NE(nullptr, pPlayer);
+    int held = 1;
+    while (held < pDoc->GetRecordingCount() && pDoc->GetRecording(held)->IsEncrypted())
+        ++held;
+    ASSERT_LT(held, pDoc->GetRecordingCount());
+    const std::string first = pDoc->GetRecording(0)->GetPath();
+    const std::string archived = pDoc->GetRecording(held)->GetPath();
+    pView->SelectOnly(held);
+    CPlaybackManager* pEngine = CPlaybackManager::GetInstance();
+    ASSERT_TRUE(pEngine->IsLoaded());
+    ASSERT_TRUE(::MoveFileA(first.c_str(), temp.File("moved.zel").c_str()));
+    ASSERT_TRUE(::DeleteFileA(archived.c_str()));
+
+    theApp.m_prompts.clear();
+    m_pFrame->PostMessage(WM_RECORDING_CHANGED, 2,
+                          reinterpret_cast<LPARAM>(new CKWString(archived.c_str())));
+    PumpPending();
+    EXPECT_EQ(-1, pDoc->FindRecording(archived.c_str()));
+    EXPECT_FALSE(pEngine->IsLoaded());
+    Settle(600);
+    EXPECT_EQ(0, ScopeRedPixels(pPlayer));
+    EXPECT_TRUE(theApp.m_prompts.empty());
+}
+
 TEST_F(MainFrameTest, ShowPlayHistoryTwiceKeepsOneHistoryWindow) {
     CTempFolder temp;
     SampleFolder(temp, "calls");
