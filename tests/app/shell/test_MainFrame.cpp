@@ -318,7 +318,7 @@ TEST_F(MainFrameTest, ANewListIsNeverReplacedByASearch) {
 }
 
 // The labels of the frame's tabs over its list windows, as the tab strip
-// shows them; an empty spare tab that the layout adds is none.
+// shows them.
 std::vector<std::string> TabLabels(CWnd* pFrame) {
     std::vector<std::string> labels;
     const HWND hTabs = ::GetDlgItem(pFrame->m_hWnd, IDC_OXTABWORKSPACE);
@@ -329,9 +329,8 @@ std::vector<std::string> TabLabels(CWnd* pFrame) {
         item.mask = TCIF_TEXT;
         item.pszText = text;
         item.cchTextMax = MAX_PATH;
-        if (::SendMessageA(hTabs, TCM_GETITEMA, i, reinterpret_cast<LPARAM>(&item)) &&
-            text[0] != '\0')
-            labels.push_back(text);
+        ::SendMessageA(hTabs, TCM_GETITEMA, i, reinterpret_cast<LPARAM>(&item));
+        labels.push_back(text);
     }
     return labels;
 }
@@ -426,6 +425,24 @@ TEST_F(MainFrameTest, AListTheUserMadeOrChangedIsNeverReplacedByASearch) {
         for (const std::string& label : TabLabels(m_pFrame))
             EXPECT_NE("*", label);
     }
+}
+
+// At start-up the play history's single tab may be laid out in a frame too
+// narrow for it, which adds the strip's empty spare tab: a list window opened
+// then takes its place, and no empty tab stays among the list windows' tabs
+// once the frame is wide again.
+TEST_F(MainFrameTest, NoEmptyTabStaysBesideTheListWindows) {
+    m_pFrame->PrepareFirstPaint(true);
+    CRect rect;
+    m_pFrame->GetWindowRect(&rect);
+    m_pFrame->MoveWindow(rect.left, rect.top, 200, 400);
+    Settle(600);
+    m_pFrame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    Settle(600);
+    m_pFrame->MoveWindow(&rect);
+    Settle(1200);
+    EXPECT_EQ(2, ListWindowCount());
+    EXPECT_EQ((std::vector<std::string>{"Play History", "Custom"}), TabLabels(m_pFrame));
 }
 
 TEST_F(MainFrameTest, ARescanFillsTheListThatAskedForIt) {
