@@ -269,8 +269,9 @@ void COXTabClientWnd::AdjustForTabs(CRect& rect, DWORD dwStyle) {
     const int nCount = m_tab.GetItemCount();
     const int nReal = m_bHasSpareTab ? nCount - 1 : nCount;
     if (nReal != 1) {
-        // No document, or several: the spare tab has done its work.
-        if (nReal == 0 && m_bHasSpareTab) {
+        // No document, or several: the spare tab has done its work. Left
+        // beside several tabs it would stay for good, a tab of no window.
+        if (m_bHasSpareTab) {
             m_tab.DeleteItem(nCount - 1);
             m_bHasSpareTab = FALSE;
         }

@@ -28,7 +28,8 @@
 // Layout: while attached, the frame's layout places the MDI client through
 // COXTabClientWnd::CalcWindowRect: the tab control takes the rectangle, the
 // client its display area (widened by the tab skin), so the tab strip shows
-// around the client.
+// around the client. A single tab too wide for the strip gets an empty spare
+// tab beside it, which goes when the tab fits again or other tabs join it.
 //
 // Texts: a child answers WM_OX_GETTABTEXT with a pointer to a zero-terminated
 // label (or a string resource id below 0x10000) to show other than its

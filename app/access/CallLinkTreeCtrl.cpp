@@ -93,7 +93,13 @@ void CCallLinkTreeCtrl::PlayItem(HTREEITEM hItem) {
         }
         record = first;
     }
-    if (record.Target.IsEmpty() || !CPlayerSession::GetInstance().PlayFromStart(record.Target))
+    if (record.Target.IsEmpty()) {
+        AfxMessageBox(kNothingToPlay);
+        return;
+    }
+    // A call whose file has gone is named as such: there was one to play.
+    if (!CPlayerSession::GetInstance().PlayFromStart(record.Target) &&
+        !CPlayerSession::ReportIfGone(record.Target))
         AfxMessageBox(kNothingToPlay);
 }
 

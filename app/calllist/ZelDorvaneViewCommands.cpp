@@ -301,7 +301,17 @@ void CZelDorvaneView::OnPlay() {
         pView->OnPlay();
         return;
     }
-    CPlayerSession::GetInstance().PlayNow();
+    // The selected recording did not load when it was chosen if its file is
+    // gone: loading it again tells whether it is, and the user why nothing
+    // plays.
+    CPlayerSession& session = CPlayerSession::GetInstance();
+    const CScoredFileListEntry* pEntry =
+        GetSelectedCount() == 1 ? GetDocument()->GetRecording(GetFirstSelected()) : nullptr;
+    if (pEntry != nullptr && !session.ShowRecording(pEntry->GetPath())) {
+        CPlayerSession::ReportIfGone(pEntry->GetPath());
+        return;
+    }
+    session.PlayNow();
 }
 
 void CZelDorvaneView::OnCopy() {
@@ -346,7 +356,9 @@ void CZelDorvaneView::AddPaths(const std::vector<CKWString>& paths) {
         pEntry->SetPath(path);
         pEntry->LoadHeader(passphrase);
         pEntry->LoadScores(FALSE);
-        if (!pDoc->AddRecording(pEntry, TRUE))
+        if (pDoc->AddRecording(pEntry, TRUE))
+            pDoc->MarkUsersOwn();
+        else
             delete pEntry;
     }
     pDoc->SetListKind(CZelDorvaneDoc::kCustomList);
@@ -367,6 +379,8 @@ void CZelDorvaneView::OnRemove() {
     CZelDorvaneDoc* pDoc = GetDocument();
     const std::vector<int> rows = GetSelectedRows(m_list);
     SelectOnly(-1);
+    if (!rows.empty())
+        pDoc->MarkUsersOwn();
     // Highest first, so that the rows still to go keep their numbers.
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
         pDoc->RemoveAt(*it);
@@ -383,6 +397,8 @@ void CZelDorvaneView::OnTrim() {
             others.push_back(row);
     }
     SelectOnly(-1);
+    if (!others.empty())
+        pDoc->MarkUsersOwn();
     for (auto it = others.rbegin(); it != others.rend(); ++it)
         pDoc->RemoveAt(*it);
     ShowList(pDoc->GetListKind(), pDoc->GetSource());
@@ -1058,7 +1074,11 @@ void CZelDorvaneView::OnUpdateNeedsList(CCmdUI* pCmdUI) {
 LRESULT CZelDorvaneView::OnAddRecording(WPARAM, LPARAM lParam) {
     CPlayerSession::GetInstance().Eject();
     CScoredFileListEntry* pEntry = reinterpret_cast<CScoredFileListEntry*>(lParam);
-    if (pEntry != nullptr && !GetDocument()->AddRecording(pEntry, TRUE))
+    if (pEntry == nullptr)
+        return 1;
+    if (GetDocument()->AddRecording(pEntry, TRUE))
+        GetDocument()->MarkUsersOwn();
+    else
         delete pEntry;
     return 1;
 }

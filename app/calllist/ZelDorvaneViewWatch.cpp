@@ -244,6 +244,9 @@ void CZelDorvaneView::EndFolderSearch(bool found) {
             pDoc->RemoveAll();
         const std::vector<std::string> leftBefore = pDoc->GetLeftOutRecordings();
         pManager->TransferResults(pDoc);
+        // Folders the user dropped on the list are calls of the user's choice.
+        if (!fromWatcher)
+            pDoc->MarkUsersOwn();
         if (kept.GetSize() > 0)
             pDoc->SetSearchCriteria(kept);
         m_list.SetItemCount(0);

@@ -79,7 +79,7 @@ const AFX_MSGMAP* CZelDorvaneDoc::GetThisMessageMap() {
 
 CZelDorvaneDoc::CZelDorvaneDoc()
     : m_listKind(kFolderList), m_importantCount(0), m_totalDuration(0), m_scoredCount(0),
-      m_pSaveProgress(nullptr), m_reusable(FALSE) {
+      m_pSaveProgress(nullptr), m_reusable(FALSE), m_usersOwn(FALSE) {
     m_parser.SetErrorCallback(&CZelDorvaneDoc::OnParseError, this);
 }
 

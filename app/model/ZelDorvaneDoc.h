@@ -57,8 +57,18 @@ public:
     void SetListKind(int kind) { m_listKind = kind; }
     CKWString GetSource() const { return m_source; }
     void SetSource(const CKWString& source) { m_source = source; }
+    // A reusable list is one a search's results may replace: a new search
+    // empties it, a refresh searches its criteria again.
     BOOL IsReusable() const { return m_reusable; }
-    void SetReusable(BOOL reusable) { m_reusable = reusable; }
+    // Refused (the flag stays clear) once the list is the user's own.
+    void SetReusable(BOOL reusable) { m_reusable = reusable && !m_usersOwn; }
+    // The user made the list (File New, calls chosen by hand) or changed its
+    // calls (added, dropped, removed): no search replaces them from now on,
+    // however the list is shown again.
+    void MarkUsersOwn() {
+        m_usersOwn = TRUE;
+        m_reusable = FALSE;
+    }
     const SearchCriteria* GetSearchCriteria() const { return &m_criteria; }
     void SetSearchCriteria(const SearchCriteria& criteria) { m_criteria = criteria; }
     // The recordings that the search which filled the list found but could
@@ -142,6 +152,7 @@ private:
     CProgressWnd* m_pSaveProgress;
     COXParser m_parser;
     BOOL m_reusable;
+    BOOL m_usersOwn; // see MarkUsersOwn
     SearchCriteria m_criteria;
     std::vector<std::string> m_leftOut;
     CString m_readingPath; // the file being read, for the parse-error message

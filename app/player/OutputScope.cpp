@@ -196,6 +196,10 @@ int32_t COutputScope::CalcSeekPosition(int x, int32_t nLength, int nColumns) {
 
 COutputScope::DisplayState COutputScope::ChooseDisplayState(bool bDecodedEnough, bool bReady,
                                                             bool bOpen, bool bLoaded) {
+    // An empty player shows nothing: a recording whose file did not open
+    // never ends its decoding, and one the engine let go is no longer played.
+    if (!bLoaded)
+        return SHOW_NOTHING;
     if (!bDecodedEnough)
         return SHOW_DECODING_WAIT;
     if (!bReady && bOpen)

@@ -71,8 +71,15 @@ bool CPlayerSession::EjectIfGone() {
     if (KindOfPath(path) == PathKind::kFile)
         return false;
     Eject();
+    ReportIfGone(path);
+    return true;
+}
+
+bool CPlayerSession::ReportIfGone(const char* path) {
+    if (path == nullptr || path[0] == '\0' || KindOfPath(path) == PathKind::kFile)
+        return false;
     CString text;
-    text.Format(IDS_PLAYER_RECORDING_GONE, path.GetString());
+    text.Format(IDS_PLAYER_RECORDING_GONE, path);
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     return true;
 }

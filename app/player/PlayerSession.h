@@ -35,6 +35,9 @@ public:
     // (deleted or moved since it was loaded), tells the user, empties the
     // engine and the form, and answers true.
     bool EjectIfGone();
+    // When no file of that path is there (deleted or moved), tells the user
+    // so, naming it, and answers true: for a recording that did not load.
+    static bool ReportIfGone(const char* path);
     // Loads the recording afresh and plays it from its start; false, with the
     // engine and the form empty, when it does not load.
     bool PlayFromStart(const char* path);

@@ -609,6 +609,8 @@ void CMainFrame::OpenRecordingList(const CKWArray<CKWString>& paths) {
         if (!pDoc->AddRecording(pEntry, TRUE))
             delete pEntry;
     }
+    // The calls the user chose, which no search may replace.
+    pDoc->MarkUsersOwn();
     pView->ShowList(CZelDorvaneDoc::kCustomList, CKWString());
 }
 

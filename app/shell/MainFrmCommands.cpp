@@ -45,9 +45,9 @@ void CMainFrame::OnFileNew() {
     CZelDorvaneView* pView = NewListWindow();
     if (pView == nullptr)
         return;
-    pView->ShowList(CZelDorvaneDoc::kCustomList, CKWString());
     // A list the user starts by hand is never replaced by a search's results.
-    pView->GetDocument()->SetReusable(FALSE);
+    pView->GetDocument()->MarkUsersOwn();
+    pView->ShowList(CZelDorvaneDoc::kCustomList, CKWString());
 }
 
 void CMainFrame::OnEditCopy() {

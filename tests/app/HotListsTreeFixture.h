@@ -129,12 +129,22 @@ void ExpectPlayCommandPlays(TTree& tree, UINT nCmd, const char* pszItem,
     pEngine->Unload();
 }
 
-// Playing the item only says that there is nothing to play.
-inline void ExpectNothingToPlay(CCallLinkTreeCtrl& tree, CAnsweringApp& app, const char* pszItem) {
+// Playing the item only says text.
+inline void ExpectPlaySays(CCallLinkTreeCtrl& tree, CAnsweringApp& app, const char* pszItem,
+                           const std::string& text) {
     app.m_prompts.clear();
     tree.PlayItem(FindItem(tree, pszItem));
-    EXPECT_EQ(app.m_prompts, (std::vector<std::string>{"No files have been selected to play."}))
-        << pszItem;
+    EXPECT_EQ(app.m_prompts, (std::vector<std::string>{text})) << pszItem;
+}
+
+// Playing the item only says that there is nothing to play.
+inline void ExpectNothingToPlay(CCallLinkTreeCtrl& tree, CAnsweringApp& app, const char* pszItem) {
+    ExpectPlaySays(tree, app, pszItem, "No files have been selected to play.");
+}
+
+// What playing a call whose file has gone says: the file, by its path.
+inline std::string GoneFileText(const std::string& path) {
+    return "File error! Unable to find or open the filename specified!\n\n" + path;
 }
 
 // The test program's main window, standing in for the main frame.

@@ -569,6 +569,34 @@ TEST_F(TabClientWndTest, ASingleTabTooWideGetsASpareTabUntilItFits) {
     EXPECT_EQ(m_client.m_tab.GetItemCount(), 0);
 }
 
+// A second window that opens beside a single tab with its spare tab takes
+// the spare's place: no empty tab stays behind among several, however wide
+// the frame grows again.
+TEST_F(TabClientWndTest, TheSpareTabGoesWhenASecondTabComes) {
+    Attach();
+    Open("A document title long enough to need most of a narrow frame's width");
+    Sync();
+    CRect rectTab;
+    m_client.m_tab.GetItemRect(0, &rectTab);
+    ::SetWindowPos(m_pFrame->m_hWnd, nullptr, 0, 0, rectTab.Width() + 30, 400,
+                   SWP_NOMOVE | SWP_NOZORDER);
+    m_pFrame->RecalcLayout();
+    ASSERT_TRUE(m_client.m_bHasSpareTab);
+    Open("B");
+    Sync();
+    for (int nWidth : {rectTab.Width() + 30, rectTab.Width() + 400}) {
+        SCOPED_TRACE(nWidth);
+        ::SetWindowPos(m_pFrame->m_hWnd, nullptr, 0, 0, nWidth, 400, SWP_NOMOVE | SWP_NOZORDER);
+        m_pFrame->RecalcLayout();
+        Sync();
+        EXPECT_FALSE(m_client.m_bHasSpareTab);
+        EXPECT_EQ(m_client.m_tab.GetSpareTabIndex(), -1);
+        EXPECT_EQ(Tabs().size(), 2u);
+        for (const std::string& tab : Tabs())
+            EXPECT_NE(tab, "");
+    }
+}
+
 TEST_F(TabClientWndTest, ClickActivatesAndDoubleClickMaximisesOrRestores) {
     Attach();
     HWND hA = Open("A");

@@ -423,9 +423,12 @@ TEST_F(CallScoreTreeTest, PlayingLoadsTheLinkOrTheGroupsFirstAndTellsThePlayer) 
 }
 
 TEST_F(CallScoreTreeTest, NothingToPlayIsSaidAndNothingPlays) {
-    ASSERT_TRUE(::DeleteFileA(m_files.Call("b.zel", false).c_str()));
-    // b.zel is gone, Service holds nothing, Sales Form's first child is a group.
-    for (const char* pszItem : {"b.zel", "Service", "Sales Form"}) {
+    const std::string gone = m_files.Call("b.zel", false);
+    ASSERT_TRUE(::DeleteFileA(gone.c_str()));
+    // b.zel is gone and named, Service holds nothing, Sales Form's first
+    // child is a group.
+    ExpectPlaySays(m_tree, theApp, "b.zel", GoneFileText(gone));
+    for (const char* pszItem : {"Service", "Sales Form"}) {
         ExpectNothingToPlay(m_tree, theApp, pszItem);
     }
     EXPECT_FALSE(CPlaybackManager::GetInstance()->IsPlaying());

@@ -434,14 +434,25 @@ TEST_F(HotListsTreeTest, PlayingLoadsTheLinkOrTheGroupsFirstAndTellsThePlayer) {
     EXPECT_TRUE(theApp.m_prompts.empty());
 }
 
+// A call whose file has gone is named; a group with no call first has
+// nothing to play.
 TEST_F(HotListsTreeTest, NothingToPlayIsSaidAndNothingPlays) {
-    ASSERT_TRUE(::DeleteFileA(m_files.Call("b.zel", false).c_str()));
+    const std::string gone = m_files.Call("b.zel", false);
+    ASSERT_TRUE(::DeleteFileA(gone.c_str()));
     AddHotListRecord(20, 8, "Sub", ""); // Personal's first child is a group
     m_tree.ReloadTree();
-    for (const char* pszItem : {"b.zel", "Lost Sales", "Personal"}) {
-        if (Item(pszItem) == nullptr)
+    const struct {
+        const char* pszItem;
+        std::string said;
+    } cases[] = {
+        {"b.zel", GoneFileText(gone)},
+        {"Lost Sales", "No files have been selected to play."},
+        {"Personal", "No files have been selected to play."},
+    };
+    for (const auto& c : cases) {
+        if (Item(c.pszItem) == nullptr)
             m_tree.ExpandAll();
-        ExpectNothingToPlay(m_tree, theApp, pszItem);
+        ExpectPlaySays(m_tree, theApp, c.pszItem, c.said);
     }
     EXPECT_FALSE(CPlaybackManager::GetInstance()->IsPlaying());
     EXPECT_FALSE(CPlaybackManager::GetInstance()->IsLoaded());

@@ -132,8 +132,13 @@ TEST(OutputScopeRulesTest, DecodingStatesShowTheirTexts) {
         {true, false, true, true, COutputScope::SHOW_DECODING, "Decompressing"},
         {true, true, true, true, COutputScope::SHOW_WAVEFORM, nullptr},
         {true, true, true, false, COutputScope::SHOW_NOTHING, nullptr},
-        // A failed open: nothing decodes, so the texts do not stay up.
+        // A failed open: the recording never decodes enough (HasDecodedEnough
+        // stays false until the next close), yet the empty player says nothing.
         {true, false, false, false, COutputScope::SHOW_NOTHING, nullptr},
+        {false, false, false, false, COutputScope::SHOW_NOTHING, nullptr},
+        // The engine let go of a recording still decoding.
+        {false, false, true, false, COutputScope::SHOW_NOTHING, nullptr},
+        {true, false, true, false, COutputScope::SHOW_NOTHING, nullptr},
     };
     for (const Case& c : cases) {
         const COutputScope::DisplayState state =

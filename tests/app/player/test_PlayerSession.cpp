@@ -234,10 +234,9 @@ TEST_F(PlayerSessionTest, PlayingARecordingWhoseFileWentSaysSoAndLetsItGo) {
 
         EXPECT_FALSE(Engine()->IsPlaying());
         EXPECT_FALSE(Engine()->IsLoaded());
-        ASSERT_EQ(1u, theApp.m_prompts.size());
-        EXPECT_NE(std::string::npos, theApp.m_prompts[0].find("no longer there"))
-            << theApp.m_prompts[0];
-        EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(gone)) << theApp.m_prompts[0];
+        EXPECT_EQ(theApp.m_prompts,
+                  std::vector<std::string>{
+                      "File error! Unable to find or open the filename specified!\n\n" + gone});
         EXPECT_TRUE(PlaysPosted().empty());
         EXPECT_EQ(historyBefore, CCallHistory::GetInstance()->GetCount());
         if (c.withForm) {

@@ -317,6 +317,134 @@ TEST_F(MainFrameTest, ANewListIsNeverReplacedByASearch) {
               m_pFrame->GetActiveListDocument()->GetRecordingCount());
 }
 
+// The labels of the frame's tabs over its list windows, as the tab strip
+// shows them.
+std::vector<std::string> TabLabels(CWnd* pFrame) {
+    std::vector<std::string> labels;
+    const HWND hTabs = ::GetDlgItem(pFrame->m_hWnd, IDC_OXTABWORKSPACE);
+    const int count = hTabs != nullptr ? TabCtrl_GetItemCount(hTabs) : 0;
+    for (int i = 0; i < count; ++i) {
+        char text[MAX_PATH] = "";
+        TCITEMA item = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = MAX_PATH;
+        ::SendMessageA(hTabs, TCM_GETITEMA, i, reinterpret_cast<LPARAM>(&item));
+        labels.push_back(text);
+    }
+    return labels;
+}
+
+// A list the user made (File New) or whose calls the user changed (a paste,
+// a remove) is the user's: a search, whatever the list shows after (a sort,
+// another paste), fills a window of its own, and every window keeps one tab.
+TEST_F(MainFrameTest, AListTheUserMadeOrChangedIsNeverReplacedByASearch) {
+    CTempFolder temp;
+    const std::string folder = SampleFolder(temp, "calls");
+    const std::string other = SampleFolder(temp, "other");
+    const int perFolder = static_cast<int>(m_samples.size());
+    const std::string pasted = m_samples[0].path; // of "other"
+    auto paste = [&] {
+        CZelDorvaneDoc* pDoc = m_pFrame->GetActiveListDocument();
+        const int before = pDoc->GetRecordingCount();
+        return WithinTenTries([&] {
+            if (!PutFilesOnClipboard(m_pFrame->m_hWnd, {pasted}))
+                return false;
+            m_pFrame->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
+            return pDoc->GetRecordingCount() == before + 1;
+        });
+    };
+    auto sortByUser = [&] {
+        m_pFrame->GetActiveListView()->SendMessage(WM_LIST_SORT, kUserIdColumn, 1);
+    };
+    struct Case {
+        const char* what;
+        std::function<bool()> make; // the active list, made or changed by the user
+        int calls;                  // the calls it holds then
+        bool holdsPasted;
+    } cases[] = {
+        {"File New, then a paste",
+         [&] {
+             m_pFrame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+             return paste();
+         },
+         1, true},
+        {"File New, a paste and a sort",
+         [&] {
+             m_pFrame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+             if (!paste())
+                 return false;
+             sortByUser();
+             return true;
+         },
+         1, true},
+        {"a search's list, then a paste", [&] { return Search({folder}) && paste(); },
+         perFolder + 1, true},
+        {"a search's list, then a remove",
+         [&] {
+             if (!Search({folder}))
+                 return false;
+             m_pFrame->GetActiveListView()->SelectOnly(1);
+             m_pFrame->SendMessage(WM_COMMAND, ID_EDIT_REMOVE);
+             sortByUser();
+             return true;
+         },
+         perFolder - 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int windowsBefore = ListWindowCount();
+        ASSERT_TRUE(c.make());
+        CZelDorvaneDoc* pMine = m_pFrame->GetActiveListDocument();
+        ASSERT_NE(nullptr, pMine);
+        EXPECT_EQ(c.calls, pMine->GetRecordingCount());
+        EXPECT_FALSE(pMine->IsReusable());
+        const int windows = ListWindowCount();
+        EXPECT_LE(windows, windowsBefore + 1);
+
+        ASSERT_TRUE(Search({other}));
+        EXPECT_EQ(windows + 1, ListWindowCount());
+        EXPECT_TRUE(m_pFrame->IsOpenDocument(pMine));
+        EXPECT_NE(pMine, m_pFrame->GetActiveListDocument());
+        EXPECT_EQ(c.calls, pMine->GetRecordingCount());
+        EXPECT_EQ(c.holdsPasted, pMine->FindRecording(pasted.c_str()) >= 0);
+        EXPECT_EQ(perFolder, m_pFrame->GetActiveListDocument()->GetRecordingCount());
+        // A refresh of the user's list rereads it: no search replaces it either.
+        m_pFrame->ForEachListView([&](CZelDorvaneView* pView) {
+            if (pView->GetDocument() == pMine)
+                m_pFrame->MDIActivate(pView->GetParentFrame());
+        });
+        ASSERT_EQ(pMine, m_pFrame->GetActiveListDocument());
+        m_pFrame->GetActiveListView()->SendMessage(WM_COMMAND, IDC_LIST_REFRESH);
+        PumpPending();
+        EXPECT_FALSE(m_pFrame->IsSearching());
+        EXPECT_EQ(c.calls, pMine->GetRecordingCount());
+
+        Settle(1200); // the tabs follow the windows on their timer
+        EXPECT_EQ(ListWindowCount(), static_cast<int>(TabLabels(m_pFrame).size()));
+        for (const std::string& label : TabLabels(m_pFrame))
+            EXPECT_NE("*", label);
+    }
+}
+
+// At start-up the play history's single tab may be laid out in a frame too
+// narrow for it, which adds the strip's empty spare tab: a list window opened
+// then takes its place, and no empty tab stays among the list windows' tabs
+// once the frame is wide again.
+TEST_F(MainFrameTest, NoEmptyTabStaysBesideTheListWindows) {
+    m_pFrame->PrepareFirstPaint(true);
+    CRect rect;
+    m_pFrame->GetWindowRect(&rect);
+    m_pFrame->MoveWindow(rect.left, rect.top, 200, 400);
+    Settle(600);
+    m_pFrame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    Settle(600);
+    m_pFrame->MoveWindow(&rect);
+    Settle(1200);
+    EXPECT_EQ(2, ListWindowCount());
+    EXPECT_EQ((std::vector<std::string>{"Play History", "Custom"}), TabLabels(m_pFrame));
+}
+
 TEST_F(MainFrameTest, ARescanFillsTheListThatAskedForIt) {
     CTempFolder temp;
     const std::string first = SampleFolder(temp, "first");
@@ -656,6 +784,114 @@ TEST_F(MainFrameTest, RecordingMessagesReachEveryOpenList) {
         EXPECT_EQ(count - 1, pDoc->GetRecordingCount());
         EXPECT_EQ(nullptr, entry(pDoc, plain));
     }
+}
+
+// The player's scope draws its texts ("Decompressing - Please wait") in its
+// cursor's red: the pixels of that red on the screen.
+int ScopeRedPixels(CPlayerForm* pPlayer) {
+    CRect rect;
+    ::GetWindowRect(::GetDlgItem(pPlayer->m_hWnd, IDC_SCOPE), &rect);
+    CCanvas canvas(rect.Width(), rect.Height());
+    CaptureScreen(canvas, rect);
+    return canvas.Count(RGB(255, 0, 0), CRect(0, 0, rect.Width(), rect.Height()));
+}
+
+// A recording whose file went away after its list was made: each way of
+// playing its row says that the file is gone, naming it, and leaves the
+// player empty: nothing loaded, and its scope blank, not waiting for a
+// decoding that never ends. The next row plays.
+TEST_F(MainFrameTest, PlayingAGoneRecordingNamesItAndLeavesThePlayerEmptyScreen) {
+    CAudioCapture capture;
+    CTempFolder temp;
+    const std::string folder = SampleFolder(temp, "calls");
+    ASSERT_TRUE(Search({folder}));
+    CZelDorvaneView* pView = m_pFrame->GetActiveListView();
+    CZelDorvaneDoc* pDoc = pView->GetDocument();
+    CPlayerForm* pPlayer = m_pFrame->GetPlayerForm();
+    ASSERT_NE(nullptr, pPlayer);
+    CPlaybackManager* pEngine = CPlaybackManager::GetInstance();
+    // Two rows of recordings that load without a passphrase.
+    std::vector<int> plain;
+    for (int row = 0; row < pDoc->GetRecordingCount() && plain.size() < 2; ++row) {
+        if (!pDoc->GetRecording(row)->IsEncrypted())
+            plain.push_back(row);
+    }
+    ASSERT_EQ(2u, plain.size());
+    const std::string gone = pDoc->GetRecording(plain[0])->GetPath();
+    const std::string moved = temp.File("moved.zel");
+    ASSERT_TRUE(::MoveFileA(gone.c_str(), moved.c_str()));
+    const std::string expected =
+        "File error! Unable to find or open the filename specified!\n\n" + gone;
+
+    struct Way {
+        const char* what;
+        std::function<void()> play;
+    } ways[] = {
+        {"a double click on the row",
+         [&] {
+             NMHDR hdr = {pView->GetList().m_hWnd, static_cast<UINT_PTR>(IDC_CALL_LIST),
+                          static_cast<UINT>(NM_DBLCLK)};
+             pView->SendMessage(WM_NOTIFY, IDC_CALL_LIST, reinterpret_cast<LPARAM>(&hdr));
+         }},
+        {"the list's Play",
+         [&] { pView->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PLAY, BN_CLICKED), 0); }},
+        {"the main window's Play (Ctrl+P)", [&] { m_pFrame->SendMessage(WM_COMMAND, ID_PLAY); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        pView->SelectOnly(plain[1]);
+        ASSERT_TRUE(pEngine->IsLoaded());
+        pView->SelectOnly(plain[0]);
+        theApp.m_prompts.clear();
+        way.play();
+        EXPECT_EQ(std::vector<std::string>{expected}, theApp.m_prompts);
+        EXPECT_FALSE(pEngine->IsLoaded());
+        EXPECT_FALSE(pEngine->IsPlaying());
+        Settle(600);
+        EXPECT_EQ(0, ScopeRedPixels(pPlayer));
+    }
+
+    // The player takes the next call as ever.
+    theApp.m_prompts.clear();
+    pView->SelectOnly(plain[1]);
+    m_pFrame->SendMessage(WM_COMMAND, ID_PLAY);
+    EXPECT_EQ(std::vector<std::string>{}, theApp.m_prompts);
+    EXPECT_TRUE(pEngine->IsPlaying());
+    pEngine->Start(FALSE, TRUE);
+}
+
+// An archive run that deletes the call the player holds takes it out of its
+// list, which then chooses its first row: when that row's file is gone too
+// (moved away before the run), the player ends up empty, its scope blank.
+TEST_F(MainFrameTest, AnArchivedCallThePlayerHeldLeavesItEmptyScreen) {
+    CTempFolder temp;
+    const std::string folder = SampleFolder(temp, "calls");
+    ASSERT_TRUE(Search({folder}));
+    CZelDorvaneView* pView = m_pFrame->GetActiveListView();
+    CZelDorvaneDoc* pDoc = pView->GetDocument();
+    CPlayerForm* pPlayer = m_pFrame->GetPlayerForm();
+    ASSERT_NE(nullptr, pPlayer);
+    int held = 1;
+    while (held < pDoc->GetRecordingCount() && pDoc->GetRecording(held)->IsEncrypted())
+        ++held;
+    ASSERT_LT(held, pDoc->GetRecordingCount());
+    const std::string first = pDoc->GetRecording(0)->GetPath();
+    const std::string archived = pDoc->GetRecording(held)->GetPath();
+    pView->SelectOnly(held);
+    CPlaybackManager* pEngine = CPlaybackManager::GetInstance();
+    ASSERT_TRUE(pEngine->IsLoaded());
+    ASSERT_TRUE(::MoveFileA(first.c_str(), temp.File("moved.zel").c_str()));
+    ASSERT_TRUE(::DeleteFileA(archived.c_str()));
+
+    theApp.m_prompts.clear();
+    m_pFrame->PostMessage(WM_RECORDING_CHANGED, 2,
+                          reinterpret_cast<LPARAM>(new CKWString(archived.c_str())));
+    PumpPending();
+    EXPECT_EQ(-1, pDoc->FindRecording(archived.c_str()));
+    EXPECT_FALSE(pEngine->IsLoaded());
+    Settle(600);
+    EXPECT_EQ(0, ScopeRedPixels(pPlayer));
+    EXPECT_TRUE(theApp.m_prompts.empty());
 }
 
 TEST_F(MainFrameTest, ShowPlayHistoryTwiceKeepsOneHistoryWindow) {
