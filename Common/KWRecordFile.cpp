@@ -9,6 +9,7 @@
 
 #include "framework/Exception.h"
 #include "framework/File.h"
+#include "framework/Sync.h"
 #include "framework/WinThread.h"
 
 #include <algorithm>
@@ -427,9 +428,8 @@ void CKWRecordFile::EndDecoding(int32_t total) {
 }
 
 void CKWRecordFile::WakeWaiter() {
-    AcquireSRWLockExclusive(&m_waitLock);
+    CExclusiveGuard guard(&m_waitLock);
     WakeAllConditionVariable(&m_decodedMore);
-    ReleaseSRWLockExclusive(&m_waitLock);
 }
 
 bool CKWRecordFile::WaitForDecoder() {

@@ -2,6 +2,8 @@
 
 #include "TraceLog.h"
 
+#include "framework/Sync.h"
+
 #include <atomic>
 
 namespace {
@@ -79,14 +81,15 @@ void CKWLoggedSemaphore::Unlock(const CKWString& file, int line) {
                        static_cast<unsigned long>(owner.thread),
                        (const char*)GetFileBaseName(owner.file), owner.line));
     }
-    AcquireSRWLockExclusive(&m_guard);
-    m_ownerThread = 0;
-    m_ownerFile.Empty();
-    m_ownerLine = 0;
-    // An unlock of a free lock leaves it free: the count never passes one, as
-    // a named semaphore refuses a release past its maximum of one.
-    m_free = true;
-    ReleaseSRWLockExclusive(&m_guard);
+    {
+        CExclusiveGuard guard(&m_guard);
+        m_ownerThread = 0;
+        m_ownerFile.Empty();
+        m_ownerLine = 0;
+        // An unlock of a free lock leaves it free: the count never passes one,
+        // as a named semaphore refuses a release past its maximum of one.
+        m_free = true;
+    }
     if (m_named)
         ReleaseSemaphore(m_semaphore, 1, nullptr);
     else
@@ -120,16 +123,13 @@ DWORD CKWLoggedSemaphore::WaitRound(DWORD milliseconds) {
 CKWLoggedSemaphore::Owner CKWLoggedSemaphore::ReadOwner() {
     // A copy taken under the guard, so that a trace line never reads a file
     // name that the holder's Unlock is freeing at the same moment.
-    AcquireSRWLockShared(&m_guard);
-    Owner owner = {m_ownerThread, m_ownerFile, m_ownerLine};
-    ReleaseSRWLockShared(&m_guard);
-    return owner;
+    CSharedGuard guard(&m_guard);
+    return Owner{m_ownerThread, m_ownerFile, m_ownerLine};
 }
 
 void CKWLoggedSemaphore::SetOwner(DWORD thread, const CKWString& file, int line) {
-    AcquireSRWLockExclusive(&m_guard);
+    CExclusiveGuard guard(&m_guard);
     m_ownerThread = thread;
     m_ownerFile = file;
     m_ownerLine = line;
-    ReleaseSRWLockExclusive(&m_guard);
 }

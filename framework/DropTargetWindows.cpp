@@ -2,6 +2,7 @@
 #include "DropTargetWindows.h"
 
 #include "OleDragDrop.h"
+#include "Sync.h"
 
 #include <new>
 #include <unordered_map>
@@ -25,13 +26,12 @@ std::unordered_map<HWND, SWindow>& Windows() {
 
 // A copy of the window's entry; false when it has none.
 bool Find(HWND hWnd, SWindow& window) {
-    AcquireSRWLockShared(&g_lock);
+    CSharedGuard guard(&g_lock);
     const auto it = Windows().find(hWnd);
-    const bool bFound = it != Windows().end();
-    if (bFound)
-        window = it->second;
-    ReleaseSRWLockShared(&g_lock);
-    return bFound;
+    if (it == Windows().end())
+        return false;
+    window = it->second;
+    return true;
 }
 
 } // namespace
@@ -73,11 +73,10 @@ BOOL CDropTargetWindows::Attach(HWND hWnd, COleDropTarget* pTarget) {
 }
 
 void CDropTargetWindows::Detach(HWND hWnd) {
-    AcquireSRWLockExclusive(&g_lock);
+    CExclusiveGuard guard(&g_lock);
     const auto it = Windows().find(hWnd);
     if (it != Windows().end())
         it->second.pTarget = nullptr;
-    ReleaseSRWLockExclusive(&g_lock);
 }
 
 COleDropTarget* CDropTargetWindows::TargetOf(HWND hWnd) {
@@ -93,9 +92,8 @@ LRESULT CALLBACK CDropTargetWindows::WindowProc(HWND hWnd, UINT message, WPARAM 
     if (message == WM_NCDESTROY) {
         if (window.pTarget != nullptr)
             window.pTarget->Revoke();
-        AcquireSRWLockExclusive(&g_lock);
+        CExclusiveGuard guard(&g_lock);
         Windows().erase(hWnd);
-        ReleaseSRWLockExclusive(&g_lock);
     }
     return window.bUnicode ? CallWindowProcW(window.pfnPrevious, hWnd, message, wParam, lParam)
                            : CallWindowProcA(window.pfnPrevious, hWnd, message, wParam, lParam);

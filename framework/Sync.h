@@ -1,6 +1,7 @@
 // Sync.h: the framework's synchronisation objects: CSyncObject, CCriticalSection,
 // CMutex, CEvent and CSingleLock (no semaphore or multi-lock: the program uses
-// neither).
+// neither), and CSharedGuard and CExclusiveGuard, which hold a slim
+// reader/writer lock (SRWLOCK) for their scope.
 //
 // Cost on Wine: CCriticalSection lives in the process (no Wine-server call unless
 // threads contend). CMutex and CEvent are kernel objects: creating, waiting on,
@@ -123,4 +124,29 @@ protected:
     CSyncObject* m_pObject;
     HANDLE m_hObject;
     BOOL m_bAcquired;
+};
+
+// Holds a slim reader/writer lock shared for a scope. Slim locks are not
+// re-entrant: a thread that holds one must not take it again.
+class CSharedGuard {
+public:
+    explicit CSharedGuard(SRWLOCK* lock) : m_lock(lock) { AcquireSRWLockShared(m_lock); }
+    ~CSharedGuard() { ReleaseSRWLockShared(m_lock); }
+    CSharedGuard(const CSharedGuard&) = delete;
+    CSharedGuard& operator=(const CSharedGuard&) = delete;
+
+private:
+    SRWLOCK* m_lock;
+};
+
+// Holds a slim reader/writer lock alone for a scope.
+class CExclusiveGuard {
+public:
+    explicit CExclusiveGuard(SRWLOCK* lock) : m_lock(lock) { AcquireSRWLockExclusive(m_lock); }
+    ~CExclusiveGuard() { ReleaseSRWLockExclusive(m_lock); }
+    CExclusiveGuard(const CExclusiveGuard&) = delete;
+    CExclusiveGuard& operator=(const CExclusiveGuard&) = delete;
+
+private:
+    SRWLOCK* m_lock;
 };

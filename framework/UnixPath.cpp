@@ -4,6 +4,7 @@
 #include "UnixPath.h"
 
 #include "File.h"
+#include "Sync.h"
 
 #ifdef __WINE__
 #include <dirent.h>
@@ -89,13 +90,11 @@ bool PathInLastFolder(LPCSTR fullPath, std::string& unixPath) {
     const char* slash = fullPath ? std::strrchr(fullPath, '\\') : nullptr;
     if (!slash || !IsPlainName(slash + 1))
         return false;
-    AcquireSRWLockShared(&g_folderLock);
-    const bool known =
-        g_windowsFolder.compare(0, std::string::npos, fullPath, slash + 1 - fullPath) == 0;
-    if (known)
-        unixPath = g_unixFolder + (slash + 1);
-    ReleaseSRWLockShared(&g_folderLock);
-    return known;
+    CSharedGuard guard(&g_folderLock);
+    if (g_windowsFolder.compare(0, std::string::npos, fullPath, slash + 1 - fullPath) != 0)
+        return false;
+    unixPath = g_unixFolder + (slash + 1);
+    return true;
 }
 
 // Wine orders a listing by the upper-cased names; for plain names the case
@@ -172,10 +171,9 @@ bool UnixPathOfFileToOpen(LPCSTR fullPath, std::string& unixPath, DWORD* pError)
     const char* slash = std::strrchr(fullPath, '\\');
     const size_t cut = unixPath.rfind('/');
     if (slash && IsPlainName(slash + 1) && cut != std::string::npos) {
-        AcquireSRWLockExclusive(&g_folderLock);
+        CExclusiveGuard guard(&g_folderLock);
         g_windowsFolder.assign(fullPath, slash + 1 - fullPath);
         g_unixFolder.assign(unixPath, 0, cut + 1);
-        ReleaseSRWLockExclusive(&g_folderLock);
     }
     return true;
 }
@@ -226,19 +224,20 @@ bool CHeldFolders::StatIn(LPCSTR fullPath, struct stat* pStat) {
 // The folder is looked up through Wine once, outside the lock; of two threads
 // that hold it at once, the first one's descriptor is kept.
 int CHeldFolders::FolderDescriptor(std::string_view windowsFolder) {
-    AcquireSRWLockShared(&m_lock);
-    const auto known = m_descriptors.find(windowsFolder);
-    const bool full = m_descriptors.size() >= kMostHeld;
-    const int held = known != m_descriptors.end() ? known->second : -1;
-    ReleaseSRWLockShared(&m_lock);
-    if (known != m_descriptors.end() || full)
-        return held;
+    {
+        CSharedGuard guard(&m_lock);
+        const auto known = m_descriptors.find(windowsFolder);
+        if (known != m_descriptors.end())
+            return known->second;
+        if (m_descriptors.size() >= kMostHeld)
+            return -1;
+    }
 
     std::string unixFolder;
     int folder = -1;
     if (UnixPathFromWindows(std::string(windowsFolder).c_str(), unixFolder))
         folder = ::open(unixFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    AcquireSRWLockExclusive(&m_lock);
+    CExclusiveGuard guard(&m_lock);
     const auto again = m_descriptors.find(windowsFolder);
     if (again != m_descriptors.end() || m_descriptors.size() >= kMostHeld) {
         if (folder >= 0)
@@ -248,7 +247,6 @@ int CHeldFolders::FolderDescriptor(std::string_view windowsFolder) {
         m_names.emplace_back(windowsFolder);
         m_descriptors.emplace(m_names.back(), folder);
     }
-    ReleaseSRWLockExclusive(&m_lock);
     return folder;
 }
 

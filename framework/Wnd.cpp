@@ -8,6 +8,7 @@
 #include "Gdi.h"
 #include "HandleMap.h"
 #include "Menu.h"
+#include "Sync.h"
 #include "WinApp.h"
 #include "WinThread.h"
 
@@ -496,7 +497,7 @@ LPCTSTR AFXAPI AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbr
              nClassStyle, static_cast<void*>(hCursor), static_cast<void*>(hbrBackground),
              static_cast<void*>(hIcon));
 
-    ::AcquireSRWLockExclusive(&s_lock);
+    CExclusiveGuard guard(&s_lock);
     auto it = s_pNames->find(szName);
     if (it == s_pNames->end()) {
         WNDCLASSA wc = {};
@@ -511,15 +512,12 @@ LPCTSTR AFXAPI AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbr
             if (!::RegisterClassA(&wc)) {
                 AfxTrace("AfxRegisterWndClass: cannot register %s, error %lu.\n", szName,
                          static_cast<unsigned long>(::GetLastError()));
-                ::ReleaseSRWLockExclusive(&s_lock);
                 return nullptr;
             }
         }
         it = s_pNames->insert(szName).first;
     }
-    LPCTSTR lpszName = it->c_str();
-    ::ReleaseSRWLockExclusive(&s_lock);
-    return lpszName;
+    return it->c_str();
 }
 
 // ---------------------------------------------------------------------------

@@ -35,7 +35,9 @@ FLOORS = [
     {"model": ["app/model", "app/model/scoreforms"]},
     # The archive engine: its archivers, worker, job log and schedule.
     {"stores": ["app/stores"], "archiver": ["app/archiver"]},
-    {"search": ["app/search"], "player": ["app/player"]},
+    # What the windows show and route of each archive type: every window above
+    # that knows the types reads it.
+    {"search": ["app/search"], "player": ["app/player"], "archivetypes": ["app/archivetypes"]},
     # Scoring a call plays it through the player session.
     {"scoring": ["app/scoring"]},
     {"access": ["app/access"]},

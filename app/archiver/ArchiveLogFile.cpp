@@ -5,13 +5,13 @@
 
 #include "ArchiveFileListEntry.h"
 #include "CrossProcessLock.h"
-#include "SlimLockGuards.h"
 #include "SystemMessage.h"
 
 #include "Common/MarkupText.h"
 #include "Common/OXParser.h"
 #include "Common/SetAsideFile.h"
 #include "Common/TraceLog.h"
+#include "framework/Sync.h"
 #include "ScoreFile.h"
 
 #include <algorithm>

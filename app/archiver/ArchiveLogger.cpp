@@ -2,10 +2,9 @@
 // their lookups. Its file is ArchiveLogFile.cpp.
 #include "ArchiveLogger.h"
 
-#include "SlimLockGuards.h"
-
 #include "Common/KWSysUtils.h"
 #include "Common/TraceLog.h"
+#include "framework/Sync.h"
 #include "ArchiveLookup.h"
 #include "ArchiveTypes.h"
 

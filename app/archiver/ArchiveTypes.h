@@ -1,6 +1,8 @@
 // ArchiveTypes.h: the codes that describe an archive job, as the job records,
 // the schedule file and the dialogs store them, and SArchiveTypeInfo, the one
-// table of what the program knows of each archive type.
+// table of what the engine knows of each archive type. What the windows show
+// and route of a type is the table of ArchiveTypeWindows.h, a row for each row
+// here.
 #pragma once
 
 #include "Archiver.h"

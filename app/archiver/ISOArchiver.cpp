@@ -43,21 +43,6 @@ constexpr ULONGLONG kSectorBytes = 2048;
 // Writing the image is the first half of the percent, reading it back the second.
 constexpr double kWriteShare = 50.0;
 
-// The image writer's progress callback carries no context of ours: the percent
-// callback of the archiver made last is kept here for it.
-ArchivePercentFn g_isoPercent = nullptr;
-
-void WriteProgress(IsoVolume*, double percent) {
-    if (g_isoPercent)
-        g_isoPercent(percent * kWriteShare / 100.0);
-}
-
-void ReportVerified(size_t done, size_t total) {
-    if (g_isoPercent && total > 0)
-        g_isoPercent(kWriteShare + (100.0 - kWriteShare) * static_cast<double>(done) /
-                                       static_cast<double>(total));
-}
-
 void ShowWriterError(int code) {
     AfxMessageBox(IsoErrorText(code), MB_OK | MB_ICONINFORMATION);
 }
@@ -77,9 +62,23 @@ CKWString AnsiName(const std::string& utf8) {
 
 } // namespace
 
-CISOArchiver::CISOArchiver(ArchivePercentFn percent) : m_volume(std::make_unique<IsoVolume>()) {
-    g_isoPercent = percent;
+CISOArchiver::CISOArchiver(ArchivePercentFn percent)
+    : m_volume(std::make_unique<IsoVolume>()), m_percent(percent) {
     Reset();
+}
+
+void CISOArchiver::WriteProgress(IsoVolume* volume, double percent) {
+    // The volume's observer is the archiver that owns it (NewVolume), so two
+    // archivers writing at once each hear only their own image.
+    const CISOArchiver* archiver = static_cast<CISOArchiver*>(volume->observer);
+    if (archiver != nullptr && archiver->m_percent)
+        archiver->m_percent(percent * kWriteShare / 100.0);
+}
+
+void CISOArchiver::ReportVerified(size_t done, size_t total) const {
+    if (m_percent && total > 0)
+        m_percent(kWriteShare +
+                  (100.0 - kWriteShare) * static_cast<double>(done) / static_cast<double>(total));
 }
 
 CISOArchiver::~CISOArchiver() = default;

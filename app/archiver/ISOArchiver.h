@@ -58,6 +58,11 @@ private:
 
     void FileStarts(const IsoFile* file, const IsoPathStatus& status) override;
     void FileBytes(const unsigned char* data, size_t count) override;
+    // The image writer's progress, to the percent of the archiver whose volume
+    // is written: the first half of the percent.
+    static void WriteProgress(IsoVolume* volume, double percent);
+    // done of total files read back: the second half of the percent.
+    void ReportVerified(size_t done, size_t total) const;
 
     // A new, empty image: the files of this job are forgotten.
     void NewVolume();
@@ -85,6 +90,7 @@ private:
     bool Holds(CISOImageReader& reader, const CISOImageReader::SItem& item, const SAdded& added);
 
     std::unique_ptr<IsoVolume> m_volume; // the same object for the archiver's life
+    ArchivePercentFn m_percent;
     CKWString m_path;
     std::vector<SAdded> m_added;
     std::unordered_map<const IsoNode*, size_t> m_addedNodes; // the index in m_added

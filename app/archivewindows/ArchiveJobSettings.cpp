@@ -4,7 +4,7 @@
 #include "ArchivePathCheck.h"
 #include "ArchiveRes.h"
 #include "ArchiveTimes.h"
-#include "ArchiveTypes.h"
+#include "ArchiveTypeWindows.h"
 #include "JobArchScheduler.h"
 #include "UserGuides.h"
 
@@ -30,32 +30,20 @@ const char* const kStructures[] = {"Unstructured", "By User ID", "By Month", "By
 const int kJobControls[] = {IDC_ARCH_SPACE,       IDC_ARCH_BUTTON1,     IDC_ARCH_RADIO1,
                             IDC_ARCH_RADIO2,      IDC_ARCH_INTERVAL,    IDC_ARCH_TIME,
                             IDC_ARCH_MODIFY_LIST, IDC_ARCH_PROMPT,      IDC_ARCH_STRUCTURE_LIST,
-                            IDC_ARCH_ISO,         IDC_ARCH_DISK,        IDC_ARCH_ZIP,
                             IDC_ARCH_PATH,        IDC_ARCH_PATH_BROWSE, IDC_ARCH_NAME,
                             IDC_ARCH_ABORT,       IDC_ARCH_THRESHOLD,   IDC_ARCH_THRESHOLD_SPIN};
-
-// The method radios and the archive types they choose.
-const struct {
-    int button;
-    ArchiveType type;
-} kMethodButtons[] = {
-    {IDC_ARCH_ISO, kArchiveIso}, {IDC_ARCH_DISK, kArchiveDisk}, {IDC_ARCH_ZIP, kArchiveZip}};
 
 // The method radio of an archive type; a code the program does not know
 // leaves ISO chosen.
 int MethodButton(int archiveType) {
-    for (const auto& method : kMethodButtons)
-        if (method.type == archiveType)
-            return method.button;
-    return IDC_ARCH_ISO;
+    const SArchiveTypeWindows* row = FindArchiveTypeWindows(archiveType);
+    return row != nullptr ? row->radio : IDC_ARCH_ISO;
 }
 
 // The archive type of a method radio.
 ArchiveType MethodOfButton(int button) {
-    for (const auto& method : kMethodButtons)
-        if (method.button == button)
-            return method.type;
-    return kArchiveIso;
+    const SArchiveTypeWindows* row = FindArchiveRadio(button);
+    return row != nullptr ? row->type : kArchiveIso;
 }
 
 // A whole number from the text, or false when the text holds anything else.
@@ -88,7 +76,7 @@ BEGIN_MESSAGE_MAP(CArchiveJobSettings, CPropertyPage)
     ON_CBN_SELCHANGE(IDC_ARCH_MODIFY_LIST, &CArchiveJobSettings::OnModificationChosen)
     ON_BN_CLICKED(IDC_ARCH_PROMPT, &CArchiveJobSettings::OnPromptChanged)
     ON_CBN_SELCHANGE(IDC_ARCH_STRUCTURE_LIST, &CArchiveJobSettings::OnStructureChosen)
-    ON_CONTROL_RANGE(BN_CLICKED, IDC_ARCH_ISO, IDC_ARCH_ZIP, &CArchiveJobSettings::OnMethod)
+    ON_CONTROL_RANGE(BN_CLICKED, kFirstArchiveRadio, kLastArchiveRadio, &CArchiveJobSettings::OnMethod)
     ON_BN_CLICKED(IDC_ARCH_PATH_BROWSE, &CArchiveJobSettings::OnBrowsePath)
     ON_EN_CHANGE(IDC_ARCH_PATH, &CArchiveJobSettings::OnPathTyped)
     ON_EN_CHANGE(IDC_ARCH_NAME, &CArchiveJobSettings::OnNameTyped)
@@ -112,9 +100,9 @@ bool CArchiveJobSettings::IsChecked(int nID) const {
 }
 
 int CArchiveJobSettings::CheckedMethod() const {
-    for (const auto& method : kMethodButtons)
-        if (IsChecked(method.button))
-            return method.type;
+    for (const SArchiveTypeWindows& row : kArchiveTypeWindows)
+        if (IsChecked(row.radio))
+            return row.type;
     return 0;
 }
 
@@ -163,7 +151,8 @@ BOOL CArchiveJobSettings::OnInitDialog() {
     CheckDlgButton(IDC_ARCH_PROMPT,
                    pSchedule->GetPromptBeforeChanges() ? BST_CHECKED : BST_UNCHECKED);
     m_structure.SetCurSel(std::clamp(pSchedule->GetStructureType(), 0, 3));
-    CheckRadioButton(IDC_ARCH_ISO, IDC_ARCH_ZIP, MethodButton(pSchedule->GetArchiveType()));
+    CheckRadioButton(kFirstArchiveRadio, kLastArchiveRadio,
+                     MethodButton(pSchedule->GetArchiveType()));
     SetDlgItemText(IDC_ARCH_PATH, pSchedule->GetArchivePath());
     SetDlgItemText(IDC_ARCH_NAME, pSchedule->GetArchiveName());
     CheckDlgButton(IDC_ARCH_ABORT, pSchedule->GetCancelJob() ? BST_CHECKED : BST_UNCHECKED);
@@ -232,6 +221,9 @@ void CArchiveJobSettings::ApplyEnableRule() {
     const BOOL bEnabled = IsChecked(IDC_ARCH_ENABLED);
     for (int nID : kJobControls)
         if (CWnd* pControl = GetDlgItem(nID))
+            pControl->EnableWindow(bEnabled);
+    for (const SArchiveTypeWindows& row : kArchiveTypeWindows)
+        if (CWnd* pControl = GetDlgItem(row.radio))
             pControl->EnableWindow(bEnabled);
     if (CWnd* pRemove = GetDlgItem(IDC_ARCH_REMOVE))
         pRemove->EnableWindow(bEnabled && m_space.GetSelCount() > 0);

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-CString ArchivePathProblem(int archiveType, const char* path) {
+CString ArchivePathProblem(ArchiveType archiveType, const char* path) {
     const DWORD attributes = ::GetFileAttributesA(path);
     CString problem;
     if (attributes == INVALID_FILE_ATTRIBUTES)

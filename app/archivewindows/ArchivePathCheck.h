@@ -5,15 +5,16 @@
 // archive folder, is a folder, which an existing file cannot hold.
 #pragma once
 
+#include "ArchiveTypes.h"
+
 #include "Common/KWString.h"
 #include "framework/AfxString.h"
 
 #include <vector>
 
-// The message that refuses path as the archive path of archiveType
-// (ArchiveType); empty when the path may be used (also when nothing is there
-// yet).
-CString ArchivePathProblem(int archiveType, const char* path);
+// The message that refuses path as the archive path of archiveType; empty
+// when the path may be used (also when nothing is there yet).
+CString ArchivePathProblem(ArchiveType archiveType, const char* path);
 
 // The message that refuses target as a folder archive because it lies among
 // the recordings that sources (folders or recordings) name, as the run itself

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-int RunArchiveWizard(CWnd* pParent, const IArchiveCalls& calls, int archiveType) {
+int RunArchiveWizard(CWnd* pParent, const IArchiveCalls& calls, ArchiveType archiveType) {
     CArchiveWizardBase::SetArchiveType(archiveType);
     CArchiveWizardBase::SetCallSource(kWizardSelectSelected);
     // The pages outlive the sheet, which borrows them; the last one goes

@@ -32,7 +32,7 @@ CArchiveWizardBase::~CArchiveWizardBase() {
     state.resetDone = true;
 }
 
-void CArchiveWizardBase::SetArchiveType(int type) {
+void CArchiveWizardBase::SetArchiveType(ArchiveType type) {
     SArchiveWizardState& state = ArchiveWizardState();
     state.archiveType = type;
     state.texts[kWizardTextMethod] = GetArchiveTypeName(type);

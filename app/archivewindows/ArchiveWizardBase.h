@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ArchiveCalls.h"
+#include "ArchiveTypes.h"
 #include "ArchiveWizardStatusDlg.h"
 
 #include "JobArchListEntry.h"
@@ -37,9 +38,9 @@ public:
     // the archive manager's queue (stopping a run still going on).
     ~CArchiveWizardBase() override;
 
-    // The wizard's archive type (an ArchiveType) and its write method
-    // text; the calls it archives (ArchiveWizardSelection).
-    static void SetArchiveType(int type);
+    // The wizard's archive type and its write method text; the calls it
+    // archives (ArchiveWizardSelection).
+    static void SetArchiveType(ArchiveType type);
     static void SetCallSource(int mode);
 
     CArchiveWizardStatusDlg& GetStatus() { return m_status; }

@@ -3,6 +3,7 @@
 
 #include "ArchivePathCheck.h"
 #include "ArchiveRes.h"
+#include "ArchiveTypeWindows.h"
 #include "ArchiveTypes.h"
 #include "DirDialog.h"
 #include "ScoredFileListEntry.h"
@@ -106,16 +107,18 @@ void CArchiveWizardPageDefineJob::Browse() {
     CString chosen;
     bool replaces = false;
     const SArchiveTypeInfo* info = FindArchiveType(state.archiveType);
+    const SArchiveTypeWindows* windows = FindArchiveTypeWindows(state.archiveType);
+    const ESaveKind kind = windows != nullptr ? windows->saveKind : SAVE_KIND_DISK;
     if (info == nullptr || !info->oneFile) {
         CDirDialog dialog;
         dialog.m_strTitle = "Please select the directory to Archivation.";
         dialog.m_strInitDir = GetPathText();
         if (dialog.m_strInitDir.IsEmpty())
-            dialog.m_strInitDir = GetSaveFolder(SAVE_KIND_DISK);
+            dialog.m_strInitDir = GetSaveFolder(kind);
         if (!dialog.DoBrowse())
             return;
         chosen = dialog.m_strSelDir;
-        RememberSaveFolder(SAVE_KIND_DISK, chosen);
+        RememberSaveFolder(kind, chosen);
     } else {
         CString name;
         name.Format("Archive.%s", info->suffix);
@@ -123,7 +126,6 @@ void CArchiveWizardPageDefineJob::Browse() {
         filter.Format("ZEL %s Archive (*.%s)|*.%s||", info->name, info->suffix, info->suffix);
         CFileDialog dialog(FALSE, info->suffix, name, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY,
                            filter, this);
-        const ESaveKind kind = info->type == kArchiveIso ? SAVE_KIND_ISO : SAVE_KIND_ZIP;
         if (RunSaveDialog(dialog, kind) != IDOK)
             return;
         chosen = dialog.GetPathName();

@@ -2,7 +2,7 @@
 #include "ArchiveWizardState.h"
 
 void SArchiveWizardState::Reset() {
-    archiveType = 0;
+    archiveType = ArchiveType{};
     selectionMode = kWizardSelectNone;
     structureType = -1;
     mediaProcessing = -1;

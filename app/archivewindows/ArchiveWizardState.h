@@ -3,6 +3,8 @@
 // process-wide state; the wizard resets it when it closes.
 #pragma once
 
+#include "ArchiveTypes.h"
+
 #include "Common/KWString.h"
 
 #include <windows.h>
@@ -27,7 +29,7 @@ enum ArchiveWizardSelection {
 };
 
 struct SArchiveWizardState {
-    int archiveType = 0;
+    ArchiveType archiveType{}; // none until the wizard starts
     int selectionMode = kWizardSelectNone;
     int structureType = -1;   // none chosen, or an ArchStructureType
     int mediaProcessing = -1; // none chosen, or a MediaProcessing

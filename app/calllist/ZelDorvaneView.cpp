@@ -6,7 +6,7 @@
 
 #include "AppPaths.h"
 #include "ArchiveLookup.h"
-#include "ArchiveTypes.h"
+#include "ArchiveTypeWindows.h"
 #include "CallHistory.h"
 #include "CallListRes.h"
 #include "IconPixels.h"
@@ -25,6 +25,7 @@
 #include "framework/WinApp.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -75,20 +76,24 @@ bool IsImageColumn(int column) {
            column == kBookmarkColumn;
 }
 
-// The cell images by index in the view's image list.
+// The cell images by index in the view's image list: the archive types'
+// icons, in the order of their table, lie between the bookmark and the lock.
 enum {
     kPlainImage,
     kImportantImage,
     kBookmarkImage,
-    kIsoImage,
-    kFolderImage,
-    kZipImage,
-    kEncryptedImage,
+    kFirstArchiveImage,
+    kEncryptedImage = kFirstArchiveImage + kArchiveTypeWindowsCount,
     kImageCount
 };
-const UINT kCellIcons[kImageCount] = {
-    IDI_CELL_PLAIN,           IDI_CELL_IMPORTANT,    IDI_CELL_BOOKMARK, IDI_CELL_ARCHIVED_ISO,
-    IDI_CELL_ARCHIVED_FOLDER, IDI_CELL_ARCHIVED_ZIP, IDI_CELL_ENCRYPTED};
+constexpr std::array<UINT, kImageCount> CellIcons() {
+    std::array<UINT, kImageCount> icons = {IDI_CELL_PLAIN, IDI_CELL_IMPORTANT, IDI_CELL_BOOKMARK};
+    for (size_t i = 0; i < kArchiveTypeWindowsCount; ++i)
+        icons[kFirstArchiveImage + i] = kArchiveTypeWindows[i].icon;
+    icons[kEncryptedImage] = IDI_CELL_ENCRYPTED;
+    return icons;
+}
+constexpr std::array<UINT, kImageCount> kCellIcons = CellIcons();
 
 // The columns the view inserts before it fits the score columns to the forms.
 struct ColumnSpec {
@@ -237,7 +242,7 @@ BEGIN_MESSAGE_MAP(CZelDorvaneView, CFormView)
     ON_COMMAND(ID_LIST_DELETE, &CZelDorvaneView::OnDeleteRecordings)
     ON_COMMAND_EX_RANGE(ID_ARCHIVE_SETTINGS, ID_RUN_SCHEDULED_NOW,
                         &CZelDorvaneView::OnForwardToFrame)
-    ON_COMMAND_EX_RANGE(ID_ARCHIVE_ZIP, ID_ARCHIVE_ISO, &CZelDorvaneView::OnForwardToFrame)
+    ON_COMMAND_EX_RANGE(kFirstArchiveCommand, kLastArchiveCommand, &CZelDorvaneView::OnForwardToFrame)
     ON_COMMAND_RANGE(ID_EXPORT_WAV_FULL, ID_EMAIL_ZEL_BOOKMARK,
                      &CZelDorvaneView::OnExportMenuCommand)
     ON_COMMAND(ID_REPORT_LONGEST_CALLS, &CZelDorvaneView::OnLongestCalls)
@@ -264,7 +269,7 @@ END_MESSAGE_MAP()
 // first report kind to the last would take the preview's mouse tools.
 static_assert(CommandRanges::SpanInOneRange(ID_ARCHIVE_SETTINGS, ID_RUN_SCHEDULED_NOW,
                                             CommandRanges::kFrame) &&
-                  CommandRanges::SpanInOneRange(ID_ARCHIVE_ZIP, ID_ARCHIVE_ISO,
+                  CommandRanges::SpanInOneRange(kFirstArchiveCommand, kLastArchiveCommand,
                                                 CommandRanges::kFrame) &&
                   CommandRanges::SpanInOneRange(ID_EXPORT_WAV_FULL, ID_EMAIL_ZEL_BOOKMARK,
                                                 CommandRanges::kFrame) &&
@@ -389,7 +394,8 @@ void CZelDorvaneView::InsertColumns() {
     if (m_cellImages.GetSafeHandle() == nullptr &&
         m_cellImages.Create(kIconSize, kIconSize, ILC_COLOR24 | ILC_MASK, 3, 3) &&
         !AddIconResources(static_cast<HIMAGELIST>(m_cellImages.GetSafeHandle()),
-                          AfxGetResourceHandle(), kCellIcons, kImageCount)) {
+                          AfxGetResourceHandle(), kCellIcons.data(),
+                          static_cast<int>(kImageCount))) {
         for (UINT id : kCellIcons) {
             HICON hIcon = static_cast<HICON>(::LoadImageA(
                 AfxGetResourceHandle(), MAKEINTRESOURCEA(id), IMAGE_ICON, kIconSize, kIconSize, 0));
@@ -730,10 +736,8 @@ bool CZelDorvaneView::DescribeCell(const CScoredFileListEntry& entry, int column
     case kArchivedColumn: {
         ArchiveJobInfo job;
         if (LookUpArchiveJob(entry, job)) {
-            cell.image = job.type == kArchiveDisk  ? kFolderImage
-                         : job.type == kArchiveZip ? kZipImage
-                         : job.type == kArchiveIso ? kIsoImage
-                                                   : kPlainImage;
+            const int row = ArchiveTypeRow(job.type);
+            cell.image = row < 0 ? kPlainImage : kFirstArchiveImage + row;
             for (const CKWString& line : job.reportLines)
                 if (withTip)
                     cell.tip += CString(static_cast<const char*>(line)) + "\n";

@@ -20,6 +20,7 @@
 
 #include "Common/TraceLog.h"
 
+#include "framework/Sync.h"
 #include "framework/WinApp.h"
 
 #include <algorithm>
@@ -287,9 +288,10 @@ void CZelDorvaneView::OnWatcherButton() {
             ::ResetEvent(m_watcherResume);
         return;
     }
-    AcquireSRWLockExclusive(&m_watchLock);
-    m_watchedFolder = static_cast<const char*>(GetDocument()->GetSource());
-    ReleaseSRWLockExclusive(&m_watchLock);
+    {
+        CExclusiveGuard guard(&m_watchLock);
+        m_watchedFolder = static_cast<const char*>(GetDocument()->GetSource());
+    }
     if (IsHandle(m_watcherThread)) {
         ::SetEvent(m_watcherResume);
         return;
@@ -313,10 +315,8 @@ void CZelDorvaneView::OnWatcherButton() {
 }
 
 CString CZelDorvaneView::GetWatchedFolder() {
-    AcquireSRWLockShared(&m_watchLock);
-    const CString folder(m_watchedFolder.GetString()); // a copy of the thread's own
-    ReleaseSRWLockShared(&m_watchLock);
-    return folder;
+    CSharedGuard guard(&m_watchLock);
+    return CString(m_watchedFolder.GetString()); // a copy of the thread's own
 }
 
 DWORD WINAPI CZelDorvaneView::FolderWatcherProc(void* pParam) {

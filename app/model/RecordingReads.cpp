@@ -4,6 +4,7 @@
 
 #include "ScoredFileListEntry.h"
 #include "ScoreFormManager.h"
+#include "framework/Sync.h"
 
 #include <algorithm>
 #include <atomic>
@@ -89,16 +90,14 @@ bool CRecordingReads::MayHaveScoreFile(const char* scorePath) {
     const std::string folder = UpperCasedName(scorePath, separator + 1 - scorePath);
     const std::string name = UpperCasedName(separator + 1, strlen(separator + 1));
 
-    AcquireSRWLockShared(&m_scoreGuard);
-    const auto listed = m_scoreFiles.find(folder);
-    const bool isListed = listed != m_scoreFiles.end();
-    const bool found = isListed && listed->second.count(name) != 0;
-    const bool unlisted = !isListed && m_unlistedScoreFolders.count(folder) != 0;
-    ReleaseSRWLockShared(&m_scoreGuard);
-    if (isListed)
-        return found;
-    if (unlisted)
-        return true;
+    {
+        CSharedGuard guard(&m_scoreGuard);
+        const auto listed = m_scoreFiles.find(folder);
+        if (listed != m_scoreFiles.end())
+            return listed->second.count(name) != 0;
+        if (m_unlistedScoreFolders.count(folder) != 0)
+            return true;
+    }
 
     // A folder that does not exist holds no score file; one that cannot be
     // listed for another reason leaves each recording to its own lookup.
@@ -115,12 +114,13 @@ bool CRecordingReads::MayHaveScoreFile(const char* scorePath) {
         while (FindNextFileA(search, &item));
         FindClose(search);
     }
-    AcquireSRWLockExclusive(&m_scoreGuard);
-    if (listable)
-        m_scoreFiles.emplace(folder, std::move(names));
-    else
-        m_unlistedScoreFolders.insert(folder);
-    ReleaseSRWLockExclusive(&m_scoreGuard);
+    {
+        CExclusiveGuard guard(&m_scoreGuard);
+        if (listable)
+            m_scoreFiles.emplace(folder, std::move(names));
+        else
+            m_unlistedScoreFolders.insert(folder);
+    }
     return MayHaveScoreFile(scorePath);
 }
 

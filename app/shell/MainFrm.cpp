@@ -4,6 +4,7 @@
 #include "MainFrm.h"
 
 #include "AppMessages.h"
+#include "ArchiveTypeWindows.h"
 #include "CreateRecordingListDlg.h"
 #include "LeftOutRecordings.h"
 #include "PlayerForm.h"
@@ -153,7 +154,7 @@ ON_COMMAND(ID_FORMS_MANAGER, &CMainFrame::OnFormsManager)
 ON_COMMAND(ID_ARCHIVE_SETTINGS, &CMainFrame::OnArchiveSettings)
 ON_COMMAND(ID_ARCHIVE_LOGS, &CMainFrame::OnArchiveLogs)
 ON_COMMAND(ID_CUSTOM_REPORT, &CMainFrame::OnCustomReport)
-ON_COMMAND_RANGE(ID_ARCHIVE_ZIP, ID_ARCHIVE_ISO, &CMainFrame::OnArchiveWrite)
+ON_COMMAND_RANGE(kFirstArchiveCommand, kLastArchiveCommand, &CMainFrame::OnArchiveWrite)
 ON_UPDATE_COMMAND_UI(ID_PLAY, &CMainFrame::OnUpdateNeedsSelection)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CMainFrame::OnUpdateNeedsSelection)
 ON_UPDATE_COMMAND_UI(ID_EDIT_REMOVE, &CMainFrame::OnUpdateNeedsSelection)

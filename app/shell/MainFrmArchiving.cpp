@@ -11,7 +11,7 @@
 #include "ArchiveLogger.h"
 #include "ArchiveManager.h"
 #include "ArchiveSettingsSheet.h"
-#include "ArchiveTypes.h"
+#include "ArchiveTypeWindows.h"
 #include "ArchiveWizard.h"
 #include "ArchiveWizardStart.h"
 #include "JobArchScheduler.h"
@@ -199,11 +199,11 @@ void CMainFrame::OnArchiveWrite(UINT nID) {
     CZelDorvaneView* pView = GetActiveListView();
     if (pView == nullptr)
         return;
-    const ArchiveType type = nID == ID_ARCHIVE_ZIP    ? kArchiveZip
-                             : nID == ID_ARCHIVE_DISK ? kArchiveDisk
-                                                      : kArchiveIso;
+    const SArchiveTypeWindows* row = FindArchiveCommand(nID);
+    if (row == nullptr)
+        return;
     const CListViewArchiveCalls calls(pView);
-    RunArchiveWizard(pView, calls, type);
+    RunArchiveWizard(pView, calls, row->type);
     RepaintListViews();
 }
 

@@ -1,4 +1,5 @@
-// Tests of Sync.h: CCriticalSection, CMutex, CEvent and CSingleLock.
+// Tests of Sync.h: CCriticalSection, CMutex, CEvent, CSingleLock and the slim
+// lock guards.
 #include "native/gtest.h"
 
 #include "framework/Exception.h"
@@ -327,4 +328,26 @@ TEST(SingleLock, RefusesANullObject) {
     ASSERT_NE(e, nullptr);
     EXPECT_TRUE(e->IsKindOf(RUNTIME_CLASS(CInvalidArgException)));
     e->Delete();
+}
+
+// A shared guard lets other readers in and keeps writers out; an exclusive one
+// keeps both out; each lets the lock go at the end of its scope, also when the
+// scope is left by an exception.
+TEST(SlimLockGuards, HoldTheLockForTheirScope) {
+    SRWLOCK lock = SRWLOCK_INIT;
+    {
+        CSharedGuard guard(&lock);
+        ASSERT_TRUE(TryAcquireSRWLockShared(&lock));
+        ReleaseSRWLockShared(&lock);
+        EXPECT_FALSE(TryAcquireSRWLockExclusive(&lock));
+    }
+    try {
+        CExclusiveGuard guard(&lock);
+        EXPECT_FALSE(TryAcquireSRWLockShared(&lock));
+        EXPECT_FALSE(TryAcquireSRWLockExclusive(&lock));
+        throw std::string("left by an exception");
+    } catch (const std::string&) {
+    }
+    ASSERT_TRUE(TryAcquireSRWLockExclusive(&lock));
+    ReleaseSRWLockExclusive(&lock);
 }

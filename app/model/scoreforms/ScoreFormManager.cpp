@@ -8,6 +8,7 @@
 #include "Common/TraceLog.h"
 #include "RecordIds.h"
 #include "ScoreFile.h"
+#include "framework/Sync.h"
 
 #include <algorithm>
 #include <limits>
@@ -337,14 +338,11 @@ LONG CScoreFormManager::TakeNextID(const std::vector<int>& taken) {
 }
 
 void CScoreFormManager::SetFolder(const CKWString& folder) {
-    AcquireSRWLockExclusive(&m_folderGuard);
+    CExclusiveGuard guard(&m_folderGuard);
     m_folder = folder;
-    ReleaseSRWLockExclusive(&m_folderGuard);
 }
 
 CKWString CScoreFormManager::GetFolder() const {
-    AcquireSRWLockShared(&m_folderGuard);
-    CKWString folder(m_folder);
-    ReleaseSRWLockShared(&m_folderGuard);
-    return folder;
+    CSharedGuard guard(&m_folderGuard);
+    return m_folder;
 }

@@ -3,11 +3,11 @@
 // byte for byte, with a folder laid out as the image should be.
 // Holds: subfolders and their image directories (cleaned, nothing outside the
 // root); same names from different folders; the size limit, also past 4 GiB;
-// two jobs in a row; a job without files; an existing target with and without
-// the replace flag; writes that fail (unwritable target, full file system);
-// sources that went before the write, left out of an image of the others; a
-// failed add; a source that changes after it was taken, and an image changed
-// before it is read back; stop.
+// two jobs in a row; two archivers' progress; a job without files; an existing
+// target with and without the replace flag; writes that fail (unwritable
+// target, full file system); sources that went before the write, left out of
+// an image of the others; a failed add; a source that changes after it was
+// taken, and an image changed before it is read back; stop.
 #include "native/gtest.h"
 
 #include "tests/support/AnsweringApp.h"
@@ -265,6 +265,36 @@ TEST_F(ISOArchiverTest, TwoJobsInARowMakeTwoIndependentImages) {
     EXPECT_EQ(firstBytes, ReadWholeFile(first));
     EXPECT_EQ("", CheckWithAllTools(
                       first, Expected({{"x\\a.zel", 3000, "a.zel"}, {"b.zel", 4000, "b.zel"}})));
+}
+
+std::vector<double> g_otherPercents;
+
+void RecordOtherPercent(double percent) {
+    g_otherPercents.push_back(percent);
+}
+
+// Two archivers alive in one process (the scheduled job's and the wizard's)
+// each report their own image's progress, whichever of them was made last.
+TEST_F(ISOArchiverTest, TwoArchiversEachReportOnlyTheirOwnProgress) {
+    MakeSources({{"a.zel", 3000}, {"b.zel", 4000}});
+    g_otherPercents.clear();
+    CISOArchiver first(RecordPercent);
+    CISOArchiver second(RecordOtherPercent);
+    const std::string firstImage = m_temp.File("first.iso");
+    const std::string secondImage = m_temp.File("second.iso");
+    ASSERT_EQ(0, first.AddFile(firstImage.c_str(), Source("a.zel").c_str(), "", 0));
+    ASSERT_EQ(0, second.AddFile(secondImage.c_str(), Source("b.zel").c_str(), "", 0));
+
+    ASSERT_EQ(0, first.Archive());
+    ASSERT_FALSE(g_percents.empty());
+    EXPECT_EQ(100.0, g_percents.back());
+    EXPECT_TRUE(g_otherPercents.empty());
+
+    g_percents.clear();
+    ASSERT_EQ(0, second.Archive());
+    ASSERT_FALSE(g_otherPercents.empty());
+    EXPECT_EQ(100.0, g_otherPercents.back());
+    EXPECT_TRUE(g_percents.empty());
 }
 
 // A job that took no file writes nothing: not over the earlier job's image,

@@ -228,7 +228,7 @@ protected:
 
     // Runs the wizard of archiveType on calls with the steps; the sheet's
     // result. A script that stalls presses Cancel and fails the test.
-    int Run(const IArchiveCalls& calls, int archiveType, std::vector<wizard::Step> steps) {
+    int Run(const IArchiveCalls& calls, ArchiveType archiveType, std::vector<wizard::Step> steps) {
         CUiScript script(
             [] {
                 if (HWND hSheet = wizard::Sheet())

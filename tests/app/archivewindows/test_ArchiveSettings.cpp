@@ -12,6 +12,7 @@
 #include "ArchiveLogger.h"
 #include "ArchiveRes.h"
 #include "ArchiveTimes.h"
+#include "ArchiveTypeWindows.h"
 #include "JobArchListEntry.h"
 #include "JobArchScheduler.h"
 
@@ -247,6 +248,27 @@ TEST_F(ArchiveSettingsTest, TheSettingsPageShowsTheScheduleScreen) {
     EXPECT_TRUE(Visible(IDC_ARCH_THRESHOLD));
     // Opening is no change.
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(m_pSheet->m_hWnd, 0x3021))); // Apply
+}
+
+// The method radios are the rows of the archive types' windows' table: the
+// stored type checks its row's radio alone, a click on a row's radio stores
+// its type, and the radios are usable with the rest of the job.
+TEST_F(ArchiveSettingsTest, EachTypesRadioShowsAndChoosesThatType) {
+    Schedule()->SetEnabled(1);
+    for (const SArchiveTypeWindows& stored : kArchiveTypeWindows) {
+        SCOPED_TRACE(GetArchiveTypeName(stored.type));
+        Schedule()->SetArchiveType(stored.type);
+        Open(0);
+        for (const SArchiveTypeWindows& row : kArchiveTypeWindows) {
+            EXPECT_EQ(Checked(row.radio), &row == &stored) << row.radio;
+            EXPECT_TRUE(Enabled(row.radio)) << row.radio;
+        }
+        for (const SArchiveTypeWindows& row : kArchiveTypeWindows) {
+            Click(row.radio);
+            EXPECT_EQ(Schedule()->GetArchiveType(), row.type) << row.radio;
+        }
+        m_pSheet->DestroyWindow();
+    }
 }
 
 TEST_F(ArchiveSettingsTest, TheSizeThresholdShowsForIsoAndZipOnly) {

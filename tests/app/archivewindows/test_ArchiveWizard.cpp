@@ -100,7 +100,7 @@ TEST(ArchiveWizardSpaceText, BytesKilobytesAndMegabytesByTheSize) {
 // the count and space of the selected calls.
 TEST_F(ArchiveWizardTest, TheFirstPageShowsTheMethodAndTheSelectedCallsSpace) {
     const struct {
-        int type;
+        ArchiveType type;
         std::vector<long long> sizes; // of the selected recordings
         const char* method;
         const char* space;
@@ -185,7 +185,7 @@ TEST_F(ArchiveWizardTest, APathOfTheWrongKindKeepsTheUserOnTheJobPage) {
     const std::string file = m_archive.File("calls.zip");
     ASSERT_TRUE(WriteWholeFile(file, "an older archive"));
     const struct {
-        int type;
+        ArchiveType type;
         std::string path;
         std::string message;
     } cases[] = {

@@ -74,7 +74,7 @@ protected:
 // Selected calls to a ZIP archive and to a folder, by user ID, originals
 // deleted after the user confirms it.
 TEST_F(ArchiveWizardInputTest, FocusInputTheWizardArchivesTheSelectionAndDeletesItsOriginals) {
-    for (int type : {kArchiveDisk, kArchiveZip}) {
+    for (ArchiveType type : {kArchiveDisk, kArchiveZip}) {
         SCOPED_TRACE(GetArchiveTypeName(type));
         CChosenCalls& calls = ListOf(5);
         calls.rows = {1, 2, 4};

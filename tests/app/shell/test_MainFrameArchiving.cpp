@@ -11,6 +11,7 @@
 #include "ArchiveManager.h"
 #include "ArchiveRes.h"
 #include "ArchiveTimes.h"
+#include "ArchiveTypeWindows.h"
 #include "ChildFrm.h"
 #include "JobArchScheduler.h"
 #include "MainFrm.h"
@@ -294,7 +295,8 @@ TEST_F(MainFrameArchivingTest, SettingsAndViewLogsOpenTheSheetOnTheirPages) {
 }
 
 // The call list's write commands reach the frame, which opens the archive
-// wizard for the list with the command's archive type.
+// wizard for the list with the command's archive type; then every row of the
+// archive types' windows' table does so with its own.
 TEST_F(MainFrameArchivingTest, TheListsWriteCommandsOpenTheWizardOfTheirType) {
     MakeFrame();
     m_pFrame->SendMessage(WM_COMMAND, ID_FILE_NEW);
@@ -304,7 +306,10 @@ TEST_F(MainFrameArchivingTest, TheListsWriteCommandsOpenTheWizardOfTheirType) {
         UINT command;
         const char* method;
     } const cases[] = {{ID_ARCHIVE_ZIP, "ZIP"}, {ID_ARCHIVE_DISK, "DISK"}, {ID_ARCHIVE_ISO, "ISO"}};
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (const SArchiveTypeWindows& row : kArchiveTypeWindows)
+        all.push_back({row.command, GetArchiveTypeName(row.type)});
+    for (const Case& c : all) {
         SCOPED_TRACE(c.method);
         HWND hWizard = nullptr;
         std::string title, method;
