@@ -34,13 +34,13 @@ inline constexpr std::size_t kArchiveTypeWindowsCount = std::size(kArchiveTypeWi
 
 // The lowest and highest of a field of the rows: the ends of the ranges that
 // the message maps route to the table.
-template <typename T> constexpr T LowestOfRows(T SArchiveTypeWindows::* field) {
+template <typename T> constexpr T LowestOfRows(T SArchiveTypeWindows::*field) {
     T lowest = kArchiveTypeWindows[0].*field;
     for (const SArchiveTypeWindows& row : kArchiveTypeWindows)
         lowest = row.*field < lowest ? row.*field : lowest;
     return lowest;
 }
-template <typename T> constexpr T HighestOfRows(T SArchiveTypeWindows::* field) {
+template <typename T> constexpr T HighestOfRows(T SArchiveTypeWindows::*field) {
     T highest = kArchiveTypeWindows[0].*field;
     for (const SArchiveTypeWindows& row : kArchiveTypeWindows)
         highest = row.*field > highest ? row.*field : highest;

@@ -51,9 +51,10 @@ TEST(ArchiveTypeWindowsTest, EachRoutedIdReachesTheTypeOfItsRow) {
         EXPECT_EQ(command, row->command);
         EXPECT_EQ(row, FindArchiveTypeWindows(row->type));
     }
-    EXPECT_TRUE(
-        CommandRanges::SpanInOneRange(kFirstArchiveCommand, kLastArchiveCommand, CommandRanges::kFrame));
-    EXPECT_EQ(static_cast<int>(kArchiveTypeWindowsCount), kLastArchiveRadio - kFirstArchiveRadio + 1);
+    EXPECT_TRUE(CommandRanges::SpanInOneRange(kFirstArchiveCommand, kLastArchiveCommand,
+                                              CommandRanges::kFrame));
+    EXPECT_EQ(static_cast<int>(kArchiveTypeWindowsCount),
+              kLastArchiveRadio - kFirstArchiveRadio + 1);
     for (int radio = kFirstArchiveRadio; radio <= kLastArchiveRadio; ++radio) {
         const SArchiveTypeWindows* row = FindArchiveRadio(radio);
         ASSERT_NE(nullptr, row) << radio;
