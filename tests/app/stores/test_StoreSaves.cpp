@@ -63,24 +63,55 @@ void Add(CTreeStore* store, int parent, const std::string& name, const std::stri
 
 } // namespace
 
+// One copy of the program as a child test case runs it: over the test's
+// folders (ZM_STORES_COMPANY) it loads the stores as the program starts and
+// tells the test; its steps wait on the test's events; its end deletes the
+// stores as the program's exit does.
+class StoreSavesChild : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_copy = Env("ZM_STORES_COPY");
+        ASSERT_FALSE(m_copy.empty());
+        CStoreTestFolders::UseCompany(Env("ZM_STORES_COMPANY"));
+        m_loaded = OpenStep("loaded");
+        m_go = OpenStep("go");
+        m_saved = OpenStep("saved");
+        m_end = OpenStep("end");
+        ASSERT_TRUE(m_loaded && m_go && m_saved && m_end);
+        CCallHistory::GetInstance()->Load();
+        CShortCuts::GetInstance()->Load();
+        CHotLists::GetInstance()->Load();
+        CCallScore::GetInstance()->Load();
+        SetEvent(m_loaded);
+        ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(m_go, kChildTimeoutMs));
+    }
+    void TearDown() override {
+        delete CShortCuts::GetInstance();
+        delete CHotLists::GetInstance();
+        delete CCallScore::GetInstance();
+        CCallHistory::DeleteInstance();
+        for (HANDLE event : {m_loaded, m_go, m_saved, m_end}) {
+            if (event)
+                CloseHandle(event);
+        }
+    }
+    // Tells the test this copy saved, and waits for its turn to end.
+    void SavedThenWaitForTheEnd() {
+        SetEvent(m_saved);
+        ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(m_end, kChildTimeoutMs));
+    }
+
+    std::string m_copy;
+    HANDLE m_loaded = nullptr, m_go = nullptr, m_saved = nullptr, m_end = nullptr;
+};
+
 // One copy of the program, run only by the test below: over the test's
 // folders (ZM_STORES_COMPANY) it loads the stores as the program starts,
 // tells the test, and at its turn adds its own records, both copies taking
 // the same new IDs, and saves as the program's idle save does. Then it ends as
 // the program's exit does (ZM_STORES_END "exit") or waits to be killed.
-TEST(StoreSavesChild, DISABLED_OneCopyOfTheProgram) {
-    const std::string copy = Env("ZM_STORES_COPY");
-    ASSERT_FALSE(copy.empty());
-    CStoreTestFolders::UseCompany(Env("ZM_STORES_COMPANY"));
-    HANDLE loaded = OpenStep("loaded"), go = OpenStep("go"), saved = OpenStep("saved"),
-           end = OpenStep("end");
-    ASSERT_TRUE(loaded && go && saved && end);
-    CCallHistory::GetInstance()->Load();
-    CShortCuts::GetInstance()->Load();
-    CHotLists::GetInstance()->Load();
-    CCallScore::GetInstance()->Load();
-    SetEvent(loaded);
-    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(go, kChildTimeoutMs));
+TEST_F(StoreSavesChild, DISABLED_OneCopyOfTheProgram) {
+    const std::string& copy = m_copy;
 
     const std::string call = "C:\\Calls\\" + copy + ".zel";
     Add(CShortCuts::GetInstance(), 0, "shortcut " + copy, "C:\\Calls\\" + copy, 0);
@@ -90,21 +121,13 @@ TEST(StoreSavesChild, DISABLED_OneCopyOfTheProgram) {
     Add(scores, 1, "scorer " + copy, "", 1);
     Add(scores, scorer, "scored " + copy, call, 0);
     SaveSharedStores(true);
-    SetEvent(saved);
-
-    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(end, kChildTimeoutMs));
+    SavedThenWaitForTheEnd();
     if (Env("ZM_STORES_END") == "exit") {
         SaveSharedStores(false);
     } else {
         Sleep(kChildTimeoutMs);
         ADD_FAILURE() << "not killed";
     }
-    delete CShortCuts::GetInstance();
-    delete CHotLists::GetInstance();
-    delete CCallScore::GetInstance();
-    CCallHistory::DeleteInstance();
-    for (HANDLE event : {loaded, go, saved, end})
-        CloseHandle(event);
 }
 
 const int kRacingRecords = 20;
@@ -113,33 +136,14 @@ const int kRacingRecords = 20;
 // are loaded, each adds kRacingRecords hot-list entries of its own, one by one,
 // each followed by the idle save, while the other does the same; then it
 // exits as the program does.
-TEST(StoreSavesChild, DISABLED_OneCopySavingOneByOne) {
-    const std::string copy = Env("ZM_STORES_COPY");
-    ASSERT_FALSE(copy.empty());
-    CStoreTestFolders::UseCompany(Env("ZM_STORES_COMPANY"));
-    HANDLE loaded = OpenStep("loaded"), go = OpenStep("go"), saved = OpenStep("saved"),
-           end = OpenStep("end");
-    ASSERT_TRUE(loaded && go && saved && end);
-    CCallHistory::GetInstance()->Load();
-    CShortCuts::GetInstance()->Load();
-    CHotLists::GetInstance()->Load();
-    CCallScore::GetInstance()->Load();
-    SetEvent(loaded);
-    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(go, kChildTimeoutMs));
+TEST_F(StoreSavesChild, DISABLED_OneCopySavingOneByOne) {
     for (int i = 0; i < kRacingRecords; ++i) {
-        const std::string name = copy + " " + std::to_string(i) + ".zel";
+        const std::string name = m_copy + " " + std::to_string(i) + ".zel";
         Add(CHotLists::GetInstance(), 1, name, "C:\\Calls\\" + name, 0);
         SaveSharedStores(true);
     }
-    SetEvent(saved);
-    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(end, kChildTimeoutMs));
+    SavedThenWaitForTheEnd();
     SaveSharedStores(false);
-    delete CShortCuts::GetInstance();
-    delete CHotLists::GetInstance();
-    delete CCallScore::GetInstance();
-    CCallHistory::DeleteInstance();
-    for (HANDLE event : {loaded, go, saved, end})
-        CloseHandle(event);
 }
 
 class StoreSavesTest : public ::testing::Test {
