@@ -12,7 +12,7 @@
 #include "Common/SetAsideFile.h"
 #include "Common/TraceLog.h"
 #include "framework/Sync.h"
-#include "ScoreFile.h"
+#include "Common/XmlStoreFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -128,28 +128,28 @@ void CArchiveLogger::ReadJobs(const COXParserElement* root, int depth, JobList& 
 }
 
 std::unique_ptr<CJobArchListEntry> CArchiveLogger::ReadJob(const COXParserElement* element) {
-    const LONG id = ScoreFile::ToInteger(element->FindAttribute("id", 0)->GetValueText());
+    const LONG id = XmlStoreFile::ToInteger(element->FindAttribute("id", 0)->GetValueText());
     if (id == 0)
         return nullptr;
     std::unique_ptr<CJobArchListEntry> job(new CJobArchListEntry);
     job->SetTime(id);
     std::string text;
-    if (ScoreFile::ChildText(element, "target", text))
+    if (XmlStoreFile::ChildText(element, "target", text))
         job->SetTarget(text.c_str());
-    if (ScoreFile::ChildText(element, "archiver", text))
+    if (XmlStoreFile::ChildText(element, "archiver", text))
         job->SetArchiveType(ParseArchiverName(text.c_str()));
-    if (ScoreFile::ChildText(element, "callcount", text))
-        job->SetCallCount(ScoreFile::ToInteger(text));
-    if (ScoreFile::ChildText(element, "comment", text))
+    if (XmlStoreFile::ChildText(element, "callcount", text))
+        job->SetCallCount(XmlStoreFile::ToInteger(text));
+    if (XmlStoreFile::ChildText(element, "comment", text))
         job->SetComment(text.c_str());
-    const COXParserElement* calls = ScoreFile::FindChild(element, "calls");
+    const COXParserElement* calls = XmlStoreFile::FindChild(element, "calls");
     LONG callId = 0;
     for (int i = 0; calls && i < calls->GetObjectCount(); ++i) {
         const COXParserElement* child = AsElement(calls->GetObject(i));
         if (!child)
             continue;
         if (strcmp(child->GetName(), "call_id") == 0) {
-            callId = ScoreFile::ToInteger(OwnText(child));
+            callId = XmlStoreFile::ToInteger(OwnText(child));
         } else if (strcmp(child->GetName(), "file") == 0) {
             CArchiveFileListEntry file;
             file.SetPath(OwnText(child).c_str());
@@ -157,7 +157,7 @@ std::unique_ptr<CJobArchListEntry> CArchiveLogger::ReadJob(const COXParserElemen
             job->AddFile(file);
         }
     }
-    const COXParserElement* skipped = ScoreFile::FindChild(element, "skipped");
+    const COXParserElement* skipped = XmlStoreFile::FindChild(element, "skipped");
     for (int i = 0; skipped && i < skipped->GetObjectCount(); ++i) {
         const COXParserElement* child = AsElement(skipped->GetObject(i));
         if (child && strcmp(child->GetName(), "file") == 0)
@@ -181,8 +181,8 @@ std::string CArchiveLogger::JobKey(const CJobArchListEntry& job) {
         mix(&callId, sizeof callId);
         mix(file->GetPath(), strlen(file->GetPath()) + 1);
     }
-    return ScoreFile::Format("%d|%d|%d|%llx|", static_cast<int>(job.GetTime()),
-                             job.GetArchiveType(), job.GetFileCount(), hash) +
+    return XmlStoreFile::Format("%d|%d|%d|%llx|", static_cast<int>(job.GetTime()),
+                                job.GetArchiveType(), job.GetFileCount(), hash) +
            job.GetTarget();
 }
 
@@ -251,21 +251,23 @@ std::string CArchiveLogger::Serialize(SyncedJobs& written) const {
     for (const auto& job : m_jobs) {
         AddSynced(*job, written);
         // The id stays unquoted: older readers take it as an integer attribute.
-        out += ScoreFile::Format("   <entry id = %d>", static_cast<int>(job->GetTime())) + kLineEnd;
+        out +=
+            XmlStoreFile::Format("   <entry id = %d>", static_cast<int>(job->GetTime())) + kLineEnd;
         out += "      <target>" + EscapeMarkup(job->GetTarget(), EMarkupQuotes::Escaped) +
                "</target>" + kLineEnd;
         out += "      <datetime>" + EscapeMarkup(job->GetDateTimeText(), EMarkupQuotes::Escaped) +
                "</datetime>" + kLineEnd;
         out += std::string("      <archiver>") + GetArchiverName(job->GetArchiveType()) +
                "</archiver>" + kLineEnd;
-        out += ScoreFile::Format("      <callcount>%d</callcount>", job->GetCallCount()) + kLineEnd;
+        out +=
+            XmlStoreFile::Format("      <callcount>%d</callcount>", job->GetCallCount()) + kLineEnd;
         out += "      <comment>" + EscapeMarkup(job->GetComment(), EMarkupQuotes::Escaped) +
                "</comment>" + kLineEnd;
         out += std::string("      <calls>") + kLineEnd;
         for (int i = 0; i < job->GetFileCount(); ++i) {
             const CKWFileListEntry* file = job->GetFile(i);
-            out += ScoreFile::Format("         <call_id>%d</call_id>",
-                                     static_cast<int>(file->GetStartTime())) +
+            out += XmlStoreFile::Format("         <call_id>%d</call_id>",
+                                        static_cast<int>(file->GetStartTime())) +
                    kLineEnd;
             out += "         <file>" + EscapeMarkup(file->GetPath(), EMarkupQuotes::Escaped) +
                    "</file>" + kLineEnd;
@@ -313,7 +315,7 @@ bool CArchiveLogger::Save() {
         const std::string text = Serialize(written);
         // An emptied log is written too: the jobs the user removed must not come back.
         DWORD error = 0;
-        if (ScoreFile::Replace(path, text, &error)) {
+        if (XmlStoreFile::Replace(path, text, &error)) {
             m_synced.swap(written);
             return true;
         }

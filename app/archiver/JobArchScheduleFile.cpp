@@ -14,7 +14,7 @@
 #include "Common/SetAsideFile.h"
 #include "Common/Settings.h"
 #include "Common/TraceLog.h"
-#include "ScoreFile.h"
+#include "Common/XmlStoreFile.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -30,12 +30,12 @@ void AddLine(std::string& out, const std::string& line) {
 }
 
 void AddText(std::string& out, const char* name, const char* text) {
-    AddLine(out, ScoreFile::Format("   <%s>%s</%s>", name,
-                                   EscapeMarkup(text, EMarkupQuotes::Escaped).c_str(), name));
+    AddLine(out, XmlStoreFile::Format("   <%s>%s</%s>", name,
+                                      EscapeMarkup(text, EMarkupQuotes::Escaped).c_str(), name));
 }
 
 void AddNumber(std::string& out, const char* name, long long value) {
-    AddLine(out, ScoreFile::Format("   <%s>%lld</%s>", name, value, name));
+    AddLine(out, XmlStoreFile::Format("   <%s>%lld</%s>", name, value, name));
 }
 
 const char* TrueOrFalse(int value) {
@@ -44,25 +44,25 @@ const char* TrueOrFalse(int value) {
 
 void ReadInt(const COXParserElement* data, const char* name, int& field) {
     std::string text;
-    if (ScoreFile::ChildText(data, name, text))
-        field = ScoreFile::ToInteger(text);
+    if (XmlStoreFile::ChildText(data, name, text))
+        field = XmlStoreFile::ToInteger(text);
 }
 
 void ReadTime(const COXParserElement* data, const char* name, LONGLONG& field) {
     std::string text;
-    if (ScoreFile::ChildText(data, name, text))
+    if (XmlStoreFile::ChildText(data, name, text))
         field = strtoll(text.c_str(), nullptr, 10);
 }
 
 void ReadFlag(const COXParserElement* data, const char* name, int& field) {
     std::string text;
-    if (ScoreFile::ChildText(data, name, text))
+    if (XmlStoreFile::ChildText(data, name, text))
         field = lstrcmpiA(text.c_str(), "TRUE") == 0 ? 1 : 0;
 }
 
 void ReadString(const COXParserElement* data, const char* name, CKWString& field) {
     std::string text;
-    if (ScoreFile::ChildText(data, name, text))
+    if (XmlStoreFile::ChildText(data, name, text))
         field = text.c_str();
 }
 
@@ -98,12 +98,12 @@ int CJobArchScheduler::AddSpaceFolder(const char* path) {
 std::string CJobArchScheduler::ScheduleText() const {
     std::string out;
     AddLine(out, "<?xml version=\"1.0\" standalone=\"yes\" ?>");
-    AddLine(out, ScoreFile::Format("<%s>", kRootName));
+    AddLine(out, XmlStoreFile::Format("<%s>", kRootName));
     AddLine(out, "   <SpaceFolders>");
     for (int i = 0; i < m_space.GetSize(); ++i)
-        AddLine(out,
-                ScoreFile::Format("      <path>%s</path>",
-                                  EscapeMarkup(m_space.GetAt(i), EMarkupQuotes::Escaped).c_str()));
+        AddLine(out, XmlStoreFile::Format(
+                         "      <path>%s</path>",
+                         EscapeMarkup(m_space.GetAt(i), EMarkupQuotes::Escaped).c_str()));
     AddLine(out, "   </SpaceFolders>");
     AddText(out, "Enabled", TrueOrFalse(m_enabled));
     AddNumber(out, "SelectionType", m_selectionType);
@@ -120,9 +120,9 @@ std::string CJobArchScheduler::ScheduleText() const {
     // time in a spring-forward gap shows another one, which a reader could
     // not tell from the job's own.
     if (m_timeOfDay >= 0)
-        AddLine(out, ScoreFile::Format("   <ScheduledTime TimeOfDay=\"%d\">%lld</ScheduledTime>",
-                                       static_cast<int>(m_timeOfDay),
-                                       static_cast<long long>(m_scheduledTime)));
+        AddLine(out, XmlStoreFile::Format("   <ScheduledTime TimeOfDay=\"%d\">%lld</ScheduledTime>",
+                                          static_cast<int>(m_timeOfDay),
+                                          static_cast<long long>(m_scheduledTime)));
     else
         AddNumber(out, "ScheduledTime", m_scheduledTime);
     AddNumber(out, "DaysInterval", m_daysInterval);
@@ -130,7 +130,7 @@ std::string CJobArchScheduler::ScheduleText() const {
         AddText(out, "UserName", m_userName);
     if (!m_comment.IsEmpty())
         AddText(out, "Comment", m_comment);
-    AddLine(out, ScoreFile::Format("</%s>", kRootName));
+    AddLine(out, XmlStoreFile::Format("</%s>", kRootName));
     return out;
 }
 
@@ -142,18 +142,18 @@ bool CJobArchScheduler::SaveSchedule() {
         CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);
         text = ScheduleText();
     }
-    return ScoreFile::Replace(GetFilePath(), text);
+    return XmlStoreFile::Replace(GetFilePath(), text);
 }
 
 void CJobArchScheduler::ReadSchedule(const COXParserElement* data) {
-    if (const COXParserElement* folders = ScoreFile::FindChild(data, "SpaceFolders")) {
+    if (const COXParserElement* folders = XmlStoreFile::FindChild(data, "SpaceFolders")) {
         for (int i = 0; i < folders->GetObjectCount(); ++i) {
             const COXParserObject* object = folders->GetObject(i);
             if (object->GetType() != COXParserObject::TYPE_ELEMENT)
                 continue;
             const auto* element = static_cast<const COXParserElement*>(object);
             std::string path;
-            if (strcmp(element->GetName(), "path") == 0 && ScoreFile::ElementText(element, path))
+            if (strcmp(element->GetName(), "path") == 0 && XmlStoreFile::ElementText(element, path))
                 AddSpaceFolder(path.c_str());
         }
     }
@@ -176,11 +176,11 @@ void CJobArchScheduler::ReadSchedule(const COXParserElement* data) {
         m_timeOfDay = -1;
     // A file of an older version has no time of day beside the run time; one
     // that does not lead to the run time is ignored where it is used.
-    const COXParserElement* scheduledElement = ScoreFile::FindChild(data, "ScheduledTime");
+    const COXParserElement* scheduledElement = XmlStoreFile::FindChild(data, "ScheduledTime");
     const COXAttribute* timeOfDay =
         scheduledElement ? scheduledElement->FindAttribute("TimeOfDay", FALSE) : nullptr;
     if (timeOfDay) {
-        const int seconds = ScoreFile::ToInteger(timeOfDay->GetValueText());
+        const int seconds = XmlStoreFile::ToInteger(timeOfDay->GetValueText());
         if (seconds >= 0 && seconds < ScheduleCalendar::kSecondsPerDay)
             m_timeOfDay = seconds;
     }

@@ -6,7 +6,7 @@
 #include "Common/TraceLog.h"
 #include "File.h"
 #include "RecordIds.h"
-#include "ScoreFile.h"
+#include "Common/XmlStoreFile.h"
 #include "ScoreFormManager.h"
 
 #include <cstring>
@@ -18,7 +18,7 @@ namespace {
 typedef CScoredFileListEntry::SCallScoreEntry SCallScoreEntry;
 
 void CopyUserName(SCallScoreEntry& score, const char* name) {
-    CKWString kept = ScoreFile::Trimmed(name);
+    CKWString kept = XmlStoreFile::Trimmed(name);
     lstrcpynA(score.UserName, kept, SCallScoreEntry::USER_NAME_SIZE);
 }
 
@@ -35,15 +35,16 @@ void ReadAnswers(const COXParserElement* parent, ScoreDataList& answers) {
             continue;
         }
         std::string id, value;
-        if (ScoreFile::ChildText(element, "ID", id) &&
-            ScoreFile::ChildText(element, "Value", value))
-            answers.push_back(ScoreData{ScoreFile::ToInteger(id), ScoreFile::ToInteger(value)});
+        if (XmlStoreFile::ChildText(element, "ID", id) &&
+            XmlStoreFile::ChildText(element, "Value", value))
+            answers.push_back(
+                ScoreData{XmlStoreFile::ToInteger(id), XmlStoreFile::ToInteger(value)});
     }
 }
 
 void WriteScore(std::string& out, const SCallScoreEntry& score) {
-    using ScoreFile::AppendLine;
-    using ScoreFile::Format;
+    using XmlStoreFile::AppendLine;
+    using XmlStoreFile::Format;
     AppendLine(out, "<Entry>");
     if (score.UnreadFormID)
         AppendLine(out, "   <ID>" + EscapeMarkup(score.UnreadFormID->c_str(), EMarkupQuotes::Kept) +
@@ -222,12 +223,12 @@ bool CScoredFileListEntry::SaveScores() {
     CKWString path = GetScoreFilePath();
     if (path.IsEmpty())
         return false;
-    std::string out = ScoreFile::kDeclaration;
-    ScoreFile::AppendLine(out, "<QuestionsScoringData>");
+    std::string out = XmlStoreFile::kDeclaration;
+    XmlStoreFile::AppendLine(out, "<QuestionsScoringData>");
     for (const auto& score : m_scores)
         WriteScore(out, *score);
-    ScoreFile::AppendLine(out, "</QuestionsScoringData>");
-    return ScoreFile::Replace(path, out);
+    XmlStoreFile::AppendLine(out, "</QuestionsScoringData>");
+    return XmlStoreFile::Replace(path, out);
 }
 
 namespace {
@@ -317,11 +318,11 @@ void CScoredFileListEntry::ReadScores(const COXParserElement* parent) {
         }
         if (lstrcmpiA(element->GetName(), "Entry") != 0)
             continue;
-        const COXParserElement* answers = ScoreFile::FindChild(element, "ScoredValues");
+        const COXParserElement* answers = XmlStoreFile::FindChild(element, "ScoredValues");
         std::string idText;
         int formId = -1;
         const bool known =
-            ScoreFile::ChildText(element, "ID", idText) && ReadRecordId(idText.c_str(), formId);
+            XmlStoreFile::ChildText(element, "ID", idText) && ReadRecordId(idText.c_str(), formId);
         if (!answers || answers->GetObjectCount() == 0 || (known && HasScore(formId)))
             continue;
         auto score = std::make_unique<SCallScoreEntry>(known ? formId : -1);
@@ -331,12 +332,12 @@ void CScoredFileListEntry::ReadScores(const COXParserElement* parent) {
                      static_cast<const char*>(GetScoreFilePath()), idText.c_str()));
         }
         std::string text;
-        if (ScoreFile::ChildText(element, "UserName", text))
+        if (XmlStoreFile::ChildText(element, "UserName", text))
             CopyUserName(*score, text.c_str());
-        if (ScoreFile::ChildText(element, "Value", text))
-            score->Value = ScoreFile::ToReal(text);
-        if (ScoreFile::ChildText(element, "Time", text))
-            score->Time = ScoreFile::ToInteger(text);
+        if (XmlStoreFile::ChildText(element, "Value", text))
+            score->Value = XmlStoreFile::ToReal(text);
+        if (XmlStoreFile::ChildText(element, "Time", text))
+            score->Time = XmlStoreFile::ToInteger(text);
         ReadAnswers(answers, score->Answers);
         m_scores.push_back(std::move(score));
     }

@@ -6,7 +6,7 @@
 // A recording has at most one score per form. Its scores live in one file in
 // the score store's folder (CScoreFormManager::GetFolder), named by the
 // recording's base name, so recordings of one name in different folders share
-// the file. The file, as every line ends (CR CR LF, see ScoreFile.h):
+// the file. The file, as every line ends (CR CR LF, see XmlStoreFile.h):
 //   <?xml version="1.0" standalone="yes" ?>
 //   <QuestionsScoringData>
 //   <Entry> ID (the form's), UserName, Value (two decimals), Time, then

@@ -6,7 +6,7 @@
 #include "Common/OXParser.h"
 #include "Common/SetAsideFile.h"
 #include "Common/TraceLog.h"
-#include "ScoreFile.h"
+#include "Common/XmlStoreFile.h"
 
 #include <string>
 
@@ -87,16 +87,16 @@ void CCallScore::ReadNodes(const COXParserElement* parent, bool& holdsContent) {
         holdsContent = true;
         std::string text;
         // A node without IsGroup is no node.
-        if (!ScoreFile::ChildText(element, "IsGroup", text))
+        if (!XmlStoreFile::ChildText(element, "IsGroup", text))
             continue;
         CALLSCOREENTRY entry{-1, -1, CString(), CString(), 0};
         entry.IsGroup = lstrcmpiA(text.c_str(), "TRUE") == 0 ? 1 : 0;
         std::string id, parent;
-        const bool hasId = ScoreFile::ChildText(element, "ID", id);
-        const bool hasParent = ScoreFile::ChildText(element, "ParentID", parent);
-        if (ScoreFile::ChildText(element, "Name", text))
+        const bool hasId = XmlStoreFile::ChildText(element, "ID", id);
+        const bool hasParent = XmlStoreFile::ChildText(element, "ParentID", parent);
+        if (XmlStoreFile::ChildText(element, "Name", text))
             entry.Name = text.c_str();
-        if (ScoreFile::ChildText(element, "Target", text))
+        if (XmlStoreFile::ChildText(element, "Target", text))
             entry.Target = text.c_str();
         AppendRead(entry, hasId ? id.c_str() : nullptr, hasParent ? parent.c_str() : nullptr);
     }
@@ -104,9 +104,9 @@ void CCallScore::ReadNodes(const COXParserElement* parent, bool& holdsContent) {
 
 // Every group, a group made below a scorer (2) included, is written as TRUE.
 bool CCallScore::WriteRecords(const CString& path, const RECORDS& records) {
-    using ScoreFile::AppendLine;
-    using ScoreFile::Format;
-    std::string out = ScoreFile::kDeclaration;
+    using XmlStoreFile::AppendLine;
+    using XmlStoreFile::Format;
+    std::string out = XmlStoreFile::kDeclaration;
     AppendLine(out, "<CallScoreData>");
     for (const CALLSCOREENTRY& entry : records) {
         AppendLine(out, "<CallScore>");
@@ -119,5 +119,5 @@ bool CCallScore::WriteRecords(const CString& path, const RECORDS& records) {
         AppendLine(out, "</CallScore>");
     }
     AppendLine(out, "</CallScoreData>");
-    return ScoreFile::Replace(path, out);
+    return XmlStoreFile::Replace(path, out);
 }

@@ -3,13 +3,13 @@
 // one per scorer) and call links to scored recordings, kept in "CallScore.xml"
 // in the all-users configuration folder.
 //
-// The file, as every line ends (CR CR LF, see ScoreFile.h):
+// The file, as every line ends (CR CR LF, see XmlStoreFile.h):
 //   <?xml version="1.0" standalone="yes" ?>
 //   <CallScoreData>
 //   <CallScore> ID, ParentID, Name, Target, IsGroup (TRUE/FALSE) </CallScore>
 //   per record, in store order
 //   </CallScoreData>
-// Names and targets read back as written (escaped, ScoreFile.h).
+// Names and targets read back as written (escaped, XmlStoreFile.h).
 //
 // A missing, empty, blank or unparsable file, or one that holds neither a node
 // nor a text, gives the default tree: the root "Links to Scored Recordings..."

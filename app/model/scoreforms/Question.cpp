@@ -1,7 +1,7 @@
 // Question.cpp: a score form's question.
 #include "Question.h"
 
-#include "ScoreFile.h"
+#include "Common/XmlStoreFile.h"
 
 CQuestion::CQuestion(LONG id)
     : m_id(id), m_type(TYPE_SCALE), m_value(0), m_bias(0.0), m_share(0.0) {}
@@ -15,5 +15,5 @@ void CQuestion::Reset() {
 }
 
 void CQuestion::SetPrompt(const char* prompt) {
-    m_prompt = ScoreFile::Trimmed(prompt);
+    m_prompt = XmlStoreFile::Trimmed(prompt);
 }

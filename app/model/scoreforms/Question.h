@@ -26,7 +26,7 @@ public:
     LONG GetID() const { return m_id; }
     void SetID(LONG id) { m_id = id; }
     CKWString GetPrompt() const { return m_prompt; }
-    // Blanks and line breaks at the ends are dropped (see ScoreFile.h).
+    // Blanks and line breaks at the ends are dropped (see XmlStoreFile.h).
     void SetPrompt(const char* prompt);
     LONG GetType() const { return m_type; }
     void SetType(LONG type) { m_type = type; }

@@ -7,7 +7,7 @@
 #include "Common/OXParser.h"
 #include "Common/TraceLog.h"
 #include "RecordIds.h"
-#include "ScoreFile.h"
+#include "Common/XmlStoreFile.h"
 
 #include <new>
 #include <string>
@@ -24,13 +24,13 @@ CKWString PathOrDefault(const char* path) {
 // A question of the repository stays scaled unless its file says otherwise.
 void ReadQuestion(const COXParserElement* element, CQuestion& question) {
     std::string text;
-    if (ScoreFile::ChildText(element, "ID", text))
-        question.SetID(ScoreFile::ToInteger(text));
-    if (ScoreFile::ChildText(element, "Prompt", text))
+    if (XmlStoreFile::ChildText(element, "ID", text))
+        question.SetID(XmlStoreFile::ToInteger(text));
+    if (XmlStoreFile::ChildText(element, "Prompt", text))
         question.SetPrompt(text.c_str());
-    if (ScoreFile::ChildText(element, "EvenBias", text))
-        question.SetBias(ScoreFile::ToReal(text));
-    if (ScoreFile::ChildText(element, "IsScaledType", text))
+    if (XmlStoreFile::ChildText(element, "EvenBias", text))
+        question.SetBias(XmlStoreFile::ToReal(text));
+    if (XmlStoreFile::ChildText(element, "IsScaledType", text))
         question.SetType(lstrcmpiA(text.c_str(), "TRUE") == 0 ? CQuestion::TYPE_SCALE
                                                               : CQuestion::TYPE_YESNO);
 }
@@ -52,15 +52,15 @@ struct FileNodes {
 // given once the whole file is read; without a parent it is at the top level.
 bool ReadEntry(const COXParserElement* element, FileNode& node) {
     std::string text;
-    if (!ScoreFile::ChildText(element, "IsGroup", text))
+    if (!XmlStoreFile::ChildText(element, "IsGroup", text))
         return false;
     CQuestionRepository::QUESTION_ENTRY& entry = *node.entry;
     entry.IsGroup = lstrcmpiA(text.c_str(), "TRUE") == 0 ? 1 : 0;
-    node.hasId = ScoreFile::ChildText(element, "ID", node.id);
-    node.hasParent = ScoreFile::ChildText(element, "ParentID", node.parent);
-    if (ScoreFile::ChildText(element, "GroupName", text))
+    node.hasId = XmlStoreFile::ChildText(element, "ID", node.id);
+    node.hasParent = XmlStoreFile::ChildText(element, "ParentID", node.parent);
+    if (XmlStoreFile::ChildText(element, "GroupName", text))
         entry.GroupName = text.c_str();
-    const COXParserElement* question = ScoreFile::FindChild(element, "Question");
+    const COXParserElement* question = XmlStoreFile::FindChild(element, "Question");
     if (question && question->GetObjectCount() > 0)
         ReadQuestion(question, entry.Question);
     return true;
@@ -95,8 +95,8 @@ void ReadEntries(const CQuestionRepository& store, const COXParserElement* paren
 }
 
 void WriteEntry(std::string& out, const CQuestionRepository::QUESTION_ENTRY& entry) {
-    using ScoreFile::AppendLine;
-    using ScoreFile::Format;
+    using XmlStoreFile::AppendLine;
+    using XmlStoreFile::Format;
     const CQuestion& question = entry.Question;
     AppendLine(out, "<Entry>");
     AppendLine(out, Format("   <ID>%d</ID>", static_cast<int>(entry.ID)));
@@ -182,18 +182,18 @@ BOOL CQuestionRepository::Save(const char* path) {
     if (m_entries.empty())
         return FALSE;
     const CKWString file = PathOrDefault(path);
-    if (!ScoreFile::Replace(file, Text()))
+    if (!XmlStoreFile::Replace(file, Text()))
         return FALSE;
     NoteStored(file);
     return TRUE;
 }
 
 std::string CQuestionRepository::Text() const {
-    std::string out = ScoreFile::kDeclaration;
-    ScoreFile::AppendLine(out, "<QuestionRepositoryData>");
+    std::string out = XmlStoreFile::kDeclaration;
+    XmlStoreFile::AppendLine(out, "<QuestionRepositoryData>");
     for (const auto& entry : m_entries)
         WriteEntry(out, *entry);
-    ScoreFile::AppendLine(out, "</QuestionRepositoryData>");
+    XmlStoreFile::AppendLine(out, "</QuestionRepositoryData>");
     return out;
 }
 

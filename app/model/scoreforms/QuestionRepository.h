@@ -5,14 +5,14 @@
 // exported to and imported from files of the same format
 // ("CallScorePredefinedQuestions.xml").
 //
-// The file, as every line ends (CR CR LF, see ScoreFile.h):
+// The file, as every line ends (CR CR LF, see XmlStoreFile.h):
 //   <?xml version="1.0" standalone="yes" ?>
 //   <QuestionRepositoryData>
 //   <Entry> ID, ParentID, GroupName, IsGroup (TRUE/FALSE), then
 //      <Question> ID, Prompt, EvenBias, IsScaledType </Question>
 //   </Entry> per node (groups carry a question too), in store order
 //   </QuestionRepositoryData>
-// Texts read back as written (escaped, ScoreFile.h).
+// Texts read back as written (escaped, XmlStoreFile.h).
 //
 // The repository lives until the process ends; its file is written only by
 // the explicit saves of the question dialogs. Used on the user-interface

@@ -1,14 +1,14 @@
 // ScoreFormEntry.cpp: a score form's members and questions.
 #include "ScoreFormEntry.h"
 
-#include "ScoreFile.h"
+#include "Common/XmlStoreFile.h"
 
 #include <cstring>
 
 namespace {
 
 void CopyText(char (&buffer)[CScoreFormEntry::TEXT_SIZE], const char* text) {
-    CKWString kept = ScoreFile::Trimmed(text);
+    CKWString kept = XmlStoreFile::Trimmed(text);
     lstrcpynA(buffer, kept, CScoreFormEntry::TEXT_SIZE);
 }
 

@@ -24,7 +24,7 @@ public:
     void SetID(LONG id) { m_id = id; }
     const char* GetTitle() const { return m_title; }
     // Keep at most 127 characters, without blanks or line breaks at the ends
-    // (see ScoreFile.h).
+    // (see XmlStoreFile.h).
     void SetTitle(const char* title);
     const char* GetOwner() const { return m_owner; }
     void SetOwner(const char* owner);

@@ -7,7 +7,7 @@
 #include "Common/OXParser.h"
 #include "Common/TraceLog.h"
 #include "RecordIds.h"
-#include "ScoreFile.h"
+#include "Common/XmlStoreFile.h"
 #include "framework/Sync.h"
 
 #include <algorithm>
@@ -28,13 +28,13 @@ CKWString PathOrDefault(const char* path) {
 void ReadQuestion(const COXParserElement* element, CQuestion& question) {
     question.Reset();
     std::string text;
-    if (ScoreFile::ChildText(element, "ID", text))
-        question.SetID(ScoreFile::ToInteger(text));
-    if (ScoreFile::ChildText(element, "Prompt", text))
+    if (XmlStoreFile::ChildText(element, "ID", text))
+        question.SetID(XmlStoreFile::ToInteger(text));
+    if (XmlStoreFile::ChildText(element, "Prompt", text))
         question.SetPrompt(text.c_str());
-    if (ScoreFile::ChildText(element, "EvenBias", text))
-        question.SetBias(ScoreFile::ToReal(text));
-    if (ScoreFile::ChildText(element, "IsScaledType", text))
+    if (XmlStoreFile::ChildText(element, "EvenBias", text))
+        question.SetBias(XmlStoreFile::ToReal(text));
+    if (XmlStoreFile::ChildText(element, "IsScaledType", text))
         question.SetType(lstrcmpiA(text.c_str(), "TRUE") == 0 ? CQuestion::TYPE_SCALE
                                                               : CQuestion::TYPE_YESNO);
 }
@@ -59,31 +59,31 @@ void ReadQuestions(const COXParserElement* parent, CScoreFormEntry& form) {
 // Null when the Entry has no questions to read. idText is the ID's text as
 // the file gives it, for the log.
 std::unique_ptr<CScoreFormEntry> ReadForm(const COXParserElement* entry, std::string& idText) {
-    const COXParserElement* questions = ScoreFile::FindChild(entry, "QuestionData");
+    const COXParserElement* questions = XmlStoreFile::FindChild(entry, "QuestionData");
     if (!questions || questions->GetObjectCount() == 0)
         return nullptr;
     std::string text;
     // No ID, or one that is no plain number a LONG holds, is -1: a fresh one.
     int id = -1;
     idText = "(none)";
-    if (ScoreFile::ChildText(entry, "ID", idText))
+    if (XmlStoreFile::ChildText(entry, "ID", idText))
         ReadRecordId(idText.c_str(), id);
     auto form = std::make_unique<CScoreFormEntry>(id);
-    if (ScoreFile::ChildText(entry, "Title", text))
+    if (XmlStoreFile::ChildText(entry, "Title", text))
         form->SetTitle(text.c_str());
-    if (ScoreFile::ChildText(entry, "Owner", text))
+    if (XmlStoreFile::ChildText(entry, "Owner", text))
         form->SetOwner(text.c_str());
-    if (ScoreFile::ChildText(entry, "Time", text))
-        form->SetTime(ScoreFile::ToInteger(text));
-    if (ScoreFile::ChildText(entry, "LastTotal", text))
-        form->SetLastTotal(ScoreFile::ToReal(text));
+    if (XmlStoreFile::ChildText(entry, "Time", text))
+        form->SetTime(XmlStoreFile::ToInteger(text));
+    if (XmlStoreFile::ChildText(entry, "LastTotal", text))
+        form->SetLastTotal(XmlStoreFile::ToReal(text));
     ReadQuestions(questions, *form);
     return form;
 }
 
 void WriteForm(std::string& out, const CScoreFormEntry& form) {
-    using ScoreFile::AppendLine;
-    using ScoreFile::Format;
+    using XmlStoreFile::AppendLine;
+    using XmlStoreFile::Format;
     AppendLine(out, "<Entry>");
     AppendLine(out, Format("   <ID>%d</ID>", static_cast<int>(form.GetID())));
     AppendLine(out, "   <Title>" + EscapeMarkup(form.GetTitle(), EMarkupQuotes::Kept) + "</Title>");
@@ -231,19 +231,19 @@ void CScoreFormManager::KeepAbove(LONG id) {
 BOOL CScoreFormManager::Save(const char* path) {
     CKWString file = PathOrDefault(path);
     CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
-    if (!ScoreFile::Replace(file, Text()))
+    if (!XmlStoreFile::Replace(file, Text()))
         return FALSE;
     NoteStored(file);
     return TRUE;
 }
 
 std::string CScoreFormManager::Text() const {
-    std::string out = ScoreFile::kDeclaration;
-    ScoreFile::AppendLine(
-        out, ScoreFile::Format("<FormData GlobalID=%d>", static_cast<int>(m_globalId)));
+    std::string out = XmlStoreFile::kDeclaration;
+    XmlStoreFile::AppendLine(
+        out, XmlStoreFile::Format("<FormData GlobalID=%d>", static_cast<int>(m_globalId)));
     for (const auto& form : m_forms)
         WriteForm(out, *form);
-    ScoreFile::AppendLine(out, "</FormData>");
+    XmlStoreFile::AppendLine(out, "</FormData>");
     return out;
 }
 

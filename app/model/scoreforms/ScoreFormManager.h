@@ -2,7 +2,7 @@
 // forms, kept in "scoreforms.xml" (and its exported copies, same format), and
 // the holder of the folder of the per-recording score files.
 //
-// The file, as every line ends (CR CR LF, see ScoreFile.h):
+// The file, as every line ends (CR CR LF, see XmlStoreFile.h):
 //   <?xml version="1.0" standalone="yes" ?>
 //   <FormData GlobalID=n>            (the next form ID, without quotes)
 //   <Entry> ID, Title, Owner, Time, LastTotal (two decimals), then
@@ -11,7 +11,7 @@
 //   </Entry> per form
 //   </FormData>
 // Answers and shares are not stored. A form without questions is written but
-// not read back. Texts read back as written (escaped, ScoreFile.h).
+// not read back. Texts read back as written (escaped, XmlStoreFile.h).
 //
 // Form IDs never collide: the next form ID stays above every ID the store has
 // held, whatever the file's GlobalID says (a GlobalID that is no number is

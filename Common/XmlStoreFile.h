@@ -1,6 +1,7 @@
-// ScoreFile.h: what the files of the score stores ("scoreforms.xml" and the
-// "%s_score.xml" files) share: their line end, the reading of element texts
-// and numbers, and the replacement of a file.
+// XmlStoreFile.h: what the program's own XML store files share (the score
+// forms, the questions, each recording's "%s_score.xml", the call scores, the
+// archive log and the archive schedule): their line end, the reading of
+// element texts and numbers, and the replacement of a file.
 //
 // The files are written byte by byte in the form a text-mode stream on Windows
 // gives the templates: every "\r\n" of a template lands as CR CR LF. User texts
@@ -10,7 +11,7 @@
 // references, since the parser would turn a raw CR CR LF into two line feeds.
 #pragma once
 
-#include "Common/KWString.h"
+#include "KWString.h"
 
 #include <windows.h>
 
@@ -18,7 +19,7 @@
 
 class COXParserElement;
 
-namespace ScoreFile {
+namespace XmlStoreFile {
 
 // One line end as the files hold it: CR CR LF.
 extern const char kLineEnd[];
@@ -59,4 +60,4 @@ double ToReal(const std::string& text);
 // when the file at the path stood in the way).
 bool Replace(const char* path, const std::string& content, DWORD* error = nullptr);
 
-} // namespace ScoreFile
+} // namespace XmlStoreFile

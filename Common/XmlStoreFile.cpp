@@ -1,12 +1,12 @@
-// ScoreFile.cpp: line ends, escaping, element texts and file replacement of
-// the score stores' files.
-#include "ScoreFile.h"
+// XmlStoreFile.cpp: line ends, escaping, element texts and file replacement of
+// the program's XML store files.
+#include "XmlStoreFile.h"
 
-#include "Common/OXCharClass.h"
-#include "Common/OXParser.h"
-#include "Common/SetAsideFile.h"
-#include "Common/TraceLog.h"
-#include "Common/WholeFile.h"
+#include "OXCharClass.h"
+#include "OXParser.h"
+#include "SetAsideFile.h"
+#include "TraceLog.h"
+#include "WholeFile.h"
 
 #include <limits>
 #include <cmath>
@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace ScoreFile {
+namespace XmlStoreFile {
 
 const char kLineEnd[] = "\r\r\n";
 const char kDeclaration[] = "<?xml version=\"1.0\" standalone=\"yes\" ?>\r\r\n";
@@ -144,4 +144,4 @@ bool Replace(const char* path, const std::string& content, DWORD* error) {
     return ReplaceWholeFile(path, content, error);
 }
 
-} // namespace ScoreFile
+} // namespace XmlStoreFile
