@@ -102,7 +102,7 @@ public:
 };
 
 // Queues one job over the sources and starts the manager's worker.
-void StartJob(int type, const std::string& target, CQuietSink* sink) {
+void StartJob(ArchiveType type, const std::string& target, CQuietSink* sink) {
     CJobArchListEntry job;
     CKWFileListEntry source;
     source.SetPath(Source().c_str());
@@ -118,7 +118,7 @@ void StartJob(int type, const std::string& target, CQuietSink* sink) {
     manager->Start(1);
 }
 
-void ArchiveOurs(benchmark::State& state, int type, const std::string& target) {
+void ArchiveOurs(benchmark::State& state, ArchiveType type, const std::string& target) {
     CQuietSink sink;
     for (auto _ : state) {
         StartJob(type, target, &sink);

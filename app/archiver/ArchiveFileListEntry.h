@@ -2,6 +2,8 @@
 // listed recording with the job that archived it.
 #pragma once
 
+#include "ArchiveCodes.h"
+
 #include "Common/KWFileListEntry.h"
 #include "Common/KWString.h"
 
@@ -20,8 +22,8 @@ public:
     void SetMediaProcessing(int processing) { m_mediaProcessing = processing; }
     LONG GetArchiveTime() const { return m_archiveTime; }
     void SetArchiveTime(LONG time) { m_archiveTime = time; }
-    int GetArchiveType() const { return m_archiveType; }
-    void SetArchiveType(int type) { m_archiveType = type; }
+    ArchiveType GetArchiveType() const { return m_archiveType; }
+    void SetArchiveType(ArchiveType type) { m_archiveType = type; }
     const char* GetTarget() const { return m_target; }
     // Cut to kMaxTarget characters.
     void SetTarget(const char* target);
@@ -40,7 +42,7 @@ private:
     int m_archived = 0;
     int m_mediaProcessing = 0;
     LONG m_archiveTime = 0;
-    int m_archiveType = 0;
+    ArchiveType m_archiveType = kArchiveNone;
     CKWString m_target;
     ULONGLONG m_confirmedSize = 0;
     FILETIME m_confirmedWriteTime = {0, 0};

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-const char* CArchiveLogger::GetArchiverName(int type) {
+const char* CArchiveLogger::GetArchiverName(ArchiveType type) {
     // A code the program does not know has always been logged under the
     // folder archive's name.
     const SArchiveTypeInfo* info = FindArchiveType(type);
@@ -15,14 +15,14 @@ const char* CArchiveLogger::GetArchiverName(int type) {
     return info->storedName;
 }
 
-int CArchiveLogger::ParseArchiverName(const char* text) {
+ArchiveType CArchiveLogger::ParseArchiverName(const char* text) {
     if (text == nullptr)
-        return 0;
+        return kArchiveNone;
     // A name followed by more text is still that name.
     for (const SArchiveTypeInfo& info : kArchiveTypeTable)
         if (strncmp(text, info.storedName, strlen(info.storedName)) == 0)
             return info.type;
-    return 0;
+    return kArchiveNone;
 }
 
 const char* CArchiveLogger::GetStructureTypeName(int type) {

@@ -81,8 +81,8 @@ public:
     // How long a save waits while another program holds the log's lock.
     void SetLockWait(DWORD ms) { m_lockWaitMs = ms; }
 
-    static const char* GetArchiverName(int type);
-    static int ParseArchiverName(const char* text);
+    static const char* GetArchiverName(ArchiveType type);
+    static ArchiveType ParseArchiverName(const char* text);
     static const char* GetStructureTypeName(int type);
 
 private:

@@ -130,7 +130,7 @@ template <class Action> bool RunGuarded(Action action, CKWString& failure) {
 
 SArchiverHolder::~SArchiverHolder() = default;
 
-int SArchiverHolder::Select(const char* target, int type, LONGLONG limitMB,
+int SArchiverHolder::Select(const char* target, ArchiveType type, LONGLONG limitMB,
                             ArchivePercentFn callback) {
     m_callback = callback;
     m_target = target;
@@ -151,7 +151,7 @@ int SArchiverHolder::Select(const char* target, int type, LONGLONG limitMB,
     }
     ::AcquireSRWLockExclusive(&m_archiverLock);
     m_archiver.swap(archiver);
-    m_type = m_archiver ? type : 0;
+    m_type = m_archiver ? type : kArchiveNone;
     ::ReleaseSRWLockExclusive(&m_archiverLock);
     // The old archiver goes outside the lock.
     archiver.reset();

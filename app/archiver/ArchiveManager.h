@@ -51,7 +51,7 @@ struct SArchiverHolder {
 
     // Makes or reuses the archiver of type; 0, -1 when none could be made, -100
     // for an unsupported type (the held archiver stays).
-    int Select(const char* target, int type, LONGLONG limitMB, ArchivePercentFn callback);
+    int Select(const char* target, ArchiveType type, LONGLONG limitMB, ArchivePercentFn callback);
     // basePrefix is stripped from the subfolder as a leading path (drive
     // ignored, case ignored, on a separator boundary). 0 when taken.
     int AddFile(const char* source, const char* subfolder, const char* basePrefix, LONG fileTime);
@@ -59,7 +59,7 @@ struct SArchiverHolder {
     int Stop();
     int GetAcceptedCount() const;
     CKWString GetTarget() const { return m_target; }
-    int GetType() const { return m_type; }
+    ArchiveType GetType() const { return m_type; }
     IArchiver* GetArchiver() const { return m_archiver.get(); }
 
 private:
@@ -67,7 +67,7 @@ private:
     // Guards the replacement of the archiver against a Stop from another thread.
     SRWLOCK m_archiverLock = SRWLOCK_INIT;
     std::unique_ptr<IArchiver> m_archiver;
-    int m_type = 0;
+    ArchiveType m_type = kArchiveNone;
     CKWString m_target;
 };
 

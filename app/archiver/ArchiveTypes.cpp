@@ -17,19 +17,19 @@ std::unique_ptr<IArchiver> MakeIsoArchiver(ArchivePercentFn percent) {
     return std::make_unique<CISOArchiver>(percent);
 }
 
-const SArchiveTypeInfo* FindArchiveType(int type) {
+const SArchiveTypeInfo* FindArchiveType(ArchiveType type) {
     for (const SArchiveTypeInfo& info : kArchiveTypeTable)
         if (info.type == type)
             return &info;
     return nullptr;
 }
 
-bool IsOneFileArchive(int type) {
+bool IsOneFileArchive(ArchiveType type) {
     const SArchiveTypeInfo* info = FindArchiveType(type);
     return info != nullptr && info->oneFile;
 }
 
-const char* GetArchiveTypeName(int type) {
+const char* GetArchiveTypeName(ArchiveType type) {
     const SArchiveTypeInfo* info = FindArchiveType(type);
     return info != nullptr ? info->name : "Unsupported Archive Type";
 }

@@ -1,44 +1,13 @@
-// ArchiveTypes.h: the codes that describe an archive job, as the job records,
-// the schedule file and the dialogs store them, and SArchiveTypeInfo, the one
-// table of what the engine knows of each archive type. What the windows show
+// ArchiveTypes.h: SArchiveTypeInfo, the one table of what the engine knows of
+// each archive type (its codes are ArchiveCodes.h). What the windows show
 // and route of a type is the table of ArchiveTypeWindows.h, a row for each row
 // here.
 #pragma once
 
+#include "ArchiveCodes.h"
 #include "Archiver.h"
 
 #include <memory>
-
-// Where a job writes.
-enum ArchiveType : int {
-    kArchiveDisk = 1, // copies into a folder tree
-    kArchiveZip = 2,  // one ZIP archive file
-    kArchiveIso = 3,  // one ISO-9660 image file
-};
-
-// Where the archived files go below the archive root.
-enum ArchStructureType : int {
-    kStructureNone = 0,      // all in the root
-    kStructureUserId = 1,    // a folder per user ID (the name up to its first hyphen)
-    kStructureMonth = 2,     // "Jan 2026" from the recording's start time
-    kStructureDirectory = 3, // the folder of origin
-};
-
-// What happens to the originals once they are archived.
-enum MediaProcessing : int {
-    kMediaKeep = 0,
-    kMediaDelete = 1,
-    kMediaRemoveAudio = 2,
-};
-
-// Which recordings found below a job's sources are taken; other values take all.
-enum SelectionType : int {
-    kSelectAll = 0,
-    kSelectUnarchived = 1, // those whose path the archive log does not hold
-    kSelectOlder30 = 2,    // created before midnight 30, 90 or 180 days ago
-    kSelectOlder90 = 3,
-    kSelectOlder180 = 4,
-};
 
 // The archive engine's failure results.
 const int kArchiveFailed = -1;
@@ -74,10 +43,10 @@ inline constexpr SArchiveTypeInfo kArchiveTypeTable[] = {
 };
 
 // The row of type; null for a code the program does not know.
-const SArchiveTypeInfo* FindArchiveType(int type);
+const SArchiveTypeInfo* FindArchiveType(ArchiveType type);
 // Whether type writes one file (ZIP, ISO); false for a folder archive and for
 // a code the program does not know, which runs refuse.
-bool IsOneFileArchive(int type);
+bool IsOneFileArchive(ArchiveType type);
 
 // "DISK", "ZIP", "ISO" or "Unsupported Archive Type".
-const char* GetArchiveTypeName(int type);
+const char* GetArchiveTypeName(ArchiveType type);

@@ -2,6 +2,8 @@
 // where and by whom, and once run, when and which calls.
 #pragma once
 
+#include "ArchiveCodes.h"
+
 #include "Common/KWFileListEntry.h"
 #include "Common/KWString.h"
 
@@ -49,8 +51,8 @@ public:
     std::vector<CKWString> GetReportLines() const;
 
     LONG GetTotalDuration() const { return m_totalDuration; }
-    int GetArchiveType() const { return m_archiveType; }
-    void SetArchiveType(int type) { m_archiveType = type; }
+    ArchiveType GetArchiveType() const { return m_archiveType; }
+    void SetArchiveType(ArchiveType type) { m_archiveType = type; }
     int GetStructureType() const { return m_structureType; }
     void SetStructureType(int type) { m_structureType = type; }
     int GetMediaProcessing() const { return m_mediaProcessing; }
@@ -90,7 +92,7 @@ private:
 
     LONG m_time = 0;
     LONG m_totalDuration = 0;
-    int m_archiveType = 0;
+    ArchiveType m_archiveType = kArchiveNone;
     int m_structureType = 0;
     int m_mediaProcessing = 0;
     int m_callCount = 0;

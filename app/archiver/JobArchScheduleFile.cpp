@@ -160,7 +160,9 @@ void CJobArchScheduler::ReadSchedule(const COXParserElement* data) {
     ReadFlag(data, "Enabled", m_enabled);
     ReadInt(data, "SelectionType", m_selectionType);
     ReadInt(data, "ScheduleType", m_scheduleType);
-    ReadInt(data, "ArchiveType", m_archiveType);
+    int archiveType = m_archiveType;
+    ReadInt(data, "ArchiveType", archiveType);
+    m_archiveType = static_cast<ArchiveType>(archiveType);
     ReadString(data, "ArchivePath", m_archivePath);
     ReadString(data, "ArchiveName", m_archiveName);
     ReadInt(data, "MediaProcessing", m_mediaProcessing);

@@ -8,6 +8,7 @@
 // of day across daylight-saving changes.
 #pragma once
 
+#include "ArchiveCodes.h"
 #include "Archiver.h"
 
 #include "Common/KWArray.h"
@@ -51,8 +52,8 @@ public:
     void SetEnabled(int enabled) { m_enabled = enabled; }
     int GetSelectionType() const { return m_selectionType; }
     void SetSelectionType(int type) { m_selectionType = type; }
-    int GetArchiveType() const { return m_archiveType; }
-    void SetArchiveType(int type) { m_archiveType = type; }
+    ArchiveType GetArchiveType() const { return m_archiveType; }
+    void SetArchiveType(ArchiveType type) { m_archiveType = type; }
     int GetMediaProcessing() const { return m_mediaProcessing; }
     void SetMediaProcessing(int processing) { m_mediaProcessing = processing; }
     int GetPromptBeforeChanges() const { return m_promptBeforeChanges; }
@@ -113,7 +114,7 @@ private:
     int m_enabled = 0;
     int m_selectionType = 0;
     int m_scheduleType = 1;
-    int m_archiveType = 0;
+    ArchiveType m_archiveType = kArchiveNone;
     int m_mediaProcessing = 0;
     int m_promptBeforeChanges = 0;
     CKWString m_archivePath;

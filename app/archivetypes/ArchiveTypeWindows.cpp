@@ -1,14 +1,14 @@
 // ArchiveTypeWindows.cpp: the lookups of the archive types' windows' table.
 #include "ArchiveTypeWindows.h"
 
-int ArchiveTypeRow(int type) {
+int ArchiveTypeRow(ArchiveType type) {
     for (std::size_t i = 0; i < kArchiveTypeWindowsCount; ++i)
         if (kArchiveTypeWindows[i].type == type)
             return static_cast<int>(i);
     return -1;
 }
 
-const SArchiveTypeWindows* FindArchiveTypeWindows(int type) {
+const SArchiveTypeWindows* FindArchiveTypeWindows(ArchiveType type) {
     const int row = ArchiveTypeRow(type);
     return row < 0 ? nullptr : &kArchiveTypeWindows[row];
 }

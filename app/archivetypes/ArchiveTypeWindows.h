@@ -52,9 +52,9 @@ inline constexpr int kFirstArchiveRadio = LowestOfRows(&SArchiveTypeWindows::rad
 inline constexpr int kLastArchiveRadio = HighestOfRows(&SArchiveTypeWindows::radio);
 
 // The row of a type (a stored code); null for a code the program does not know.
-const SArchiveTypeWindows* FindArchiveTypeWindows(int type);
+const SArchiveTypeWindows* FindArchiveTypeWindows(ArchiveType type);
 // The row whose command or radio is id; null for another.
 const SArchiveTypeWindows* FindArchiveCommand(UINT command);
 const SArchiveTypeWindows* FindArchiveRadio(int radio);
 // The index of a type's row; -1 for a code the program does not know.
-int ArchiveTypeRow(int type);
+int ArchiveTypeRow(ArchiveType type);

@@ -35,7 +35,7 @@ const int kJobControls[] = {IDC_ARCH_SPACE,       IDC_ARCH_BUTTON1,     IDC_ARCH
 
 // The method radio of an archive type; a code the program does not know
 // leaves ISO chosen.
-int MethodButton(int archiveType) {
+int MethodButton(ArchiveType archiveType) {
     const SArchiveTypeWindows* row = FindArchiveTypeWindows(archiveType);
     return row != nullptr ? row->radio : IDC_ARCH_ISO;
 }
@@ -99,11 +99,11 @@ bool CArchiveJobSettings::IsChecked(int nID) const {
     return ::IsDlgButtonChecked(m_hWnd, nID) == BST_CHECKED;
 }
 
-int CArchiveJobSettings::CheckedMethod() const {
+ArchiveType CArchiveJobSettings::CheckedMethod() const {
     for (const SArchiveTypeWindows& row : kArchiveTypeWindows)
         if (IsChecked(row.radio))
             return row.type;
-    return 0;
+    return kArchiveNone;
 }
 
 BOOL CArchiveJobSettings::OnInitDialog() {

@@ -4,6 +4,8 @@
 // file back.
 #pragma once
 
+#include "ArchiveCodes.h"
+
 #include "Common/KWString.h"
 
 #include "framework/ComboBox.h"
@@ -71,7 +73,7 @@ private:
     void Changed();
     bool IsChecked(int nID) const;
     // The archive type of the checked method radio; 0 when none is.
-    int CheckedMethod() const;
+    ArchiveType CheckedMethod() const;
     // The folder a disk run writes into (GetJobTarget), for the path typed.
     CString DiskTarget(const CString& path) const;
     // The folders of the archive space.

@@ -20,7 +20,7 @@
 
 namespace {
 
-const char* LogTypeName(int archiveType) {
+const char* LogTypeName(ArchiveType archiveType) {
     const SArchiveTypeInfo* info = FindArchiveType(archiveType);
     return info != nullptr ? info->logRowName : "UNKNOWN";
 }

@@ -9,7 +9,7 @@ namespace {
 std::atomic<ArchiveLookupFn> g_lookup{nullptr};
 
 void SetNotArchived(ArchiveJobInfo& info) {
-    info.type = 0;
+    info.type = kArchiveNone;
     info.time = -1;
     info.reportLines.clear();
 }

@@ -6,6 +6,7 @@
 // log when it starts. Until then every recording is "never archived".
 #pragma once
 
+#include "ArchiveCodes.h"
 #include "KWFileListEntry.h"
 #include "KWString.h"
 
@@ -15,8 +16,8 @@
 
 // The newest archive job that holds a recording.
 struct ArchiveJobInfo {
-    int type;  // the job's ArchiveType; 0 when not archived
-    LONG time; // seconds since 1970 (UTC); -1 when not archived
+    ArchiveType type; // kArchiveNone when not archived
+    LONG time;        // seconds since 1970 (UTC); -1 when not archived
     std::vector<CKWString> reportLines;
 };
 
@@ -26,6 +27,6 @@ using ArchiveLookupFn = bool (*)(const CKWFileListEntry&, ArchiveJobInfo&);
 
 // Null removes the hook.
 void SetArchiveLookup(ArchiveLookupFn lookup);
-// Asks the hook; false, with type 0, time -1 and no report lines, when no hook
+// Asks the hook; false, with type kArchiveNone, time -1 and no report lines, when no hook
 // is set or the hook knows no job for the recording.
 bool LookUpArchiveJob(const CKWFileListEntry& entry, ArchiveJobInfo& info);

@@ -47,7 +47,7 @@ CKWFileListEntry Recording(LONG callId, const std::string& path) {
     return entry;
 }
 
-CJobArchListEntry MakeJob(LONG time, int type, const std::string& target,
+CJobArchListEntry MakeJob(LONG time, ArchiveType type, const std::string& target,
                           const std::string& comment, const std::vector<SCall>& calls) {
     CJobArchListEntry job;
     job.SetTime(time);
@@ -265,7 +265,8 @@ TEST_F(ArchiveLoggerTest, ArchiverAndStructureNames) {
         const char* name;
     } archivers[] = {{0, "Disk"}, {1, "Disk"}, {2, "ZIP format"}, {3, "ISO format"}, {4, "Disk"}};
     for (const auto& c : archivers)
-        EXPECT_STREQ(c.name, CArchiveLogger::GetArchiverName(c.type)) << c.type;
+        EXPECT_STREQ(c.name, CArchiveLogger::GetArchiverName(static_cast<ArchiveType>(c.type)))
+            << c.type;
 
     const struct {
         const char* text;
@@ -309,7 +310,8 @@ TEST_F(ArchiveLoggerTest, AnUnparsableFileIsSetAsideAndNeverSavedOver) {
 
 // Jobs the user removed must not come back at the next start.
 TEST_F(ArchiveLoggerTest, AnEmptiedLogIsSavedEmptyAndReloadsEmpty) {
-    CJobArchListEntry* job = Log()->GetJob(Log()->AddJob(MakeJob(1700000000, 1, "t", "c", {})));
+    CJobArchListEntry* job =
+        Log()->GetJob(Log()->AddJob(MakeJob(1700000000, kArchiveDisk, "t", "c", {})));
     ASSERT_TRUE(Log()->Save());
     Log()->RemoveJob(job);
     EXPECT_EQ(0, Log()->GetJobCount());
@@ -335,7 +337,7 @@ TEST_F(ArchiveLoggerTest, AMissingOrEmptyFileIsAnEmptyLogThatCountsAsLoaded) {
 }
 
 TEST_F(ArchiveLoggerTest, LoadAppendsUnlessToldToClearFirst) {
-    Log()->AddJob(MakeJob(1700000000, 2, "a.zip", "", {{1, "C:\\1.zel"}}));
+    Log()->AddJob(MakeJob(1700000000, kArchiveZip, "a.zip", "", {{1, "C:\\1.zel"}}));
     ASSERT_TRUE(Log()->Save());
     ASSERT_TRUE(Log()->Load(false));
     EXPECT_EQ(2, Log()->GetJobCount());

@@ -111,7 +111,7 @@ protected:
 
     // A job of sources (folders or recordings).
     CJobArchListEntry Job(const std::vector<std::string>& sources, int structure = 0,
-                          int processing = kMediaKeep, int type = kArchiveDisk) const {
+                          int processing = kMediaKeep, ArchiveType type = kArchiveDisk) const {
         CJobArchListEntry job;
         job.SetArchiveType(type);
         job.SetStructureType(structure);
@@ -244,7 +244,7 @@ TEST_F(ArchiveManagerTest, EveryStructurePlacesEveryRecordingOnceAndByteForByte)
 // back whole from the archive by a tool of the host.
 TEST_F(ArchiveManagerTest, EveryArchiveTypeHoldsWhatItsRunDeletes) {
     const struct {
-        int type;
+        ArchiveType type;
         const char* target;
     } cases[] = {{kArchiveDisk, "arch"}, {kArchiveZip, "calls.zip"}, {kArchiveIso, "calls.iso"}};
     for (const auto& c : cases) {
@@ -496,7 +496,7 @@ TEST_F(ArchiveManagerTest, AMissingSourceIsReportedAndTheJobGoesOn) {
 
 TEST_F(ArchiveManagerTest, AnUnsupportedTypeRunsNothingAndStillEnds) {
     MakeTree();
-    Run(Job({Src()}, 0, kMediaDelete, 4));
+    Run(Job({Src()}, 0, kMediaDelete, static_cast<ArchiveType>(4)));
     EXPECT_EQ(1, m_sink.m_starts);
     EXPECT_NE(nullptr, m_sink.m_doneJob);
     EXPECT_TRUE(Archived().empty());
@@ -749,7 +749,7 @@ TEST_F(ArchiveManagerTest, OriginalsThatCannotBeTreatedAreNamedWithWhy) {
 
 TEST(ArchiverHolderTest, KeepsTheArchiverWhileTheTypeStaysAndRefusesUnknownTypes) {
     SArchiverHolder holder;
-    EXPECT_EQ(kArchiveUnsupported, holder.Select("C:\\a.zip", 0, 0, nullptr));
+    EXPECT_EQ(kArchiveUnsupported, holder.Select("C:\\a.zip", kArchiveNone, 0, nullptr));
     EXPECT_EQ(nullptr, holder.GetArchiver());
     ASSERT_EQ(0, holder.Select("C:\\a.zip", kArchiveZip, 650, nullptr));
     IArchiver* zip = holder.GetArchiver();
@@ -760,7 +760,9 @@ TEST(ArchiverHolderTest, KeepsTheArchiverWhileTheTypeStaysAndRefusesUnknownTypes
     EXPECT_EQ(0, zip->GetSizeLimit());
     EXPECT_STREQ("C:\\b.zip", holder.GetTarget());
     for (int type : {0, 4, -1})
-        EXPECT_EQ(kArchiveUnsupported, holder.Select("C:\\c", type, 0, nullptr)) << type;
+        EXPECT_EQ(kArchiveUnsupported,
+                  holder.Select("C:\\c", static_cast<ArchiveType>(type), 0, nullptr))
+            << type;
     EXPECT_EQ(zip, holder.GetArchiver());
     EXPECT_EQ(kArchiveZip, holder.GetType());
     ASSERT_EQ(0, holder.Select("C:\\d", kArchiveDisk, 0, nullptr));
@@ -941,7 +943,7 @@ TEST_F(ArchiveManagerTest, TheNextRunRemovesWhatACutOffRunLeft) {
     }
     CArchiveLogger::GetInstance()->AddJob(logged);
     const struct {
-        int type;
+        ArchiveType type;
         const char* target;
         std::vector<std::string> left; // the run's own temporary names
         std::vector<std::string> kept; // like them, but not theirs

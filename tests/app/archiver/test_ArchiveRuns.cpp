@@ -125,7 +125,8 @@ protected:
     std::string Sources() const { return m_temp.File("calls\\"); }
 
     // Runs one job over the sources; the progress record at its end.
-    SArchiveProgress Run(int type, int structure, int processing, const std::string& target) {
+    SArchiveProgress Run(ArchiveType type, int structure, int processing,
+                         const std::string& target) {
         CJobArchListEntry job;
         CKWFileListEntry source;
         source.SetPath(Sources().substr(0, Sources().size() - 1).c_str());
@@ -208,7 +209,7 @@ protected:
 };
 
 struct SRunCase {
-    int type;
+    ArchiveType type;
     int structure;
     const char* target;
 };

@@ -205,7 +205,7 @@ TEST(JobArchListEntryTest, ReportLinesDescribeTheJob) {
     EXPECT_EQ(expected, lines);
 
     CJobArchListEntry empty;
-    empty.SetArchiveType(9);
+    empty.SetArchiveType(static_cast<ArchiveType>(9));
     empty.SetStructureType(7);
     const std::vector<CKWString> bare = empty.GetReportLines();
     ASSERT_EQ(10u, bare.size());

@@ -407,7 +407,7 @@ TEST_F(JobArchSchedulerTest, WritesTheFileByteForByte) {
     m_schedule->AddSpaceFolder("C:\\Calls\\B");
     m_schedule->SetEnabled(1);
     m_schedule->SetSelectionType(1);
-    m_schedule->SetArchiveType(2);
+    m_schedule->SetArchiveType(kArchiveZip);
     m_schedule->SetArchivePath("D:\\Archive");
     m_schedule->SetArchiveName("Weekly");
     m_schedule->SetMediaProcessing(0);
@@ -625,7 +625,7 @@ TEST_F(JobArchSchedulerTest, TargetIsAFolderOrAFileStampedWithTheLocalTime) {
     for (const auto& c : cases) {
         m_schedule->SetArchivePath("D:\\Archive");
         m_schedule->SetArchiveName("Quarrit Job");
-        m_schedule->SetArchiveType(c.type);
+        m_schedule->SetArchiveType(static_cast<ArchiveType>(c.type));
         std::string target(m_schedule->GetJobTarget());
         EXPECT_STREQ("D:\\Archive\\", m_schedule->GetArchivePath()) << c.type;
         if (!c.extension) {
@@ -655,7 +655,7 @@ protected:
         g_now = Utc(2026, 5, 10, 14, 7, 9);
         m_schedule->GetArchiveSpace().RemoveAll();
         m_schedule->SetEnabled(1);
-        m_schedule->SetArchiveType(1);
+        m_schedule->SetArchiveType(kArchiveDisk);
         MakeFolders(m_temp.File("archive"));
         m_schedule->SetArchivePath(m_temp.File("archive").c_str());
         m_schedule->SetArchiveName("Job");

@@ -36,8 +36,8 @@ TEST(ArchiveTypeWindowsTest, EveryEngineTypeHasOneRowOfItsOwnIdsAndIcon) {
     }
     // No row of a type that the engine cannot write.
     EXPECT_EQ(std::size(kArchiveTypeTable), kArchiveTypeWindowsCount);
-    EXPECT_EQ(nullptr, FindArchiveTypeWindows(0));
-    EXPECT_EQ(-1, ArchiveTypeRow(9));
+    EXPECT_EQ(nullptr, FindArchiveTypeWindows(kArchiveNone));
+    EXPECT_EQ(-1, ArchiveTypeRow(static_cast<ArchiveType>(9)));
 }
 
 // The frame routes every command from the lowest row's to the highest's to the
@@ -81,7 +81,7 @@ TEST(ArchiveTypeWindowsTest, TodaysTypesKeepTheirStoredCodesAndIds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        const SArchiveTypeWindows* row = FindArchiveTypeWindows(c.code);
+        const SArchiveTypeWindows* row = FindArchiveTypeWindows(static_cast<ArchiveType>(c.code));
         ASSERT_NE(nullptr, row);
         EXPECT_EQ(c.command, row->command);
         EXPECT_EQ(c.radio, row->radio);

@@ -176,7 +176,7 @@ protected:
     }
 
     // A logged job of the given type, count and comment at a fixed date text.
-    static void AddLoggedJob(int type, int count, const char* comment, const char* when) {
+    static void AddLoggedJob(ArchiveType type, int count, const char* comment, const char* when) {
         // The page reads the log when it was never read: a log that was is
         // only saved, and keeps these.
         if (!CArchiveLogger::GetInstance()->IsLoaded())
@@ -213,7 +213,7 @@ TEST_F(ArchiveSettingsTest, TheSettingsPageShowsTheScheduleScreen) {
     pSchedule->SetScheduledTime(ArchiveLocalToTime(at));
     pSchedule->SetMediaProcessing(2);
     pSchedule->SetStructureType(3);
-    pSchedule->SetArchiveType(2);
+    pSchedule->SetArchiveType(kArchiveZip);
     pSchedule->SetArchivePath("D:\\Archives");
     pSchedule->SetArchiveName("Weekly & more");
     pSchedule->SetThreshold(650, 1);
@@ -273,7 +273,7 @@ TEST_F(ArchiveSettingsTest, EachTypesRadioShowsAndChoosesThatType) {
 
 TEST_F(ArchiveSettingsTest, TheSizeThresholdShowsForIsoAndZipOnly) {
     Schedule()->SetEnabled(1);
-    Schedule()->SetArchiveType(2);
+    Schedule()->SetArchiveType(kArchiveZip);
     Schedule()->SetThreshold(700, 1);
     Open(0);
     struct Case {
@@ -297,7 +297,7 @@ TEST_F(ArchiveSettingsTest, TheSizeThresholdShowsForIsoAndZipOnly) {
 
 TEST_F(ArchiveSettingsTest, TheAbortBoxStoresTheThresholdOrNone) {
     Schedule()->SetEnabled(1);
-    Schedule()->SetArchiveType(3);
+    Schedule()->SetArchiveType(kArchiveIso);
     Schedule()->SetThreshold(700, 1);
     Open(0);
     Click(IDC_ARCH_ABORT);
@@ -352,7 +352,7 @@ TEST_F(ArchiveSettingsTest, TheIntervalTakesAnEntryOrAValidTypedNumber) {
 
 TEST_F(ArchiveSettingsTest, EachControlWritesTheScheduleAtOnce) {
     Schedule()->SetEnabled(1);
-    Schedule()->SetArchiveType(1);
+    Schedule()->SetArchiveType(kArchiveDisk);
     Open(0);
     Click(IDC_ARCH_RADIO2);
     EXPECT_EQ(Schedule()->GetSelectionType(), 1);
@@ -500,7 +500,7 @@ TEST_F(ArchiveSettingsTest, AnArchiveFolderInsideTheSpaceThatHoldsRecordingsKeep
     ASSERT_TRUE(::CreateDirectoryA(m_temp.File("Calls\\empty").c_str(), nullptr));
     CArchiveLogger::GetInstance()->Load(true);
     CJobArchListEntry archived;
-    archived.SetArchiveType(1);
+    archived.SetArchiveType(kArchiveDisk);
     archived.SetTarget((m_temp.File("Calls\\kept\\Job1") + "\\").c_str());
     CArchiveLogger::GetInstance()->AddJob(archived);
     Schedule()->AddSpaceFolder(calls.c_str());
@@ -652,7 +652,7 @@ TEST_F(ArchiveSettingsTest, ALogRowReadsDateTypeCallsAndComment) {
     for (const Case& c : cases) {
         CJobArchListEntry job;
         job.SetDateTimeText("12/09/2026 02:00");
-        job.SetArchiveType(c.type);
+        job.SetArchiveType(static_cast<ArchiveType>(c.type));
         job.SetCallCount(25);
         job.SetComment("weekly calls");
         EXPECT_EQ(std::string(CArchiveJobsCallsLog::RowText(job)), c.row);
@@ -660,9 +660,9 @@ TEST_F(ArchiveSettingsTest, ALogRowReadsDateTypeCallsAndComment) {
 }
 
 TEST_F(ArchiveSettingsTest, TheLogPageListsTheJobsAndItsButtonsFollowTheSelection) {
-    AddLoggedJob(2, 25, "weekly calls", "12/09/2026 02:00");
-    AddLoggedJob(1, 3, "", "12/10/2026 02:00");
-    AddLoggedJob(3, 7, "disc", "12/11/2026 02:00");
+    AddLoggedJob(kArchiveZip, 25, "weekly calls", "12/09/2026 02:00");
+    AddLoggedJob(kArchiveDisk, 3, "", "12/10/2026 02:00");
+    AddLoggedJob(kArchiveIso, 7, "disc", "12/11/2026 02:00");
     Open(1);
     SaveSheetPng("ArchiveSettings_log.png");
     EXPECT_EQ(Rows(IDC_ARCH_JOB_LIST),
@@ -682,9 +682,9 @@ TEST_F(ArchiveSettingsTest, TheLogPageListsTheJobsAndItsButtonsFollowTheSelectio
 }
 
 TEST_F(ArchiveSettingsTest, ACommentEditReplacesTheRowInPlace) {
-    AddLoggedJob(2, 25, "weekly calls", "12/09/2026 02:00");
-    AddLoggedJob(1, 3, "old", "12/10/2026 02:00");
-    AddLoggedJob(3, 7, "disc", "12/11/2026 02:00");
+    AddLoggedJob(kArchiveZip, 25, "weekly calls", "12/09/2026 02:00");
+    AddLoggedJob(kArchiveDisk, 3, "old", "12/10/2026 02:00");
+    AddLoggedJob(kArchiveIso, 7, "disc", "12/11/2026 02:00");
     Open(1);
     SelectRows(IDC_ARCH_JOB_LIST, {1});
     Click(IDC_ARCH_BUTTON1); // cancelled: nothing changes
@@ -703,9 +703,9 @@ TEST_F(ArchiveSettingsTest, ACommentEditReplacesTheRowInPlace) {
 }
 
 TEST_F(ArchiveSettingsTest, DeleteTakesTheSelectedJobsOutOfTheLog) {
-    AddLoggedJob(2, 25, "first", "12/09/2026 02:00");
-    AddLoggedJob(1, 3, "second", "12/10/2026 02:00");
-    AddLoggedJob(3, 7, "third", "12/11/2026 02:00");
+    AddLoggedJob(kArchiveZip, 25, "first", "12/09/2026 02:00");
+    AddLoggedJob(kArchiveDisk, 3, "second", "12/10/2026 02:00");
+    AddLoggedJob(kArchiveIso, 7, "third", "12/11/2026 02:00");
     Open(1);
     SelectRows(IDC_ARCH_JOB_LIST, {0, 2});
     Click(IDC_ARCH_DELETE_JOB);
@@ -718,9 +718,9 @@ TEST_F(ArchiveSettingsTest, DeleteTakesTheSelectedJobsOutOfTheLog) {
 }
 
 TEST_F(ArchiveSettingsTest, ViewDetailWritesOneReportOfTheSelectedJobs) {
-    AddLoggedJob(2, 25, "first", "12/09/2026 02:00");
-    AddLoggedJob(1, 3, "second", "12/10/2026 02:00");
-    AddLoggedJob(3, 7, "third", "12/11/2026 02:00");
+    AddLoggedJob(kArchiveZip, 25, "first", "12/09/2026 02:00");
+    AddLoggedJob(kArchiveDisk, 3, "second", "12/10/2026 02:00");
+    AddLoggedJob(kArchiveIso, 7, "third", "12/11/2026 02:00");
     Open(1);
     SelectRows(IDC_ARCH_JOB_LIST, {0, 2});
     Click(IDC_ARCH_VIEW_DETAIL);

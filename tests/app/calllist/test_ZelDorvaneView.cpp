@@ -270,10 +270,10 @@ TEST_F(ZelDorvaneViewTest, EachCellShowsItsTextImageAndTip) {
     const std::string pathC = Write("carol-3.zel", c);
     const std::string pathD = Write("dave-4.zel", d);
     const std::string pathE = Write("erin-5.zel", e);
-    ArchiveJobs()[pathA] = ArchiveJobInfo{2, 1000, {"Job 7", "To calls.zip"}};
-    ArchiveJobs()[pathB] = ArchiveJobInfo{9, 1000, {}};
-    ArchiveJobs()[pathD] = ArchiveJobInfo{3, 1000, {"ISO"}};
-    ArchiveJobs()[pathE] = ArchiveJobInfo{1, 1000, {"Folder"}};
+    ArchiveJobs()[pathA] = ArchiveJobInfo{kArchiveZip, 1000, {"Job 7", "To calls.zip"}};
+    ArchiveJobs()[pathB] = ArchiveJobInfo{static_cast<ArchiveType>(9), 1000, {}};
+    ArchiveJobs()[pathD] = ArchiveJobInfo{kArchiveIso, 1000, {"ISO"}};
+    ArchiveJobs()[pathE] = ArchiveJobInfo{kArchiveDisk, 1000, {"Folder"}};
     SetArchiveLookup(&LookUpTestJob);
 
     CScoredFileListEntry* pA = Entry(pathA);

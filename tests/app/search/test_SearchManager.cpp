@@ -685,7 +685,7 @@ bool ArchiveTimes(const CKWFileListEntry& entry, ArchiveJobInfo& info) {
     auto it = g_archiveTimes.find(entry.GetPath());
     if (it == g_archiveTimes.end())
         return false;
-    info.type = 1;
+    info.type = kArchiveDisk;
     info.time = it->second;
     return true;
 }

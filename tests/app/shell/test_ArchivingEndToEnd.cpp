@@ -131,7 +131,7 @@ protected:
 
     // The schedule the program reads at start-up: enabled, folder copies of
     // the archive space at 02:00 every day.
-    void StoreSchedule(const std::vector<std::string>& space, int type) {
+    void StoreSchedule(const std::vector<std::string>& space, ArchiveType type) {
         Forget();
         CJobArchScheduler* pSchedule = CJobArchScheduler::GetInstance();
         pSchedule->LoadSchedule();
@@ -220,7 +220,7 @@ TEST_F(ArchivingEndToEnd, TheSettingsSheetKeepsWhatApplySavesAndCancelRestoresIn
     CPrivateConfiguration configuration;
     const std::string south = m_temp.File("Calls South");
     ::CreateDirectoryA(south.c_str(), nullptr);
-    StoreSchedule({m_space, south}, 3);
+    StoreSchedule({m_space, south}, kArchiveIso);
     CProgram program;
     Start(program);
 
@@ -299,7 +299,7 @@ TEST_F(ArchivingEndToEnd, TheLogPageReportsAndDeletesJobsInputScreen) {
         for (int i = 0; i < 2; ++i) {
             CJobArchListEntry job;
             job.SetTime(1765000000 + i * 86400);
-            job.SetArchiveType(i == 0 ? 2 : 1);
+            job.SetArchiveType(i == 0 ? kArchiveZip : kArchiveDisk);
             job.SetCallCount(1);
             job.SetComment(comments[i]);
             job.SetTarget(m_target.c_str());
@@ -392,7 +392,7 @@ TEST_F(ArchivingEndToEnd, TheLogPageReportsAndDeletesJobsInputScreen) {
 TEST_F(ArchivingEndToEnd, RunScheduledNowSnoozesSkipsAndArchivesTheSpaceInputScreen) {
     CPrivateConfiguration configuration;
     MakeSpaceAndList();
-    StoreSchedule({m_space}, 1);
+    StoreSchedule({m_space}, kArchiveDisk);
     CProgram program;
     Start(program, true);
 

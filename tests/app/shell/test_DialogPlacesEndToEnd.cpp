@@ -73,7 +73,7 @@ protected:
         pSchedule->LoadSchedule();
         pSchedule->SetEnabled(1);
         pSchedule->GetArchiveSpace().Add(CKWString(m_space.c_str()));
-        pSchedule->SetArchiveType(1);
+        pSchedule->SetArchiveType(kArchiveDisk);
         pSchedule->SetArchivePath(m_target.c_str());
         pSchedule->SetArchiveName("Places");
         pSchedule->SetThreshold(700, 1);

@@ -99,7 +99,7 @@ protected:
         pSchedule->SetEnabled(enabled);
         pSchedule->SetDaysInterval(1);
         pSchedule->SetScheduledTime(scheduledTime);
-        pSchedule->SetArchiveType(1);
+        pSchedule->SetArchiveType(kArchiveDisk);
         ASSERT_TRUE(pSchedule->SaveSchedule());
     }
 
@@ -158,7 +158,7 @@ protected:
         pSchedule->GetArchiveSpace().RemoveAll();
         pSchedule->AddSpaceFolder(space.c_str());
         pSchedule->SetEnabled(1);
-        pSchedule->SetArchiveType(1);
+        pSchedule->SetArchiveType(kArchiveDisk);
         pSchedule->SetMediaProcessing(1);
         pSchedule->SetStructureType(0);
         pSchedule->SetThreshold(0, 0);
