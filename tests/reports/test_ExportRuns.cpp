@@ -225,8 +225,9 @@ protected:
 void Interleave(const SFormat& format, SRun& first, SRun& second, bool nested) {
     const size_t middle = first.report->Steps().size() / 2;
     while (!first.Done() || !second.Done()) {
-        const bool firstTurn = nested ? first.next < middle || second.Done()
-                                      : !first.Done() && (first.next <= second.next || second.Done());
+        const bool firstTurn = nested
+                                   ? first.next < middle || second.Done()
+                                   : !first.Done() && (first.next <= second.next || second.Done());
         (firstTurn ? first : second).Step(format);
     }
 }
