@@ -103,9 +103,9 @@ CComponent* Text(int id, const std::string& text, int left, int top) {
     return Convertible(component);
 }
 
-// A table of the rows over pages that hold the header and three rows each.
-CComponent* Table(int id, int top, const std::vector<std::string>& header, const char* prefix,
-                  int rows) {
+// A table of rows that name their row and column after the prefix.
+CRPTTable* Table(int id, int top, const std::vector<std::string>& header, const char* prefix,
+                 int rows) {
     STableSpec spec;
     spec.tableId = id;
     spec.top = top;
@@ -116,9 +116,15 @@ CComponent* Table(int id, int top, const std::vector<std::string>& header, const
             row.push_back(prefix + std::to_string(r) + "-" + std::to_string(c));
         spec.rows.push_back(row);
     }
-    return Convertible(MakeTable(spec));
+    CRPTTable* table = MakeTable(spec);
+    Convertible(table);
+    return table;
 }
-const int kPageOfThreeRows = 4 * 20;
+
+// The height of a page that holds the table's header and three rows.
+int PageOfThreeRows(const CRPTTable& table) {
+    return table.GetHeaderRows()[0].rect.Height() + 3 * table.GetBodyRows()[0].rect.Height();
+}
 
 // Two reports of the kind that differ in every text and place: their cover
 // rows fall where the other's do not, and both tables go over pages.
@@ -130,7 +136,8 @@ void BuildDay(CSmallReport& report) {
     report.Add(Text(kSummaryHeading, "Summary:", 0, 80), 1);
     report.Add(Text(kCaption, "Calls:", 0, 100), 1);
     report.Add(Text(kValue, "12", 200, 100), 1);
-    report.Add(Table(kDayTable, 140, {"#", "File", "Agent"}, "day-", 8), 2, kPageOfThreeRows);
+    CRPTTable* table = Table(kDayTable, 140, {"#", "File", "Agent"}, "day-", 8);
+    report.Add(table, 2, PageOfThreeRows(*table));
     report.Add(Text(0, "end of day", 0, 0), 5);
 }
 
@@ -141,7 +148,8 @@ void BuildWeek(CSmallReport& report) {
     report.Add(Text(kCaption, "Hours:", 0, 60), 1);
     report.Add(Text(kValue, "40", 200, 60), 1);
     report.Add(Text(0, "week note", 100, 0), 1);
-    report.Add(Table(kWeekTable, 120, {"Agent", "Score"}, "week-", 7), 2, kPageOfThreeRows);
+    CRPTTable* table = Table(kWeekTable, 120, {"Agent", "Score"}, "week-", 7);
+    report.Add(table, 2, PageOfThreeRows(*table));
 }
 
 // The bytes of an RTF, CSV or XLS file as a message shows them.
@@ -199,6 +207,15 @@ protected:
         BuildDay(m_day);
         BuildWeek(m_week);
         GetReportDataStore().Clear();
+        ASSERT_GE(ContinuedParts(m_day), 2) << "the day's table over three pages or more";
+        ASSERT_GE(ContinuedParts(m_week), 2) << "the week's table over three pages or more";
+    }
+
+    static int ContinuedParts(const CSmallReport& report) {
+        int parts = 0;
+        for (const SStep& step : report.Steps())
+            parts += step.context.continued;
+        return parts;
     }
 
     // The report exported alone into a new file; the file's bytes.
