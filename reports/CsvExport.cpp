@@ -1,5 +1,5 @@
-// CsvExport.cpp: the CSV export's descriptor, its run state and the text and
-// table converters.
+// CsvExport.cpp: the CSV export's descriptor and the text and table
+// converters.
 #include "CsvExport.h"
 
 #include "RPTTable.h"
@@ -8,24 +8,6 @@
 #include <algorithm>
 
 namespace {
-
-// The CSV run state shared by the text converters; one export runs at a time.
-struct SCsvTextState {
-    // Top edge of the text written last.
-    int lastTop = 0;
-    // The current line was begun by texts (not by a table), so a text with the
-    // same top edge joins it.
-    bool textLine = false;
-};
-
-SCsvTextState g_textState;
-// Counts the runs; a table converter that last wrote in an earlier run starts
-// its table again.
-unsigned g_run = 0;
-
-void ResetRunState() {
-    g_textState = SCsvTextState();
-}
 
 std::string SeparatorOfUserLocale() {
     char point[8] = "";
@@ -66,8 +48,7 @@ std::string CsvSeparatorForDecimalPoint(const std::string& decimalPoint) {
 CCsvConvertDescriptor::~CCsvConvertDescriptor() = default;
 
 bool CCsvConvertDescriptor::Open(const std::string& path) {
-    ResetRunState();
-    ++g_run;
+    m_run = SCsvRun();
     m_written = false;
     m_ended = false;
     m_result = false;
@@ -84,7 +65,7 @@ void CCsvConvertDescriptor::Close() {
         return;
     m_ended = true;
     m_result = m_file.Commit();
-    ResetRunState();
+    m_run = SCsvRun();
 }
 
 void CCsvConvertDescriptor::AbandonRun() {
@@ -93,7 +74,7 @@ void CCsvConvertDescriptor::AbandonRun() {
     m_ended = true;
     m_result = false;
     m_file.Abandon();
-    ResetRunState();
+    m_run = SCsvRun();
 }
 
 void CCsvConvertDescriptor::WriteNotice(const std::string& text) {
@@ -121,14 +102,15 @@ int CConvertText2Csv::Convert(CComponent* component, CConvertDescriptor* descrip
 
     const std::string content = text->GetText();
     const int top = text->GetRect().top;
+    SCsvRun& run = output->GetRun();
     if (!output->HasContent())
         output->Write(TextField(content, m_separator));
-    else if (g_textState.textLine && top == g_textState.lastTop)
+    else if (run.textLine && top == run.lastTextTop)
         output->Write(m_separator + TextField(content, m_separator));
     else
         output->Write(kLineEnd + TextField(content, m_separator));
-    g_textState.lastTop = top;
-    g_textState.textLine = true;
+    run.lastTextTop = top;
+    run.textLine = true;
     // The cover's title line stands apart from what follows it.
     if (output->GetKind().CoverTextOf(text->GetTextId()) == kCoverDate)
         output->Write(kLineEnd);
@@ -158,7 +140,7 @@ void CConvertTable2Csv::WriteHeader(const CRPTTable& table, CCsvConvertDescripto
 }
 
 void CConvertTable2Csv::WriteCell(const SCellFormat& cell, bool continuesLine, int tableLeft,
-                                  CCsvConvertDescriptor& output) {
+                                  int& lastTop, CCsvConvertDescriptor& output) {
     if (!continuesLine) {
         output.Write(kLineEnd);
         // Two empty fields stand for the space left of a line indented within
@@ -169,7 +151,7 @@ void CConvertTable2Csv::WriteCell(const SCellFormat& cell, bool continuesLine, i
             output.Write(m_separator + m_separator);
     }
     output.Write(Quoted(cell.text) + m_separator);
-    m_lastTop = cell.rect.top;
+    lastTop = cell.rect.top;
 }
 
 int CConvertTable2Csv::Convert(CComponent* component, CConvertDescriptor* descriptor,
@@ -181,8 +163,11 @@ int CConvertTable2Csv::Convert(CComponent* component, CConvertDescriptor* descri
     if (table == nullptr)
         return 0;
 
-    const bool firstCall = m_run != g_run;
-    m_run = g_run;
+    // The table's first call of the run writes its header.
+    SCsvRun& run = output->GetRun();
+    const auto place = run.tableLastTops.emplace(table, 0);
+    const bool firstCall = place.second;
+    int& lastTop = place.first->second;
     if (firstCall)
         WriteHeader(*table, *output);
 
@@ -202,11 +187,11 @@ int CConvertTable2Csv::Convert(CComponent* component, CConvertDescriptor* descri
             const auto& cells = row.cells;
             for (size_t c = 0; c < cells.size(); ++c) {
                 if (partStart && firstCall)
-                    m_lastTop = cells[c].rect.top;
-                bool continuesLine = !(c == 0 && r != first) && cells[c].rect.top == m_lastTop;
+                    lastTop = cells[c].rect.top;
+                bool continuesLine = !(c == 0 && r != first) && cells[c].rect.top == lastTop;
                 if (partStart && context.continued)
                     continuesLine = false;
-                WriteCell(cells[c], continuesLine, tableLeft, *output);
+                WriteCell(cells[c], continuesLine, tableLeft, lastTop, *output);
                 partStart = false;
             }
         }
@@ -214,7 +199,7 @@ int CConvertTable2Csv::Convert(CComponent* component, CConvertDescriptor* descri
     writeRows(kTableBody, bodyCount, rows.firstBody, rows.bodyCount);
     if (footerCount > 0)
         writeRows(kTableFooter, footerCount, rows.firstFooter, rows.footerCount);
-    g_textState.textLine = false;
+    run.textLine = false;
 
     if (context.last)
         output->Close();

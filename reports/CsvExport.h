@@ -7,7 +7,21 @@
 #include "ExportFile.h"
 #include "ReportKind.h"
 
+#include <map>
 #include <string>
+
+// What the CSV converters share within one run; its descriptor keeps it, so
+// that two runs at once, of two descriptors, never see each other's.
+struct SCsvRun {
+    // Top edge of the text written last.
+    int lastTextTop = 0;
+    // The current line was begun by texts (not by a table), so a text with the
+    // same top edge joins it.
+    bool textLine = false;
+    // The tables that have written their header in this run (not owned; only
+    // compared), each with the top edge of the cell it wrote last.
+    std::map<const CComponent*, int> tableLastTops;
+};
 
 class CCsvConvertDescriptor {
 public:
@@ -18,8 +32,8 @@ public:
     CCsvConvertDescriptor& operator=(const CCsvConvertDescriptor&) = delete;
 
     // Starts a run into the file at the path (text mode, replacing a file there
-    // once the run ends well) and clears the CSV run state; false with the
-    // error text kept when the file cannot be created.
+    // once the run ends well) with a cleared run state; false with the error
+    // text kept when the file cannot be created.
     bool Open(const std::string& path);
     bool IsOpen() const { return m_file.IsOpen(); }
     // Appends the text; dropped while no file is open.
@@ -38,10 +52,13 @@ public:
     // The file keeps the error of its last run until it is opened again.
     std::string GetError() const { return m_file.GetError(); }
     const SReportKind& GetKind() const { return m_kind; }
+    // Cleared when a run opens and when it ends.
+    SCsvRun& GetRun() { return m_run; }
 
 private:
     SReportKind m_kind;
     CExportFile m_file;
+    SCsvRun m_run;
     bool m_written = false;
     bool m_ended = false;
     bool m_result = false;
@@ -77,13 +94,10 @@ public:
 private:
     void WriteHeader(const CRPTTable& table, CCsvConvertDescriptor& output);
     // One body or footer cell; a new line unless it continues the line of
-    // the cell before it.
-    void WriteCell(const SCellFormat& cell, bool continuesLine, int tableLeft,
+    // the cell before it. lastTop: the top edge of the table's cell written
+    // last, which becomes the cell's.
+    void WriteCell(const SCellFormat& cell, bool continuesLine, int tableLeft, int& lastTop,
                    CCsvConvertDescriptor& output);
 
-    // The run this converter last wrote in; its first call of a run writes
-    // the header.
-    unsigned m_run = 0;
-    int m_lastTop = 0;
     std::string m_separator;
 };

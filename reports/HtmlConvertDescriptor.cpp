@@ -1,5 +1,6 @@
 // HtmlConvertDescriptor.cpp: the HTML page of an export run, its run state and
-// the tag writers (the style sheets and the script are in HtmlStyleSheets.cpp).
+// the tag writers (the texts' frames are in HtmlTextFrames.cpp, the style sheets
+// and the script in HtmlStyleSheets.cpp).
 #include "HtmlConvertDescriptor.h"
 
 #include <windows.h>
@@ -7,7 +8,6 @@
 #include "FileUrl.h"
 #include "Common/AnsiText.h"
 #include "Common/MarkupText.h"
-#include "HtmlConvertText.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ void CHtmlConvertDescriptor::Close() {
     ClearHeaderFlags();
     if (m_run != kRunning)
         return;
-    EndHtmlTextFrame(*this);
+    EndTextFrame();
     m_run = kEnded;
     WriteLine("</body>");
     WriteLine("</html>");

@@ -1,8 +1,9 @@
 // HtmlConvertDescriptor.h: CHtmlConvertDescriptor, the HTML page of one export
 // run: the report's kind, which gives the tables their layouts and the charts
 // their places, the open page file, the state the HTML converters share
-// within a run, the tag writers they assemble the page from, the fixed style
-// sheets and the navigation script that opens linked recordings.
+// within a run, the tag writers they assemble the page from, the fixed frames
+// of the texts (HtmlTextFrames.cpp), the fixed style sheets and the
+// navigation script that opens linked recordings (HtmlStyleSheets.cpp).
 #pragma once
 
 #include "ExportFile.h"
@@ -84,6 +85,12 @@ public:
     int GetShadeCountdown() const { return m_shadeCountdown; }
     void SetShadeCountdown(int rows) { m_shadeCountdown = rows; }
     SHtmlTextState& GetTextState() { return m_textState; }
+    // The frame the texts stand in, and the summary's frame within it.
+    void StartTextFrame();
+    void StartSummaryFrame();
+    // Ends the open text frame, if any, before other content follows it or
+    // the page ends; the next text starts a new frame.
+    void EndTextFrame();
     bool trendHeaderDone = false;
     void ClearHeaderFlags();
 

@@ -5,7 +5,6 @@
 
 #include "Histogram.h"
 #include "HtmlConvertDescriptor.h"
-#include "HtmlConvertText.h"
 
 namespace {
 
@@ -55,7 +54,7 @@ int ConvertHistogram2Html::Convert(CComponent* component, CConvertDescriptor* de
         EndRun(*page, context);
         return 0;
     }
-    EndHtmlTextFrame(*page);
+    page->EndTextFrame();
 
     const std::string title = chart->GetTitle();
     const std::string imageName = page->MakeImageName(title);

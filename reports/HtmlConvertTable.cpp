@@ -5,7 +5,6 @@
 #include "HtmlConvertTable.h"
 
 #include "HtmlConvertDescriptor.h"
-#include "HtmlConvertText.h"
 #include "RPTTable.h"
 
 namespace {
@@ -408,7 +407,7 @@ int CConvertTable2Html::Convert(CComponent* component, CConvertDescriptor* descr
     auto* table = dynamic_cast<CRPTTable*>(component);
     if (page == nullptr || !page->IsOpen() || table == nullptr)
         return 0;
-    EndHtmlTextFrame(*page);
+    page->EndTextFrame();
     page->WriteGapRow(30);
 
     const EHtmlTableLayout layout = page->GetKind().htmlTables.Of(table->GetTableId());

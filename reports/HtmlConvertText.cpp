@@ -27,71 +27,10 @@ void WriteTextCell(CHtmlConvertDescriptor& page, int fontHeight, int width, int 
     page.EndCell();
 }
 
-void WriteTextFrameStart(CHtmlConvertDescriptor& page) {
-    page.WriteLine("<table width=\"720\" cellpadding=\"0\" cellspacing=\"0\" border=\"0\">");
-    page.WriteLine("<tr>");
-    page.WriteLine("<td width=\"30\" height=\"0\"></td>");
-    for (int width : {312, 48, 72, 96, 192})
-        page.WriteLine("<td height=\"30\" width=\"" + std::to_string(width) + "\"></td>");
-    page.WriteLine("</tr>");
-    page.WriteLine("<tr valign=\"Top\">");
-    page.WriteLine("<td width=\"0\" height=\"610\"></td>");
-    page.WriteLine(
-        "<td colspan=\"5\"><table cellpadding=\"0\" cellspacing=\"0\" border=\"0\" width=\"720\" "
-        "height=\"750\" class=\"csE6346680\">");
-    page.WriteLine("<tr>");
-    page.WriteLine("<td valign=\"Top\"><table width=\"719\" height=\"542\" cellpadding=\"0\" "
-                   "cellspacing=\"0\" "
-                   "border=\"0\">");
-    page.WriteLine("<tr>");
-    page.WriteLine("<td width=\"0\" height=\"0\"></td>");
-    for (int width : {72, 312, 335})
-        page.WriteLine("<td height=\"0\" width=\"" + std::to_string(width) + "\"></td>");
-    page.WriteLine("</tr>");
-    page.GetTextState().frameOpen = true;
-}
-
-void WriteSummaryFrameStart(CHtmlConvertDescriptor& page) {
-    page.WriteLine("<tr valign=\"Top\">");
-    page.WriteLine("<td width=\"0\" height=\"246\"></td>");
-    page.WriteLine("<td></td>");
-    page.WriteLine(
-        "<td colspan=\"2\"><table cellpadding=\"0\" cellspacing=\"0\" border=\"0\" width=\"576\" "
-        "height=\"246\" class=\"csE6346680\">");
-    page.WriteLine("<tr>");
-    page.WriteLine("<td valign=\"Top\"><table width=\"576\" height=\"242\" cellpadding=\"0\" "
-                   "cellspacing=\"0\" "
-                   "border=\"0\">");
-    page.WriteLine("<tr valign=\"Top\">");
-    page.WriteLine("<td width=\"0\" height=\"4\"></td>");
-    page.WriteLine("<td width=\"16\"></td>");
-    page.WriteLine("<td width=\"232\"></td>");
-    page.WriteLine("<td width=\"328\"></td>");
-    page.WriteLine("</tr>");
-    page.GetTextState().summaryFrameOpen = true;
-}
-
-// Closes what the frame starts opened: the summary's tables when a summary
-// was started, then the text frame itself.
-void WriteFrameEnd(CHtmlConvertDescriptor& page) {
-    SHtmlTextState& state = page.GetTextState();
-    if (state.summaryFrameOpen) {
-        // A summary with an odd number of texts leaves its last row open.
-        if (state.summaryIndex % 2 != 0)
-            page.EndRow();
-        page.Write("</table></td></tr></table></td></tr>");
-    }
-    for (const char* closer :
-         {"</table>", "</td>", "</tr>", "</table>", "</td>", "</tr>", "</table>"})
-        page.WriteLine(closer);
-    state.frameOpen = false;
-    state.summaryFrameOpen = false;
-}
-
 void StartSummary(CHtmlConvertDescriptor& page, int fontHeight, int width,
                   const std::string& text) {
     page.GetTextState().summaryMode = true;
-    WriteSummaryFrameStart(page);
+    page.StartSummaryFrame();
     page.WriteRow("Top", -1);
     page.WriteSpacerCell(48);
     page.WriteSpacerCell(0);
@@ -101,18 +40,6 @@ void StartSummary(CHtmlConvertDescriptor& page, int fontHeight, int width,
 }
 
 } // namespace
-
-void EndHtmlTextFrame(CHtmlConvertDescriptor& page) {
-    SHtmlTextState& state = page.GetTextState();
-    if (!state.frameOpen)
-        return;
-    // A title row that got only its first line is still open.
-    if (state.titleRowOpen)
-        page.EndRow();
-    WriteFrameEnd(page);
-    state = SHtmlTextState();
-    page.SetTextRowLimit(20);
-}
 
 int CConvertText2Html::Convert(CComponent* component, CConvertDescriptor* descriptor,
                                const SConvertContext& context) {
@@ -130,7 +57,7 @@ int CConvertText2Html::Convert(CComponent* component, CConvertDescriptor* descri
 
     if (state.textIndex == 0) {
         page->WriteTextStyles();
-        WriteTextFrameStart(*page);
+        page->StartTextFrame();
         page->WriteRow("Top", -1);
         page->WriteSpacerCell(223);
         state.titleRowOpen = true;
@@ -198,7 +125,7 @@ int CConvertText2Html::Convert(CComponent* component, CConvertDescriptor* descri
     }
 
     if (state.textIndex == page->GetTextRowLimit())
-        EndHtmlTextFrame(*page);
+        page->EndTextFrame();
     else
         ++state.textIndex;
 

@@ -5,7 +5,6 @@
 #include "Histogram.h"
 #include "RtfConvertDescriptor.h"
 #include "RtfConverters.h"
-#include "RtfRun.h"
 #include "ScratchFile.h"
 #include "chart/Chart.h"
 
@@ -78,13 +77,13 @@ std::string PictureOf(const CHistogram& chart, const CRtfConvertDescriptor& rtf,
 // The charts of the grid stand two in a row; the first of a pair opens the
 // row and the second completes it. Every other chart stands alone, and the
 // report's last chart is followed by the charts' closing row.
-std::string GridChart(const SChartGridPlace& place, const std::string& image,
+std::string GridChart(CRtfRun& run, const SChartGridPlace& place, const std::string& image,
                       const SRtfChartLayout& layout, const SConvertContext& context) {
     std::string text;
     if (place.inGrid) {
         const bool second = place.column == 1;
-        if (!second || OpenRtfRow() != kRtfChartRowOpen) {
-            text += CloseOpenRtfRow() + "\\trowd\\cellx10810\\pard\\intbl\\f0\\fs22";
+        if (!second || run.OpenRow() != kRtfChartRowOpen) {
+            text += run.CloseOpenRow() + "\\trowd\\cellx10810\\pard\\intbl\\f0\\fs22";
         }
         const std::string picture = RtfPictureStart(image, 5300, 0);
         if (!picture.empty())
@@ -92,13 +91,13 @@ std::string GridChart(const SChartGridPlace& place, const std::string& image,
         if (second)
             text += "\\cell\\row\n\n";
         else
-            SetOpenRtfRow(kRtfChartRowOpen, "\\cell\\row\n\n");
+            run.SetOpenRow(kRtfChartRowOpen, "\\cell\\row\n\n");
     } else {
-        text += CloseOpenRtfRow() + AlonePicture(image, layout);
+        text += run.CloseOpenRow() + AlonePicture(image, layout);
     }
     if (context.last == 1) {
         // The end row of the charts.
-        text += CloseOpenRtfRow() + RtfEmptyRow(90, {4710, 7110, 7125, 9555, 9570, 10800});
+        text += run.CloseOpenRow() + RtfEmptyRow(90, {4710, 7110, 7125, 9555, 9570, 10800});
     }
     return text;
 }
@@ -118,6 +117,7 @@ int CConvertHistogram2Rtf::Convert(CComponent* component, CConvertDescriptor* de
         if (layout.picture == SRtfChartLayout::kNoPicture)
             return std::string();
         const std::string image = PictureOf(*chart, *rtf, layout, context.part);
-        return layout.grid ? GridChart(place, image, layout, context) : AlonePicture(image, layout);
+        return layout.grid ? GridChart(rtf->GetRun(), place, image, layout, context)
+                           : AlonePicture(image, layout);
     });
 }

@@ -1,11 +1,13 @@
 // RtfConvertDescriptor.h: CRtfConvertDescriptor, the RTF export's output for
-// one report window: the file being written, the folder for chart images, and
-// the report's kind and options, which choose the document's layout.
+// one report window: the file being written, the state of the run, the folder
+// for chart images, and the report's kind and options, which choose the
+// document's layout.
 #pragma once
 
 #include "ExportFile.h"
 #include "ReportKind.h"
 #include "ReportParams.h"
+#include "RtfRun.h"
 
 #include <memory>
 #include <string>
@@ -32,6 +34,16 @@ public:
     // Appends to the open file (line feeds become CR LF); nothing when closed.
     void Write(const std::string& text) { m_file.Write(text); }
 
+    // What the converters share within the run; forgotten when a run opens
+    // and when it ends.
+    CRtfRun& GetRun() { return m_run; }
+    // Writes the start of the document, its header right after "{\rtf1",
+    // unless this run has; whether it had been started.
+    bool StartDocument(ERtfHeader header);
+    // Ends the run: completes the document (a run that wrote nothing gets an
+    // empty document of its kind) and closes the file.
+    void EndRun();
+
     // The folder chart images pass through; empty: the temporary folder.
     std::string GetFolder() const { return m_folder; }
     const SReportParams* GetReportParams() const { return m_params.get(); }
@@ -48,6 +60,7 @@ public:
 
 private:
     CExportFile m_file;
+    CRtfRun m_run;
     std::string m_folder;
     SReportKind m_kind;
     std::unique_ptr<SReportParams> m_params;

@@ -1,34 +1,13 @@
-// RtfConverters.cpp: the RTF run shared by the three converters (document
-// start, end at the report's last placement, the cover row left open between
-// two texts) and the text converter, which lays a cover page out by what the
+// RtfConverters.cpp: the frame of every RTF converter call (document start,
+// end at the report's last placement, the row one call left open for the
+// next) and the text converter, which lays a cover page out by what the
 // report's kind says each text is.
 #include "RtfConverters.h"
 
 #include "RPTText.h"
 #include "RtfConvertDescriptor.h"
-#include "RtfRun.h"
-
-#include <windows.h>
 
 namespace {
-
-// The run state of the RTF export, one per process: one export runs at a time.
-struct SRtfRunState {
-    // "{\rtf1" has been written in this run.
-    bool started = false;
-    ERtfOpenRow openRow = kRtfNoOpenRow;
-    // What completes the open row.
-    std::string openRowEnd;
-    unsigned run = 1;
-};
-
-SRtfRunState g_rtfRun;
-
-std::string DocumentStart(ERtfHeader header) {
-    // The code page tells readers which characters the \'hh bytes are.
-    return "{\\rtf1\\ansi\\ansicpg" + std::to_string(GetACP()) + "\\deff0\n" +
-           RtfDocumentHeader(header);
-}
 
 // The cover page's column grid.
 const std::vector<int> kCoverGrid = {885,  1080, 1320, 2520, 3480, 3645, 3975,  4095, 4335,
@@ -78,59 +57,59 @@ const int kRowsAfterSummary = 2;
 
 // Another line of the summary follows: the rows that would have closed it are
 // not written.
-void ContinueSummary() {
-    if (g_rtfRun.openRow == kRtfSummaryOpen)
-        SetOpenRtfRow(kRtfNoOpenRow, std::string());
+void ContinueSummary(CRtfRun& run) {
+    if (run.OpenRow() == kRtfSummaryOpen)
+        run.SetOpenRow(kRtfNoOpenRow, std::string());
 }
 
 // A value completes the row its caption opened; without one it gets a row of
 // its own.
-std::string ValueRow(const std::string& value) {
+std::string ValueRow(CRtfRun& run, const std::string& value) {
     std::string out;
-    if (g_rtfRun.openRow != kRtfCaptionRowOpen)
-        out += CloseOpenRtfRow() + CaptionRowStart(std::string());
-    SetOpenRtfRow(kRtfNoOpenRow, std::string());
+    if (run.OpenRow() != kRtfCaptionRowOpen)
+        out += run.CloseOpenRow() + CaptionRowStart(std::string());
+    run.SetOpenRow(kRtfNoOpenRow, std::string());
     return out + ValueRowEnd(value);
 }
 
-std::string CoverPart(ECoverText what, const std::string& text) {
+std::string CoverPart(CRtfRun& run, ECoverText what, const std::string& text) {
     const std::string escaped = RtfEscape(text);
     std::string out;
     switch (what) {
     case kCoverOther:
         break;
     case kCoverTitle:
-        out = CloseOpenRtfRow() + TitleRow(escaped);
-        SetOpenRtfRow(kRtfTitleRowOpen, kTitleRowEnd);
+        out = run.CloseOpenRow() + TitleRow(escaped);
+        run.SetOpenRow(kRtfTitleRowOpen, kTitleRowEnd);
         break;
     case kCoverDate:
         // The date completes the title row; without a title it gets its own.
-        if (g_rtfRun.openRow != kRtfTitleRowOpen)
-            out = CloseOpenRtfRow() + TitleRow(std::string());
-        SetOpenRtfRow(kRtfNoOpenRow, std::string());
+        if (run.OpenRow() != kRtfTitleRowOpen)
+            out = run.CloseOpenRow() + TitleRow(std::string());
+        run.SetOpenRow(kRtfNoOpenRow, std::string());
         out += DateRowEnd(escaped);
         break;
     case kCoverNotesCaption:
-        out = CloseOpenRtfRow() + CoverSpacerRows(3) + CaptionRowStart(escaped);
-        SetOpenRtfRow(kRtfCaptionRowOpen, kCaptionRowEnd);
+        out = run.CloseOpenRow() + CoverSpacerRows(3) + CaptionRowStart(escaped);
+        run.SetOpenRow(kRtfCaptionRowOpen, kCaptionRowEnd);
         break;
     case kCoverNotes:
-        out = ValueRow(escaped);
+        out = ValueRow(run, escaped);
         break;
     case kCoverSummaryHeading:
-        out = CloseOpenRtfRow() + CoverSpacerRows(15) + SummaryHeadingRow(escaped) +
+        out = run.CloseOpenRow() + CoverSpacerRows(15) + SummaryHeadingRow(escaped) +
               CoverSpacerRows(1);
-        SetOpenRtfRow(kRtfNoOpenRow, std::string());
+        run.SetOpenRow(kRtfNoOpenRow, std::string());
         break;
     case kCoverCaption:
-        ContinueSummary();
-        out = CloseOpenRtfRow() + CaptionRowStart(escaped);
-        SetOpenRtfRow(kRtfCaptionRowOpen, kCaptionRowEnd);
+        ContinueSummary(run);
+        out = run.CloseOpenRow() + CaptionRowStart(escaped);
+        run.SetOpenRow(kRtfCaptionRowOpen, kCaptionRowEnd);
         break;
     case kCoverValue:
-        ContinueSummary();
-        out = ValueRow(escaped);
-        SetOpenRtfRow(kRtfSummaryOpen, CoverSpacerRows(kRowsAfterSummary));
+        ContinueSummary(run);
+        out = ValueRow(run, escaped);
+        run.SetOpenRow(kRtfSummaryOpen, CoverSpacerRows(kRowsAfterSummary));
         break;
     }
     return out;
@@ -138,72 +117,15 @@ std::string CoverPart(ECoverText what, const std::string& text) {
 
 } // namespace
 
-ERtfOpenRow OpenRtfRow() {
-    return g_rtfRun.openRow;
-}
-
-void SetOpenRtfRow(ERtfOpenRow row, const std::string& end) {
-    g_rtfRun.openRow = row;
-    g_rtfRun.openRowEnd = row == kRtfNoOpenRow ? std::string() : end;
-}
-
-std::string CloseOpenRtfRow() {
-    std::string end;
-    end.swap(g_rtfRun.openRowEnd);
-    g_rtfRun.openRow = kRtfNoOpenRow;
-    return end;
-}
-
-unsigned CurrentRtfRun() {
-    return g_rtfRun.run;
-}
-
-namespace {
-
-// Starts the document unless this run has; whether it had been started.
-bool StartRtfDocument(CRtfConvertDescriptor& descriptor, ERtfHeader header) {
-    const bool started = g_rtfRun.started;
-    if (!started) {
-        ++g_rtfRun.run;
-        SetOpenRtfRow(kRtfNoOpenRow, std::string());
-        descriptor.Write(DocumentStart(header));
-    }
-    g_rtfRun.started = true;
-    return started;
-}
-
-} // namespace
-
 int RunRtfCall(CRtfConvertDescriptor& descriptor, ERtfHeader header, const SConvertContext& context,
                bool continuesRow, const std::function<std::string(bool started)>& writer) {
-    const bool started = StartRtfDocument(descriptor, header);
+    const bool started = descriptor.StartDocument(header);
     if (!continuesRow)
-        descriptor.Write(CloseOpenRtfRow());
+        descriptor.Write(descriptor.GetRun().CloseOpenRow());
     descriptor.Write(writer(started));
     if (context.last == 1)
-        EndRtfRun(descriptor);
+        descriptor.EndRun();
     return 1;
-}
-
-void ResetRtfRun() {
-    g_rtfRun.started = false;
-    SetOpenRtfRow(kRtfNoOpenRow, std::string());
-}
-
-void WriteRtfNotice(CRtfConvertDescriptor& descriptor, const std::string& text) {
-    if (!descriptor.IsOpen())
-        return;
-    StartRtfDocument(descriptor, descriptor.GetKind().rtfHeader);
-    descriptor.Write(CloseOpenRtfRow() + "\\pard\\plain\\f0\\fs24 " + RtfEscape(text) + "\\par\n");
-}
-
-void EndRtfRun(CRtfConvertDescriptor& descriptor) {
-    if (!g_rtfRun.started) {
-        descriptor.Write(DocumentStart(descriptor.GetKind().rtfHeader));
-    }
-    descriptor.Write(CloseOpenRtfRow() + "}\n");
-    descriptor.Close();
-    ResetRtfRun();
 }
 
 int CConvertText2Rtf::Convert(CComponent* component, CConvertDescriptor* descriptor,
@@ -217,7 +139,8 @@ int CConvertText2Rtf::Convert(CComponent* component, CConvertDescriptor* descrip
         return 0;
     const bool cover = layout == kRtfCoverTexts;
     return RunRtfCall(*rtf, rtf->GetKind().rtfHeader, context, cover, [&](bool) {
-        return cover ? CoverPart(rtf->GetKind().CoverTextOf(text->GetTextId()), text->GetText())
+        return cover ? CoverPart(rtf->GetRun(), rtf->GetKind().CoverTextOf(text->GetTextId()),
+                                 text->GetText())
                      : std::string();
     });
 }

@@ -1,9 +1,11 @@
 // RtfConverters.h: the converters that write texts, tables and charts into the
-// RTF document of a report (format index 4), and the RTF run they share.
+// RTF document of a report (format index 4), and the frame of their calls.
 #pragma once
 
 #include "Converter.h"
+#include "RtfTemplates.h"
 
+#include <functional>
 #include <string>
 
 class CRtfConvertDescriptor;
@@ -20,13 +22,6 @@ class CConvertTable2Rtf : public CConverter {
 public:
     int Convert(CComponent* component, CConvertDescriptor* descriptor,
                 const SConvertContext& context) override;
-
-private:
-    // Set: the table's header rows go out with the next part (in the layouts
-    // that write them once).
-    bool m_firstPart = true;
-    // The run in which m_firstPart was last changed; a new run starts set.
-    unsigned m_run = 0;
 };
 
 // Charts, as pictures inside table cells.
@@ -36,10 +31,10 @@ public:
                 const SConvertContext& context) override;
 };
 
-// Forgets the document of a run that did not end (called when a run opens).
-void ResetRtfRun();
-// A paragraph of the text, the document started when the run has not.
-void WriteRtfNotice(CRtfConvertDescriptor& descriptor, const std::string& text);
-// Ends the current run: completes the document (a run that wrote nothing gets
-// an empty document of its kind) and closes the descriptor's file.
-void EndRtfRun(CRtfConvertDescriptor& descriptor);
+// Runs one converter call that was accepted: starts the document when the
+// descriptor's run has not (with the header right after "{\rtf1"), completes
+// a row left open unless the call continues it, writes what the writer
+// produces (it is told whether the document had been started), and ends the
+// run at the report's last placement. Always 1.
+int RunRtfCall(CRtfConvertDescriptor& descriptor, ERtfHeader header, const SConvertContext& context,
+               bool continuesRow, const std::function<std::string(bool started)>& writer);

@@ -1,24 +1,14 @@
-// RtfRun.h: what the three RTF converters share within one export run: the
-// frame of every call (document start, the writer of the kind's layout, the
-// end of the run at the report's last placement) and the rows that one call
-// leaves open for a later one.
+// RtfRun.h: CRtfRun, the state of one RTF export run that its three
+// converters share from one call to the next: whether the document has been
+// started, the row that one call leaves open for a later one, and the tables
+// whose header rows have gone out. The run's descriptor keeps it, so that two
+// runs at once, of two descriptors, never see each other's.
 #pragma once
 
-#include "RtfTemplates.h"
-
-#include <functional>
+#include <set>
 #include <string>
 
-class CRtfConvertDescriptor;
-struct SConvertContext;
-
-// Runs one converter call that was accepted: starts the document when this
-// run has not (with the header right after "{\rtf1"), completes a cover row
-// left open unless the call continues it, writes what the writer produces (it
-// is told whether the document had been started), and ends the run at the
-// report's last placement. Always 1.
-int RunRtfCall(CRtfConvertDescriptor& descriptor, ERtfHeader header, const SConvertContext& context,
-               bool continuesRow, const std::function<std::string(bool started)>& writer);
+class CComponent;
 
 // A row that one call opens and a later call completes (the cover's title and
 // caption rows, the summary charts' rows of two pictures), or the rows that
@@ -30,11 +20,44 @@ enum ERtfOpenRow {
     kRtfSummaryOpen,
     kRtfChartRowOpen,
 };
-ERtfOpenRow OpenRtfRow();
-void SetOpenRtfRow(ERtfOpenRow row, const std::string& end);
-// The text that completes the open row (empty when none is open); the row is
-// no longer open afterwards.
-std::string CloseOpenRtfRow();
 
-// Counts the runs of the process; changes when a document starts.
-unsigned CurrentRtfRun();
+class CRtfRun {
+public:
+    // "{\rtf1" has been written in this run.
+    bool IsStarted() const { return m_started; }
+    void SetStarted() { m_started = true; }
+
+    ERtfOpenRow OpenRow() const { return m_openRow; }
+    // end: what completes the row.
+    void SetOpenRow(ERtfOpenRow row, const std::string& end);
+    // The text that completes the open row (empty when none is open); the row
+    // is no longer open afterwards.
+    std::string CloseOpenRow();
+
+    // Whether the table's header rows have gone out in this run (in the
+    // layouts that write them once).
+    bool HasTableHeader(const CComponent* table) const { return m_tableHeaders.count(table) != 0; }
+    void SetTableHeader(const CComponent* table) { m_tableHeaders.insert(table); }
+
+    // Forgets the run: the next call starts a new document.
+    void Reset() { *this = CRtfRun(); }
+
+private:
+    bool m_started = false;
+    ERtfOpenRow m_openRow = kRtfNoOpenRow;
+    std::string m_openRowEnd;
+    // Not owned; only compared.
+    std::set<const CComponent*> m_tableHeaders;
+};
+
+inline void CRtfRun::SetOpenRow(ERtfOpenRow row, const std::string& end) {
+    m_openRow = row;
+    m_openRowEnd = row == kRtfNoOpenRow ? std::string() : end;
+}
+
+inline std::string CRtfRun::CloseOpenRow() {
+    std::string end;
+    end.swap(m_openRowEnd);
+    m_openRow = kRtfNoOpenRow;
+    return end;
+}

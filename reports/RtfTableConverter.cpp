@@ -6,7 +6,6 @@
 #include "RPTTable.h"
 #include "RtfConvertDescriptor.h"
 #include "RtfConverters.h"
-#include "RtfRun.h"
 
 #include <algorithm>
 #include <vector>
@@ -383,19 +382,16 @@ int CConvertTable2Rtf::Convert(CComponent* component, CConvertDescriptor* descri
         return 0;
     const ERtfTableLayout layout = rtf->GetKind().rtfTables.Of(table->GetTableId());
     return RunRtfCall(*rtf, rtf->GetKind().rtfTableFirstHeader, context, false, [&](bool) {
-        if (m_run != CurrentRtfRun()) {
-            m_run = CurrentRtfRun();
-            m_firstPart = true;
-        }
-        const bool firstPart = m_firstPart;
+        CRtfRun& run = rtf->GetRun();
+        const bool firstPart = !run.HasTableHeader(table);
         switch (layout) {
         case kRtfCallsList:
-            m_firstPart = false;
+            run.SetTableHeader(table);
             return CallsList(*table, rtf->GetReportParams(), firstPart, context);
         case kRtfStatisticsTable:
             return Statistics(*table, context);
         case kRtfScoreRows:
-            m_firstPart = false;
+            run.SetTableHeader(table);
             return Scores(*table, firstPart, context);
         case kRtfAssessmentTable:
             return Assessment(*table, context);

@@ -1,11 +1,9 @@
-// XlsExport.cpp: the XLS export's descriptor and records, its run state and
-// the text and table converters.
+// XlsExport.cpp: the XLS export's descriptor and records, and the text and
+// table converters.
 #include "XlsExport.h"
 
 #include "RPTTable.h"
 #include "RPTText.h"
-
-#include <set>
 
 // BIFF5 records hold at most 2080 bytes; a longer LABEL is one that readers
 // are free to reject, and its 16-bit lengths cannot describe beyond 64 KB.
@@ -16,20 +14,6 @@ namespace {
 const unsigned short kRecordBof = 0x0809;
 const unsigned short kRecordLabel = 0x0204;
 const unsigned short kRecordEof = 0x000A;
-// The worksheet row the first table starts in when no text lies below it.
-const unsigned short kFirstTableRow = 3;
-
-// The XLS run state shared by both converters; one export runs at a time.
-struct SXlsRunState {
-    // The beginning of the file has been written.
-    bool started = false;
-    // Worksheet row that the next table row is written to.
-    unsigned int nextTableRow = kFirstTableRow;
-    // Cells written so far (row << 16 | column), so that no cell is written twice.
-    std::set<unsigned int> taken;
-};
-
-SXlsRunState g_run;
 
 const unsigned int kLastRow = CXlsConvertDescriptor::kLastRow;
 
@@ -49,10 +33,10 @@ CXlsConvertDescriptor* OpenOutput(CConvertDescriptor* descriptor) {
 }
 
 void StartFile(CXlsConvertDescriptor& output) {
-    if (g_run.started)
+    if (output.GetRun().started)
         return;
     output.WriteBof();
-    g_run.started = true;
+    output.GetRun().started = true;
 }
 
 void EndFile(CXlsConvertDescriptor& output) {
@@ -64,7 +48,7 @@ void EndFile(CXlsConvertDescriptor& output) {
 } // namespace
 
 bool CXlsConvertDescriptor::Open(const std::string& path) {
-    g_run = SXlsRunState();
+    m_run = SXlsRun();
     m_ended = false;
     m_result = false;
     m_error.clear();
@@ -88,7 +72,7 @@ void CXlsConvertDescriptor::Close() {
         m_file.Abandon();
         m_result = false;
     }
-    g_run = SXlsRunState();
+    m_run = SXlsRun();
 }
 
 void CXlsConvertDescriptor::AbandonRun() {
@@ -97,7 +81,7 @@ void CXlsConvertDescriptor::AbandonRun() {
     m_ended = true;
     m_result = false;
     m_file.Abandon();
-    g_run = SXlsRunState();
+    m_run = SXlsRun();
 }
 
 void CXlsConvertDescriptor::WriteNotice(const std::string& text) {
@@ -154,21 +138,22 @@ int CConvertText2Xls::Convert(CComponent* component, CConvertDescriptor* descrip
     if (output == nullptr || text == nullptr)
         return 0;
     StartFile(*output);
+    SXlsRun& run = output->GetRun();
 
     const CRect rect = text->GetRect();
     unsigned int row = static_cast<unsigned short>(rect.top / 20 + 1);
     const unsigned int column = static_cast<unsigned short>(rect.left / 64 + 1);
     // Texts of different pages, or close together on one, can map to one cell:
     // the later one goes down to the next free row of its column.
-    while (row <= kLastRow && g_run.taken.count(CellKey(row, column)) != 0)
+    while (row <= kLastRow && run.taken.count(CellKey(row, column)) != 0)
         ++row;
     if (row > kLastRow) {
         output->FailRowLimit();
     } else {
         // A later table starts seven rows below the lowest text seen.
-        if (row > g_run.nextTableRow)
-            g_run.nextTableRow = row + 7;
-        g_run.taken.insert(CellKey(row, column));
+        if (row > run.nextTableRow)
+            run.nextTableRow = row + 7;
+        run.taken.insert(CellKey(row, column));
         output->WriteLabel(static_cast<unsigned short>(row), static_cast<unsigned short>(column),
                            text->GetText());
     }
@@ -184,6 +169,7 @@ int CConvertTable2Xls::Convert(CComponent* component, CConvertDescriptor* descri
     if (output == nullptr || table == nullptr)
         return 0;
     StartFile(*output);
+    SXlsRun& run = output->GetRun();
 
     // The whole table goes out at its first part; later parts add nothing.
     if (!context.continued) {
@@ -193,25 +179,25 @@ int CConvertTable2Xls::Convert(CComponent* component, CConvertDescriptor* descri
             // A row never overwrites a text that lies where the table goes.
             auto rowIsFree = [&](unsigned int r) {
                 for (unsigned int c = 0; c < columns; ++c)
-                    if (g_run.taken.count(CellKey(r, c)) != 0)
+                    if (run.taken.count(CellKey(r, c)) != 0)
                         return false;
                 return true;
             };
-            while (g_run.nextTableRow <= kLastRow && !rowIsFree(g_run.nextTableRow))
-                ++g_run.nextTableRow;
-            if (g_run.nextTableRow > kLastRow) {
+            while (run.nextTableRow <= kLastRow && !rowIsFree(run.nextTableRow))
+                ++run.nextTableRow;
+            if (run.nextTableRow > kLastRow) {
                 output->FailRowLimit();
                 break;
             }
             for (unsigned int c = 0; c < columns; ++c) {
-                g_run.taken.insert(CellKey(g_run.nextTableRow, c));
-                output->WriteLabel(static_cast<unsigned short>(g_run.nextTableRow),
+                run.taken.insert(CellKey(run.nextTableRow, c));
+                output->WriteLabel(static_cast<unsigned short>(run.nextTableRow),
                                    static_cast<unsigned short>(c), row.cells[c].text);
             }
-            ++g_run.nextTableRow;
+            ++run.nextTableRow;
         }
         // One empty row keeps the next table apart from this one.
-        ++g_run.nextTableRow;
+        ++run.nextTableRow;
     }
     if (context.last)
         EndFile(*output);

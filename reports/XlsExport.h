@@ -7,7 +7,20 @@
 #include "Converter.h"
 #include "ExportFile.h"
 
+#include <set>
 #include <string>
+
+// What the XLS converters share within one run; its descriptor keeps it, so
+// that two runs at once, of two descriptors, never see each other's.
+struct SXlsRun {
+    // The beginning of the file has been written.
+    bool started = false;
+    // Worksheet row that the next table row is written to: the first table
+    // starts in row 3 when no text lies below it.
+    unsigned int nextTableRow = 3;
+    // Cells written so far (row << 16 | column), so that no cell is written twice.
+    std::set<unsigned int> taken;
+};
 
 class CXlsConvertDescriptor {
 public:
@@ -16,8 +29,8 @@ public:
     CXlsConvertDescriptor& operator=(const CXlsConvertDescriptor&) = delete;
 
     // Starts a run into the file at the path (binary, replacing a file there
-    // once the run ends well) and clears the XLS run state; false with the
-    // error text kept when the file cannot be created.
+    // once the run ends well) with a cleared run state; false with the error
+    // text kept when the file cannot be created.
     bool Open(const std::string& path);
     bool IsOpen() const { return m_file.IsOpen(); }
     // Ends the run: the file takes its name when every write reached it and
@@ -36,6 +49,8 @@ public:
 
     // A cell had no row left in the worksheet: the run ends without a file.
     void FailRowLimit();
+    // Cleared when a run opens and when it ends.
+    SXlsRun& GetRun() { return m_run; }
 
     // The records, written as they are asked for.
     void WriteBof();
@@ -53,6 +68,7 @@ private:
     void WriteRecord(unsigned short type, const std::string& data);
 
     CExportFile m_file;
+    SXlsRun m_run;
     bool m_ended = false;
     bool m_result = false;
     std::string m_error;

@@ -125,14 +125,17 @@ public:
     // Every step goes to the component's converter of the format (last = 1 on
     // the last one), then the descriptor ends the run. The run's result.
     bool Export(int format, CConvertDescriptor* descriptor) {
-        const int pageCount = m_steps.empty() ? 1 : m_steps.back().context.pageNumber;
-        for (size_t i = 0; i < m_steps.size(); ++i) {
-            SConvertContext context = m_steps[i].context;
-            context.pageCount = pageCount;
-            context.last = i + 1 == m_steps.size() ? 1 : 0;
-            m_steps[i].component->Convert(format, descriptor, context);
-        }
+        for (size_t i = 0; i < m_steps.size(); ++i)
+            ExportStep(i, format, descriptor);
         return descriptor->FinishRun();
+    }
+
+    // Step i of the walk alone, as Export hands it on; what the converter returned.
+    int ExportStep(size_t i, int format, CConvertDescriptor* descriptor) {
+        SConvertContext context = m_steps[i].context;
+        context.pageCount = m_steps.back().context.pageNumber;
+        context.last = i + 1 == m_steps.size() ? 1 : 0;
+        return m_steps[i].component->Convert(format, descriptor, context);
     }
 
     const std::vector<SStep>& Steps() const { return m_steps; }
