@@ -6,8 +6,8 @@
 // whether it takes the selected call; with the text and table ids and chart
 // keys of the builders that the kinds name. The preview, the call list's
 // commands and the main frame's menu icons read the rows; a kind added to
-// EReportKind is a row of ReportKinds.cpp (its menu item stays in the
-// resource script).
+// EReportKind is a row of ReportKinds.cpp and its builder (its command's
+// number stays in resource.h and its menu item in the resource script).
 #pragma once
 
 #include "ReportKind.h"
