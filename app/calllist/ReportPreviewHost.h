@@ -1,14 +1,17 @@
 // ReportPreviewHost.h: IReportPreview, the report preview that a call-list
-// view opens over its list, and the factory that makes one for a view. The
-// reports lie above the call list, so the program registers the factory at
-// start-up; while none is registered the views offer no reports.
+// view opens over its list, the factory that makes one for a view, and the
+// menu commands of the report kinds. The reports lie above the call list, so
+// the program registers the factory and the kinds' commands at start-up;
+// while no factory is registered the views offer no reports, and while no
+// commands are, they take none.
 #pragma once
 
 #include <memory>
 
 class CWnd;
 
-// The report kinds, in the order of the preview's kind numbers.
+// The report kinds, in the order of the preview's kind numbers. A number from
+// the count on is none of the application's.
 enum EReportKind {
     kReportCustom = 0,
     kReportStatistics = 1,
@@ -19,6 +22,7 @@ enum EReportKind {
     kReportAssessmentsByUser = 6,
     kReportAssessmentsByCaller = 7,
     kReportTeam = 8,
+    kReportKindCount
 };
 
 class IReportPreview {
@@ -43,6 +47,16 @@ public:
         return s_factory != nullptr ? s_factory(pView) : nullptr;
     }
 
+    // Finds the kind whose menu command the number is; false for a number
+    // that is no kind's command.
+    using KindOfCommand = bool (*)(unsigned command, EReportKind& kind);
+    static void RegisterCommands(KindOfCommand kindOf) { s_kindOf = kindOf; }
+    // False while no commands are registered.
+    static bool FindKindOfCommand(unsigned command, EReportKind& kind) {
+        return s_kindOf != nullptr && s_kindOf(command, kind);
+    }
+
 private:
     inline static Factory s_factory = nullptr;
+    inline static KindOfCommand s_kindOf = nullptr;
 };

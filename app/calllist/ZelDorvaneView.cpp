@@ -251,31 +251,18 @@ BEGIN_MESSAGE_MAP(CZelDorvaneView, CFormView)
 
     ON_UPDATE_COMMAND_UI(ID_REPORT_LONGEST_CALLS, &CZelDorvaneView::OnUpdateNeedsList)
     ON_UPDATE_COMMAND_UI(ID_SCORE_PLAY_MODE, &CZelDorvaneView::OnUpdateScorePlayMode)
-    ON_COMMAND(ID_CUSTOM_REPORT, &CZelDorvaneView::OnCustomReport)
-    ON_COMMAND_EX_RANGE(ID_REPORT_STATISTICS, ID_REPORT_ASSESS_USER,
-                        &CZelDorvaneView::OnReportCommand)
-    ON_COMMAND_EX_RANGE(ID_REPORT_ASSESS_CALLER, ID_REPORT_TEAM_ASSESS_USER,
-                        &CZelDorvaneView::OnReportCommand)
-    ON_UPDATE_COMMAND_UI(ID_CUSTOM_REPORT, &CZelDorvaneView::OnUpdateReports)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_REPORT_STATISTICS, ID_REPORT_ASSESS_USER,
-                               &CZelDorvaneView::OnUpdateReports)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_REPORT_ASSESS_CALLER, ID_REPORT_TEAM_ASSESS_USER,
-                               &CZelDorvaneView::OnUpdateReports)
 END_MESSAGE_MAP()
 // clang-format on
 
 // The preview's commands pass the frame and this view on their way up: a range
 // of handlers above must not take in another window's numbers, as one from the
-// first report kind to the last would take the preview's mouse tools.
+// first report kind to the last would take the preview's mouse tools. (The
+// report kinds' commands are taken one by one, in OnCmdMsg.)
 static_assert(CommandRanges::SpanInOneRange(ID_ARCHIVE_SETTINGS, ID_RUN_SCHEDULED_NOW,
                                             CommandRanges::kFrame) &&
                   CommandRanges::SpanInOneRange(kFirstArchiveCommand, kLastArchiveCommand,
                                                 CommandRanges::kFrame) &&
                   CommandRanges::SpanInOneRange(ID_EXPORT_WAV_FULL, ID_EMAIL_ZEL_BOOKMARK,
-                                                CommandRanges::kFrame) &&
-                  CommandRanges::SpanInOneRange(ID_REPORT_STATISTICS, ID_REPORT_ASSESS_USER,
-                                                CommandRanges::kFrame) &&
-                  CommandRanges::SpanInOneRange(ID_REPORT_ASSESS_CALLER, ID_REPORT_TEAM_ASSESS_USER,
                                                 CommandRanges::kFrame),
               "a range of the list's command handlers leaves the main frame's ranges");
 

@@ -96,6 +96,10 @@ public:
     // view's one preview; nothing for an empty list or while the program
     // offers no reports.
     void OpenReport(EReportKind kind);
+    // Takes the menu commands of the report kinds that the program registered
+    // (IReportPreview::RegisterCommands) before the message map: each opens
+    // its kind, and is offered while the list can have reports.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     CString GetDescription() const { return m_description; }
     void SetDescription(const CString& text) { m_description = text; }
@@ -160,7 +164,6 @@ protected:
 
     // ZelDorvaneViewReports.cpp
     afx_msg void OnCustomReport();
-    afx_msg BOOL OnReportCommand(UINT nID); // ON_COMMAND_EX_RANGE: FALSE routes on
     afx_msg void OnUpdateReports(CCmdUI* pCmdUI);
     // Closes the report open over the list.
     void CloseReport();

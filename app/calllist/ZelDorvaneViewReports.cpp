@@ -1,34 +1,14 @@
 // ZelDorvaneViewReports.cpp: the reports over the list. The view keeps one
 // preview for its whole life and opens every report of the list in it; the
 // preview itself lies with the reports, above the call list, and is made by
-// the factory the program registers (ReportPreviewHost.h).
+// the factory the program registers (ReportPreviewHost.h). The view knows no
+// kind but the custom report of its reports button: the kinds' menu commands
+// are what the program registers.
 #include "ZelDorvaneView.h"
 
 #include "ZelDorvaneDoc.h"
-#include "resource.h"
 
 #include "framework/CmdUI.h"
-
-namespace {
-
-// The report kinds of the menu commands; the custom report has a command of
-// its own.
-struct SReportCommand {
-    UINT command;
-    EReportKind kind;
-};
-const SReportCommand kReportCommands[] = {
-    {ID_REPORT_STATISTICS, kReportStatistics},
-    {ID_REPORT_CHARTS, kReportCharts},
-    {ID_REPORT_SCORES_USER, kReportScoresByUser},
-    {ID_REPORT_SCORES_CALLER, kReportScoresByCaller},
-    {ID_REPORT_AGENT_SUMMARY, kReportAgentSummary},
-    {ID_REPORT_ASSESS_USER, kReportAssessmentsByUser},
-    {ID_REPORT_ASSESS_CALLER, kReportAssessmentsByCaller},
-    {ID_REPORT_TEAM_ASSESS_USER, kReportTeam},
-};
-
-} // namespace
 
 void CZelDorvaneView::OpenReport(EReportKind kind) {
     CZelDorvaneDoc* pDoc = GetDocument();
@@ -50,14 +30,23 @@ void CZelDorvaneView::OnCustomReport() {
     OpenReport(kReportCustom);
 }
 
-BOOL CZelDorvaneView::OnReportCommand(UINT nID) {
-    for (const SReportCommand& report : kReportCommands) {
-        if (report.command == nID) {
-            OpenReport(report.kind);
-            return TRUE;
-        }
+BOOL CZelDorvaneView::OnCmdMsg(UINT nID, int nCode, void* pExtra,
+                               AFX_CMDHANDLERINFO* pHandlerInfo) {
+    EReportKind kind = kReportCustom;
+    const bool command = nCode == CN_COMMAND;
+    const bool update = nCode == static_cast<int>(CN_UPDATE_COMMAND_UI);
+    if ((!command && !update) || !IReportPreview::FindKindOfCommand(nID, kind))
+        return CFormView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    if (pHandlerInfo != nullptr) {
+        // Asked who handles the command, not to run it.
+        pHandlerInfo->pTarget = this;
+        pHandlerInfo->pEntry = nullptr;
+    } else if (update) {
+        OnUpdateReports(static_cast<CCmdUI*>(pExtra));
+    } else {
+        OpenReport(kind);
     }
-    return FALSE;
+    return TRUE;
 }
 
 void CZelDorvaneView::OnUpdateReports(CCmdUI* pCmdUI) {

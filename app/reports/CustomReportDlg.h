@@ -1,8 +1,9 @@
 // CustomReportDlg.h: CCustomReportDlg, the modeless report preview: a report
 // window between a toolbar and a three-pane status bar. When its window is made
-// it sums up the active recording list, runs the builder of one of nine report
-// kinds, registers the five export descriptors and paginates; the user then
-// zooms, pages, searches, prints, saves or mails the report.
+// it sums up the active recording list, runs the builder of its report kind
+// (the kind's row, ReportKinds.cpp), registers the five export descriptors and
+// paginates; the user then zooms, pages, searches, prints, saves or mails the
+// report.
 //
 // The builders live beside this file, one family a file: CustomReportBuild.cpp
 // (the list summary, the guard, the kinds), CustomReportCover.cpp (the custom

@@ -1,8 +1,10 @@
-// CustomReportKinds.cpp: the run of the chosen report kind: its guard, its
-// builder, and the progress of a long build.
+// CustomReportKinds.cpp: the run of the chosen report kind: its guard and
+// its builder, as its row gives them (ReportKinds.cpp), and the progress of a
+// long build.
 #include "CustomReportDlg.h"
 
 #include "ListFileSizes.h"
+#include "ReportKinds.h"
 #include "ReportProgress.h"
 #include "ScoreReportData.h"
 #include "ZelDorvaneDoc.h"
@@ -26,50 +28,15 @@ int CCustomReportDlg::BuildReport() {
     ComputeListPeriod();
     ComputeListSummary();
 
-    int built = 1;
-    auto guarded = [this, &built](int byUserId, int allCalls) {
-        if (HasScoredCalls(byUserId, allCalls))
-            return true;
-        ShowScoreMoreCallsMessage();
-        built = 0;
-        return false;
-    };
-    switch (m_reportKind) {
-    case kReportCustom:
-        BuildCustomReport();
-        break;
-    case kReportStatistics:
-        BuildStatisticsReport();
-        break;
-    case kReportCharts:
-        BuildChartsReport();
-        break;
-    case kReportScoresByUser:
-        if (guarded(1, 1))
-            BuildScoresByUserReport();
-        break;
-    case kReportScoresByCaller:
-        if (guarded(0, 1))
-            BuildScoresByCallerReport();
-        break;
-    case kReportAgentSummary:
-        BuildAgentSummaryReport();
-        break;
-    case kReportAssessmentsByUser:
-        if (guarded(1, 0))
-            BuildAssessmentsByUserReport();
-        break;
-    case kReportAssessmentsByCaller:
-        if (guarded(0, 0))
-            BuildAssessmentsByCallerReport();
-        break;
-    case kReportTeam:
-        if (guarded(1, 1))
-            built = BuildTeamReport();
-        break;
-    default:
-        built = 0;
-        break;
+    // A kind whose guard fails tells the user and builds nothing.
+    const SReportKindRow* row = FindReportKind(m_reportKind);
+    int built = 0;
+    if (row != nullptr) {
+        const SScoreGuard& guard = row->guard;
+        if (!guard.needsScores || HasScoredCalls(guard.byUserId, guard.allCalls))
+            built = row->build(*this);
+        else
+            ShowScoreMoreCallsMessage();
     }
     if (m_progress->IsCancelled())
         built = 0;

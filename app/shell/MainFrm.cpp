@@ -11,6 +11,7 @@
 #include "PlayerSession.h"
 #include "ProgressWnd.h"
 #include "RecordingChanges.h"
+#include "ReportKinds.h"
 #include "ScoredFileListEntry.h"
 #include "SearchManager.h"
 #include "UserGuides.h"
@@ -62,20 +63,7 @@ const UINT kMenuIcons[][2] = {
     {ID_WINDOW_CASCADE, IDI_MENU_CASCADE},
     {ID_WINDOW_TILE_HORZ, IDI_MENU_TILE},
     {ID_APP_ABOUT, IDI_MENU_ABOUT},
-};
-
-// The report commands' icons (AddMenuImages).
-const UINT kReportIcons[][2] = {
-    {ID_CUSTOM_REPORT, IDI_MENU_CUSTOM_REPORT},
-    {ID_REPORT_STATISTICS, IDI_MENU_STATISTICS},
-    {ID_REPORT_CHARTS, IDI_MENU_CHARTS},
-    {ID_REPORT_SCORES_USER, IDI_MENU_SCORES},
-    {ID_REPORT_SCORES_CALLER, IDI_MENU_SCORES},
     {ID_REPORT_LONGEST_CALLS, IDI_MENU_LONGEST_CALLS},
-    {ID_REPORT_AGENT_SUMMARY, IDI_MENU_AGENT_SUMMARY},
-    {ID_REPORT_ASSESS_USER, IDI_MENU_SCORES},
-    {ID_REPORT_ASSESS_CALLER, IDI_MENU_SCORES},
-    {ID_REPORT_TEAM_ASSESS_USER, IDI_MENU_SCORES},
 };
 
 CString LoadText(UINT id) {
@@ -315,8 +303,8 @@ void CMainFrame::LoadMenuIcons() {
 }
 
 void CMainFrame::AddMenuImages() {
-    for (const UINT* pPair : kReportIcons)
-        SetMenuIcon(pPair[0], pPair[1]);
+    for (const SReportKindRow& row : ReportKindRows())
+        SetMenuIcon(row.command, row.icon);
 }
 
 void CMainFrame::SetMenuIcon(UINT nCommand, UINT nIcon) {

@@ -146,6 +146,7 @@ private:
     // MainFrm.cpp
     int OnCreate(LPCREATESTRUCT lpcs);
     void LoadMenuIcons();
+    // The report kinds' commands' icons, as the kinds' rows give them.
     void AddMenuImages();
     void SetMenuIcon(UINT nCommand, UINT nIcon);
     // Ends the running search: timer, progress window and, with bStop, the walk.

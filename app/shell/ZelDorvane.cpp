@@ -10,6 +10,7 @@
 #include "MainFrm.h"
 #include "ShortCuts.h"
 #include "StoreSaves.h"
+#include "ReportKinds.h"
 #include "ViewReportPreview.h"
 #include "ZelDorvaneDoc.h"
 #include "ZelDorvaneView.h"
@@ -131,8 +132,10 @@ BOOL CZelDorvaneApp::InitInstance() {
     m_bStoresLoaded = true;
     LoadStdProfileSettings(4);
 
-    // The reports lie above the call list: its views open theirs through this.
+    // The reports lie above the call list: its views open theirs through this,
+    // from the menu commands of the report kinds' rows.
     IReportPreview::RegisterFactory(&MakeViewReportPreview);
+    IReportPreview::RegisterCommands(&ReportKindOfCommand);
     // So does the archiving: the frame reaches its schedule and dialogs
     // through these.
     CMainFrame::InstallArchiving();

@@ -2,8 +2,9 @@
 // what it is asked: every kind from its command and the reports button, only
 // over a list with recordings, the first selected row for the kinds that
 // report on a call, one preview per view made on the first report and closed
-// when the view goes, and the commands' states with and without the
-// program's preview.
+// when the view goes, the commands' states with and without the program's
+// preview, and the kinds' commands taken as the program registers them and
+// no others.
 #include "native/gtest.h"
 
 #include "resource.h"
@@ -51,6 +52,13 @@ std::unique_ptr<IReportPreview> MakeRecordingPreview(CWnd* pView) {
     return std::make_unique<CRecordingPreview>(pView);
 }
 
+// The kinds' menu commands as the program registers them, and a number that
+// the commands of a registered kind of the test's own may take.
+bool KindOfCommand(unsigned command, EReportKind& kind);
+const UINT kExtraCommand = ID_REPORT_SCORES_CALLER + 2;
+const EReportKind kExtraKind = kReportKindCount;
+bool g_extraKind = false;
+
 class CStateProbe : public CCmdUI {
 public:
     void Enable(BOOL bOn) override { m_nEnabled = bOn ? 1 : 0; }
@@ -64,11 +72,14 @@ protected:
     void SetUp() override {
         CListViewTest::SetUp();
         g_asked.clear();
+        g_extraKind = false;
         IReportPreview::RegisterFactory(&MakeRecordingPreview);
+        IReportPreview::RegisterCommands(&KindOfCommand);
     }
     void TearDown() override {
         CListViewTest::TearDown();
         IReportPreview::RegisterFactory(nullptr);
+        IReportPreview::RegisterCommands(nullptr);
     }
 
     CZelDorvaneView* ListOf(int count) {
@@ -111,6 +122,20 @@ const SKindCommand kKindCommands[] = {
     {ID_REPORT_ASSESS_CALLER, kReportAssessmentsByCaller},
     {ID_REPORT_TEAM_ASSESS_USER, kReportTeam},
 };
+
+bool KindOfCommand(unsigned command, EReportKind& kind) {
+    for (const SKindCommand& c : kKindCommands) {
+        if (c.command == command) {
+            kind = c.kind;
+            return true;
+        }
+    }
+    if (g_extraKind && command == kExtraCommand) {
+        kind = kExtraKind;
+        return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -184,4 +209,38 @@ TEST_F(ViewReportsTest, TheCommandsAndTheButtonFollowTheListAndTheProgramsPrevie
         CListViewTestBed::Command(pView, c.command);
     }
     EXPECT_TRUE(Asked(pView).empty());
+}
+
+// The view keeps no kinds of its own: a kind registered with the commands
+// opens from its command, and with no commands registered the view takes
+// none of them (the reports button still opens the custom report).
+TEST_F(ViewReportsTest, TheViewTakesTheReportCommandsThatTheProgramRegistered) {
+    CZelDorvaneView* pView = ListOf(2);
+    ASSERT_NE(nullptr, pView);
+    const auto handles = [pView](UINT nID) {
+        AFX_CMDHANDLERINFO info = {nullptr, nullptr};
+        return pView->OnCmdMsg(nID, CN_COMMAND, nullptr, &info) != FALSE && info.pTarget == pView;
+    };
+    EXPECT_FALSE(handles(kExtraCommand));
+    CListViewTestBed::Command(pView, kExtraCommand);
+    EXPECT_TRUE(Asked(pView).empty());
+
+    g_extraKind = true;
+    EXPECT_TRUE(handles(kExtraCommand));
+    EXPECT_EQ(1, State(pView, kExtraCommand));
+    CListViewTestBed::Command(pView, kExtraCommand);
+    EXPECT_EQ((std::vector<std::string>{"make", Opened(kExtraKind, 0)}), Asked(pView));
+
+    IReportPreview::RegisterCommands(nullptr);
+    for (const SKindCommand& c : kKindCommands) {
+        EXPECT_FALSE(handles(c.command)) << c.command;
+        EXPECT_EQ(-1, State(pView, c.command)) << c.command;
+        CListViewTestBed::Command(pView, c.command);
+    }
+    EXPECT_FALSE(handles(kExtraCommand));
+    EXPECT_EQ((std::vector<std::string>{"make", Opened(kExtraKind, 0)}), Asked(pView));
+    pView->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_REPORTS, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(pView->m_hWnd, IDC_REPORTS)));
+    EXPECT_EQ((std::vector<std::string>{"make", Opened(kExtraKind, 0), Opened(kReportCustom, 0)}),
+              Asked(pView));
 }

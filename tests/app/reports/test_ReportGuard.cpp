@@ -69,7 +69,7 @@ TEST(ReportGuard, AKindOutsideTheNineBuildsNothing) {
     CReportTestList list;
     list.Add(SReportCall());
     CTestReportDlg dlg(&list.Doc());
-    dlg.SetReportKind(static_cast<EReportKind>(kReportTeam + 1));
+    dlg.SetReportKind(kReportKindCount);
     EXPECT_EQ(dlg.BuildReport(), 0);
     EXPECT_EQ(dlg.guardMessages, 0);
 }

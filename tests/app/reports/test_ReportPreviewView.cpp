@@ -2,22 +2,34 @@
 // second report closes the first and starts from an empty report data store,
 // the preview goes with its list window, the custom report asks for its
 // options first (Cancel opens nothing and keeps an open report), and the
-// assessments report on the selected row's agent.
+// assessments report on the selected row's agent; a kind that only a row
+// added to the kinds' table makes opens from its menu command and exports in
+// every format.
 #include "native/gtest.h"
 
+#include "CsvExport.h"
+#include "HtmlConvertDescriptor.h"
+#include "PdfConvertDescriptor.h"
+#include "RPTReportWnd.h"
 #include "ReportBuilderDlg.h"
 #include "ReportDataStore.h"
 #include "ReportDialogsRes.h"
+#include "ReportKinds.h"
+#include "RtfConvertDescriptor.h"
 #include "ViewReportPreview.h"
+#include "XlsExport.h"
 #include "resource.h"
 #include "tests/app/ListViewTestBed.h"
 
 #include "ScoreFormManager.h"
 
+#include "tests/reports/support/ReportReaders.h"
 #include "tests/support/AnsweringApp.h"
+#include "tests/support/TempFolder.h"
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +59,7 @@ protected:
     void SetUp() override {
         CListViewTest::SetUp();
         IReportPreview::RegisterFactory(&MakeViewReportPreview);
+        IReportPreview::RegisterCommands(&ReportKindOfCommand);
         CScoreFormManager* pForms = CScoreFormManager::GetInstance();
         pForms->Clear();
         pForms->Load((m_bed.Folder() + "no-forms.xml").c_str());
@@ -58,6 +71,7 @@ protected:
     void TearDown() override {
         CListViewTest::TearDown();
         IReportPreview::RegisterFactory(nullptr);
+        IReportPreview::RegisterCommands(nullptr);
         CScoreFormManager::GetInstance()->Clear();
     }
 
@@ -84,6 +98,39 @@ protected:
 
     LONG m_formId = 0;
 };
+
+// A kind that only this test knows: the statistics table and the custom
+// report's calls table, in the statistics report's layout but for the calls
+// table's, which keeps its own; opened by a free number of the frame's report
+// commands.
+const EReportKind kTestKind = kReportKindCount;
+const UINT kTestKindCommand = ID_REPORT_SCORES_CALLER + 2;
+
+int BuildStatisticsAndCalls(CCustomReportDlg& dialog) {
+    dialog.AddStatisticsTable();
+    dialog.FillStatisticsTable();
+    dialog.AddCallsTable();
+    dialog.FillCallsTable();
+    return 1;
+}
+
+SReportKindRow TestKindRow() {
+    SReportKind description = ReportKindOf(kReportStatistics);
+    description.rtfTables.byTableId[kCallsTableId] = kRtfCallsList;
+    return {kTestKind,     kTestKindCommand, IDI_MENU_STATISTICS, &BuildStatisticsAndCalls,
+            SScoreGuard(), description};
+}
+
+// The report of the preview exported in the format into the file, as a save
+// does: through the descriptor the preview registered for the format.
+template <class Descriptor>
+bool ExportAs(CCustomReportDlg& preview, int format, const std::function<bool(Descriptor&)>& open) {
+    CRPTReportWnd* pReport = preview.GetReportWnd();
+    Descriptor* descriptor =
+        pReport != nullptr ? GetFormatDescriptor<Descriptor>(pReport->GetConvertDescriptor(format))
+                           : nullptr;
+    return descriptor != nullptr && open(*descriptor) && pReport->Export(format) != 0;
+}
 
 } // namespace
 
@@ -211,7 +258,7 @@ TEST_F(ReportPreviewViewTest, AssessmentsReportOnTheSelectedRowsAgent) {
 }
 
 // The preview hands the selected row to the kinds that take it and to no
-// other, whatever their numbers: a number after the team report's is no kind
+// other, whatever their numbers: a number from the kinds' count on is no kind
 // of the application's and takes none.
 TEST_F(ReportPreviewViewTest, TheSelectedCallGoesOnlyToTheKindsThatTakeIt) {
     CZelDorvaneView* pView = ListOf({"ann", "bob", "ann"});
@@ -219,9 +266,8 @@ TEST_F(ReportPreviewViewTest, TheSelectedCallGoesOnlyToTheKindsThatTakeIt) {
     const struct {
         EReportKind kind;
         bool takes;
-    } cases[] = {{kReportStatistics, false},
-                 {kReportAgentSummary, true},
-                 {static_cast<EReportKind>(kReportTeam + 1), false}};
+    } cases[] = {
+        {kReportStatistics, false}, {kReportAgentSummary, true}, {kReportKindCount, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         CViewReportPreview preview(pView);
@@ -229,6 +275,80 @@ TEST_F(ReportPreviewViewTest, TheSelectedCallGoesOnlyToTheKindsThatTakeIt) {
         preview.Open(c.kind, 2);
         EXPECT_EQ(c.takes ? 2 : -1, preview.GetDialog().GetSelectedCall());
         preview.Close();
+    }
+    EXPECT_TRUE(theApp.m_prompts.empty());
+}
+
+// A kind of one added row and its builder: its menu command reaches the view,
+// which opens it in the preview; the preview builds it and hands its
+// description to every export, whose file shows both of its tables.
+TEST_F(ReportPreviewViewTest, AKindOfOneAddedRowOpensFromItsCommandAndExportsInEveryFormat) {
+    CZelDorvaneView* pView = ListOf({"Quentin Moss", "Ruth Vale", "Quentin Moss"});
+    ASSERT_NE(nullptr, pView);
+    // Before its row is added its number is no command of the view's.
+    CListViewTestBed::Command(pView, kTestKindCommand);
+    EXPECT_TRUE(Previews().empty());
+
+    AddReportKind(TestKindRow());
+    struct SRemoved {
+        ~SRemoved() { RemoveReportKind(kTestKind); }
+    } removed;
+    CListViewTestBed::Command(pView, kTestKindCommand);
+    const std::vector<HWND> previews = Previews();
+    ASSERT_EQ(1u, previews.size());
+    CCustomReportDlg* pPreview = PreviewOf(previews[0]);
+    ASSERT_NE(nullptr, pPreview);
+    EXPECT_EQ(kTestKind, pPreview->GetReportKind());
+    ASSERT_GT(pPreview->GetReportWnd()->GetModel().GetPageCount(), 0);
+
+    CTempFolder out;
+    const std::string pages = out.File("pages\\");
+    ASSERT_TRUE(::CreateDirectoryA(pages.c_str(), nullptr));
+    ASSERT_TRUE(
+        ExportAs<CCsvConvertDescriptor>(*pPreview, kExportCsv, [&](CCsvConvertDescriptor& d) {
+            return d.Open(out.File("r.csv"));
+        }));
+    ASSERT_TRUE(
+        ExportAs<CPdfConvertDescriptor>(*pPreview, kExportPdf, [&](CPdfConvertDescriptor& d) {
+            d.SetImageFolder(std::string());
+            return d.Open(out.File("r.pdf"));
+        }));
+    ASSERT_TRUE(
+        ExportAs<CHtmlConvertDescriptor>(*pPreview, kExportHtml, [&](CHtmlConvertDescriptor& d) {
+            d.SetFolder(pages);
+            return d.Open(pages + "r.html", "r");
+        }));
+    ASSERT_TRUE(
+        ExportAs<CXlsConvertDescriptor>(*pPreview, kExportXls, [&](CXlsConvertDescriptor& d) {
+            return d.Open(out.File("r.xls"));
+        }));
+    ASSERT_TRUE(
+        ExportAs<CRtfConvertDescriptor>(*pPreview, kExportRtf, [&](CRtfConvertDescriptor& d) {
+            return d.Open(out.File("r.rtf"), "") != 0;
+        }));
+
+    using namespace ReportReaders;
+    std::string html;
+    for (const std::string& text : ReadHtml(pages + "r.html").texts)
+        html += text + "\n";
+    const std::vector<std::string> xls = LibreOfficeConvert(
+        {out.File("r.xls")}, "csv:Text - txt - csv (StarCalc):44,34,76", "csv", out.File("lo\\"));
+    const std::vector<std::string> rtf =
+        LibreOfficeConvert({out.File("r.rtf")}, "txt:Text (encoded):UTF8", "txt", out.File("lo\\"));
+    ASSERT_EQ(1u, xls.size());
+    ASSERT_EQ(1u, rtf.size());
+    const std::pair<const char*, std::string> read[] = {
+        {"csv", ReadTextAsAnsi(out.File("r.csv"))},
+        {"pdf", PdfToText(out.File("r.pdf")).output},
+        {"html", html},
+        {"xls", xls[0].empty() ? std::string() : ReadTextAsAnsi(xls[0])},
+        {"rtf", rtf[0].empty() ? std::string() : ReadTextAsAnsi(rtf[0])}};
+    for (const auto& format : read) {
+        SCOPED_TRACE(format.first);
+        // The statistics table's last row, and the calls table's file names.
+        EXPECT_NE(std::string::npos, format.second.find("Total:")) << format.second;
+        for (const char* name : {"Quentin Moss0.zel", "Ruth Vale1.zel", "Quentin Moss2.zel"})
+            EXPECT_NE(std::string::npos, format.second.find(name)) << name << "\n" << format.second;
     }
     EXPECT_TRUE(theApp.m_prompts.empty());
 }

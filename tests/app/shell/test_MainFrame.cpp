@@ -15,6 +15,7 @@
 #include "MainFrm.h"
 #include "PlayerForm.h"
 #include "ProgressWnd.h"
+#include "ReportKinds.h"
 #include "ReportPreviewRes.h"
 #include "ScoredFileListEntry.h"
 #include "ScoreFormManager.h"
@@ -100,6 +101,8 @@ protected:
         theApp.m_answers.clear();
         CSettings::GetInstance()->Load();
         CCallHistory::GetInstance()->Clear();
+        // The report kinds' commands, as the program registers them at start.
+        IReportPreview::RegisterCommands(&ReportKindOfCommand);
         m_pFrame = new CTestMainFrame;
         ASSERT_TRUE(m_scaffold.SetUp(new CDocManager, IDR_ZELTYPE, RUNTIME_CLASS(CZelDorvaneDoc),
                                      RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CZelDorvaneView),
@@ -113,6 +116,7 @@ protected:
         for (int i = 0; i < 20; ++i)
             theApp.m_answers.push_back(IDNO);
         m_scaffold.TearDown();
+        IReportPreview::RegisterCommands(nullptr);
         theApp.m_answers.clear();
         CCallHistory::DeleteInstance();
         CSettings::DeleteInstance();
