@@ -124,6 +124,7 @@ ON_MESSAGE(WM_RECORDING_CHANGED, &CMainFrame::OnRecordingChanged)
 ON_MESSAGE(WM_BOOKMARK_CHANGED, &CMainFrame::OnBookmarkChanged)
 ON_MESSAGE(WM_RELOAD_HOTLISTS, &CMainFrame::OnReloadHotLists)
 ON_MESSAGE(WM_RELOAD_SHORTCUTS, &CMainFrame::OnReloadShortcuts)
+ON_MESSAGE(WM_RELOAD_CALLSCORES, &CMainFrame::OnReloadCallScores)
 ON_MESSAGE(WM_CALL_SCORED, &CMainFrame::OnCallScored)
 ON_MESSAGE(WM_SCORE_FORM_DELETED, &CMainFrame::OnScoreFormDeleted)
 ON_MESSAGE(WM_RESCAN_FOLDERS, &CMainFrame::OnRescanFolders)
@@ -659,6 +660,11 @@ LRESULT CMainFrame::OnReloadHotLists(WPARAM, LPARAM) {
 
 LRESULT CMainFrame::OnReloadShortcuts(WPARAM, LPARAM) {
     m_wndAccessPanel.ReloadShortcuts();
+    return 1;
+}
+
+LRESULT CMainFrame::OnReloadCallScores(WPARAM, LPARAM) {
+    m_wndAccessPanel.ReloadCallScores();
     return 1;
 }
 

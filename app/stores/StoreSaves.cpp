@@ -18,18 +18,17 @@ void SaveSharedStores(bool changedOnly) {
         history->Save();
     const struct {
         CTreeStore* store;
-        UINT reload; // the main window's message that refills its tree; 0 none
+        UINT reload; // the main window's message that refills its tree
     } trees[] = {
         {CShortCuts::GetInstance(), WM_RELOAD_SHORTCUTS},
         {CHotLists::GetInstance(), WM_RELOAD_HOTLISTS},
-        // The call-score tree takes each scored call as it comes.
-        {CCallScore::GetInstance(), 0},
+        {CCallScore::GetInstance(), WM_RELOAD_CALLSCORES},
     };
     CWnd* mainWnd = AfxGetMainWnd();
     for (const auto& tree : trees) {
         if (changedOnly && !tree.store->IsChanged())
             continue;
-        if (tree.store->Save() && tree.store->IsMerged() && tree.reload != 0 && mainWnd &&
+        if (tree.store->Save() && tree.store->IsMerged() && mainWnd &&
             ::IsWindow(mainWnd->GetSafeHwnd()))
             mainWnd->PostMessage(tree.reload);
     }

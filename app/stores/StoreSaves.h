@@ -16,5 +16,6 @@
 // changedOnly (the idle save): only the tree stores marked as changed are
 // saved; otherwise (exit) each is asked, and writes what it has of its own.
 // A tree store whose save took in other copies' records has the main window
-// reload its tree (WM_RELOAD_SHORTCUTS, WM_RELOAD_HOTLISTS).
+// reload its tree (WM_RELOAD_SHORTCUTS, WM_RELOAD_HOTLISTS,
+// WM_RELOAD_CALLSCORES).
 void SaveSharedStores(bool changedOnly);
