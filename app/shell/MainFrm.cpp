@@ -19,7 +19,6 @@
 #include "resource.h"
 
 #include "OXSizableMiniDockFrameWnd.h"
-#include "ScoreFormManager.h"
 
 #include "Common/KWString.h"
 #include "Common/PlaybackManager.h"
@@ -196,7 +195,6 @@ CMainFrame::~CMainFrame() {
     delete CPlaybackManager::GetInstance();
     if (s_archiveHooks.release != nullptr)
         s_archiveHooks.release();
-    CScoreFormManager::DeleteInstance();
     for (HICON hIcon : m_menuIcons)
         ::DestroyIcon(hIcon);
 }

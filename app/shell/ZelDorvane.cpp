@@ -17,6 +17,7 @@
 
 #include "framework/WinApp.h"
 
+#include "QuestionRepository.h"
 #include "ScoreFormManager.h"
 
 #include "Common/InstanceChecker.h"
@@ -200,6 +201,8 @@ int CZelDorvaneApp::ExitInstance() {
     delete CShortCuts::GetInstance();
     delete CHotLists::GetInstance();
     delete CCallScore::GetInstance();
+    CScoreFormManager::DeleteInstance();
+    CQuestionRepository::DeleteInstance();
     CKWXMLSettings::DeleteInstance();
     delete CKWSysUtils::GetInstance();
     // What this copy read is gone: an idle time before the process ends finds

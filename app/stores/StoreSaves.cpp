@@ -5,6 +5,8 @@
 #include "CallHistory.h"
 #include "CallScore.h"
 #include "HotLists.h"
+#include "QuestionRepository.h"
+#include "ScoreFormManager.h"
 #include "ShortCuts.h"
 
 #include "framework/WinApp.h"
@@ -24,6 +26,13 @@ void SaveSharedStores(bool changedOnly) {
         {CHotLists::GetInstance(), WM_RELOAD_HOTLISTS},
         {CCallScore::GetInstance(), WM_RELOAD_CALLSCORES},
     };
+    // The dialogs that edit the score forms and the questions save them when
+    // the user saves the changes; at exit a change left over (a form's last
+    // total, a save that failed) is written, merged with other copies'.
+    if (!changedOnly) {
+        CScoreFormManager::GetInstance()->SaveIfChanged();
+        CQuestionRepository::GetInstance()->SaveIfChanged();
+    }
     CWnd* mainWnd = AfxGetMainWnd();
     for (const auto& tree : trees) {
         if (changedOnly && !tree.store->IsChanged())
