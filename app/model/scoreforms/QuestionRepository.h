@@ -83,7 +83,9 @@ public:
     // differ from what it last read from or wrote to the default path. True
     // when nothing is left unsaved.
     BOOL SaveIfChanged();
-    // Deletes every node; the store is no longer loaded.
+    // Deletes every node; the store is no longer loaded. The nodes it last
+    // read from or wrote to the file stay, from which a save tells this
+    // copy's changes.
     void Clear();
     bool IsLoaded() const { return m_loaded; }
 

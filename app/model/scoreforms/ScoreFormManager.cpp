@@ -204,7 +204,7 @@ bool CScoreFormManager::IsChanged() const {
 
 CScoreFormManager::CScoreFormManager()
     : m_globalId(0), m_lock(new (std::nothrow) CKWLoggedSemaphore("SCORE_FORM_MANAGER", false)),
-      m_cursor(0), m_loaded(false), m_merged(false) {
+      m_cursor(0), m_loaded(false) {
     if (!m_lock)
         KWTRACE_ERROR(("Failed to allocate memory for file list semaphore."));
     InitializeSRWLock(&m_folderGuard);
@@ -322,7 +322,6 @@ void CScoreFormManager::KeepAbove(LONG id) {
 
 BOOL CScoreFormManager::Save(const char* path) {
     const CKWString file = PathOrDefault(path);
-    m_merged = false;
     if (file.CompareNoCase(GetScoreFormsFilePath()) == 0)
         return SaveMerged(file);
     CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
@@ -346,8 +345,7 @@ BOOL CScoreFormManager::SaveMerged(const CKWString& file) {
         theirs = base;
     if (SameForms(ours, base)) {
         // Nothing of this copy's to write: the file's forms become its own.
-        m_merged = readable && !SameForms(theirs, ours);
-        if (m_merged)
+        if (readable && !SameForms(theirs, ours))
             TakeForms(theirs);
         NoteStored(file);
         return TRUE;
@@ -374,7 +372,6 @@ BOOL CScoreFormManager::SaveMerged(const CKWString& file) {
         if (to != moved.end())
             form->SetID(to->second);
     }
-    m_merged = !SameForms(merged, ours);
     TakeForms(merged);
     NoteStored(file);
     return TRUE;

@@ -75,10 +75,9 @@ public:
     // what it last read from or wrote to the default path. True when nothing
     // is left unsaved.
     BOOL SaveIfChanged();
-    // Whether the last Save took in other copies' forms or gave a form of
-    // this copy a new ID.
-    bool IsMerged() const { return m_merged; }
-    // Deletes every form; the store is no longer loaded. The next form ID stays.
+    // Deletes every form; the store is no longer loaded. The next form ID
+    // stays, and so do the forms it last read from or wrote to the file, from
+    // which a save tells this copy's changes (an import's forms replace them).
     void Clear();
     bool IsLoaded() const { return m_loaded; }
 
@@ -146,7 +145,6 @@ private:
     std::vector<std::unique_ptr<CScoreFormEntry>> m_forms; // owns, file order
     int m_cursor;
     bool m_loaded;
-    bool m_merged;
     // The forms as this copy last read or wrote them at m_storedPath, the
     // default path then: the merge's base.
     FORMS m_stored;
