@@ -8,7 +8,9 @@
 //                              Validate Links), the group's window
 //
 // The tree is a view of CCallScore: each item carries its record's ID and
-// every change goes to the store at once; the store is written at exit only.
+// every change goes to the store at once; the application writes the store
+// (StoreSaves.h) and has the tree read it again (ReloadTree) when a save took
+// in other copies' records.
 // Labels never change after insertion (no label editing), and the tree takes
 // no drops and starts no drags.
 //

@@ -112,6 +112,13 @@ void COutlookBar::ReloadHotLists() {
         m_wndHotLists.GetHotListsTree().ReloadTree();
 }
 
+// So does a call-score tree: its items carry record IDs, which a merging save
+// may have given other records.
+void COutlookBar::ReloadCallScores() {
+    if (m_wndCallScores.GetSafeHwnd() != nullptr)
+        m_wndCallScores.GetCallScoreTree().ReloadTree();
+}
+
 // The tree files the call in the store as well, so it is made for the call.
 void COutlookBar::AddScoredCall(CScoredFileListEntry* pEntry) {
     if (pEntry != nullptr)

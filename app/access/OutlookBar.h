@@ -40,9 +40,11 @@ public:
 
     CSize CalcDynamicLayout(int nLength, DWORD nMode) override;
 
-    // The main frame's WM_RELOAD_SHORTCUTS and WM_RELOAD_HOTLISTS.
+    // The main frame's WM_RELOAD_SHORTCUTS, WM_RELOAD_HOTLISTS and
+    // WM_RELOAD_CALLSCORES.
     void ReloadShortcuts();
     void ReloadHotLists();
+    void ReloadCallScores();
     // The main frame's WM_CALL_SCORED: files the scored call (not owned) in
     // the call-score tree.
     void AddScoredCall(CScoredFileListEntry* pEntry);

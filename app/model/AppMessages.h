@@ -15,6 +15,8 @@
 #define WM_RELOAD_HOTLISTS (WM_APP + 0x2044)
 // No parameters; posted.
 #define WM_RELOAD_SHORTCUTS (WM_APP + 0x2045)
+// No parameters; posted.
+#define WM_RELOAD_CALLSCORES (WM_APP + 0x204B)
 // lParam: the scored entry, which stays the sender's; sent.
 #define WM_CALL_SCORED (WM_APP + 0x2046)
 // wParam: a heap copy of the search criteria; posted.

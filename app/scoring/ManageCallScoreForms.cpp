@@ -587,7 +587,14 @@ void CManageCallScoreForms::OnOK() {
         return;
     }
     const CKWString path = GetScoreFormsFilePath();
+    // The save takes in other copies' forms, and lets go of those another
+    // copy deleted: the items pointing to them go first.
+    CScoreFormEntry* pShown = m_pForm;
+    ClearFormsTree();
     if (!CScoreFormManager::GetInstance()->Save(path)) {
+        FillFormsTree();
+        if (HTREEITEM hItem = FindFormItem(pShown))
+            m_treeForms.SelectItem(hItem);
         CString strMessage;
         strMessage.Format("The score forms could not be saved to the file: %s",
                           static_cast<const char*>(path));

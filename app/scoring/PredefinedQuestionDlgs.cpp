@@ -60,9 +60,8 @@ BOOL CEditPredefinedQuestionsDlg::ContinueModal() {
 void CEditPredefinedQuestionsDlg::OnOK() {
     CQuestionRepository* pRepository = CQuestionRepository::GetInstance();
     const CKWString path = GetQuestionsFilePath();
-    // An empty repository writes nothing, by design of its file; any other
-    // failed save would lose the user's changes at the end of the run.
-    if (!pRepository->Save(path) && pRepository->GetCount() > 0) {
+    // A failed save would lose the user's changes at the end of the run.
+    if (!pRepository->Save(path)) {
         CString strMessage;
         strMessage.Format("Failed to save questions repository into the file: %s",
                           static_cast<const char*>(path));

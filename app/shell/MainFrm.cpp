@@ -20,7 +20,6 @@
 #include "resource.h"
 
 #include "OXSizableMiniDockFrameWnd.h"
-#include "ScoreFormManager.h"
 
 #include "Common/KWString.h"
 #include "Common/PlaybackManager.h"
@@ -112,6 +111,7 @@ ON_MESSAGE(WM_RECORDING_CHANGED, &CMainFrame::OnRecordingChanged)
 ON_MESSAGE(WM_BOOKMARK_CHANGED, &CMainFrame::OnBookmarkChanged)
 ON_MESSAGE(WM_RELOAD_HOTLISTS, &CMainFrame::OnReloadHotLists)
 ON_MESSAGE(WM_RELOAD_SHORTCUTS, &CMainFrame::OnReloadShortcuts)
+ON_MESSAGE(WM_RELOAD_CALLSCORES, &CMainFrame::OnReloadCallScores)
 ON_MESSAGE(WM_CALL_SCORED, &CMainFrame::OnCallScored)
 ON_MESSAGE(WM_SCORE_FORM_DELETED, &CMainFrame::OnScoreFormDeleted)
 ON_MESSAGE(WM_RESCAN_FOLDERS, &CMainFrame::OnRescanFolders)
@@ -183,7 +183,6 @@ CMainFrame::~CMainFrame() {
     delete CPlaybackManager::GetInstance();
     if (s_archiveHooks.release != nullptr)
         s_archiveHooks.release();
-    CScoreFormManager::DeleteInstance();
     for (HICON hIcon : m_menuIcons)
         ::DestroyIcon(hIcon);
 }
@@ -647,6 +646,11 @@ LRESULT CMainFrame::OnReloadHotLists(WPARAM, LPARAM) {
 
 LRESULT CMainFrame::OnReloadShortcuts(WPARAM, LPARAM) {
     m_wndAccessPanel.ReloadShortcuts();
+    return 1;
+}
+
+LRESULT CMainFrame::OnReloadCallScores(WPARAM, LPARAM) {
+    m_wndAccessPanel.ReloadCallScores();
     return 1;
 }
 

@@ -162,6 +162,7 @@ private:
     afx_msg LRESULT OnBookmarkChanged(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnReloadHotLists(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnReloadShortcuts(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnReloadCallScores(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnCallScored(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnScoreFormDeleted(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRescanFolders(WPARAM wParam, LPARAM lParam);

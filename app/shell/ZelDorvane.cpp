@@ -18,6 +18,7 @@
 
 #include "framework/WinApp.h"
 
+#include "QuestionRepository.h"
 #include "ScoreFormManager.h"
 
 #include "Common/InstanceChecker.h"
@@ -203,6 +204,8 @@ int CZelDorvaneApp::ExitInstance() {
     delete CShortCuts::GetInstance();
     delete CHotLists::GetInstance();
     delete CCallScore::GetInstance();
+    CScoreFormManager::DeleteInstance();
+    CQuestionRepository::DeleteInstance();
     CKWXMLSettings::DeleteInstance();
     delete CKWSysUtils::GetInstance();
     // What this copy read is gone: an idle time before the process ends finds

@@ -5,6 +5,8 @@
 #include "CallHistory.h"
 #include "CallScore.h"
 #include "HotLists.h"
+#include "QuestionRepository.h"
+#include "ScoreFormManager.h"
 #include "ShortCuts.h"
 
 #include "framework/WinApp.h"
@@ -18,18 +20,24 @@ void SaveSharedStores(bool changedOnly) {
         history->Save();
     const struct {
         CTreeStore* store;
-        UINT reload; // the main window's message that refills its tree; 0 none
+        UINT reload; // the main window's message that refills its tree
     } trees[] = {
         {CShortCuts::GetInstance(), WM_RELOAD_SHORTCUTS},
         {CHotLists::GetInstance(), WM_RELOAD_HOTLISTS},
-        // The call-score tree takes each scored call as it comes.
-        {CCallScore::GetInstance(), 0},
+        {CCallScore::GetInstance(), WM_RELOAD_CALLSCORES},
     };
+    // The dialogs that edit the score forms and the questions save them when
+    // the user saves the changes; at exit a change left over (a form's last
+    // total, a save that failed) is written, merged with other copies'.
+    if (!changedOnly) {
+        CScoreFormManager::GetInstance()->SaveIfChanged();
+        CQuestionRepository::GetInstance()->SaveIfChanged();
+    }
     CWnd* mainWnd = AfxGetMainWnd();
     for (const auto& tree : trees) {
         if (changedOnly && !tree.store->IsChanged())
             continue;
-        if (tree.store->Save() && tree.store->IsMerged() && tree.reload != 0 && mainWnd &&
+        if (tree.store->Save() && tree.store->IsMerged() && mainWnd &&
             ::IsWindow(mainWnd->GetSafeHwnd()))
             mainWnd->PostMessage(tree.reload);
     }

@@ -9,12 +9,15 @@
 // took a play, a tree store when its records may differ from the file's (its
 // save then writes only this copy's changes, merged with the file's,
 // TreeStore.h). The score forms and the questions are written by the dialogs
-// that edit them and, when this copy changed them, by their own exit
-// (ScoreFormManager.h, QuestionRepository.h).
+// that edit them, when the user saves the changes, and here at exit when this
+// copy changed them since (ScoreFormManager.h, QuestionRepository.h); each of
+// those saves, too, writes only this copy's changes merged with the file's.
 #pragma once
 
 // changedOnly (the idle save): only the tree stores marked as changed are
-// saved; otherwise (exit) each is asked, and writes what it has of its own.
+// saved; otherwise (exit) each is asked, and writes what it has of its own,
+// the score forms and the questions too.
 // A tree store whose save took in other copies' records has the main window
-// reload its tree (WM_RELOAD_SHORTCUTS, WM_RELOAD_HOTLISTS).
+// reload its tree (WM_RELOAD_SHORTCUTS, WM_RELOAD_HOTLISTS,
+// WM_RELOAD_CALLSCORES).
 void SaveSharedStores(bool changedOnly);

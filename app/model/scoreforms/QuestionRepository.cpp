@@ -1,7 +1,11 @@
-// QuestionRepository.cpp: the predefined-question store and its file.
+// QuestionRepository.cpp: the predefined-question store and its file, and the
+// merge of its saves with other copies' (see QuestionRepository.h).
 #include "QuestionRepository.h"
 
 #include "AppPaths.h"
+#include "RecordMerge.h"
+
+#include "Common/CrossProcessLock.h"
 #include "Common/KWSemaphore.h"
 #include "Common/MarkupText.h"
 #include "Common/OXParser.h"
@@ -9,6 +13,7 @@
 #include "RecordIds.h"
 #include "Common/XmlStoreFile.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <utility>
@@ -16,6 +21,10 @@
 namespace {
 
 const char kQuestionIndent[] = "      ";
+// Another copy holds the file's lock for one read and one write of a small
+// file; a copy that is killed holding it frees it at once.
+const DWORD kLockWaitMs = 10000;
+typedef CQuestionRepository::QUESTION_ENTRY Node;
 
 CKWString PathOrDefault(const char* path) {
     return path ? CKWString(path) : GetQuestionsFilePath();
@@ -67,10 +76,10 @@ bool ReadEntry(const COXParserElement* element, FileNode& node) {
 }
 
 // An Entry may sit at any depth below the root. A node whose ID the store
-// holds is not added: an import brings in the nodes that are new. Every other
-// node is, one whose ID is no number, or that of a node before it, with a
-// free ID (RecordIds.h).
-void ReadEntries(const CQuestionRepository& store, const COXParserElement* parent,
+// (when one is given) holds is not added: an import brings in the nodes that
+// are new. Every other node is, one whose ID is no number, or that of a node
+// before it, with a free ID (RecordIds.h).
+void ReadEntries(const CQuestionRepository* store, const COXParserElement* parent,
                  FileNodes& file) {
     for (int i = 0; i < parent->GetObjectCount(); ++i) {
         const COXParserObject* object = parent->GetObject(i);
@@ -86,7 +95,7 @@ void ReadEntries(const CQuestionRepository& store, const COXParserElement* paren
         if (!ReadEntry(element, node))
             continue;
         int id = 0;
-        if (node.hasId && ReadRecordId(node.id.c_str(), id) && store.Exists(id))
+        if (store && node.hasId && ReadRecordId(node.id.c_str(), id) && store->Exists(id))
             continue;
         file.ids.Note(node.hasId ? node.id.c_str() : nullptr,
                       node.hasParent ? node.parent.c_str() : nullptr);
@@ -94,16 +103,38 @@ void ReadEntries(const CQuestionRepository& store, const COXParserElement* paren
     }
 }
 
-void WriteEntry(std::string& out, const CQuestionRepository::QUESTION_ENTRY& entry) {
+// The file's nodes in file order (those whose ID store holds skipped, when a
+// store is given), with their IDs: one that the file gives no ID, or one that
+// a node before it or held has, takes a free one, logged, and the nodes below
+// it follow it. False when the file does not parse.
+bool ReadFile(const CKWString& file, const CQuestionRepository* store, const std::vector<int>& held,
+              std::vector<std::unique_ptr<Node>>& nodes) {
+    COXParser parser;
+    if (file.IsEmpty() || !parser.ParseFile(file)) {
+        KWTRACE(("Question repository not read from %s", static_cast<const char*>(file)));
+        return false;
+    }
+    FileNodes added;
+    ReadEntries(store, parser.GetRoot(), added);
+    const std::vector<CRecordIdsRead::RECORD> ids = added.ids.Assign(held);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        Node& entry = *added.nodes[i];
+        entry.ID = ids[i].ID;
+        if (ids[i].ParentRead)
+            entry.ParentID = ids[i].ParentID;
+        if (ids[i].Renumbered)
+            KWTRACE_ERROR(("%s: \"%s\", read with the ID \"%s\", takes the ID %d.",
+                           static_cast<const char*>(file),
+                           static_cast<const char*>(entry.GroupName), added.ids.IdText(i),
+                           static_cast<int>(entry.ID)));
+    }
+    nodes = std::move(added.nodes);
+    return true;
+}
+
+void WriteQuestion(std::string& out, const CQuestion& question) {
     using XmlStoreFile::AppendLine;
     using XmlStoreFile::Format;
-    const CQuestion& question = entry.Question;
-    AppendLine(out, "<Entry>");
-    AppendLine(out, Format("   <ID>%d</ID>", static_cast<int>(entry.ID)));
-    AppendLine(out, Format("   <ParentID>%d</ParentID>", static_cast<int>(entry.ParentID)));
-    AppendLine(out, "   <GroupName>" + EscapeMarkup(entry.GroupName, EMarkupQuotes::Kept) +
-                        "</GroupName>");
-    AppendLine(out, Format("   <IsGroup>%s</IsGroup>", entry.IsGroup ? "TRUE" : "FALSE"));
     AppendLine(out, "   <Question>");
     AppendLine(out, Format("%s<ID>%d</ID>", kQuestionIndent, static_cast<int>(question.GetID())));
     AppendLine(out, kQuestionIndent +
@@ -113,7 +144,93 @@ void WriteEntry(std::string& out, const CQuestionRepository::QUESTION_ENTRY& ent
     AppendLine(out, Format("%s<IsScaledType>%s</IsScaledType>", kQuestionIndent,
                            question.IsScaled() ? "TRUE" : "FALSE"));
     AppendLine(out, "   </Question>");
+}
+
+void WriteEntry(std::string& out, const Node& entry) {
+    using XmlStoreFile::AppendLine;
+    using XmlStoreFile::Format;
+    AppendLine(out, "<Entry>");
+    AppendLine(out, Format("   <ID>%d</ID>", static_cast<int>(entry.ID)));
+    AppendLine(out, Format("   <ParentID>%d</ParentID>", static_cast<int>(entry.ParentID)));
+    AppendLine(out, "   <GroupName>" + EscapeMarkup(entry.GroupName, EMarkupQuotes::Kept) +
+                        "</GroupName>");
+    AppendLine(out, Format("   <IsGroup>%s</IsGroup>", entry.IsGroup ? "TRUE" : "FALSE"));
+    WriteQuestion(out, entry.Question);
     AppendLine(out, "</Entry>");
+}
+
+std::string Text(const std::vector<Node>& nodes) {
+    std::string out = XmlStoreFile::kDeclaration;
+    XmlStoreFile::AppendLine(out, "<QuestionRepositoryData>");
+    for (const Node& entry : nodes)
+        WriteEntry(out, entry);
+    XmlStoreFile::AppendLine(out, "</QuestionRepositoryData>");
+    return out;
+}
+
+// Nodes and questions compare as the file keeps them.
+std::string NodeText(const Node& node) {
+    std::string out;
+    WriteEntry(out, node);
+    return out;
+}
+
+std::string QuestionText(const CQuestion& question) {
+    std::string out;
+    WriteQuestion(out, question);
+    return out;
+}
+
+bool SameNodes(const std::vector<Node>& a, const std::vector<Node>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (NodeText(a[i]) != NodeText(b[i]))
+            return false;
+    }
+    return true;
+}
+
+long NodeId(const Node& node) {
+    return node.ID;
+}
+
+// The node as the file holds it, with each field that this copy changed
+// since base taken from ours.
+Node MergedNode(const Node& base, const Node& ours, const Node& theirs) {
+    Node merged = theirs;
+    if (ours.ParentID != base.ParentID)
+        merged.ParentID = ours.ParentID;
+    if (ours.GroupName != base.GroupName)
+        merged.GroupName = ours.GroupName;
+    if (ours.IsGroup != base.IsGroup)
+        merged.IsGroup = ours.IsGroup;
+    if (QuestionText(ours.Question) != QuestionText(base.Question))
+        merged.Question = ours.Question;
+    return merged;
+}
+
+// A node below a parent that no longer is (another copy removed the group)
+// moves to the top level: the tree shows only what it reaches from there.
+void AdoptStrays(std::vector<Node>& nodes) {
+    const std::unordered_set<long> ids = RecordIdSet(nodes, NodeId);
+    for (Node& node : nodes) {
+        if (node.ParentID != -1 && !ids.count(node.ParentID)) {
+            KWTRACE_ERROR(("Question node \"%s\" moves to the top level: its group %d is gone.",
+                           static_cast<const char*>(node.GroupName),
+                           static_cast<int>(node.ParentID)));
+            node.ParentID = -1;
+        }
+    }
+}
+
+bool TakeLock(CCrossProcessLock& lock, const CKWString& file) {
+    const CKWString path = file + ".lock";
+    if (lock.Acquire(path, kLockWaitMs))
+        return true;
+    KWTRACE_ERROR(("The lock %s of %s is not to be had, error %u.", static_cast<const char*>(path),
+                   static_cast<const char*>(file), static_cast<unsigned>(lock.GetError())));
+    return false;
 }
 
 } // namespace
@@ -122,15 +239,16 @@ CQuestionRepository::QUESTION_ENTRY::QUESTION_ENTRY()
     : ID(0), ParentID(-1), Question(-1), IsGroup(0) {}
 
 // A repository that was never read, or was cleared since, writes nothing: the
-// file may hold questions this run never saw. Nor does one whose questions are
-// as this copy last read or wrote them: other users of the machine share the
-// file and may have saved theirs meanwhile.
-void CQuestionRepository::DeleteInstance() {
-    CQuestionRepository* repository = FindInstance();
-    if (repository != nullptr && repository->m_loaded && !repository->m_entries.empty() &&
-        repository->Text() != repository->m_storedText)
-        repository->Save(nullptr);
-    delete repository;
+// merge would take every node it holds for this copy's new one.
+BOOL CQuestionRepository::SaveIfChanged() {
+    if (!m_loaded || !IsChanged())
+        return TRUE;
+    return Save(nullptr);
+}
+
+bool CQuestionRepository::IsChanged() const {
+    const CKWString file = GetQuestionsFilePath();
+    return !SameNodes(Nodes(), file.CompareNoCase(m_storedPath) == 0 ? m_stored : NODES());
 }
 
 CQuestionRepository::CQuestionRepository()
@@ -145,61 +263,135 @@ CQuestionRepository::~CQuestionRepository() {
     delete m_lock;
 }
 
+// A default path without a file to read holds no nodes this copy knows of.
 BOOL CQuestionRepository::Load(const char* path) {
     m_loaded = true;
-    CKWString file = PathOrDefault(path);
-    COXParser parser;
-    if (file.IsEmpty() || !parser.ParseFile(file)) {
-        KWTRACE(("Question repository not read from %s", static_cast<const char*>(file)));
-        return FALSE;
-    }
-    m_cursor = -1;
-    FileNodes added;
-    ReadEntries(*this, parser.GetRoot(), added);
+    const CKWString file = PathOrDefault(path);
+    const bool isDefault = file.CompareNoCase(GetQuestionsFilePath()) == 0;
     std::vector<int> held;
     for (const auto& entry : m_entries)
         held.push_back(entry->ID);
-    const std::vector<CRecordIdsRead::RECORD> ids = added.ids.Assign(held);
-    for (size_t i = 0; i < ids.size(); ++i) {
-        QUESTION_ENTRY& entry = *added.nodes[i];
-        entry.ID = ids[i].ID;
-        if (ids[i].ParentRead)
-            entry.ParentID = ids[i].ParentID;
-        if (ids[i].Renumbered)
-            KWTRACE_ERROR(("%s: \"%s\", read with the ID \"%s\", takes the ID %d.",
-                           static_cast<const char*>(file),
-                           static_cast<const char*>(entry.GroupName), added.ids.IdText(i),
-                           static_cast<int>(entry.ID)));
+    std::vector<std::unique_ptr<QUESTION_ENTRY>> added;
+    if (!ReadFile(file, this, held, added)) {
+        if (isDefault) {
+            m_stored.clear();
+            m_storedPath = file;
+        }
+        return FALSE;
     }
+    m_cursor = -1;
     CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
-    for (auto& entry : added.nodes)
+    for (auto& entry : added)
         m_entries.push_back(std::move(entry));
-    NoteStored(file);
+    if (isDefault)
+        NoteStored(file);
     return TRUE;
 }
 
 BOOL CQuestionRepository::Save(const char* path) {
+    const CKWString file = PathOrDefault(path);
+    if (file.CompareNoCase(GetQuestionsFilePath()) == 0)
+        return SaveMerged(file);
     if (m_entries.empty())
         return FALSE;
-    const CKWString file = PathOrDefault(path);
-    if (!XmlStoreFile::Replace(file, Text()))
+    return XmlStoreFile::Replace(file, Text(Nodes())) ? TRUE : FALSE;
+}
+
+// Without a file to read (none, or one that does not parse, which the write
+// then moves aside), no other copy changed anything this one knows of.
+BOOL CQuestionRepository::SaveMerged(const CKWString& file) {
+    CCrossProcessLock lock;
+    if (!TakeLock(lock, file))
         return FALSE;
+    const NODES base = file.CompareNoCase(m_storedPath) == 0 ? m_stored : NODES();
+    const NODES ours = Nodes();
+    std::vector<std::unique_ptr<QUESTION_ENTRY>> read;
+    const bool readable = ReadFile(file, nullptr, std::vector<int>(), read);
+    NODES theirs;
+    for (const auto& node : read)
+        theirs.push_back(*node);
+    if (!readable)
+        theirs = base;
+    if (SameNodes(ours, base)) {
+        // Nothing of this copy's to write: the file's nodes become its own.
+        if (readable && !SameNodes(theirs, ours))
+            TakeNodes(theirs);
+        NoteStored(file);
+        return TRUE;
+    }
+    const auto moved = TakeFreshIds(base, ours, theirs, NodeId, [](const std::vector<long>& taken) {
+        const std::vector<int> free =
+            FreeRecordIds(std::vector<int>(taken.begin(), taken.end()), 1);
+        return free.empty() ? -1L : static_cast<long>(free.front());
+    });
+    // This copy's nodes that it put below a renumbered node (its new ones, or
+    // those it moved there) follow it.
+    const std::unordered_map<long, const QUESTION_ENTRY*> known = [&base] {
+        std::unordered_map<long, const QUESTION_ENTRY*> index;
+        for (const QUESTION_ENTRY& node : base)
+            index.emplace(node.ID, &node);
+        return index;
+    }();
+    NODES mine = ours;
+    for (QUESTION_ENTRY& node : mine) {
+        const auto parent = moved.find(node.ParentID);
+        const auto before = known.find(node.ID);
+        if (parent != moved.end() &&
+            (before == known.end() || before->second->ParentID != node.ParentID))
+            node.ParentID = parent->second;
+    }
+    for (QUESTION_ENTRY& node : mine) {
+        const auto to = moved.find(node.ID);
+        if (to != moved.end()) {
+            KWTRACE_ERROR(("Question node \"%s\" takes the ID %ld: another copy saved a node "
+                           "with its ID %d.",
+                           static_cast<const char*>(node.GroupName), to->second,
+                           static_cast<int>(node.ID)));
+            node.ID = to->second;
+        }
+    }
+    NODES merged = MergeRecords(base, mine, theirs, NodeId, MergedNode);
+    AdoptStrays(merged);
+    if ((!readable || !SameNodes(merged, theirs)) && !XmlStoreFile::Replace(file, Text(merged)))
+        return FALSE;
+    // The nodes keep their objects, a renumbered one too.
+    for (const auto& node : m_entries) {
+        const auto to = moved.find(node->ID);
+        if (to != moved.end())
+            node->ID = to->second;
+    }
+    TakeNodes(merged);
     NoteStored(file);
     return TRUE;
 }
 
-std::string CQuestionRepository::Text() const {
-    std::string out = XmlStoreFile::kDeclaration;
-    XmlStoreFile::AppendLine(out, "<QuestionRepositoryData>");
+CQuestionRepository::NODES CQuestionRepository::Nodes() const {
+    NODES nodes;
     for (const auto& entry : m_entries)
-        WriteEntry(out, *entry);
-    XmlStoreFile::AppendLine(out, "</QuestionRepositoryData>");
-    return out;
+        nodes.push_back(*entry);
+    return nodes;
+}
+
+void CQuestionRepository::TakeNodes(const NODES& nodes) {
+    CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
+    std::vector<std::unique_ptr<QUESTION_ENTRY>> taken;
+    for (const QUESTION_ENTRY& node : nodes) {
+        auto held = std::find_if(m_entries.begin(), m_entries.end(),
+                                 [&node](const auto& mine) { return mine && mine->ID == node.ID; });
+        if (held == m_entries.end()) {
+            taken.push_back(std::make_unique<QUESTION_ENTRY>(node));
+            continue;
+        }
+        **held = node;
+        taken.push_back(std::move(*held));
+    }
+    m_entries = std::move(taken);
+    m_cursor = -1;
 }
 
 void CQuestionRepository::NoteStored(const CKWString& file) {
-    if (file.CompareNoCase(GetQuestionsFilePath()) == 0)
-        m_storedText = Text();
+    m_stored = Nodes();
+    m_storedPath = file;
 }
 
 void CQuestionRepository::Clear() {

@@ -14,9 +14,23 @@
 //   </QuestionRepositoryData>
 // Texts read back as written (escaped, XmlStoreFile.h).
 //
-// The repository lives until the process ends; its file is written only by
-// the explicit saves of the question dialogs. Used on the user-interface
-// thread; the lock guards Clear, the cursor searches and the appends of Load.
+// Every user of the machine runs a copy of the program over the file, so a
+// save to the default path writes only what this copy changed since it last
+// read or wrote that file, merged with what the file holds then
+// (RecordMerge.h): a node is one record by its ID, its parent, name, kind and
+// question its fields, and two copies that changed different fields of one
+// node both keep their change. A new node whose ID another copy gave its own
+// new node takes a free ID, and this copy's nodes below it follow it; a node
+// of this copy's below a group that another copy removed moves to the top
+// level, where the tree shows it. The save takes the lock "<file>.lock"
+// beside the file (CrossProcessLock.h) for its read and write; one that has
+// nothing of this copy's to write leaves the file as it is and takes in the
+// file's nodes.
+//
+// The repository lives until the process ends; its file is written by the
+// explicit saves of the question dialogs and, when this copy changed it, at
+// exit (SaveIfChanged). Used on the user-interface thread; the lock guards
+// Clear, the cursor searches and the appends of Load.
 #pragma once
 
 #include "Question.h"
@@ -49,12 +63,6 @@ public:
     };
     enum { FIND_BY_ID = 0, FIND_BY_PARENT = 1 };
 
-    // Saves to the default path when it holds nodes, its file was read
-    // (IsLoaded: else the file may hold questions this run never saw) and the
-    // nodes differ from what it last read from or wrote to the default path;
-    // then deletes the store.
-    static void DeleteInstance();
-
     // Appends the file's nodes (null: GetQuestionsFilePath()), skipping those
     // whose ID the store holds (an import adds what is new); a node whose ID is
     // no plain number a LONG holds, or that of a node before it in the file,
@@ -62,10 +70,22 @@ public:
     // 1 when the file was parsed, else 0 with nothing added; the store counts
     // as loaded after any attempt.
     BOOL Load(const char* path = nullptr);
-    // Writes every node (null: the default path). 0 when nothing was written:
-    // the store is empty, or the write failed (the old file then stays).
+    // Null or the default path: writes this copy's changes merged with the
+    // file's nodes (see above), which the store then holds; a repository
+    // whose every node this copy deleted writes a file without nodes, so that
+    // the deletion sticks; one without changes of its own writes nothing. 1
+    // when the file holds this copy's nodes, written now or before. Another
+    // path (an export): writes every node, and nothing for an empty store. 0
+    // when the file was not written (an empty export, the lock not to be had,
+    // a failed write; the old file then stays).
     BOOL Save(const char* path = nullptr);
-    // Deletes every node; the store is no longer loaded.
+    // The exit's save: Save when the repository was read and its nodes
+    // differ from what it last read from or wrote to the default path. True
+    // when nothing is left unsaved.
+    BOOL SaveIfChanged();
+    // Deletes every node; the store is no longer loaded. The nodes it last
+    // read from or wrote to the file stay, from which a save tells this
+    // copy's changes.
     void Clear();
     bool IsLoaded() const { return m_loaded; }
 
@@ -93,16 +113,25 @@ private:
     CQuestionRepository();
     ~CQuestionRepository();
 
+    typedef std::vector<QUESTION_ENTRY> NODES;
     QUESTION_ENTRY* Scan(size_t start, LONG key, int kind);
-    // The file's text for the nodes held.
-    std::string Text() const;
-    // After a read or write of file: when it is the default path, the nodes
-    // are what that file holds, as far as this copy knows.
+    NODES Nodes() const;
+    // In place of every node; a node held with the ID of one given keeps its
+    // object, so that pointers to it stay valid.
+    void TakeNodes(const NODES& nodes);
+    bool IsChanged() const;
+    // Under the file's lock: the merge of this copy's changes into the file.
+    BOOL SaveMerged(const CKWString& file);
+    // After a read or write of the default path file: the nodes are what it
+    // holds, as far as this copy knows.
     void NoteStored(const CKWString& file);
 
     CKWLoggedSemaphore* m_lock; // owns; null when it could not be allocated
     std::vector<std::unique_ptr<QUESTION_ENTRY>> m_entries; // owns, file or insertion order
     int m_cursor;                                           // -1: no search running
     bool m_loaded;
-    std::string m_storedText; // Text() as the default path was last read or written
+    // The nodes as this copy last read or wrote them at m_storedPath, the
+    // default path then: the merge's base.
+    NODES m_stored;
+    CKWString m_storedPath;
 };

@@ -1,7 +1,11 @@
-// ScoreFormManager.cpp: the score-form store and its file.
+// ScoreFormManager.cpp: the score-form store and its file, and the merge of
+// its saves with other copies' (see ScoreFormManager.h).
 #include "ScoreFormManager.h"
 
 #include "AppPaths.h"
+#include "RecordMerge.h"
+
+#include "Common/CrossProcessLock.h"
 #include "Common/KWSemaphore.h"
 #include "Common/MarkupText.h"
 #include "Common/OXParser.h"
@@ -11,13 +15,18 @@
 #include "framework/Sync.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <new>
+#include <unordered_set>
 
 namespace {
 
 const char kQuestionIndent[] = "      ";
 constexpr LONG kMaxId = std::numeric_limits<LONG>::max();
+// Another copy holds the file's lock for one read and one write of a small
+// file; a copy that is killed holding it frees it at once.
+const DWORD kLockWaitMs = 10000;
 
 // The destructor's save and callers without a path of their own use the
 // score-forms file of the current score-form location.
@@ -81,16 +90,13 @@ std::unique_ptr<CScoreFormEntry> ReadForm(const COXParserElement* entry, std::st
     return form;
 }
 
-void WriteForm(std::string& out, const CScoreFormEntry& form) {
+std::string LastTotalText(const CScoreFormEntry& form) {
+    return XmlStoreFile::Format("%.2f", form.GetLastTotal());
+}
+
+void WriteQuestions(std::string& out, const CScoreFormEntry& form) {
     using XmlStoreFile::AppendLine;
     using XmlStoreFile::Format;
-    AppendLine(out, "<Entry>");
-    AppendLine(out, Format("   <ID>%d</ID>", static_cast<int>(form.GetID())));
-    AppendLine(out, "   <Title>" + EscapeMarkup(form.GetTitle(), EMarkupQuotes::Kept) + "</Title>");
-    AppendLine(out, "   <Owner>" + EscapeMarkup(form.GetOwner(), EMarkupQuotes::Kept) + "</Owner>");
-    AppendLine(out, Format("   <Time>%d</Time>", static_cast<int>(form.GetTime())));
-    AppendLine(out, Format("   <LastTotal>%.2f</LastTotal>", form.GetLastTotal()));
-    AppendLine(out, "   <QuestionData>");
     for (int i = 0; i < form.GetQuestionCount(); ++i) {
         const CQuestion* question = form.GetQuestion(i);
         AppendLine(out, "   <Question>");
@@ -106,28 +112,94 @@ void WriteForm(std::string& out, const CScoreFormEntry& form) {
                                question->IsScaled() ? "TRUE" : "FALSE"));
         AppendLine(out, "   </Question>");
     }
+}
+
+std::string QuestionsText(const CScoreFormEntry& form) {
+    std::string out;
+    WriteQuestions(out, form);
+    return out;
+}
+
+void WriteForm(std::string& out, const CScoreFormEntry& form) {
+    using XmlStoreFile::AppendLine;
+    using XmlStoreFile::Format;
+    AppendLine(out, "<Entry>");
+    AppendLine(out, Format("   <ID>%d</ID>", static_cast<int>(form.GetID())));
+    AppendLine(out, "   <Title>" + EscapeMarkup(form.GetTitle(), EMarkupQuotes::Kept) + "</Title>");
+    AppendLine(out, "   <Owner>" + EscapeMarkup(form.GetOwner(), EMarkupQuotes::Kept) + "</Owner>");
+    AppendLine(out, Format("   <Time>%d</Time>", static_cast<int>(form.GetTime())));
+    AppendLine(out, "   <LastTotal>" + LastTotalText(form) + "</LastTotal>");
+    AppendLine(out, "   <QuestionData>");
+    WriteQuestions(out, form);
     AppendLine(out, "   </QuestionData>");
     AppendLine(out, "</Entry>");
 }
 
+// Forms compare as the file keeps them: answers and shares are not stored,
+// and a total as its two decimals.
+std::string FormText(const CScoreFormEntry& form) {
+    std::string out;
+    WriteForm(out, form);
+    return out;
+}
+
+bool SameForms(const std::vector<CScoreFormEntry>& a, const std::vector<CScoreFormEntry>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (FormText(a[i]) != FormText(b[i]))
+            return false;
+    }
+    return true;
+}
+
+long FormId(const CScoreFormEntry& form) {
+    return form.GetID();
+}
+
+// The form as the file holds it, with each field that this copy changed since
+// base taken from ours; the questions are one field (ScoreFormManager.h).
+CScoreFormEntry MergedForm(const CScoreFormEntry& base, const CScoreFormEntry& ours,
+                           const CScoreFormEntry& theirs) {
+    CScoreFormEntry merged = theirs;
+    if (strcmp(ours.GetTitle(), base.GetTitle()) != 0)
+        merged.SetTitle(ours.GetTitle());
+    if (strcmp(ours.GetOwner(), base.GetOwner()) != 0)
+        merged.SetOwner(ours.GetOwner());
+    if (ours.GetTime() != base.GetTime())
+        merged.SetTime(ours.GetTime());
+    if (LastTotalText(ours) != LastTotalText(base))
+        merged.SetLastTotal(ours.GetLastTotal());
+    if (QuestionsText(ours) != QuestionsText(base)) {
+        merged.RemoveAllQuestions();
+        for (int i = 0; i < ours.GetQuestionCount(); ++i)
+            merged.AddQuestion(*ours.GetQuestion(i));
+    }
+    return merged;
+}
+
+bool TakeLock(CCrossProcessLock& lock, const CKWString& file) {
+    const CKWString path = file + ".lock";
+    if (lock.Acquire(path, kLockWaitMs))
+        return true;
+    KWTRACE_ERROR(("The lock %s of %s is not to be had, error %u.", static_cast<const char*>(path),
+                   static_cast<const char*>(file), static_cast<unsigned>(lock.GetError())));
+    return false;
+}
+
 } // namespace
 
-// A store that was never loaded, or whose forms are all gone, writes nothing
-// at exit: the file may hold forms this run never read. Nor does one whose
-// forms are as this copy last read or wrote them: other copies of the program
-// (other users of the machine) may have saved theirs meanwhile.
-void CScoreFormManager::DeleteInstance() {
-    CScoreFormManager* manager = FindInstance();
-    if (manager != nullptr && manager->m_loaded && !manager->m_forms.empty()) {
-        bool changed = false;
-        {
-            CKWSemaphoreGuard hold(manager->m_lock, __FILE__, __LINE__);
-            changed = manager->Text() != manager->m_storedText;
-        }
-        if (changed)
-            manager->Save(nullptr);
-    }
-    delete manager;
+// A store that was never loaded writes nothing: its forms were not read from
+// the file, so the merge would take every one for this copy's new form.
+BOOL CScoreFormManager::SaveIfChanged() {
+    if (!m_loaded || !IsChanged())
+        return TRUE;
+    return Save(nullptr);
+}
+
+bool CScoreFormManager::IsChanged() const {
+    const CKWString file = GetScoreFormsFilePath();
+    return !SameForms(Forms(), file.CompareNoCase(m_storedPath) == 0 ? m_stored : FORMS());
 }
 
 CScoreFormManager::CScoreFormManager()
@@ -143,27 +215,48 @@ CScoreFormManager::~CScoreFormManager() {
     delete m_lock;
 }
 
+// A default path without a file to read holds no forms this copy knows of.
 BOOL CScoreFormManager::Load(const char* path) {
     m_loaded = true;
     CKWString file = PathOrDefault(path);
+    FormList read;
+    if (!ReadFile(file, HeldIDs(), read)) {
+        if (file.CompareNoCase(GetScoreFormsFilePath()) == 0) {
+            m_stored.clear();
+            m_storedPath = file;
+        }
+        return FALSE;
+    }
+    CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
+    FORMS stored;
+    for (auto& form : read) {
+        stored.push_back(*form.form);
+        m_forms.push_back(std::move(form.form));
+    }
+    if (file.CompareNoCase(GetScoreFormsFilePath()) == 0) {
+        m_stored = std::move(stored);
+        m_storedPath = file;
+    }
+    return TRUE;
+}
+
+// Forms without an ID of their own, or with one taken already (a second copy
+// in the file, an import of a form this store has), get fresh IDs once every
+// ID of the file is known.
+bool CScoreFormManager::ReadFile(const CKWString& file, std::vector<int> taken, FormList& read) {
     COXParser parser;
     if (file.IsEmpty() || !parser.ParseFile(file)) {
         KWTRACE(("Score forms not read from %s", static_cast<const char*>(file)));
-        return FALSE;
+        return false;
     }
-    FormList read;
     ReadForms(parser.GetRoot(), static_cast<const char*>(file), read);
-    // Forms without an ID of their own, or with one held already (a second
-    // copy in the file, an import of a form this store has), get fresh IDs
-    // once every ID of the file is known.
-    std::vector<int> taken = HeldIDs();
+    std::unordered_set<long> held(taken.begin(), taken.end());
     for (const auto& form : read) {
         KeepAbove(form.form->GetID());
         taken.push_back(form.form->GetID());
     }
-    CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
     for (auto& form : read) {
-        if (form.form->GetID() < 0 || HoldsID(form.form->GetID())) {
+        if (form.form->GetID() < 0 || held.count(form.form->GetID())) {
             const LONG id = TakeNextID(taken);
             KWTRACE_ERROR(("Score form \"%s\" of %s, read with the ID \"%s\", takes the ID %d",
                            static_cast<const char*>(form.form->GetTitle()),
@@ -172,10 +265,9 @@ BOOL CScoreFormManager::Load(const char* path) {
             form.form->SetID(id);
             taken.push_back(id);
         }
-        m_forms.push_back(std::move(form.form));
+        held.insert(form.form->GetID());
     }
-    NoteStored(file);
-    return TRUE;
+    return true;
 }
 
 // The GlobalID attribute only ever raises the next ID: a lower one (an older
@@ -229,27 +321,103 @@ void CScoreFormManager::KeepAbove(LONG id) {
 }
 
 BOOL CScoreFormManager::Save(const char* path) {
-    CKWString file = PathOrDefault(path);
+    const CKWString file = PathOrDefault(path);
+    if (file.CompareNoCase(GetScoreFormsFilePath()) == 0)
+        return SaveMerged(file);
     CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
-    if (!XmlStoreFile::Replace(file, Text()))
+    return XmlStoreFile::Replace(file, Text(Forms())) ? TRUE : FALSE;
+}
+
+// Without a file to read (none, or one that does not parse, which the write
+// then moves aside), no other copy changed anything this one knows of.
+BOOL CScoreFormManager::SaveMerged(const CKWString& file) {
+    CCrossProcessLock lock;
+    if (!TakeLock(lock, file))
         return FALSE;
+    const FORMS base = file.CompareNoCase(m_storedPath) == 0 ? m_stored : FORMS();
+    const FORMS ours = Forms();
+    FormList read;
+    const bool readable = ReadFile(file, std::vector<int>(), read);
+    FORMS theirs;
+    for (const auto& form : read)
+        theirs.push_back(*form.form);
+    if (!readable)
+        theirs = base;
+    if (SameForms(ours, base)) {
+        // Nothing of this copy's to write: the file's forms become its own.
+        if (readable && !SameForms(theirs, ours))
+            TakeForms(theirs);
+        NoteStored(file);
+        return TRUE;
+    }
+    const auto moved = TakeFreshIds(base, ours, theirs, FormId, [this](const std::vector<long>& t) {
+        return static_cast<long>(TakeNextID(std::vector<int>(t.begin(), t.end())));
+    });
+    FORMS mine = ours;
+    for (CScoreFormEntry& form : mine) {
+        const auto to = moved.find(form.GetID());
+        if (to != moved.end()) {
+            KWTRACE_ERROR(("Score form \"%s\" takes the ID %ld: another copy saved a form "
+                           "with its ID %d.",
+                           form.GetTitle(), to->second, static_cast<int>(form.GetID())));
+            form.SetID(to->second);
+        }
+    }
+    const FORMS merged = MergeRecords(base, mine, theirs, FormId, MergedForm);
+    if ((!readable || !SameForms(merged, theirs)) && !XmlStoreFile::Replace(file, Text(merged)))
+        return FALSE;
+    // The forms keep their objects, a renumbered one too.
+    for (const auto& form : m_forms) {
+        const auto to = moved.find(form->GetID());
+        if (to != moved.end())
+            form->SetID(to->second);
+    }
+    TakeForms(merged);
     NoteStored(file);
     return TRUE;
 }
 
-std::string CScoreFormManager::Text() const {
+CScoreFormManager::FORMS CScoreFormManager::Forms() const {
+    FORMS forms;
+    for (const auto& form : m_forms)
+        forms.push_back(*form);
+    return forms;
+}
+
+void CScoreFormManager::TakeForms(const FORMS& forms) {
+    CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
+    std::vector<std::unique_ptr<CScoreFormEntry>> taken;
+    for (const CScoreFormEntry& form : forms) {
+        KeepAbove(form.GetID());
+        auto held = std::find_if(m_forms.begin(), m_forms.end(), [&form](const auto& mine) {
+            return mine && mine->GetID() == form.GetID();
+        });
+        if (held == m_forms.end()) {
+            taken.push_back(std::make_unique<CScoreFormEntry>(form));
+            continue;
+        }
+        // An unchanged form keeps the answers its questions hold.
+        if (FormText(**held) != FormText(form))
+            **held = form;
+        taken.push_back(std::move(*held));
+    }
+    m_forms = std::move(taken);
+    m_cursor = 0;
+}
+
+std::string CScoreFormManager::Text(const FORMS& forms) const {
     std::string out = XmlStoreFile::kDeclaration;
     XmlStoreFile::AppendLine(
         out, XmlStoreFile::Format("<FormData GlobalID=%d>", static_cast<int>(m_globalId)));
-    for (const auto& form : m_forms)
-        WriteForm(out, *form);
+    for (const CScoreFormEntry& form : forms)
+        WriteForm(out, form);
     XmlStoreFile::AppendLine(out, "</FormData>");
     return out;
 }
 
 void CScoreFormManager::NoteStored(const CKWString& file) {
-    if (file.CompareNoCase(GetScoreFormsFilePath()) == 0)
-        m_storedText = Text();
+    m_stored = Forms();
+    m_storedPath = file;
 }
 
 void CScoreFormManager::Clear() {

@@ -20,6 +20,19 @@
 // a form holds the highest ID a LONG has, new forms take the lowest ID no form
 // holds.
 //
+// Every user of the machine runs a copy of the program over the file, so a
+// save to the default path writes only what this copy changed since it last
+// read or wrote that file, merged with what the file holds then (RecordMerge.h):
+// a form is one record by its ID, its title, owner, time, last total and
+// questions its fields, and two copies that changed different fields of one
+// form both keep their change. The questions are one field, kept whole: their
+// biases add up to the form's total and the answers of scored calls are kept
+// by question ID, so a form never takes some questions of one copy and some of
+// another. A new form whose ID another copy gave its own new form takes the
+// next free form ID. The save takes the lock "<file>.lock" beside the file
+// (CrossProcessLock.h) for its read and write; one that has nothing of this
+// copy's to write leaves the file as it is and takes in the file's forms.
+//
 // Forms are used on the user-interface thread; the lock guards changes of the
 // form array. The folder has a guard of its own: the search thread reads it
 // for every recording it finds while the user-interface thread may change it.
@@ -43,22 +56,28 @@ class CScoreFormManager : public CLazyInstance<CScoreFormManager> {
     friend class CLazyInstance<CScoreFormManager>;
 
 public:
-    // At exit: saves to the default path when the store was loaded, holds
-    // forms, and they differ from what it last read from or wrote to the
-    // default path; then deletes the store.
-    static void DeleteInstance();
-
     // Reads the file (null: the score-forms file of the current score-form
     // location) and appends its forms to those
     // held; callers empty the store with Clear first. 1 when the file was
     // parsed, else 0 with nothing added. The store counts as loaded after any
     // attempt.
     BOOL Load(const char* path = nullptr);
-    // Writes every form (null: the default path), an empty store as a file
-    // without forms, so that deleting every form and saving sticks. 0 when the
-    // file was not written; the file at the path then stays as it was.
+    // Null or the default path: writes this copy's changes merged with the
+    // file's forms (see above), which the store then holds; a store whose
+    // every form this copy deleted writes a file without forms, so that the
+    // deletion sticks; one without changes of its own writes nothing. 1 when
+    // the file holds this copy's forms, written now or before. Another path
+    // (an export): writes every form held. 0 when the file was not written
+    // (the lock was not to be had, or the write failed); the file and the
+    // forms then stay as they were.
     BOOL Save(const char* path = nullptr);
-    // Deletes every form; the store is no longer loaded. The next form ID stays.
+    // The exit's save: Save when the store was read and its forms differ from
+    // what it last read from or wrote to the default path. True when nothing
+    // is left unsaved.
+    BOOL SaveIfChanged();
+    // Deletes every form; the store is no longer loaded. The next form ID
+    // stays, and so do the forms it last read from or wrote to the file, from
+    // which a save tells this copy's changes (an import's forms replace them).
     void Clear();
     bool IsLoaded() const { return m_loaded; }
 
@@ -98,16 +117,27 @@ private:
     };
     typedef std::vector<FORMREAD> FormList;
     void ReadForms(const COXParserElement* element, const char* file, FormList& read);
+    // Parses the file into read, giving every form an ID none of taken and
+    // none before it in the file has; false when it does not parse.
+    bool ReadFile(const CKWString& file, std::vector<int> taken, FormList& read);
+    typedef std::vector<CScoreFormEntry> FORMS;
+    FORMS Forms() const;
+    // In place of every form; a form held with the ID of one given keeps its
+    // object, so that pointers to it stay valid.
+    void TakeForms(const FORMS& forms);
+    // Under the file's lock: the merge of this copy's changes into the file.
+    BOOL SaveMerged(const CKWString& file);
+    bool IsChanged() const;
     bool HoldsID(LONG id) const;
     std::vector<int> HeldIDs() const;
     // The next form ID that none of taken is, moving the next form ID on.
     LONG TakeNextID(const std::vector<int>& taken);
     void RaiseNextID(LONG next);
     void KeepAbove(LONG id);
-    // The file's text for the forms held; under the lock.
-    std::string Text() const;
-    // After a read or write of file: when it is the default path, the forms
-    // are what that file holds, as far as this copy knows; under the lock.
+    // The file's text for the forms; under the lock.
+    std::string Text(const FORMS& forms) const;
+    // After a save to the default path file: the forms are what it holds, as
+    // far as this copy knows.
     void NoteStored(const CKWString& file);
 
     LONG m_globalId;            // the next form ID; above every form ID held since start
@@ -115,7 +145,10 @@ private:
     std::vector<std::unique_ptr<CScoreFormEntry>> m_forms; // owns, file order
     int m_cursor;
     bool m_loaded;
-    std::string m_storedText; // Text() as the default path was last read or written
+    // The forms as this copy last read or wrote them at m_storedPath, the
+    // default path then: the merge's base.
+    FORMS m_stored;
+    CKWString m_storedPath;
 
     mutable SRWLOCK m_folderGuard; // held only to copy m_folder
     CKWString m_folder;

@@ -82,6 +82,11 @@ protected:
     ~QuestionRepositoryTest() override { Fresh(); }
 
     static std::string File() { return CStoreTestFolders::File("questions.xml"); }
+    // The program's exit: the repository's save of what is left, then its end.
+    static void Exit() {
+        CQuestionRepository::GetInstance()->SaveIfChanged();
+        CQuestionRepository::DeleteInstance();
+    }
     // An empty, unloaded repository, as the process starts with.
     static CQuestionRepository* Fresh() {
         CQuestionRepository* store = CQuestionRepository::GetInstance();
@@ -288,14 +293,20 @@ TEST_F(QuestionRepositoryTest, AReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(std::vector<std::string>{"questions.xml"}, CStoreTestFolders::Names());
 }
 
+// An empty store that deleted nothing has nothing of its own to write: the
+// save leaves no file, or the file as it is, and has lost nothing.
 TEST_F(QuestionRepositoryTest, AnEmptyStoreWritesNothing) {
     CQuestionRepository* store = Fresh();
-    EXPECT_FALSE(store->Save());
+    EXPECT_TRUE(store->Save());
     EXPECT_FALSE(FileExists(File()));
     const std::string old = Lines(kOddFile);
     ASSERT_TRUE(WriteWholeFile(File(), old));
-    EXPECT_FALSE(store->Save());
+    EXPECT_TRUE(store->Save());
     EXPECT_EQ(old, ReadWholeFile(File()));
+    // An export of nothing is refused.
+    store = Fresh();
+    EXPECT_FALSE(store->Save(m_temp.File("export.xml").c_str()));
+    EXPECT_FALSE(FileExists(m_temp.File("export.xml")));
 }
 
 // Export writes the store as it stands; an import adds the nodes whose IDs are
@@ -508,7 +519,7 @@ TEST_F(QuestionRepositoryTest, NodesAreAddedOnceFoundAndRemovedAlone) {
 }
 
 // Clear forgets the nodes and that the file was read, so the dialogs read it
-// again; the exit of the store saves only what was read.
+// again; the exit's save writes only a store that was read.
 TEST_F(QuestionRepositoryTest, ClearAndDeleteInstance) {
     ASSERT_TRUE(WriteWholeFile(File(), Lines(kOddFile)));
     CQuestionRepository* store = Fresh();
@@ -520,15 +531,15 @@ TEST_F(QuestionRepositoryTest, ClearAndDeleteInstance) {
 
     // Never read: nodes added are not written over the file.
     ASSERT_TRUE(store->Add(Group(20, -1, "unsaved")));
-    CQuestionRepository::DeleteInstance();
+    Exit();
     EXPECT_EQ(Lines(kOddFile), ReadWholeFile(File()));
 
-    // Read and changed: written at deletion.
+    // Read and changed: written at exit.
     store = CQuestionRepository::GetInstance();
     EXPECT_EQ(0, store->GetCount());
     ASSERT_TRUE(store->Load());
     ASSERT_TRUE(store->Remove(4));
-    CQuestionRepository::DeleteInstance();
+    Exit();
     store = Fresh();
     ASSERT_TRUE(store->Load());
     EXPECT_EQ(4, store->GetCount());
@@ -543,7 +554,7 @@ TEST_F(QuestionRepositoryTest, TheExitOfAnUnchangedRepositoryLeavesAnotherCopysS
     ASSERT_TRUE(store->Load());
     const std::string theirs = Lines(kOddFile) + "\n";
     ASSERT_TRUE(WriteWholeFile(File(), theirs));
-    CQuestionRepository::DeleteInstance();
+    Exit();
     EXPECT_EQ(theirs, ReadWholeFile(File()));
 
     // Nor after a save of its own that the other copy's save followed.
@@ -552,7 +563,7 @@ TEST_F(QuestionRepositoryTest, TheExitOfAnUnchangedRepositoryLeavesAnotherCopysS
     ASSERT_TRUE(store->Remove(4));
     ASSERT_TRUE(store->Save());
     ASSERT_TRUE(WriteWholeFile(File(), theirs));
-    CQuestionRepository::DeleteInstance();
+    Exit();
     EXPECT_EQ(theirs, ReadWholeFile(File()));
 }
 

@@ -615,35 +615,43 @@ protected:
     ~ScoreFormManagerExitTest() override { CScoreFormManager::DeleteInstance(); }
 
     static std::string DefaultFile() { return CStoreTestFolders::File("scoreforms.xml"); }
+    // The program's exit: the store's save of what is left, then its end.
+    static void Exit() {
+        CScoreFormManager::GetInstance()->SaveIfChanged();
+        CScoreFormManager::DeleteInstance();
+    }
 
     CStoreTestFolders m_folders;
 };
 
 // At exit the store writes its forms to the current location's file, but only
-// forms it read from there: a store that never loaded (or lost every form)
-// leaves the file as it is.
-TEST_F(ScoreFormManagerExitTest, ExitSavesOnlyALoadedStoreWithForms) {
+// when it read from there: a store that never loaded leaves the file as it
+// is. One that lost every form since it read the file writes a file without
+// forms: the forms do not come back at the next start.
+TEST_F(ScoreFormManagerExitTest, ExitSavesOnlyALoadedStoreAndItsDeletions) {
     const std::string original =
         "<FormData GlobalID=2><Entry><ID>1</ID><Title>Kept</Title><QuestionData><Question/>"
         "</QuestionData></Entry></FormData>";
     ASSERT_TRUE(WriteWholeFile(DefaultFile(), original));
     CScoreFormManager::GetInstance()->AddForm(MakeForm(5, "Never loaded"));
-    CScoreFormManager::DeleteInstance();
+    Exit();
     EXPECT_EQ(original, ReadWholeFile(DefaultFile()));
 
     CScoreFormManager* store = CScoreFormManager::GetInstance();
     ASSERT_TRUE(store->Load(nullptr));
     ASSERT_EQ(1, store->GetFormCount());
     store->FindForm(1)->SetLastTotal(88);
-    CScoreFormManager::DeleteInstance();
+    Exit();
     EXPECT_NE(std::string::npos, ReadWholeFile(DefaultFile()).find("<LastTotal>88.00</LastTotal>"));
 
     store = CScoreFormManager::GetInstance();
     ASSERT_TRUE(store->Load(nullptr));
     store->RemoveForm(1);
-    const std::string before = ReadWholeFile(DefaultFile());
-    CScoreFormManager::DeleteInstance();
-    EXPECT_EQ(before, ReadWholeFile(DefaultFile()));
+    Exit();
+    store = CScoreFormManager::GetInstance();
+    ASSERT_TRUE(store->Load(nullptr));
+    EXPECT_EQ(0, store->GetFormCount()) << ReadWholeFile(DefaultFile());
+    EXPECT_EQ(std::string::npos, ReadWholeFile(DefaultFile()).find("Kept"));
 }
 
 // Other users of the machine share the file: the exit of a copy of the program
@@ -661,7 +669,7 @@ TEST_F(ScoreFormManagerExitTest, TheExitOfUnchangedFormsLeavesAnotherCopysSave) 
     CScoreFormManager* store = CScoreFormManager::GetInstance();
     ASSERT_TRUE(store->Load(nullptr));
     ASSERT_TRUE(WriteWholeFile(DefaultFile(), theirs));
-    CScoreFormManager::DeleteInstance();
+    Exit();
     EXPECT_EQ(theirs, ReadWholeFile(DefaultFile()));
 
     ASSERT_TRUE(WriteWholeFile(DefaultFile(), original));
@@ -670,7 +678,7 @@ TEST_F(ScoreFormManagerExitTest, TheExitOfUnchangedFormsLeavesAnotherCopysSave) 
     store->FindForm(1)->SetLastTotal(70);
     ASSERT_TRUE(store->Save(nullptr));
     ASSERT_TRUE(WriteWholeFile(DefaultFile(), theirs));
-    CScoreFormManager::DeleteInstance();
+    Exit();
     EXPECT_EQ(theirs, ReadWholeFile(DefaultFile()));
 }
 

@@ -263,14 +263,18 @@ protected:
         CSettings::GetInstance()->SetCallScoreLocation(allUsers);
     }
 
-    // Writes the forms as the score-forms file and leaves the store empty and
-    // not loaded, as at start-up before the dialog opens.
+    // Writes the forms as the whole score-forms file and leaves the store
+    // empty and not loaded, as at start-up before the dialog opens. The file
+    // is written as an export and put in place, since a save to the forms'
+    // file merges with what it holds.
     void WriteFormsFile(const std::vector<CScoreFormEntry>& forms,
                         const std::string& path = std::string(GetScoreFormsFilePath())) {
         m_store->Clear();
         for (const CScoreFormEntry& form : forms)
             ASSERT_TRUE(m_store->AddForm(form));
-        ASSERT_TRUE(m_store->Save(path.c_str()));
+        const std::string written = path + ".written";
+        ASSERT_TRUE(m_store->Save(written.c_str()));
+        ASSERT_TRUE(::MoveFileExA(written.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING));
         m_store->Clear();
     }
     std::vector<std::string> StoredTitles() const {
@@ -818,6 +822,27 @@ TEST_F(ManageCallScoreFormsTest, DeletingAFormAsksFirst) {
         EXPECT_EQ(labels, expected);
         EXPECT_EQ(titles, expected);
     }
+}
+
+// Deleting the only form and saving the changes leaves a file without forms:
+// the form does not come back when the forms are read again (the next start).
+TEST_F(ManageCallScoreFormsTest, DeletingTheOnlyFormSticks) {
+    WriteFormsFile({MakeForm(1, "Only", {100})});
+    theApp.m_answers.push_back(IDYES);
+    HWND hWndDlg = nullptr;
+    std::vector<std::string> labels;
+    EXPECT_EQ(IDOK, Run(hWndDlg, {[&] {
+                            Command(hWndDlg, ID_DELETE_SELECTED);
+                            labels = TreeLabels(hWndDlg);
+                            Command(hWndDlg, IDOK);
+                            return true;
+                        }}));
+    EXPECT_TRUE(labels.empty());
+    m_store->Clear();
+    ASSERT_TRUE(m_store->Load(GetScoreFormsFilePath()));
+    EXPECT_TRUE(StoredTitles().empty());
+    EXPECT_EQ(std::string::npos,
+              ReadWholeFile(std::string(GetScoreFormsFilePath())).find("<Entry>"));
 }
 
 // Deleting question 2 of 4 asks first, then renumbers the rows below it;

@@ -123,7 +123,10 @@ TEST_F(PredefinedQuestionDlgsTest, AnOkThatCannotWriteTheFileSaysSoAndStaysOpen)
     CEditPredefinedQuestionsDlg dlg(&m_host);
     bool bStillOpen = false;
     EXPECT_EQ(IDCANCEL, Run<CEditPredefinedQuestionsDlg>(dlg, [&](CEditPredefinedQuestionsDlg& d) {
-                  // A folder where the file should be: it cannot be replaced.
+                  // A change to write, and a folder where the file should be:
+                  // it cannot be replaced.
+                  CQuestionsTree& tree = d.GetQuestionsWindow().GetQuestionsTree();
+                  tree.AddGroup(FindItem(tree, "Other"), "Team", 30, FALSE);
                   const std::string file = CQuestionsTestFolders::QuestionsFile();
                   ::DeleteFileA(file.c_str());
                   ::CreateDirectoryA(file.c_str(), nullptr);

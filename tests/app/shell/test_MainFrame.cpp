@@ -21,6 +21,7 @@
 #include "ScoreFormManager.h"
 #include "ScoringRes.h"
 #include "SearchManager.h"
+#include "StoreSaves.h"
 #include "ZelDorvaneDoc.h"
 #include "ZelDorvaneView.h"
 #include "resource.h"
@@ -589,6 +590,52 @@ TEST_F(MainFrameTest, ACallScoredIsFiledInTheAccessPanelsCallScoreTree) {
     EXPECT_EQ(StoreOutlineOf(*CCallScore::GetInstance(), -1), TreeOutline(tree));
     // The entry stays the sender's, untouched.
     EXPECT_EQ(1, entry.GetScoreCount());
+    CScoreFormManager::GetInstance()->Clear();
+    delete CCallScore::GetInstance();
+}
+
+// Another user's copy of the program filed a call in the shared call-score
+// file under the IDs this copy then gives its own call: the save that merges
+// both has the frame refill My Call Score, which then shows both calls, each
+// below its own form, as the store holds them.
+TEST_F(MainFrameTest, MyCallScoreShowsAnotherCopysCallsAfterASaveMergedThem) {
+    CCallScore::GetInstance()->Load(); // the default tree
+    CCallScoreTree& tree = m_pFrame->GetAccessPanel().GetCallScoreWnd().GetCallScoreTree();
+    tree.InitTree();
+    tree.ExpandAll();
+    std::string theirs = "<?xml version=\"1.0\" standalone=\"yes\" ?>\n<CallScoreData>\n";
+    const struct {
+        int id, parent;
+        const char *name, *target;
+        bool group;
+    } records[] = {{0, -1, "Links to Scored Recordings...", "", true},
+                   {1, 0, "Sample Sales Calls", "", true},
+                   {2, 0, "Sample Customer Service", "", true},
+                   {3, 0, "Service", "", true},
+                   {4, 3, "bob", "", true},
+                   {5, 4, "0301-0900.zel", "C:\\calls\\0301-0900.zel", false}};
+    for (const auto& r : records)
+        theirs += "<CallScore><ID>" + std::to_string(r.id) + "</ID><ParentID>" +
+                  std::to_string(r.parent) + "</ParentID><Name>" + r.name + "</Name><Target>" +
+                  r.target + "</Target><IsGroup>" + (r.group ? "TRUE" : "FALSE") +
+                  "</IsGroup></CallScore>\n";
+    theirs += "</CallScoreData>\n";
+    ASSERT_TRUE(WriteWholeFile(CStoreTestFolders::File("CallScore.xml"), theirs));
+
+    CScoreFormEntry form(7);
+    form.SetTitle("Quality");
+    ASSERT_TRUE(CScoreFormManager::GetInstance()->AddForm(form));
+    CScoredFileListEntry entry;
+    entry.SetPath("C:\\calls\\0412-1030.zel");
+    entry.SetScore(7, "alice", 90.0);
+    m_pFrame->SendMessage(WM_CALL_SCORED, 0, reinterpret_cast<LPARAM>(&entry));
+    SaveSharedStores(true); // the idle save
+    PumpPending();
+    tree.ExpandAll(); // the refilled tree opens its groups as the user opens them
+    EXPECT_EQ(TreeOutline(tree),
+              "Links to Scored Recordings...(Sample Sales Calls,Sample Customer "
+              "Service,Service(bob(0301-0900.zel)),Quality(alice(0412-1030.zel)))");
+    EXPECT_EQ(StoreOutlineOf(*CCallScore::GetInstance(), -1), TreeOutline(tree));
     CScoreFormManager::GetInstance()->Clear();
     delete CCallScore::GetInstance();
 }

@@ -4,12 +4,15 @@
 // as the program starts, adds its own shortcut, hot-list entry and call-score
 // link, saves as the program does soon after a change, and then ends as the
 // program does at exit, or is killed. Every record of both is in the files
-// afterwards.
+// afterwards. So are the score forms and questions that each copy adds, edits
+// and deletes and saves as their dialogs do, and what it leaves to the exit.
 #include "native/gtest.h"
 
 #include "CallHistory.h"
 #include "CallScore.h"
 #include "HotLists.h"
+#include "QuestionRepository.h"
+#include "ScoreFormManager.h"
 #include "ShortCuts.h"
 #include "StoreSaves.h"
 #include "StoreTestFolders.h"
@@ -78,6 +81,11 @@ protected:
         m_saved = OpenStep("saved");
         m_end = OpenStep("end");
         ASSERT_TRUE(m_loaded && m_go && m_saved && m_end);
+        CSettings::GetInstance()->SetCallScoreFormLocation(
+            LocationSetting{LocationSetting::MODE_ALL_USERS, CString()});
+        // The dialogs read these when they first open.
+        CScoreFormManager::GetInstance()->Load(nullptr);
+        CQuestionRepository::GetInstance()->Load(nullptr);
         CCallHistory::GetInstance()->Load();
         CShortCuts::GetInstance()->Load();
         CHotLists::GetInstance()->Load();
@@ -90,6 +98,8 @@ protected:
         delete CHotLists::GetInstance();
         delete CCallScore::GetInstance();
         CCallHistory::DeleteInstance();
+        CScoreFormManager::DeleteInstance();
+        CQuestionRepository::DeleteInstance();
         for (HANDLE event : {m_loaded, m_go, m_saved, m_end}) {
             if (event)
                 CloseHandle(event);
@@ -143,6 +153,52 @@ TEST_F(StoreSavesChild, DISABLED_OneCopySavingOneByOne) {
         SaveSharedStores(true);
     }
     SavedThenWaitForTheEnd();
+    SaveSharedStores(false);
+}
+
+// One copy of the program, run only by TwoCopiesKeepEachOthersScoreFormsAndQuestions:
+// at its turn it adds a form and a question of its own (both copies taking
+// the same new IDs), edits a field of the shared form and of the shared
+// question that the other copy leaves, deletes a form and a question of its
+// own choosing, and saves as the dialogs do; copy A then leaves a form's
+// last total to the exit's save.
+TEST_F(StoreSavesChild, DISABLED_OneCopyEditingScoreForms) {
+    const bool a = m_copy == "A";
+    CScoreFormManager* forms = CScoreFormManager::GetInstance();
+    ASSERT_EQ(3, forms->GetFormCount());
+    CScoreFormEntry form(forms->GetNextFormID());
+    form.SetTitle(("Form " + m_copy).c_str());
+    CQuestion question(100);
+    question.SetPrompt(("Asked by " + m_copy + "?").c_str());
+    question.SetBias(100);
+    form.AddQuestion(question);
+    ASSERT_TRUE(forms->AddForm(form));
+    if (a)
+        forms->FindForm(1)->SetTitle("Shared, renamed by A");
+    else
+        forms->FindForm(1)->GetQuestion(0)->SetPrompt("Greets by name?");
+    forms->RemoveForm(a ? 2 : 3);
+    ASSERT_TRUE(forms->Save(nullptr));
+
+    CQuestionRepository* questions = CQuestionRepository::GetInstance();
+    ASSERT_EQ(4, questions->GetCount());
+    CQuestionRepository::QUESTION_ENTRY node;
+    node.ID = questions->GetNextID();
+    node.ParentID = 0;
+    node.GroupName = ("Asked by " + m_copy).c_str();
+    node.Question.SetID(60);
+    node.Question.SetPrompt("Asks?");
+    ASSERT_TRUE(questions->Add(node));
+    if (a)
+        questions->Find(1)->GroupName = "Greeting (A)";
+    else
+        questions->Find(1)->Question.SetPrompt("Greets by name?");
+    ASSERT_TRUE(questions->Remove(a ? 2 : 3));
+    ASSERT_TRUE(questions->Save(nullptr));
+
+    SavedThenWaitForTheEnd();
+    if (a)
+        forms->FindForm(1)->SetLastTotal(55);
     SaveSharedStores(false);
 }
 
@@ -267,6 +323,65 @@ protected:
 TEST_F(StoreSavesTest, TwoCopiesOfTheProgramKeepEachOthersRecordsAtExit) {
     RunTwoCopies("exit");
     ExpectEveryRecord();
+}
+
+// Each copy's added, edited and deleted forms and questions are in the files
+// once both have exited; the copies' new form and question that took one ID
+// each keep theirs.
+TEST_F(StoreSavesTest, TwoCopiesKeepEachOthersScoreFormsAndQuestions) {
+    const std::string question = "<Question><ID>7</ID><Prompt>Greets?</Prompt><EvenBias>100.00"
+                                 "</EvenBias><IsScaledType>TRUE</IsScaledType></Question>";
+    std::string forms = "<FormData GlobalID=4>";
+    for (const char* entry : {"<ID>1</ID><Title>Shared</Title>", "<ID>2</ID><Title>Two</Title>",
+                              "<ID>3</ID><Title>Three</Title>"})
+        forms += std::string("<Entry>") + entry + "<QuestionData>" + question +
+                 "</QuestionData></Entry>";
+    ASSERT_TRUE(WriteWholeFile(CStoreTestFolders::File("scoreforms.xml"), forms + "</FormData>"));
+    std::string nodes = "<QuestionRepositoryData>";
+    for (const char* entry :
+         {"<ID>0</ID><ParentID>-1</ParentID><GroupName>Sales</GroupName><IsGroup>TRUE</IsGroup>",
+          "<ID>1</ID><ParentID>0</ParentID><GroupName>Greeting</GroupName><IsGroup>FALSE</IsGroup>",
+          "<ID>2</ID><ParentID>0</ParentID><GroupName>Two</GroupName><IsGroup>FALSE</IsGroup>",
+          "<ID>3</ID><ParentID>0</ParentID><GroupName>Three</GroupName><IsGroup>FALSE</IsGroup>"})
+        nodes += std::string("<Entry>") + entry + question + "</Entry>";
+    ASSERT_TRUE(WriteWholeFile(CStoreTestFolders::File("questions.xml"),
+                               nodes + "</QuestionRepositoryData>"));
+    RunTwoCopies("exit", "DISABLED_OneCopyEditingScoreForms");
+
+    CSettings::GetInstance()->SetCallScoreFormLocation(
+        LocationSetting{LocationSetting::MODE_ALL_USERS, CString()});
+    CScoreFormManager::DeleteInstance();
+    CScoreFormManager* formStore = CScoreFormManager::GetInstance();
+    ASSERT_TRUE(formStore->Load(nullptr));
+    std::vector<std::string> titles;
+    for (int i = 0; i < formStore->GetFormCount(); ++i)
+        titles.push_back(std::string(formStore->GetFormTitle(i)));
+    EXPECT_EQ((std::vector<std::string>{"Shared, renamed by A", "Form A", "Form B"}), titles)
+        << ReadWholeFile(CStoreTestFolders::File("scoreforms.xml"));
+    if (const CScoreFormEntry* shared = formStore->FindForm(1)) {
+        ASSERT_EQ(1, shared->GetQuestionCount());
+        EXPECT_EQ("Greets by name?", std::string(shared->GetQuestion(0)->GetPrompt()));
+        EXPECT_EQ(55.0, shared->GetLastTotal());
+    } else {
+        ADD_FAILURE() << "form 1 is gone";
+    }
+    EXPECT_NE(formStore->GetFormId(1), formStore->GetFormId(2));
+    CScoreFormManager::DeleteInstance();
+
+    CQuestionRepository::DeleteInstance();
+    CQuestionRepository* questionStore = CQuestionRepository::GetInstance();
+    ASSERT_TRUE(questionStore->Load(nullptr));
+    std::vector<std::string> names;
+    for (auto* node = questionStore->FindFirst(0, CQuestionRepository::FIND_BY_PARENT); node;
+         node = questionStore->FindNext(0, CQuestionRepository::FIND_BY_PARENT))
+        names.push_back(std::string(node->GroupName) + ":" +
+                        static_cast<const char*>(node->Question.GetPrompt()));
+    EXPECT_EQ((std::vector<std::string>{"Greeting (A):Greets by name?", "Asked by A:Asks?",
+                                        "Asked by B:Asks?"}),
+              names)
+        << ReadWholeFile(CStoreTestFolders::File("questions.xml"));
+    EXPECT_EQ(4, questionStore->GetCount());
+    CQuestionRepository::DeleteInstance();
 }
 
 TEST_F(StoreSavesTest, TwoCopiesOfTheProgramKeepEachOthersRecordsWhenKilled) {
