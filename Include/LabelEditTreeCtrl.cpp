@@ -27,6 +27,10 @@ void EditNewItemLabel(CTreeCtrl& tree, HTREEITEM hItem) {
 void CLabelEditTreeCtrl::EditItemLabel(HTREEITEM hItem) {
     if (hItem == nullptr || !CanEditLabels())
         return;
+    // The control leaves out its caret item's label while it edits one: an
+    // edit of another item (renamed from its menu, which leaves the caret
+    // where it was) would blank the caret item's label until the edit ends.
+    MakeCaretItem(hItem);
     ModifyStyle(0, TVS_EDITLABELS);
     EditLabel(hItem);
 }

@@ -24,8 +24,8 @@ void EditNewItemLabel(CTreeCtrl& tree, HTREEITEM hItem);
 
 class CLabelEditTreeCtrl : public CTreeCtrl {
 public:
-    // Turns label editing on and edits the item's label; nothing for a null
-    // item or while CanEditLabels says no.
+    // Turns label editing on and edits the item's label, which becomes the
+    // caret item; nothing for a null item or while CanEditLabels says no.
     void EditItemLabel(HTREEITEM hItem);
     // EditNewItemLabel with label editing turned on for the one edit; while
     // CanEditLabels says no, the item only becomes the caret item, in view.
@@ -42,6 +42,9 @@ protected:
     virtual BOOL CanEditLabels() const { return TRUE; }
     // Puts an accepted label into the item's record; FALSE when it has none.
     virtual BOOL StoreItemLabel(HTREEITEM hItem, LPCTSTR lpszText) = 0;
+    // Moves the caret to the item; a tree whose selected states are marks of
+    // its own keeps them.
+    virtual void MakeCaretItem(HTREEITEM hItem) { SelectItem(hItem); }
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnBeginLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);

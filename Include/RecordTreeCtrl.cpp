@@ -77,6 +77,17 @@ void CRecordTreeCtrl::SetItemSelected(HTREEITEM hItem, BOOL bSelected) {
         SetItemState(hItem, bSelected ? TVIS_SELECTED : 0, TVIS_SELECTED | TVIS_DROPHILITED);
 }
 
+void CRecordTreeCtrl::MakeCaretItem(HTREEITEM hItem) {
+    // The control moves its selected state with the caret, from the item it
+    // leaves to the one it takes.
+    const HTREEITEM hCaret = GetSelectedItem();
+    const BOOL bCaretMarked = IsItemSelected(hCaret);
+    const BOOL bItemMarked = IsItemSelected(hItem);
+    SelectItem(hItem);
+    SetItemSelected(hCaret, bCaretMarked);
+    SetItemSelected(hItem, bItemMarked);
+}
+
 void CRecordTreeCtrl::DeselectAll() {
     // Every item, whatever its record: a mark left on an item whose record
     // is gone could never be cleared.

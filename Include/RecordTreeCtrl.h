@@ -54,6 +54,8 @@ protected:
     // and runs the command chosen (0: none).
     virtual void BuildContextMenu(CMenu& menu, HTREEITEM hClicked) = 0;
     virtual void RunContextCommand(UINT nCmd, HTREEITEM hClicked) = 0;
+    // The caret moves; the marks stay as they were.
+    void MakeCaretItem(HTREEITEM hItem) override;
 
     void SetAnchorItem(HTREEITEM hItem) { m_hAnchor = hItem; }
     // A Shift+click on hItem: marks the range between the anchor and hItem,

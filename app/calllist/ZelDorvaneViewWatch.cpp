@@ -398,6 +398,14 @@ void CZelDorvaneView::RunWatcherChange() {
         return;
     }
     m_watcherPending = false;
+    // A list the user made or changed holds the calls of the user's choice:
+    // a search of its folder would drop a pasted call and bring back a
+    // removed one. It keeps its rows and, as its Refresh does, reads their
+    // headers again, so that what changed in its calls' files still shows.
+    if (GetDocument()->IsUsersOwn()) {
+        Refresh(true);
+        return;
+    }
     CKWArray<CKWString> folders;
     folders.Add(GetDocument()->GetSource());
     StartFolderSearch(folders, true);

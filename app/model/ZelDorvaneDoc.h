@@ -69,6 +69,7 @@ public:
         m_usersOwn = TRUE;
         m_reusable = FALSE;
     }
+    BOOL IsUsersOwn() const { return m_usersOwn; }
     const SearchCriteria* GetSearchCriteria() const { return &m_criteria; }
     void SetSearchCriteria(const SearchCriteria& criteria) { m_criteria = criteria; }
     // The recordings that the search which filled the list found but could

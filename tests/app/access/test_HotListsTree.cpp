@@ -1,11 +1,12 @@
 // Tests of the hot-lists tree and its window with a toolbar: filling from the
 // store, the context menu's entries and their states, the commands on hot
 // lists (select all, clear, remove duplicates, validate, delete, new hot
-// list), call links added without duplicates, playing and recording lists
-// through the main window, the toolbar's buttons, and with real input a Shift
-// range, a double click that plays and the context menu. Every test has a
-// store and recordings of its own (HotListsTreeFixture.h); message boxes are
-// answered and kept by CAnsweringApp. Screenshots: hotlists-toolbar.png,
+// list, a rename beside the caret item that keeps every label on the screen),
+// call links added without duplicates, playing and recording lists through
+// the main window, the toolbar's buttons, and with real input a Shift range, a
+// double click that plays and the context menu. Every test has a store and
+// recordings of its own (HotListsTreeFixture.h); message boxes are answered
+// and kept by CAnsweringApp. Screenshots: hotlists-toolbar.png,
 // hotlists-menu.png.
 #include "native/gtest.h"
 
@@ -357,6 +358,57 @@ TEST_F(HotListsTreeTest, ANewHotListStartsEditingAndAnEmptyLabelKeepsItsName) {
     int nImage = -1, nSelected = -1;
     m_tree.GetItemImage(hNew, nImage, nSelected);
     EXPECT_EQ(nImage, 1);
+}
+
+// The pixels of the item's label darker than mid-grey: its text.
+int LabelTextPixels(CTreeCtrl& tree, HTREEITEM hItem) {
+    CRect rcLabel;
+    tree.GetItemRect(hItem, &rcLabel, TRUE);
+    tree.ClientToScreen(&rcLabel);
+    CCanvas canvas(rcLabel.Width(), rcLabel.Height());
+    CaptureScreen(canvas, rcLabel);
+    int nDark = 0;
+    for (int y = 0; y < rcLabel.Height(); ++y) {
+        for (int x = 0; x < rcLabel.Width(); ++x) {
+            const COLORREF cr = canvas.dc.GetPixel(x, y);
+            if (GetRValue(cr) + GetGValue(cr) + GetBValue(cr) < 3 * 128)
+                ++nDark;
+        }
+    }
+    return nDark;
+}
+
+// A hot list renamed from its menu need not be the caret item: a right click
+// marks the item it hits and leaves the caret, and so does a Ctrl+click. While
+// its name is edited, the caret item (the root among them) keeps its label on
+// the screen, and the marks stay as they were.
+TEST_F(HotListsTreeTest, RenamingAHotListBesideTheCaretItemKeepsEveryLabelScreen) {
+    const struct {
+        const char* pszCaret;
+        std::initializer_list<const char*> marks;
+    } cases[] = {
+        {"Important Calls", {"Personal"}},                                  // a right click
+        {"Links to Recordings...", {"Links to Recordings...", "Personal"}}, // Ctrl+click
+        {"Won Sales", {"Won Sales", "Region", "Personal"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszCaret);
+        m_tree.SelectItem(Item(c.pszCaret));
+        Select(c.marks);
+        const std::string marks = Selected();
+        Settle(200);
+        const int nBefore = LabelTextPixels(m_tree, Item(c.pszCaret));
+        ASSERT_GT(nBefore, 0);
+        m_tree.RunContextCommand(ID_HOTLIST_RENAME, Item("Personal"));
+        ASSERT_TRUE(m_tree.IsEditing());
+        Settle(300);
+        EXPECT_GT(LabelTextPixels(m_tree, Item(c.pszCaret)), nBefore / 2);
+        EXPECT_EQ(m_tree.GetItemText(Item(c.pszCaret)), c.pszCaret);
+        EXPECT_EQ(marks, Selected());
+        m_tree.EndEditLabelNow(TRUE);
+        EXPECT_FALSE(m_tree.IsEditing());
+        EXPECT_EQ(marks, Selected());
+    }
 }
 
 TEST_F(HotListsTreeTest, AHotListAddedBelowAnUnexpandedGroupShowsItsSiblingsOnce) {

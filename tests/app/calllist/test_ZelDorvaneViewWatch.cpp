@@ -2,8 +2,9 @@
 // watcher: new recordings below the source appear, a paused watcher acts once
 // when it runs again, a change that meets a bulk delete waits for it, a folder
 // that cannot be watched turns the switch off, one search runs at a time, a
-// list window with a running watcher closes at once, and the recordings whose
-// names the code page cannot spell are named as not listed once a search.
+// list window with a running watcher closes at once, the recordings whose
+// names the code page cannot spell are named as not listed once a search, and
+// a list the user changed keeps its rows when its folder changes.
 #include "native/gtest.h"
 
 #include "CallDetailsCtrl.h"
@@ -209,6 +210,13 @@ TEST_F(ViewWatchTest, RecordingsTheCodePageCannotNameAreToldOnceASearch) {
     EXPECT_NE(std::string::npos, theApp.m_prompts[0].find("\n" + m_bed.Folder() + "?mega-1.zel"))
         << theApp.m_prompts[0];
 
+    // The watcher follows a list that a search of the folder filled, which
+    // named the same recording: the list the drop changed is the user's own,
+    // whose rows no search of the watcher replaces.
+    CZelDorvaneView* pDropped = pView;
+    pView = OpenFolderList({model});
+    ASSERT_NE(pView, nullptr);
+    pView->GetDocument()->SetLeftOutRecordings(pDropped->GetDocument()->GetLeftOutRecordings());
     SetWatcher(pView, true);
     const std::string added = WriteWhileWatching(pView, "added.zel", 0);
     ASSERT_FALSE(added.empty()) << "the watcher posted no change";
@@ -245,6 +253,83 @@ TEST_F(ViewWatchTest, ARecordingCopiedIntoASubFolderAppearsInTheWatchedList) {
     EXPECT_EQ(m_bed.m_pFrame->m_rescans[0]->pTarget, pView->GetDocument());
     EXPECT_STREQ(m_bed.m_pFrame->m_rescans[0]->criteria.GetAt(0), m_bed.Folder().c_str());
     EXPECT_TRUE(theApp.m_prompts.empty());
+}
+
+// A searched list whose calls the user changed (a call pasted in, a row
+// removed) is the user's own: a change in its folder never replaces its rows
+// by a search's (the pasted call would go, the removed one come back), it
+// rereads the headers of the rows it holds.
+TEST_F(ViewWatchTest, AChangeInTheFolderOfAListTheUserChangedKeepsItsRows) {
+    CTempFolder elsewhere;
+    SViewRecording outside;
+    outside.name = "pasted.zel";
+    const std::string pasted = WriteViewRecording(elsewhere.Path(), outside);
+    ASSERT_FALSE(pasted.empty());
+    const struct {
+        const char* what;
+        std::function<bool(CZelDorvaneView*)> change;
+        std::vector<int> kept; // of the listed rows a.zel, b.zel, c.zel
+        bool holdsPasted;
+    } cases[] = {
+        {"a paste",
+         [&](CZelDorvaneView* pView) {
+             return WithinTenTries([&] {
+                 if (!PutFilesOnClipboard(pView->m_hWnd, {pasted}))
+                     return false;
+                 CListViewTestBed::Command(pView, ID_LIST_PASTE);
+                 return pView->GetDocument()->FindRecording(pasted.c_str()) >= 0;
+             });
+         },
+         {0, 1, 2},
+         true},
+        {"a remove",
+         [&](CZelDorvaneView* pView) {
+             CListViewTestBed::Select(pView, {1});
+             CListViewTestBed::Command(pView, ID_LIST_REMOVE);
+             return pView->GetDocument()->GetRecordingCount() == 2;
+         },
+         {0, 2},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> paths = {Write("a.zel", 1), Write("b.zel", 2),
+                                                Write("c.zel", 3)};
+        CZelDorvaneView* pView = OpenFolderList(paths);
+        ASSERT_NE(pView, nullptr);
+        CZelDorvaneDoc* pDoc = pView->GetDocument();
+        SetWatcher(pView, true);
+        ASSERT_TRUE(c.change(pView));
+        ASSERT_TRUE(pDoc->IsUsersOwn());
+        std::vector<std::string> expected;
+        for (int row : c.kept)
+            expected.push_back(paths[static_cast<size_t>(row)]);
+        if (c.holdsPasted)
+            expected.push_back(pasted);
+        ASSERT_EQ(Sorted(CListViewTestBed::Paths(pDoc)), Sorted(expected));
+        EXPECT_EQ(0, pDoc->GetImportantCount());
+
+        // a.zel is marked important on the disk, then a new call lands beside it.
+        SViewRecording marked;
+        marked.name = "a.zel";
+        marked.startTime = 1000000000 - 60;
+        marked.important = 1;
+        ASSERT_EQ(paths[0], m_bed.Write(marked));
+        const std::string added = WriteWhileWatching(pView, "new.zel", 0);
+        ASSERT_FALSE(added.empty()) << "the watcher posted no change";
+        ASSERT_TRUE(PumpFor(kWaitMs, [&] { return pDoc->GetImportantCount() == 1; }));
+        PumpFor(1500, [] { return false; }); // a search, had one begun, ends
+        EXPECT_EQ(Sorted(CListViewTestBed::Paths(pDoc)), Sorted(expected));
+        EXPECT_EQ(-1, pDoc->FindRecording(added.c_str()));
+        EXPECT_TRUE(m_bed.m_pFrame->m_rescans.empty());
+        EXPECT_TRUE(theApp.m_prompts.empty());
+        SetWatcher(pView, false);
+        pDoc->SetModifiedFlag(FALSE);
+        pView->GetParentFrame()->SendMessage(WM_CLOSE);
+        for (const std::string& path : paths)
+            ::DeleteFileA(path.c_str());
+        ::DeleteFileA(added.c_str());
+    }
 }
 
 // Changes made while the switch is off are acted upon once it is on again.

@@ -4,7 +4,8 @@
 // Play, and Play handing the call to the player form, which plays it (the
 // sound is captured) or, when the file has gone, tells the user and plays
 // nothing. Each test runs the dialog modally, driven by a script from a timer,
-// over a frame with a real player form; one keeps a screenshot
+// over a frame with a real player form (a script that stalls tells when the
+// dialog was initialised, shown and hidden); one keeps a screenshot
 // (history-dialog.png).
 #include "native/gtest.h"
 
@@ -35,10 +36,24 @@ namespace {
 
 CAnsweringApp theApp;
 
-// The dialog with its list in view.
+// The dialog with its list in view, and the moments of its window's life
+// that tell where a dialog that never showed to its script stood.
 class CHistoryDlgProbe : public CHistoryDlg {
 public:
     using CHistoryDlg::CHistoryDlg;
+    // "initialised 12 ms, shown 15 ms, hidden -, visible now 1" from dwStart.
+    std::string Life(DWORD dwStart) const {
+        auto at = [dwStart](DWORD dwWhen) {
+            return dwWhen == 0 ? std::string("-") : std::to_string(dwWhen - dwStart) + " ms";
+        };
+        return "initialised " + at(m_dwInitialised) + ", shown " + at(m_dwShown) + ", hidden " +
+               at(m_dwHidden) + ", visible now " +
+               std::to_string(m_hWnd != nullptr && ::IsWindowVisible(m_hWnd));
+    }
+    BOOL OnInitDialog() override {
+        m_dwInitialised = ::GetTickCount();
+        return CHistoryDlg::OnInitDialog();
+    }
     CListBox& List() { return m_list; }
     bool Enabled(UINT nID) { return GetDlgItem(nID)->IsWindowEnabled() != FALSE; }
     // "Play Remove Clear" as the enabled ones stand, "-" for a disabled one.
@@ -66,6 +81,23 @@ public:
                     reinterpret_cast<LPARAM>(m_list.m_hWnd));
     }
     void Press(UINT nID) { GetDlgItem(nID)->SendMessage(BM_CLICK); }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_WINDOWPOSCHANGED) {
+            const UINT flags = reinterpret_cast<const WINDOWPOS*>(lParam)->flags;
+            if ((flags & SWP_SHOWWINDOW) && m_dwShown == 0)
+                m_dwShown = ::GetTickCount();
+            if ((flags & SWP_HIDEWINDOW) && m_dwHidden == 0)
+                m_dwHidden = ::GetTickCount();
+        }
+        return CHistoryDlg::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    DWORD m_dwInitialised = 0;
+    DWORD m_dwShown = 0;
+    DWORD m_dwHidden = 0;
 };
 
 CKWArray<CKWString> PathArray(const std::vector<std::string>& paths) {
@@ -140,14 +172,22 @@ protected:
                 const std::function<void(CHistoryDlgProbe&)>& atOpen) {
         dlg.SetHistoryList(PathArray(paths));
         bool bSeen = false;
+        const DWORD dwStart = ::GetTickCount();
+        int nTicksUnseen = 0;
+        std::string stalled;
         CUiScript script(
             [&] {
+                stalled = "stalled " + std::to_string(::GetTickCount() - dwStart) +
+                          " ms after the start, the dialog unseen for " +
+                          std::to_string(nTicksUnseen) + " ticks: " + dlg.Life(dwStart);
                 if (dlg.m_hWnd != nullptr)
                     dlg.PostMessage(WM_COMMAND, IDCANCEL);
             },
             {[&] {
-                 if (dlg.m_hWnd == nullptr || !dlg.IsWindowVisible())
+                 if (dlg.m_hWnd == nullptr || !dlg.IsWindowVisible()) {
+                     ++nTicksUnseen;
                      return false;
+                 }
                  Settle(150);
                  bSeen = true;
                  atOpen(dlg);
@@ -156,8 +196,8 @@ protected:
              // A dialog that atOpen left open is cancelled as stalled.
              [&] { return dlg.m_hWnd == nullptr; }});
         const INT_PTR nResult = dlg.DoModal();
-        EXPECT_TRUE(bSeen);
-        EXPECT_FALSE(script.Stalled());
+        EXPECT_TRUE(bSeen) << stalled;
+        EXPECT_FALSE(script.Stalled()) << stalled;
         return nResult;
     }
 
