@@ -17,8 +17,8 @@
 #include <unordered_set>
 #include <vector>
 
-template <class Record, class IdOf> std::unordered_set<long> RecordIdSet(
-    const std::vector<Record>& records, IdOf idOf) {
+template <class Record, class IdOf>
+std::unordered_set<long> RecordIdSet(const std::vector<Record>& records, IdOf idOf) {
     std::unordered_set<long> ids;
     for (const Record& record : records)
         ids.insert(idOf(record));
@@ -30,10 +30,9 @@ template <class Record, class IdOf> std::unordered_set<long> RecordIdSet(
 // caller gives its records the new IDs (and moves what follows them) before
 // the merge.
 template <class Record, class IdOf, class NewId>
-std::unordered_map<long, long> TakeFreshIds(const std::vector<Record>& base,
-                                            const std::vector<Record>& ours,
-                                            const std::vector<Record>& theirs, IdOf idOf,
-                                            NewId newId) {
+std::unordered_map<long, long>
+TakeFreshIds(const std::vector<Record>& base, const std::vector<Record>& ours,
+             const std::vector<Record>& theirs, IdOf idOf, NewId newId) {
     const std::unordered_set<long> known = RecordIdSet(base, idOf);
     const std::unordered_set<long> others = RecordIdSet(theirs, idOf);
     std::vector<long> taken;
@@ -57,8 +56,7 @@ std::unordered_map<long, long> TakeFreshIds(const std::vector<Record>& base,
 
 template <class Record, class IdOf, class MergeOne>
 std::vector<Record> MergeRecords(const std::vector<Record>& base, const std::vector<Record>& ours,
-                                 const std::vector<Record>& theirs, IdOf idOf,
-                                 MergeOne mergeOne) {
+                                 const std::vector<Record>& theirs, IdOf idOf, MergeOne mergeOne) {
     std::unordered_map<long, const Record*> known, mine;
     for (const Record& record : base)
         known.emplace(idOf(record), &record);

@@ -49,8 +49,8 @@ std::string Outline(CScoreFormManager* store) {
         const CScoreFormEntry* form = store->GetFormAt(i);
         outline += (i ? "," : "") + std::to_string(form->GetID()) + " " + form->GetTitle() + " [";
         for (int q = 0; q < form->GetQuestionCount(); ++q)
-            outline += std::string(q ? "|" : "") + static_cast<const char*>(
-                                                       form->GetQuestion(q)->GetPrompt());
+            outline += std::string(q ? "|" : "") +
+                       static_cast<const char*>(form->GetQuestion(q)->GetPrompt());
         outline += "]";
     }
     return outline;
@@ -94,45 +94,74 @@ TEST_F(ScoreFormMergeTest, ASaveKeepsWhatAnotherCopySavedAndPutsItsOwnOnTop) {
         const char* expected;
         bool written; // whether this copy's save writes the file (else the file has it all)
     } cases[] = {
-        {"theirs added, ours nothing", [](CScoreFormManager*) {}, 4,
+        {"theirs added, ours nothing",
+         [](CScoreFormManager*) {},
+         4,
          {{1, "One", "Greets"}, {2, "Two", "Closes"}, {3, "Theirs", "Asks"}},
-         "1 One [Greets],2 Two [Closes],3 Theirs [Asks]", false},
-        {"theirs edited one, ours added", addForm(3, "Ours", "Offers"), 3,
+         "1 One [Greets],2 Two [Closes],3 Theirs [Asks]",
+         false},
+        {"theirs edited one, ours added",
+         addForm(3, "Ours", "Offers"),
+         3,
          {{1, "One edited", "Greets"}, {2, "Two", "Closes"}},
-         "1 One edited [Greets],2 Two [Closes],3 Ours [Offers]", true},
-        {"both added the same new ID", addForm(3, "Ours", "Offers"), 4,
+         "1 One edited [Greets],2 Two [Closes],3 Ours [Offers]",
+         true},
+        {"both added the same new ID",
+         addForm(3, "Ours", "Offers"),
+         4,
          {{1, "One", "Greets"}, {2, "Two", "Closes"}, {3, "Theirs", "Asks"}},
-         "1 One [Greets],2 Two [Closes],3 Theirs [Asks],4 Ours [Offers]", true},
+         "1 One [Greets],2 Two [Closes],3 Theirs [Asks],4 Ours [Offers]",
+         true},
         {"theirs deleted, ours edited it",
-         [](CScoreFormManager* store) { store->FindForm(2)->SetTitle("Two edited"); }, 3,
-         {{1, "One", "Greets"}}, "1 One [Greets]", false},
+         [](CScoreFormManager* store) { store->FindForm(2)->SetTitle("Two edited"); },
+         3,
+         {{1, "One", "Greets"}},
+         "1 One [Greets]",
+         false},
         {"theirs deleted, ours added",
-         addForm(3, "Ours", "Offers"), 3, {{1, "One", "Greets"}},
-         "1 One [Greets],3 Ours [Offers]", true},
-        {"ours deleted, theirs edited it", [](CScoreFormManager* store) { store->RemoveForm(1); },
-         3, {{1, "One again", "Greets"}, {2, "Two", "Closes"}}, "2 Two [Closes]", true},
+         addForm(3, "Ours", "Offers"),
+         3,
+         {{1, "One", "Greets"}},
+         "1 One [Greets],3 Ours [Offers]",
+         true},
+        {"ours deleted, theirs edited it",
+         [](CScoreFormManager* store) { store->RemoveForm(1); },
+         3,
+         {{1, "One again", "Greets"}, {2, "Two", "Closes"}},
+         "2 Two [Closes]",
+         true},
         {"theirs edited the title, ours the questions",
          [](CScoreFormManager* store) {
              store->FindForm(1)->GetQuestion(0)->SetPrompt("Greets by name");
          },
-         3, {{1, "One renamed", "Greets"}, {2, "Two", "Closes"}},
-         "1 One renamed [Greets by name],2 Two [Closes]", true},
+         3,
+         {{1, "One renamed", "Greets"}, {2, "Two", "Closes"}},
+         "1 One renamed [Greets by name],2 Two [Closes]",
+         true},
         {"both edited the title",
-         [](CScoreFormManager* store) { store->FindForm(1)->SetTitle("Ours"); }, 3,
-         {{1, "Theirs", "Greets"}, {2, "Two", "Closes"}}, "1 Ours [Greets],2 Two [Closes]", true},
+         [](CScoreFormManager* store) { store->FindForm(1)->SetTitle("Ours"); },
+         3,
+         {{1, "Theirs", "Greets"}, {2, "Two", "Closes"}},
+         "1 Ours [Greets],2 Two [Closes]",
+         true},
         {"ours deleted every form, theirs added",
          [](CScoreFormManager* store) {
              store->RemoveForm(1);
              store->RemoveForm(2);
          },
-         4, {{1, "One", "Greets"}, {2, "Two", "Closes"}, {3, "Theirs", "Asks"}},
-         "3 Theirs [Asks]", true},
+         4,
+         {{1, "One", "Greets"}, {2, "Two", "Closes"}, {3, "Theirs", "Asks"}},
+         "3 Theirs [Asks]",
+         true},
         {"ours deleted every form",
          [](CScoreFormManager* store) {
              store->RemoveForm(1);
              store->RemoveForm(2);
          },
-         3, {{1, "One", "Greets"}, {2, "Two", "Closes"}}, "", true},
+         3,
+         {{1, "One", "Greets"}, {2, "Two", "Closes"}},
+         "",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,8 +211,9 @@ std::string Outline(CQuestionRepository* store) {
         if (!store->GetEntry(id, entry))
             continue;
         outline += (outline.empty() ? "" : ",") + std::to_string(entry.ID) + ":" +
-                   std::to_string(entry.ParentID) + ":" + static_cast<const char*>(entry.GroupName) +
-                   ":" + static_cast<const char*>(entry.Question.GetPrompt());
+                   std::to_string(entry.ParentID) + ":" +
+                   static_cast<const char*>(entry.GroupName) + ":" +
+                   static_cast<const char*>(entry.Question.GetPrompt());
     }
     EXPECT_EQ(static_cast<int>(std::count(outline.begin(), outline.end(), ',')) +
                   (outline.empty() ? 0 : 1),
@@ -228,9 +258,11 @@ TEST_F(QuestionMergeTest, ASaveKeepsWhatAnotherCopySavedAndPutsItsOwnOnTop) {
         const char* expected;
         bool written;
     } cases[] = {
-        {"theirs added, ours nothing", [](CQuestionRepository*) {},
+        {"theirs added, ours nothing",
+         [](CQuestionRepository*) {},
          {base[0], base[1], base[2], {3, 0, "Offer", "Offers?"}},
-         "0:-1:Sales:,1:0:Greeting:Greets?,2:0:Closing:Closes?,3:0:Offer:Offers?", false},
+         "0:-1:Sales:,1:0:Greeting:Greets?,2:0:Closing:Closes?,3:0:Offer:Offers?",
+         false},
         {"both added the same new ID, ours with a question below it",
          [](CQuestionRepository* store) {
              ASSERT_TRUE(store->Add(MakeNode(3, -1, "Team", nullptr)));
@@ -242,21 +274,25 @@ TEST_F(QuestionMergeTest, ASaveKeepsWhatAnotherCopySavedAndPutsItsOwnOnTop) {
          true},
         {"theirs deleted, ours edited it",
          [](CQuestionRepository* store) { store->Find(2)->Question.SetPrompt("Closes well?"); },
-         {base[0], base[1]}, "0:-1:Sales:,1:0:Greeting:Greets?", false},
+         {base[0], base[1]},
+         "0:-1:Sales:,1:0:Greeting:Greets?",
+         false},
         {"theirs deleted the group, ours added below it",
          [](CQuestionRepository* store) {
              ASSERT_TRUE(store->Add(MakeNode(3, 0, "Offer", "Offers?")));
          },
-         {}, "3:-1:Offer:Offers?", true},
+         {},
+         "3:-1:Offer:Offers?",
+         true},
         {"theirs edited the name, ours the question",
-         [](CQuestionRepository* store) {
-             store->Find(1)->Question.SetPrompt("Greets by name?");
-         },
+         [](CQuestionRepository* store) { store->Find(1)->Question.SetPrompt("Greets by name?"); },
          {base[0], {1, 0, "Greeting!", "Greets?"}, base[2]},
-         "0:-1:Sales:,1:0:Greeting!:Greets by name?,2:0:Closing:Closes?", true},
+         "0:-1:Sales:,1:0:Greeting!:Greets by name?,2:0:Closing:Closes?",
+         true},
         {"ours deleted, theirs edited it",
          [](CQuestionRepository* store) { ASSERT_TRUE(store->Remove(1)); },
-         {base[0], {1, 0, "Greeting!", "Greets?"}, base[2]}, "0:-1:Sales:,2:0:Closing:Closes?",
+         {base[0], {1, 0, "Greeting!", "Greets?"}, base[2]},
+         "0:-1:Sales:,2:0:Closing:Closes?",
          true},
         {"ours deleted every node",
          [](CQuestionRepository* store) {
