@@ -1,11 +1,14 @@
 // CrossProcessLock.cpp: CCrossProcessLock.
 #include "CrossProcessLock.h"
 
+#include "TraceLog.h"
+
 namespace {
 
 // A holder keeps the lock for one read and one replacement of a small file:
 // a few milliseconds, so a short step loses little time.
 const DWORD kRetryStepMs = 20;
+const DWORD kStoreLockWaitMs = 10000;
 
 } // namespace
 
@@ -31,6 +34,15 @@ bool CCrossProcessLock::Acquire(const char* path, DWORD waitMs) {
             return false;
         ::Sleep(kRetryStepMs);
     }
+}
+
+bool CCrossProcessLock::AcquireBeside(const char* file) {
+    const CKWString path = CKWString(file) + ".lock";
+    if (Acquire(path, kStoreLockWaitMs))
+        return true;
+    KWTRACE_ERROR(("The lock %s of %s is not to be had, error %u.", static_cast<const char*>(path),
+                   file, static_cast<unsigned>(m_error)));
+    return false;
 }
 
 void CCrossProcessLock::Release() {

@@ -23,6 +23,12 @@ public:
     // at most waitMs. False when it is held all that time (GetError() gives
     // ERROR_SHARING_VIOLATION) or cannot be made at all (its error).
     bool Acquire(const char* path, DWORD waitMs);
+    // The lock "<file>.lock" that every copy of the program takes beside one of
+    // its shared store files before it reads and replaces it. Another copy
+    // holds it for one read and one write of a small file, and a copy killed
+    // holding it frees it at once, so the wait is bounded at 10 s; a lock not
+    // had is traced.
+    bool AcquireBeside(const char* file);
     void Release();
     bool IsHeld() const { return m_file != INVALID_HANDLE_VALUE; }
     DWORD GetError() const { return m_error; }

@@ -28,24 +28,6 @@ void AddIntElement(TiXmlElement* record, const char* name, int value) {
     CKWXMLSettings::AddIntText(CKWXMLSettings::AddElement(record, name), value);
 }
 
-// Another copy holds the lock for one read and one write of a small file; a
-// copy that is killed holding it frees it at once.
-const DWORD kLockWaitMs = 10000;
-
-CString LockPath(const CString& path) {
-    return path + ".lock";
-}
-
-// Taken for a load or a save; without it after the wait, a load reads all the
-// same (a save replaces the file in one step, so it is never half written).
-bool TakeLock(CCrossProcessLock& lock, const CString& path) {
-    if (lock.Acquire(LockPath(path), kLockWaitMs))
-        return true;
-    KWTRACE_ERROR(("The lock %s of %s is not to be had, error %u.", LockPath(path).GetString(),
-                   path.GetString(), static_cast<unsigned>(lock.GetError())));
-    return false;
-}
-
 } // namespace
 
 void CTreeStore::AddDefaults() {
@@ -61,7 +43,9 @@ void CTreeStore::AddDefaults() {
 void CTreeStore::Load() {
     const CString path = CSettings::GetConfigFilePath(TRUE, m_layout.FileName);
     CCrossProcessLock lock;
-    TakeLock(lock, path);
+    // Without the lock after the wait, a load reads all the same (a save
+    // replaces the file in one step, so it is never half written).
+    lock.AcquireBeside(path);
     const READRESULT result = ReadFile(path);
     CString backup, notice;
     if (result == READ_UNREADABLE && MoveAside(path, backup)) {
@@ -210,7 +194,7 @@ bool CTreeStore::Save() {
         KWTRACE_ERROR(("%s not saved: the unreadable file is kept.", m_layout.FileName));
     } else {
         CCrossProcessLock lock;
-        saved = TakeLock(lock, path) && SaveMerged(path);
+        saved = lock.AcquireBeside(path) && SaveMerged(path);
     }
     if (!saved && !Unchanged())
         KeepUnsaved(path);

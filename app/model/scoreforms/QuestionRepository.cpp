@@ -21,9 +21,6 @@
 namespace {
 
 const char kQuestionIndent[] = "      ";
-// Another copy holds the file's lock for one read and one write of a small
-// file; a copy that is killed holding it frees it at once.
-const DWORD kLockWaitMs = 10000;
 typedef CQuestionRepository::QUESTION_ENTRY Node;
 
 CKWString PathOrDefault(const char* path) {
@@ -182,13 +179,7 @@ std::string QuestionText(const CQuestion& question) {
 }
 
 bool SameNodes(const std::vector<Node>& a, const std::vector<Node>& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (NodeText(a[i]) != NodeText(b[i]))
-            return false;
-    }
-    return true;
+    return SameRecords(a, b, NodeText);
 }
 
 long NodeId(const Node& node) {
@@ -222,15 +213,6 @@ void AdoptStrays(std::vector<Node>& nodes) {
             node.ParentID = -1;
         }
     }
-}
-
-bool TakeLock(CCrossProcessLock& lock, const CKWString& file) {
-    const CKWString path = file + ".lock";
-    if (lock.Acquire(path, kLockWaitMs))
-        return true;
-    KWTRACE_ERROR(("The lock %s of %s is not to be had, error %u.", static_cast<const char*>(path),
-                   static_cast<const char*>(file), static_cast<unsigned>(lock.GetError())));
-    return false;
 }
 
 } // namespace
@@ -301,7 +283,7 @@ BOOL CQuestionRepository::Save(const char* path) {
 // then moves aside), no other copy changed anything this one knows of.
 BOOL CQuestionRepository::SaveMerged(const CKWString& file) {
     CCrossProcessLock lock;
-    if (!TakeLock(lock, file))
+    if (!lock.AcquireBeside(file))
         return FALSE;
     const NODES base = file.CompareNoCase(m_storedPath) == 0 ? m_stored : NODES();
     const NODES ours = Nodes();

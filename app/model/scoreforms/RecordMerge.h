@@ -17,6 +17,19 @@
 #include <unordered_set>
 #include <vector>
 
+// Whether the two hold the same records in the same order, compared as
+// textOf gives them (as the file keeps them).
+template <class Record, class TextOf>
+bool SameRecords(const std::vector<Record>& a, const std::vector<Record>& b, TextOf textOf) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (textOf(a[i]) != textOf(b[i]))
+            return false;
+    }
+    return true;
+}
+
 template <class Record, class IdOf>
 std::unordered_set<long> RecordIdSet(const std::vector<Record>& records, IdOf idOf) {
     std::unordered_set<long> ids;

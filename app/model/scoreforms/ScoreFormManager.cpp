@@ -24,9 +24,6 @@ namespace {
 
 const char kQuestionIndent[] = "      ";
 constexpr LONG kMaxId = std::numeric_limits<LONG>::max();
-// Another copy holds the file's lock for one read and one write of a small
-// file; a copy that is killed holding it frees it at once.
-const DWORD kLockWaitMs = 10000;
 
 // The destructor's save and callers without a path of their own use the
 // score-forms file of the current score-form location.
@@ -144,13 +141,7 @@ std::string FormText(const CScoreFormEntry& form) {
 }
 
 bool SameForms(const std::vector<CScoreFormEntry>& a, const std::vector<CScoreFormEntry>& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (FormText(a[i]) != FormText(b[i]))
-            return false;
-    }
-    return true;
+    return SameRecords(a, b, FormText);
 }
 
 long FormId(const CScoreFormEntry& form) {
@@ -176,15 +167,6 @@ CScoreFormEntry MergedForm(const CScoreFormEntry& base, const CScoreFormEntry& o
             merged.AddQuestion(*ours.GetQuestion(i));
     }
     return merged;
-}
-
-bool TakeLock(CCrossProcessLock& lock, const CKWString& file) {
-    const CKWString path = file + ".lock";
-    if (lock.Acquire(path, kLockWaitMs))
-        return true;
-    KWTRACE_ERROR(("The lock %s of %s is not to be had, error %u.", static_cast<const char*>(path),
-                   static_cast<const char*>(file), static_cast<unsigned>(lock.GetError())));
-    return false;
 }
 
 } // namespace
@@ -332,7 +314,7 @@ BOOL CScoreFormManager::Save(const char* path) {
 // then moves aside), no other copy changed anything this one knows of.
 BOOL CScoreFormManager::SaveMerged(const CKWString& file) {
     CCrossProcessLock lock;
-    if (!TakeLock(lock, file))
+    if (!lock.AcquireBeside(file))
         return FALSE;
     const FORMS base = file.CompareNoCase(m_storedPath) == 0 ? m_stored : FORMS();
     const FORMS ours = Forms();
