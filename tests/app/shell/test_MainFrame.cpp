@@ -573,17 +573,23 @@ TEST_F(MainFrameTest, MessagesWithoutTheirDataAreAnsweredAndIgnored) {
     EXPECT_TRUE(theApp.m_prompts.empty());
 }
 
+// A call of alice's scored on the form "Quality" (ID 7), which the store of
+// forms then holds, as the score dialog leaves them.
+void ScoreAlicesCall(CScoredFileListEntry& entry) {
+    CScoreFormEntry form(7);
+    form.SetTitle("Quality");
+    ASSERT_TRUE(CScoreFormManager::GetInstance()->AddForm(form));
+    entry.SetPath("C:\\calls\\0412-1030.zel");
+    entry.SetScore(7, "alice", 90.0);
+}
+
 TEST_F(MainFrameTest, ACallScoredIsFiledInTheAccessPanelsCallScoreTree) {
     CCallScore::GetInstance()->Load(); // the default tree
     CCallScoreTree& tree = m_pFrame->GetAccessPanel().GetCallScoreWnd().GetCallScoreTree();
     tree.InitTree();
     tree.ExpandAll();
-    CScoreFormEntry form(7);
-    form.SetTitle("Quality");
-    ASSERT_TRUE(CScoreFormManager::GetInstance()->AddForm(form));
     CScoredFileListEntry entry;
-    entry.SetPath("C:\\calls\\0412-1030.zel");
-    entry.SetScore(7, "alice", 90.0);
+    ASSERT_NO_FATAL_FAILURE(ScoreAlicesCall(entry));
     EXPECT_EQ(1, m_pFrame->SendMessage(WM_CALL_SCORED, 0, reinterpret_cast<LPARAM>(&entry)));
     EXPECT_EQ(TreeOutline(tree), "Links to Scored Recordings...(Sample Sales Calls,Sample Customer "
                                  "Service,Quality(alice(0412-1030.zel)))");
@@ -622,12 +628,8 @@ TEST_F(MainFrameTest, MyCallScoreShowsAnotherCopysCallsAfterASaveMergedThem) {
     theirs += "</CallScoreData>\n";
     ASSERT_TRUE(WriteWholeFile(CStoreTestFolders::File("CallScore.xml"), theirs));
 
-    CScoreFormEntry form(7);
-    form.SetTitle("Quality");
-    ASSERT_TRUE(CScoreFormManager::GetInstance()->AddForm(form));
     CScoredFileListEntry entry;
-    entry.SetPath("C:\\calls\\0412-1030.zel");
-    entry.SetScore(7, "alice", 90.0);
+    ASSERT_NO_FATAL_FAILURE(ScoreAlicesCall(entry));
     m_pFrame->SendMessage(WM_CALL_SCORED, 0, reinterpret_cast<LPARAM>(&entry));
     SaveSharedStores(true); // the idle save
     PumpPending();
