@@ -17,7 +17,7 @@ bool CPdfConvertDescriptor::Open(const std::string& path) {
     m_opened = false;
     m_ended = false;
     m_succeeded = false;
-    ++m_runNumber;
+    m_tablesDrawn.clear();
     m_lastTextPage = -1;
     m_lastChartPage = -1;
     if (!m_file.Open(path, CExportFile::kBinary)) {

@@ -8,8 +8,10 @@
 #include "ReportKind.h"
 
 #include <memory>
+#include <set>
 #include <string>
 
+class CComponent;
 class CPdfLoader;
 
 class CPdfConvertDescriptor {
@@ -55,8 +57,10 @@ public:
 
     // The open document; none outside a run.
     CPdfLoader* GetDocument() const { return m_document.get(); }
-    // Counts the runs opened, so that a converter knows its first call of a run.
-    unsigned GetRunNumber() const { return m_runNumber; }
+    // True the first time in this run that the table draws a part: that part
+    // opens a new outline root. The run keeps it, not the converter, so that a
+    // converter shared by two runs at once cannot mix them.
+    bool StartsTable(const CComponent* table) { return m_tablesDrawn.insert(table).second; }
 
     // The report page that the texts and lines, and that the charts, last drew
     // on in this run; -1 for none. Texts and lines share their page, so that a
@@ -74,7 +78,8 @@ private:
     int m_lastChartPage = -1;
     std::unique_ptr<CPdfLoader> m_document;
     CExportFile m_file;
-    unsigned m_runNumber = 0;
+    // The tables that drew a part in this run (not owned; only compared).
+    std::set<const CComponent*> m_tablesDrawn;
     // Set when a run was opened and not yet ended, and when it ended.
     bool m_opened = false;
     bool m_ended = false;

@@ -125,9 +125,7 @@ int CConverTable2Pdf::Convert(CComponent* component, CConvertDescriptor* descrip
     auto* table = dynamic_cast<CRPTTable*>(component);
     if (pdf == nullptr || table == nullptr)
         return 0;
-    bool firstCall = !m_drawnInRun || m_lastRun != pdf->GetRunNumber();
-    m_lastRun = pdf->GetRunNumber();
-    m_drawnInRun = true;
+    bool firstCall = pdf->StartsTable(table);
     DrawAndEnd(*pdf, context, [&](CPdfLoader& document) {
         const CRect margins = Margins(context);
         bool samePage = false;

@@ -14,12 +14,6 @@ class CConverTable2Pdf : public CConverter {
 public:
     int Convert(CComponent* component, CConvertDescriptor* descriptor,
                 const SConvertContext& context) override;
-
-private:
-    // The run in which this table last drew a part: its first part in a run
-    // opens a new outline root.
-    unsigned m_lastRun = 0;
-    bool m_drawnInRun = false;
 };
 
 class CConvertLine2Pdf : public CConverter {

@@ -3,8 +3,11 @@
 // writes the very file that it writes alone.
 #include "native/gtest.h"
 
+#include "PdfReadBack.h"
 #include "XlsCsvFixtures.h"
 #include "reports/CsvExport.h"
+#include "reports/PdfConvertDescriptor.h"
+#include "reports/PdfConverters.h"
 #include "reports/RtfConvertDescriptor.h"
 #include "reports/RtfConverters.h"
 #include "reports/XlsExport.h"
@@ -89,10 +92,12 @@ CComponent* Convertible(CComponent* component) {
         component->AddConverter(kExportRtf, new CConvertTable2Rtf);
         component->AddConverter(kExportCsv, new CConvertTable2Csv(","));
         component->AddConverter(kExportXls, new CConvertTable2Xls);
+        component->AddConverter(kExportPdf, new CConverTable2Pdf);
     } else {
         component->AddConverter(kExportRtf, new CConvertText2Rtf);
         component->AddConverter(kExportCsv, new CConvertText2Csv(","));
         component->AddConverter(kExportXls, new CConvertText2Xls);
+        component->AddConverter(kExportPdf, new CConvertText2Pdf);
     }
     return component;
 }
@@ -277,6 +282,34 @@ TEST_F(ExportRunsTest, TwoInterleavedRunsEachWriteTheFileTheyWriteAlone) {
             Interleave(format, dayAgain, dayTwice, nested);
             EXPECT_TRUE(Holds(dayAgain.path, day));
             EXPECT_TRUE(Holds(dayTwice.path, day));
+        }
+    }
+}
+
+// A PDF file holds its creation time, so runs compare by what a reader finds:
+// the outline, where each table's first part opens a root, and every page's
+// text.
+TEST_F(ExportRunsTest, TwoInterleavedPdfRunsOfOneReportEachOutlineAndShowItAll) {
+    const SFormat pdf{
+        "PDF", kExportPdf,
+        [] { return new CSpecConvertDscr<CPdfConvertDescriptor>(new CPdfConvertDescriptor); },
+        [](CConvertDescriptor* d, const std::string& path) {
+            return GetFormatDescriptor<CPdfConvertDescriptor>(d)->Open(path);
+        }};
+    Alone(pdf, m_day, "day alone.pdf");
+    const std::string alone = m_folder.File("day alone.pdf");
+    const std::vector<std::string> outline = PdfReadBack::Outline(alone);
+    const std::vector<std::string> pages = PdfReadBack::PageTexts(alone);
+    ASSERT_GE(outline.size(), 2u);
+    ASSERT_GE(pages.size(), 3u);
+    for (const bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "nested" : "alternate");
+        SRun first = Run(pdf, m_day, "day first.pdf");
+        SRun second = Run(pdf, m_day, "day second.pdf");
+        Interleave(pdf, first, second, nested);
+        for (const SRun* run : {&first, &second}) {
+            EXPECT_EQ(outline, PdfReadBack::Outline(run->path)) << run->path;
+            EXPECT_EQ(pages, PdfReadBack::PageTexts(run->path)) << run->path;
         }
     }
 }
