@@ -39,15 +39,47 @@ std::string FillByPosition(const std::string& pattern, const STableRow& row,
     return FillRtfTemplate(pattern, values);
 }
 
+std::vector<SCellFormat> CellsOf(const std::vector<STableRow>& rows) {
+    std::vector<SCellFormat> cells;
+    for (const STableRow& row : rows)
+        cells.insert(cells.end(), row.cells.begin(), row.cells.end());
+    return cells;
+}
+
+// The table's header captions, a line for each top edge, top down, each line
+// left to right: the captions the report's builder wrote, so that a caption
+// reads the same in every format. The layouts below keep their cells: a
+// caption the table lacks leaves its cell empty.
+std::vector<STableRow> HeaderLines(const CRPTTable& table) {
+    std::vector<SCellFormat> cells = CellsOf(table.GetHeaderRows());
+    std::stable_sort(cells.begin(), cells.end(), [](const SCellFormat& a, const SCellFormat& b) {
+        return a.rect.top != b.rect.top ? a.rect.top < b.rect.top : a.rect.left < b.rect.left;
+    });
+    std::vector<STableRow> lines;
+    for (const SCellFormat& cell : cells) {
+        if (lines.empty() || lines.back().cells.front().rect.top != cell.rect.top)
+            lines.emplace_back();
+        lines.back().cells.push_back(cell);
+    }
+    return lines;
+}
+
+// The escaped caption at the position of the header's line; empty when there
+// is none.
+std::string Caption(const std::vector<STableRow>& lines, size_t line, size_t position) {
+    return line < lines.size() ? CellText(lines[line], position) : std::string();
+}
+
 // --- Custom report: the calls list ---
 
-std::string CallsColumnHeader() {
-    const char* titles[] = {"#", "File Name", "User ID", "Date and Time", "Caller ID", "Length"};
+// A title line over the column captions.
+std::string CallsColumnHeader(const CRPTTable& table) {
+    const std::vector<STableRow> lines = HeaderLines(table);
     std::string text = RtfRowStart(300, RtfCells({10800}, 2, 1)) +
-                       RtfCellText(3, true, 0, 20, 'c', "CALLS") + kRtfRowEnd;
+                       RtfCellText(3, true, 0, 20, 'c', Caption(lines, 0, 0)) + kRtfRowEnd;
     text += RtfRowStart(300, RtfCells({885, 3645, 5250, 7740, 9630, 10800}, 2, 1));
-    for (const char* title : titles)
-        text += RtfCellText(3, true, 0, 18, 'c', title);
+    for (size_t column = 0; column < 6; ++column)
+        text += RtfCellText(3, true, 0, 18, 'c', Caption(lines, 1, column));
     return text + kRtfRowEnd;
 }
 
@@ -79,7 +111,7 @@ std::string FileLinkField(const std::string& path) {
 std::string CallsList(const CRPTTable& table, const SReportParams* params, bool firstPart,
                       const SConvertContext& context) {
     const bool link = params != nullptr && params->addPathAndLink != 0;
-    std::string text = firstPart ? CallsColumnHeader() : std::string();
+    std::string text = firstPart ? CallsColumnHeader(table) : std::string();
     const std::string pattern = CallTemplate();
     const char* placeholders[] = {"[IDF_NUMBER_REC]",    "[IDF_FILE_NAME]", "[IDF_USER_ID]",
                                   "[IDF_DATE_AND_TIME]", "[IDF_CALLER_ID]", "[IDF_LENGTH]",
@@ -101,26 +133,19 @@ std::string CallsList(const CRPTTable& table, const SReportParams* params, bool 
 const std::vector<int> kStatisticsColumns = {1695, 2805, 3900,  5250,  6060,  7575,
                                              8640, 9585, 11085, 11895, 13230, 14400};
 
-std::string StatisticsHeader() {
+// A title line, the column groups' captions, then the columns' own.
+std::string StatisticsHeader(const CRPTTable& table) {
+    const std::vector<STableRow> lines = HeaderLines(table);
     std::string text = RtfRowStart(435, RtfCells({14400}, 1, 0)) +
-                       RtfCellText(2, true, 0, 22, 'c', "STATISTICS") + kRtfRowEnd;
-    const char* groups[] = {"User ID",
-                            "Call Volume",
-                            "Disk Usage",
-                            "Average Call Length",
-                            "Caller ID",
-                            "Caller ID Most Called",
-                            "Caller ID Most Call Length"};
-    text += RtfRowStart(435, RtfCells({1695, 3900, 6060, 8640, 9585, 11895, 14400}, 1, 0));
-    for (const char* group : groups)
-        text += RtfCellText(2, true, 0, 18, 'c', group);
+                       RtfCellText(2, true, 0, 22, 'c', Caption(lines, 0, 0)) + kRtfRowEnd;
+    const std::vector<int> groups = {1695, 3900, 6060, 8640, 9585, 11895, 14400};
+    text += RtfRowStart(435, RtfCells(groups, 1, 0));
+    for (size_t group = 0; group < groups.size(); ++group)
+        text += RtfCellText(2, true, 0, 18, 'c', Caption(lines, 1, group));
     text += kRtfRowEnd;
-    const char* titles[] = {"User ID Count", "Count",      "%",     "Volume (mb)", "%",
-                            "Length",        "% +/- Avg",  "Count", "Caller ID",   "Count",
-                            "Caller ID",     "Call Length"};
     text += RtfRowStart(435, RtfCells(kStatisticsColumns, 1, 0));
-    for (const char* title : titles)
-        text += RtfCellText(2, true, 0, 18, 'c', title);
+    for (size_t column = 0; column < kStatisticsColumns.size(); ++column)
+        text += RtfCellText(2, true, 0, 18, 'c', Caption(lines, 2, column));
     return text + kRtfRowEnd;
 }
 
@@ -171,7 +196,7 @@ std::string StatisticsFooter(const STableRow& row) {
 }
 
 std::string Statistics(const CRPTTable& table, const SConvertContext& context) {
-    std::string text = StatisticsHeader();
+    std::string text = StatisticsHeader(table);
     const std::string body = StatisticsBodyTemplate();
     for (const STableRow& row : BodyRowsOfPart(table, context)) {
         text += FillByPosition(body, row,
@@ -262,13 +287,6 @@ std::string GeometryRows(const std::vector<SCellFormat>& cells, EGeometryStyle s
     return text;
 }
 
-std::vector<SCellFormat> CellsOf(const std::vector<STableRow>& rows) {
-    std::vector<SCellFormat> cells;
-    for (const STableRow& row : rows)
-        cells.insert(cells.end(), row.cells.begin(), row.cells.end());
-    return cells;
-}
-
 // The header cells at the table's top, and those below them.
 void SplitHeader(const CRPTTable& table, STableRow& top, STableRow& below) {
     const std::vector<SCellFormat> cells = CellsOf(table.GetHeaderRows());
@@ -341,15 +359,14 @@ std::string AgentList(const CRPTTable& table, const SConvertContext& context) {
     STableRow below;
     SplitHeader(table, top, below);
     const bool notes = top.cells.size() > 1;
-    const char* agents = "This group report is comprised of the following Agent(s)";
     std::string text;
     if (notes) {
         text += RtfRowStart(400, RtfCells({5340, 10800}, 1, 0)) +
-                RtfCellText(2, false, 0, 20, 'l', agents) +
-                RtfCellText(2, false, 0, 20, 'l', "Admin Notes");
+                RtfCellText(2, false, 0, 20, 'l', CellText(top, 0)) +
+                RtfCellText(2, false, 0, 20, 'l', CellText(top, 1));
     } else {
-        text +=
-            RtfRowStart(400, RtfCells({10800}, 1, 0)) + RtfCellText(2, false, 0, 20, 'l', agents);
+        text += RtfRowStart(400, RtfCells({10800}, 1, 0)) +
+                RtfCellText(2, false, 0, 20, 'l', CellText(top, 0));
     }
     text += kRtfRowEnd;
     for (const STableRow& row : BodyRowsOfPart(table, context)) {

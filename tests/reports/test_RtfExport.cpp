@@ -190,18 +190,28 @@ void AddStatistics(CReportModel& model) {
     model.SetLandscape(1);
     auto* layout = new CTableLayout;
     layout->AddCell(kTableHeader, Cell(0, 0, 950, 20, "STATISTICS"));
-    layout->AddCell(kTableHeader, Cell(0, 20, 100, 40, "User ID Count"));
+    // The column groups' captions over the first column's own.
+    const char* groups[] = {"User ID",
+                            "Call Volume",
+                            "Disk Usage",
+                            "Average Call Length",
+                            "Caller ID",
+                            "Caller ID Most Called",
+                            "Caller ID Most Call Length"};
+    for (int i = 0; i < 7; ++i)
+        layout->AddCell(kTableHeader, Cell(i * 135, 20, i * 135 + 135, 40, groups[i]));
+    layout->AddCell(kTableHeader, Cell(0, 40, 100, 60, "User ID Count"));
     std::vector<int> columns;
     for (int i = 0; i < 12; ++i) {
         columns.push_back(2000 + i);
-        layout->AddCell(kTableBody, Cell(i * 79, 40, i * 79 + 79, 60, "", 2000 + i));
+        layout->AddCell(kTableBody, Cell(i * 79, 60, i * 79 + 79, 80, "", 2000 + i));
     }
     // Each footer line a caption and its value beside it.
     const char* captions[] = {"Report Generated:", "Source:", "Date Range:"};
     const char* values[] = {"today", "list", "all"};
     for (int i = 0; i < 3; ++i) {
-        layout->AddCell(kTableFooter, Cell(0, 60 + 20 * i, 220, 80 + 20 * i, captions[i]));
-        layout->AddCell(kTableFooter, Cell(220, 60 + 20 * i, 950, 80 + 20 * i, values[i]));
+        layout->AddCell(kTableFooter, Cell(0, 80 + 20 * i, 220, 100 + 20 * i, captions[i]));
+        layout->AddCell(kTableFooter, Cell(220, 80 + 20 * i, 950, 100 + 20 * i, values[i]));
     }
     std::vector<std::vector<std::string>> rows;
     for (int i = 0; i < 40; ++i) {
@@ -355,8 +365,9 @@ TEST(RtfExportTest, EveryKindWritesItsTableHeaderOnceOrPerPartAndEveryRowOnce) {
         // What the text converter returns for the kind.
         int text;
     } cases[] = {
-        {0, "\\qc CALLS\\cell}", false, 1},
-        {1, "\\qc STATISTICS\\cell}", true, 1},
+        // The calls and statistics layouts' title line is the table's first caption.
+        {0, "\\qc Form A\\cell}", false, 1},
+        {1, "\\qc Form A\\cell}", true, 1},
         {3, "\\qc Questions\\cell}", false, 1},
         {4, "\\qc Questions\\cell}", false, 1},
         {6, "\\qc Questions\\cell}", true, 1},
@@ -672,7 +683,7 @@ TEST(RtfExportTest, LibreOfficeReadsEveryTextAndShowsThePages) {
         FillTable(106, {1013, 1031, 10000}, {{"3", "02.03.2026", "75"}, {"1", "09.03.2026", "90"}});
         model.AddComponent(1, Table(106, trend));
         auto* members = new CTableLayout;
-        members->AddCell(kTableHeader, Cell(0, 500, 712, 520, "Agents"));
+        members->AddCell(kTableHeader, Cell(0, 500, 712, 520, "Agents of the {team}"));
         members->AddCell(kTableBody, Cell(0, 520, 712, 540, "", 1032));
         FillTable(107, {1032}, {{"agentA; M\xFCller; agent}C; "}});
         model.AddComponent(1, Table(107, members));
@@ -746,8 +757,7 @@ TEST(RtfExportTest, LibreOfficeReadsEveryTextAndShowsThePages) {
           kAccented, "555-{3}\\x", "Report Generated:", "today", "Date Range:"})
         EXPECT_NE(std::string::npos, statisticsText.find(text)) << text;
     const std::string teamText = ReportReaders::ReadTextAsAnsi(texts[4]);
-    for (const char* text : {"Trend Report", "Form <B>", "09.03.2026", "90",
-                             "This group report is comprised of the following Agent(s)",
+    for (const char* text : {"Trend Report", "Form <B>", "09.03.2026", "90", "Agents of the {team}",
                              "agentA; M\xFCller; agent}C; "})
         EXPECT_NE(std::string::npos, teamText.find(text)) << text;
 
