@@ -15,6 +15,7 @@
 
 #include "tests/support/Canvas.h"
 #include "tests/support/HostCommand.h"
+#include "tests/support/SampleRecordings.h"
 #include "tests/support/SyntheticInput.h"
 #include "tests/support/TempFolder.h"
 
@@ -440,9 +441,6 @@ inline void SaveWindowPng(HWND hWnd, const char* name) {
     EXPECT_TRUE(SaveScreenPng(rect, name)) << name;
 }
 
-// The program's company and product names for this process, as the program
-// sets them at start-up: the stores and the log folder the test reads then
-// lie where the program's do.
 // Saves the recordings, in order, as the play history: the call list that the
 // program opens at start-up. False when the history cannot be saved.
 inline bool SavePlayHistory(const std::vector<std::string>& paths) {
@@ -454,11 +452,36 @@ inline bool SavePlayHistory(const std::vector<std::string>& paths) {
     return saved;
 }
 
+// The program's company and product names for this process, as the program
+// sets them at start-up: the stores and the log folder the test reads then
+// lie where the program's do.
 inline void UseProgramNames() {
     CString company, product;
     company.LoadString(IDS_COMPANY);
     product.LoadString(IDS_PRODUCT);
     CKWSysUtils::GetInstance()->SetNames(CKWString(company), CKWString(product));
+}
+
+// The sample recordings in a new folder (a path without its last backslash);
+// the stores of the test then find their folders through the program's
+// names, as the program does.
+inline std::vector<SSampleRecording> PrepareSamples(const std::string& folder) {
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    UseProgramNames();
+    return MakeSampleRecordings(folder + "\\");
+}
+
+// Makes the samples in folder, starts the program over a play history of the
+// first two and waits until their list shows: hMain is then its main window.
+inline void StartOverTwoSamples(CProgram& program, const std::string& folder, HWND& hMain) {
+    const std::vector<SSampleRecording> samples = PrepareSamples(folder);
+    ASSERT_GE(samples.size(), 2u);
+    ASSERT_TRUE(SavePlayHistory({samples[0].path, samples[1].path}));
+    ASSERT_TRUE(program.Start());
+    hMain = program.WaitForWindow("Zel Moxel");
+    ASSERT_NE(nullptr, hMain);
+    ASSERT_TRUE(WaitFor([&] { return VisibleListWithCount(hMain, 2) != nullptr; }))
+        << "the play history opens at start-up";
 }
 
 inline std::string PerUserConfig(const char* file) {

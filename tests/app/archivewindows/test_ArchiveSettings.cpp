@@ -77,6 +77,15 @@ protected:
     }
 };
 
+// A method, archive path and job name typed on the page, and the message
+// that keeps the user there (empty: the page is left).
+struct STargetCase {
+    int method;
+    std::string path;
+    const char* name;
+    std::string message;
+};
+
 class ArchiveSettingsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(AfxOleInit()); }
@@ -118,6 +127,19 @@ protected:
     void Click(int nID) { ::SendMessageA(Item(nID), BM_CLICK, 0, 0); }
     // Types text into an edit box: the box tells its page of the change.
     void Type(int nID, const char* text) { ::SetWindowTextA(Item(nID), text); }
+    // Types the case's target and leaves the page: taken, or refused with
+    // its message alone.
+    void ExpectTarget(const STargetCase& c) {
+        SCOPED_TRACE(c.path + " / " + c.name);
+        Click(c.method);
+        Type(IDC_ARCH_PATH, c.path.c_str());
+        Type(IDC_ARCH_NAME, c.name);
+        theApp.m_prompts.clear();
+        EXPECT_EQ(c.message.empty(), m_settings.OnKillActive() != FALSE);
+        EXPECT_EQ(c.message.empty() ? std::vector<std::string>{}
+                                    : std::vector<std::string>{c.message},
+                  theApp.m_prompts);
+    }
     // Chooses a row of a drop-down list as the user's click does.
     void Choose(int nID, int row) {
         ::SendMessageA(Item(nID), CB_SETCURSEL, static_cast<WPARAM>(row), 0);
@@ -453,12 +475,7 @@ TEST_F(ArchiveSettingsTest, AnArchiveFolderThatIsASpaceFolderKeepsTheUserOnThePa
     Schedule()->AddSpaceFolder(calls.c_str());
     Schedule()->SetEnabled(1);
     Open(0);
-    const struct {
-        int method;
-        std::string path;
-        const char* name;
-        std::string message; // empty: taken
-    } cases[] = {
+    const STargetCase cases[] = {
         {IDC_ARCH_DISK, m_temp.Path(), "Calls",
          m_temp.File("Calls") + " is the folder of the recordings to archive (" + calls +
              ").\nPlease enter a folder of its own for the archive."},
@@ -468,17 +485,8 @@ TEST_F(ArchiveSettingsTest, AnArchiveFolderThatIsASpaceFolderKeepsTheUserOnThePa
         {IDC_ARCH_DISK, calls, "Quarrit Job", ""},
         {IDC_ARCH_ZIP, m_temp.Path(), "Calls", ""},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path + " / " + c.name);
-        Click(c.method);
-        Type(IDC_ARCH_PATH, c.path.c_str());
-        Type(IDC_ARCH_NAME, c.name);
-        theApp.m_prompts.clear();
-        EXPECT_EQ(c.message.empty(), m_settings.OnKillActive() != FALSE);
-        EXPECT_EQ(c.message.empty() ? std::vector<std::string>{}
-                                    : std::vector<std::string>{c.message},
-                  theApp.m_prompts);
-    }
+    for (const STargetCase& c : cases)
+        ExpectTarget(c);
 }
 
 // A disk run's folder inside the archive space that holds recordings (there or
@@ -511,12 +519,7 @@ TEST_F(ArchiveSettingsTest, AnArchiveFolderInsideTheSpaceThatHoldsRecordingsKeep
     const std::string refused =
         ") and holds recordings, which the archive would leave out.\nPlease "
         "enter a folder of its own for the archive.";
-    const struct {
-        int method;
-        std::string path;
-        const char* name;
-        std::string message; // empty: taken
-    } cases[] = {
+    const STargetCase cases[] = {
         {IDC_ARCH_DISK, calls, "versions",
          m_temp.File("Calls\\versions") + " lies in the folder of the recordings to archive (" +
              calls + refused},
@@ -529,17 +532,8 @@ TEST_F(ArchiveSettingsTest, AnArchiveFolderInsideTheSpaceThatHoldsRecordingsKeep
         {IDC_ARCH_DISK, m_temp.Path(), "outside", ""},
         {IDC_ARCH_ZIP, calls, "versions", ""},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path + " / " + c.name);
-        Click(c.method);
-        Type(IDC_ARCH_PATH, c.path.c_str());
-        Type(IDC_ARCH_NAME, c.name);
-        theApp.m_prompts.clear();
-        EXPECT_EQ(c.message.empty(), m_settings.OnKillActive() != FALSE);
-        EXPECT_EQ(c.message.empty() ? std::vector<std::string>{}
-                                    : std::vector<std::string>{c.message},
-                  theApp.m_prompts);
-    }
+    for (const STargetCase& c : cases)
+        ExpectTarget(c);
     Click(IDC_ARCH_DISK);
     Type(IDC_ARCH_PATH, calls.c_str());
     Type(IDC_ARCH_NAME, "versions");

@@ -16,7 +16,6 @@
 #include "tests/app/RecordingPdfViewer.h"
 #include "tests/app/RunningProgram.h"
 #include "tests/support/HostCommand.h"
-#include "tests/support/SampleRecordings.h"
 #include "tests/support/TempFolder.h"
 
 #include <windows.h>
@@ -154,19 +153,10 @@ TEST(HelpEndToEnd, EachHelpCommandOpensItsGuideBesideTheProgramInputScreen) {
     CRecordingPdfViewer viewer;
     CTempFolder temp;
     // A call list opens at start-up: the play history of two calls.
-    const std::string folder = temp.File("calls");
-    ::CreateDirectoryA(folder.c_str(), nullptr);
-    UseProgramNames();
-    const std::vector<SSampleRecording> samples = MakeSampleRecordings(folder + "\\");
-    ASSERT_GE(samples.size(), 2u);
-    ASSERT_TRUE(SavePlayHistory({samples[0].path, samples[1].path}));
-
     CProgram program;
-    ASSERT_TRUE(program.Start());
-    HWND hMain = program.WaitForWindow("Zel Moxel");
-    ASSERT_NE(nullptr, hMain);
-    HWND hList = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (hList = VisibleListWithCount(hMain, 2)) != nullptr; }));
+    HWND hMain = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartOverTwoSamples(program, temp.File("calls"), hMain));
+    HWND hList = VisibleListWithCount(hMain, 2);
     ::Sleep(700);
     size_t count = 0;
     // No command may ask whether to open a help file instead.

@@ -41,15 +41,6 @@ namespace {
 
 const int kALawFormat = 6; // the header's format tag of A-law
 
-// The sample recordings in a new folder (a path without its last backslash);
-// the stores of the test then find their folders through the program's
-// names, as the program does.
-std::vector<SSampleRecording> PrepareSamples(const std::string& folder) {
-    ::CreateDirectoryA(folder.c_str(), nullptr);
-    UseProgramNames();
-    return MakeSampleRecordings(folder + "\\");
-}
-
 TEST(ZelMoxelApp, MakesAListFromAShortcutAndPlaysACallInputScreen) {
     CAudioCapture capture;
     CPrivateConfiguration configuration;
@@ -354,15 +345,9 @@ TEST(ZelMoxelApp, PlayingWithoutASoundDeviceSaysThereIsNoneInputScreen) {
 TEST(ZelMoxelApp, TheToolsMenuOpensAReportPreviewOverTheListScreen) {
     CPrivateConfiguration configuration;
     CTempFolder temp;
-    const std::vector<SSampleRecording> samples = PrepareSamples(temp.File("calls"));
-    ASSERT_GE(samples.size(), 2u);
-    ASSERT_TRUE(SavePlayHistory({samples[0].path, samples[1].path}));
-
     CProgram program;
-    ASSERT_TRUE(program.Start());
-    HWND hMain = program.WaitForWindow("Zel Moxel");
-    ASSERT_NE(nullptr, hMain);
-    ASSERT_TRUE(WaitFor([&] { return VisibleListWithCount(hMain, 2) != nullptr; }));
+    HWND hMain = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartOverTwoSamples(program, temp.File("calls"), hMain));
     ::Sleep(500);
 
     ::PostMessageA(hMain, WM_COMMAND, ID_REPORT_STATISTICS, 0);
@@ -397,15 +382,9 @@ TEST(ZelMoxelApp, TheToolsMenuOpensAReportPreviewOverTheListScreen) {
 TEST(ZelMoxelApp, TheEndOfTheSessionEndsTheProgramCleanlyScreen) {
     CPrivateConfiguration configuration;
     CTempFolder temp;
-    const std::vector<SSampleRecording> samples = PrepareSamples(temp.File("calls"));
-    ASSERT_GE(samples.size(), 2u);
-    ASSERT_TRUE(SavePlayHistory({samples[0].path, samples[1].path}));
-
     CProgram program;
-    ASSERT_TRUE(program.Start());
-    HWND hMain = program.WaitForWindow("Zel Moxel");
-    ASSERT_NE(nullptr, hMain);
-    ASSERT_TRUE(WaitFor([&] { return VisibleListWithCount(hMain, 2) != nullptr; }))
+    HWND hMain = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartOverTwoSamples(program, temp.File("calls"), hMain))
         << "a list is open as the session ends";
     ASSERT_NE(nullptr, program.Process());
     const std::string settings = PerUserConfig("config.xml");
