@@ -90,9 +90,7 @@ std::vector<std::string> RowCells(int call) {
             Clock(length)};
 }
 
-void FillStore() {
-    CReportDataStore& store = GetReportDataStore();
-    store.Clear();
+void FillContent(CReportDataStore& store) {
     store.AddTable(kStatisticsTableId);
     for (const SColumn& column : kColumns)
         store.AddColumn(kStatisticsTableId, column.id);
@@ -197,6 +195,7 @@ CHistogram* Chart(int key, int type, const char* title) {
 }
 
 void BuildReport(CReportModel& model) {
+    FillContent(model.GetContent());
     model.SetLandscape(1);
     model.AddComponent(1, StatisticsTable());
     model.AddComponent(2,
@@ -397,7 +396,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     g_profile = HostPath(g_folder + "office-profile");
-    FillStore();
     int result = 0;
     if (WriteCalcTables()) {
         CBenchRatioReporter reporter;

@@ -11,7 +11,6 @@
 #include "BenchRecordings.h"
 #include "CustomReportDlg.h"
 #include "RPTReportWnd.h"
-#include "ReportDataStore.h"
 #include "ReportPreviewRes.h"
 #include "ScoreFormManager.h"
 #include "ScoredFileListEntry.h"
@@ -155,7 +154,6 @@ void BM_BuildThenPaginate(benchmark::State& state) {
         start = std::chrono::steady_clock::now();
         dlg.GetReportWnd()->Paginate();
         paginate += Seconds(start);
-        GetReportDataStore().Clear();
     }
     state.counters["build_ms"] = 1000.0 * build / double(state.iterations());
     state.counters["paginate_ms"] = 1000.0 * paginate / double(state.iterations());
@@ -236,7 +234,6 @@ void ReportLargeListMemory() {
             const auto start = std::chrono::steady_clock::now();
             alone.BuildReport();
             build = Seconds(start);
-            GetReportDataStore().Clear();
         }
         std::printf("custom report over %d calls: the build alone %.2f s\n", kLargeList, build);
         CBenchReportDlg dlg(&list);
@@ -296,7 +293,6 @@ int main(int argc, char** argv) {
         }
         g_list = nullptr;
         pForms->Clear();
-        GetReportDataStore().Clear();
         CScoreFormManager::DeleteInstance();
         CSettings::DeleteInstance();
     }

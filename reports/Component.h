@@ -13,6 +13,7 @@
 
 class CDC;
 class CFont;
+class CReportDataStore;
 
 struct SReportDrawContext {
     // Area of the part on the page, and the area really painted; at the zoom.
@@ -55,7 +56,8 @@ public:
     virtual int Measure(int part, const CRect& available, CSize& size) = 0;
     // The part number the next placement gets; texts and lines write nothing.
     virtual void GetCurrentPart(int& part) = 0;
-    // Fetches the content from the report data store; once per pagination.
+    // Fetches the content from the content of the report the component
+    // belongs to; once per pagination.
     virtual void Prepare() = 0;
     // Search: mode 0 resets, 1 finds next, 2 finds previous; 1 when found.
     virtual int Command(std::string text, int matchCase, int wholeWord, int mode,
@@ -77,6 +79,15 @@ public:
     // converter stays and the caller keeps the one it passed.
     bool AddConverter(int format, CConverter* converter);
 
+    // The content of the report the component belongs to, which that report
+    // (CReportModel) owns and hands it when it takes the component over; a
+    // component of no report has none and shows nothing of a store.
+    void SetContent(CReportDataStore* content) { m_content = content; }
+
+protected:
+    CReportDataStore* GetContent() const { return m_content; }
+
 private:
     std::map<int, std::unique_ptr<CConverter>> m_converters;
+    CReportDataStore* m_content = nullptr;
 };

@@ -5,7 +5,6 @@
 
 #include "ChartImage.h"
 #include "RPTTable.h"
-#include "ReportDataStore.h"
 #include "chart/Chart.h"
 #include "framework/Dc.h"
 #include "framework/Gdi.h"
@@ -46,9 +45,8 @@ std::unique_ptr<CBitmap> BitmapFromBmp(const std::string& bmp) {
 }
 
 // The series' values and labels, as the chart library takes them.
-void ReadSeries(int key, std::vector<double>& values, std::vector<std::string>& labels) {
-    CSeries series;
-    GetReportDataStore().GetSeries(key, series);
+void ReadSeries(const CSeries& series, std::vector<double>& values,
+                std::vector<std::string>& labels) {
     for (const SSeriesPoint& point : series) {
         values.push_back(point.value);
         labels.push_back(point.label);
@@ -145,6 +143,13 @@ int CHistogram::SaveChartImage(const std::string& path, int pageIndex) const {
     return SaveBitmapAsJpeg(page, path);
 }
 
+CSeries CHistogram::GetSeries() const {
+    CSeries series;
+    if (const CReportDataStore* content = GetContent())
+        content->GetSeries(m_dataKey, series);
+    return series;
+}
+
 void CHistogram::Prepare() {
     // A second pagination builds the chart afresh rather than adding its pages
     // to those of the first.
@@ -192,7 +197,7 @@ void CHistogram::BuildXYChart() {
 
     std::vector<double> values;
     std::vector<std::string> labels;
-    ReadSeries(m_dataKey, values, labels);
+    ReadSeries(GetSeries(), values, labels);
     if (values.empty())
         return;
 
@@ -229,7 +234,7 @@ void CHistogram::BuildXYChart() {
 void CHistogram::BuildPieChart() {
     std::vector<double> values;
     std::vector<std::string> labels;
-    ReadSeries(m_dataKey, values, labels);
+    ReadSeries(GetSeries(), values, labels);
 
     chart::PieChart pie(m_rect.Width(), m_rect.Height(), chart::kBackgroundColor,
                         chart::kTransparent);
@@ -279,8 +284,7 @@ bool CHistogram::AddBlankPage() {
 void CHistogram::DrawLegend() {
     if (m_pages.empty())
         return;
-    CSeries series;
-    GetReportDataStore().GetSeries(m_dataKey, series);
+    const CSeries series = GetSeries();
 
     CDC dc;
     CFont font;

@@ -1,11 +1,12 @@
 // Histogram.h: CHistogram, the report component that shows a bar, line or pie
-// chart of one series of the report data store, rendered by the chart library
+// chart of one series of its report's content, rendered by the chart library
 // into bitmap pages, with a legend and free texts drawn onto them. The report
 // window's search finds the texts a chart shows: its titles, labels, legend
 // and free texts.
 #pragma once
 
 #include "Component.h"
+#include "ReportDataStore.h"
 
 #include <memory>
 #include <vector>
@@ -83,6 +84,8 @@ public:
     const std::vector<SShownText>& GetShownTexts() const { return m_shownTexts; }
 
 private:
+    // The series of the data key in the report's content; none without it.
+    CSeries GetSeries() const;
     void BuildChart();
     void BuildXYChart();
     void BuildPieChart();

@@ -35,6 +35,7 @@ public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* pParent, UINT id);
 
     // The report: see CReportModel. The window owns what it is given.
+    CReportDataStore& GetContent() { return m_model.GetContent(); }
     void AddComponent(int section, CComponent* component);
     void SetConvertDescriptor(int format, CConvertDescriptor* descriptor);
     CConvertDescriptor* GetConvertDescriptor(int format) const;

@@ -1,5 +1,5 @@
-// RPTTable.cpp: CTableLayout, and how CRPTTable builds its rows from the
-// report data store (wrapping the texts, growing the cells to fit) and splits
+// RPTTable.cpp: CTableLayout, and how CRPTTable builds its rows from its
+// report's content (wrapping the texts, growing the cells to fit) and splits
 // them over page parts.
 #include "RPTTable.h"
 
@@ -272,14 +272,16 @@ STableRow CRPTTable::MakeRow(std::vector<SMeasuredCell>& cells,
 
 void CRPTTable::GetStoreTexts(int kind, std::vector<std::string>& values,
                               std::vector<const std::string*>& texts) const {
-    const CReportDataStore& store = GetReportDataStore();
+    const CReportDataStore* content = GetContent();
     const size_t count = static_cast<size_t>(m_layout->GetCount(kind));
     values.resize(count);
     texts.resize(count);
     for (size_t i = 0; i < count; ++i) {
         const SCellFormat* format = m_layout->GetCell(kind, static_cast<int>(i));
         if (format->dataCell) {
-            store.GetCell(m_tableId, format->columnId, values[i]);
+            values[i].clear();
+            if (content != nullptr)
+                content->GetCell(m_tableId, format->columnId, values[i]);
             texts[i] = &values[i];
         } else {
             texts[i] = &format->text;
@@ -299,7 +301,7 @@ void CRPTTable::BuildRow(int kind, std::vector<STableRow>& rows) {
 bool CRPTTable::LayOutBodyRow() {
     if (!m_bodyPending)
         return false;
-    CReportDataStore& store = GetReportDataStore();
+    CReportDataStore* content = GetContent();
     GetStoreTexts(kTableBody, m_values, m_texts);
     m_bodyHeights.push_back(MeasureRow(kTableBody, m_texts, m_cells).Height());
     for (size_t i = 0; i < m_texts.size(); ++i) {
@@ -309,11 +311,12 @@ bool CRPTTable::LayOutBodyRow() {
     }
     // The first row is laid out even when the store holds none, from the
     // columns' current values.
-    if (store.IsEOF(m_tableId, store.MoveNext(m_tableId))) {
+    if (content == nullptr || content->IsEOF(m_tableId, content->MoveNext(m_tableId))) {
         m_bodyPending = false;
         if (m_layout->GetCount(kTableFooter) > 0)
             BuildRow(kTableFooter, m_footerRows);
-        store.MoveFirst(m_tableId);
+        if (content != nullptr)
+            content->MoveFirst(m_tableId);
         m_bodyTexts.shrink_to_fit();
         m_bodyTextEnds.shrink_to_fit();
         m_bodyHeights.shrink_to_fit();
@@ -419,14 +422,15 @@ void CRPTTable::Prepare() {
     if (!m_layout)
         return;
     MakeMeasures();
-    CReportDataStore& store = GetReportDataStore();
-    store.MoveFirst(m_tableId);
+    CReportDataStore* content = GetContent();
+    if (content != nullptr)
+        content->MoveFirst(m_tableId);
     if (m_layout->GetCount(kTableHeader) > 0)
         BuildRow(kTableHeader, m_headerRows);
     // The body rows are laid out as the pagination reaches them.
     m_bodyPending = m_layout->GetCount(kTableBody) > 0;
-    if (!m_bodyPending)
-        store.MoveFirst(m_tableId);
+    if (!m_bodyPending && content != nullptr)
+        content->MoveFirst(m_tableId);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,5 @@
-// RPTTable.h: CRPTTable, the report component that shows a table of the
-// report data store, laid out from a CTableLayout of cell formats, wrapped,
+// RPTTable.h: CRPTTable, the report component that shows a table of its
+// report's content, laid out from a CTableLayout of cell formats, wrapped,
 // grown to fit and split over page parts with its header repeated; and the
 // records it is made of.
 #pragma once

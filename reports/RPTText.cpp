@@ -46,5 +46,6 @@ int CRPTText::Measure(int /*part*/, const CRect& /*available*/, CSize& size) {
 void CRPTText::GetCurrentPart(int& /*part*/) {}
 
 void CRPTText::Prepare() {
-    GetReportDataStore().GetText(m_textId, m_text);
+    if (const CReportDataStore* content = GetContent())
+        content->GetText(m_textId, m_text);
 }

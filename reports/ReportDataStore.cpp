@@ -1,5 +1,5 @@
-// ReportDataStore.cpp: CReportDataStore, the process-wide store of report
-// texts, chart series and tables, and its tables' read cursor.
+// ReportDataStore.cpp: CReportDataStore, a report's texts, chart series and
+// tables, and its tables' read cursor.
 #include "ReportDataStore.h"
 
 CReportDataTable::CReportDataTable() : m_cursor(m_rows.end()) {}
@@ -10,10 +10,6 @@ void CReportDataTable::LoadCurrentRow() {
     auto cell = m_cursor->begin();
     for (auto& column : m_columns)
         column.second = *cell++;
-}
-
-CReportDataStore::~CReportDataStore() {
-    Clear();
 }
 
 int CReportDataStore::SetText(int id, const std::string& text) {
@@ -111,20 +107,4 @@ void CReportDataStore::GetCell(int tableId, int columnId, std::string& text) con
     auto column = table->second.m_columns.find(columnId);
     if (column != table->second.m_columns.end())
         text = column->second;
-}
-
-void CReportDataStore::Clear() {
-    m_texts.clear();
-    m_series.clear();
-    for (auto& entry : m_tables) {
-        CReportDataTable& table = entry.second;
-        table.m_rows.clear();
-        table.m_columns.clear();
-        table.m_cursor = table.m_rows.end();
-    }
-}
-
-CReportDataStore& GetReportDataStore() {
-    static CReportDataStore store;
-    return store;
 }

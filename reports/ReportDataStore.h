@@ -1,7 +1,8 @@
-// ReportDataStore.h: CReportDataStore, the one process-wide store of report
-// content: texts by text id, chart series by data key and tables by table id,
-// filled by the report builders and read by the components when they are
-// paginated.
+// ReportDataStore.h: CReportDataStore, the content of one report: texts by
+// text id, chart series by data key and tables by table id, filled by the
+// report's builder and read by the report's components when they are
+// paginated. Each report (CReportModel) owns one, so that no other report's
+// build, layout, export or close ever reads or changes it.
 #pragma once
 
 #include <list>
@@ -40,7 +41,6 @@ public:
     typedef const CReportDataTable::Cursor* Position;
 
     CReportDataStore() = default;
-    ~CReportDataStore();
     CReportDataStore(const CReportDataStore&) = delete;
     CReportDataStore& operator=(const CReportDataStore&) = delete;
 
@@ -59,15 +59,8 @@ public:
     bool IsEOF(int tableId, Position cursor) const;
     void GetCell(int tableId, int columnId, std::string& text) const;
 
-    // Empties texts and series; every table loses its rows and columns but
-    // stays registered under its id.
-    void Clear();
-
 private:
     std::map<int, std::string> m_texts;
     std::map<int, CSeries> m_series;
     std::map<int, CReportDataTable> m_tables;
 };
-
-// The store made during static initialisation and destroyed at exit.
-CReportDataStore& GetReportDataStore();

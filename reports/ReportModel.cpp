@@ -17,8 +17,10 @@ const char kNothingInFormatNotice[] =
 CReportModel::~CReportModel() = default;
 
 void CReportModel::AddComponent(int section, CComponent* component) {
-    if (component != nullptr)
-        m_sections[section].emplace_back(component);
+    if (component == nullptr)
+        return;
+    component->SetContent(&m_content);
+    m_sections[section].emplace_back(component);
 }
 
 bool CReportModel::SetConvertDescriptor(int format, CConvertDescriptor* descriptor) {

@@ -1,8 +1,10 @@
-// ReportModel.h: CReportModel, a report without its window: the components in
-// sections, the pages the pagination makes of them, and the export descriptors
-// by format. The report window shows one; tests and the export drive it alone.
+// ReportModel.h: CReportModel, a report without its window: its content (the
+// texts, series and tables its builder fills), the components in sections,
+// the pages the pagination makes of them, and the export descriptors by
+// format. The report window shows one; tests and the export drive it alone.
 #pragma once
 
+#include "ReportDataStore.h"
 #include "ReportPage.h"
 
 #include <list>
@@ -18,7 +20,14 @@ public:
     CReportModel(const CReportModel&) = delete;
     CReportModel& operator=(const CReportModel&) = delete;
 
-    // Appends the component to the section (owned from now on); null is ignored.
+    // What the report shows: its builder fills it, its components read it.
+    // It lives as long as the report, its layout and its exports, and no
+    // other report's reaches it.
+    CReportDataStore& GetContent() { return m_content; }
+    const CReportDataStore& GetContent() const { return m_content; }
+
+    // Appends the component to the section (owned from now on), which reads
+    // the report's content from then on; null is ignored.
     void AddComponent(int section, CComponent* component);
     // Registers the descriptor (owned); null, or an index already present, is
     // ignored and the descriptor stays the caller's.
@@ -53,6 +62,8 @@ public:
     int Export(int format);
 
 private:
+    // Before the components, which read it until they go.
+    CReportDataStore m_content;
     std::map<int, std::list<std::unique_ptr<CComponent>>> m_sections;
     std::vector<std::unique_ptr<CReportPage>> m_pages;
     std::map<int, std::unique_ptr<CConvertDescriptor>> m_descriptors;

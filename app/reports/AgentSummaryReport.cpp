@@ -151,7 +151,7 @@ void CCustomReportDlg::FillAgentSummaryCharts() {
     const int agentUnique = static_cast<int>(agentCallerIds.size());
     const int64_t average = agentSeconds / (agentCalls > 0 ? agentCalls : 1);
     const int64_t listAverage = seconds / (calls > 0 ? calls : 1);
-    CReportDataStore& store = GetReportDataStore();
+    CReportDataStore& store = ReportContent();
     store.SetSeries(kSummaryCallVolumeKey, {{double(agentCalls), Label("%s: %d", name, agentCalls)},
                                             {double(others), Label("All Others:\n %d", others)}});
     store.SetSeries(kSummaryDiskUsageKey, {{agentKB, Label("%s: %.0f KB", name, agentKB)},
@@ -196,7 +196,7 @@ void CCustomReportDlg::FillCallVolumeByHour() {
         if (pEntry != nullptr && agent == pEntry->GetUserId())
             hours.Add(pEntry->GetStartTime());
     }
-    GetReportDataStore().SetSeries(kByHourKey, hours.Series());
+    ReportContent().SetSeries(kByHourKey, hours.Series());
 }
 
 void CCustomReportDlg::FillCallVolumeByLength() {
@@ -213,7 +213,7 @@ void CCustomReportDlg::FillCallVolumeByLength() {
         if (pEntry != nullptr && agent == pEntry->GetUserId())
             lengths.Add(LengthOf(*pEntry));
     }
-    GetReportDataStore().SetSeries(kByLengthKey, lengths.Series());
+    ReportContent().SetSeries(kByLengthKey, lengths.Series());
 }
 
 void CCustomReportDlg::AddCallVolumeByLengthChart() {

@@ -78,12 +78,12 @@ void CCustomReportDlg::FillAssessmentTable(int tableId, const CScoreFormEntry* f
     CZelDorvaneDoc* pList = GetActiveList();
     if (pList == nullptr)
         return;
-    RegisterAssessmentTable(tableId);
+    RegisterAssessmentTable(ReportContent(), tableId);
     const CScoredFileListEntry* pSelected = GetSelectedEntry();
     if (pSelected == nullptr || form == nullptr)
         return;
     AddAssessmentRows(
-        tableId, *form, *pList, PersonFilter(*pSelected, byUser != 0),
+        ReportContent(), tableId, *form, *pList, PersonFilter(*pSelected, byUser != 0),
         [this] { return ContinueBuild(); }, *m_storedScores);
 }
 
@@ -103,9 +103,9 @@ void CCustomReportDlg::FillScoreTrendChart(int dataKey, const CScoreFormEntry* f
     if (form == nullptr || pList == nullptr || pSelected == nullptr)
         return;
     LoadScoreFormsIfNeeded();
-    GetReportDataStore().SetSeries(dataKey,
-                                   DailyScoreSeries(*form, *pList, PersonFilter(*pSelected, true),
-                                                    [this] { return ContinueBuild(); }));
+    ReportContent().SetSeries(dataKey,
+                              DailyScoreSeries(*form, *pList, PersonFilter(*pSelected, true),
+                                               [this] { return ContinueBuild(); }));
 }
 
 void CCustomReportDlg::AddTrendTable(const std::vector<std::string>& titles, int section) {
@@ -123,9 +123,10 @@ void CCustomReportDlg::FillTrendTable() {
     // only now would otherwise fill columns the table does not have.
     LoadScoreFormsIfNeeded();
     const std::vector<const CScoreFormEntry*> forms = ScoreReportForms();
-    RegisterTrendTable(static_cast<int>(forms.size()));
+    RegisterTrendTable(ReportContent(), static_cast<int>(forms.size()));
     const CScoredFileListEntry* pSelected = GetSelectedEntry();
     if (pSelected == nullptr)
         return;
-    AddTrendRows(forms, *pList, PersonFilter(*pSelected, true), [this] { return ContinueBuild(); });
+    AddTrendRows(ReportContent(), forms, *pList, PersonFilter(*pSelected, true),
+                 [this] { return ContinueBuild(); });
 }

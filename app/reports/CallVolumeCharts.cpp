@@ -245,7 +245,7 @@ void CCustomReportDlg::FillUserCallCounts() {
     SortAscending(series);
     for (SSeriesPoint& point : series)
         point.label += Format(" - %d Calls", int(point.value));
-    GetReportDataStore().SetSeries(kUserCallCountChart.dataKey, series);
+    ReportContent().SetSeries(kUserCallCountChart.dataKey, series);
 }
 
 void CCustomReportDlg::AddUserCallCountChart() {
@@ -276,7 +276,7 @@ void CCustomReportDlg::FillUserAverageLengths() {
         series.push_back(SSeriesPoint{double(average), user.first + Format(" - %d", average)});
     }
     SortAscending(series);
-    GetReportDataStore().SetSeries(kUserAverageLengthChart.dataKey, series);
+    ReportContent().SetSeries(kUserAverageLengthChart.dataKey, series);
 }
 
 void CCustomReportDlg::AddUserAverageLengthChart() {
@@ -300,7 +300,7 @@ void CCustomReportDlg::FillUserCallerIdCounts() {
         series.push_back(SSeriesPoint{double(count), user.first + Format(" - %d UCIDs", count)});
     }
     SortAscending(series);
-    GetReportDataStore().SetSeries(kUserCallerIdChart.dataKey, series);
+    ReportContent().SetSeries(kUserCallerIdChart.dataKey, series);
 }
 
 void CCustomReportDlg::AddUserCallerIdChart() {
@@ -335,7 +335,7 @@ void CCustomReportDlg::FillTimeline() {
         series.push_back(SSeriesPoint{double(bucket.second.second),
                                       byDay ? FormatReportDate(time) : FormatReportMonth(time)});
     }
-    GetReportDataStore().SetSeries(kTimelineChart.dataKey, series);
+    ReportContent().SetSeries(kTimelineChart.dataKey, series);
 }
 
 void CCustomReportDlg::AddTimelineChart() {
@@ -351,7 +351,7 @@ void CCustomReportDlg::FillLengthDistribution() {
     VisitCalls(
         *pList, [this] { return ContinueBuild(); },
         [&](const CScoredFileListEntry& entry) { lengths.Add(entry.GetDuration()); });
-    GetReportDataStore().SetSeries(kLengthDistributionChart.dataKey, lengths.Series());
+    ReportContent().SetSeries(kLengthDistributionChart.dataKey, lengths.Series());
 }
 
 void CCustomReportDlg::AddLengthDistributionChart() {
@@ -367,7 +367,7 @@ void CCustomReportDlg::FillHourDistribution() {
     VisitCalls(
         *pList, [this] { return ContinueBuild(); },
         [&](const CScoredFileListEntry& entry) { hours.Add(entry.GetStartTime()); });
-    GetReportDataStore().SetSeries(kHourDistributionChart.dataKey, hours.Series());
+    ReportContent().SetSeries(kHourDistributionChart.dataKey, hours.Series());
 }
 
 void CCustomReportDlg::AddHourDistributionChart() {

@@ -208,7 +208,7 @@ void CCustomReportDlg::BuildCustomReport() {
 }
 
 void CCustomReportDlg::FillCoverTexts() {
-    CReportDataStore& store = GetReportDataStore();
+    CReportDataStore& store = ReportContent();
     if (m_params.statistics) {
         store.SetText(kSourceText, m_source);
         store.SetText(kDateRangeText, m_dateRange);
@@ -229,7 +229,7 @@ void CCustomReportDlg::FillCoverTexts() {
 void CCustomReportDlg::AddCoverPage() {
     if (!m_pReportWnd)
         return;
-    CReportDataStore& store = GetReportDataStore();
+    CReportDataStore& store = ReportContent();
     CRPTReportWnd& window = *m_pReportWnd;
     store.SetText(kCoverTitleText, "ZEL Moxel Calls Report");
     window.AddComponent(kCoverSection, CoverText(kTitle));
@@ -281,7 +281,7 @@ void CCustomReportDlg::AddCallsTable() {
 }
 
 void CCustomReportDlg::FillCallsTable() {
-    CReportDataStore& store = GetReportDataStore();
+    CReportDataStore& store = ReportContent();
     store.AddTable(kCallsTableId);
     for (int column = kNumberColumn; column <= kImportantColumn; ++column)
         store.AddColumn(kCallsTableId, column);

@@ -44,6 +44,10 @@ double CCustomReportDlg::CallFileKB(int index, const CScoredFileListEntry& entry
     return m_fileSizes->Kilobytes(index, entry.GetPath());
 }
 
+CReportDataStore& CCustomReportDlg::ReportContent() {
+    return m_pReportWnd->GetContent();
+}
+
 bool CCustomReportDlg::ContinueBuild() {
     return !m_progress || m_progress->Step();
 }

@@ -28,6 +28,7 @@
 #include <vector>
 
 class CRPTReportWnd;
+class CReportDataStore;
 class CZelDorvaneDoc;
 class CScoredFileListEntry;
 class CScoreFormEntry;
@@ -230,6 +231,8 @@ protected:
     // GetFileSizeKB of the file of the list's call at the index, as this build
     // first found it: each file is looked up once a build.
     double CallFileKB(int index, const CScoredFileListEntry& entry);
+    // What the report being built shows: its window's report's own content.
+    CReportDataStore& ReportContent();
 
     std::unique_ptr<CRPTReportWnd> m_pReportWnd;
     SReportParams m_params;

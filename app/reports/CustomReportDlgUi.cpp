@@ -10,7 +10,6 @@
 #include "HtmlConvertDescriptor.h"
 #include "PdfConvertDescriptor.h"
 #include "RPTReportWnd.h"
-#include "ReportDataStore.h"
 #include "ReportKinds.h"
 #include "RtfConvertDescriptor.h"
 #include "XlsExport.h"
@@ -217,9 +216,8 @@ void CCustomReportDlg::ClosePreview() {
 
 void CCustomReportDlg::ReleaseReport() {
     m_imageList.DeleteImageList();
+    // The report, its content with it.
     m_pReportWnd.reset();
-    // The next report of the view is built into an empty store.
-    GetReportDataStore().Clear();
 }
 
 void CCustomReportDlg::OnClose() {

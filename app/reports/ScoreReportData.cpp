@@ -45,8 +45,8 @@ bool CallDay(const CScoredFileListEntry& entry, SReportTime& local) {
     return entry.GetStartTime() != 0 && ReportLocalTime(entry.GetStartTime(), local);
 }
 
-void AddQuestionRows(int tableId, const std::vector<SQuestionResult>& results, int scoredCalls) {
-    CReportDataStore& store = GetReportDataStore();
+void AddQuestionRows(CReportDataStore& store, int tableId,
+                     const std::vector<SQuestionResult>& results, int scoredCalls) {
     double scoreTotal = 0.0, ratioTotal = 0.0;
     int withValue = 0, notApplicableTotal = 0;
     for (const SQuestionResult& result : results) {
@@ -80,15 +80,13 @@ void AddQuestionRows(int tableId, const std::vector<SQuestionResult>& results, i
 
 } // namespace
 
-void RegisterAssessmentTable(int tableId) {
-    CReportDataStore& store = GetReportDataStore();
+void RegisterAssessmentTable(CReportDataStore& store, int tableId) {
     store.AddTable(tableId);
     for (int column = 1027; column <= 1030; ++column)
         store.AddColumn(tableId, column);
 }
 
-void RegisterTrendTable(int formCount) {
-    CReportDataStore& store = GetReportDataStore();
+void RegisterTrendTable(CReportDataStore& store, int formCount) {
     store.AddTable(106);
     store.AddColumn(106, 1013);
     store.AddColumn(106, 1031);
@@ -133,9 +131,9 @@ std::vector<LONG> CStoredScores::Answers(const CZelDorvaneDoc& list, int index,
     return answers;
 }
 
-void AddAssessmentRows(int tableId, const CScoreFormEntry& form, const CZelDorvaneDoc& list,
-                       const FScoreCallFilter& belongs, const FContinueWalk& next,
-                       CStoredScores& stored) {
+void AddAssessmentRows(CReportDataStore& store, int tableId, const CScoreFormEntry& form,
+                       const CZelDorvaneDoc& list, const FScoreCallFilter& belongs,
+                       const FContinueWalk& next, CStoredScores& stored) {
     const int questions = form.GetQuestionCount();
     std::vector<SQuestionResult> results(questions);
     for (int t = 0; t < questions; ++t)
@@ -164,7 +162,7 @@ void AddAssessmentRows(int tableId, const CScoreFormEntry& form, const CZelDorva
             }
         }
     }
-    AddQuestionRows(tableId, results, static_cast<int>(scored.size()));
+    AddQuestionRows(store, tableId, results, static_cast<int>(scored.size()));
 }
 
 CSeries DailyScoreSeries(const CScoreFormEntry& form, const CZelDorvaneDoc& list,
@@ -200,8 +198,9 @@ CSeries DailyScoreSeries(const CScoreFormEntry& form, const CZelDorvaneDoc& list
     return series;
 }
 
-void AddTrendRows(const std::vector<const CScoreFormEntry*>& forms, const CZelDorvaneDoc& list,
-                  const FScoreCallFilter& belongs, const FContinueWalk& next) {
+void AddTrendRows(CReportDataStore& store, const std::vector<const CScoreFormEntry*>& forms,
+                  const CZelDorvaneDoc& list, const FScoreCallFilter& belongs,
+                  const FContinueWalk& next) {
     std::vector<std::pair<const CScoredFileListEntry*, SReportTime>> calls;
     bool oneMonth = true;
     for (int i = 0; i < list.GetRecordingCount(); ++i) {
@@ -237,7 +236,6 @@ void AddTrendRows(const std::vector<const CScoreFormEntry*>& forms, const CZelDo
         }
     }
 
-    CReportDataStore& store = GetReportDataStore();
     for (const auto& entry : periods) {
         const STrendPeriod& period = entry.second;
         store.SetCell(106, 1013, Number("%d", period.records));

@@ -1,7 +1,7 @@
 // ScoreReportData.h: what the assessments of one person
 // (kReportAssessmentsByUser and kReportAssessmentsByCaller) and of a group
-// (kReportTeam) work out of the scored calls and write into the report data
-// store: the question-by-question table of a form, the daily average total
+// (kReportTeam) work out of the scored calls and write into the report's
+// content: the question-by-question table of a form, the daily average total
 // score of a form, and the trend table of averages per day or per month.
 //
 // The stored answers are read from the calls' score files through copies of
@@ -49,17 +49,17 @@ private:
 };
 
 // Registers the assessment table with its columns 1027 to 1030.
-void RegisterAssessmentTable(int tableId);
+void RegisterAssessmentTable(CReportDataStore& store, int tableId);
 // Registers the trend table 106 with its columns for the number of forms.
-void RegisterTrendTable(int formCount);
+void RegisterTrendTable(CReportDataStore& store, int formCount);
 
 // The rows of an assessment table (columns 1027 to 1030) over the calls of the
 // filter that have a score on the form, with a totals row; none when no such
 // call exists or the form has no questions. The table and its columns must be
 // registered.
-void AddAssessmentRows(int tableId, const CScoreFormEntry& form, const CZelDorvaneDoc& list,
-                       const FScoreCallFilter& belongs, const FContinueWalk& next,
-                       CStoredScores& stored);
+void AddAssessmentRows(CReportDataStore& store, int tableId, const CScoreFormEntry& form,
+                       const CZelDorvaneDoc& list, const FScoreCallFilter& belongs,
+                       const FContinueWalk& next, CStoredScores& stored);
 
 // The form's mean total score per calendar day over the filter's dated calls
 // scored on it, days ascending, labelled "%02d.%02d.%04d".
@@ -69,5 +69,6 @@ CSeries DailyScoreSeries(const CScoreFormEntry& form, const CZelDorvaneDoc& list
 // The rows of the trend table 106 (columns 1013, 1031 and 10000 + i) over the
 // filter's dated calls: a row a day when all of them lie in one calendar
 // month, else a row a month. The table and its columns must be registered.
-void AddTrendRows(const std::vector<const CScoreFormEntry*>& forms, const CZelDorvaneDoc& list,
-                  const FScoreCallFilter& belongs, const FContinueWalk& next);
+void AddTrendRows(CReportDataStore& store, const std::vector<const CScoreFormEntry*>& forms,
+                  const CZelDorvaneDoc& list, const FScoreCallFilter& belongs,
+                  const FContinueWalk& next);

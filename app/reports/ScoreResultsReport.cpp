@@ -147,9 +147,8 @@ std::vector<SScoreGroup> GroupScoredCalls(const SScoreTableKind& kind, const CZe
 // A form column of a group without a score on the form shows "-", and the
 // group's "Total Avg" is the mean over the forms it was scored on: an unscored
 // form is no score of 0. The totals row means the groups' values alike.
-void FillScoreResults(const SScoreTableKind& kind, const CZelDorvaneDoc* pList,
-                      const FContinueWalk& next) {
-    CReportDataStore& store = GetReportDataStore();
+void FillScoreResults(CReportDataStore& store, const SScoreTableKind& kind,
+                      const CZelDorvaneDoc* pList, const FContinueWalk& next) {
     const int id = kind.tableId;
     const std::vector<const CScoreFormEntry*> forms = ScoreReportForms();
     const int formCount = static_cast<int>(forms.size());
@@ -276,7 +275,7 @@ void CCustomReportDlg::FillFormScoreChart(int dataKey, const CScoreFormEntry* fo
         point.label = user.userId + " - (" + std::to_string(percent) + " %)";
         series.push_back(point);
     }
-    GetReportDataStore().SetSeries(dataKey, series);
+    ReportContent().SetSeries(dataKey, series);
 }
 
 void CCustomReportDlg::AddScoresByAgentTable(const std::vector<std::string>& titles, int section) {
@@ -288,7 +287,8 @@ void CCustomReportDlg::AddScoresByAgentTable(const std::vector<std::string>& tit
 }
 
 void CCustomReportDlg::FillScoresByAgentTable() {
-    FillScoreResults(kByAgent, GetActiveList(), [this] { return ContinueBuild(); });
+    FillScoreResults(ReportContent(), kByAgent, GetActiveList(),
+                     [this] { return ContinueBuild(); });
 }
 
 void CCustomReportDlg::BuildScoresByCallerReport() {
@@ -308,5 +308,6 @@ void CCustomReportDlg::AddScoresByCallerTable(const std::vector<std::string>& ti
 }
 
 void CCustomReportDlg::FillScoresByCallerTable() {
-    FillScoreResults(kByCaller, GetActiveList(), [this] { return ContinueBuild(); });
+    FillScoreResults(ReportContent(), kByCaller, GetActiveList(),
+                     [this] { return ContinueBuild(); });
 }

@@ -131,9 +131,8 @@ std::string AverageDifference(int64_t average, int64_t listAverage) {
 
 // Sets the cells of one row of the table from the tally; the percents are
 // given, as the totals row states its own.
-void SetTallyCells(const CCallTally& tally, const std::string& label, int callsPercent,
-                   int sizePercent, int64_t listAverage) {
-    CReportDataStore& store = GetReportDataStore();
+void SetTallyCells(CReportDataStore& store, const CCallTally& tally, const std::string& label,
+                   int callsPercent, int sizePercent, int64_t listAverage) {
     std::string mostCalled;
     int mostCalledCount = 0;
     tally.MostCalled(mostCalled, mostCalledCount);
@@ -242,7 +241,7 @@ void CCustomReportDlg::AddStatisticsTable() {
 }
 
 void CCustomReportDlg::FillStatisticsTable() {
-    CReportDataStore& store = GetReportDataStore();
+    CReportDataStore& store = ReportContent();
     store.AddTable(kStatisticsTableId);
     for (int column : kStatisticsColumns)
         store.AddColumn(kStatisticsTableId, column);
@@ -275,14 +274,14 @@ void CCustomReportDlg::FillStatisticsTable() {
 
     const int64_t listAverage = list.AverageSeconds();
     for (const CCallTally& user : users) {
-        SetTallyCells(user, user.UserId(), user.Calls() * 100 / list.Calls(),
+        SetTallyCells(store, user, user.UserId(), user.Calls() * 100 / list.Calls(),
                       PercentOf(user.Kilobytes(), list.Kilobytes()), listAverage);
     }
     // The totals row describes the list as a whole: sums of the users'
     // averages, percents or longest calls are no totals of anything, and a
     // Caller ID that several users called would count once for each.
-    SetTallyCells(list, "Total:", list.Calls() > 0 ? 100 : 0, list.Kilobytes() > 0.0 ? 100 : 0,
-                  listAverage);
+    SetTallyCells(store, list, "Total:", list.Calls() > 0 ? 100 : 0,
+                  list.Kilobytes() > 0.0 ? 100 : 0, listAverage);
     // The calls that belong to no user are counted apart, outside the total.
     if (unreadable > 0) {
         for (int column : kStatisticsColumns)

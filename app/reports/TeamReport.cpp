@@ -53,9 +53,10 @@ std::string GroupTitle(size_t agentCount, const std::string& formTitle) {
 // Whether the filled assessment table ends above the members table's top, as
 // the pagination will build it: its rows grow with wrapped prompts, and a
 // form read from a file may hold more than ten questions.
-bool AssessmentTableEndsAbove(const std::string& title, const std::string& dateRange, int tableId,
-                              int top) {
+bool AssessmentTableEndsAbove(CReportDataStore& content, const std::string& title,
+                              const std::string& dateRange, int tableId, int top) {
     std::unique_ptr<CRPTTable> pTable(MakeAssessmentTable(title, dateRange, tableId));
+    pTable->SetContent(&content);
     pTable->Prepare();
     int height = 0;
     for (const auto* pRows :
@@ -95,7 +96,8 @@ int CCustomReportDlg::BuildTeamReport() {
         const int tableId = kFirstAssessmentTable + i;
         AddGroupAssessmentTable(title, PlanSection(i + 1), tableId);
         FillGroupAssessmentTable(tableId, forms[i], agents);
-        const bool beside = AssessmentTableEndsAbove(title, dateRange, tableId, kMembersTop);
+        const bool beside =
+            AssessmentTableEndsAbove(ReportContent(), title, dateRange, tableId, kMembersTop);
         AddGroupMembersTable(beside ? PlanSection(i + 1) : SectionAfter(i + 1), withNotes);
     }
     std::vector<std::string> titles;
@@ -129,10 +131,10 @@ void CCustomReportDlg::FillGroupAssessmentTable(int tableId, const CScoreFormEnt
     CZelDorvaneDoc* pList = GetActiveList();
     if (pList == nullptr)
         return;
-    RegisterAssessmentTable(tableId);
+    RegisterAssessmentTable(ReportContent(), tableId);
     AddAssessmentRows(
-        tableId, *form, *pList, GroupFilter(agents), [this] { return ContinueBuild(); },
-        *m_storedScores);
+        ReportContent(), tableId, *form, *pList, GroupFilter(agents),
+        [this] { return ContinueBuild(); }, *m_storedScores);
 }
 
 void CCustomReportDlg::AddGroupScoreTrendChart(const std::string& title, const std::string& yTitle,
@@ -148,8 +150,8 @@ void CCustomReportDlg::FillGroupScoreTrendChart(int dataKey, const std::vector<s
     if (form == nullptr || pList == nullptr)
         return;
     LoadScoreFormsIfNeeded();
-    GetReportDataStore().SetSeries(dataKey, DailyScoreSeries(*form, *pList, GroupFilter(agents),
-                                                             [this] { return ContinueBuild(); }));
+    ReportContent().SetSeries(dataKey, DailyScoreSeries(*form, *pList, GroupFilter(agents),
+                                                        [this] { return ContinueBuild(); }));
 }
 
 void CCustomReportDlg::AddGroupTrendTable(const std::vector<std::string>& titles, int section) {
@@ -165,8 +167,9 @@ void CCustomReportDlg::FillGroupTrendTable(const std::vector<std::string>& agent
         return;
     LoadScoreFormsIfNeeded();
     const std::vector<const CScoreFormEntry*> forms = ScoreReportForms();
-    RegisterTrendTable(static_cast<int>(forms.size()));
-    AddTrendRows(forms, *pList, GroupFilter(agents), [this] { return ContinueBuild(); });
+    RegisterTrendTable(ReportContent(), static_cast<int>(forms.size()));
+    AddTrendRows(ReportContent(), forms, *pList, GroupFilter(agents),
+                 [this] { return ContinueBuild(); });
 }
 
 void CCustomReportDlg::AddGroupMembersTable(int section, int withNotes) {
@@ -196,7 +199,7 @@ void CCustomReportDlg::AddGroupMembersTable(int section, int withNotes) {
 
 void CCustomReportDlg::FillGroupMembersTable(const std::string& notes,
                                              const std::vector<std::string>& agents) {
-    CReportDataStore& store = GetReportDataStore();
+    CReportDataStore& store = ReportContent();
     store.AddTable(kMembersTableId);
     store.AddColumn(kMembersTableId, 1032);
     if (!notes.empty())

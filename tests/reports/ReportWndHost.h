@@ -55,7 +55,7 @@ protected:
 inline void AddNumberedPages(CRPTReportWnd& report, int pages, int firstTextId = 9900) {
     for (int i = 1; i <= pages; ++i) {
         const int id = firstTextId + i;
-        GetReportDataStore().SetText(id, "Report page " + std::to_string(i));
+        report.GetContent().SetText(id, "Report page " + std::to_string(i));
         auto* text = new CRPTText;
         text->SetTextId(id);
         text->SetRect(CRect(40, 60, 640, 120));

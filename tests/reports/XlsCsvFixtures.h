@@ -1,5 +1,5 @@
 // XlsCsvFixtures.h: small reports for the CSV and XLS export tests: texts and
-// tables over the report data store, their parts measured as a page would
+// tables over a report's content, their parts measured as a page would
 // hold them, and an export walk over them that ends as the report window's does.
 #pragma once
 
@@ -25,7 +25,7 @@ inline CRPTText* MakeText(const std::string& text, int left, int top, int width 
 // row, one body row per store row (column ids 1000 + i), and a footer row when
 // one is given. The last secondLine columns of a body row go to a second line
 // of the row, indented by one cell. The store table is filled and the
-// component prepared.
+// component prepared (MakeTable below).
 struct STableSpec {
     int tableId = 100;
     std::vector<std::string> header;
@@ -36,8 +36,20 @@ struct STableSpec {
     size_t secondLine = 0;
 };
 
-inline CRPTTable* MakeTable(const STableSpec& spec) {
-    CReportDataStore& store = GetReportDataStore();
+// A table whose content it holds itself, as a report of that table alone
+// would hold it.
+class CTableOfItsOwn : public CRPTTable {
+public:
+    CTableOfItsOwn() { SetContent(&m_content); }
+    CReportDataStore& OwnContent() { return m_content; }
+
+private:
+    CReportDataStore m_content;
+};
+
+// Fills the table's store table and prepares it.
+inline CRPTTable* FillAndPrepare(const STableSpec& spec, CRPTTable* table,
+                                 CReportDataStore& store) {
     store.AddTable(spec.tableId);
     const size_t columns = spec.header.size();
     for (size_t i = 0; i < columns; ++i)
@@ -72,11 +84,23 @@ inline CRPTTable* MakeTable(const STableSpec& spec) {
         format.text = spec.footer[i];
         layout->AddCell(kTableFooter, format);
     }
-    auto* table = new CRPTTable;
     table->SetTableId(spec.tableId);
     table->SetLayout(layout);
     table->Prepare();
     return table;
+}
+
+// The table with a content of its own, for a CSmallReport.
+inline CRPTTable* MakeTable(const STableSpec& spec) {
+    auto* table = new CTableOfItsOwn;
+    return FillAndPrepare(spec, table, table->OwnContent());
+}
+
+// The table in the content of the report (CReportModel) it goes to.
+inline CRPTTable* MakeTable(const STableSpec& spec, CReportDataStore& content) {
+    auto* table = new CRPTTable;
+    table->SetContent(&content);
+    return FillAndPrepare(spec, table, content);
 }
 
 // The component, given the converter of its class (text or table) for the format.

@@ -247,8 +247,10 @@ TEST(ChartImageTest, ADeviceBitmapBecomesAJpegOfItsSizeWithItsTopRowFirst) {
     // The chart component's pages the same way; a page past the last writes nothing.
     CSeries series(3);
     series[1].value = 5;
-    GetReportDataStore().SetSeries(2301, series);
+    CReportDataStore content;
+    content.SetSeries(2301, series);
     CHistogram chart;
+    chart.SetContent(&content);
     chart.SetDataKey(2301);
     chart.SetRect(CRect(0, 0, 400, 300));
     chart.SetPlotArea(CRect(50, 40, 350, 250));

@@ -156,9 +156,11 @@ TEST(ComponentTest, TextsAndLinesMeasureAsOnePartOfTheirOwnSize) {
     EXPECT_EQ(3, line.GetWidth()) << "only the low 16 bits count";
 }
 
-TEST(ComponentTest, ATextTakesItsStoreTextWhenPreparedAndKeepsItsOwnWhenTheIdIsMissing) {
-    CReportDataStore& store = GetReportDataStore();
-    ASSERT_EQ(1, store.SetText(3005, "Total Calls:"));
+// A text reads the content of its report: the text under its id there, its
+// own text where the id is missing or the text belongs to no report.
+TEST(ComponentTest, ATextTakesItsReportsTextWhenPreparedAndKeepsItsOwnWhenTheIdIsMissing) {
+    CReportDataStore content;
+    ASSERT_EQ(1, content.SetText(3005, "Total Calls:"));
     CRPTText stored;
     stored.SetTextId(3005);
     stored.SetText("placeholder");
@@ -167,12 +169,18 @@ TEST(ComponentTest, ATextTakesItsStoreTextWhenPreparedAndKeepsItsOwnWhenTheIdIsM
     missing.SetText("as set");
     CRPTText fresh;
     fresh.SetTextId(3998);
-    for (CRPTText* text : {&stored, &missing, &fresh})
+    for (CRPTText* text : {&stored, &missing, &fresh}) {
+        text->SetContent(&content);
         text->Prepare();
-    store.Clear();
+    }
+    CRPTText ofNoReport;
+    ofNoReport.SetTextId(3005);
+    ofNoReport.SetText("its own");
+    ofNoReport.Prepare();
     EXPECT_EQ("Total Calls:", stored.GetText());
     EXPECT_EQ("as set", missing.GetText());
     EXPECT_EQ("", fresh.GetText());
+    EXPECT_EQ("its own", ofNoReport.GetText());
 }
 
 TEST(ComponentTest, MakeFontScalesTheHeightAndKeepsAFontThatStillFits) {

@@ -30,7 +30,6 @@ protected:
     void SetUp() override {
         ASSERT_EQ(".", DecimalPoint()) << "the monetary decimal point of the user locale";
     }
-    void TearDown() override { GetReportDataStore().Clear(); }
     static std::string DecimalPoint() {
         char point[8] = "";
         GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SMONDECIMALSEP, point, sizeof(point));
@@ -284,7 +283,7 @@ TEST_F(CsvExportTest, AReportExportedThroughItsPagesHoldsEveryRowOnceAndEndsAfte
     spec.header = {"Name", "Count"};
     for (int i = 0; i < 60; ++i)
         spec.rows.push_back({"agent " + std::to_string(i), std::to_string(i)});
-    model.AddComponent(1, Csv(MakeTable(spec)));
+    model.AddComponent(1, Csv(MakeTable(spec, model.GetContent())));
     // Last comes a component without a CSV converter, as a chart is.
     model.AddComponent(2, new CLine);
     const std::string path = m_folder.File("model.csv");

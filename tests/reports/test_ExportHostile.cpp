@@ -87,7 +87,7 @@ const SHostileTexts& Texts() {
 
 void AddText(CReportModel& model, int id, const std::string& text, const CRect& rect, int height,
              bool bold = false, bool underline = false) {
-    GetReportDataStore().SetText(id, text);
+    model.GetContent().SetText(id, text);
     auto* component = new CRPTText;
     component->SetTextId(id);
     component->SetRect(rect);
@@ -140,7 +140,7 @@ void AddChart(CReportModel& model, int section = 2) {
         point.label = labels[i];
         series.push_back(point);
     }
-    GetReportDataStore().SetSeries(kChartKey, series);
+    model.GetContent().SetSeries(kChartKey, series);
     auto* chart = new CHistogram;
     chart->SetDataKey(kChartKey);
     chart->SetTitle("Call Volume - 01.12.2026 to 12.12.2026");
@@ -197,7 +197,7 @@ void AddCallsTable(CReportModel& model) {
     footer.bold = 1;
     layout->AddCell(kTableFooter, footer);
 
-    CReportDataStore& store = GetReportDataStore();
+    CReportDataStore& store = model.GetContent();
     store.AddTable(kCallsTable);
     for (int column = 1004; column <= 1012; ++column)
         store.AddColumn(kCallsTable, column);
@@ -218,7 +218,6 @@ void AddCallsTable(CReportModel& model) {
 // with a closing page that holds a chart and a rule under it, the last
 // placement has a converter of PDF only.
 void BuildReport(CReportModel& model, bool closingPage = false) {
-    GetReportDataStore().Clear();
     AddCover(model);
     AddChart(model);
     AddCallsTable(model);

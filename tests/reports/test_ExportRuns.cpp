@@ -211,7 +211,6 @@ protected:
     void SetUp() override {
         BuildDay(m_day);
         BuildWeek(m_week);
-        GetReportDataStore().Clear();
         ASSERT_GE(ContinuedParts(m_day), 2) << "the day's table over three pages or more";
         ASSERT_GE(ContinuedParts(m_week), 2) << "the week's table over three pages or more";
     }

@@ -81,6 +81,19 @@ void KeepPng(const SPage& page, const std::string& name) {
     SaveCanvasPng(canvas, name.c_str());
 }
 
+// The content of the report that these tests' charts belong to; each test
+// stores its series under keys of its own.
+CReportDataStore& TestContent() {
+    static CReportDataStore content;
+    return content;
+}
+
+// A chart of that report.
+class CTestChart : public CHistogram {
+public:
+    CTestChart() { SetContent(&TestContent()); }
+};
+
 void StoreSeries(int key, int points) {
     CSeries series;
     for (int i = 0; i < points; ++i) {
@@ -89,7 +102,7 @@ void StoreSeries(int key, int points) {
         point.label = "Agent " + std::to_string(i + 1);
         series.push_back(point);
     }
-    GetReportDataStore().SetSeries(key, series);
+    TestContent().SetSeries(key, series);
 }
 
 // A bar chart of twelve agents (StoreSeries) with a legend of a box each.
@@ -103,7 +116,7 @@ void SetUpTwelveAgents(CHistogram& chart, int key) {
 }
 
 TEST(HistogramTest, TwelveLegendBoxesContinueOnANewPageAfterTheHeading) {
-    CHistogram chart;
+    CTestChart chart;
     SetUpTwelveAgents(chart, 2001);
     chart.AddText(20, 860, "first page note", 14, "Arial", 0);
     chart.AddText(30, 10, "after the legend", 14, "Arial", 1);
@@ -197,7 +210,7 @@ TEST(HistogramTest, TheSeriesDecidesThePagesOfEachKindOfChart) {
     for (const SCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << ", " << c.points << " points");
         StoreSeries(++key, c.points);
-        CHistogram chart;
+        CTestChart chart;
         chart.SetDataKey(key);
         chart.SetType(c.type);
         chart.SetRect(CRect(0, 0, 695, 900));
@@ -216,7 +229,7 @@ TEST(HistogramTest, TheSeriesDecidesThePagesOfEachKindOfChart) {
     // A plot two pixels wide leaves the legend cells no width: the legend ends
     // all the same, with every box on the one page.
     StoreSeries(2005, 4);
-    CHistogram narrow;
+    CTestChart narrow;
     narrow.SetDataKey(2005);
     narrow.SetType(2);
     narrow.SetRect(CRect(0, 0, 300, 400));
@@ -228,7 +241,7 @@ TEST(HistogramTest, TheSeriesDecidesThePagesOfEachKindOfChart) {
     // A chart that does not stand at the page's corner still gets whole
     // continuation pages, framed at their edges.
     StoreSeries(2150, 16);
-    CHistogram placed;
+    CTestChart placed;
     placed.SetDataKey(2150);
     placed.SetRect(CRect(10, 20, 705, 920));
     placed.SetPlotArea(CRect(90, 50, 610, 680));
@@ -243,7 +256,7 @@ TEST(HistogramTest, TheSeriesDecidesThePagesOfEachKindOfChart) {
 
     // A second pagination builds the chart afresh instead of adding pages.
     StoreSeries(2003, 12);
-    CHistogram chart;
+    CTestChart chart;
     chart.SetDataKey(2003);
     chart.SetRect(CRect(0, 0, 695, 900));
     chart.SetPlotArea(CRect(90, 50, 610, 680));
@@ -263,7 +276,7 @@ TEST(HistogramTest, ThePageShowsTheBarsAndAPartIsDrawnAtTheZoom) {
     // Two bars of 0.7 and 3.7 on a plot (40, 40, 240, 240): the value axis runs
     // 0..4, the second bar fills x 155..225 up to y = 240 - 3.7 * 50 = 55.
     StoreSeries(2004, 2);
-    CHistogram chart;
+    CTestChart chart;
     chart.SetDataKey(2004);
     chart.SetTitle("Two Agents");
     chart.SetRect(CRect(10, 20, 310, 320));
@@ -303,7 +316,7 @@ TEST(HistogramTest, ThePageShowsTheBarsAndAPartIsDrawnAtTheZoom) {
     // Labels at 45 degrees hang further below the plot than flat ones.
     int labelDepth[2] = {0, 0};
     for (int k = 0; k < 2; ++k) {
-        CHistogram angled;
+        CTestChart angled;
         angled.SetDataKey(2004);
         angled.SetRect(CRect(0, 0, 300, 400));
         angled.SetPlotArea(CRect(40, 40, 240, 240));
@@ -368,8 +381,8 @@ TEST(HistogramTest, CallVolumeChartsKeepTheirTextsInsideTheChart) {
         std::snprintf(label, sizeof label, buckets[i], 100 + 37 * i);
         lengths.push_back(SSeriesPoint{double(100 + 37 * i), label});
     }
-    GetReportDataStore().SetSeries(2401, lengths);
-    CHistogram bars;
+    TestContent().SetSeries(2401, lengths);
+    CTestChart bars;
     SetUpLengthBars(bars, 2401);
     bars.AddText(500, 5, "12 December 2026 01:05:00", 14, "Arial", 0);
     bars.AddText(50, 60, "Call Source: C:\\Calls", 14, "Arial", 1);
@@ -388,8 +401,8 @@ TEST(HistogramTest, CallVolumeChartsKeepTheirTextsInsideTheChart) {
                       h < 12 ? "am" : "pm");
         hours.push_back(SSeriesPoint{double((h * 7) % 30), label});
     }
-    GetReportDataStore().SetSeries(2405, hours);
-    CHistogram line;
+    TestContent().SetSeries(2405, hours);
+    CTestChart line;
     SetUpVolumeLine(line, 2405, "Call Volume by Hour - 01.03.2026 to 31.05.2026", 900,
                     CRect(90, 50, 610, 680), "CALL VOLUME BY HOUR");
     line.AddText(500, 5, "12 December 2026 01:05:00", 14, "Arial", 0);
@@ -407,8 +420,8 @@ TEST(HistogramTest, CallVolumeChartsKeepTheirTextsInsideTheChart) {
         std::snprintf(label, sizeof label, "%02d.%02d.2026", d % 30 + 1, 3 + d / 30);
         days.push_back(SSeriesPoint{double((d * 13) % 40), label});
     }
-    GetReportDataStore().SetSeries(2404, days);
-    CHistogram timeline;
+    TestContent().SetSeries(2404, days);
+    CTestChart timeline;
     SetUpVolumeLine(timeline, 2404, "Call Volume Timeline - 01.03.2026 to 31.05.2026", 870,
                     CRect(90, 50, 610, 650), "CALL VOLUME TIMELINE");
     timeline.Prepare();
@@ -420,8 +433,8 @@ TEST(HistogramTest, CallVolumeChartsKeepTheirTextsInsideTheChart) {
     const char* names[] = {"January 2026", "February 2026", "September 2026", "December 2026"};
     for (int m = 0; m < 4; ++m)
         months.push_back(SSeriesPoint{double(900 + 130 * m), names[m]});
-    GetReportDataStore().SetSeries(2406, months);
-    CHistogram pie;
+    TestContent().SetSeries(2406, months);
+    CTestChart pie;
     pie.SetDataKey(2406);
     pie.SetTitle("Calls by Month");
     pie.SetType(2);
@@ -446,9 +459,9 @@ TEST(HistogramTest, CallVolumeChartsKeepTheirTextsInsideTheChart) {
 // texts stay inside them.
 TEST(HistogramTest, SmallGridChartsKeepTheirTextsInside) {
     const CSeries share = {{12, "Agent supervisor.north"}, {30, "Others"}};
-    GetReportDataStore().SetSeries(2409, share);
+    TestContent().SetSeries(2409, share);
     const CSeries bars = {{5, "supervisor.north-east"}, {9, "Average"}};
-    GetReportDataStore().SetSeries(2410, bars);
+    TestContent().SetSeries(2410, bars);
     struct SCase {
         int key;
         int type;
@@ -461,7 +474,7 @@ TEST(HistogramTest, SmallGridChartsKeepTheirTextsInside) {
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.keep);
-        CHistogram chart;
+        CTestChart chart;
         chart.SetDataKey(c.key);
         chart.SetTitle("Call Volume by Unique Caller ID");
         chart.SetType(c.type);
@@ -488,8 +501,8 @@ TEST(HistogramTest, SearchFindsTheTextsTheChartShowsInReadingOrder) {
                              {2, "60 to 90 minutes - 2 Calls"},
                              {7, "1 to 3 minutes - 7 Calls"},
                              {4, "30 seconds to 1 minute - 4 Calls"}};
-    GetReportDataStore().SetSeries(2411, lengths);
-    CHistogram bars;
+    TestContent().SetSeries(2411, lengths);
+    CTestChart bars;
     SetUpLengthBars(bars, 2411);
     bars.AddText(50, 76, "User IDs reported: 12", 14, "Arial", 1);
     bars.Prepare();
@@ -556,7 +569,7 @@ TEST(HistogramTest, SearchFindsTheTextsTheChartShowsInReadingOrder) {
     EXPECT_EQ(1, bars.Command("Call Volume by Length", 0, 0, 1, placement));
 
     // A legend continued on the second page is found there, not on the first.
-    CHistogram legend;
+    CTestChart legend;
     SetUpTwelveAgents(legend, 2412);
     legend.Prepare();
     ASSERT_EQ(2, legend.GetPageCount());

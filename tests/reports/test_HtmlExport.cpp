@@ -48,8 +48,9 @@ Texts ShownTexts(const ReportReaders::SHtmlFacts& facts) {
     return texts;
 }
 
-CRPTText* MakeText(int id, const std::string& text, const CRect& rect, int height) {
-    GetReportDataStore().SetText(id, text);
+CRPTText* MakeText(CReportDataStore& content, int id, const std::string& text, const CRect& rect,
+                   int height) {
+    content.SetText(id, text);
     auto* component = new CRPTText;
     component->SetTextId(id);
     component->SetRect(rect);
@@ -101,7 +102,7 @@ const Texts kStatisticsHeader = {"STATISTICS",
 // A table of one of the report kinds: header cells 100 wide, nine to a line;
 // body cells 60 wide; every footer text on a line of its own, or with a
 // footerSplit two to a line, split there.
-CRPTTable* MakeKindTable(int id, const Texts& header, size_t bodyColumns,
+CRPTTable* MakeKindTable(CReportDataStore& store, int id, const Texts& header, size_t bodyColumns,
                          const std::vector<Texts>& rows, const Texts& footer, int footerSplit = 0) {
     auto* layout = new CTableLayout;
     const int width = 100;
@@ -123,7 +124,6 @@ CRPTTable* MakeKindTable(int id, const Texts& header, size_t bodyColumns,
             k % 2 ? CRect(footerSplit, top, 900, top + 20) : CRect(0, top, footerSplit, top + 20);
         layout->AddCell(kTableFooter, Cell(rect, footer[k], 0, 1));
     }
-    CReportDataStore& store = GetReportDataStore();
     store.AddTable(id);
     for (size_t j = 0; j < bodyColumns; ++j)
         store.AddColumn(id, int(j) + 1);
@@ -136,7 +136,7 @@ CRPTTable* MakeKindTable(int id, const Texts& header, size_t bodyColumns,
 }
 
 // The calls list of a custom report: a call is two lines of cells.
-CRPTTable* MakeCallsTable(const std::vector<Texts>& calls) {
+CRPTTable* MakeCallsTable(CReportDataStore& store, const std::vector<Texts>& calls) {
     auto* layout = new CTableLayout;
     const char* captions[] = {"#", "File Name", "User ID", "Date and Time", "Caller ID", "Length"};
     const int edges[] = {0, 50, 200, 350, 500, 620, 700};
@@ -152,7 +152,6 @@ CRPTTable* MakeCallsTable(const std::vector<Texts>& calls) {
         cell.link = i == 1 ? 1 : 0;
         layout->AddCell(kTableBody, cell);
     }
-    CReportDataStore& store = GetReportDataStore();
     store.AddTable(100);
     for (int i = 0; i < 9; ++i)
         store.AddColumn(100, 1004 + i);
@@ -205,8 +204,8 @@ std::string CellText(const std::string& text) {
 
 using ReportReaders::Count;
 
-CHistogram* MakeChart(int key, const std::string& title, int points, int type = 0,
-                      bool legend = false) {
+CHistogram* MakeChart(CReportDataStore& content, int key, const std::string& title, int points,
+                      int type = 0, bool legend = false) {
     CSeries series;
     for (int i = 0; i < points; ++i) {
         SSeriesPoint point;
@@ -214,7 +213,7 @@ CHistogram* MakeChart(int key, const std::string& title, int points, int type = 
         point.label = "User " + std::to_string(i + 1);
         series.push_back(point);
     }
-    GetReportDataStore().SetSeries(key, series);
+    content.SetSeries(key, series);
     auto* chart = new CHistogram;
     chart->SetDataKey(key);
     chart->SetTitle(title);
@@ -252,33 +251,31 @@ std::string StructureWarnings(const std::string& page) {
     return tidy.ok ? warnings : "tidy failed: " + tidy.output;
 }
 
-class HtmlExport : public ::testing::Test {
-protected:
-    void SetUp() override { GetReportDataStore().Clear(); }
-    void TearDown() override { GetReportDataStore().Clear(); }
-};
+class HtmlExport : public ::testing::Test {};
 
 // The cover texts of a custom report: title, date, optional notes, summary
 // heading and caption and value pairs.
 void AddCover(CReportModel& model, const Texts& labels, const Texts& values, bool notes,
               int section = 1) {
-    model.AddComponent(
-        section, MakeText(kCoverTitleText, "ZEL Moxel Calls Report", CRect(0, 0, 300, 30), 23));
-    model.AddComponent(section,
-                       MakeText(kCoverDateText, "12 December 2026", CRect(450, 0, 700, 17), 15));
+    model.AddComponent(section, MakeText(model.GetContent(), kCoverTitleText,
+                                         "ZEL Moxel Calls Report", CRect(0, 0, 300, 30), 23));
+    model.AddComponent(section, MakeText(model.GetContent(), kCoverDateText, "12 December 2026",
+                                         CRect(450, 0, 700, 17), 15));
     if (notes) {
-        model.AddComponent(
-            section, MakeText(kCoverNotesCaptionText, "Notes:", CRect(80, 150, 300, 170), 15));
-        model.AddComponent(section, MakeText(kCoverNotesText, kNote, CRect(80, 170, 700, 190), 15));
+        model.AddComponent(section, MakeText(model.GetContent(), kCoverNotesCaptionText,
+                                             "Notes:", CRect(80, 150, 300, 170), 15));
+        model.AddComponent(section, MakeText(model.GetContent(), kCoverNotesText, kNote,
+                                             CRect(80, 170, 700, 190), 15));
     }
-    model.AddComponent(section, MakeText(kCoverSummaryHeadingText,
+    model.AddComponent(section, MakeText(model.GetContent(), kCoverSummaryHeadingText,
                                          "Report Summary:", CRect(95, 310, 500, 336), 20));
     for (size_t i = 0; i < labels.size(); ++i) {
         const int top = 351 + 17 * int(i);
         const int id = kCoverFirstSummaryCaption + 2 * int(i);
-        model.AddComponent(section, MakeText(id, labels[i], CRect(95, top, 300, top + 17), 15));
-        model.AddComponent(section,
-                           MakeText(id + 1, values[i], CRect(300, top, 700, top + 17), 15));
+        model.AddComponent(section, MakeText(model.GetContent(), id, labels[i],
+                                             CRect(95, top, 300, top + 17), 15));
+        model.AddComponent(section, MakeText(model.GetContent(), id + 1, values[i],
+                                             CRect(300, top, 700, top + 17), 15));
     }
 }
 
@@ -364,7 +361,7 @@ TEST_F(HtmlExport, CoverAndCallsListOverSeveralPages) {
         calls.push_back({"N" + n, path, i % 2 ? "Ren\xE9" : "O'Brien & Co", "11.12.2026 10:" + n,
                          "+49 <" + n + ">", "00:01:" + n, Comment(i), "1 KB", i % 4 ? "" : "Yes"});
     }
-    CRPTTable* table = MakeCallsTable(calls);
+    CRPTTable* table = MakeCallsTable(model.GetContent(), calls);
     model.AddComponent(8, table);
 
     const SExport run = ExportHtml(model, folder.Path(), "Calls report");
@@ -494,14 +491,13 @@ TEST_F(HtmlExport, TextFramesAcrossRunsAndRowLimits) {
     }
     {
         // Title lines alone, three of them, on the report's only page.
-        GetReportDataStore().Clear();
         CTempFolder folder;
         CReportModel model;
         const Texts titles = {"Title", "Date", "Subtitle"};
         const int ids[] = {kCoverTitleText, kCoverDateText, 3100};
         for (size_t i = 0; i < titles.size(); ++i)
-            model.AddComponent(
-                1, MakeText(ids[i], titles[i], CRect(0, 20 * int(i), 300, 20 * int(i) + 17), 15));
+            model.AddComponent(1, MakeText(model.GetContent(), ids[i], titles[i],
+                                           CRect(0, 20 * int(i), 300, 20 * int(i) + 17), 15));
         const SExport run = ExportHtml(model, folder.Path(), "titles");
         ASSERT_EQ(run.result, 1) << run.error;
         const std::string page = ReadWholeFile(run.page);
@@ -514,13 +510,13 @@ TEST_F(HtmlExport, TextFramesAcrossRunsAndRowLimits) {
     // One process runs them all in turn: no run may inherit the layout state
     // of the run before it.
     for (const auto& c : cases) {
-        GetReportDataStore().Clear();
         CTempFolder folder;
         CReportModel model;
         AddCover(model, labels, values, c.notes);
         int id = 3100;
         for (const std::string& text : c.extra)
-            model.AddComponent(1, MakeText(id++, text, CRect(95, 600, 300, 617), 15));
+            model.AddComponent(
+                1, MakeText(model.GetContent(), id++, text, CRect(95, 600, 300, 617), 15));
         if (c.tableAfter) {
             auto* layout = new CTableLayout;
             layout->AddCell(kTableHeader, Cell(CRect(0, 0, 300, 20), "Members"));
@@ -665,7 +661,6 @@ TEST_F(HtmlExport, EveryTableKindKeepsItsTexts) {
          true},
     };
     for (const SCase& c : cases) {
-        GetReportDataStore().Clear();
         std::vector<Texts> rows;
         for (int r = 0; r < c.rows; ++r) {
             Texts row;
@@ -680,7 +675,8 @@ TEST_F(HtmlExport, EveryTableKindKeepsItsTexts) {
         CTempFolder folder;
         CReportModel model;
         model.SetLandscape(1);
-        model.AddComponent(1, MakeKindTable(c.id, c.header, c.bodyColumns, rows, c.footer));
+        model.AddComponent(
+            1, MakeKindTable(model.GetContent(), c.id, c.header, c.bodyColumns, rows, c.footer));
         const SExport run = ExportHtml(model, folder.Path(), "table");
         ASSERT_EQ(run.result, 1) << c.what << ": " << run.error;
         ASSERT_EQ(model.GetPageCount(), c.footerOnNextPage ? 2 : 1) << c.what;
@@ -723,9 +719,10 @@ TEST_F(HtmlExport, EveryTableKindKeepsItsTexts) {
 TEST_F(HtmlExport, StatisticsFooterKeepsItsValuesInOneColumn) {
     const Texts footer = {
         "Report Generated:", "12 December 2026", "Source:", "a & b", "Date Range:", "x"};
-    CRPTTable* table = MakeKindTable(101, kStatisticsHeader, 12, {Texts(12, "1")}, footer, 220);
     CTempFolder folder;
     CReportModel model;
+    CRPTTable* table = MakeKindTable(model.GetContent(), 101, kStatisticsHeader, 12,
+                                     {Texts(12, "1")}, footer, 220);
     model.SetLandscape(1);
     model.AddComponent(1, table);
     const SExport run = ExportHtml(model, folder.Path(), "table");
@@ -763,7 +760,8 @@ TEST_F(HtmlExport, ChartImagesBesideTheSavedPage) {
     std::vector<CHistogram*> charts;
     for (int i = 0; i < 7; ++i) {
         // The first "Calls by Hour" has a legend over further image pages.
-        charts.push_back(MakeChart(keys[i], titles[i], i == 5 ? 40 : 5, i == 1 ? 2 : 0, i == 5));
+        charts.push_back(MakeChart(model.GetContent(), keys[i], titles[i], i == 5 ? 40 : 5,
+                                   i == 1 ? 2 : 0, i == 5));
         model.AddComponent(1 + i / 4, charts.back());
     }
     const std::string name = "Report #1 'R\xE9'";
@@ -809,8 +807,8 @@ TEST_F(HtmlExport, MailedChartsAndFailedImages) {
     {
         CTempFolder folder;
         CReportModel model;
-        model.AddComponent(1, MakeChart(2001, "Call Volume", 5));
-        model.AddComponent(1, MakeChart(2002, "Call Volume", 5));
+        model.AddComponent(1, MakeChart(model.GetContent(), 2001, "Call Volume", 5));
+        model.AddComponent(1, MakeChart(model.GetContent(), 2002, "Call Volume", 5));
         const SExport run = ExportHtml(model, folder.Path(), "HTMLExportFile", 1);
         ASSERT_EQ(run.result, 1) << run.error;
         const std::vector<std::string> attachments = {folder.File("Call Volume.jpeg"),
@@ -825,7 +823,7 @@ TEST_F(HtmlExport, MailedChartsAndFailedImages) {
         // A mailed chart that could not be written is not attached.
         CTempFolder folder;
         CReportModel model;
-        model.AddComponent(1, MakeChart(2001, "Call Volume", 5));
+        model.AddComponent(1, MakeChart(model.GetContent(), 2001, "Call Volume", 5));
         auto* html = new CHtmlConvertDescriptor;
         model.SetConvertDescriptor(kExportHtml, new CSpecConvertDscr<CHtmlConvertDescriptor>(html));
         html->SetMailMode(1);
@@ -840,7 +838,7 @@ TEST_F(HtmlExport, MailedChartsAndFailedImages) {
         // Without a folder set the images go beside the page.
         CTempFolder folder;
         CReportModel model;
-        model.AddComponent(1, MakeChart(2001, "Call Volume", 5));
+        model.AddComponent(1, MakeChart(model.GetContent(), 2001, "Call Volume", 5));
         const SExport run = ExportHtml(model, folder.Path(), "page", 0, false);
         ASSERT_EQ(run.result, 1) << run.error;
         EXPECT_EQ(ReportReaders::ReadHtml(run.page).images, Texts{"page/Call%20Volume.jpeg"});
@@ -851,7 +849,7 @@ TEST_F(HtmlExport, MailedChartsAndFailedImages) {
         // go beside it, not to the root of the drive.
         CTempFolder folder;
         CReportModel model;
-        model.AddComponent(1, MakeChart(2001, "Call Volume", 5));
+        model.AddComponent(1, MakeChart(model.GetContent(), 2001, "Call Volume", 5));
         const SExport run = ExportHtml(model, folder.Path(), "");
         ASSERT_EQ(run.result, 1) << run.error;
         EXPECT_EQ(ReportReaders::ReadHtml(run.page).images, Texts{"Call%20Volume.jpeg"});
@@ -864,7 +862,7 @@ TEST_F(HtmlExport, MailedChartsAndFailedImages) {
         CTempFolder folder;
         ASSERT_TRUE(WriteWholeFile(folder.File("blocked"), "x"));
         CReportModel model;
-        model.AddComponent(1, MakeChart(2001, "Call Volume", 5));
+        model.AddComponent(1, MakeChart(model.GetContent(), 2001, "Call Volume", 5));
         auto* layout = new CTableLayout;
         layout->AddCell(kTableHeader, Cell(CRect(0, 0, 300, 20), "After"));
         model.AddComponent(1, MakeTable(0, layout));
@@ -881,7 +879,7 @@ TEST_F(HtmlExport, MailedChartsAndFailedImages) {
         auto* layout = new CTableLayout;
         layout->AddCell(kTableHeader, Cell(CRect(0, 0, 300, 20), "Before"));
         model.AddComponent(1, MakeTable(0, layout));
-        model.AddComponent(1, MakeChart(2003, "Call Volume", 0));
+        model.AddComponent(1, MakeChart(model.GetContent(), 2003, "Call Volume", 0));
         const SExport run = ExportHtml(model, folder.Path(), "empty");
         EXPECT_EQ(run.result, 1) << run.error;
         const std::string page = ReadWholeFile(run.page);
@@ -904,30 +902,30 @@ TEST_F(HtmlExport, PagePrintedByLibreOffice) {
     const int keys[] = {kSummaryCallVolumeKey, kSummaryDiskUsageKey, kSummaryUniqueCallersKey,
                         kSummaryAverageLengthKey};
     for (int i = 0; i < 4; ++i) {
-        CHistogram* chart = MakeChart(keys[i], titles[i], 5, i == 1 ? 2 : 0);
+        CHistogram* chart = MakeChart(model.GetContent(), keys[i], titles[i], 5, i == 1 ? 2 : 0);
         if (i == 1)
             chart->SetPlotArea(CRect(20, 30, 320, 250));
         model.AddComponent(2, chart);
     }
     // A chart of its own, with its legend continued on further images.
-    CHistogram* byHour = MakeChart(2005, "Calls by Hour", 40, 0, true);
+    CHistogram* byHour = MakeChart(model.GetContent(), 2005, "Calls by Hour", 40, 0, true);
     model.AddComponent(2, byHour);
     std::vector<Texts> statistics;
     for (const char* user : {"Ren\xE9", "O'Brien & Co"})
         statistics.push_back({user, "3", "50%", "12", "40%", "00:10:00", "+5%", "2", "+49 <1>", "1",
                               "+49 <2>", "00:03:00"});
-    model.AddComponent(3, MakeKindTable(101, kStatisticsHeader, 12, statistics,
+    model.AddComponent(3, MakeKindTable(model.GetContent(), 101, kStatisticsHeader, 12, statistics,
                                         {"Report Generated: 12 December 2026", "Source: a & b",
                                          "Date Range: 01.12.2026 - 11.12.2026"}));
     model.AddComponent(4,
-                       MakeKindTable(102,
+                       MakeKindTable(model.GetContent(), 102,
                                      {"Call Score Results by Agent", "Date Range: 1 - 2", "#",
                                       "User ID", "Calls", "Average", "Form <A> & \"B\"", "Form 2"},
                                      6,
                                      {{"1", "Ren\xE9", "3", "80%", "75%", "85%"},
                                       {"2", "O'Brien & Co", "2", "", "60%", "70%"}},
                                      {}));
-    model.AddComponent(5, MakeKindTable(106,
+    model.AddComponent(5, MakeKindTable(model.GetContent(), 106,
                                         {"Trend Report", "Date Range: 1 - 2", "Rec Count", "Time",
                                          "Form <A>", "Form 2", "Form 3"},
                                         6,
@@ -942,7 +940,7 @@ TEST_F(HtmlExport, PagePrintedByLibreOffice) {
                          "+49 <" + n + ">", "00:01:0" + n, i == 1 ? kNote : "", "1 KB",
                          i % 2 ? "" : "Yes"});
     }
-    model.AddComponent(8, MakeCallsTable(calls));
+    model.AddComponent(8, MakeCallsTable(model.GetContent(), calls));
 
     const SExport run = ExportHtml(model, folder.Path(), "Printed \xE9t\xE9 #1");
     ASSERT_EQ(run.result, 1) << run.error;

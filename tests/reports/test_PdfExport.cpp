@@ -29,9 +29,10 @@ const int kPathColumn = 1005;
 const int kCallerColumn = 1006;
 const int kChartKey = 2001;
 
-// A text of the store, shown in the rectangle.
-CRPTText* StoreText(int id, const std::string& text, const CRect& rect, int fontHeight = 18) {
-    GetReportDataStore().SetText(id, text);
+// A text of the report's content, shown in the rectangle.
+CRPTText* StoreText(CReportDataStore& content, int id, const std::string& text, const CRect& rect,
+                    int fontHeight = 18) {
+    content.SetText(id, text);
     auto* component = new CRPTText();
     component->SetTextId(id);
     component->SetRect(rect);
@@ -60,8 +61,7 @@ std::string Caller(int row) {
 
 // The calls table: a header, one body row per call (the file path a link in
 // the second column) and a footer, 20 units a row.
-CRPTTable* CallsTable(int rows) {
-    CReportDataStore& store = GetReportDataStore();
+CRPTTable* CallsTable(CReportDataStore& store, int rows) {
     store.AddTable(kCallsTable);
     for (int column : {kDateColumn, kPathColumn, kCallerColumn})
         store.AddColumn(kCallsTable, column);
@@ -101,11 +101,11 @@ CRPTTable* CallsTable(int rows) {
     return table;
 }
 
-CHistogram* Chart(const std::string& title) {
+CHistogram* Chart(CReportDataStore& content, const std::string& title) {
     CSeries series;
     for (int hour = 8; hour < 18; ++hour)
         series.push_back({double(hour * 3 % 11 + 1), std::to_string(hour) + ":00"});
-    GetReportDataStore().SetSeries(kChartKey, series);
+    content.SetSeries(kChartKey, series);
     auto* chart = new CHistogram();
     chart->SetDataKey(kChartKey);
     chart->SetTitle(title);
@@ -148,11 +148,12 @@ struct SCallsReport {
 
     explicit SCallsReport(int rows = 100) {
         for (const auto& text : kCover)
-            model.AddComponent(1, StoreText(text.id, text.text, text.rect, text.height));
+            model.AddComponent(
+                1, StoreText(model.GetContent(), text.id, text.text, text.rect, text.height));
         model.AddComponent(1, Rule(300, RGB(0, 0, 160)));
         model.AddComponent(1, Rule(510, RGB(160, 0, 0)));
-        model.AddComponent(2, CallsTable(rows));
-        model.AddComponent(3, Chart("Calls by Hour"));
+        model.AddComponent(2, CallsTable(model.GetContent(), rows));
+        model.AddComponent(3, Chart(model.GetContent(), "Calls by Hour"));
         model.SetConvertDescriptor(kExportPdf, new CSpecConvertDscr<CPdfConvertDescriptor>(pdf));
         model.Paginate();
     }
@@ -290,12 +291,13 @@ TEST(PdfExportTest, TextsOfAReportPageShareOnePdfPageAndItsChartHasAnotherFollow
     auto* pdf = new CPdfConvertDescriptor();
     // One report page: a title, a chart below it, a note below the chart; then
     // a page of one text.
-    model.AddComponent(1, StoreText(3201, "Title", CRect(0, 0, 300, 30)));
-    CHistogram* chart = Chart("Calls by Hour");
+    model.AddComponent(1, StoreText(model.GetContent(), 3201, "Title", CRect(0, 0, 300, 30)));
+    CHistogram* chart = Chart(model.GetContent(), "Calls by Hour");
     chart->SetRect(CRect(0, 60, 714, 460));
     model.AddComponent(1, chart);
-    model.AddComponent(1, StoreText(3202, "Under the chart", CRect(0, 480, 300, 504)));
-    model.AddComponent(2, StoreText(3203, "Second page", CRect(0, 0, 300, 30)));
+    model.AddComponent(
+        1, StoreText(model.GetContent(), 3202, "Under the chart", CRect(0, 480, 300, 504)));
+    model.AddComponent(2, StoreText(model.GetContent(), 3203, "Second page", CRect(0, 0, 300, 30)));
     model.SetConvertDescriptor(kExportPdf, new CSpecConvertDscr<CPdfConvertDescriptor>(pdf));
     model.Paginate();
     ASSERT_EQ(2, model.GetPageCount());
@@ -326,9 +328,9 @@ const COLORREF kNoteBackground = RGB(255, 255, 160);
 const COLORREF kBesideBackground = RGB(160, 255, 160);
 const COLORREF kFooterBackground = RGB(160, 200, 255);
 
-CRPTTable* NoteTable(int tableId, int fontHeight, int cellHeight, const std::string& note) {
+CRPTTable* NoteTable(CReportDataStore& store, int tableId, int fontHeight, int cellHeight,
+                     const std::string& note) {
     const int noteColumn = 1001;
-    CReportDataStore& store = GetReportDataStore();
     store.AddTable(tableId);
     store.AddColumn(tableId, noteColumn);
     store.SetCell(tableId, noteColumn, note);
@@ -377,8 +379,8 @@ TEST(PdfExportTest, EveryLineOfAWrappedTableCellShowsInsideItsRow) {
     } cases[] = {{12, 20}, {14, 20}, {18, 26}, {24, 34}};
     std::vector<CRPTTable*> tables;
     for (const auto& c : cases) {
-        tables.push_back(
-            NoteTable(110 + static_cast<int>(tables.size()), c.fontHeight, c.cellHeight, note));
+        tables.push_back(NoteTable(model.GetContent(), 110 + static_cast<int>(tables.size()),
+                                   c.fontHeight, c.cellHeight, note));
         model.AddComponent(static_cast<int>(tables.size()), tables.back());
     }
     model.SetConvertDescriptor(kExportPdf, new CSpecConvertDscr<CPdfConvertDescriptor>(pdf));
@@ -440,9 +442,9 @@ TEST(PdfExportTest, EveryLineOfAWrappedTableCellShowsInsideItsRow) {
 }
 
 // A chart of the agent summary's grid, placed as its builder places it.
-CHistogram* GridChart(int key, const std::string& title, const CRect& rect, int type,
-                      const CSeries& series) {
-    GetReportDataStore().SetSeries(key, series);
+CHistogram* GridChart(CReportDataStore& content, int key, const std::string& title,
+                      const CRect& rect, int type, const CSeries& series) {
+    content.SetSeries(key, series);
     auto* chart = new CHistogram();
     chart->SetDataKey(key);
     chart->SetTitle(title);
@@ -461,14 +463,17 @@ TEST(PdfExportTest, TheFourSummaryChartsShareAPageAndAChartWithoutDataStillEndsT
     auto* pdf = new CPdfConvertDescriptor(ReportKindOf(kReportAgentSummary));
     const CSeries share = {{12, "Agent"}, {30, "Others"}};
     const CSeries bars = {{5, "Agent"}, {9, "Average"}};
-    model.AddComponent(1, GridChart(2009, "Call Volume", CRect(0, 34, 340, 294), 2, share));
-    model.AddComponent(1, GridChart(2010, "Disk Usage", CRect(374, 34, 714, 294), 2, share));
     model.AddComponent(
-        1, GridChart(2003, "Call Volume by Unique Caller ID", CRect(0, 311, 340, 571), 0, bars));
-    model.AddComponent(1,
-                       GridChart(2002, "Average Call Length", CRect(374, 311, 714, 571), 0, bars));
+        1, GridChart(model.GetContent(), 2009, "Call Volume", CRect(0, 34, 340, 294), 2, share));
+    model.AddComponent(
+        1, GridChart(model.GetContent(), 2010, "Disk Usage", CRect(374, 34, 714, 294), 2, share));
+    model.AddComponent(1, GridChart(model.GetContent(), 2003, "Call Volume by Unique Caller ID",
+                                    CRect(0, 311, 340, 571), 0, bars));
+    model.AddComponent(1, GridChart(model.GetContent(), 2002, "Average Call Length",
+                                    CRect(374, 311, 714, 571), 0, bars));
     // The last placement: a chart whose list had no calls, so no image.
-    CHistogram* empty = GridChart(2005, "Calls by Hour", CRect(0, 0, 714, 400), 0, CSeries());
+    CHistogram* empty =
+        GridChart(model.GetContent(), 2005, "Calls by Hour", CRect(0, 0, 714, 400), 0, CSeries());
     model.AddComponent(2, empty);
     model.SetConvertDescriptor(kExportPdf, new CSpecConvertDscr<CPdfConvertDescriptor>(pdf));
     model.Paginate();
@@ -583,7 +588,8 @@ struct STwoTexts {
     CPdfConvertDescriptor* pdf = new CPdfConvertDescriptor();
 
     STwoTexts() {
-        model.AddComponent(1, StoreText(3101, "Converted", CRect(0, 40, 400, 64)));
+        model.AddComponent(1,
+                           StoreText(model.GetContent(), 3101, "Converted", CRect(0, 40, 400, 64)));
         auto* plain = new CRPTText();
         plain->SetText("No PDF converter");
         model.AddComponent(2, plain);

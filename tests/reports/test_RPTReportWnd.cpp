@@ -590,7 +590,7 @@ namespace {
 // A table over three pages, three rows a page, with "alpha" in rows 1, 4 and
 // 6 (pages 1, 2 and 3).
 void AddSearchTable(CRPTReportWnd& report) {
-    CReportDataStore& store = GetReportDataStore();
+    CReportDataStore& store = report.GetContent();
     const int tableId = 9870;
     store.AddTable(tableId);
     store.AddColumn(tableId, 1);
@@ -681,10 +681,10 @@ TEST(RPTReportWnd, FindWalksThePagesFromTheCurrentPage) {
 // chart's texts, then the second's, then goes on to the next page's chart; a
 // chart searched to its end is not searched again from its start.
 TEST(RPTReportWnd, FindGoesThroughEveryChartOfAPageBeforeTheNext) {
-    GetReportDataStore().SetSeries(9880, {{2, "ann"}, {1, "All Others"}});
-    GetReportDataStore().SetSeries(9881, {{5, "ann"}, {7, "Recordings List"}});
     CHost host;
     CRPTReportWnd report;
+    report.GetContent().SetSeries(9880, {{2, "ann"}, {1, "All Others"}});
+    report.GetContent().SetSeries(9881, {{5, "ann"}, {7, "Recordings List"}});
     const struct {
         const char* title;
         int key;

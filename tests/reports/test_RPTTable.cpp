@@ -29,9 +29,8 @@ SCellFormat DataCell(int left, int top, int right, int bottom, int columnId) {
 }
 
 // A store table with one column per id and one row per list of values.
-void FillTable(int tableId, const std::vector<int>& columns,
+void FillTable(CReportDataStore& store, int tableId, const std::vector<int>& columns,
                const std::vector<std::vector<std::string>>& rows) {
-    CReportDataStore& store = GetReportDataStore();
     store.AddTable(tableId);
     for (int column : columns)
         store.AddColumn(tableId, column);
@@ -239,9 +238,11 @@ TEST(RPTTable, WrapTextKeepsNamesWhole) {
 // A wrapped cell pushes the cells below it down and makes the cells of its
 // layout line as tall as it is; data cells read the store's current values.
 TEST(RPTTable, PrepareBuildsRowsGrownToTheirWrappedTexts) {
+    CReportDataStore content;
     const int tableId = 9101;
     const std::string longText(60, 'm');
-    FillTable(tableId, {1, 2, 3}, {{"short", "x", "note one"}, {longText, "y", "note two"}});
+    FillTable(content, tableId, {1, 2, 3},
+              {{"short", "x", "note one"}, {longText, "y", "note two"}});
 
     auto* layout = new CTableLayout;
     layout->AddCell(kTableHeader, Cell(0, 0, 100, 20, "Caller ID"));
@@ -254,6 +255,7 @@ TEST(RPTTable, PrepareBuildsRowsGrownToTheirWrappedTexts) {
     CRPTTable table;
     table.SetLayout(layout);
     table.SetTableId(tableId);
+    table.SetContent(&content);
     table.Prepare();
 
     const int leading = InternalLeading();
@@ -286,19 +288,26 @@ TEST(RPTTable, PrepareBuildsRowsGrownToTheirWrappedTexts) {
 
     // The store's cursor is left on the first row for the next reader.
     std::string value;
-    GetReportDataStore().GetCell(tableId, 1, value);
+    content.GetCell(tableId, 1, value);
     EXPECT_EQ("short", value);
 }
 
+// An empty table, a table its report's content lacks, and a table of no
+// report at all (which has no content to read).
 TEST(RPTTable, PrepareBuildsOneBodyRowForAnEmptyOrMissingTable) {
-    FillTable(9102, {1}, {});
+    CReportDataStore content;
+    FillTable(content, 9102, {1}, {});
     struct SCase {
         int tableId;
         bool body;
+        bool ofReport;
         size_t headers, bodies, footers;
-    } cases[] = {{9102, true, 1, 1, 1}, {9199, true, 1, 1, 1}, {9102, false, 1, 0, 0}};
+    } cases[] = {{9102, true, true, 1, 1, 1},
+                 {9199, true, true, 1, 1, 1},
+                 {9102, false, true, 1, 0, 0},
+                 {9102, true, false, 1, 1, 1}};
     for (const SCase& c : cases) {
-        SCOPED_TRACE(c.tableId);
+        SCOPED_TRACE(std::to_string(c.tableId) + (c.ofReport ? "" : " of no report"));
         auto* layout = new CTableLayout;
         layout->AddCell(kTableHeader, Cell(0, 0, 100, 20, "Head"));
         if (c.body)
@@ -307,6 +316,8 @@ TEST(RPTTable, PrepareBuildsOneBodyRowForAnEmptyOrMissingTable) {
         CRPTTable table;
         table.SetLayout(layout);
         table.SetTableId(c.tableId);
+        if (c.ofReport)
+            table.SetContent(&content);
         table.Prepare();
         EXPECT_EQ(c.headers, table.GetHeaderRows().size());
         EXPECT_EQ(c.bodies, table.GetBodyRows().size());
@@ -326,6 +337,7 @@ TEST(RPTTable, PrepareBuildsOneBodyRowForAnEmptyOrMissingTable) {
 // the rows GetPartRows hands to every part, which must cover every body and
 // footer row once, in order.
 TEST(RPTTable, MeasureSplitsRowsOverPartsAndAlwaysEnds) {
+    CReportDataStore content;
     const int leading = InternalLeading();
     struct SCase {
         const char* name;
@@ -364,7 +376,7 @@ TEST(RPTTable, MeasureSplitsRowsOverPartsAndAlwaysEnds) {
         std::vector<std::vector<std::string>> rows;
         for (int i = 0; i < c.bodyRows; ++i)
             rows.push_back({i == c.tallRow ? std::string(4000, 'w') : "row " + std::to_string(i)});
-        FillTable(tableId, {1}, rows);
+        FillTable(content, tableId, {1}, rows);
 
         // Cells 20 - leading high with one line of text make rows of 20.
         auto* layout = new CTableLayout;
@@ -377,6 +389,7 @@ TEST(RPTTable, MeasureSplitsRowsOverPartsAndAlwaysEnds) {
         CRPTTable table;
         table.SetLayout(layout);
         table.SetTableId(tableId);
+        table.SetContent(&content);
         table.Prepare();
         ASSERT_EQ(static_cast<size_t>(c.bodyRows), table.GetBodyRows().size());
         const int headers = c.header ? 1 : 0;
@@ -420,7 +433,8 @@ TEST(RPTTable, MeasureSplitsRowsOverPartsAndAlwaysEnds) {
 
 // Parts as the converters see them, including stale or odd contexts.
 TEST(RPTTable, GetPartRowsAnswersEveryPartWithinTheBuiltRows) {
-    FillTable(9250, {1}, std::vector<std::vector<std::string>>(10, {"row"}));
+    CReportDataStore content;
+    FillTable(content, 9250, {1}, std::vector<std::vector<std::string>>(10, {"row"}));
     auto* layout = new CTableLayout;
     layout->AddCell(kTableHeader, Cell(0, 0, 100, 20, "Head"));
     layout->AddCell(kTableBody, DataCell(0, 20, 100, 40, 1));
@@ -428,6 +442,7 @@ TEST(RPTTable, GetPartRowsAnswersEveryPartWithinTheBuiltRows) {
     CRPTTable table;
     table.SetLayout(layout);
     table.SetTableId(9250);
+    table.SetContent(&content);
     table.Prepare();
     ASSERT_EQ(10u, table.GetBodyRows().size());
 
@@ -465,8 +480,8 @@ const COLORREF kFooterFill = RGB(224, 224, 224);
 
 // A calls list at y = 30: a grey header, data rows with a link column and a
 // footer. Three store rows.
-CRPTTable* MakeCallsTable(int tableId) {
-    FillTable(tableId, {1, 2},
+CRPTTable* MakeCallsTable(CReportDataStore& content, int tableId) {
+    FillTable(content, tableId, {1, 2},
               {{"101", "C:\\calls\\first call.zel"},
                {"102", "C:\\calls\\second #2.zel"},
                {"103", "C:\\calls\\third.zel"}});
@@ -492,6 +507,7 @@ CRPTTable* MakeCallsTable(int tableId) {
     auto* table = new CRPTTable;
     table->SetLayout(layout);
     table->SetTableId(tableId);
+    table->SetContent(&content);
     table->Prepare();
     return table;
 }
@@ -532,7 +548,8 @@ int PixelsOf(CCanvas& canvas, const CRect& rect, COLORREF color) {
 } // namespace
 
 TEST(RPTTable, DrawPaintsHeaderRowsFooterLinksAndTheSearchHit) {
-    std::unique_ptr<CRPTTable> table(MakeCallsTable(9301));
+    CReportDataStore content;
+    std::unique_ptr<CRPTTable> table(MakeCallsTable(content, 9301));
     const int hh = table->GetHeaderRows()[0].rect.Height();
     const int bh = table->GetBodyRows()[0].rect.Height();
     const int fh = table->GetFooterRows()[0].rect.Height();
@@ -611,9 +628,10 @@ TEST(RPTTable, DrawPaintsHeaderRowsFooterLinksAndTheSearchHit) {
 // below the one before inside the grown cell, the cell beside it is as tall,
 // and the row under it is drawn below it.
 TEST(RPTTable, DrawShowsEveryWrappedLineInsideTheGrownCell) {
+    CReportDataStore content;
     // No descenders, so that the lines show as separate bands of ink.
     const std::string note = "CALL 1234 TRANSFERRED TO BILLING, THEN BACK TO THE AGENT AT 10:45";
-    FillTable(9351, {1, 2}, {{"101", note}, {"102", "OK"}});
+    FillTable(content, 9351, {1, 2}, {{"101", note}, {"102", "OK"}});
     auto* layout = new CTableLayout;
     layout->AddCell(kTableHeader, Cell(10, 10, 70, 34, "Caller"));
     layout->AddCell(kTableHeader, Cell(70, 10, 230, 34, "Notes"));
@@ -622,6 +640,7 @@ TEST(RPTTable, DrawShowsEveryWrappedLineInsideTheGrownCell) {
     CRPTTable table;
     table.SetLayout(layout);
     table.SetTableId(9351);
+    table.SetContent(&content);
     table.Prepare();
     ASSERT_EQ(2u, table.GetBodyRows().size());
     const STableRow& wrapped = table.GetBodyRows()[0];
@@ -656,12 +675,14 @@ TEST(RPTTable, DrawShowsEveryWrappedLineInsideTheGrownCell) {
 // Without a header the first part starts at the layout top of the body cells,
 // as Measure counted it, and not at the top of the page.
 TEST(RPTTable, DrawPlacesAHeaderlessTableAtItsBodyTop) {
-    FillTable(9361, {1}, {{"101"}, {"102"}});
+    CReportDataStore content;
+    FillTable(content, 9361, {1}, {{"101"}, {"102"}});
     auto* layout = new CTableLayout;
     layout->AddCell(kTableBody, DataCell(20, 60, 120, 84, 1));
     CRPTTable table;
     table.SetLayout(layout);
     table.SetTableId(9361);
+    table.SetContent(&content);
     table.Prepare();
     const int bh = table.GetBodyRows()[0].rect.Height();
 
@@ -681,10 +702,11 @@ TEST(RPTTable, DrawPlacesAHeaderlessTableAtItsBodyTop) {
 // A note taller than the page gets a part of its own, drawn under the
 // repeated header and cut at the page bottom; the rows around it keep theirs.
 TEST(RPTTable, DrawGivesARowTallerThanThePageAPartOfItsOwn) {
+    CReportDataStore content;
     std::string note;
     for (int i = 0; i < 300; ++i)
         note += "CALLED BACK ";
-    FillTable(9371, {1, 2}, {{"101", "FIRST"}, {"102", note}, {"103", "LAST"}});
+    FillTable(content, 9371, {1, 2}, {{"101", "FIRST"}, {"102", note}, {"103", "LAST"}});
     auto* layout = new CTableLayout;
     SCellFormat header = Cell(0, 0, 80, 24, "Caller ID");
     header.backgroundColor = kHeaderFill;
@@ -700,6 +722,7 @@ TEST(RPTTable, DrawGivesARowTallerThanThePageAPartOfItsOwn) {
     CRPTTable table;
     table.SetLayout(layout);
     table.SetTableId(9371);
+    table.SetContent(&content);
     table.Prepare();
     const int page = 300;
     ASSERT_GT(table.GetBodyRows()[1].rect.Height(), page);
@@ -764,7 +787,8 @@ TEST(RPTTable, MatchTextFindsTheFirstOccurrenceAsWordOrPart) {
 }
 
 TEST(RPTTable, SearchWalksThePartHeaderFirstAndSkipsTheFooter) {
-    FillTable(9401, {1, 2}, {{"Anna", "anna, bob"}, {"Bob", "annabel"}, {"Cara", "Anna"}});
+    CReportDataStore content;
+    FillTable(content, 9401, {1, 2}, {{"Anna", "anna, bob"}, {"Bob", "annabel"}, {"Cara", "Anna"}});
     auto* layout = new CTableLayout;
     layout->AddCell(kTableHeader, Cell(0, 0, 100, 20, "Caller ID"));
     layout->AddCell(kTableHeader, Cell(100, 0, 300, 20, "Agent Anna"));
@@ -774,6 +798,7 @@ TEST(RPTTable, SearchWalksThePartHeaderFirstAndSkipsTheFooter) {
     CRPTTable table;
     table.SetLayout(layout);
     table.SetTableId(9401);
+    table.SetContent(&content);
     table.Prepare();
 
     const SReportDrawContext first = DrawContext(0, 3, 0, 1.0, 714, 954);  // header + rows 0, 1
@@ -810,12 +835,13 @@ TEST(RPTTable, SearchWalksThePartHeaderFirstAndSkipsTheFooter) {
 }
 
 TEST(RPTTable, LinkCellsShowTheHandAndOpenTheirFile) {
+    CReportDataStore content;
     CTempFolder folder;
     const std::string marker = folder.File("opened.txt");
     const std::string script = folder.File("open me #1.bat");
     ASSERT_TRUE(WriteWholeFile(script, "@echo opened>> \"" + marker + "\"\r\n"));
 
-    FillTable(9501, {1, 2}, {{"101", script}});
+    FillTable(content, 9501, {1, 2}, {{"101", script}});
     auto* layout = new CTableLayout;
     layout->AddCell(kTableBody, DataCell(0, 0, 100, 30, 1));
     SCellFormat link = DataCell(100, 0, 600, 30, 2);
@@ -824,6 +850,7 @@ TEST(RPTTable, LinkCellsShowTheHandAndOpenTheirFile) {
     CRPTTable table;
     table.SetLayout(layout);
     table.SetTableId(9501);
+    table.SetContent(&content);
     table.Prepare();
     const SReportDrawContext context = DrawContext(0, 1, 0, 1.5, 1071, 1431);
 

@@ -132,9 +132,28 @@ int MeasuringLeading() {
     return metrics.tmInternalLeading;
 }
 
+// The texts of both tables, in the report's content.
+void FillContent(CReportDataStore& store) {
+    store.AddTable(kTableId);
+    for (int c = 1; c <= kColumns; ++c)
+        store.AddColumn(kTableId, c);
+    for (const std::vector<std::string>& row : EdgeTexts(kColumnRects, MeasuringLeading())) {
+        for (int c = 0; c < kColumns; ++c)
+            store.SetCell(kTableId, c + 1, row[size_t(c)]);
+        store.AddRow(kTableId);
+    }
+    store.AddTable(kTableId + 1);
+    store.AddColumn(kTableId + 1, 1);
+    for (const char* text : {"one", "two"}) {
+        store.SetCell(kTableId + 1, 1, text);
+        store.AddRow(kTableId + 1);
+    }
+}
+
 // A report of a title and a long table in one section (the title's page is
 // the table's first), then a table of two rows with a footer in the next.
 void BuildReport(CReportModel& model) {
+    FillContent(model.GetContent());
     auto* layout = new CTableLayout;
     for (int c = 0; c < kColumns; ++c) {
         SCellFormat header;
@@ -169,25 +188,6 @@ void BuildReport(CReportModel& model) {
     second->SetLayout(summary);
     second->SetTableId(kTableId + 1);
     model.AddComponent(2, second);
-}
-
-void FillStore() {
-    CReportDataStore& store = GetReportDataStore();
-    store.Clear();
-    store.AddTable(kTableId);
-    for (int c = 1; c <= kColumns; ++c)
-        store.AddColumn(kTableId, c);
-    for (const std::vector<std::string>& row : EdgeTexts(kColumnRects, MeasuringLeading())) {
-        for (int c = 0; c < kColumns; ++c)
-            store.SetCell(kTableId, c + 1, row[size_t(c)]);
-        store.AddRow(kTableId);
-    }
-    store.AddTable(kTableId + 1);
-    store.AddColumn(kTableId + 1, 1);
-    for (const char* text : {"one", "two"}) {
-        store.SetCell(kTableId + 1, 1, text);
-        store.AddRow(kTableId + 1);
-    }
 }
 
 // A page as lines: each placement's component (its place among the
@@ -243,7 +243,6 @@ std::vector<const CComponent*> Components(const CReportModel& model) {
 // holding the part that did not fit, are the pages made at once: the same
 // count, the same parts with the same rows on each, the same page breaks.
 TEST(RPTTableSteps, PagesLaidOutInStepsAreThePagesLaidOutAtOnce) {
-    FillStore();
     CReportModel whole;
     BuildReport(whole);
     whole.Paginate();
@@ -270,13 +269,11 @@ TEST(RPTTableSteps, PagesLaidOutInStepsAreThePagesLaidOutAtOnce) {
             ASSERT_EQ(Describe(whole, p, wholeOrder), Describe(steps, p, stepsOrder))
                 << "page " << p + 1;
     }
-    GetReportDataStore().Clear();
 }
 
 // Every body row wraps its cells' texts as the device context wraps them
 // with the measuring font, however near the edge the text ends.
 TEST(RPTTableSteps, RowsWrapAsTheDeviceContextWrapsThem) {
-    FillStore();
     CReportModel model;
     BuildReport(model);
     model.Paginate();
@@ -307,7 +304,6 @@ TEST(RPTTableSteps, RowsWrapAsTheDeviceContextWrapsThem) {
     }
     EXPECT_GT(wrapped, kRows / 2);
     EXPECT_GT(single, kRows / 2);
-    GetReportDataStore().Clear();
 }
 
 } // namespace

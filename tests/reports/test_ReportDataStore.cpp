@@ -1,5 +1,5 @@
-// test_ReportDataStore.cpp: the report data store: texts, series and tables
-// written by a builder and read back by the components, and its clearing.
+// test_ReportDataStore.cpp: a report's content: texts, series and tables
+// written by a builder and read back by the components.
 #include "native/gtest.h"
 
 #include "reports/ReportDataStore.h"
@@ -156,39 +156,6 @@ TEST(ReportDataStoreTest, MissingTablesColumnsAndMismatchedRowsYieldEmptyOrUncha
     store.GetCell(7, 1, text);
     EXPECT_EQ("current", text) << "the matching second row is loaded";
     EXPECT_TRUE(store.IsEOF(7, store.MoveNext(7)));
-}
-
-TEST(ReportDataStoreTest, ClearEmptiesEverythingButKeepsTablesRegistered) {
-    CReportDataStore store;
-    store.SetText(3001, "title");
-    store.SetSeries(2001, CSeries{{1.0, "a"}});
-    store.AddTable(101);
-    store.AddColumn(101, 1004);
-    store.SetCell(101, 1004, "old");
-    store.AddRow(101);
-    store.MoveFirst(101);
-
-    store.Clear();
-    std::string text = "unchanged";
-    EXPECT_EQ(0, store.GetText(3001, text));
-    EXPECT_EQ("unchanged", text);
-    EXPECT_EQ(1, store.SetText(3001, "new title")) << "the id is free again";
-    CSeries series;
-    store.GetSeries(2001, series);
-    EXPECT_TRUE(series.empty());
-
-    EXPECT_EQ(0, store.AddTable(101)) << "the emptied table stays registered";
-    EXPECT_TRUE(store.IsEOF(101, store.MoveFirst(101)));
-    store.GetCell(101, 1004, text);
-    EXPECT_EQ("", text) << "the columns went with their values";
-    // The builder goes on filling it as a new table.
-    EXPECT_EQ(1, store.AddColumn(101, 1005));
-    store.SetCell(101, 1005, "fresh");
-    store.AddRow(101);
-    EXPECT_EQ((std::vector<std::vector<std::string>>{{"fresh"}}), ReadTable(store, 101, {1005}));
-
-    // The process-wide store is one object for every caller.
-    EXPECT_EQ(&GetReportDataStore(), &GetReportDataStore());
 }
 
 } // namespace

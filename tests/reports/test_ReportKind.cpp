@@ -123,7 +123,8 @@ SCellFormat Cell(const CRect& rect, const std::string& text, int column = 0) {
 
 // The title and the date range in the header's first line, the column titles
 // below, a body column a title.
-CRPTTable* Table(int id, const Texts& header, const std::vector<Texts>& rows) {
+CRPTTable* Table(CReportDataStore& store, int id, const Texts& header,
+                 const std::vector<Texts>& rows) {
     const int columns = static_cast<int>(header.size()) - 2;
     const int width = 700 / columns;
     auto* layout = new CTableLayout;
@@ -134,7 +135,6 @@ CRPTTable* Table(int id, const Texts& header, const std::vector<Texts>& rows) {
         layout->AddCell(kTableHeader, Cell(rect, header[size_t(i) + 2]));
         layout->AddCell(kTableBody, Cell(CRect(rect.left, 40, rect.right, 60), "", 100 + i));
     }
-    CReportDataStore& store = GetReportDataStore();
     store.AddTable(id);
     for (int i = 0; i < columns; ++i)
         store.AddColumn(id, 100 + i);
@@ -154,11 +154,12 @@ CRPTTable* Table(int id, const Texts& header, const std::vector<Texts>& rows) {
     return table;
 }
 
-CHistogram* Chart(int key, const std::string& title, const CRect& rect, int bars) {
+CHistogram* Chart(CReportDataStore& content, int key, const std::string& title, const CRect& rect,
+                  int bars) {
     CSeries series;
     for (int i = 0; i < bars; ++i)
         series.push_back({double(2 + i * 3 % 11), "day " + std::to_string(i + 1)});
-    GetReportDataStore().SetSeries(key, series);
+    content.SetSeries(key, series);
     auto* chart = new CHistogram;
     chart->SetDataKey(key);
     chart->SetTitle(title);
@@ -173,8 +174,8 @@ CHistogram* Chart(int key, const std::string& title, const CRect& rect, int bars
 // The kind's report: the title over the callbacks table (two pages), the open
 // callbacks, the grid of four charts on a page, and a chart of its own.
 void BuildReport(CRPTReportWnd& report) {
-    GetReportDataStore().Clear();
-    GetReportDataStore().SetText(kTitleText, kTitle);
+    CReportDataStore& content = report.GetContent();
+    content.SetText(kTitleText, kTitle);
     auto* title = new CRPTText;
     title->SetTextId(kTitleText);
     title->SetRect(CRect(0, 0, 700, 30));
@@ -185,15 +186,15 @@ void BuildReport(CRPTReportWnd& report) {
     title->AddConverter(kExportCsv, new CConvertText2Csv(","));
     title->AddConverter(kExportRtf, new CConvertText2Rtf);
     report.AddComponent(1, title);
-    report.AddComponent(2, Table(kCallbacksTable, kCallbacksHeader, CallbackRows()));
-    report.AddComponent(3, Table(kOpenTable, kOpenHeader, kOpenRows));
+    report.AddComponent(2, Table(content, kCallbacksTable, kCallbacksHeader, CallbackRows()));
+    report.AddComponent(3, Table(content, kOpenTable, kOpenHeader, kOpenRows));
     for (int i = 0; i < 4; ++i) {
         const int left = i % 2 * 374;
         const int top = i / 2 * 277;
-        report.AddComponent(
-            4, Chart(kGridKeys[i], kGridTitles[i], CRect(left, top, left + 340, top + 260), 4 + i));
+        report.AddComponent(4, Chart(content, kGridKeys[i], kGridTitles[i],
+                                     CRect(left, top, left + 340, top + 260), 4 + i));
     }
-    report.AddComponent(5, Chart(kTrendKey, kTrendTitle, CRect(0, 0, 700, 450), 12));
+    report.AddComponent(5, Chart(content, kTrendKey, kTrendTitle, CRect(0, 0, 700, 450), 12));
     report.Paginate();
 }
 
@@ -267,7 +268,6 @@ struct SKindReport {
         report.SetConvertDescriptor(kExportCsv, new CSpecConvertDscr<CCsvConvertDescriptor>(csv));
         BuildReport(report);
     }
-    ~SKindReport() { GetReportDataStore().Clear(); }
 };
 
 TEST(ReportKind, AKindOfTheTestsOwnExportsWholeToEveryFormat) {

@@ -1,7 +1,8 @@
 // test_ReportModel.cpp: a report without its window: the pages the
 // pagination makes of the sections' components, the page geometry and
 // drawing, and the export walk with the contexts its converters receive and
-// the end of the run when the last placement has no converter.
+// the end of the run when the last placement has no converter; and each
+// report's own content.
 #include "native/gtest.h"
 
 #include "reports/Line.h"
@@ -11,8 +12,10 @@
 #include "reports/ReportModel.h"
 #include "tests/support/Canvas.h"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -246,15 +249,14 @@ TEST(ReportModelTest, APageDrawsItsFrameBackgroundAndPartsInsideTheMargins) {
 // A title, a rule and a table, paginated and drawn as the preview shows the
 // first page: each where its page units put it inside the margins.
 TEST(ReportModelTest, APageOfRealComponentsShowsEachAtItsPlace) {
-    CReportDataStore& store = GetReportDataStore();
-    store.Clear();
+    CReportModel model;
+    CReportDataStore& store = model.GetContent();
     store.AddTable(77);
     store.AddColumn(77, 1);
     for (const char* value : {"first", "second", "third"}) {
         store.SetCell(77, 1, value);
         store.AddRow(77);
     }
-    CReportModel model;
     auto* title = new CRPTText;
     title->SetText("Report Title");
     title->SetRect(CRect(0, 0, 300, 30));
@@ -294,7 +296,6 @@ TEST(ReportModelTest, APageOfRealComponentsShowsEachAtItsPlace) {
     EXPECT_GE(canvas.Count(black, {100, 208, 400, 213}), 300) << "the rule, across the window";
     EXPECT_EQ(RGB(0, 0, 0x80), canvas.dc.GetPixel(35, 30 + 241)) << "the header cell's background";
     EXPECT_EQ(RGB(255, 255, 255), canvas.dc.GetPixel(400, 30 + 320)) << "below the table";
-    store.Clear();
 }
 
 // The export's side: a descriptor of its own format that records the end of
@@ -483,6 +484,54 @@ TEST(ReportModelTest, APlacementWithoutAComponentEndsThePagesShareOfTheWalk) {
     page.Export(kExportCsv, &descriptor, context);
     ASSERT_EQ(1u, log.size());
     EXPECT_EQ(0u, log[0].find("shown page 1/1 part 0 5x6 cont 0 last 0")) << log[0];
+}
+
+// Two reports built with the same text id and table id, each into its own
+// content, laid out in steps in turn: each shows its own title and rows, and
+// one that goes while the other is still laying out takes nothing of the
+// other's with it.
+TEST(ReportModelTest, EachReportReadsItsOwnContentWhateverTheOtherDoes) {
+    auto build = [](CReportModel& model, const std::string& name, int rows) {
+        CReportDataStore& content = model.GetContent();
+        content.SetText(3001, name);
+        content.AddTable(100);
+        content.AddColumn(100, 1004);
+        for (int i = 0; i < rows; ++i) {
+            content.SetCell(100, 1004, name + " row " + std::to_string(i));
+            content.AddRow(100);
+        }
+        auto* title = new CRPTText;
+        title->SetTextId(3001);
+        model.AddComponent(1, title);
+        auto* layout = new CTableLayout;
+        SCellFormat cell;
+        cell.rect = CRect(0, 0, 700, 100);
+        cell.dataCell = 1;
+        cell.columnId = 1004;
+        layout->AddCell(kTableBody, cell);
+        auto* table = new CRPTTable;
+        table->SetLayout(layout);
+        table->SetTableId(100);
+        model.AddComponent(2, table);
+        return std::make_pair(title, table);
+    };
+    // Nine rows a page.
+    CReportModel first;
+    auto other = std::make_unique<CReportModel>();
+    const auto firstParts = build(first, "first", 60);
+    const auto otherParts = build(*other, "other", 5);
+    EXPECT_FALSE(first.PaginateTo(2));
+    EXPECT_TRUE(other->PaginateTo(2));
+    EXPECT_EQ("first", firstParts.first->GetText());
+    EXPECT_EQ("other", otherParts.first->GetText());
+    EXPECT_EQ(5, otherParts.second->GetBodyRowCount());
+    other.reset();
+
+    first.Paginate();
+    const CRPTTable& table = *firstParts.second;
+    ASSERT_EQ(60, table.GetBodyRowCount());
+    for (int i = 0; i < 60; ++i)
+        EXPECT_EQ("first row " + std::to_string(i), table.GetRow(kTableBody, i).cells.at(0).text);
 }
 
 } // namespace

@@ -49,8 +49,8 @@ SCellFormat Cell(int left, int top, int right, int bottom, const std::string& te
     return cell;
 }
 
-CRPTText* Text(int id, const std::string& text) {
-    GetReportDataStore().SetText(id, text);
+CRPTText* Text(CReportDataStore& content, int id, const std::string& text) {
+    content.SetText(id, text);
     auto* component = new CRPTText;
     component->SetTextId(id);
     component->SetRect(CRect(0, 0, 300, 20));
@@ -66,9 +66,8 @@ CRPTTable* Table(int id, CTableLayout* layout) {
     return table;
 }
 
-void FillTable(int id, const std::vector<int>& columns,
+void FillTable(CReportDataStore& store, int id, const std::vector<int>& columns,
                const std::vector<std::vector<std::string>>& rows) {
-    CReportDataStore& store = GetReportDataStore();
     store.AddTable(id);
     for (int column : columns)
         store.AddColumn(id, column);
@@ -80,7 +79,8 @@ void FillTable(int id, const std::vector<int>& columns,
 }
 
 // The custom report's calls table (table 100) over the given calls.
-CRPTTable* CallsTable(const std::vector<std::vector<std::string>>& calls, bool link) {
+CRPTTable* CallsTable(CReportDataStore& content, const std::vector<std::vector<std::string>>& calls,
+                      bool link) {
     auto* layout = new CTableLayout;
     const char* titles[] = {"CALLS",         "#",         "File Name", "User ID",
                             "Date and Time", "Caller ID", "Length"};
@@ -100,13 +100,13 @@ CRPTTable* CallsTable(const std::vector<std::vector<std::string>>& calls, bool l
         cell.link = link && r[0] == 1005 ? 1 : 0;
         layout->AddCell(kTableBody, cell);
     }
-    FillTable(100, {1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012}, calls);
+    FillTable(content, 100, {1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012}, calls);
     return Table(100, layout);
 }
 
 // An assessment table: the form's title and the date range above the question
 // columns, one body row per question.
-CRPTTable* AssessmentTable(int id, const std::string& title,
+CRPTTable* AssessmentTable(CReportDataStore& content, int id, const std::string& title,
                            const std::vector<std::vector<std::string>>& rows) {
     auto* layout = new CTableLayout;
     layout->AddCell(kTableHeader, Cell(0, 0, 400, 20, title));
@@ -117,7 +117,7 @@ CRPTTable* AssessmentTable(int id, const std::string& title,
         layout->AddCell(kTableHeader, Cell(lefts[i], 20, lefts[i + 1], 40, titles[i]));
     for (int i = 0; i < 4; ++i)
         layout->AddCell(kTableBody, Cell(lefts[i], 40, lefts[i + 1], 60, "", 1027 + i));
-    FillTable(id, {1027, 1028, 1029, 1030}, rows);
+    FillTable(content, id, {1027, 1028, 1029, 1030}, rows);
     return Table(id, layout);
 }
 
@@ -164,18 +164,18 @@ void AddCover(CReportModel& model, const std::string& note) {
         {3018, "176 KB"},
     };
     for (const auto& text : texts)
-        model.AddComponent(1, Text(text.first, text.second));
+        model.AddComponent(1, Text(model.GetContent(), text.first, text.second));
 }
 
 // The agent summary's small charts, in the order of its grid.
 const int kSummaryKeys[] = {kSummaryCallVolumeKey, kSummaryDiskUsageKey, kSummaryUniqueCallersKey,
                             kSummaryAverageLengthKey};
 
-CHistogram* Chart(int key, const std::string& title, int bars) {
+CHistogram* Chart(CReportDataStore& content, int key, const std::string& title, int bars) {
     CSeries series;
     for (int i = 0; i < bars; ++i)
         series.push_back({static_cast<double>(3 + i * 2), "d" + std::to_string(i)});
-    GetReportDataStore().SetSeries(key, series);
+    content.SetSeries(key, series);
     auto* chart = new CHistogram;
     chart->SetDataKey(key);
     chart->SetTitle(title);
@@ -219,7 +219,7 @@ void AddStatistics(CReportModel& model) {
                         "6", "7", i == 3 ? "555-{3}\\x" : "8", "9", "10",
                         "last" + std::to_string(i)});
     }
-    FillTable(101, columns, rows);
+    FillTable(model.GetContent(), 101, columns, rows);
     model.AddComponent(1, Table(101, layout));
 }
 
@@ -229,17 +229,15 @@ struct SRtfExport {
     CRtfConvertDescriptor* rtf = nullptr;
     int result = 0;
 
-    // Registers the descriptor; builds the components with the store emptied
-    // before and after, and paginates.
+    // Registers the descriptor; builds the components and the report's
+    // content, and paginates.
     SRtfExport(int kind, bool link, const std::function<void(CReportModel&)>& build) {
         SReportParams params;
         params.addPathAndLink = link ? 1 : 0;
         rtf = new CRtfConvertDescriptor(ReportKindOf(static_cast<EReportKind>(kind)), &params);
         model->SetConvertDescriptor(kExportRtf, new CSpecConvertDscr<CRtfConvertDescriptor>(rtf));
-        GetReportDataStore().Clear();
         build(*model);
         model->Paginate();
-        GetReportDataStore().Clear();
     }
 
     std::string Run(const std::string& path, const std::string& folder) {
@@ -276,7 +274,7 @@ TEST(RtfExportTest, ACustomReportIsOneWholeDocumentWithItsHeaderFirst) {
     for (const bool link : {true, false}) {
         SRtfExport report(0, link, [](CReportModel& model) {
             AddCover(model, "short note");
-            model.AddComponent(8, CallsTable(Calls(70), true));
+            model.AddComponent(8, CallsTable(model.GetContent(), Calls(70), true));
         });
         ASSERT_GE(report.model->GetPageCount(), 3) << "cover and a calls list of two pages";
         const std::string rtf = report.Run(folder.File("custom.rtf"), folder.Path());
@@ -335,7 +333,7 @@ TEST(RtfExportTest, TablesTakeTheLayoutOfTheReportKind) {
     // the last page; the header's texts by place.
     SRtfExport assessments(7, false, [](CReportModel& model) {
         for (int form = 0; form < 2; ++form) {
-            model.AddComponent(form + 1, AssessmentTable(20000 + form,
+            model.AddComponent(form + 1, AssessmentTable(model.GetContent(), 20000 + form,
                                                          "555-0100 - Form " + std::to_string(form),
                                                          {{"Greeting {polite}?", "7", "0", "70%"},
                                                           {"Total", "7", "0", "70%"}}));
@@ -382,7 +380,7 @@ TEST(RtfExportTest, EveryKindWritesItsTableHeaderOnceOrPerPartAndEveryRowOnce) {
             std::vector<std::vector<std::string>> rows;
             for (int i = 0; i < 90; ++i)
                 rows.push_back({"row-" + std::to_string(i) + "-", "7", "0", "70%"});
-            model.AddComponent(1, AssessmentTable(20000, "Form A", rows));
+            model.AddComponent(1, AssessmentTable(model.GetContent(), 20000, "Form A", rows));
         });
         const int pages = report.model->GetPageCount();
         ASSERT_GE(pages, 2);
@@ -435,7 +433,7 @@ TEST(RtfExportTest, EveryRunEndsItsDocumentAndFailuresAreReported) {
     for (const auto& cover : covers) {
         SRtfExport lineLast(0, false, [&](CReportModel& model) {
             for (int id : cover.ids)
-                model.AddComponent(1, Text(id, "Text " + std::to_string(id)));
+                model.AddComponent(1, Text(model.GetContent(), id, "Text " + std::to_string(id)));
             auto* line = new CLine;
             line->SetPoints(80, 300, 640, 300);
             model.AddComponent(1, line);
@@ -457,8 +455,9 @@ TEST(RtfExportTest, EveryRunEndsItsDocumentAndFailuresAreReported) {
 
     // The same report exported twice gives the same file; a run that broke
     // off before its end does not leak into the next one.
-    SRtfExport twice(
-        0, false, [](CReportModel& model) { model.AddComponent(8, CallsTable(Calls(30), false)); });
+    SRtfExport twice(0, false, [](CReportModel& model) {
+        model.AddComponent(8, CallsTable(model.GetContent(), Calls(30), false));
+    });
     const std::string first = twice.Run(folder.File("twice.rtf"), folder.Path());
     ASSERT_TRUE(twice.rtf->Open(folder.File("broken.rtf"), folder.Path()));
     const SPagePlacement& placement = twice.model->GetPage(0)->GetPlacements()[0];
@@ -532,8 +531,8 @@ TEST(RtfExportTest, ChartsArePicturesOfTheirFormatAtTheirSize) {
     };
     for (const auto& c : cases) {
         SRtfExport report(c.kind, false, [](CReportModel& model) {
-            model.AddComponent(1, Chart(2001, "Call Volume by Hour", 6));
-            model.AddComponent(2, Chart(2002, "Call Volume by Day", 9));
+            model.AddComponent(1, Chart(model.GetContent(), 2001, "Call Volume by Hour", 6));
+            model.AddComponent(2, Chart(model.GetContent(), 2002, "Call Volume by Day", 9));
         });
         const std::string rtf = report.Run(folder.File("chart.rtf"), images);
         EXPECT_EQ(1, report.result) << report.rtf->GetError();
@@ -552,12 +551,12 @@ TEST(RtfExportTest, ChartsArePicturesOfTheirFormatAtTheirSize) {
         const char* titles[] = {"Call Volume", "Disk Usage", "Call Volume by Unique Caller ID",
                                 "Average Call Length"};
         for (int i = 0; i < 4; ++i) {
-            CHistogram* chart = Chart(kSummaryKeys[i], titles[i], 2);
+            CHistogram* chart = Chart(model.GetContent(), kSummaryKeys[i], titles[i], 2);
             chart->SetRect(CRect(0, 0, 340, 260));
             chart->SetPlotArea(CRect(40, 40, 320, 220));
             model.AddComponent(1, chart);
         }
-        model.AddComponent(2, Chart(2005, "Call Volume by Hour", 24));
+        model.AddComponent(2, Chart(model.GetContent(), 2005, "Call Volume by Hour", 24));
     });
     std::string rtf = summary.Run(folder.File("summary.rtf"), images);
     EXPECT_EQ(1, summary.result) << summary.rtf->GetError();
@@ -577,7 +576,7 @@ TEST(RtfExportTest, ChartsArePicturesOfTheirFormatAtTheirSize) {
     SetEnvironmentVariableA("TMP", temp.Path().c_str());
     for (int kind : {0, 8}) {
         SRtfExport mailed(kind, false, [](CReportModel& model) {
-            model.AddComponent(1, Chart(2001, "Hours", 4));
+            model.AddComponent(1, Chart(model.GetContent(), 2001, "Hours", 4));
         });
         rtf = mailed.Run(folder.File("RTFExportFile.rtf"), "");
         EXPECT_EQ(1u, Count(rtf, "\\jpegblip")) << "kind " << kind;
@@ -627,7 +626,7 @@ TEST(RtfExportTest, LibreOfficeReadsEveryTextAndShowsThePages) {
     // that try to break the document.
     SRtfExport custom(0, true, [&](CReportModel& model) {
         AddCover(model, note);
-        model.AddComponent(8, CallsTable(Calls(70), true));
+        model.AddComponent(8, CallsTable(model.GetContent(), Calls(70), true));
     });
     const std::string customRtf = custom.Run(folder.File("custom.rtf"), images);
     ASSERT_EQ(1, custom.result) << custom.rtf->GetError();
@@ -643,8 +642,8 @@ TEST(RtfExportTest, LibreOfficeReadsEveryTextAndShowsThePages) {
     files.push_back(folder.File("unescaped.rtf"));
 
     SRtfExport charts(2, false, [](CReportModel& model) {
-        model.AddComponent(1, Chart(2001, "Call Volume by Hour", 6));
-        model.AddComponent(2, Chart(2002, "Call Volume by Day", 9));
+        model.AddComponent(1, Chart(model.GetContent(), 2001, "Call Volume by Hour", 6));
+        model.AddComponent(2, Chart(model.GetContent(), 2002, "Call Volume by Day", 9));
     });
     charts.Run(folder.File("charts.rtf"), images);
     ASSERT_EQ(1, charts.result) << charts.rtf->GetError();
@@ -653,7 +652,7 @@ TEST(RtfExportTest, LibreOfficeReadsEveryTextAndShowsThePages) {
     // Scores by user ID: a chart first, then the table built from its geometry.
     SRtfExport scores(3, false, [](CReportModel& model) {
         model.SetLandscape(1);
-        model.AddComponent(1, Chart(2011, "Form {A}", 5));
+        model.AddComponent(1, Chart(model.GetContent(), 2011, "Form {A}", 5));
         auto* layout = new CTableLayout;
         layout->AddCell(kTableHeader, Cell(0, 0, 600, 20, "Scores by User ID"));
         layout->AddCell(kTableHeader, Cell(0, 20, 200, 40, "User ID"));
@@ -661,7 +660,8 @@ TEST(RtfExportTest, LibreOfficeReadsEveryTextAndShowsThePages) {
         layout->AddCell(kTableHeader, Cell(400, 20, 600, 40, "Total Avg"));
         for (int i = 0; i < 3; ++i)
             layout->AddCell(kTableBody, Cell(i * 200, 40, i * 200 + 200, 60, "", 1006 + i));
-        FillTable(102, {1006, 1007, 1008}, {{kAccented, "81.5", "81.5"}, {"agent\\2", "60", "60"}});
+        FillTable(model.GetContent(), 102, {1006, 1007, 1008},
+                  {{kAccented, "81.5", "81.5"}, {"agent\\2", "60", "60"}});
         model.AddComponent(2, Table(102, layout));
     });
     scores.Run(folder.File("scores.rtf"), images);
@@ -680,12 +680,13 @@ TEST(RtfExportTest, LibreOfficeReadsEveryTextAndShowsThePages) {
         trend->AddCell(kTableBody, Cell(0, 40, 80, 60, "", 1013));
         trend->AddCell(kTableBody, Cell(80, 40, 230, 60, "", 1031));
         trend->AddCell(kTableBody, Cell(230, 40, 712, 60, "", 10000));
-        FillTable(106, {1013, 1031, 10000}, {{"3", "02.03.2026", "75"}, {"1", "09.03.2026", "90"}});
+        FillTable(model.GetContent(), 106, {1013, 1031, 10000},
+                  {{"3", "02.03.2026", "75"}, {"1", "09.03.2026", "90"}});
         model.AddComponent(1, Table(106, trend));
         auto* members = new CTableLayout;
         members->AddCell(kTableHeader, Cell(0, 500, 712, 520, "Agents of the {team}"));
         members->AddCell(kTableBody, Cell(0, 520, 712, 540, "", 1032));
-        FillTable(107, {1032}, {{"agentA; M\xFCller; agent}C; "}});
+        FillTable(model.GetContent(), 107, {1032}, {{"agentA; M\xFCller; agent}C; "}});
         model.AddComponent(1, Table(107, members));
     });
     team.Run(folder.File("team.rtf"), images);
@@ -701,7 +702,7 @@ TEST(RtfExportTest, LibreOfficeReadsEveryTextAndShowsThePages) {
         const char* titles[] = {"Call Volume", "Disk Usage", "Call Volume by Unique Caller ID",
                                 "Average Call Length"};
         for (int i = 0; i < 4; ++i) {
-            CHistogram* chart = Chart(kSummaryKeys[i], titles[i], 3 + i);
+            CHistogram* chart = Chart(model.GetContent(), kSummaryKeys[i], titles[i], 3 + i);
             chart->SetRect(CRect(0, 0, 340, 260));
             chart->SetPlotArea(CRect(40, 40, 320, 220));
             model.AddComponent(1, chart);

@@ -278,7 +278,6 @@ void XlsExportTest::SetUpTestSuite() {
             continue;
         c.exported = report.Export(kExportXls, &descriptor);
         c.bytes = ReadWholeFile(path);
-        GetReportDataStore().Clear();
     }
 }
 
@@ -387,7 +386,6 @@ TEST_F(XlsExportTest, RunsEndAtTheLastPlacementAndFailuresAreReported) {
             first = bytes;
         else
             EXPECT_EQ(first, bytes);
-        GetReportDataStore().Clear();
     }
 
     // A run that broke off leaves nothing behind for the next one.
@@ -404,7 +402,6 @@ TEST_F(XlsExportTest, RunsEndAtTheLastPlacementAndFailuresAreReported) {
     ASSERT_TRUE(descriptor.GetDescriptor()->Open(s_folder->File("again.xls")));
     ASSERT_TRUE(again.Export(kExportXls, &descriptor));
     EXPECT_EQ(first, ReadWholeFile(s_folder->File("again.xls")));
-    GetReportDataStore().Clear();
 
     // Converters take only an XLS descriptor with an open file and their own class.
     std::unique_ptr<CRPTText> text(MakeText("Calls", 0, 0));
@@ -488,7 +485,6 @@ TEST_F(XlsExportTest, AReportWithMoreRowsThanAWorksheetHoldsFailsWholeAndSaysWhy
         EXPECT_NE(std::string::npos, error.find("65,536")) << error;
         EXPECT_TRUE(ReadWholeFile(path) == "the report saved before") << "the file saved before";
         EXPECT_FALSE(FileExists(path + ".partial"));
-        GetReportDataStore().Clear();
 
         // The next run of the same descriptor starts afresh.
         CSmallReport next;
@@ -507,12 +503,12 @@ TEST_F(XlsExportTest, AReportExportedThroughItsPagesHoldsEveryTableAndEndsAfterA
     calls.header = {"Name", "Count"};
     for (int i = 0; i < 60; ++i)
         calls.rows.push_back({"agent " + std::to_string(i), std::to_string(i)});
-    model.AddComponent(1, Xls(MakeTable(calls)));
+    model.AddComponent(1, Xls(MakeTable(calls, model.GetContent())));
     STableSpec trend;
     trend.tableId = 106;
     trend.header = {"Day", "Average"};
     trend.rows = {{"Monday", "71"}, {"Tuesday", "64"}};
-    model.AddComponent(2, Xls(MakeTable(trend)));
+    model.AddComponent(2, Xls(MakeTable(trend, model.GetContent())));
     // Last comes a component without an XLS converter, as a chart is.
     model.AddComponent(3, new CLine);
     const std::string path = s_folder->File("model.xls");
@@ -534,7 +530,6 @@ TEST_F(XlsExportTest, AReportExportedThroughItsPagesHoldsEveryTableAndEndsAfterA
     expected[{65, 0}] = "Tuesday";
     expected[{65, 1}] = "64";
     EXPECT_EQ(expected, LabelCells(ReadWholeFile(path)));
-    GetReportDataStore().Clear();
 }
 
 } // namespace

@@ -47,7 +47,7 @@ inline std::vector<std::string> CallCells(int i) {
 }
 
 inline void AddTitle(CRPTReportWnd& report) {
-    GetReportDataStore().SetText(kTitleId, kTitle);
+    report.GetContent().SetText(kTitleId, kTitle);
     auto* text = new CRPTText;
     text->SetTextId(kTitleId);
     text->SetRect(CRect(0, 0, 500, 40));
@@ -70,7 +70,7 @@ inline void AddChart(CRPTReportWnd& report) {
         point.label = "agent" + std::to_string(i);
         series.push_back(point);
     }
-    GetReportDataStore().SetSeries(kChartKey, series);
+    report.GetContent().SetSeries(kChartKey, series);
     auto* chart = new CHistogram;
     chart->SetDataKey(kChartKey);
     chart->SetTitle("Calls by Agent");
@@ -104,7 +104,7 @@ inline void AddCallsTable(CRPTReportWnd& report, int rows) {
         cell.columnId = 1004 + i;
         layout->AddCell(kTableBody, cell);
     }
-    CReportDataStore& store = GetReportDataStore();
+    CReportDataStore& store = report.GetContent();
     store.AddTable(kCallsTable);
     for (int column = 1004; column < 1008; ++column)
         store.AddColumn(kCallsTable, column);

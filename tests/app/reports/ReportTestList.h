@@ -98,9 +98,13 @@ class CTestReportDlg : public CCustomReportDlg {
 public:
     explicit CTestReportDlg(CZelDorvaneDoc* pList) : m_pList(pList) {
         m_pReportWnd = std::make_unique<CRPTReportWnd>();
-        // Each test starts from an empty store, as each preview does.
-        GetReportDataStore().Clear();
     }
+
+    // What the report built shows: its own content.
+    CReportDataStore& Content() { return m_pReportWnd->GetContent(); }
+    // A report of its own for the next build, as the preview makes one for
+    // each report it shows.
+    void NewReport() { m_pReportWnd = std::make_unique<CRPTReportWnd>(); }
 
     // What the group dialog answers: IDOK with these agents and notes, or IDCANCEL.
     void AnswerGroupDialog(INT_PTR answer, std::vector<std::string> agents = {},
@@ -133,10 +137,10 @@ private:
     std::string m_groupNotes;
 };
 
-// The rows of a table of the store, each the cells of the given columns.
-inline std::vector<std::vector<std::string>> StoredRows(int tableId,
+// The rows of a table of the report's content, each the cells of the given
+// columns.
+inline std::vector<std::vector<std::string>> StoredRows(CReportDataStore& store, int tableId,
                                                         const std::vector<int>& columns) {
-    CReportDataStore& store = GetReportDataStore();
     std::vector<std::vector<std::string>> rows;
     for (CReportDataStore::Position at = store.MoveFirst(tableId); !store.IsEOF(tableId, at);
          at = store.MoveNext(tableId)) {

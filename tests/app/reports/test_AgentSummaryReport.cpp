@@ -23,9 +23,9 @@ struct SCall {
 };
 
 // The series as "value|label" texts, easy to compare and to read in a failure.
-std::vector<std::string> Series(int key) {
+std::vector<std::string> Series(const CReportDataStore& content, int key) {
     CSeries series;
-    GetReportDataStore().GetSeries(key, series);
+    content.GetSeries(key, series);
     std::vector<std::string> points;
     for (const SSeriesPoint& point : series)
         points.push_back(std::to_string(static_cast<long long>(point.value)) + "|" + point.label);
@@ -118,10 +118,10 @@ TEST(AgentSummaryReportTest, TheFourSummarySeriesHoldTheValuesWorkedByHand) {
         SCOPED_TRACE(c.what);
         AgentSummary report(c.calls, c.selected);
         EXPECT_EQ(1, report.built);
-        EXPECT_EQ(c.callVolume, Series(2009));
-        EXPECT_EQ(c.diskUsage, Series(2010));
-        EXPECT_EQ(c.uniqueCallers, Series(2003));
-        EXPECT_EQ(c.averageLength, Series(2002));
+        EXPECT_EQ(c.callVolume, Series(report.dlg.Content(), 2009));
+        EXPECT_EQ(c.diskUsage, Series(report.dlg.Content(), 2010));
+        EXPECT_EQ(c.uniqueCallers, Series(report.dlg.Content(), 2003));
+        EXPECT_EQ(c.averageLength, Series(report.dlg.Content(), 2002));
     }
 }
 
@@ -143,7 +143,7 @@ TEST(AgentSummaryReportTest, TheAgentsCallsCountByTheLocalHourOfTheirStart) {
         "0|06:00 am", "0|07:00 am", "0|08:00 am", "0|09:00 am", "0|10:00 am", "0|11:00 am",
         "1|12:00 pm", "0|01:00 pm", "0|02:00 pm", "0|03:00 pm", "0|04:00 pm", "0|05:00 pm",
         "0|06:00 pm", "0|07:00 pm", "0|08:00 pm", "0|09:00 pm", "0|10:00 pm", "1|11:00 pm"};
-    EXPECT_EQ(expected, Series(2005));
+    EXPECT_EQ(expected, Series(report.dlg.Content(), 2005));
 }
 
 TEST(AgentSummaryReportTest, TheAgentsCallsFallIntoTheFirstLengthBucketAboveThem) {
@@ -159,7 +159,7 @@ TEST(AgentSummaryReportTest, TheAgentsCallsFallIntoTheFirstLengthBucketAboveThem
                   "0|10 to 15 minutes - 0 Calls", "0|5 to 10 minutes - 0 Calls",
                   "1|3 to 5 minutes - 1 Calls", "2|1 to 3 minutes - 2 Calls",
                   "2|30 seconds to 1 minute - 2 Calls", "2|Less than 30 seconds - 2 Calls"}),
-              Series(2006));
+              Series(report.dlg.Content(), 2006));
 }
 
 // The four small charts share the first page; the agent's hour chart and
@@ -197,7 +197,7 @@ TEST(AgentSummaryReportTest, WithoutASelectedCallOnlyTheFourChartsArePlacedWitho
                                                           "Average Call Length"}}),
                   report.PageTitles());
         for (int key : {2009, 2010, 2003, 2002, 2005, 2006})
-            EXPECT_TRUE(Series(key).empty()) << key;
+            EXPECT_TRUE(Series(report.dlg.Content(), key).empty()) << key;
     }
 }
 
@@ -220,14 +220,15 @@ TEST(AgentSummaryReportTest, ACallThatDidNotOpenIsNoAgentAndNoOtherCall) {
         ASSERT_EQ(1, dlg.BuildReport());
         if (selected == 0) {
             for (int key : {2009, 2010, 2003, 2002, 2005, 2006})
-                EXPECT_TRUE(Series(key).empty()) << key;
+                EXPECT_TRUE(Series(dlg.Content(), key).empty()) << key;
         } else {
-            EXPECT_EQ((std::vector<std::string>{"1|ann: 1", "0|All Others:\n 0"}), Series(2009));
+            EXPECT_EQ((std::vector<std::string>{"1|ann: 1", "0|All Others:\n 0"}),
+                      Series(dlg.Content(), 2009));
             EXPECT_EQ((std::vector<std::string>{"1|ann: 1", "1|Recordings\n List: 1"}),
-                      Series(2003));
+                      Series(dlg.Content(), 2003));
             EXPECT_EQ(
                 (std::vector<std::string>{"60|ann: 00:01:00", "60|Recordings List:\n 00:01:00"}),
-                Series(2002));
+                Series(dlg.Content(), 2002));
         }
     }
 }

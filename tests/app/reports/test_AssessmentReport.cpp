@@ -82,7 +82,7 @@ TEST(AssessmentReport, TableScoresEachQuestionOverTheCallsThatAnsweredIt) {
         dlg.SetSelectedCall(0);
         dlg.ComputeListPeriod();
         dlg.BuildAssessmentsByUserReport();
-        EXPECT_EQ(c.rows, StoredRows(20000, kAssessmentColumns));
+        EXPECT_EQ(c.rows, StoredRows(dlg.Content(), 20000, kAssessmentColumns));
         if (&c == &cases[0]) {
             dlg.GetReportWnd()->Paginate();
             EXPECT_TRUE(
@@ -112,7 +112,7 @@ TEST(AssessmentReport, AnswersComeFromTheScoreFilesAndNothingChanges) {
         EXPECT_EQ((Rows{{"Greeting", "70 %", "0", "0 %"},
                         {"Close", "100 %", "0", "0 %"},
                         {"Recordings Scored: 2", "Avg: 85 %", "Total: 0", "Avg: 0 %"}}),
-                  StoredRows(20000, kAssessmentColumns));
+                  StoredRows(dlg.Content(), 20000, kAssessmentColumns));
         EXPECT_EQ(formAnswers, fixture.forms.FormAnswers());
         const CScoredFileListEntry::SCallScoreEntry* pUnsaved =
             fixture.entries[0]->FindScore(fixture.formIds[0]);
@@ -176,9 +176,9 @@ TEST(AssessmentReport, TrendTableAndChartGoByDayWithinAMonthElseByMonth) {
         dlg.SetReportKind(kReportAssessmentsByUser);
         dlg.SetSelectedCall(0);
         ASSERT_EQ(1, dlg.BuildReport());
-        EXPECT_EQ(c.rows, StoredRows(106, {1013, 1031, 10000, 10001}));
+        EXPECT_EQ(c.rows, StoredRows(dlg.Content(), 106, {1013, 1031, 10000, 10001}));
         CSeries series;
-        GetReportDataStore().GetSeries(2011, series);
+        dlg.Content().GetSeries(2011, series);
         Points points;
         for (const SSeriesPoint& point : series)
             points.emplace_back(point.value, point.label);
@@ -246,7 +246,7 @@ TEST(AssessmentReport, PagesHoldTheTablesTheChartsAndTheTrendInPortrait) {
         ASSERT_EQ(texts.size(), header.cells.size());
         for (size_t i = 0; i < texts.size(); ++i)
             EXPECT_EQ(texts[i], header.cells[i].text) << i;
-        const Rows rows = StoredRows(20000, kAssessmentColumns);
+        const Rows rows = StoredRows(dlg.Content(), 20000, kAssessmentColumns);
         EXPECT_EQ(c.scored == "Recordings Scored: 0" ? 0u : 4u, rows.size());
         if (!rows.empty()) {
             EXPECT_EQ(c.scored, rows.back()[0]);
@@ -287,8 +287,9 @@ TEST(AssessmentReport, AFormStoreNotReadYetIsReadFromTheFormsFile) {
     EXPECT_EQ(1, fixture.forms.Store().GetFormCount());
     EXPECT_EQ((Rows{{"Greeting", "90 %", "0", "0 %"},
                     {"Recordings Scored: 1", "Avg: 90 %", "Total: 0", "Avg: 0 %"}}),
-              StoredRows(20000, kAssessmentColumns));
-    EXPECT_EQ((Rows{{"1", dlg.GetFirstDate(), "50 %"}}), StoredRows(106, {1013, 1031, 10000}));
+              StoredRows(dlg.Content(), 20000, kAssessmentColumns));
+    EXPECT_EQ((Rows{{"1", dlg.GetFirstDate(), "50 %"}}),
+              StoredRows(dlg.Content(), 106, {1013, 1031, 10000}));
 }
 
 } // namespace

@@ -21,9 +21,9 @@ namespace {
 
 typedef std::vector<std::pair<int, std::string>> Points;
 
-Points StoredSeries(int key) {
+Points StoredSeries(const CReportDataStore& content, int key) {
     CSeries series;
-    GetReportDataStore().GetSeries(key, series);
+    content.GetSeries(key, series);
     Points points;
     for (const SSeriesPoint& point : series)
         points.emplace_back(static_cast<int>(point.value), point.label);
@@ -67,14 +67,14 @@ TEST_F(CallVolumeTest, PerUserSeriesAreSortedByValueWithTheirLabels) {
 
     EXPECT_EQ(
         (Points{{1, "B - 1 Calls"}, {1, "c - 1 Calls"}, {2, "C - 2 Calls"}, {3, "A - 3 Calls"}}),
-        StoredSeries(2001))
+        StoredSeries(m_dlg.Content(), 2001))
         << "equal values keep the order of the users' first calls";
     EXPECT_EQ((Points{{20, "B - 20"}, {33, "A - 33"}, {45, "C - 45"}, {600, "c - 600"}}),
-              StoredSeries(2002))
+              StoredSeries(m_dlg.Content(), 2002))
         << "100 / 3 and 91 / 2 rounded down";
     EXPECT_EQ(
         (Points{{1, "C - 1 UCIDs"}, {1, "B - 1 UCIDs"}, {1, "c - 1 UCIDs"}, {2, "A - 2 UCIDs"}}),
-        StoredSeries(2003));
+        StoredSeries(m_dlg.Content(), 2003));
 }
 
 TEST_F(CallVolumeTest, LengthBucketsTakeTheirLowerBoundAndTheLongestComeFirst) {
@@ -96,7 +96,7 @@ TEST_F(CallVolumeTest, LengthBucketsTakeTheirLowerBoundAndTheLongestComeFirst) {
                       {2, "1 to 3 minutes - 2 Calls"},
                       {2, "30 seconds to 1 minute - 2 Calls"},
                       {1, "Less than 30 seconds - 1 Calls"}}),
-              StoredSeries(2006));
+              StoredSeries(m_dlg.Content(), 2006));
 }
 
 TEST_F(CallVolumeTest, HoursCountTheLocalStartHourOfDatedCallsOnly) {
@@ -105,7 +105,7 @@ TEST_F(CallVolumeTest, HoursCountTheLocalStartHourOfDatedCallsOnly) {
           CallAt(StartTimeAtLocal(2009, 7, 5, 23, 59, 59)),
           CallAt(StartTimeAtLocal(2010, 1, 9, 23, 0, 0)), CallAt(0)});
     m_dlg.FillHourDistribution();
-    const Points hours = StoredSeries(2005);
+    const Points hours = StoredSeries(m_dlg.Content(), 2005);
     ASSERT_EQ(24u, hours.size());
     const char* labels[] = {"12:00 am", "01:00 am", "02:00 am", "03:00 am", "04:00 am", "05:00 am",
                             "06:00 am", "07:00 am", "08:00 am", "09:00 am", "10:00 am", "11:00 am",
@@ -163,7 +163,7 @@ TEST_F(CallVolumeTest, TimelineCountsByDayOverFewMonthsAndByMonthOverMore) {
             ASSERT_NE(nullptr, list.Add(call));
         CTestReportDlg dlg(&list.Doc());
         dlg.FillTimeline();
-        EXPECT_EQ(c.expected, StoredSeries(2004));
+        EXPECT_EQ(c.expected, StoredSeries(dlg.Content(), 2004));
     }
 }
 
@@ -174,12 +174,12 @@ TEST_F(CallVolumeTest, AnEmptyListGivesEmptyUserSeriesAndZeroBuckets) {
     m_dlg.FillTimeline();
     m_dlg.FillHourDistribution();
     m_dlg.FillLengthDistribution();
-    EXPECT_TRUE(StoredSeries(2001).empty());
-    EXPECT_TRUE(StoredSeries(2002).empty());
-    EXPECT_TRUE(StoredSeries(2003).empty());
-    EXPECT_TRUE(StoredSeries(2004).empty());
-    const Points hours = StoredSeries(2005);
-    const Points lengths = StoredSeries(2006);
+    EXPECT_TRUE(StoredSeries(m_dlg.Content(), 2001).empty());
+    EXPECT_TRUE(StoredSeries(m_dlg.Content(), 2002).empty());
+    EXPECT_TRUE(StoredSeries(m_dlg.Content(), 2003).empty());
+    EXPECT_TRUE(StoredSeries(m_dlg.Content(), 2004).empty());
+    const Points hours = StoredSeries(m_dlg.Content(), 2005);
+    const Points lengths = StoredSeries(m_dlg.Content(), 2006);
     ASSERT_EQ(24u, hours.size());
     ASSERT_EQ(12u, lengths.size());
     for (const auto& point : hours)
@@ -190,12 +190,13 @@ TEST_F(CallVolumeTest, AnEmptyListGivesEmptyUserSeriesAndZeroBuckets) {
 TEST_F(CallVolumeTest, OneCallGivesOnePointOrBarEverywhere) {
     List({Call("solo", "999", 61, StartTimeAtLocal(2009, 7, 4, 9, 5, 0))});
     m_dlg.AddCallVolumeCharts();
-    EXPECT_EQ((Points{{1, "solo - 1 Calls"}}), StoredSeries(2001));
-    EXPECT_EQ((Points{{61, "solo - 61"}}), StoredSeries(2002));
-    EXPECT_EQ((Points{{1, "solo - 1 UCIDs"}}), StoredSeries(2003));
-    EXPECT_EQ((Points{{1, "04.07.2009"}}), StoredSeries(2004));
-    EXPECT_EQ(std::make_pair(1, std::string("09:00 am")), StoredSeries(2005)[9]);
-    EXPECT_EQ(std::make_pair(1, std::string("1 to 3 minutes - 1 Calls")), StoredSeries(2006)[9]);
+    EXPECT_EQ((Points{{1, "solo - 1 Calls"}}), StoredSeries(m_dlg.Content(), 2001));
+    EXPECT_EQ((Points{{61, "solo - 61"}}), StoredSeries(m_dlg.Content(), 2002));
+    EXPECT_EQ((Points{{1, "solo - 1 UCIDs"}}), StoredSeries(m_dlg.Content(), 2003));
+    EXPECT_EQ((Points{{1, "04.07.2009"}}), StoredSeries(m_dlg.Content(), 2004));
+    EXPECT_EQ(std::make_pair(1, std::string("09:00 am")), StoredSeries(m_dlg.Content(), 2005)[9]);
+    EXPECT_EQ(std::make_pair(1, std::string("1 to 3 minutes - 1 Calls")),
+              StoredSeries(m_dlg.Content(), 2006)[9]);
 }
 
 // The chart of a page's first placement.
@@ -227,11 +228,11 @@ TEST_F(CallVolumeTest, CallsThatDidNotOpenAreInNoChart) {
         ASSERT_NE(nullptr, m_list.AddUnreadable(Call("solo", "999", 61, start), encrypted));
     m_dlg.SetReportKind(kReportCharts);
     ASSERT_EQ(1, m_dlg.BuildReport());
-    EXPECT_EQ((Points{{2, "solo - 2 Calls"}}), StoredSeries(2001));
-    EXPECT_EQ((Points{{50, "solo - 50"}}), StoredSeries(2002));
-    EXPECT_EQ((Points{{2, "solo - 2 UCIDs"}}), StoredSeries(2003));
-    EXPECT_EQ((Points{{2, "04.07.2009"}}), StoredSeries(2004));
-    const Points lengths = StoredSeries(2006);
+    EXPECT_EQ((Points{{2, "solo - 2 Calls"}}), StoredSeries(m_dlg.Content(), 2001));
+    EXPECT_EQ((Points{{50, "solo - 50"}}), StoredSeries(m_dlg.Content(), 2002));
+    EXPECT_EQ((Points{{2, "solo - 2 UCIDs"}}), StoredSeries(m_dlg.Content(), 2003));
+    EXPECT_EQ((Points{{2, "04.07.2009"}}), StoredSeries(m_dlg.Content(), 2004));
+    const Points lengths = StoredSeries(m_dlg.Content(), 2006);
     ASSERT_EQ(12u, lengths.size());
     EXPECT_EQ(std::make_pair(0, std::string("Less than 30 seconds - 0 Calls")), lengths[11]);
     EXPECT_EQ(std::make_pair(1, std::string("30 seconds to 1 minute - 1 Calls")), lengths[10]);

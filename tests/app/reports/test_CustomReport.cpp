@@ -39,12 +39,12 @@ SReportParams Params(int cover, int statistics, int notes, int charts, int callL
     return params;
 }
 
-// The cover texts 3001 to 3021 that the store holds.
-std::set<int> StoredCoverTexts() {
+// The cover texts 3001 to 3021 that the report's content holds.
+std::set<int> StoredCoverTexts(const CReportDataStore& content) {
     std::set<int> ids;
     std::string text;
     for (int id = 3001; id <= 3021; ++id)
-        if (GetReportDataStore().GetText(id, text))
+        if (content.GetText(id, text))
             ids.insert(id);
     return ids;
 }
@@ -55,9 +55,9 @@ std::set<int> Range(int first, int last, std::set<int> more = {}) {
     return more;
 }
 
-std::string StoredText(int id) {
+std::string StoredText(const CReportDataStore& content, int id) {
     std::string text;
-    GetReportDataStore().GetText(id, text);
+    content.GetText(id, text);
     return text;
 }
 
@@ -180,11 +180,11 @@ TEST_F(CustomReportTest, CoverTextsAndComponentsFollowTheChoices) {
         SCOPED_TRACE(c.name);
         CTestReportDlg dlg(&m_list.Doc());
         const CReportModel& model = Build(dlg, c.params);
-        EXPECT_EQ(c.texts, StoredCoverTexts());
+        EXPECT_EQ(c.texts, StoredCoverTexts(dlg.Content()));
         EXPECT_EQ(c.pages, model.GetPageCount());
         EXPECT_EQ(c.firstPage, DescribePage(model, 0));
         if (c.texts.count(3021)) {
-            EXPECT_EQ("Quarterly review", StoredText(3021));
+            EXPECT_EQ("Quarterly review", StoredText(dlg.Content(), 3021));
         }
     }
 }
@@ -217,8 +217,8 @@ TEST_F(CustomReportTest, CoverSummaryCarriesTheListSummary) {
         {3021, "Quarterly review"},
     };
     for (const auto& text : texts)
-        EXPECT_EQ(text.second, StoredText(text.first)) << text.first;
-    const std::string generated = StoredText(3019);
+        EXPECT_EQ(text.second, StoredText(dlg.Content(), text.first)) << text.first;
+    const std::string generated = StoredText(dlg.Content(), 3019);
     EXPECT_TRUE(generated == before || generated == after) << generated;
 }
 
@@ -242,7 +242,7 @@ TEST_F(CustomReportTest, CoverSummaryCountsCallsThatDidNotOpenApart) {
         {3024, "2"},
     };
     for (const auto& text : texts)
-        EXPECT_EQ(text.second, StoredText(text.first)) << text.first;
+        EXPECT_EQ(text.second, StoredText(dlg.Content(), text.first)) << text.first;
     std::vector<std::string> cover = SummaryCover(false);
     cover.insert(cover.end() - 1, {"T3023 95,493,300,510 h15", "T3024 300,493,700,510 h15"});
     EXPECT_EQ(cover, DescribePage(model, 0));
@@ -299,7 +299,8 @@ TEST_F(CustomReportTest, CallsTableCells) {
         SReportParams params = Params(0, 0, 0, 0, 1);
         params.addPathAndLink = addPath;
         const CReportModel& model = Build(dlg, params);
-        EXPECT_EQ(expected, StoredRows(100, {std::begin(kCallColumns), std::end(kCallColumns)}));
+        EXPECT_EQ(expected, StoredRows(dlg.Content(), 100,
+                                       {std::begin(kCallColumns), std::end(kCallColumns)}));
         EXPECT_EQ("Call back {today}", expected[3][6]) << "the comment as stored";
 
         // The file cell is a link exactly when paths are shown.
@@ -325,13 +326,13 @@ TEST_F(CustomReportTest, OneBuildShowsEachFileAtOneSize) {
     dlg.FillCallsTable();
     EXPECT_EQ("3.00 MB", dlg.GetTotalSize());
     const std::vector<std::vector<std::string>> counted = {{"1024 KB"}, {"1024 KB"}, {"1024 KB"}};
-    EXPECT_EQ(counted, StoredRows(100, {1011}));
+    EXPECT_EQ(counted, StoredRows(dlg.Content(), 100, {1011}));
 
-    GetReportDataStore().Clear();
+    dlg.NewReport();
     Build(dlg, Params(1, 1, 0, 0, 1));
     EXPECT_EQ("5.00 MB", dlg.GetTotalSize());
     const std::vector<std::vector<std::string>> grown = {{"1024 KB"}, {"3072 KB"}, {"1024 KB"}};
-    EXPECT_EQ(grown, StoredRows(100, {1011}));
+    EXPECT_EQ(grown, StoredRows(dlg.Content(), 100, {1011}));
 }
 
 TEST_F(CustomReportTest, EveryPartChosenGivesCoverChartsThenTheCallsTable) {

@@ -1,8 +1,8 @@
 // Tests of the report preview's window: the toolbar and its images, the
 // status texts after the zoom and page commands, the zoom entries and their
 // menu, the layout after resizing, the mouse tools, the pages picker, the
-// find dialog, Return and Escape, the close that empties the report data
-// store, a report that is not built, direct printing without a printer, and
+// find dialog, Return and Escape, the close that drops the report with its
+// content, a report that is not built, direct printing without a printer, and
 // screenshots of the preview.
 #include "PreviewFixture.h"
 
@@ -424,7 +424,7 @@ TEST_F(ReportPreviewTest, ReturnAndEscapeLeaveThePreviewOpen) {
     ASSERT_NE(nullptr, m_dialog->GetReportWnd());
 }
 
-TEST_F(ReportPreviewTest, EveryWayOfClosingEmptiesTheStoreAndDropsTheReport) {
+TEST_F(ReportPreviewTest, EveryWayOfClosingDropsTheReportWithItsContent) {
     struct Case {
         const char* how;
         std::function<void(CCustomReportDlg&)> close;
@@ -439,13 +439,12 @@ TEST_F(ReportPreviewTest, EveryWayOfClosingEmptiesTheStoreAndDropsTheReport) {
         ASSERT_TRUE(Open());
         const HWND hWnd = m_dialog->m_hWnd;
         std::string title;
-        ASSERT_TRUE(GetReportDataStore().GetText(kTitleId, title));
+        ASSERT_TRUE(Report().GetContent().GetText(kTitleId, title));
         c.close(*m_dialog);
         PumpPending();
         EXPECT_FALSE(::IsWindow(hWnd));
+        // The report window owned the report and its content.
         EXPECT_EQ(nullptr, m_dialog->GetReportWnd());
-        EXPECT_FALSE(GetReportDataStore().GetText(kTitleId, title));
-        EXPECT_TRUE(StoredRows(kCallsTable, {1004}).empty());
         // With no report, what the commands run does nothing: no save dialog,
         // no mail, no message.
         m_dialog->OnSaveReport();
@@ -457,15 +456,16 @@ TEST_F(ReportPreviewTest, EveryWayOfClosingEmptiesTheStoreAndDropsTheReport) {
 }
 
 // The object is reused: a second report in it starts with its tools off and
-// an empty store, whatever the first left.
+// a content of its own, whatever the first left in its own.
 TEST_F(ReportPreviewTest, ASecondReportInTheSameObjectStartsAfresh) {
     ASSERT_TRUE(Open());
     Command(*m_dialog, ID_PREVIEW_HAND_TOOL);
-    GetReportDataStore().SetText(4242, "left behind");
+    Report().GetContent().SetText(4242, "left behind");
     m_dialog->DestroyWindow();
-    std::string text;
-    EXPECT_FALSE(GetReportDataStore().GetText(4242, text));
     ASSERT_TRUE(m_dialog->Create(IDD_REPORT_PREVIEW, nullptr));
+    std::string text;
+    EXPECT_FALSE(Report().GetContent().GetText(4242, text));
+    EXPECT_TRUE(Report().GetContent().GetText(kTitleId, text));
     EXPECT_FALSE(m_dialog->GetToolBar().IsButtonChecked(ID_PREVIEW_HAND_TOOL));
     Command(*m_dialog, ID_PREVIEW_HAND_TOOL);
     EXPECT_TRUE(m_dialog->GetToolBar().IsButtonChecked(ID_PREVIEW_HAND_TOOL));
@@ -480,14 +480,11 @@ TEST_F(ReportPreviewTest, AFailedGuardShowsItsMessageAndLeavesNoPreview) {
         m_dialog = std::make_unique<CPreviewTestDlg>(&m_list.Doc(), 0);
         m_dialog->SetReportKind(kind);
         m_dialog->SetSelectedCall(-1);
-        GetReportDataStore().SetText(4242, "left behind");
         EXPECT_FALSE(m_dialog->Create(IDD_REPORT_PREVIEW, nullptr));
         EXPECT_EQ(nullptr, m_dialog->GetSafeHwnd());
         EXPECT_EQ(nullptr, m_dialog->GetReportWnd());
         EXPECT_EQ(std::vector<std::string>{"Please score more calls before running statistics."},
                   theApp.m_prompts);
-        std::string text;
-        EXPECT_FALSE(GetReportDataStore().GetText(4242, text));
     }
 }
 

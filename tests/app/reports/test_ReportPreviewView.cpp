@@ -1,5 +1,5 @@
 // Tests of the reports a call-list view opens in the program's preview: a
-// second report closes the first and starts from an empty report data store,
+// second report closes the first and starts from a content of its own,
 // the preview goes with its list window, the custom report asks for its
 // options first (Cancel opens nothing and keeps an open report), and the
 // assessments report on the selected row's agent; a kind that only a row
@@ -134,7 +134,7 @@ bool ExportAs(CCustomReportDlg& preview, int format, const std::function<bool(De
 
 } // namespace
 
-TEST_F(ReportPreviewViewTest, ASecondReportClosesTheFirstAndStartsFromAnEmptyStore) {
+TEST_F(ReportPreviewViewTest, ASecondReportClosesTheFirstAndStartsFromAContentOfItsOwn) {
     CZelDorvaneView* pView = ListOf({"ann", "bob", "cy"});
     ASSERT_NE(nullptr, pView);
     CListViewTestBed::Command(pView, ID_REPORT_STATISTICS);
@@ -144,8 +144,8 @@ TEST_F(ReportPreviewViewTest, ASecondReportClosesTheFirstAndStartsFromAnEmptySto
     EXPECT_EQ(kReportStatistics, PreviewOf(first[0])->GetReportKind());
     // The preview belongs to the list's window: owned by the main frame.
     EXPECT_EQ(m_bed.m_pFrame->m_hWnd, ::GetWindow(first[0], GW_OWNER));
-    // What the first report left in the store.
-    GetReportDataStore().SetText(4242, "first report");
+    // What the first report left in its content.
+    PreviewOf(first[0])->GetReportWnd()->GetContent().SetText(4242, "first report");
 
     CListViewTestBed::Command(pView, ID_REPORT_CHARTS);
     EXPECT_FALSE(::IsWindow(first[0]));
@@ -153,7 +153,7 @@ TEST_F(ReportPreviewViewTest, ASecondReportClosesTheFirstAndStartsFromAnEmptySto
     ASSERT_EQ(1u, second.size());
     EXPECT_EQ(kReportCharts, PreviewOf(second[0])->GetReportKind());
     std::string text;
-    EXPECT_FALSE(GetReportDataStore().GetText(4242, text));
+    EXPECT_FALSE(PreviewOf(second[0])->GetReportWnd()->GetContent().GetText(4242, text));
     EXPECT_TRUE(theApp.m_prompts.empty());
 }
 
@@ -163,12 +163,9 @@ TEST_F(ReportPreviewViewTest, ThePreviewGoesWithItsListWindow) {
     CListViewTestBed::Command(pView, ID_REPORT_AGENT_SUMMARY);
     const std::vector<HWND> previews = Previews();
     ASSERT_EQ(1u, previews.size());
-    GetReportDataStore().SetText(4242, "open report");
     pView->GetParentFrame()->SendMessage(WM_CLOSE);
     PumpPending();
     EXPECT_FALSE(::IsWindow(previews[0]));
-    std::string text;
-    EXPECT_FALSE(GetReportDataStore().GetText(4242, text));
 }
 
 TEST_F(ReportPreviewViewTest, TheCustomReportAsksForItsOptionsFirst) {

@@ -181,7 +181,7 @@ TEST(ReportSummary, SizesOfABuildAreThoseOfEachPathAlone) {
     dlg.SetReportKind(kReportCustom);
     ASSERT_EQ(dlg.BuildReport(), 1);
 
-    const std::vector<std::vector<std::string>> sizes = StoredRows(100, {1011});
+    const std::vector<std::vector<std::string>> sizes = StoredRows(dlg.Content(), 100, {1011});
     ASSERT_EQ(sizes.size(), std::size(cases));
     double totalKB = 0.0;
     for (size_t i = 0; i < std::size(cases); ++i) {

@@ -99,12 +99,12 @@ TEST(ScoreResultsReport, TablesAverageEachGroupOverTheFormsItWasScoredOn) {
             CTestReportDlg dlg(&scored.list.Doc());
             dlg.SetReportKind(kReportScoresByUser);
             EXPECT_EQ(1, dlg.BuildReport());
-            EXPECT_EQ(c.byAgent, StoredRows(102, Columns(1022, c.formCount)));
+            EXPECT_EQ(c.byAgent, StoredRows(dlg.Content(), 102, Columns(1022, c.formCount)));
         }
         CTestReportDlg dlg(&scored.list.Doc());
         dlg.SetReportKind(kReportScoresByCaller);
         EXPECT_EQ(1, dlg.BuildReport());
-        EXPECT_EQ(c.byCaller, StoredRows(103, Columns(1008, c.formCount)));
+        EXPECT_EQ(c.byCaller, StoredRows(dlg.Content(), 103, Columns(1008, c.formCount)));
     }
 }
 
@@ -124,9 +124,9 @@ TEST(ScoreResultsReport, ChartsShowEachUsersRoundedMeanOnTheForm) {
         std::string label;
         bool operator==(const Point& o) const { return value == o.value && label == o.label; }
     };
-    auto points = [](int key) {
+    auto points = [&dlg](int key) {
         CSeries series;
-        GetReportDataStore().GetSeries(key, series);
+        dlg.Content().GetSeries(key, series);
         std::vector<Point> read;
         for (const SSeriesPoint& point : series)
             read.push_back({point.value, point.label});
@@ -219,7 +219,7 @@ TEST(ScoreResultsReport, WithoutFormsTheTableHasItsTotalsRowOnly) {
         else
             dlg.BuildScoresByCallerReport();
         EXPECT_EQ((Rows{{"0", c.groupCount, "-"}}),
-                  StoredRows(c.tableId, {1013, c.keyColumn, 1026}));
+                  StoredRows(dlg.Content(), c.tableId, {1013, c.keyColumn, 1026}));
         CRPTReportWnd& wnd = *dlg.GetReportWnd();
         wnd.Paginate();
         EXPECT_EQ((Rows{{"table " + std::to_string(c.tableId)}}), PageContents(wnd.GetModel()));

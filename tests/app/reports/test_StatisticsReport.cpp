@@ -110,7 +110,7 @@ TEST(StatisticsReportTest, EachUserRowAndTheTotalsRowHoldTheValuesWorkedByHand) 
         SCOPED_TRACE(c.what);
         StatisticsReport report(c.calls);
         EXPECT_EQ(1, report.built);
-        EXPECT_EQ(c.rows, StoredRows(kTable, kColumns));
+        EXPECT_EQ(c.rows, StoredRows(report.dlg.Content(), kTable, kColumns));
     }
 }
 
@@ -119,7 +119,7 @@ TEST(StatisticsReportTest, EachUserRowAndTheTotalsRowHoldTheValuesWorkedByHand) 
 // 00.05.00: the totals row states the list's own values.
 TEST(StatisticsReportTest, TheTotalsRowDescribesTheListNotTheSumOfItsRows) {
     StatisticsReport report({{"a", "1", 100, 1}, {"b", "2", 100, 1}, {"c", "3", 100, 1}});
-    const auto rows = StoredRows(kTable, kColumns);
+    const auto rows = StoredRows(report.dlg.Content(), kTable, kColumns);
     ASSERT_EQ(4u, rows.size());
     for (size_t i = 0; i < 3; ++i)
         EXPECT_EQ("33", rows[i][2]);
@@ -153,7 +153,7 @@ TEST(StatisticsReportTest, TheDifferenceFromTheAverageRoundsHalvesAwayFromZero) 
     for (const auto& r : reports) {
         StatisticsReport report(r.calls);
         ASSERT_EQ(1, report.built);
-        const auto rows = StoredRows(kTable, kColumns);
+        const auto rows = StoredRows(report.dlg.Content(), kTable, kColumns);
         ASSERT_EQ(3u, rows.size());
         std::vector<std::string> shown;
         for (const auto& row : rows)
@@ -266,7 +266,7 @@ TEST(StatisticsReportTest, CallsThatDidNotOpenAreCountedApartFromEveryUser) {
             {"Total:", "2", "100", "0.00 MB", "100", "00.01.00", "+0%", "2", "A", "1", "A",
              "00.01.30"},
             {"Not readable:", "4", "", "", "", "", "", "", "", "", "", ""}}),
-        StoredRows(kTable, kColumns));
+        StoredRows(dlg.Content(), kTable, kColumns));
 }
 
 // Without an active list the table keeps its columns and has no rows: the page
@@ -275,7 +275,7 @@ TEST(StatisticsReportTest, WithoutAListTheTableShowsAnEmptyRow) {
     CTestReportDlg dlg(nullptr);
     dlg.SetReportKind(kReportStatistics);
     EXPECT_EQ(1, dlg.BuildReport());
-    EXPECT_TRUE(StoredRows(kTable, kColumns).empty());
+    EXPECT_TRUE(StoredRows(dlg.Content(), kTable, kColumns).empty());
     dlg.GetReportWnd()->Paginate();
     const CReportModel& model = dlg.GetReportWnd()->GetModel();
     ASSERT_EQ(1, model.GetPageCount());

@@ -51,11 +51,12 @@ TEST(TeamReport, OffersTheListsAgentsAndNamesTheChosenOnes) {
     dlg.SetSelectedCall(-1);
     ASSERT_EQ(1, RunTeam(dlg, {"A", "B", "C"}));
     EXPECT_EQ((Agents{"B", "A", "C"}), dlg.offeredAgents);
-    EXPECT_EQ((Rows{{"A; B; C; "}}), StoredRows(107, {1032}));
+    EXPECT_EQ((Rows{{"A; B; C; "}}), StoredRows(dlg.Content(), 107, {1032}));
     const CReportModel& model = dlg.GetReportWnd()->GetModel();
     EXPECT_EQ("Group Report for 3 Agent(s) - F",
               TablesOf(model, 20000).at(0)->GetHeaderRows().at(0).cells.at(0).text);
-    EXPECT_EQ("Recordings Scored: 4", StoredRows(20000, kAssessmentColumns).back()[0]);
+    EXPECT_EQ("Recordings Scored: 4",
+              StoredRows(dlg.Content(), 20000, kAssessmentColumns).back()[0]);
     EXPECT_EQ("chart Group Report for 3 Agent(s) - F Call Score", PageContents(model).at(1).at(0));
 }
 
@@ -71,7 +72,8 @@ TEST(TeamReport, OffersNoAgentOfACallThatDidNotOpen) {
     CTestReportDlg dlg(&team.list.Doc());
     ASSERT_EQ(1, RunTeam(dlg, {"A", "B"}));
     EXPECT_EQ((Agents{"B", "A"}), dlg.offeredAgents);
-    EXPECT_EQ("Recordings Scored: 2", StoredRows(20000, kAssessmentColumns).back()[0]);
+    EXPECT_EQ("Recordings Scored: 2",
+              StoredRows(dlg.Content(), 20000, kAssessmentColumns).back()[0]);
 }
 
 TEST(TeamReport, ACancelledGroupDialogBuildsNothing) {
@@ -84,10 +86,10 @@ TEST(TeamReport, ACancelledGroupDialogBuildsNothing) {
     EXPECT_EQ(0, dlg.guardMessages);
     dlg.GetReportWnd()->Paginate();
     EXPECT_EQ(0, dlg.GetReportWnd()->GetPageCount());
-    EXPECT_TRUE(StoredRows(107, {1032}).empty());
-    EXPECT_TRUE(StoredRows(20000, kAssessmentColumns).empty());
+    EXPECT_TRUE(StoredRows(dlg.Content(), 107, {1032}).empty());
+    EXPECT_TRUE(StoredRows(dlg.Content(), 20000, kAssessmentColumns).empty());
     CSeries series;
-    GetReportDataStore().GetSeries(2011, series);
+    dlg.Content().GetSeries(2011, series);
     EXPECT_TRUE(series.empty());
 }
 
@@ -131,7 +133,7 @@ TEST(TeamReport, MembersTablesStandBesideShortTablesAndAfterTheTrendTable) {
                   PageContents(model));
         for (int p = 0; p < model.GetPageCount(); ++p)
             EXPECT_EQ(0, model.GetPage(p)->IsLandscape()) << p;
-        EXPECT_EQ(c.rows, StoredRows(107, c.columns));
+        EXPECT_EQ(c.rows, StoredRows(dlg.Content(), 107, c.columns));
         const std::vector<const CRPTTable*> members = TablesOf(model, 107);
         ASSERT_EQ(3u, members.size());
         // Left, top and right of each cell: a header text that wraps grows
@@ -206,7 +208,7 @@ TEST(TeamReport, NotesOfAnyLengthPaginateToTheSamePages) {
                         {"table 106"},
                         {"table 107"}}),
                   PageContents(dlg.GetReportWnd()->GetModel()));
-        EXPECT_EQ((Rows{{"ann; ", c.notes}}), StoredRows(107, {1032, 1010}));
+        EXPECT_EQ((Rows{{"ann; ", c.notes}}), StoredRows(dlg.Content(), 107, {1032, 1010}));
     }
 }
 
@@ -223,12 +225,12 @@ TEST(TeamReport, TheGroupFilterChoosesTheCallsOfEveryTable) {
     // bob's score has no answers: its question counts neither way.
     EXPECT_EQ((Rows{{"Greeting", "70 %", "0", "0 %"},
                     {"Recordings Scored: 3", "Avg: 70 %", "Total: 0", "Avg: 0 %"}}),
-              StoredRows(20000, kAssessmentColumns));
+              StoredRows(dlg.Content(), 20000, kAssessmentColumns));
     // cy's April call leaves the month one: a row a day.
     EXPECT_EQ((Rows{{"2", "03.03.2009", "50 %"}, {"2", "10.03.2009", "60 %"}}),
-              StoredRows(106, {1013, 1031, 10000}));
+              StoredRows(dlg.Content(), 106, {1013, 1031, 10000}));
     CSeries series;
-    GetReportDataStore().GetSeries(2011, series);
+    dlg.Content().GetSeries(2011, series);
     ASSERT_EQ(2u, series.size());
     EXPECT_EQ(50.0, series[0].value);
     EXPECT_EQ("03.03.2009", series[0].label);
@@ -244,7 +246,7 @@ TEST(TeamReport, ReadsScoreFilesWithoutChangingACallOrAForm) {
     const std::vector<std::vector<LONG>> formAnswers = team.forms.FormAnswers();
     CTestReportDlg dlg(&team.list.Doc());
     ASSERT_EQ(1, RunTeam(dlg, {"ann", "bob"}));
-    EXPECT_EQ("70 %", StoredRows(20000, kAssessmentColumns).at(0)[1]);
+    EXPECT_EQ("70 %", StoredRows(dlg.Content(), 20000, kAssessmentColumns).at(0)[1]);
     EXPECT_EQ(formAnswers, team.forms.FormAnswers());
     const CScoredFileListEntry::SCallScoreEntry* pUnsaved =
         team.entries[1]->FindScore(team.formIds[0]);
@@ -263,7 +265,7 @@ TEST(TeamReport, WithoutFormsTheTrendAndMembersTablesRemain) {
     const CReportModel& model = dlg.GetReportWnd()->GetModel();
     EXPECT_EQ((Rows{{"table 106"}, {"table 107"}}), PageContents(model));
     EXPECT_EQ(4u, TablesOf(model, 106).at(0)->GetHeaderRows().at(0).cells.size());
-    EXPECT_EQ(1u, StoredRows(106, {1013, 1031}).size());
+    EXPECT_EQ(1u, StoredRows(dlg.Content(), 106, {1013, 1031}).size());
 }
 
 } // namespace
