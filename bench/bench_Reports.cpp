@@ -10,6 +10,8 @@
 #include "BenchHeap.h"
 #include "BenchRecordings.h"
 #include "CustomReportDlg.h"
+#include "ReportBuild.h"
+#include "ReportModel.h"
 #include "RPTReportWnd.h"
 #include "ReportPreviewRes.h"
 #include "ScoreFormManager.h"
@@ -33,36 +35,61 @@ const int kLargeList = 100000;
 const int kForms = 2;
 const int kQuestions = 5;
 
-// A preview over the benchmark's list, with the choices a user would make:
-// every agent for the team report, all options for the custom report.
-class CBenchReportDlg : public CCustomReportDlg {
+// The choices a user would make: all options for the custom report.
+SReportParams BenchParams() {
+    SReportParams params;
+    params.addPathAndLink = 1;
+    params.coverPage = 1;
+    params.statistics = 1;
+    params.charts = 1;
+    params.reportNotes = 1;
+    params.callList = 1;
+    params.notesText = "Benchmark";
+    return params;
+}
+
+// What a user answers: every agent for the team report.
+class CBenchQuestions : public IReportQuestions {
 public:
-    explicit CBenchReportDlg(CZelDorvaneDoc* pList) : m_pList(pList) {
-        SReportParams params;
-        params.addPathAndLink = 1;
-        params.coverPage = 1;
-        params.statistics = 1;
-        params.charts = 1;
-        params.reportNotes = 1;
-        params.callList = 1;
-        params.notesText = "Benchmark";
-        SetReportParams(params);
-    }
-
-    // The report window object without its window, for a build timed alone.
-    void MakeReportObject() { m_pReportWnd = std::make_unique<CRPTReportWnd>(); }
-
-protected:
-    CZelDorvaneDoc* GetActiveList() const override { return m_pList; }
     void ShowScoreMoreCallsMessage() override {}
     INT_PTR RunGroupReportDialog(std::vector<std::string>&, std::string& notes) override {
         notes = "All agents";
         return IDOK;
     }
+};
+
+// A preview over the benchmark's list, with those choices and answers.
+class CBenchReportDlg : public CCustomReportDlg {
+public:
+    explicit CBenchReportDlg(CZelDorvaneDoc* pList) : m_pList(pList) {
+        SetReportParams(BenchParams());
+    }
+
+protected:
+    CZelDorvaneDoc* GetActiveList() const override { return m_pList; }
+    void ShowScoreMoreCallsMessage() override { m_answers.ShowScoreMoreCallsMessage(); }
+    INT_PTR RunGroupReportDialog(std::vector<std::string>& agents, std::string& notes) override {
+        return m_answers.RunGroupReportDialog(agents, notes);
+    }
 
 private:
     CZelDorvaneDoc* m_pList;
+    CBenchQuestions m_answers;
 };
+
+CZelDorvaneDoc* g_list = nullptr;
+int g_selectedCall = 0;
+
+// The kind built over the list into the report alone, without windows, as
+// the preview builds it.
+int BuildAlone(CReportModel& report, CZelDorvaneDoc* pList, EReportKind kind) {
+    CBenchQuestions answers;
+    CReportBuild build(report, pList, answers);
+    build.SetReportKind(kind);
+    build.SetReportParams(BenchParams());
+    build.SetSelectedCall(g_selectedCall);
+    return build.Run(nullptr);
+}
 
 // Lists the recordings, every third one scored on each form with a score file.
 bool MakeList(const CBenchRecordings& recordings, CZelDorvaneDoc& list, bool scored) {
@@ -106,9 +133,6 @@ bool MakeForms() {
     return true;
 }
 
-CZelDorvaneDoc* g_list = nullptr;
-int g_selectedCall = 0;
-
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
@@ -144,15 +168,12 @@ void BM_BuildThenPaginate(benchmark::State& state) {
     const EReportKind kind = static_cast<EReportKind>(state.range(0));
     double build = 0.0, paginate = 0.0;
     for (auto _ : state) {
-        CBenchReportDlg dlg(g_list);
-        dlg.SetReportKind(kind);
-        dlg.SetSelectedCall(g_selectedCall);
-        dlg.MakeReportObject();
+        CReportModel report;
         auto start = std::chrono::steady_clock::now();
-        dlg.BuildReport();
+        BuildAlone(report, g_list, kind);
         build += Seconds(start);
         start = std::chrono::steady_clock::now();
-        dlg.GetReportWnd()->Paginate();
+        report.Paginate();
         paginate += Seconds(start);
     }
     state.counters["build_ms"] = 1000.0 * build / double(state.iterations());
@@ -228,11 +249,9 @@ void ReportLargeListMemory() {
         const size_t listed = HeapBytesInUse();
         double build = 0.0;
         {
-            CBenchReportDlg alone(&list);
-            alone.SetReportKind(kReportCustom);
-            alone.MakeReportObject();
+            CReportModel alone;
             const auto start = std::chrono::steady_clock::now();
-            alone.BuildReport();
+            BuildAlone(alone, &list, kReportCustom);
             build = Seconds(start);
         }
         std::printf("custom report over %d calls: the build alone %.2f s\n", kLargeList, build);

@@ -54,6 +54,8 @@ public:
     // descriptor's GetError says why).
     int Export(int format);
     const CReportModel& GetModel() const { return m_model; }
+    // The report, for its builder to fill before it is laid out.
+    CReportModel& GetModel() { return m_model; }
 
     int GetPageCount() const;
     // 1-based.

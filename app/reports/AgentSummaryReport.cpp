@@ -2,16 +2,16 @@
 // against the rest of the list: four small charts (calls, disk usage, unique
 // Caller IDs, average length), then the agent's calls by hour of day and by
 // length.
-#include "CustomReportDlg.h"
+#include "ReportBuilders.h"
 
 #include "CallVolumeSeries.h"
 #include "CountedCalls.h"
 
 #include "Histogram.h"
-#include "RPTReportWnd.h"
+#include "ReportBuild.h"
 #include "ReportConverters.h"
-#include "ReportDataStore.h"
 #include "ReportKinds.h"
+#include "ReportModel.h"
 #include "ReportStyles.h"
 #include "ReportTime.h"
 #include "ScoredFileListEntry.h"
@@ -83,23 +83,7 @@ CHistogram* NewChart(int key, const std::string& title, const CRect& rect, const
     return chart;
 }
 
-} // namespace
-
-void CCustomReportDlg::BuildAgentSummaryReport() {
-    if (!m_pReportWnd)
-        return;
-    m_pReportWnd->SetLandscape(0);
-    AddAgentSummaryCharts();
-    FillAgentSummaryCharts();
-    AddCallVolumeByHourChart();
-    FillCallVolumeByHour();
-    FillCallVolumeByLength();
-    AddCallVolumeByLengthChart();
-}
-
-void CCustomReportDlg::AddAgentSummaryCharts() {
-    if (!m_pReportWnd)
-        return;
+void AddAgentSummaryCharts(CReportBuild& build) {
     for (const SSmallChart& summary : kSmallCharts) {
         const bool pie = summary.type == kSmallPie;
         CHistogram* chart = NewChart(summary.key, summary.title, summary.rect,
@@ -107,13 +91,13 @@ void CCustomReportDlg::AddAgentSummaryCharts() {
         chart->SetType(summary.type);
         chart->SetSwapXY(pie ? 0 : 1);
         chart->Set3D(1, 0.0);
-        m_pReportWnd->AddComponent(1, chart);
+        build.Report().AddComponent(1, chart);
     }
 }
 
-void CCustomReportDlg::FillAgentSummaryCharts() {
-    CZelDorvaneDoc* pList = GetActiveList();
-    const CScoredFileListEntry* pSelected = GetSelectedEntry();
+void FillAgentSummaryCharts(CReportBuild& build) {
+    const CZelDorvaneDoc* pList = build.GetList();
+    const CScoredFileListEntry* pSelected = build.GetSelectedEntry();
     if (pList == nullptr || pSelected == nullptr)
         return;
     const std::string agent = pSelected->GetUserId();
@@ -125,12 +109,12 @@ void CCustomReportDlg::FillAgentSummaryCharts() {
     // whoever else called them too.
     std::unordered_set<std::string> callerIds, agentCallerIds;
     for (int i = 0; i < pList->GetRecordingCount(); ++i) {
-        if (!ContinueBuild())
+        if (!build.ContinueBuild())
             return;
         const CScoredFileListEntry* pEntry = CountedCall(*pList, i);
         if (pEntry == nullptr)
             continue;
-        const double kb = CallFileKB(i, *pEntry);
+        const double kb = build.CallFileKB(i, *pEntry);
         ++calls;
         seconds += LengthOf(*pEntry);
         callerIds.insert(pEntry->GetCallerId());
@@ -151,7 +135,7 @@ void CCustomReportDlg::FillAgentSummaryCharts() {
     const int agentUnique = static_cast<int>(agentCallerIds.size());
     const int64_t average = agentSeconds / (agentCalls > 0 ? agentCalls : 1);
     const int64_t listAverage = seconds / (calls > 0 ? calls : 1);
-    CReportDataStore& store = ReportContent();
+    CReportDataStore& store = build.Content();
     store.SetSeries(kSummaryCallVolumeKey, {{double(agentCalls), Label("%s: %d", name, agentCalls)},
                                             {double(others), Label("All Others:\n %d", others)}});
     store.SetSeries(kSummaryDiskUsageKey, {{agentKB, Label("%s: %.0f KB", name, agentKB)},
@@ -165,67 +149,80 @@ void CCustomReportDlg::FillAgentSummaryCharts() {
                       Label("Recordings List:\n %s", FormatReportSpan(listAverage).c_str())}});
 }
 
-void CCustomReportDlg::AddCallVolumeByHourChart() {
-    const CScoredFileListEntry* pSelected = GetSelectedEntry();
-    if (!m_pReportWnd || pSelected == nullptr)
+void AddCallVolumeByHourChart(CReportBuild& build) {
+    const CScoredFileListEntry* pSelected = build.GetSelectedEntry();
+    if (pSelected == nullptr)
         return;
     CHistogram* chart =
         NewChart(kByHourKey,
                  Label("%s - Call Volume by Hour - %s to %s", pSelected->GetUserId(),
-                       m_firstDate.c_str(), m_lastDate.c_str()),
+                       build.GetFirstDate().c_str(), build.GetLastDate().c_str()),
                  kPageChartRect, kLinePlotArea);
     chart->SetAxisTitles("Time Distribution", "Call Count");
     chart->SetSwapXY(0);
     chart->SetType(1);
     chart->Set3D(1, 10.0);
     chart->SetLabelAngle(45.0);
-    m_pReportWnd->AddComponent(2, chart);
+    build.Report().AddComponent(2, chart);
 }
 
-void CCustomReportDlg::FillCallVolumeByHour() {
-    CZelDorvaneDoc* pList = GetActiveList();
-    const CScoredFileListEntry* pSelected = GetSelectedEntry();
+void FillCallVolumeByHour(CReportBuild& build) {
+    const CZelDorvaneDoc* pList = build.GetList();
+    const CScoredFileListEntry* pSelected = build.GetSelectedEntry();
     if (pList == nullptr || pSelected == nullptr)
         return;
     const std::string agent = pSelected->GetUserId();
     CHourDistribution hours;
     for (int i = 0; i < pList->GetRecordingCount(); ++i) {
-        if (!ContinueBuild())
+        if (!build.ContinueBuild())
             return;
         const CScoredFileListEntry* pEntry = CountedCall(*pList, i);
         if (pEntry != nullptr && agent == pEntry->GetUserId())
             hours.Add(pEntry->GetStartTime());
     }
-    ReportContent().SetSeries(kByHourKey, hours.Series());
+    build.Content().SetSeries(kByHourKey, hours.Series());
 }
 
-void CCustomReportDlg::FillCallVolumeByLength() {
-    CZelDorvaneDoc* pList = GetActiveList();
-    const CScoredFileListEntry* pSelected = GetSelectedEntry();
+void FillCallVolumeByLength(CReportBuild& build) {
+    const CZelDorvaneDoc* pList = build.GetList();
+    const CScoredFileListEntry* pSelected = build.GetSelectedEntry();
     if (pList == nullptr || pSelected == nullptr)
         return;
     const std::string agent = pSelected->GetUserId();
     CLengthDistribution lengths;
     for (int i = 0; i < pList->GetRecordingCount(); ++i) {
-        if (!ContinueBuild())
+        if (!build.ContinueBuild())
             return;
         const CScoredFileListEntry* pEntry = CountedCall(*pList, i);
         if (pEntry != nullptr && agent == pEntry->GetUserId())
             lengths.Add(LengthOf(*pEntry));
     }
-    ReportContent().SetSeries(kByLengthKey, lengths.Series());
+    build.Content().SetSeries(kByLengthKey, lengths.Series());
 }
 
-void CCustomReportDlg::AddCallVolumeByLengthChart() {
-    const CScoredFileListEntry* pSelected = GetSelectedEntry();
-    if (!m_pReportWnd || pSelected == nullptr)
+void AddCallVolumeByLengthChart(CReportBuild& build) {
+    const CScoredFileListEntry* pSelected = build.GetSelectedEntry();
+    if (pSelected == nullptr)
         return;
     CHistogram* chart =
         NewChart(kByLengthKey,
                  Label("%s - Call Volume by Length - %s to %s", pSelected->GetUserId(),
-                       m_firstDate.c_str(), m_lastDate.c_str()),
+                       build.GetFirstDate().c_str(), build.GetLastDate().c_str()),
                  kPageChartRect, kByLengthPlotArea);
     chart->SetAxisTitles("", "Call Count");
     chart->SetSwapXY(1);
-    m_pReportWnd->AddComponent(6, chart);
+    build.Report().AddComponent(6, chart);
+}
+
+} // namespace
+
+int BuildAgentSummaryReport(CReportBuild& build) {
+    build.Report().SetLandscape(0);
+    AddAgentSummaryCharts(build);
+    FillAgentSummaryCharts(build);
+    AddCallVolumeByHourChart(build);
+    FillCallVolumeByHour(build);
+    FillCallVolumeByLength(build);
+    AddCallVolumeByLengthChart(build);
+    return 1;
 }

@@ -3,10 +3,11 @@
 // call, by user ID or by Caller ID: a question-by-question table a score form
 // and, by user ID, a line chart of the daily average total score a form and a
 // trend table.
-#include "CustomReportDlg.h"
+#include "ReportBuilders.h"
 
 #include "Histogram.h"
-#include "RPTReportWnd.h"
+#include "ReportBuild.h"
+#include "ReportModel.h"
 #include "ScoreFormEntry.h"
 #include "ScoreReportData.h"
 #include "ScoreReportParts.h"
@@ -26,107 +27,107 @@ FScoreCallFilter PersonFilter(const CScoredFileListEntry& selected, bool byUser)
     };
 }
 
-} // namespace
-
-void CCustomReportDlg::BuildAssessmentsByUserReport() {
-    if (!m_pReportWnd)
-        return;
-    m_pReportWnd->SetLandscape(0);
-    LoadScoreFormsIfNeeded();
-    const std::vector<const CScoreFormEntry*> forms = ScoreReportForms();
-    const int formCount = static_cast<int>(forms.size());
-    for (int i = 0; i < formCount; ++i) {
-        AddAssessmentTable(1, forms[i]->GetTitle(), i + 1, kFirstAssessmentTable + i);
-        FillAssessmentTable(kFirstAssessmentTable + i, forms[i], 1);
-    }
-    std::vector<std::string> titles;
-    for (int i = 0; i < formCount; ++i) {
-        titles.push_back(forms[i]->GetTitle());
-        AddScoreTrendChart(titles.back() + " Call Score",
-                           titles.back() + " Calls Total Call Score Results %", kFirstChartKey + i,
-                           formCount + 1 + i);
-        FillScoreTrendChart(kFirstChartKey + i, forms[i]);
-    }
-    AddTrendTable(titles, 2 * formCount + 1);
-    FillTrendTable();
-}
-
-void CCustomReportDlg::BuildAssessmentsByCallerReport() {
-    if (!m_pReportWnd)
-        return;
-    m_pReportWnd->SetLandscape(0);
-    LoadScoreFormsIfNeeded();
-    const std::vector<const CScoreFormEntry*> forms = ScoreReportForms();
-    for (int i = 0; i < static_cast<int>(forms.size()); ++i) {
-        AddAssessmentTable(0, forms[i]->GetTitle(), i + 1, kFirstAssessmentTable + i);
-        FillAssessmentTable(kFirstAssessmentTable + i, forms[i], 0);
-    }
-}
-
-void CCustomReportDlg::AddAssessmentTable(int byUser, const std::string& formTitle, int section,
-                                          int tableId) {
-    const CScoredFileListEntry* pSelected = GetSelectedEntry();
-    if (!m_pReportWnd || pSelected == nullptr)
+void AddAssessmentTable(CReportBuild& build, int byUser, const std::string& formTitle, int section,
+                        int tableId) {
+    const CScoredFileListEntry* pSelected = build.GetSelectedEntry();
+    if (pSelected == nullptr)
         return;
     const std::string person = byUser ? pSelected->GetUserId() : pSelected->GetCallerId();
-    m_pReportWnd->AddComponent(section, MakeAssessmentTable(person + " - " + formTitle,
-                                                            DateRangeText(m_firstDate, m_lastDate),
-                                                            tableId));
+    build.Report().AddComponent(
+        section,
+        MakeAssessmentTable(person + " - " + formTitle,
+                            DateRangeText(build.GetFirstDate(), build.GetLastDate()), tableId));
 }
 
-void CCustomReportDlg::FillAssessmentTable(int tableId, const CScoreFormEntry* form, int byUser) {
-    CZelDorvaneDoc* pList = GetActiveList();
+void FillAssessmentTable(CReportBuild& build, int tableId, const CScoreFormEntry* form,
+                         int byUser) {
+    const CZelDorvaneDoc* pList = build.GetList();
     if (pList == nullptr)
         return;
-    RegisterAssessmentTable(ReportContent(), tableId);
-    const CScoredFileListEntry* pSelected = GetSelectedEntry();
+    RegisterAssessmentTable(build.Content(), tableId);
+    const CScoredFileListEntry* pSelected = build.GetSelectedEntry();
     if (pSelected == nullptr || form == nullptr)
         return;
     AddAssessmentRows(
-        ReportContent(), tableId, *form, *pList, PersonFilter(*pSelected, byUser != 0),
-        [this] { return ContinueBuild(); }, *m_storedScores);
+        build.Content(), tableId, *form, *pList, PersonFilter(*pSelected, byUser != 0),
+        [&build] { return build.ContinueBuild(); }, build.StoredScores());
 }
 
-void CCustomReportDlg::AddScoreTrendChart(const std::string& titlePart, const std::string& yTitle,
-                                          int dataKey, int section) {
-    const CScoredFileListEntry* pSelected = GetSelectedEntry();
-    if (!m_pReportWnd || pSelected == nullptr)
+void AddScoreTrendChart(CReportBuild& build, const std::string& titlePart,
+                        const std::string& yTitle, int dataKey, int section) {
+    const CScoredFileListEntry* pSelected = build.GetSelectedEntry();
+    if (pSelected == nullptr)
         return;
-    m_pReportWnd->AddComponent(
+    build.Report().AddComponent(
         section,
         MakeTrendChart(std::string(pSelected->GetUserId()) + " - " + titlePart, yTitle, dataKey));
 }
 
-void CCustomReportDlg::FillScoreTrendChart(int dataKey, const CScoreFormEntry* form) {
-    CZelDorvaneDoc* pList = GetActiveList();
-    const CScoredFileListEntry* pSelected = GetSelectedEntry();
+void FillScoreTrendChart(CReportBuild& build, int dataKey, const CScoreFormEntry* form) {
+    const CZelDorvaneDoc* pList = build.GetList();
+    const CScoredFileListEntry* pSelected = build.GetSelectedEntry();
     if (form == nullptr || pList == nullptr || pSelected == nullptr)
         return;
     LoadScoreFormsIfNeeded();
-    ReportContent().SetSeries(dataKey,
+    build.Content().SetSeries(dataKey,
                               DailyScoreSeries(*form, *pList, PersonFilter(*pSelected, true),
-                                               [this] { return ContinueBuild(); }));
+                                               [&build] { return build.ContinueBuild(); }));
 }
 
-void CCustomReportDlg::AddTrendTable(const std::vector<std::string>& titles, int section) {
-    if (!m_pReportWnd || GetSelectedEntry() == nullptr)
+void AddTrendTable(CReportBuild& build, const std::vector<std::string>& titles, int section) {
+    if (build.GetSelectedEntry() == nullptr)
         return;
-    m_pReportWnd->AddComponent(section,
-                               MakeTrendTable(titles, DateRangeText(m_firstDate, m_lastDate)));
+    build.Report().AddComponent(
+        section, MakeTrendTable(titles, DateRangeText(build.GetFirstDate(), build.GetLastDate())));
 }
 
-void CCustomReportDlg::FillTrendTable() {
-    CZelDorvaneDoc* pList = GetActiveList();
+void FillTrendTable(CReportBuild& build) {
+    const CZelDorvaneDoc* pList = build.GetList();
     if (pList == nullptr)
         return;
     // The forms are read before their columns are registered: a store read
     // only now would otherwise fill columns the table does not have.
     LoadScoreFormsIfNeeded();
     const std::vector<const CScoreFormEntry*> forms = ScoreReportForms();
-    RegisterTrendTable(ReportContent(), static_cast<int>(forms.size()));
-    const CScoredFileListEntry* pSelected = GetSelectedEntry();
+    RegisterTrendTable(build.Content(), static_cast<int>(forms.size()));
+    const CScoredFileListEntry* pSelected = build.GetSelectedEntry();
     if (pSelected == nullptr)
         return;
-    AddTrendRows(ReportContent(), forms, *pList, PersonFilter(*pSelected, true),
-                 [this] { return ContinueBuild(); });
+    AddTrendRows(build.Content(), forms, *pList, PersonFilter(*pSelected, true),
+                 [&build] { return build.ContinueBuild(); });
+}
+
+} // namespace
+
+int BuildAssessmentsByUserReport(CReportBuild& build) {
+    build.Report().SetLandscape(0);
+    LoadScoreFormsIfNeeded();
+    const std::vector<const CScoreFormEntry*> forms = ScoreReportForms();
+    const int formCount = static_cast<int>(forms.size());
+    for (int i = 0; i < formCount; ++i) {
+        AddAssessmentTable(build, 1, forms[i]->GetTitle(), i + 1, kFirstAssessmentTable + i);
+        FillAssessmentTable(build, kFirstAssessmentTable + i, forms[i], 1);
+    }
+    std::vector<std::string> titles;
+    for (int i = 0; i < formCount; ++i) {
+        titles.push_back(forms[i]->GetTitle());
+        AddScoreTrendChart(build, titles.back() + " Call Score",
+                           titles.back() + " Calls Total Call Score Results %", kFirstChartKey + i,
+                           formCount + 1 + i);
+        FillScoreTrendChart(build, kFirstChartKey + i, forms[i]);
+    }
+    AddTrendTable(build, titles, 2 * formCount + 1);
+    FillTrendTable(build);
+    return 1;
+}
+
+int BuildAssessmentsByCallerReport(CReportBuild& build) {
+    build.Report().SetLandscape(0);
+    LoadScoreFormsIfNeeded();
+    const std::vector<const CScoreFormEntry*> forms = ScoreReportForms();
+    for (int i = 0; i < static_cast<int>(forms.size()); ++i) {
+        AddAssessmentTable(build, 0, forms[i]->GetTitle(), i + 1, kFirstAssessmentTable + i);
+        FillAssessmentTable(build, kFirstAssessmentTable + i, forms[i], 0);
+    }
+    return 1;
 }

@@ -1,16 +1,16 @@
-// CallVolumeCharts.cpp: the six call volume charts of the active list (calls,
+// CallVolumeCharts.cpp: the six call volume charts of the list (calls,
 // average length and distinct Caller IDs per user ID, the timeline, calls by
-// length and by hour of the day), each a series of the report data store and a
-// chart of its own section; and the charts report, made of them alone.
-#include "CustomReportDlg.h"
+// length and by hour of the day), each a series of the report's content and a
+// chart of its own section; and kReportCharts, made of them alone.
+#include "ReportBuilders.h"
 
 #include "CallVolumeSeries.h"
 #include "CountedCalls.h"
 
 #include "Histogram.h"
-#include "RPTReportWnd.h"
+#include "ReportBuild.h"
 #include "ReportConverters.h"
-#include "ReportDataStore.h"
+#include "ReportModel.h"
 #include "ReportStyles.h"
 #include "ReportTime.h"
 #include "ScoredFileListEntry.h"
@@ -194,12 +194,11 @@ void AddChartText(CHistogram& chart, const CPoint& place, const std::string& tex
 }
 
 // Builds the chart of the setup with the list summary written over it and
-// adds it to its section.
-void AddVolumeChart(CRPTReportWnd& window, const SChartSetup& setup,
-                    const CCustomReportDlg& summary) {
+// adds it to its section of the build's report.
+void AddVolumeChart(CReportBuild& build, const SChartSetup& setup) {
     auto* chart = new CHistogram;
     chart->SetDataKey(setup.dataKey);
-    chart->SetTitle(ChartTitle(setup.title, summary.GetFirstDate(), summary.GetLastDate()));
+    chart->SetTitle(ChartTitle(setup.title, build.GetFirstDate(), build.GetLastDate()));
     chart->SetRect(setup.chartRect);
     chart->SetPlotArea(setup.plotArea);
     chart->SetAxisTitles(setup.line ? "Time Distribution" : "", setup.yTitle);
@@ -215,60 +214,52 @@ void AddVolumeChart(CRPTReportWnd& window, const SChartSetup& setup,
     AddChartConverters(*chart);
 
     std::string texts[kSummaryTexts];
-    texts[kSourceSummary] = "Call Source: " + summary.GetSourceText();
-    texts[kUsersSummary] = Format("User IDs reported: %d", summary.GetUserIdCount());
-    texts[kLengthSummary] = "Call Length: " + summary.GetTotalLength();
-    texts[kRangeSummary] = "Call Date Range: " + summary.GetDateRange();
-    texts[kCallsSummary] = Format("Call Count: %d", summary.GetCallCount());
-    if (summary.GetUnreadableCount() > 0)
-        texts[kCallsSummary] += Format(" (%d not readable)", summary.GetUnreadableCount());
-    texts[kAverageSummary] = "Average Call Length: " + summary.GetAverageLength();
+    texts[kSourceSummary] = "Call Source: " + build.GetSourceText();
+    texts[kUsersSummary] = Format("User IDs reported: %d", build.GetUserIdCount());
+    texts[kLengthSummary] = "Call Length: " + build.GetTotalLength();
+    texts[kRangeSummary] = "Call Date Range: " + build.GetDateRange();
+    texts[kCallsSummary] = Format("Call Count: %d", build.GetCallCount());
+    if (build.GetUnreadableCount() > 0)
+        texts[kCallsSummary] += Format(" (%d not readable)", build.GetUnreadableCount());
+    texts[kAverageSummary] = "Average Call Length: " + build.GetAverageLength();
     AddChartText(*chart, kStampPlace, GenerationTime(), kStampFont);
     for (const SSummaryPlace& place : setup.line ? kLineChartSummary : kBarChartSummary)
         AddChartText(*chart, CPoint(place.x, place.y), texts[place.text], kSummaryFont);
-    window.AddComponent(setup.section, chart);
+    build.Report().AddComponent(setup.section, chart);
 }
 
-} // namespace
+// Visits the build's list's counted calls, as long as the user wants the
+// report.
+void VisitBuildCalls(CReportBuild& build,
+                     const std::function<void(const CScoredFileListEntry&)>& visit) {
+    if (build.GetList() != nullptr)
+        VisitCalls(
+            *build.GetList(), [&build] { return build.ContinueBuild(); }, visit);
+}
 
-void CCustomReportDlg::FillUserCallCounts() {
-    const CZelDorvaneDoc* pList = GetActiveList();
-    if (pList == nullptr)
-        return;
+CSeries UserCallCounts(CReportBuild& build) {
     CPerUser<int> counts;
-    VisitCalls(
-        *pList, [this] { return ContinueBuild(); },
-        [&](const CScoredFileListEntry& entry) { ++counts[entry.GetUserId()]; });
+    VisitBuildCalls(build, [&](const CScoredFileListEntry& entry) { ++counts[entry.GetUserId()]; });
     CSeries series;
     for (const auto& user : counts.InOrder())
         series.push_back(SSeriesPoint{double(user.second), user.first});
     SortAscending(series);
     for (SSeriesPoint& point : series)
         point.label += Format(" - %d Calls", int(point.value));
-    ReportContent().SetSeries(kUserCallCountChart.dataKey, series);
+    return series;
 }
 
-void CCustomReportDlg::AddUserCallCountChart() {
-    if (m_pReportWnd)
-        AddVolumeChart(*m_pReportWnd, kUserCallCountChart, *this);
-}
-
-void CCustomReportDlg::FillUserAverageLengths() {
-    const CZelDorvaneDoc* pList = GetActiveList();
-    if (pList == nullptr)
-        return;
+CSeries UserAverageLengths(CReportBuild& build) {
     struct SLengths {
         int64_t total = 0;
         int64_t calls = 0;
     };
     CPerUser<SLengths> lengths;
-    VisitCalls(
-        *pList, [this] { return ContinueBuild(); },
-        [&](const CScoredFileListEntry& entry) {
-            SLengths& user = lengths[entry.GetUserId()];
-            user.total += entry.GetDuration();
-            ++user.calls;
-        });
+    VisitBuildCalls(build, [&](const CScoredFileListEntry& entry) {
+        SLengths& user = lengths[entry.GetUserId()];
+        user.total += entry.GetDuration();
+        ++user.calls;
+    });
     CSeries series;
     for (const auto& user : lengths.InOrder()) {
         // Every listed user has a call: the count is never 0.
@@ -276,50 +267,30 @@ void CCustomReportDlg::FillUserAverageLengths() {
         series.push_back(SSeriesPoint{double(average), user.first + Format(" - %d", average)});
     }
     SortAscending(series);
-    ReportContent().SetSeries(kUserAverageLengthChart.dataKey, series);
+    return series;
 }
 
-void CCustomReportDlg::AddUserAverageLengthChart() {
-    if (m_pReportWnd)
-        AddVolumeChart(*m_pReportWnd, kUserAverageLengthChart, *this);
-}
-
-void CCustomReportDlg::FillUserCallerIdCounts() {
-    const CZelDorvaneDoc* pList = GetActiveList();
-    if (pList == nullptr)
-        return;
+CSeries UserCallerIdCounts(CReportBuild& build) {
     CPerUser<std::set<std::string>> callerIds;
-    VisitCalls(
-        *pList, [this] { return ContinueBuild(); },
-        [&](const CScoredFileListEntry& entry) {
-            callerIds[entry.GetUserId()].insert(entry.GetCallerId());
-        });
+    VisitBuildCalls(build, [&](const CScoredFileListEntry& entry) {
+        callerIds[entry.GetUserId()].insert(entry.GetCallerId());
+    });
     CSeries series;
     for (const auto& user : callerIds.InOrder()) {
         const int count = static_cast<int>(user.second.size());
         series.push_back(SSeriesPoint{double(count), user.first + Format(" - %d UCIDs", count)});
     }
     SortAscending(series);
-    ReportContent().SetSeries(kUserCallerIdChart.dataKey, series);
+    return series;
 }
 
-void CCustomReportDlg::AddUserCallerIdChart() {
-    if (m_pReportWnd)
-        AddVolumeChart(*m_pReportWnd, kUserCallerIdChart, *this);
-}
-
-void CCustomReportDlg::FillTimeline() {
-    const CZelDorvaneDoc* pList = GetActiveList();
-    if (pList == nullptr)
-        return;
+CSeries Timeline(CReportBuild& build) {
     std::vector<SReportTime> starts;
-    VisitCalls(
-        *pList, [this] { return ContinueBuild(); },
-        [&](const CScoredFileListEntry& entry) {
-            SReportTime local;
-            if (DatedCall(entry, local))
-                starts.push_back(local);
-        });
+    VisitBuildCalls(build, [&](const CScoredFileListEntry& entry) {
+        SReportTime local;
+        if (DatedCall(entry, local))
+            starts.push_back(local);
+    });
     const bool byDay = SpansFewMonths(starts);
     // Keyed by calendar day or month, which orders them in time; the first
     // call of a bucket names it.
@@ -335,64 +306,48 @@ void CCustomReportDlg::FillTimeline() {
         series.push_back(SSeriesPoint{double(bucket.second.second),
                                       byDay ? FormatReportDate(time) : FormatReportMonth(time)});
     }
-    ReportContent().SetSeries(kTimelineChart.dataKey, series);
+    return series;
 }
 
-void CCustomReportDlg::AddTimelineChart() {
-    if (m_pReportWnd)
-        AddVolumeChart(*m_pReportWnd, kTimelineChart, *this);
-}
-
-void CCustomReportDlg::FillLengthDistribution() {
-    const CZelDorvaneDoc* pList = GetActiveList();
-    if (pList == nullptr)
-        return;
+CSeries LengthDistribution(CReportBuild& build) {
     CLengthDistribution lengths;
-    VisitCalls(
-        *pList, [this] { return ContinueBuild(); },
-        [&](const CScoredFileListEntry& entry) { lengths.Add(entry.GetDuration()); });
-    ReportContent().SetSeries(kLengthDistributionChart.dataKey, lengths.Series());
+    VisitBuildCalls(build,
+                    [&](const CScoredFileListEntry& entry) { lengths.Add(entry.GetDuration()); });
+    return lengths.Series();
 }
 
-void CCustomReportDlg::AddLengthDistributionChart() {
-    if (m_pReportWnd)
-        AddVolumeChart(*m_pReportWnd, kLengthDistributionChart, *this);
-}
-
-void CCustomReportDlg::FillHourDistribution() {
-    const CZelDorvaneDoc* pList = GetActiveList();
-    if (pList == nullptr)
-        return;
+CSeries HourDistribution(CReportBuild& build) {
     CHourDistribution hours;
-    VisitCalls(
-        *pList, [this] { return ContinueBuild(); },
-        [&](const CScoredFileListEntry& entry) { hours.Add(entry.GetStartTime()); });
-    ReportContent().SetSeries(kHourDistributionChart.dataKey, hours.Series());
+    VisitBuildCalls(build,
+                    [&](const CScoredFileListEntry& entry) { hours.Add(entry.GetStartTime()); });
+    return hours.Series();
 }
 
-void CCustomReportDlg::AddHourDistributionChart() {
-    if (m_pReportWnd)
-        AddVolumeChart(*m_pReportWnd, kHourDistributionChart, *this);
+// Each chart with the series it shows, in the order they are worked out.
+struct SVolumeChart {
+    const SChartSetup& setup;
+    CSeries (*series)(CReportBuild& build);
+};
+const SVolumeChart kVolumeCharts[] = {
+    {kUserCallCountChart, &UserCallCounts},
+    {kUserAverageLengthChart, &UserAverageLengths},
+    {kUserCallerIdChart, &UserCallerIdCounts},
+    {kHourDistributionChart, &HourDistribution},
+    {kTimelineChart, &Timeline},
+    {kLengthDistributionChart, &LengthDistribution},
+};
+
+} // namespace
+
+void AddCallVolumeCharts(CReportBuild& build) {
+    for (const SVolumeChart& chart : kVolumeCharts) {
+        AddVolumeChart(build, chart.setup);
+        build.Content().SetSeries(chart.setup.dataKey, chart.series(build));
+    }
 }
 
-void CCustomReportDlg::AddCallVolumeCharts() {
-    FillUserCallCounts();
-    AddUserCallCountChart();
-    FillUserAverageLengths();
-    AddUserAverageLengthChart();
-    AddUserCallerIdChart();
-    FillUserCallerIdCounts();
-    FillHourDistribution();
-    AddHourDistributionChart();
-    AddTimelineChart();
-    FillTimeline();
-    AddLengthDistributionChart();
-    FillLengthDistribution();
-}
-
-void CCustomReportDlg::BuildChartsReport() {
-    if (!m_pReportWnd)
-        return;
-    m_pReportWnd->SetLandscape(0);
-    AddCallVolumeCharts();
+int BuildChartsReport(CReportBuild& build) {
+    build.Report().SetLandscape(0);
+    AddCallVolumeCharts(build);
+    return 1;
 }

@@ -1,21 +1,15 @@
-// CustomReportDlg.cpp: CCustomReportDlg, construction and what its builders
-// share: the active list, the selected call, the guard's message, the progress
-// of a long build.
+// CustomReportDlg.cpp: CCustomReportDlg, construction, the build of its report
+// over the active list, and what a build asks the user: the guard's message
+// and the team report's group.
 #include "CustomReportDlg.h"
 
-#include "CountedCalls.h"
-#include "ListFileSizes.h"
+#include "GroupReportDlg.h"
 #include "MDIFrameWnd.h"
 #include "RPTReportWnd.h"
-#include "ReportProgress.h"
-#include "ScoreReportData.h"
-#include "ScoredFileListEntry.h"
 #include "WinApp.h"
 #include "ZelDorvaneDoc.h"
 
-CCustomReportDlg::CCustomReportDlg(CWnd* pParent)
-    : CDialog(static_cast<UINT>(0), pParent), m_storedScores(std::make_unique<CStoredScores>()),
-      m_fileSizes(std::make_unique<CListFileSizes>()) {}
+CCustomReportDlg::CCustomReportDlg(CWnd* pParent) : CDialog(static_cast<UINT>(0), pParent) {}
 
 CCustomReportDlg::~CCustomReportDlg() = default;
 
@@ -29,25 +23,25 @@ CZelDorvaneDoc* CCustomReportDlg::GetActiveList() const {
     return dynamic_cast<CZelDorvaneDoc*>(pChild->GetActiveDocument());
 }
 
-const CScoredFileListEntry* CCustomReportDlg::GetSelectedEntry() const {
-    CZelDorvaneDoc* pList = GetActiveList();
-    if (pList == nullptr || m_selectedCall < 0 || m_selectedCall >= pList->GetRecordingCount())
-        return nullptr;
-    return CountedCall(*pList, m_selectedCall);
+int CCustomReportDlg::RunReportBuild() {
+    CReportBuild build(m_pReportWnd->GetModel(), GetActiveList(), *this);
+    build.SetReportKind(m_reportKind);
+    build.SetReportParams(m_params);
+    build.SetSelectedCall(m_selectedCall);
+    const int built = build.Run(GetSafeHwnd() != nullptr ? this : nullptr);
+    m_source = build.GetSourceText();
+    return built;
 }
 
 void CCustomReportDlg::ShowScoreMoreCallsMessage() {
     AfxMessageBox("Please score more calls before running statistics.", MB_OK);
 }
 
-double CCustomReportDlg::CallFileKB(int index, const CScoredFileListEntry& entry) {
-    return m_fileSizes->Kilobytes(index, entry.GetPath());
-}
-
-CReportDataStore& CCustomReportDlg::ReportContent() {
-    return m_pReportWnd->GetContent();
-}
-
-bool CCustomReportDlg::ContinueBuild() {
-    return !m_progress || m_progress->Step();
+INT_PTR CCustomReportDlg::RunGroupReportDialog(std::vector<std::string>& agents,
+                                               std::string& notes) {
+    CGroupReportDlg dlg(agents, this);
+    const INT_PTR nResult = dlg.DoModal();
+    if (nResult == IDOK)
+        notes = dlg.GetNotes();
+    return nResult;
 }

@@ -152,10 +152,6 @@ BOOL CCustomReportDlg::OnInitDialog() {
     return TRUE;
 }
 
-int CCustomReportDlg::RunReportBuild() {
-    return BuildReport();
-}
-
 bool CCustomReportDlg::CreateToolBar(int width) {
     if (!m_toolBar.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | TBSTYLE_FLAT,
                           CRect(0, 0, width, kToolBarHeight), this, IDC_PREVIEW_TOOLBAR))

@@ -2,7 +2,7 @@
 // description.
 #include "ReportKinds.h"
 
-#include "CustomReportDlg.h"
+#include "ReportBuilders.h"
 #include "resource.h"
 
 #include <algorithm>
@@ -111,16 +111,6 @@ SReportKind TeamKind() {
     return AssessmentKind(kRtfAssessmentTable, charts, true);
 }
 
-// The builders that build whatever the list holds.
-template <void (CCustomReportDlg::*kBuild)()> int AlwaysBuilt(CCustomReportDlg& dialog) {
-    (dialog.*kBuild)();
-    return 1;
-}
-
-int BuildTeam(CCustomReportDlg& dialog) {
-    return dialog.BuildTeamReport();
-}
-
 // Built over any list, or only over one with scored calls in the scope.
 const SScoreGuard kNoGuard;
 
@@ -136,32 +126,28 @@ SScoreGuard ScoredBy(bool byUserId, bool allCalls) {
 std::vector<SReportKindRow>& Rows() {
     const SRtfChartLayout noCharts;
     static std::vector<SReportKindRow> rows = {
-        {kReportCustom, ID_CUSTOM_REPORT, IDI_MENU_CUSTOM_REPORT,
-         &AlwaysBuilt<&CCustomReportDlg::BuildCustomReport>, kNoGuard, CustomKind()},
-        {kReportStatistics, ID_REPORT_STATISTICS, IDI_MENU_STATISTICS,
-         &AlwaysBuilt<&CCustomReportDlg::BuildStatisticsReport>, kNoGuard,
-         Kind(kRtfStatisticsHeader, kRtfTextsLeftOut, kRtfStatisticsTable, noCharts)},
-        {kReportCharts, ID_REPORT_CHARTS, IDI_MENU_CHARTS,
-         &AlwaysBuilt<&CCustomReportDlg::BuildChartsReport>, kNoGuard,
+        {kReportCustom, ID_CUSTOM_REPORT, IDI_MENU_CUSTOM_REPORT, &BuildCustomReport, kNoGuard,
+         CustomKind()},
+        {kReportStatistics, ID_REPORT_STATISTICS, IDI_MENU_STATISTICS, &BuildStatisticsReport,
+         kNoGuard, Kind(kRtfStatisticsHeader, kRtfTextsLeftOut, kRtfStatisticsTable, noCharts)},
+        {kReportCharts, ID_REPORT_CHARTS, IDI_MENU_CHARTS, &BuildChartsReport, kNoGuard,
          Kind(kRtfChartsHeader, kRtfTextsDeclined, kRtfTableLeftOut,
               Pictures(SRtfChartLayout::kPagePicture, 0, 0))},
-        {kReportScoresByUser, ID_REPORT_SCORES_USER, IDI_MENU_SCORES,
-         &AlwaysBuilt<&CCustomReportDlg::BuildScoresByUserReport>, ScoredBy(true, true),
-         ScoresByUserKind()},
+        {kReportScoresByUser, ID_REPORT_SCORES_USER, IDI_MENU_SCORES, &BuildScoresByUserReport,
+         ScoredBy(true, true), ScoresByUserKind()},
         {kReportScoresByCaller, ID_REPORT_SCORES_CALLER, IDI_MENU_SCORES,
-         &AlwaysBuilt<&CCustomReportDlg::BuildScoresByCallerReport>, ScoredBy(false, true),
-         ScoresByCallerKind()},
+         &BuildScoresByCallerReport, ScoredBy(false, true), ScoresByCallerKind()},
         {kReportAgentSummary, ID_REPORT_AGENT_SUMMARY, IDI_MENU_AGENT_SUMMARY,
-         &AlwaysBuilt<&CCustomReportDlg::BuildAgentSummaryReport>, kNoGuard, AgentSummaryKind()},
+         &BuildAgentSummaryReport, kNoGuard, AgentSummaryKind()},
         {kReportAssessmentsByUser, ID_REPORT_ASSESS_USER, IDI_MENU_SCORES,
-         &AlwaysBuilt<&CCustomReportDlg::BuildAssessmentsByUserReport>, ScoredBy(true, false),
+         &BuildAssessmentsByUserReport, ScoredBy(true, false),
          AssessmentKind(kRtfAssessmentTable, Pictures(SRtfChartLayout::kRenderedPicture, 4, 1),
                         true)},
         {kReportAssessmentsByCaller, ID_REPORT_ASSESS_CALLER, IDI_MENU_SCORES,
-         &AlwaysBuilt<&CCustomReportDlg::BuildAssessmentsByCallerReport>, ScoredBy(false, false),
+         &BuildAssessmentsByCallerReport, ScoredBy(false, false),
          AssessmentKind(kRtfSpacedAssessmentTable, noCharts, false)},
-        {kReportTeam, ID_REPORT_TEAM_ASSESS_USER, IDI_MENU_SCORES, &BuildTeam, ScoredBy(true, true),
-         TeamKind()},
+        {kReportTeam, ID_REPORT_TEAM_ASSESS_USER, IDI_MENU_SCORES, &BuildTeamReport,
+         ScoredBy(true, true), TeamKind()},
     };
     return rows;
 }

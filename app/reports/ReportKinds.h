@@ -1,13 +1,14 @@
 // ReportKinds.h: the application's report kinds, one row each: the menu
-// command that opens the kind and that command's icon, its builder, the scored
-// calls it needs, and what it tells the report engine (SReportKind,
-// ReportKind.h): the layouts its builder's texts, tables and charts take in
-// RTF and HTML, what its cover's texts are, the charts of its grid, and
-// whether it takes the selected call; with the text and table ids and chart
-// keys of the builders that the kinds name. The preview, the call list's
-// commands and the main frame's menu icons read the rows; a kind added to
-// EReportKind is a row of ReportKinds.cpp and its builder (its command's
-// number stays in resource.h and its menu item in the resource script).
+// command that opens the kind and that command's icon, its builder (a
+// function of its own, ReportBuilders.h), the scored calls it needs, and what
+// it tells the report engine (SReportKind, ReportKind.h): the layouts its
+// builder's texts, tables and charts take in RTF and HTML, what its cover's
+// texts are, the charts of its grid, and whether it takes the selected call;
+// with the text and table ids and chart keys of the builders that the kinds
+// name. A build (ReportBuild.h), the call list's commands and the main
+// frame's menu icons read the rows; a kind added to EReportKind is a row of
+// ReportKinds.cpp and its builder (its command's number stays in resource.h
+// and its menu item in the resource script).
 #pragma once
 
 #include "ReportKind.h"
@@ -15,7 +16,7 @@
 
 #include <vector>
 
-class CCustomReportDlg;
+class CReportBuild;
 
 // The builders' tables that take a layout of their own; every other table
 // (the assessment tables from 20000 on) takes its kind's layout of other
@@ -48,7 +49,7 @@ const int kSummaryUniqueCallersKey = 2003;
 const int kSummaryAverageLengthKey = 2002;
 
 // The scored calls a kind needs before it is built: some call of the scope
-// scored on some form (CCustomReportDlg::HasScoredCalls).
+// scored on some form (CReportBuild::HasScoredCalls).
 struct SScoreGuard {
     bool needsScores = false;
     // The scope's people by user ID, else by Caller ID.
@@ -62,9 +63,9 @@ struct SReportKindRow {
     // The menu command that opens the kind (resource.h), and its menu icon.
     unsigned command;
     unsigned icon;
-    // Builds the report into the dialog's report window: 1 when built, 0 when
-    // the user cancelled it.
-    int (*build)(CCustomReportDlg& dialog);
+    // Builds the report into the build's report: 1 when built, 0 when the
+    // user cancelled it.
+    int (*build)(CReportBuild& build);
     SScoreGuard guard;
     SReportKind description;
 };

@@ -1,13 +1,13 @@
 // ScoreResultsReport.cpp: kReportScoresByUser and kReportScoresByCaller, the
 // total scores of the list's calls on each score form, grouped by user ID (a
 // bar chart a form and a table) or by Caller ID (the table alone).
-#include "CustomReportDlg.h"
+#include "ReportBuilders.h"
 
 #include "CountedCalls.h"
 
 #include "Histogram.h"
-#include "RPTReportWnd.h"
-#include "ReportDataStore.h"
+#include "ReportBuild.h"
+#include "ReportModel.h"
 #include "ReportKinds.h"
 #include "ReportStyles.h"
 #include "ReportTime.h"
@@ -211,35 +211,17 @@ std::vector<std::string> FormTitles() {
     return titles;
 }
 
-} // namespace
-
-void CCustomReportDlg::BuildScoresByUserReport() {
-    if (!m_pReportWnd)
-        return;
-    m_pReportWnd->SetLandscape(1);
-    const std::vector<const CScoreFormEntry*> forms = ScoreReportForms();
-    const int formCount = static_cast<int>(forms.size());
-    std::vector<std::string> titles;
-    for (int i = 0; i < formCount; ++i) {
-        titles.push_back(forms[i]->GetTitle());
-        AddFormScoreChart(titles.back(), kFirstChartKey + i, i + 1);
-        FillFormScoreChart(kFirstChartKey + i, forms[i]);
-    }
-    AddScoresByAgentTable(titles, formCount + 1);
-    FillScoresByAgentTable();
-}
-
-void CCustomReportDlg::AddFormScoreChart(const std::string& formTitle, int dataKey, int section) {
-    if (!m_pReportWnd)
-        return;
-    const std::string title = formTitle + " Call Score - " + m_firstDate + " to " + m_lastDate;
+void AddFormScoreChart(CReportBuild& build, const std::string& formTitle, int dataKey,
+                       int section) {
+    const std::string title =
+        formTitle + " Call Score - " + build.GetFirstDate() + " to " + build.GetLastDate();
     CHistogram* pChart = MakeScoreChart(dataKey, title, kFormChartRect, kFormChartPlotArea);
     pChart->SetAxisTitles("", formTitle + " Call Score Results %");
-    m_pReportWnd->AddComponent(section, pChart);
+    build.Report().AddComponent(section, pChart);
 }
 
-void CCustomReportDlg::FillFormScoreChart(int dataKey, const CScoreFormEntry* form) {
-    CZelDorvaneDoc* pList = GetActiveList();
+void FillFormScoreChart(CReportBuild& build, int dataKey, const CScoreFormEntry* form) {
+    const CZelDorvaneDoc* pList = build.GetList();
     if (form == nullptr || pList == nullptr)
         return;
     struct SUserScores {
@@ -250,7 +232,7 @@ void CCustomReportDlg::FillFormScoreChart(int dataKey, const CScoreFormEntry* fo
     std::vector<SUserScores> users;
     std::map<std::string, size_t> userOfId;
     for (int i = 0; i < pList->GetRecordingCount(); ++i) {
-        if (!ContinueBuild())
+        if (!build.ContinueBuild())
             break;
         const CScoredFileListEntry* pEntry = CountedCall(*pList, i);
         const CScoredFileListEntry::SCallScoreEntry* pScore =
@@ -275,39 +257,52 @@ void CCustomReportDlg::FillFormScoreChart(int dataKey, const CScoreFormEntry* fo
         point.label = user.userId + " - (" + std::to_string(percent) + " %)";
         series.push_back(point);
     }
-    ReportContent().SetSeries(dataKey, series);
+    build.Content().SetSeries(dataKey, series);
 }
 
-void CCustomReportDlg::AddScoresByAgentTable(const std::vector<std::string>& titles, int section) {
-    if (!m_pReportWnd)
-        return;
-    CTableLayout* pLayout =
-        ScoreResultsLayout(kByAgent, titles, DateRangeText(m_firstDate, m_lastDate));
-    m_pReportWnd->AddComponent(section, MakeScoreTable(pLayout, kByAgent.tableId));
+void AddScoresByAgentTable(CReportBuild& build, const std::vector<std::string>& titles,
+                           int section) {
+    CTableLayout* pLayout = ScoreResultsLayout(
+        kByAgent, titles, DateRangeText(build.GetFirstDate(), build.GetLastDate()));
+    build.Report().AddComponent(section, MakeScoreTable(pLayout, kByAgent.tableId));
 }
 
-void CCustomReportDlg::FillScoresByAgentTable() {
-    FillScoreResults(ReportContent(), kByAgent, GetActiveList(),
-                     [this] { return ContinueBuild(); });
+void FillScoresByAgentTable(CReportBuild& build) {
+    FillScoreResults(build.Content(), kByAgent, build.GetList(),
+                     [&build] { return build.ContinueBuild(); });
 }
 
-void CCustomReportDlg::BuildScoresByCallerReport() {
-    if (!m_pReportWnd)
-        return;
-    m_pReportWnd->SetLandscape(1);
-    AddScoresByCallerTable(FormTitles());
-    FillScoresByCallerTable();
+void AddScoresByCallerTable(CReportBuild& build, const std::vector<std::string>& titles) {
+    CTableLayout* pLayout = ScoreResultsLayout(
+        kByCaller, titles, DateRangeText(build.GetFirstDate(), build.GetLastDate()));
+    build.Report().AddComponent(1, MakeScoreTable(pLayout, kByCaller.tableId));
 }
 
-void CCustomReportDlg::AddScoresByCallerTable(const std::vector<std::string>& titles) {
-    if (!m_pReportWnd)
-        return;
-    CTableLayout* pLayout =
-        ScoreResultsLayout(kByCaller, titles, DateRangeText(m_firstDate, m_lastDate));
-    m_pReportWnd->AddComponent(1, MakeScoreTable(pLayout, kByCaller.tableId));
+void FillScoresByCallerTable(CReportBuild& build) {
+    FillScoreResults(build.Content(), kByCaller, build.GetList(),
+                     [&build] { return build.ContinueBuild(); });
 }
 
-void CCustomReportDlg::FillScoresByCallerTable() {
-    FillScoreResults(ReportContent(), kByCaller, GetActiveList(),
-                     [this] { return ContinueBuild(); });
+} // namespace
+
+int BuildScoresByUserReport(CReportBuild& build) {
+    build.Report().SetLandscape(1);
+    const std::vector<const CScoreFormEntry*> forms = ScoreReportForms();
+    const int formCount = static_cast<int>(forms.size());
+    std::vector<std::string> titles;
+    for (int i = 0; i < formCount; ++i) {
+        titles.push_back(forms[i]->GetTitle());
+        AddFormScoreChart(build, titles.back(), kFirstChartKey + i, i + 1);
+        FillFormScoreChart(build, kFirstChartKey + i, forms[i]);
+    }
+    AddScoresByAgentTable(build, titles, formCount + 1);
+    FillScoresByAgentTable(build);
+    return 1;
+}
+
+int BuildScoresByCallerReport(CReportBuild& build) {
+    build.Report().SetLandscape(1);
+    AddScoresByCallerTable(build, FormTitles());
+    FillScoresByCallerTable(build);
+    return 1;
 }

@@ -1,14 +1,14 @@
 // StatisticsReport.cpp: kReportStatistics, one landscape table of every user ID
 // of the list against the list as a whole: calls, disk usage, average length,
 // Caller IDs, the most called Caller ID and the longest call.
-#include "CustomReportDlg.h"
+#include "ReportBuilders.h"
 
 #include "CountedCalls.h"
-#include "RPTReportWnd.h"
-#include "ReportConverters.h"
 #include "RPTTable.h"
-#include "ReportDataStore.h"
+#include "ReportBuild.h"
+#include "ReportConverters.h"
 #include "ReportKinds.h"
+#include "ReportModel.h"
 #include "ReportStyles.h"
 #include "ReportTime.h"
 #include "ScoredFileListEntry.h"
@@ -192,60 +192,12 @@ CRect RowRect(int left, int top, int right) {
 // values stand in one column whatever the width of their captions.
 const int kFooterValueLeft = 220;
 
-} // namespace
-
-void CCustomReportDlg::BuildStatisticsReport() {
-    if (!m_pReportWnd)
-        return;
-    m_pReportWnd->SetLandscape(1);
-    AddStatisticsTable();
-    FillStatisticsTable();
-}
-
-void CCustomReportDlg::AddStatisticsTable() {
-    if (!m_pReportWnd)
-        return;
-    auto* layout = new CTableLayout;
-    layout->AddCell(kTableHeader, TextCell("STATISTICS", RowRect(0, kTitleTop, kTableWidth)));
-    for (const SCaption& caption : kUpperCaptions)
-        layout->AddCell(kTableHeader, TextCell(caption.text, RowRect(caption.left, kUpperCaptionTop,
-                                                                     caption.right)));
-    for (const SCaption& caption : kLowerCaptions)
-        layout->AddCell(kTableHeader, TextCell(caption.text, RowRect(caption.left, kLowerCaptionTop,
-                                                                     caption.right)));
-    for (size_t i = 0; i < sizeof kStatisticsColumns / sizeof kStatisticsColumns[0]; ++i)
-        layout->AddCell(kTableBody,
-                        ColumnCell(kStatisticsColumns[i],
-                                   RowRect(kColumnEdges[i], kValueTop, kColumnEdges[i + 1]),
-                                   kLightValueStyle));
-
-    const std::pair<const char*, std::string> footer[] = {
-        {"Report Generated:", FormatReportLongDate(ReportNow())},
-        {"Source:", m_source},
-        {"Date Range:", m_dateRange}};
-    int top = kFooterTop;
-    for (const auto& line : footer) {
-        layout->AddCell(kTableFooter,
-                        TextCell(line.first, RowRect(0, top, kFooterValueLeft), kFooterStyle));
-        layout->AddCell(
-            kTableFooter,
-            TextCell(line.second, RowRect(kFooterValueLeft, top, kTableWidth), kFooterStyle));
-        top += kRowHeight;
-    }
-
-    auto* table = new CRPTTable;
-    table->SetLayout(layout);
-    table->SetTableId(kStatisticsTableId);
-    AddTableConverters(*table);
-    m_pReportWnd->AddComponent(1, table);
-}
-
-void CCustomReportDlg::FillStatisticsTable() {
-    CReportDataStore& store = ReportContent();
+void FillStatisticsTable(CReportBuild& build) {
+    CReportDataStore& store = build.Content();
     store.AddTable(kStatisticsTableId);
     for (int column : kStatisticsColumns)
         store.AddColumn(kStatisticsTableId, column);
-    CZelDorvaneDoc* pList = GetActiveList();
+    const CZelDorvaneDoc* pList = build.GetList();
     if (pList == nullptr)
         return;
 
@@ -254,14 +206,14 @@ void CCustomReportDlg::FillStatisticsTable() {
     std::unordered_map<std::string, size_t> userIndex;
     int unreadable = 0;
     for (int i = 0; i < pList->GetRecordingCount(); ++i) {
-        if (!ContinueBuild())
+        if (!build.ContinueBuild())
             return;
         const CScoredFileListEntry* pEntry = CountedCall(*pList, i);
         if (pEntry == nullptr) {
             unreadable += pList->GetRecording(i) != nullptr ? 1 : 0;
             continue;
         }
-        const double kb = CallFileKB(i, *pEntry);
+        const double kb = build.CallFileKB(i, *pEntry);
         const int64_t seconds = pEntry->GetDuration() > 0 ? pEntry->GetDuration() : 0;
         const std::string userId = pEntry->GetUserId();
         const auto found = userIndex.emplace(userId, users.size());
@@ -290,4 +242,49 @@ void CCustomReportDlg::FillStatisticsTable() {
         store.SetCell(kStatisticsTableId, kColCalls, Formatted("%d", unreadable));
         store.AddRow(kStatisticsTableId);
     }
+}
+
+} // namespace
+
+int BuildStatisticsReport(CReportBuild& build) {
+    build.Report().SetLandscape(1);
+    AddStatisticsTable(build);
+    return 1;
+}
+
+void AddStatisticsTable(CReportBuild& build) {
+    auto* layout = new CTableLayout;
+    layout->AddCell(kTableHeader, TextCell("STATISTICS", RowRect(0, kTitleTop, kTableWidth)));
+    for (const SCaption& caption : kUpperCaptions)
+        layout->AddCell(kTableHeader, TextCell(caption.text, RowRect(caption.left, kUpperCaptionTop,
+                                                                     caption.right)));
+    for (const SCaption& caption : kLowerCaptions)
+        layout->AddCell(kTableHeader, TextCell(caption.text, RowRect(caption.left, kLowerCaptionTop,
+                                                                     caption.right)));
+    for (size_t i = 0; i < sizeof kStatisticsColumns / sizeof kStatisticsColumns[0]; ++i)
+        layout->AddCell(kTableBody,
+                        ColumnCell(kStatisticsColumns[i],
+                                   RowRect(kColumnEdges[i], kValueTop, kColumnEdges[i + 1]),
+                                   kLightValueStyle));
+
+    const std::pair<const char*, std::string> footer[] = {
+        {"Report Generated:", FormatReportLongDate(ReportNow())},
+        {"Source:", build.GetSourceText()},
+        {"Date Range:", build.GetDateRange()}};
+    int top = kFooterTop;
+    for (const auto& line : footer) {
+        layout->AddCell(kTableFooter,
+                        TextCell(line.first, RowRect(0, top, kFooterValueLeft), kFooterStyle));
+        layout->AddCell(
+            kTableFooter,
+            TextCell(line.second, RowRect(kFooterValueLeft, top, kTableWidth), kFooterStyle));
+        top += kRowHeight;
+    }
+
+    auto* table = new CRPTTable;
+    table->SetLayout(layout);
+    table->SetTableId(kStatisticsTableId);
+    AddTableConverters(*table);
+    build.Report().AddComponent(1, table);
+    FillStatisticsTable(build);
 }

@@ -2,12 +2,13 @@
 // user picks in the group report dialog: the assessments of one user ID
 // (AssessmentReport.cpp) over the group's calls, with the group's agents and
 // notes in a members table on the table pages.
-#include "CustomReportDlg.h"
+#include "ReportBuilders.h"
 
 #include "CountedCalls.h"
 
 #include "Histogram.h"
-#include "RPTReportWnd.h"
+#include "ReportBuild.h"
+#include "ReportModel.h"
 #include "ReportKinds.h"
 #include "ReportStyles.h"
 #include "ScoreFormEntry.h"
@@ -67,114 +68,60 @@ bool AssessmentTableEndsAbove(CReportDataStore& content, const std::string& titl
     return height <= top;
 }
 
-} // namespace
-
-int CCustomReportDlg::BuildTeamReport() {
-    CZelDorvaneDoc* pList = GetActiveList();
-    if (pList == nullptr)
-        return 0;
-    std::vector<std::string> agents;
-    std::set<std::string> seen;
-    for (int i = 0; i < pList->GetRecordingCount(); ++i) {
-        if (!ContinueBuild())
-            return 0;
-        const CScoredFileListEntry* pEntry = CountedCall(*pList, i);
-        if (pEntry != nullptr && seen.insert(pEntry->GetUserId()).second)
-            agents.push_back(pEntry->GetUserId());
-    }
-    std::string notes;
-    if (RunGroupReportDialog(agents, notes) != IDOK)
-        return 0;
-
-    LoadScoreFormsIfNeeded();
-    const int withNotes = notes.empty() ? 0 : 1;
-    const std::string dateRange = DateRangeText(m_firstDate, m_lastDate);
-    const std::vector<const CScoreFormEntry*> forms = ScoreReportForms();
-    const int formCount = static_cast<int>(forms.size());
-    for (int i = 0; i < formCount; ++i) {
-        const std::string title = GroupTitle(agents.size(), forms[i]->GetTitle());
-        const int tableId = kFirstAssessmentTable + i;
-        AddGroupAssessmentTable(title, PlanSection(i + 1), tableId);
-        FillGroupAssessmentTable(tableId, forms[i], agents);
-        const bool beside =
-            AssessmentTableEndsAbove(ReportContent(), title, dateRange, tableId, kMembersTop);
-        AddGroupMembersTable(beside ? PlanSection(i + 1) : SectionAfter(i + 1), withNotes);
-    }
-    std::vector<std::string> titles;
-    for (int i = 0; i < formCount; ++i) {
-        titles.push_back(forms[i]->GetTitle());
-        AddGroupScoreTrendChart(GroupTitle(agents.size(), titles.back()) + " Call Score",
-                                titles.back() + " Total Call Score Results %", kFirstChartKey + i,
-                                PlanSection(formCount + 1 + i));
-        FillGroupScoreTrendChart(kFirstChartKey + i, agents, forms[i]);
-    }
-    // The trend table has a row a day of a month: its members table follows it.
-    AddGroupTrendTable(titles, PlanSection(2 * formCount + 1));
-    FillGroupTrendTable(agents);
-    AddGroupMembersTable(SectionAfter(2 * formCount + 1), withNotes);
-    FillGroupMembersTable(notes, agents);
-    return 1;
+void AddGroupAssessmentTable(CReportBuild& build, const std::string& title, int section,
+                             int tableId) {
+    build.Report().AddComponent(
+        section, MakeAssessmentTable(
+                     title, DateRangeText(build.GetFirstDate(), build.GetLastDate()), tableId));
 }
 
-void CCustomReportDlg::AddGroupAssessmentTable(const std::string& title, int section, int tableId) {
-    if (!m_pReportWnd)
-        return;
-    m_pReportWnd->AddComponent(
-        section, MakeAssessmentTable(title, DateRangeText(m_firstDate, m_lastDate), tableId));
-}
-
-void CCustomReportDlg::FillGroupAssessmentTable(int tableId, const CScoreFormEntry* form,
-                                                const std::vector<std::string>& agents) {
+void FillGroupAssessmentTable(CReportBuild& build, int tableId, const CScoreFormEntry* form,
+                              const std::vector<std::string>& agents) {
     if (form == nullptr)
         return;
     LoadScoreFormsIfNeeded();
-    CZelDorvaneDoc* pList = GetActiveList();
+    const CZelDorvaneDoc* pList = build.GetList();
     if (pList == nullptr)
         return;
-    RegisterAssessmentTable(ReportContent(), tableId);
+    RegisterAssessmentTable(build.Content(), tableId);
     AddAssessmentRows(
-        ReportContent(), tableId, *form, *pList, GroupFilter(agents),
-        [this] { return ContinueBuild(); }, *m_storedScores);
+        build.Content(), tableId, *form, *pList, GroupFilter(agents),
+        [&build] { return build.ContinueBuild(); }, build.StoredScores());
 }
 
-void CCustomReportDlg::AddGroupScoreTrendChart(const std::string& title, const std::string& yTitle,
-                                               int dataKey, int section) {
-    if (!m_pReportWnd)
-        return;
-    m_pReportWnd->AddComponent(section, MakeTrendChart(title, yTitle, dataKey));
+void AddGroupScoreTrendChart(CReportBuild& build, const std::string& title,
+                             const std::string& yTitle, int dataKey, int section) {
+    build.Report().AddComponent(section, MakeTrendChart(title, yTitle, dataKey));
 }
 
-void CCustomReportDlg::FillGroupScoreTrendChart(int dataKey, const std::vector<std::string>& agents,
-                                                const CScoreFormEntry* form) {
-    CZelDorvaneDoc* pList = GetActiveList();
+void FillGroupScoreTrendChart(CReportBuild& build, int dataKey,
+                              const std::vector<std::string>& agents, const CScoreFormEntry* form) {
+    const CZelDorvaneDoc* pList = build.GetList();
     if (form == nullptr || pList == nullptr)
         return;
     LoadScoreFormsIfNeeded();
-    ReportContent().SetSeries(dataKey, DailyScoreSeries(*form, *pList, GroupFilter(agents),
-                                                        [this] { return ContinueBuild(); }));
+    build.Content().SetSeries(dataKey,
+                              DailyScoreSeries(*form, *pList, GroupFilter(agents),
+                                               [&build] { return build.ContinueBuild(); }));
 }
 
-void CCustomReportDlg::AddGroupTrendTable(const std::vector<std::string>& titles, int section) {
-    if (!m_pReportWnd)
-        return;
-    m_pReportWnd->AddComponent(section,
-                               MakeTrendTable(titles, DateRangeText(m_firstDate, m_lastDate)));
+void AddGroupTrendTable(CReportBuild& build, const std::vector<std::string>& titles, int section) {
+    build.Report().AddComponent(
+        section, MakeTrendTable(titles, DateRangeText(build.GetFirstDate(), build.GetLastDate())));
 }
 
-void CCustomReportDlg::FillGroupTrendTable(const std::vector<std::string>& agents) {
-    CZelDorvaneDoc* pList = GetActiveList();
+void FillGroupTrendTable(CReportBuild& build, const std::vector<std::string>& agents) {
+    const CZelDorvaneDoc* pList = build.GetList();
     if (pList == nullptr)
         return;
     LoadScoreFormsIfNeeded();
     const std::vector<const CScoreFormEntry*> forms = ScoreReportForms();
-    RegisterTrendTable(ReportContent(), static_cast<int>(forms.size()));
-    AddTrendRows(ReportContent(), forms, *pList, GroupFilter(agents),
-                 [this] { return ContinueBuild(); });
+    RegisterTrendTable(build.Content(), static_cast<int>(forms.size()));
+    AddTrendRows(build.Content(), forms, *pList, GroupFilter(agents),
+                 [&build] { return build.ContinueBuild(); });
 }
 
-void CCustomReportDlg::AddGroupMembersTable(int section, int withNotes) {
-    if (!m_pReportWnd)
-        return;
+void AddGroupMembersTable(CReportBuild& build, int section, int withNotes) {
     // The members take the whole width, or its left part beside the notes.
     const int membersRight = withNotes ? kNotesLeft : kMembersRight;
     auto* pLayout = new CTableLayout;
@@ -194,12 +141,12 @@ void CCustomReportDlg::AddGroupMembersTable(int section, int withNotes) {
             kTableBody,
             ColumnCell(1010, CRect(kNotesLeft, valueTop, kMembersRight, valueTop + kRowHeight),
                        kLightValueStyle));
-    m_pReportWnd->AddComponent(section, MakeScoreTable(pLayout, kMembersTableId));
+    build.Report().AddComponent(section, MakeScoreTable(pLayout, kMembersTableId));
 }
 
-void CCustomReportDlg::FillGroupMembersTable(const std::string& notes,
-                                             const std::vector<std::string>& agents) {
-    CReportDataStore& store = ReportContent();
+void FillGroupMembersTable(CReportBuild& build, const std::string& notes,
+                           const std::vector<std::string>& agents) {
+    CReportDataStore& store = build.Content();
     store.AddTable(kMembersTableId);
     store.AddColumn(kMembersTableId, 1032);
     if (!notes.empty())
@@ -211,4 +158,53 @@ void CCustomReportDlg::FillGroupMembersTable(const std::string& notes,
     if (!notes.empty())
         store.SetCell(kMembersTableId, 1010, notes);
     store.AddRow(kMembersTableId);
+}
+
+} // namespace
+
+int BuildTeamReport(CReportBuild& build) {
+    const CZelDorvaneDoc* pList = build.GetList();
+    if (pList == nullptr)
+        return 0;
+    std::vector<std::string> agents;
+    std::set<std::string> seen;
+    for (int i = 0; i < pList->GetRecordingCount(); ++i) {
+        if (!build.ContinueBuild())
+            return 0;
+        const CScoredFileListEntry* pEntry = CountedCall(*pList, i);
+        if (pEntry != nullptr && seen.insert(pEntry->GetUserId()).second)
+            agents.push_back(pEntry->GetUserId());
+    }
+    std::string notes;
+    if (build.Questions().RunGroupReportDialog(agents, notes) != IDOK)
+        return 0;
+
+    LoadScoreFormsIfNeeded();
+    const int withNotes = notes.empty() ? 0 : 1;
+    const std::string dateRange = DateRangeText(build.GetFirstDate(), build.GetLastDate());
+    const std::vector<const CScoreFormEntry*> forms = ScoreReportForms();
+    const int formCount = static_cast<int>(forms.size());
+    for (int i = 0; i < formCount; ++i) {
+        const std::string title = GroupTitle(agents.size(), forms[i]->GetTitle());
+        const int tableId = kFirstAssessmentTable + i;
+        AddGroupAssessmentTable(build, title, PlanSection(i + 1), tableId);
+        FillGroupAssessmentTable(build, tableId, forms[i], agents);
+        const bool beside =
+            AssessmentTableEndsAbove(build.Content(), title, dateRange, tableId, kMembersTop);
+        AddGroupMembersTable(build, beside ? PlanSection(i + 1) : SectionAfter(i + 1), withNotes);
+    }
+    std::vector<std::string> titles;
+    for (int i = 0; i < formCount; ++i) {
+        titles.push_back(forms[i]->GetTitle());
+        AddGroupScoreTrendChart(build, GroupTitle(agents.size(), titles.back()) + " Call Score",
+                                titles.back() + " Total Call Score Results %", kFirstChartKey + i,
+                                PlanSection(formCount + 1 + i));
+        FillGroupScoreTrendChart(build, kFirstChartKey + i, agents, forms[i]);
+    }
+    // The trend table has a row a day of a month: its members table follows it.
+    AddGroupTrendTable(build, titles, PlanSection(2 * formCount + 1));
+    FillGroupTrendTable(build, agents);
+    AddGroupMembersTable(build, SectionAfter(2 * formCount + 1), withNotes);
+    FillGroupMembersTable(build, notes, agents);
+    return 1;
 }

@@ -95,6 +95,24 @@ struct SPaginationCase {
     std::vector<std::string> pages;
 };
 
+// A table of one column of its report's content, its body cell at the
+// rectangle, under the header cell when one is given.
+CRPTTable* OneColumnTable(int tableId, int columnId, const CRect& body,
+                          const SCellFormat* header = nullptr) {
+    auto* layout = new CTableLayout;
+    if (header != nullptr)
+        layout->AddCell(kTableHeader, *header);
+    SCellFormat cell;
+    cell.rect = body;
+    cell.dataCell = 1;
+    cell.columnId = columnId;
+    layout->AddCell(kTableBody, cell);
+    auto* table = new CRPTTable;
+    table->SetLayout(layout);
+    table->SetTableId(tableId);
+    return table;
+}
+
 TEST(ReportModelTest, PaginationPlacesEveryPartOnThePageAfterItsPreviousPart) {
     const SPaginationCase cases[] = {
         {"every component fits: one page per section, sections in ascending order",
@@ -267,22 +285,12 @@ TEST(ReportModelTest, APageOfRealComponentsShowsEachAtItsPlace) {
     rule->SetPoints(80, 300, 640, 300);
     rule->SetWidth(2);
     model.AddComponent(1, rule);
-    auto* layout = new CTableLayout;
     SCellFormat header;
     header.rect = CRect(0, 400, 700, 418);
     header.text = "CALLS";
     header.backgroundColor = 0x800000;
     header.textColor = 0xFFFFFF;
-    layout->AddCell(kTableHeader, header);
-    SCellFormat body;
-    body.rect = CRect(0, 418, 700, 436);
-    body.dataCell = 1;
-    body.columnId = 1;
-    layout->AddCell(kTableBody, body);
-    auto* table = new CRPTTable;
-    table->SetLayout(layout);
-    table->SetTableId(77);
-    model.AddComponent(1, table);
+    model.AddComponent(1, OneColumnTable(77, 1, CRect(0, 418, 700, 436), &header));
     model.Paginate();
     ASSERT_EQ(1, model.GetPageCount());
 
@@ -503,15 +511,7 @@ TEST(ReportModelTest, EachReportReadsItsOwnContentWhateverTheOtherDoes) {
         auto* title = new CRPTText;
         title->SetTextId(3001);
         model.AddComponent(1, title);
-        auto* layout = new CTableLayout;
-        SCellFormat cell;
-        cell.rect = CRect(0, 0, 700, 100);
-        cell.dataCell = 1;
-        cell.columnId = 1004;
-        layout->AddCell(kTableBody, cell);
-        auto* table = new CRPTTable;
-        table->SetLayout(layout);
-        table->SetTableId(100);
+        CRPTTable* table = OneColumnTable(100, 1004, CRect(0, 0, 700, 100));
         model.AddComponent(2, table);
         return std::make_pair(title, table);
     };

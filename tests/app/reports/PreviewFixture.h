@@ -6,6 +6,7 @@
 #pragma once
 
 #include "CsvExport.h"
+#include "CustomReportDlg.h"
 #include "Histogram.h"
 #include "HtmlConvertHistogram.h"
 #include "HtmlConvertDescriptor.h"
@@ -13,6 +14,7 @@
 #include "HtmlConvertText.h"
 #include "Line.h"
 #include "PdfConverters.h"
+#include "RPTReportWnd.h"
 #include "RPTTable.h"
 #include "RPTText.h"
 #include "ReportConverters.h"

@@ -1,11 +1,11 @@
 // ReportTestList.h: what the tests of the report builders share: a recording
 // list of real recording files whose headers carry the values a report reads,
-// and a preview over that list with its report window object but no windows.
+// and a build over that list into a report of its own, without windows.
 #pragma once
 
-#include "CustomReportDlg.h"
-#include "RPTReportWnd.h"
-#include "ReportDataStore.h"
+#include "ReportBuild.h"
+#include "ReportBuilders.h"
+#include "ReportModel.h"
 #include "ScoredFileListEntry.h"
 #include "ZelDorvaneDoc.h"
 
@@ -92,19 +92,20 @@ private:
     int m_count = 0;
 };
 
-// The preview over a list of the test's, its builders run without windows:
-// the guard's message and the group dialog are counted and answered here.
-class CTestReportDlg : public CCustomReportDlg {
-public:
-    explicit CTestReportDlg(CZelDorvaneDoc* pList) : m_pList(pList) {
-        m_pReportWnd = std::make_unique<CRPTReportWnd>();
-    }
+// The report a test builds, made before the build that fills it.
+struct STestReportModel {
+    CReportModel model;
+};
 
-    // What the report built shows: its own content.
-    CReportDataStore& Content() { return m_pReportWnd->GetContent(); }
-    // A report of its own for the next build, as the preview makes one for
-    // each report it shows.
-    void NewReport() { m_pReportWnd = std::make_unique<CRPTReportWnd>(); }
+// A build over a list of the test's into a report of its own, without
+// windows: the guard's message and the group dialog are counted and answered
+// here.
+class CTestReport : private STestReportModel, public IReportQuestions, public CReportBuild {
+public:
+    explicit CTestReport(const CZelDorvaneDoc* pList) : CReportBuild(model, pList, *this) {}
+
+    // Runs the build as the preview runs it, with no window for its progress.
+    int BuildReport() { return Run(nullptr); }
 
     // What the group dialog answers: IDOK with these agents and notes, or IDCANCEL.
     void AnswerGroupDialog(INT_PTR answer, std::vector<std::string> agents = {},
@@ -119,7 +120,6 @@ public:
     std::vector<std::string> offeredAgents;
 
 protected:
-    CZelDorvaneDoc* GetActiveList() const override { return m_pList; }
     void ShowScoreMoreCallsMessage() override { ++guardMessages; }
     INT_PTR RunGroupReportDialog(std::vector<std::string>& agents, std::string& notes) override {
         offeredAgents = agents;
@@ -131,7 +131,6 @@ protected:
     }
 
 private:
-    CZelDorvaneDoc* m_pList;
     INT_PTR m_groupAnswer = IDCANCEL;
     std::vector<std::string> m_groupAgents;
     std::string m_groupNotes;

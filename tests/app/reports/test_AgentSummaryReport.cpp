@@ -36,7 +36,7 @@ std::vector<std::string> Series(const CReportDataStore& content, int key) {
 // selected.
 class AgentSummary {
 public:
-    AgentSummary(const std::vector<SCall>& calls, int selected) : dlg(&list.Doc()) {
+    AgentSummary(const std::vector<SCall>& calls, int selected) : build(&list.Doc()) {
         for (const SCall& call : calls) {
             SReportCall recording;
             recording.userId = call.userId;
@@ -46,15 +46,15 @@ public:
             recording.audioBytes = call.kilobytes > 1 ? call.kilobytes * 1024 - 1440 : 0;
             EXPECT_NE(nullptr, list.Add(recording));
         }
-        dlg.SetReportKind(kReportAgentSummary);
-        dlg.SetSelectedCall(selected);
-        built = dlg.BuildReport();
+        build.SetReportKind(kReportAgentSummary);
+        build.SetSelectedCall(selected);
+        built = build.BuildReport();
     }
 
     // Paginates and gives each page's charts by title.
     std::vector<std::vector<std::string>> PageTitles() {
-        dlg.GetReportWnd()->Paginate();
-        const CReportModel& model = dlg.GetReportWnd()->GetModel();
+        build.Report().Paginate();
+        const CReportModel& model = build.Report();
         std::vector<std::vector<std::string>> pages;
         for (int p = 0; p < model.GetPageCount(); ++p) {
             EXPECT_EQ(0, model.GetPage(p)->IsLandscape());
@@ -69,7 +69,7 @@ public:
     }
 
     CReportTestList list;
-    CTestReportDlg dlg;
+    CTestReport build;
     int built = 0;
 };
 
@@ -118,10 +118,10 @@ TEST(AgentSummaryReportTest, TheFourSummarySeriesHoldTheValuesWorkedByHand) {
         SCOPED_TRACE(c.what);
         AgentSummary report(c.calls, c.selected);
         EXPECT_EQ(1, report.built);
-        EXPECT_EQ(c.callVolume, Series(report.dlg.Content(), 2009));
-        EXPECT_EQ(c.diskUsage, Series(report.dlg.Content(), 2010));
-        EXPECT_EQ(c.uniqueCallers, Series(report.dlg.Content(), 2003));
-        EXPECT_EQ(c.averageLength, Series(report.dlg.Content(), 2002));
+        EXPECT_EQ(c.callVolume, Series(report.build.Content(), 2009));
+        EXPECT_EQ(c.diskUsage, Series(report.build.Content(), 2010));
+        EXPECT_EQ(c.uniqueCallers, Series(report.build.Content(), 2003));
+        EXPECT_EQ(c.averageLength, Series(report.build.Content(), 2002));
     }
 }
 
@@ -143,7 +143,7 @@ TEST(AgentSummaryReportTest, TheAgentsCallsCountByTheLocalHourOfTheirStart) {
         "0|06:00 am", "0|07:00 am", "0|08:00 am", "0|09:00 am", "0|10:00 am", "0|11:00 am",
         "1|12:00 pm", "0|01:00 pm", "0|02:00 pm", "0|03:00 pm", "0|04:00 pm", "0|05:00 pm",
         "0|06:00 pm", "0|07:00 pm", "0|08:00 pm", "0|09:00 pm", "0|10:00 pm", "1|11:00 pm"};
-    EXPECT_EQ(expected, Series(report.dlg.Content(), 2005));
+    EXPECT_EQ(expected, Series(report.build.Content(), 2005));
 }
 
 TEST(AgentSummaryReportTest, TheAgentsCallsFallIntoTheFirstLengthBucketAboveThem) {
@@ -159,7 +159,7 @@ TEST(AgentSummaryReportTest, TheAgentsCallsFallIntoTheFirstLengthBucketAboveThem
                   "0|10 to 15 minutes - 0 Calls", "0|5 to 10 minutes - 0 Calls",
                   "1|3 to 5 minutes - 1 Calls", "2|1 to 3 minutes - 2 Calls",
                   "2|30 seconds to 1 minute - 2 Calls", "2|Less than 30 seconds - 2 Calls"}),
-              Series(report.dlg.Content(), 2006));
+              Series(report.build.Content(), 2006));
 }
 
 // The four small charts share the first page; the agent's hour chart and
@@ -174,7 +174,7 @@ TEST(AgentSummaryReportTest, ThePagesShowTheSummaryThenTheHoursThenTheLengths) {
             {"ann - Call Volume by Hour - 03.03.2009 to 15.04.2009"},
             {"ann - Call Volume by Length - 03.03.2009 to 15.04.2009"}}),
         report.PageTitles());
-    const auto& first = report.dlg.GetReportWnd()->GetModel().GetPage(0)->GetPlacements();
+    const auto& first = report.build.Report().GetPage(0)->GetPlacements();
     const CRect rects[] = {
         {0, 34, 340, 294}, {374, 34, 714, 294}, {0, 311, 340, 571}, {374, 311, 714, 571}};
     for (size_t i = 0; i < 4; ++i) {
@@ -197,7 +197,7 @@ TEST(AgentSummaryReportTest, WithoutASelectedCallOnlyTheFourChartsArePlacedWitho
                                                           "Average Call Length"}}),
                   report.PageTitles());
         for (int key : {2009, 2010, 2003, 2002, 2005, 2006})
-            EXPECT_TRUE(Series(report.dlg.Content(), key).empty()) << key;
+            EXPECT_TRUE(Series(report.build.Content(), key).empty()) << key;
     }
 }
 
@@ -214,21 +214,21 @@ TEST(AgentSummaryReportTest, ACallThatDidNotOpenIsNoAgentAndNoOtherCall) {
         ASSERT_NE(nullptr, list.AddUnreadable(call));
         ASSERT_NE(nullptr, list.AddUnreadable(call, false));
         ASSERT_NE(nullptr, list.Add(call));
-        CTestReportDlg dlg(&list.Doc());
-        dlg.SetReportKind(kReportAgentSummary);
-        dlg.SetSelectedCall(selected);
-        ASSERT_EQ(1, dlg.BuildReport());
+        CTestReport build(&list.Doc());
+        build.SetReportKind(kReportAgentSummary);
+        build.SetSelectedCall(selected);
+        ASSERT_EQ(1, build.BuildReport());
         if (selected == 0) {
             for (int key : {2009, 2010, 2003, 2002, 2005, 2006})
-                EXPECT_TRUE(Series(dlg.Content(), key).empty()) << key;
+                EXPECT_TRUE(Series(build.Content(), key).empty()) << key;
         } else {
             EXPECT_EQ((std::vector<std::string>{"1|ann: 1", "0|All Others:\n 0"}),
-                      Series(dlg.Content(), 2009));
+                      Series(build.Content(), 2009));
             EXPECT_EQ((std::vector<std::string>{"1|ann: 1", "1|Recordings\n List: 1"}),
-                      Series(dlg.Content(), 2003));
+                      Series(build.Content(), 2003));
             EXPECT_EQ(
                 (std::vector<std::string>{"60|ann: 00:01:00", "60|Recordings List:\n 00:01:00"}),
-                Series(dlg.Content(), 2002));
+                Series(build.Content(), 2002));
         }
     }
 }
@@ -242,14 +242,14 @@ TEST(AgentSummaryReportTest, TheFirstPageDrawsTheFourCharts) {
                          {"Carla", "555-0101", 900, 400}},
                         0);
     report.PageTitles();
-    const CReportModel& model = report.dlg.GetReportWnd()->GetModel();
+    const CReportModel& model = report.build.Report();
     for (int p = 1; p < model.GetPageCount(); ++p) {
         CCanvas canvas(814, 1054);
         model.GetPage(p)->Draw(&canvas.dc, 1.0);
         EXPECT_TRUE(SaveCanvasPng(
             canvas, ("AgentSummaryReport-page" + std::to_string(p + 1) + ".png").c_str()));
     }
-    CReportPage* page = report.dlg.GetReportWnd()->GetModel().GetPage(0);
+    CReportPage* page = report.build.Report().GetPage(0);
     ASSERT_NE(nullptr, page);
     page->SetCurrent(0);
     CCanvas canvas(814, 1054, RGB(1, 2, 3));

@@ -78,15 +78,14 @@ TEST(AssessmentReport, TableScoresEachQuestionOverTheCallsThatAnsweredIt) {
         fixture.formIds.push_back(fixture.forms.AddForm("Sales", c.prompts));
         for (const SCall& call : c.calls)
             fixture.Add(call);
-        CTestReportDlg dlg(&fixture.list.Doc());
-        dlg.SetSelectedCall(0);
-        dlg.ComputeListPeriod();
-        dlg.BuildAssessmentsByUserReport();
-        EXPECT_EQ(c.rows, StoredRows(dlg.Content(), 20000, kAssessmentColumns));
+        CTestReport build(&fixture.list.Doc());
+        build.SetSelectedCall(0);
+        build.ComputeListPeriod();
+        BuildAssessmentsByUserReport(build);
+        EXPECT_EQ(c.rows, StoredRows(build.Content(), 20000, kAssessmentColumns));
         if (&c == &cases[0]) {
-            dlg.GetReportWnd()->Paginate();
-            EXPECT_TRUE(
-                SavePagePng(dlg.GetReportWnd()->GetModel(), 0, "AssessmentReport-kind6-page1.png"));
+            build.Report().Paginate();
+            EXPECT_TRUE(SavePagePng(build.Report(), 0, "AssessmentReport-kind6-page1.png"));
         }
     }
 }
@@ -105,14 +104,14 @@ TEST(AssessmentReport, AnswersComeFromTheScoreFilesAndNothingChanges) {
 
     for (EReportKind kind : {kReportAssessmentsByUser, kReportAssessmentsByCaller}) {
         SCOPED_TRACE(kind);
-        CTestReportDlg dlg(&fixture.list.Doc());
-        dlg.SetReportKind(kind);
-        dlg.SetSelectedCall(1);
-        ASSERT_EQ(1, dlg.BuildReport());
+        CTestReport build(&fixture.list.Doc());
+        build.SetReportKind(kind);
+        build.SetSelectedCall(1);
+        ASSERT_EQ(1, build.BuildReport());
         EXPECT_EQ((Rows{{"Greeting", "70 %", "0", "0 %"},
                         {"Close", "100 %", "0", "0 %"},
                         {"Recordings Scored: 2", "Avg: 85 %", "Total: 0", "Avg: 0 %"}}),
-                  StoredRows(dlg.Content(), 20000, kAssessmentColumns));
+                  StoredRows(build.Content(), 20000, kAssessmentColumns));
         EXPECT_EQ(formAnswers, fixture.forms.FormAnswers());
         const CScoredFileListEntry::SCallScoreEntry* pUnsaved =
             fixture.entries[0]->FindScore(fixture.formIds[0]);
@@ -172,21 +171,20 @@ TEST(AssessmentReport, TrendTableAndChartGoByDayWithinAMonthElseByMonth) {
         fixture.formIds.push_back(fixture.forms.AddForm("B"));
         for (const SCall& call : c.calls)
             fixture.Add(call);
-        CTestReportDlg dlg(&fixture.list.Doc());
-        dlg.SetReportKind(kReportAssessmentsByUser);
-        dlg.SetSelectedCall(0);
-        ASSERT_EQ(1, dlg.BuildReport());
-        EXPECT_EQ(c.rows, StoredRows(dlg.Content(), 106, {1013, 1031, 10000, 10001}));
+        CTestReport build(&fixture.list.Doc());
+        build.SetReportKind(kReportAssessmentsByUser);
+        build.SetSelectedCall(0);
+        ASSERT_EQ(1, build.BuildReport());
+        EXPECT_EQ(c.rows, StoredRows(build.Content(), 106, {1013, 1031, 10000, 10001}));
         CSeries series;
-        dlg.Content().GetSeries(2011, series);
+        build.Content().GetSeries(2011, series);
         Points points;
         for (const SSeriesPoint& point : series)
             points.emplace_back(point.value, point.label);
         EXPECT_EQ(c.chartA, points);
         if (&c == &cases[0]) {
-            dlg.GetReportWnd()->Paginate();
-            EXPECT_TRUE(SavePagePng(dlg.GetReportWnd()->GetModel(), 2,
-                                    "AssessmentReport-kind6-trend-chart.png"));
+            build.Report().Paginate();
+            EXPECT_TRUE(SavePagePng(build.Report(), 2, "AssessmentReport-kind6-trend-chart.png"));
         }
     }
 }
@@ -228,25 +226,25 @@ TEST(AssessmentReport, PagesHoldTheTablesTheChartsAndTheTrendInPortrait) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        CTestReportDlg dlg(&fixture.list.Doc());
-        dlg.SetReportKind(c.kind);
-        dlg.SetSelectedCall(c.selected);
-        ASSERT_EQ(1, dlg.BuildReport());
-        CRPTReportWnd& wnd = *dlg.GetReportWnd();
-        wnd.Paginate();
-        EXPECT_EQ(c.pages, PageContents(wnd.GetModel()));
-        for (int p = 0; p < wnd.GetPageCount(); ++p)
-            EXPECT_EQ(0, wnd.GetModel().GetPage(p)->IsLandscape()) << p;
-        const CRPTTable* pTable = TablesOf(wnd.GetModel(), 20000).at(0);
+        CTestReport build(&fixture.list.Doc());
+        build.SetReportKind(c.kind);
+        build.SetSelectedCall(c.selected);
+        ASSERT_EQ(1, build.BuildReport());
+        CReportModel& model = build.Report();
+        model.Paginate();
+        EXPECT_EQ(c.pages, PageContents(model));
+        for (int p = 0; p < model.GetPageCount(); ++p)
+            EXPECT_EQ(0, model.GetPage(p)->IsLandscape()) << p;
+        const CRPTTable* pTable = TablesOf(model, 20000).at(0);
         const STableRow& header = pTable->GetHeaderRows().at(0);
         const std::vector<std::string> texts = {
-            c.title,     "Date Range: " + dlg.GetFirstDate() + " - " + dlg.GetLastDate(),
+            c.title,     "Date Range: " + build.GetFirstDate() + " - " + build.GetLastDate(),
             "Questions", "Score",
             "N/A Count", "Ratio"};
         ASSERT_EQ(texts.size(), header.cells.size());
         for (size_t i = 0; i < texts.size(); ++i)
             EXPECT_EQ(texts[i], header.cells[i].text) << i;
-        const Rows rows = StoredRows(dlg.Content(), 20000, kAssessmentColumns);
+        const Rows rows = StoredRows(build.Content(), 20000, kAssessmentColumns);
         EXPECT_EQ(c.scored == "Recordings Scored: 0" ? 0u : 4u, rows.size());
         if (!rows.empty()) {
             EXPECT_EQ(c.scored, rows.back()[0]);
@@ -259,15 +257,15 @@ TEST(AssessmentReport, WithoutASelectedCallTheGuardStopsTheReport) {
     fixture.formIds.push_back(fixture.forms.AddForm("A"));
     fixture.Add(AnsweredCall("ann", "555", 1000000000, {8}));
     for (EReportKind kind : {kReportAssessmentsByUser, kReportAssessmentsByCaller}) {
-        CTestReportDlg dlg(&fixture.list.Doc());
-        dlg.SetReportKind(kind);
-        dlg.SetSelectedCall(-1);
-        EXPECT_EQ(0, dlg.BuildReport()) << kind;
-        EXPECT_EQ(1, dlg.guardMessages) << kind;
+        CTestReport build(&fixture.list.Doc());
+        build.SetReportKind(kind);
+        build.SetSelectedCall(-1);
+        EXPECT_EQ(0, build.BuildReport()) << kind;
+        EXPECT_EQ(1, build.guardMessages) << kind;
         // The builder alone places nothing without the selected call.
-        dlg.BuildAssessmentsByUserReport();
-        dlg.GetReportWnd()->Paginate();
-        EXPECT_EQ(0, dlg.GetReportWnd()->GetPageCount()) << kind;
+        BuildAssessmentsByUserReport(build);
+        build.Report().Paginate();
+        EXPECT_EQ(0, build.Report().GetPageCount()) << kind;
     }
 }
 
@@ -279,17 +277,17 @@ TEST(AssessmentReport, AFormStoreNotReadYetIsReadFromTheFormsFile) {
     fixture.forms.Store().Clear();
     ASSERT_FALSE(fixture.forms.Store().IsLoaded());
 
-    CTestReportDlg dlg(&fixture.list.Doc());
-    dlg.SetSelectedCall(0);
-    dlg.ComputeListPeriod();
-    dlg.BuildAssessmentsByUserReport();
+    CTestReport build(&fixture.list.Doc());
+    build.SetSelectedCall(0);
+    build.ComputeListPeriod();
+    BuildAssessmentsByUserReport(build);
     EXPECT_TRUE(fixture.forms.Store().IsLoaded());
     EXPECT_EQ(1, fixture.forms.Store().GetFormCount());
     EXPECT_EQ((Rows{{"Greeting", "90 %", "0", "0 %"},
                     {"Recordings Scored: 1", "Avg: 90 %", "Total: 0", "Avg: 0 %"}}),
-              StoredRows(dlg.Content(), 20000, kAssessmentColumns));
-    EXPECT_EQ((Rows{{"1", dlg.GetFirstDate(), "50 %"}}),
-              StoredRows(dlg.Content(), 106, {1013, 1031, 10000}));
+              StoredRows(build.Content(), 20000, kAssessmentColumns));
+    EXPECT_EQ((Rows{{"1", build.GetFirstDate(), "50 %"}}),
+              StoredRows(build.Content(), 106, {1013, 1031, 10000}));
 }
 
 } // namespace

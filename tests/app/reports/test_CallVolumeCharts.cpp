@@ -44,7 +44,7 @@ SReportCall CallAt(int32_t startTime) {
     return Call("agent", "0123", 60, startTime);
 }
 
-// A list of the calls and a preview over it.
+// A list of the calls and a build over it.
 class CallVolumeTest : public ::testing::Test {
 protected:
     void List(const std::vector<SReportCall>& calls) {
@@ -53,7 +53,7 @@ protected:
     }
 
     CReportTestList m_list;
-    CTestReportDlg m_dlg{&m_list.Doc()};
+    CTestReport m_build{&m_list.Doc()};
 };
 
 TEST_F(CallVolumeTest, PerUserSeriesAreSortedByValueWithTheirLabels) {
@@ -61,20 +61,18 @@ TEST_F(CallVolumeTest, PerUserSeriesAreSortedByValueWithTheirLabels) {
     // Caller ID twice; "c" differs from "C" by case alone.
     List({Call("A", "111", 40), Call("C", "555", 61), Call("A", "222", 30), Call("B", "333", 20),
           Call("A", "111", 30), Call("C", "555", 30), Call("c", "555", 600)});
-    m_dlg.FillUserCallCounts();
-    m_dlg.FillUserAverageLengths();
-    m_dlg.FillUserCallerIdCounts();
+    AddCallVolumeCharts(m_build);
 
     EXPECT_EQ(
         (Points{{1, "B - 1 Calls"}, {1, "c - 1 Calls"}, {2, "C - 2 Calls"}, {3, "A - 3 Calls"}}),
-        StoredSeries(m_dlg.Content(), 2001))
+        StoredSeries(m_build.Content(), 2001))
         << "equal values keep the order of the users' first calls";
     EXPECT_EQ((Points{{20, "B - 20"}, {33, "A - 33"}, {45, "C - 45"}, {600, "c - 600"}}),
-              StoredSeries(m_dlg.Content(), 2002))
+              StoredSeries(m_build.Content(), 2002))
         << "100 / 3 and 91 / 2 rounded down";
     EXPECT_EQ(
         (Points{{1, "C - 1 UCIDs"}, {1, "B - 1 UCIDs"}, {1, "c - 1 UCIDs"}, {2, "A - 2 UCIDs"}}),
-        StoredSeries(m_dlg.Content(), 2003));
+        StoredSeries(m_build.Content(), 2003));
 }
 
 TEST_F(CallVolumeTest, LengthBucketsTakeTheirLowerBoundAndTheLongestComeFirst) {
@@ -83,7 +81,7 @@ TEST_F(CallVolumeTest, LengthBucketsTakeTheirLowerBoundAndTheLongestComeFirst) {
           Call("a", "1", 5400), Call("a", "1", 90000)});
     // A length that no header gives is not counted anywhere.
     m_list.Doc().GetRecording(0)->m_duration = -5;
-    m_dlg.FillLengthDistribution();
+    AddCallVolumeCharts(m_build);
     EXPECT_EQ((Points{{2, "Longer than 90 minutes - 2 Calls"},
                       {1, "60 to 90 minutes - 1 Calls"},
                       {0, "45 to 60 minutes - 0 Calls"},
@@ -96,7 +94,7 @@ TEST_F(CallVolumeTest, LengthBucketsTakeTheirLowerBoundAndTheLongestComeFirst) {
                       {2, "1 to 3 minutes - 2 Calls"},
                       {2, "30 seconds to 1 minute - 2 Calls"},
                       {1, "Less than 30 seconds - 1 Calls"}}),
-              StoredSeries(m_dlg.Content(), 2006));
+              StoredSeries(m_build.Content(), 2006));
 }
 
 TEST_F(CallVolumeTest, HoursCountTheLocalStartHourOfDatedCallsOnly) {
@@ -104,8 +102,8 @@ TEST_F(CallVolumeTest, HoursCountTheLocalStartHourOfDatedCallsOnly) {
           CallAt(StartTimeAtLocal(2009, 7, 4, 12, 30, 0)),
           CallAt(StartTimeAtLocal(2009, 7, 5, 23, 59, 59)),
           CallAt(StartTimeAtLocal(2010, 1, 9, 23, 0, 0)), CallAt(0)});
-    m_dlg.FillHourDistribution();
-    const Points hours = StoredSeries(m_dlg.Content(), 2005);
+    AddCallVolumeCharts(m_build);
+    const Points hours = StoredSeries(m_build.Content(), 2005);
     ASSERT_EQ(24u, hours.size());
     const char* labels[] = {"12:00 am", "01:00 am", "02:00 am", "03:00 am", "04:00 am", "05:00 am",
                             "06:00 am", "07:00 am", "08:00 am", "09:00 am", "10:00 am", "11:00 am",
@@ -161,25 +159,20 @@ TEST_F(CallVolumeTest, TimelineCountsByDayOverFewMonthsAndByMonthOverMore) {
         CReportTestList list;
         for (const SReportCall& call : c.calls)
             ASSERT_NE(nullptr, list.Add(call));
-        CTestReportDlg dlg(&list.Doc());
-        dlg.FillTimeline();
-        EXPECT_EQ(c.expected, StoredSeries(dlg.Content(), 2004));
+        CTestReport build(&list.Doc());
+        AddCallVolumeCharts(build);
+        EXPECT_EQ(c.expected, StoredSeries(build.Content(), 2004));
     }
 }
 
 TEST_F(CallVolumeTest, AnEmptyListGivesEmptyUserSeriesAndZeroBuckets) {
-    m_dlg.FillUserCallCounts();
-    m_dlg.FillUserAverageLengths();
-    m_dlg.FillUserCallerIdCounts();
-    m_dlg.FillTimeline();
-    m_dlg.FillHourDistribution();
-    m_dlg.FillLengthDistribution();
-    EXPECT_TRUE(StoredSeries(m_dlg.Content(), 2001).empty());
-    EXPECT_TRUE(StoredSeries(m_dlg.Content(), 2002).empty());
-    EXPECT_TRUE(StoredSeries(m_dlg.Content(), 2003).empty());
-    EXPECT_TRUE(StoredSeries(m_dlg.Content(), 2004).empty());
-    const Points hours = StoredSeries(m_dlg.Content(), 2005);
-    const Points lengths = StoredSeries(m_dlg.Content(), 2006);
+    AddCallVolumeCharts(m_build);
+    EXPECT_TRUE(StoredSeries(m_build.Content(), 2001).empty());
+    EXPECT_TRUE(StoredSeries(m_build.Content(), 2002).empty());
+    EXPECT_TRUE(StoredSeries(m_build.Content(), 2003).empty());
+    EXPECT_TRUE(StoredSeries(m_build.Content(), 2004).empty());
+    const Points hours = StoredSeries(m_build.Content(), 2005);
+    const Points lengths = StoredSeries(m_build.Content(), 2006);
     ASSERT_EQ(24u, hours.size());
     ASSERT_EQ(12u, lengths.size());
     for (const auto& point : hours)
@@ -189,14 +182,14 @@ TEST_F(CallVolumeTest, AnEmptyListGivesEmptyUserSeriesAndZeroBuckets) {
 
 TEST_F(CallVolumeTest, OneCallGivesOnePointOrBarEverywhere) {
     List({Call("solo", "999", 61, StartTimeAtLocal(2009, 7, 4, 9, 5, 0))});
-    m_dlg.AddCallVolumeCharts();
-    EXPECT_EQ((Points{{1, "solo - 1 Calls"}}), StoredSeries(m_dlg.Content(), 2001));
-    EXPECT_EQ((Points{{61, "solo - 61"}}), StoredSeries(m_dlg.Content(), 2002));
-    EXPECT_EQ((Points{{1, "solo - 1 UCIDs"}}), StoredSeries(m_dlg.Content(), 2003));
-    EXPECT_EQ((Points{{1, "04.07.2009"}}), StoredSeries(m_dlg.Content(), 2004));
-    EXPECT_EQ(std::make_pair(1, std::string("09:00 am")), StoredSeries(m_dlg.Content(), 2005)[9]);
+    AddCallVolumeCharts(m_build);
+    EXPECT_EQ((Points{{1, "solo - 1 Calls"}}), StoredSeries(m_build.Content(), 2001));
+    EXPECT_EQ((Points{{61, "solo - 61"}}), StoredSeries(m_build.Content(), 2002));
+    EXPECT_EQ((Points{{1, "solo - 1 UCIDs"}}), StoredSeries(m_build.Content(), 2003));
+    EXPECT_EQ((Points{{1, "04.07.2009"}}), StoredSeries(m_build.Content(), 2004));
+    EXPECT_EQ(std::make_pair(1, std::string("09:00 am")), StoredSeries(m_build.Content(), 2005)[9]);
     EXPECT_EQ(std::make_pair(1, std::string("1 to 3 minutes - 1 Calls")),
-              StoredSeries(m_dlg.Content(), 2006)[9]);
+              StoredSeries(m_build.Content(), 2006)[9]);
 }
 
 // The chart of a page's first placement.
@@ -226,22 +219,22 @@ TEST_F(CallVolumeTest, CallsThatDidNotOpenAreInNoChart) {
     List({Call("solo", "999", 61, start), Call("solo", "998", 40, start)});
     for (bool encrypted : {true, true, false})
         ASSERT_NE(nullptr, m_list.AddUnreadable(Call("solo", "999", 61, start), encrypted));
-    m_dlg.SetReportKind(kReportCharts);
-    ASSERT_EQ(1, m_dlg.BuildReport());
-    EXPECT_EQ((Points{{2, "solo - 2 Calls"}}), StoredSeries(m_dlg.Content(), 2001));
-    EXPECT_EQ((Points{{50, "solo - 50"}}), StoredSeries(m_dlg.Content(), 2002));
-    EXPECT_EQ((Points{{2, "solo - 2 UCIDs"}}), StoredSeries(m_dlg.Content(), 2003));
-    EXPECT_EQ((Points{{2, "04.07.2009"}}), StoredSeries(m_dlg.Content(), 2004));
-    const Points lengths = StoredSeries(m_dlg.Content(), 2006);
+    m_build.SetReportKind(kReportCharts);
+    ASSERT_EQ(1, m_build.BuildReport());
+    EXPECT_EQ((Points{{2, "solo - 2 Calls"}}), StoredSeries(m_build.Content(), 2001));
+    EXPECT_EQ((Points{{50, "solo - 50"}}), StoredSeries(m_build.Content(), 2002));
+    EXPECT_EQ((Points{{2, "solo - 2 UCIDs"}}), StoredSeries(m_build.Content(), 2003));
+    EXPECT_EQ((Points{{2, "04.07.2009"}}), StoredSeries(m_build.Content(), 2004));
+    const Points lengths = StoredSeries(m_build.Content(), 2006);
     ASSERT_EQ(12u, lengths.size());
     EXPECT_EQ(std::make_pair(0, std::string("Less than 30 seconds - 0 Calls")), lengths[11]);
     EXPECT_EQ(std::make_pair(1, std::string("30 seconds to 1 minute - 1 Calls")), lengths[10]);
-    EXPECT_EQ(1, m_dlg.GetUserIdCount());
-    EXPECT_EQ(2, m_dlg.GetCallCount());
-    EXPECT_EQ(3, m_dlg.GetUnreadableCount());
-    EXPECT_EQ("00:00:50", m_dlg.GetAverageLength());
-    m_dlg.GetReportWnd()->Paginate();
-    const CReportPage& first = *m_dlg.GetReportWnd()->GetModel().GetPage(0);
+    EXPECT_EQ(1, m_build.GetUserIdCount());
+    EXPECT_EQ(2, m_build.GetCallCount());
+    EXPECT_EQ(3, m_build.GetUnreadableCount());
+    EXPECT_EQ("00:00:50", m_build.GetAverageLength());
+    m_build.Report().Paginate();
+    const CReportPage& first = *m_build.Report().GetPage(0);
     std::vector<std::string> shown;
     for (const CHistogram::SShownText& text : ChartOf(first)->GetShownTexts())
         shown.push_back(text.text);
@@ -252,11 +245,10 @@ TEST_F(CallVolumeTest, CallsThatDidNotOpenAreInNoChart) {
 TEST_F(CallVolumeTest, ChartsReportPlacesSixChartsInTheirSectionsOrder) {
     List({Call("A", "1", 40, StartTimeAtLocal(2009, 3, 2, 10, 0, 0)),
           Call("B", "2", 4000, StartTimeAtLocal(2009, 3, 28, 15, 0, 0))});
-    m_dlg.SetReportKind(kReportCharts);
-    ASSERT_EQ(1, m_dlg.BuildReport());
-    CRPTReportWnd& window = *m_dlg.GetReportWnd();
-    window.Paginate();
-    const CReportModel& model = window.GetModel();
+    m_build.SetReportKind(kReportCharts);
+    ASSERT_EQ(1, m_build.BuildReport());
+    CReportModel& model = m_build.Report();
+    model.Paginate();
     EXPECT_EQ(0, model.IsLandscape());
     EXPECT_EQ((std::vector<std::string>{"Call Volume - 02.03.2009 to 28.03.2009",
                                         "Average Call Length - 02.03.2009 to 28.03.2009",
@@ -290,21 +282,21 @@ TEST_F(CallVolumeTest, ChartsReportAndCustomReportOfChartsAloneGiveTheSamePages)
           Call("B", "3", 200, StartTimeAtLocal(2010, 2, 1, 0, 10, 0)),
           Call("C", "3", 20, StartTimeAtLocal(2010, 3, 1, 23, 0, 0)),
           Call("A", "4", 700, StartTimeAtLocal(2010, 4, 1, 8, 0, 0))});
-    m_dlg.SetReportKind(kReportCharts);
-    ASSERT_EQ(1, m_dlg.BuildReport());
-    m_dlg.GetReportWnd()->Paginate();
+    m_build.SetReportKind(kReportCharts);
+    ASSERT_EQ(1, m_build.BuildReport());
+    m_build.Report().Paginate();
 
-    CTestReportDlg custom(&m_list.Doc());
+    CTestReport custom(&m_list.Doc());
     SReportParams params;
     params.charts = 1;
     params.addPathAndLink = 1; // no part of the charts
     custom.SetReportParams(params);
     custom.SetReportKind(kReportCustom);
     ASSERT_EQ(1, custom.BuildReport());
-    custom.GetReportWnd()->Paginate();
+    custom.Report().Paginate();
 
-    const CReportModel& charts = m_dlg.GetReportWnd()->GetModel();
-    const CReportModel& mixed = custom.GetReportWnd()->GetModel();
+    const CReportModel& charts = m_build.Report();
+    const CReportModel& mixed = custom.Report();
     ASSERT_EQ(charts.GetPageCount(), mixed.GetPageCount());
     EXPECT_GE(charts.GetPageCount(), 7) << "the hour chart's legend takes a second page";
     EXPECT_EQ(ChartTitles(charts), ChartTitles(mixed));

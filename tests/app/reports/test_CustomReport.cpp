@@ -134,12 +134,12 @@ protected:
     }
 
     // Builds the custom report of the choice over the list and paginates it.
-    const CReportModel& Build(CTestReportDlg& dlg, const SReportParams& params) {
-        dlg.SetReportParams(params);
-        dlg.SetReportKind(kReportCustom);
-        EXPECT_EQ(1, dlg.BuildReport());
-        dlg.GetReportWnd()->Paginate();
-        return dlg.GetReportWnd()->GetModel();
+    const CReportModel& Build(CTestReport& build, const SReportParams& params) {
+        build.SetReportParams(params);
+        build.SetReportKind(kReportCustom);
+        EXPECT_EQ(1, build.BuildReport());
+        build.Report().Paginate();
+        return build.Report();
     }
 
     CReportTestList m_list;
@@ -178,21 +178,21 @@ TEST_F(CustomReportTest, CoverTextsAndComponentsFollowTheChoices) {
     };
     for (const SCoverCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CTestReportDlg dlg(&m_list.Doc());
-        const CReportModel& model = Build(dlg, c.params);
-        EXPECT_EQ(c.texts, StoredCoverTexts(dlg.Content()));
+        CTestReport build(&m_list.Doc());
+        const CReportModel& model = Build(build, c.params);
+        EXPECT_EQ(c.texts, StoredCoverTexts(build.Content()));
         EXPECT_EQ(c.pages, model.GetPageCount());
         EXPECT_EQ(c.firstPage, DescribePage(model, 0));
         if (c.texts.count(3021)) {
-            EXPECT_EQ("Quarterly review", StoredText(dlg.Content(), 3021));
+            EXPECT_EQ("Quarterly review", StoredText(build.Content(), 3021));
         }
     }
 }
 
 TEST_F(CustomReportTest, CoverSummaryCarriesTheListSummary) {
-    CTestReportDlg dlg(&m_list.Doc());
+    CTestReport build(&m_list.Doc());
     const std::string before = "Report generated on " + FormatReportLongDate(ReportNow());
-    Build(dlg, Params(1, 1, 1, 0, 0));
+    Build(build, Params(1, 1, 1, 0, 0));
     const std::string after = "Report generated on " + FormatReportLongDate(ReportNow());
     const std::pair<int, std::string> texts[] = {
         {3001, "ZEL Moxel Calls Report"},
@@ -217,8 +217,8 @@ TEST_F(CustomReportTest, CoverSummaryCarriesTheListSummary) {
         {3021, "Quarterly review"},
     };
     for (const auto& text : texts)
-        EXPECT_EQ(text.second, StoredText(dlg.Content(), text.first)) << text.first;
-    const std::string generated = StoredText(dlg.Content(), 3019);
+        EXPECT_EQ(text.second, StoredText(build.Content(), text.first)) << text.first;
+    const std::string generated = StoredText(build.Content(), 3019);
     EXPECT_TRUE(generated == before || generated == after) << generated;
 }
 
@@ -229,8 +229,8 @@ TEST_F(CustomReportTest, CoverSummaryCountsCallsThatDidNotOpenApart) {
     unreadable.duration = 500;
     ASSERT_NE(nullptr, m_list.AddUnreadable(unreadable));
     ASSERT_NE(nullptr, m_list.AddUnreadable(unreadable, false));
-    CTestReportDlg dlg(&m_list.Doc());
-    const CReportModel& model = Build(dlg, Params(1, 1, 0, 0, 0));
+    CTestReport build(&m_list.Doc());
+    const CReportModel& model = Build(build, Params(1, 1, 0, 0, 0));
     const std::pair<int, std::string> texts[] = {
         {3008, "2"},
         {3010, "3"},
@@ -242,7 +242,7 @@ TEST_F(CustomReportTest, CoverSummaryCountsCallsThatDidNotOpenApart) {
         {3024, "2"},
     };
     for (const auto& text : texts)
-        EXPECT_EQ(text.second, StoredText(dlg.Content(), text.first)) << text.first;
+        EXPECT_EQ(text.second, StoredText(build.Content(), text.first)) << text.first;
     std::vector<std::string> cover = SummaryCover(false);
     cover.insert(cover.end() - 1, {"T3023 95,493,300,510 h15", "T3024 300,493,700,510 h15"});
     EXPECT_EQ(cover, DescribePage(model, 0));
@@ -295,11 +295,11 @@ TEST_F(CustomReportTest, CallsTableCells) {
             row(7, "31.12.2010 12:00", "0 KB"), // deleted: cannot be opened
             row(8, "31.12.2010 12:00", "0 KB"), // no such file in the current folder
         };
-        CTestReportDlg dlg(&m_list.Doc());
+        CTestReport build(&m_list.Doc());
         SReportParams params = Params(0, 0, 0, 0, 1);
         params.addPathAndLink = addPath;
-        const CReportModel& model = Build(dlg, params);
-        EXPECT_EQ(expected, StoredRows(dlg.Content(), 100,
+        const CReportModel& model = Build(build, params);
+        EXPECT_EQ(expected, StoredRows(build.Content(), 100,
                                        {std::begin(kCallColumns), std::end(kCallColumns)}));
         EXPECT_EQ("Call back {today}", expected[3][6]) << "the comment as stored";
 
@@ -319,20 +319,20 @@ TEST_F(CustomReportTest, CallsTableCells) {
 // table's sizes though a file grows between the two. The next build sees the
 // file as it is then.
 TEST_F(CustomReportTest, OneBuildShowsEachFileAtOneSize) {
-    CTestReportDlg dlg(&m_list.Doc());
-    dlg.SetReportParams(Params(1, 1, 0, 0, 1));
-    dlg.ComputeListSummary();
+    CTestReport build(&m_list.Doc());
+    build.SetReportParams(Params(1, 1, 0, 0, 1));
+    build.ComputeListSummary();
     ASSERT_TRUE(WriteWholeFile(m_list.Doc().GetRecording(1)->GetPath(), std::string(3 << 20, 'x')));
-    dlg.FillCallsTable();
-    EXPECT_EQ("3.00 MB", dlg.GetTotalSize());
+    AddCallsTable(build);
+    EXPECT_EQ("3.00 MB", build.GetTotalSize());
     const std::vector<std::vector<std::string>> counted = {{"1024 KB"}, {"1024 KB"}, {"1024 KB"}};
-    EXPECT_EQ(counted, StoredRows(dlg.Content(), 100, {1011}));
+    EXPECT_EQ(counted, StoredRows(build.Content(), 100, {1011}));
 
-    dlg.NewReport();
-    Build(dlg, Params(1, 1, 0, 0, 1));
-    EXPECT_EQ("5.00 MB", dlg.GetTotalSize());
+    CTestReport next(&m_list.Doc());
+    Build(next, Params(1, 1, 0, 0, 1));
+    EXPECT_EQ("5.00 MB", next.GetTotalSize());
     const std::vector<std::vector<std::string>> grown = {{"1024 KB"}, {"3072 KB"}, {"1024 KB"}};
-    EXPECT_EQ(grown, StoredRows(dlg.Content(), 100, {1011}));
+    EXPECT_EQ(grown, StoredRows(next.Content(), 100, {1011}));
 }
 
 TEST_F(CustomReportTest, EveryPartChosenGivesCoverChartsThenTheCallsTable) {
@@ -343,8 +343,8 @@ TEST_F(CustomReportTest, EveryPartChosenGivesCoverChartsThenTheCallsTable) {
         call.duration = 20 * i;
         ASSERT_NE(nullptr, m_list.Add(call));
     }
-    CTestReportDlg dlg(&m_list.Doc());
-    const CReportModel& model = Build(dlg, Params(1, 1, 1, 1, 1));
+    CTestReport build(&m_list.Doc());
+    const CReportModel& model = Build(build, Params(1, 1, 1, 1, 1));
 
     EXPECT_EQ(SummaryCover(true), DescribePage(model, 0)) << "page 1 holds the cover alone";
     int page = 1, charts = 0;

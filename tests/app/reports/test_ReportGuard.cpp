@@ -27,12 +27,12 @@ protected:
 
 TEST_P(ReportGuardTest, LetsThroughOnlyScoredScopes) {
     const SGuardCase& c = GetParam();
-    CTestReportDlg dlg(&m_list.list.Doc());
-    dlg.SetReportKind(c.kind);
-    dlg.SetSelectedCall(c.selectedCall);
-    dlg.AnswerGroupDialog(IDOK, {"ann"});
-    EXPECT_EQ(dlg.BuildReport(), c.built ? 1 : 0);
-    EXPECT_EQ(dlg.guardMessages, c.built ? 0 : 1);
+    CTestReport build(&m_list.list.Doc());
+    build.SetReportKind(c.kind);
+    build.SetSelectedCall(c.selectedCall);
+    build.AnswerGroupDialog(IDOK, {"ann"});
+    EXPECT_EQ(build.BuildReport(), c.built ? 1 : 0);
+    EXPECT_EQ(build.guardMessages, c.built ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,22 +56,22 @@ TEST(ReportGuard, AListWithoutScoresStopsEveryScoreKind) {
     list.Add(UnscoredCall("ann", "555", 1000000000));
     for (EReportKind kind : {kReportScoresByUser, kReportScoresByCaller, kReportAssessmentsByUser,
                              kReportAssessmentsByCaller, kReportTeam}) {
-        CTestReportDlg dlg(&list.list.Doc());
-        dlg.SetReportKind(kind);
-        dlg.SetSelectedCall(0);
-        EXPECT_EQ(dlg.BuildReport(), 0) << kind;
-        EXPECT_EQ(dlg.guardMessages, 1) << kind;
-        EXPECT_EQ(dlg.GetReportWnd()->GetModel().GetPageCount(), 0) << kind;
+        CTestReport build(&list.list.Doc());
+        build.SetReportKind(kind);
+        build.SetSelectedCall(0);
+        EXPECT_EQ(build.BuildReport(), 0) << kind;
+        EXPECT_EQ(build.guardMessages, 1) << kind;
+        EXPECT_EQ(build.Report().GetPageCount(), 0) << kind;
     }
 }
 
 TEST(ReportGuard, AKindOutsideTheNineBuildsNothing) {
     CReportTestList list;
     list.Add(SReportCall());
-    CTestReportDlg dlg(&list.Doc());
-    dlg.SetReportKind(kReportKindCount);
-    EXPECT_EQ(dlg.BuildReport(), 0);
-    EXPECT_EQ(dlg.guardMessages, 0);
+    CTestReport build(&list.Doc());
+    build.SetReportKind(kReportKindCount);
+    EXPECT_EQ(build.BuildReport(), 0);
+    EXPECT_EQ(build.guardMessages, 0);
 }
 
 } // namespace

@@ -12,10 +12,12 @@
 #include "PdfConvertDescriptor.h"
 #include "RPTReportWnd.h"
 #include "ReportBuilderDlg.h"
+#include "ReportBuilders.h"
 #include "ReportDataStore.h"
 #include "ReportDialogsRes.h"
 #include "ReportKinds.h"
 #include "RtfConvertDescriptor.h"
+#include "ViewPreviews.h"
 #include "ViewReportPreview.h"
 #include "XlsExport.h"
 #include "resource.h"
@@ -36,21 +38,6 @@
 namespace {
 
 CAnsweringApp theApp;
-
-// The visible previews of this thread.
-std::vector<HWND> Previews() {
-    std::vector<HWND> previews;
-    for (HWND hWnd = ::FindWindowExA(nullptr, nullptr, "#32770", "Preview"); hWnd != nullptr;
-         hWnd = ::FindWindowExA(nullptr, hWnd, "#32770", "Preview"))
-        if (::GetWindowThreadProcessId(hWnd, nullptr) == ::GetCurrentThreadId() &&
-            ::IsWindowVisible(hWnd))
-            previews.push_back(hWnd);
-    return previews;
-}
-
-CCustomReportDlg* PreviewOf(HWND hWnd) {
-    return dynamic_cast<CCustomReportDlg*>(CWnd::FromHandlePermanent(hWnd));
-}
 
 class ReportPreviewViewTest : public CListViewTest {
 protected:
@@ -106,11 +93,9 @@ protected:
 const EReportKind kTestKind = kReportKindCount;
 const UINT kTestKindCommand = ID_REPORT_SCORES_CALLER + 2;
 
-int BuildStatisticsAndCalls(CCustomReportDlg& dialog) {
-    dialog.AddStatisticsTable();
-    dialog.FillStatisticsTable();
-    dialog.AddCallsTable();
-    dialog.FillCallsTable();
+int BuildStatisticsAndCalls(CReportBuild& build) {
+    AddStatisticsTable(build);
+    AddCallsTable(build);
     return 1;
 }
 
@@ -119,17 +104,6 @@ SReportKindRow TestKindRow() {
     description.rtfTables.byTableId[kCallsTableId] = kRtfCallsList;
     return {kTestKind,     kTestKindCommand, IDI_MENU_STATISTICS, &BuildStatisticsAndCalls,
             SScoreGuard(), description};
-}
-
-// The report of the preview exported in the format into the file, as a save
-// does: through the descriptor the preview registered for the format.
-template <class Descriptor>
-bool ExportAs(CCustomReportDlg& preview, int format, const std::function<bool(Descriptor&)>& open) {
-    CRPTReportWnd* pReport = preview.GetReportWnd();
-    Descriptor* descriptor =
-        pReport != nullptr ? GetFormatDescriptor<Descriptor>(pReport->GetConvertDescriptor(format))
-                           : nullptr;
-    return descriptor != nullptr && open(*descriptor) && pReport->Export(format) != 0;
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "ReportDialogsRes.h"
 #include "ReportKinds.h"
 #include "RtfConvertDescriptor.h"
+#include "ViewPreviews.h"
 #include "ViewReportPreview.h"
 #include "XlsExport.h"
 #include "resource.h"
@@ -37,17 +38,6 @@ namespace {
 
 CAnsweringApp theApp;
 
-// The visible previews of this thread.
-std::vector<HWND> Previews() {
-    std::vector<HWND> previews;
-    for (HWND hWnd = ::FindWindowExA(nullptr, nullptr, "#32770", "Preview"); hWnd != nullptr;
-         hWnd = ::FindWindowExA(nullptr, hWnd, "#32770", "Preview"))
-        if (::GetWindowThreadProcessId(hWnd, nullptr) == ::GetCurrentThreadId() &&
-            ::IsWindowVisible(hWnd))
-            previews.push_back(hWnd);
-    return previews;
-}
-
 // The time of day a chart writes over itself when it is made ("... 10:42:07"):
 // two reports made a second apart differ in it and in nothing else.
 bool IsMadeAtStamp(const std::string& text) {
@@ -55,7 +45,8 @@ bool IsMadeAtStamp(const std::string& text) {
     if (n < 9 || text[n - 9] != ' ')
         return false;
     for (size_t i = n - 8; i < n; ++i)
-        if ((i - (n - 8)) % 3 == 2 ? text[i] != ':' : !std::isdigit(static_cast<unsigned char>(text[i])))
+        if ((i - (n - 8)) % 3 == 2 ? text[i] != ':'
+                                   : !std::isdigit(static_cast<unsigned char>(text[i])))
             return false;
     return true;
 }
@@ -120,12 +111,6 @@ struct SExports {
     std::string rtfPath;
 };
 
-template <class Descriptor, class Open>
-bool ExportAs(CRPTReportWnd& report, int format, const Open& open) {
-    Descriptor* descriptor = GetFormatDescriptor<Descriptor>(report.GetConvertDescriptor(format));
-    return descriptor != nullptr && open(*descriptor) && report.Export(format) != 0;
-}
-
 class ReportPreviewsAtOnceTest : public CListViewTest {
 protected:
     ReportPreviewsAtOnceTest() : CListViewTest(theApp, "PreviewsAtOnce") {}
@@ -186,13 +171,12 @@ protected:
         }
         for (HWND hWnd : Previews())
             if (std::find(before.begin(), before.end(), hWnd) == before.end())
-                return dynamic_cast<CCustomReportDlg*>(CWnd::FromHandlePermanent(hWnd));
+                return PreviewOf(hWnd);
         return nullptr;
     }
 
     // The report of the preview saved in all five formats, named by name.
     SExports ExportAll(CCustomReportDlg& preview, const std::string& name) {
-        CRPTReportWnd& report = *preview.GetReportWnd();
         const std::string pages = m_out.File(name + "\\");
         ::CreateDirectoryA(pages.c_str(), nullptr);
         SExports exports;
@@ -200,24 +184,23 @@ protected:
                           pdf = m_out.File(name + ".pdf");
         exports.rtfPath = m_out.File(name + ".rtf");
         EXPECT_TRUE(ExportAs<CCsvConvertDescriptor>(
-            report, kExportCsv, [&](CCsvConvertDescriptor& d) { return d.Open(csv); }));
+            preview, kExportCsv, [&](CCsvConvertDescriptor& d) { return d.Open(csv); }));
         EXPECT_TRUE(ExportAs<CXlsConvertDescriptor>(
-            report, kExportXls, [&](CXlsConvertDescriptor& d) { return d.Open(xls); }));
-        EXPECT_TRUE(ExportAs<CPdfConvertDescriptor>(report, kExportPdf,
-                                                    [&](CPdfConvertDescriptor& d) {
-                                                        d.SetImageFolder(std::string());
-                                                        return d.Open(pdf);
-                                                    }));
-        EXPECT_TRUE(ExportAs<CHtmlConvertDescriptor>(report, kExportHtml,
-                                                     [&](CHtmlConvertDescriptor& d) {
-                                                         d.SetFolder(pages);
-                                                         return d.Open(pages + name + ".html",
-                                                                       name);
-                                                     }));
-        EXPECT_TRUE(ExportAs<CRtfConvertDescriptor>(report, kExportRtf,
-                                                    [&](CRtfConvertDescriptor& d) {
-                                                        return d.Open(exports.rtfPath, "") != 0;
-                                                    }));
+            preview, kExportXls, [&](CXlsConvertDescriptor& d) { return d.Open(xls); }));
+        EXPECT_TRUE(
+            ExportAs<CPdfConvertDescriptor>(preview, kExportPdf, [&](CPdfConvertDescriptor& d) {
+                d.SetImageFolder(std::string());
+                return d.Open(pdf);
+            }));
+        EXPECT_TRUE(
+            ExportAs<CHtmlConvertDescriptor>(preview, kExportHtml, [&](CHtmlConvertDescriptor& d) {
+                d.SetFolder(pages);
+                return d.Open(pages + name + ".html", name);
+            }));
+        EXPECT_TRUE(
+            ExportAs<CRtfConvertDescriptor>(preview, kExportRtf, [&](CRtfConvertDescriptor& d) {
+                return d.Open(exports.rtfPath, "") != 0;
+            }));
         exports.csv = ReadWholeFile(csv);
         exports.xls = ReadWholeFile(xls);
         exports.pdf = ReportReaders::PdfToText(pdf).output;
@@ -232,8 +215,8 @@ protected:
     static std::vector<std::string> RtfTexts(const std::vector<std::string>& paths,
                                              const std::string& folder) {
         std::vector<std::string> texts;
-        for (const std::string& converted : ReportReaders::LibreOfficeConvert(
-                 paths, "txt:Text (encoded):UTF8", "txt", folder))
+        for (const std::string& converted :
+             ReportReaders::LibreOfficeConvert(paths, "txt:Text (encoded):UTF8", "txt", folder))
             texts.push_back(converted.empty() ? "(not converted)"
                                               : ReportReaders::ReadTextAsAnsi(converted));
         return texts;

@@ -1,6 +1,6 @@
-// test_ReportSummary.cpp: what the preview works out over the active list
-// before any report is built: the first and last dates, the summary the cover
-// page and the chart captions show, and the files' sizes.
+// test_ReportSummary.cpp: what a build works out over its list before any
+// kind is built: the first and last dates, the summary the cover page and the
+// chart captions show, and the files' sizes.
 #include "native/gtest.h"
 
 #include "ReportTestList.h"
@@ -39,17 +39,17 @@ TEST_P(ReportSummaryTest, DatesCountsAndLengths) {
     CReportTestList list;
     for (const SReportCall& call : c.calls)
         ASSERT_NE(list.Add(call), nullptr);
-    CTestReportDlg dlg(&list.Doc());
-    dlg.ComputeListPeriod();
-    dlg.ComputeListSummary();
-    EXPECT_EQ(dlg.GetFirstDate(), c.firstDate);
-    EXPECT_EQ(dlg.GetLastDate(), c.lastDate);
-    EXPECT_EQ(dlg.GetDateRange(), c.dateRange);
-    EXPECT_EQ(dlg.GetUserIdCount(), c.userIds);
-    EXPECT_EQ(dlg.GetCallCount(), int(c.calls.size()));
-    EXPECT_EQ(dlg.GetTotalLength(), c.totalLength);
-    EXPECT_EQ(dlg.GetAverageLength(), c.averageLength);
-    EXPECT_EQ(dlg.GetSourceText(), "Report Test List");
+    CTestReport build(&list.Doc());
+    build.ComputeListPeriod();
+    build.ComputeListSummary();
+    EXPECT_EQ(build.GetFirstDate(), c.firstDate);
+    EXPECT_EQ(build.GetLastDate(), c.lastDate);
+    EXPECT_EQ(build.GetDateRange(), c.dateRange);
+    EXPECT_EQ(build.GetUserIdCount(), c.userIds);
+    EXPECT_EQ(build.GetCallCount(), int(c.calls.size()));
+    EXPECT_EQ(build.GetTotalLength(), c.totalLength);
+    EXPECT_EQ(build.GetAverageLength(), c.averageLength);
+    EXPECT_EQ(build.GetSourceText(), "Report Test List");
 }
 
 const int32_t kMarch3 = StartTimeAtLocal(2009, 3, 3, 10, 0, 0);
@@ -112,10 +112,10 @@ TEST(ReportSummary, SizesInMegabytesPerUserId) {
     call.userId = "B";
     call.audioBytes = 1024 * 1024 - 1440;
     ASSERT_NE(list.Add(call), nullptr);
-    CTestReportDlg dlg(&list.Doc());
-    dlg.ComputeListSummary();
-    EXPECT_EQ(dlg.GetTotalSize(), "3.00 MB");
-    EXPECT_EQ(dlg.GetAverageSize(), "1.50 MB");
+    CTestReport build(&list.Doc());
+    build.ComputeListSummary();
+    EXPECT_EQ(build.GetTotalSize(), "3.00 MB");
+    EXPECT_EQ(build.GetAverageSize(), "1.50 MB");
 }
 
 TEST(ReportSummary, FileSizeInWholeKilobytes) {
@@ -124,14 +124,14 @@ TEST(ReportSummary, FileSizeInWholeKilobytes) {
     call.audioBytes = 1536000 - 1440;
     const CScoredFileListEntry* pEntry = list.Add(call);
     ASSERT_NE(pEntry, nullptr);
-    EXPECT_EQ(CCustomReportDlg::GetFileSizeKB(pEntry->GetPath()), 1500.0);
+    EXPECT_EQ(CReportBuild::GetFileSizeKB(pEntry->GetPath()), 1500.0);
     call.audioBytes = 1023; // 2463 bytes: two whole kilobytes
     const CScoredFileListEntry* pSmall = list.Add(call);
     ASSERT_NE(pSmall, nullptr);
-    EXPECT_EQ(CCustomReportDlg::GetFileSizeKB(pSmall->GetPath()), 2.0);
-    EXPECT_EQ(CCustomReportDlg::GetFileSizeKB(list.Folder().File("missing.zel").c_str()), 0.0);
-    EXPECT_EQ(CCustomReportDlg::GetFileSizeKB(list.Folder().Path().c_str()), 0.0);
-    EXPECT_EQ(CCustomReportDlg::GetFileSizeKB(""), 0.0);
+    EXPECT_EQ(CReportBuild::GetFileSizeKB(pSmall->GetPath()), 2.0);
+    EXPECT_EQ(CReportBuild::GetFileSizeKB(list.Folder().File("missing.zel").c_str()), 0.0);
+    EXPECT_EQ(CReportBuild::GetFileSizeKB(list.Folder().Path().c_str()), 0.0);
+    EXPECT_EQ(CReportBuild::GetFileSizeKB(""), 0.0);
 }
 
 // What a build shows of the files' sizes, each file looked up once in its held
@@ -172,16 +172,16 @@ TEST(ReportSummary, SizesOfABuildAreThoseOfEachPathAlone) {
             pEntry->SetPath("loose.zel");
         }
     }
-    CTestReportDlg dlg(&list.Doc());
+    CTestReport build(&list.Doc());
     SReportParams params;
     params.coverPage = 1;
     params.statistics = 1;
     params.callList = 1;
-    dlg.SetReportParams(params);
-    dlg.SetReportKind(kReportCustom);
-    ASSERT_EQ(dlg.BuildReport(), 1);
+    build.SetReportParams(params);
+    build.SetReportKind(kReportCustom);
+    ASSERT_EQ(build.BuildReport(), 1);
 
-    const std::vector<std::vector<std::string>> sizes = StoredRows(dlg.Content(), 100, {1011});
+    const std::vector<std::vector<std::string>> sizes = StoredRows(build.Content(), 100, {1011});
     ASSERT_EQ(sizes.size(), std::size(cases));
     double totalKB = 0.0;
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -189,23 +189,23 @@ TEST(ReportSummary, SizesOfABuildAreThoseOfEachPathAlone) {
         SCOPED_TRACE(path);
         EXPECT_EQ(sizes[i][0], cases[i].sizeCell);
         char alone[64];
-        snprintf(alone, sizeof alone, "%.0f KB", CCustomReportDlg::GetFileSizeKB(path));
+        snprintf(alone, sizeof alone, "%.0f KB", CReportBuild::GetFileSizeKB(path));
         EXPECT_EQ(sizes[i][0], alone);
-        totalKB += CCustomReportDlg::GetFileSizeKB(path);
+        totalKB += CReportBuild::GetFileSizeKB(path);
     }
     char total[64];
     snprintf(total, sizeof total, "%.2f MB", totalKB / 1024.0);
-    EXPECT_EQ(dlg.GetTotalSize(), total);
-    EXPECT_EQ(dlg.GetTotalSize(), "5.78 MB");
+    EXPECT_EQ(build.GetTotalSize(), total);
+    EXPECT_EQ(build.GetTotalSize(), "5.78 MB");
 }
 
 TEST(ReportSummary, NoActiveListLeavesTheSummaryAsItWas) {
-    CTestReportDlg dlg(nullptr);
-    dlg.ComputeListPeriod();
-    dlg.ComputeListSummary();
-    EXPECT_EQ(dlg.GetFirstDate(), "");
-    EXPECT_EQ(dlg.GetCallCount(), 0);
-    EXPECT_FALSE(dlg.HasScoredCalls(1, 1));
+    CTestReport build(nullptr);
+    build.ComputeListPeriod();
+    build.ComputeListSummary();
+    EXPECT_EQ(build.GetFirstDate(), "");
+    EXPECT_EQ(build.GetCallCount(), 0);
+    EXPECT_FALSE(build.HasScoredCalls(1, 1));
 }
 
 } // namespace

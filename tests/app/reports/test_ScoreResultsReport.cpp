@@ -96,15 +96,15 @@ TEST(ScoreResultsReport, TablesAverageEachGroupOverTheFormsItWasScoredOn) {
         for (const SScoredCall& call : c.calls)
             scored.Add(call);
         {
-            CTestReportDlg dlg(&scored.list.Doc());
-            dlg.SetReportKind(kReportScoresByUser);
-            EXPECT_EQ(1, dlg.BuildReport());
-            EXPECT_EQ(c.byAgent, StoredRows(dlg.Content(), 102, Columns(1022, c.formCount)));
+            CTestReport build(&scored.list.Doc());
+            build.SetReportKind(kReportScoresByUser);
+            EXPECT_EQ(1, build.BuildReport());
+            EXPECT_EQ(c.byAgent, StoredRows(build.Content(), 102, Columns(1022, c.formCount)));
         }
-        CTestReportDlg dlg(&scored.list.Doc());
-        dlg.SetReportKind(kReportScoresByCaller);
-        EXPECT_EQ(1, dlg.BuildReport());
-        EXPECT_EQ(c.byCaller, StoredRows(dlg.Content(), 103, Columns(1008, c.formCount)));
+        CTestReport build(&scored.list.Doc());
+        build.SetReportKind(kReportScoresByCaller);
+        EXPECT_EQ(1, build.BuildReport());
+        EXPECT_EQ(c.byCaller, StoredRows(build.Content(), 103, Columns(1008, c.formCount)));
     }
 }
 
@@ -115,18 +115,18 @@ TEST(ScoreResultsReport, ChartsShowEachUsersRoundedMeanOnTheForm) {
                                                             {"ann", "1", {85, -1, -1}},
                                                             {"cy", "1", {-1, -1, -1}}})
         scored.Add(call);
-    CTestReportDlg dlg(&scored.list.Doc());
-    dlg.SetReportKind(kReportScoresByUser);
-    ASSERT_EQ(1, dlg.BuildReport());
+    CTestReport build(&scored.list.Doc());
+    build.SetReportKind(kReportScoresByUser);
+    ASSERT_EQ(1, build.BuildReport());
 
     struct Point {
         double value;
         std::string label;
         bool operator==(const Point& o) const { return value == o.value && label == o.label; }
     };
-    auto points = [&dlg](int key) {
+    auto points = [&build](int key) {
         CSeries series;
-        dlg.Content().GetSeries(key, series);
+        build.Content().GetSeries(key, series);
         std::vector<Point> read;
         for (const SSeriesPoint& point : series)
             read.push_back({point.value, point.label});
@@ -141,28 +141,28 @@ TEST(ScoreResultsReport, ChartsShowEachUsersRoundedMeanOnTheForm) {
 TEST(ScoreResultsReport, PagesHoldAChartAFormThenTheTableInLandscape) {
     SScoredList scored(3);
     scored.Add({"ann", "555", {70, 80, 90}});
-    CTestReportDlg dlg(&scored.list.Doc());
-    dlg.SetReportKind(kReportScoresByUser);
-    ASSERT_EQ(1, dlg.BuildReport());
-    CRPTReportWnd& wnd = *dlg.GetReportWnd();
-    wnd.Paginate();
-    const std::string range = dlg.GetFirstDate() + " to " + dlg.GetLastDate();
+    CTestReport build(&scored.list.Doc());
+    build.SetReportKind(kReportScoresByUser);
+    ASSERT_EQ(1, build.BuildReport());
+    CReportModel& model = build.Report();
+    model.Paginate();
+    const std::string range = build.GetFirstDate() + " to " + build.GetLastDate();
     EXPECT_EQ((Rows{{"chart A Call Score - " + range},
                     {"chart B Call Score - " + range},
                     {"chart C Call Score - " + range},
                     {"table 102"}}),
-              PageContents(wnd.GetModel()));
-    for (int p = 0; p < wnd.GetPageCount(); ++p)
-        EXPECT_EQ(1, wnd.GetModel().GetPage(p)->IsLandscape()) << p;
+              PageContents(model));
+    for (int p = 0; p < model.GetPageCount(); ++p)
+        EXPECT_EQ(1, model.GetPage(p)->IsLandscape()) << p;
 
     // Three forms share 620 units: 206 each, from 330.
-    const std::vector<const CRPTTable*> tables = TablesOf(wnd.GetModel(), 102);
+    const std::vector<const CRPTTable*> tables = TablesOf(model, 102);
     ASSERT_EQ(1u, tables.size());
     const STableRow& header = tables[0]->GetHeaderRows().at(0);
     ASSERT_EQ(8u, header.cells.size());
     const std::vector<std::string> texts = {"Call Score Results by Agent",
-                                            "Date Range: " + dlg.GetFirstDate() + " - " +
-                                                dlg.GetLastDate(),
+                                            "Date Range: " + build.GetFirstDate() + " - " +
+                                                build.GetLastDate(),
                                             "Rec Count",
                                             "Agent Name",
                                             "Total Avg",
@@ -181,21 +181,21 @@ TEST(ScoreResultsReport, PagesHoldAChartAFormThenTheTableInLandscape) {
         EXPECT_EQ(rect.right, body.right);
         EXPECT_EQ(10000 + static_cast<int>(f), tables[0]->GetBodyRows()[0].cells[3 + f].columnId);
     }
-    EXPECT_TRUE(SavePagePng(wnd.GetModel(), 0, "ScoreResultsReport-kind3-page1.png"));
-    EXPECT_TRUE(SavePagePng(wnd.GetModel(), 3, "ScoreResultsReport-kind3-table.png"));
+    EXPECT_TRUE(SavePagePng(model, 0, "ScoreResultsReport-kind3-page1.png"));
+    EXPECT_TRUE(SavePagePng(model, 3, "ScoreResultsReport-kind3-table.png"));
 }
 
 TEST(ScoreResultsReport, ByCallerIdIsOneTableInLandscape) {
     SScoredList scored(2);
     scored.Add({"ann", "555", {70, -1}});
-    CTestReportDlg dlg(&scored.list.Doc());
-    dlg.SetReportKind(kReportScoresByCaller);
-    ASSERT_EQ(1, dlg.BuildReport());
-    CRPTReportWnd& wnd = *dlg.GetReportWnd();
-    wnd.Paginate();
-    EXPECT_EQ((Rows{{"table 103"}}), PageContents(wnd.GetModel()));
-    EXPECT_EQ(1, wnd.GetModel().GetPage(0)->IsLandscape());
-    const STableRow& header = TablesOf(wnd.GetModel(), 103).at(0)->GetHeaderRows().at(0);
+    CTestReport build(&scored.list.Doc());
+    build.SetReportKind(kReportScoresByCaller);
+    ASSERT_EQ(1, build.BuildReport());
+    CReportModel& model = build.Report();
+    model.Paginate();
+    EXPECT_EQ((Rows{{"table 103"}}), PageContents(model));
+    EXPECT_EQ(1, model.GetPage(0)->IsLandscape());
+    const STableRow& header = TablesOf(model, 103).at(0)->GetHeaderRows().at(0);
     EXPECT_EQ("Call Score Results by Caller ID", header.cells.at(0).text);
     EXPECT_EQ("Caller ID", header.cells.at(3).text);
     // Two forms share 620 units.
@@ -213,18 +213,17 @@ TEST(ScoreResultsReport, WithoutFormsTheTableHasItsTotalsRowOnly) {
         std::string groupCount;
     } cases[] = {{102, 1022, "Agent Count: 0"}, {103, 1008, "Caller ID Count: 0"}};
     for (const Case& c : cases) {
-        CTestReportDlg dlg(&list.Doc());
+        CTestReport build(&list.Doc());
         if (c.tableId == 102)
-            dlg.BuildScoresByUserReport();
+            BuildScoresByUserReport(build);
         else
-            dlg.BuildScoresByCallerReport();
+            BuildScoresByCallerReport(build);
         EXPECT_EQ((Rows{{"0", c.groupCount, "-"}}),
-                  StoredRows(dlg.Content(), c.tableId, {1013, c.keyColumn, 1026}));
-        CRPTReportWnd& wnd = *dlg.GetReportWnd();
-        wnd.Paginate();
-        EXPECT_EQ((Rows{{"table " + std::to_string(c.tableId)}}), PageContents(wnd.GetModel()));
-        EXPECT_EQ(5u,
-                  TablesOf(wnd.GetModel(), c.tableId).at(0)->GetHeaderRows().at(0).cells.size());
+                  StoredRows(build.Content(), c.tableId, {1013, c.keyColumn, 1026}));
+        CReportModel& model = build.Report();
+        model.Paginate();
+        EXPECT_EQ((Rows{{"table " + std::to_string(c.tableId)}}), PageContents(model));
+        EXPECT_EQ(5u, TablesOf(model, c.tableId).at(0)->GetHeaderRows().at(0).cells.size());
     }
 }
 
@@ -232,12 +231,12 @@ TEST(ScoreResultsReport, AListWithoutScoresShowsTheMessageAndPlacesNothing) {
     SScoredList scored(2);
     scored.Add({"ann", "555", {-1, -1}});
     for (EReportKind kind : {kReportScoresByUser, kReportScoresByCaller}) {
-        CTestReportDlg dlg(&scored.list.Doc());
-        dlg.SetReportKind(kind);
-        EXPECT_EQ(0, dlg.BuildReport()) << kind;
-        EXPECT_EQ(1, dlg.guardMessages) << kind;
-        dlg.GetReportWnd()->Paginate();
-        EXPECT_EQ(0, dlg.GetReportWnd()->GetPageCount()) << kind;
+        CTestReport build(&scored.list.Doc());
+        build.SetReportKind(kind);
+        EXPECT_EQ(0, build.BuildReport()) << kind;
+        EXPECT_EQ(1, build.guardMessages) << kind;
+        build.Report().Paginate();
+        EXPECT_EQ(0, build.Report().GetPageCount()) << kind;
     }
 }
 

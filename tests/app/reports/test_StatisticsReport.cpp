@@ -44,7 +44,7 @@ struct SCase {
 // Builds the statistics report over a list of the calls.
 class StatisticsReport {
 public:
-    explicit StatisticsReport(const std::vector<SCall>& calls) : dlg(&list.Doc()) {
+    explicit StatisticsReport(const std::vector<SCall>& calls) : build(&list.Doc()) {
         for (const SCall& call : calls) {
             SReportCall recording;
             recording.userId = call.userId;
@@ -57,12 +57,12 @@ public:
                 EXPECT_TRUE(DeleteFileA(pEntry->GetPath()));
             }
         }
-        dlg.SetReportKind(kReportStatistics);
-        built = dlg.BuildReport();
+        build.SetReportKind(kReportStatistics);
+        built = build.BuildReport();
     }
 
     CReportTestList list;
-    CTestReportDlg dlg;
+    CTestReport build;
     int built = 0;
 };
 
@@ -110,7 +110,7 @@ TEST(StatisticsReportTest, EachUserRowAndTheTotalsRowHoldTheValuesWorkedByHand) 
         SCOPED_TRACE(c.what);
         StatisticsReport report(c.calls);
         EXPECT_EQ(1, report.built);
-        EXPECT_EQ(c.rows, StoredRows(report.dlg.Content(), kTable, kColumns));
+        EXPECT_EQ(c.rows, StoredRows(report.build.Content(), kTable, kColumns));
     }
 }
 
@@ -119,7 +119,7 @@ TEST(StatisticsReportTest, EachUserRowAndTheTotalsRowHoldTheValuesWorkedByHand) 
 // 00.05.00: the totals row states the list's own values.
 TEST(StatisticsReportTest, TheTotalsRowDescribesTheListNotTheSumOfItsRows) {
     StatisticsReport report({{"a", "1", 100, 1}, {"b", "2", 100, 1}, {"c", "3", 100, 1}});
-    const auto rows = StoredRows(report.dlg.Content(), kTable, kColumns);
+    const auto rows = StoredRows(report.build.Content(), kTable, kColumns);
     ASSERT_EQ(4u, rows.size());
     for (size_t i = 0; i < 3; ++i)
         EXPECT_EQ("33", rows[i][2]);
@@ -153,7 +153,7 @@ TEST(StatisticsReportTest, TheDifferenceFromTheAverageRoundsHalvesAwayFromZero) 
     for (const auto& r : reports) {
         StatisticsReport report(r.calls);
         ASSERT_EQ(1, report.built);
-        const auto rows = StoredRows(report.dlg.Content(), kTable, kColumns);
+        const auto rows = StoredRows(report.build.Content(), kTable, kColumns);
         ASSERT_EQ(3u, rows.size());
         std::vector<std::string> shown;
         for (const auto& row : rows)
@@ -166,9 +166,9 @@ TEST(StatisticsReportTest, TheDifferenceFromTheAverageRoundsHalvesAwayFromZero) 
 // order, and its place on the first landscape page.
 TEST(StatisticsReportTest, TheTableShowsItsCaptionsFooterAndOneRowAUser) {
     StatisticsReport report({{"u1", "A", 90, 1024}, {"u2", "C", 120, 512}});
-    CRPTReportWnd* wnd = report.dlg.GetReportWnd();
-    ASSERT_EQ(1, wnd->Paginate());
-    const CReportModel& model = wnd->GetModel();
+    CReportModel& model = report.build.Report();
+    model.Paginate();
+    ASSERT_TRUE(model.IsPaginated());
     ASSERT_EQ(1, model.GetPageCount());
     EXPECT_EQ(1, model.GetPage(0)->IsLandscape());
     const auto& placements = model.GetPage(0)->GetPlacements();
@@ -221,8 +221,8 @@ TEST(StatisticsReportTest, TheTableShowsItsCaptionsFooterAndOneRowAUser) {
     for (const SCellFormat& cell : footerCells)
         footer.push_back(cell.text);
     EXPECT_EQ((std::vector<std::string>{"Report Generated:", FormatReportLongDate(now),
-                                        "Source:", report.dlg.GetSourceText(),
-                                        "Date Range:", report.dlg.GetDateRange()}),
+                                        "Source:", report.build.GetSourceText(),
+                                        "Date Range:", report.build.GetDateRange()}),
               footer);
     ASSERT_EQ(6u, footerCells.size());
     for (size_t line = 0; line < 3; ++line) {
@@ -234,8 +234,8 @@ TEST(StatisticsReportTest, TheTableShowsItsCaptionsFooterAndOneRowAUser) {
         EXPECT_EQ(950, value.rect.right) << line;
         EXPECT_EQ(caption.rect.top, value.rect.top) << line;
     }
-    EXPECT_EQ(0u, report.dlg.GetSourceText().find("Report Test List"));
-    EXPECT_FALSE(report.dlg.GetDateRange().empty());
+    EXPECT_EQ(0u, report.build.GetSourceText().find("Report Test List"));
+    EXPECT_FALSE(report.build.GetDateRange().empty());
 }
 
 // Calls whose headers did not open carry "Decryption error!" or "File error!" as
@@ -257,27 +257,27 @@ TEST(StatisticsReportTest, CallsThatDidNotOpenAreCountedApartFromEveryUser) {
     ASSERT_STREQ("Decryption error!", list.Doc().GetRecording(1)->GetCallerId());
     ASSERT_STREQ("File error!", list.Doc().GetRecording(4)->GetUserId());
 
-    CTestReportDlg dlg(&list.Doc());
-    dlg.SetReportKind(kReportStatistics);
-    ASSERT_EQ(1, dlg.BuildReport());
+    CTestReport build(&list.Doc());
+    build.SetReportKind(kReportStatistics);
+    ASSERT_EQ(1, build.BuildReport());
     EXPECT_EQ(
         (std::vector<std::vector<std::string>>{
             {"u1", "2", "100", "0.00 MB", "100", "00.01.00", "+0%", "2", "A", "1", "A", "00.01.30"},
             {"Total:", "2", "100", "0.00 MB", "100", "00.01.00", "+0%", "2", "A", "1", "A",
              "00.01.30"},
             {"Not readable:", "4", "", "", "", "", "", "", "", "", "", ""}}),
-        StoredRows(dlg.Content(), kTable, kColumns));
+        StoredRows(build.Content(), kTable, kColumns));
 }
 
 // Without an active list the table keeps its columns and has no rows: the page
 // shows its header, one empty row and its footer.
 TEST(StatisticsReportTest, WithoutAListTheTableShowsAnEmptyRow) {
-    CTestReportDlg dlg(nullptr);
-    dlg.SetReportKind(kReportStatistics);
-    EXPECT_EQ(1, dlg.BuildReport());
-    EXPECT_TRUE(StoredRows(dlg.Content(), kTable, kColumns).empty());
-    dlg.GetReportWnd()->Paginate();
-    const CReportModel& model = dlg.GetReportWnd()->GetModel();
+    CTestReport build(nullptr);
+    build.SetReportKind(kReportStatistics);
+    EXPECT_EQ(1, build.BuildReport());
+    EXPECT_TRUE(StoredRows(build.Content(), kTable, kColumns).empty());
+    build.Report().Paginate();
+    const CReportModel& model = build.Report();
     ASSERT_EQ(1, model.GetPageCount());
     auto* table = dynamic_cast<CRPTTable*>(model.GetPage(0)->GetPlacements().at(0).component);
     ASSERT_NE(nullptr, table);
@@ -295,9 +295,8 @@ TEST(StatisticsReportTest, RowsContinueOverLandscapePages) {
     for (int i = 0; i < 80; ++i)
         calls.push_back({"user" + std::to_string(100 + i), "C", 60, 1});
     StatisticsReport report(calls);
-    CRPTReportWnd* wnd = report.dlg.GetReportWnd();
-    wnd->Paginate();
-    const CReportModel& model = wnd->GetModel();
+    CReportModel& model = report.build.Report();
+    model.Paginate();
     ASSERT_GE(model.GetPageCount(), 3);
 
     int nextRow = 0;
@@ -339,9 +338,9 @@ TEST(StatisticsReportTest, TheFirstPageDrawsTheTable) {
                              {"Bob", "555-0102", 3725, 1200},
                              {"Ann Lee", "555-0103", 40, 120},
                              {"Carla", "555-0101", 90000, 4000}});
-    CRPTReportWnd* wnd = report.dlg.GetReportWnd();
-    wnd->Paginate();
-    CReportPage* page = wnd->GetModel().GetPage(0);
+    CReportModel& model = report.build.Report();
+    model.Paginate();
+    CReportPage* page = model.GetPage(0);
     ASSERT_NE(nullptr, page);
     page->SetCurrent(0);
     CCanvas canvas(1054, 814, RGB(1, 2, 3));

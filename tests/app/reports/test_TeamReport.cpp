@@ -25,11 +25,11 @@ struct STeamList : CScoredTestList {
 };
 
 // Runs the team report with the dialog's answer; the report's result.
-int RunTeam(CTestReportDlg& dlg, const Agents& agents, const std::string& notes = "") {
-    dlg.SetReportKind(kReportTeam);
-    dlg.AnswerGroupDialog(IDOK, agents, notes);
-    const int built = dlg.BuildReport();
-    dlg.GetReportWnd()->Paginate();
+int RunTeam(CTestReport& build, const Agents& agents, const std::string& notes = "") {
+    build.SetReportKind(kReportTeam);
+    build.AnswerGroupDialog(IDOK, agents, notes);
+    const int built = build.BuildReport();
+    build.Report().Paginate();
     return built;
 }
 
@@ -47,16 +47,16 @@ TEST(TeamReport, OffersTheListsAgentsAndNamesTheChosenOnes) {
     STeamList team;
     for (const char* agent : {"B", "A", "C", "B"})
         team.Add(AnsweredCall(agent, "555", 1000000000, {8}));
-    CTestReportDlg dlg(&team.list.Doc());
-    dlg.SetSelectedCall(-1);
-    ASSERT_EQ(1, RunTeam(dlg, {"A", "B", "C"}));
-    EXPECT_EQ((Agents{"B", "A", "C"}), dlg.offeredAgents);
-    EXPECT_EQ((Rows{{"A; B; C; "}}), StoredRows(dlg.Content(), 107, {1032}));
-    const CReportModel& model = dlg.GetReportWnd()->GetModel();
+    CTestReport build(&team.list.Doc());
+    build.SetSelectedCall(-1);
+    ASSERT_EQ(1, RunTeam(build, {"A", "B", "C"}));
+    EXPECT_EQ((Agents{"B", "A", "C"}), build.offeredAgents);
+    EXPECT_EQ((Rows{{"A; B; C; "}}), StoredRows(build.Content(), 107, {1032}));
+    const CReportModel& model = build.Report();
     EXPECT_EQ("Group Report for 3 Agent(s) - F",
               TablesOf(model, 20000).at(0)->GetHeaderRows().at(0).cells.at(0).text);
     EXPECT_EQ("Recordings Scored: 4",
-              StoredRows(dlg.Content(), 20000, kAssessmentColumns).back()[0]);
+              StoredRows(build.Content(), 20000, kAssessmentColumns).back()[0]);
     EXPECT_EQ("chart Group Report for 3 Agent(s) - F Call Score", PageContents(model).at(1).at(0));
 }
 
@@ -69,27 +69,27 @@ TEST(TeamReport, OffersNoAgentOfACallThatDidNotOpen) {
     ASSERT_NE(nullptr, team.list.AddUnreadable(unreadable));
     ASSERT_NE(nullptr, team.list.AddUnreadable(unreadable, false));
     team.Add(AnsweredCall("A", "555", 1000000000, {8}));
-    CTestReportDlg dlg(&team.list.Doc());
-    ASSERT_EQ(1, RunTeam(dlg, {"A", "B"}));
-    EXPECT_EQ((Agents{"B", "A"}), dlg.offeredAgents);
+    CTestReport build(&team.list.Doc());
+    ASSERT_EQ(1, RunTeam(build, {"A", "B"}));
+    EXPECT_EQ((Agents{"B", "A"}), build.offeredAgents);
     EXPECT_EQ("Recordings Scored: 2",
-              StoredRows(dlg.Content(), 20000, kAssessmentColumns).back()[0]);
+              StoredRows(build.Content(), 20000, kAssessmentColumns).back()[0]);
 }
 
 TEST(TeamReport, ACancelledGroupDialogBuildsNothing) {
     STeamList team;
     team.Add(AnsweredCall("ann", "555", 1000000000, {8}));
-    CTestReportDlg dlg(&team.list.Doc());
-    dlg.SetReportKind(kReportTeam);
-    dlg.AnswerGroupDialog(IDCANCEL);
-    EXPECT_EQ(0, dlg.BuildReport());
-    EXPECT_EQ(0, dlg.guardMessages);
-    dlg.GetReportWnd()->Paginate();
-    EXPECT_EQ(0, dlg.GetReportWnd()->GetPageCount());
-    EXPECT_TRUE(StoredRows(dlg.Content(), 107, {1032}).empty());
-    EXPECT_TRUE(StoredRows(dlg.Content(), 20000, kAssessmentColumns).empty());
+    CTestReport build(&team.list.Doc());
+    build.SetReportKind(kReportTeam);
+    build.AnswerGroupDialog(IDCANCEL);
+    EXPECT_EQ(0, build.BuildReport());
+    EXPECT_EQ(0, build.guardMessages);
+    build.Report().Paginate();
+    EXPECT_EQ(0, build.Report().GetPageCount());
+    EXPECT_TRUE(StoredRows(build.Content(), 107, {1032}).empty());
+    EXPECT_TRUE(StoredRows(build.Content(), 20000, kAssessmentColumns).empty());
     CSeries series;
-    dlg.Content().GetSeries(2011, series);
+    build.Content().GetSeries(2011, series);
     EXPECT_TRUE(series.empty());
 }
 
@@ -121,9 +121,9 @@ TEST(TeamReport, MembersTablesStandBesideShortTablesAndAfterTheTrendTable) {
         team.Add(AnsweredCall("ann", "555", 1000000000, {8}));
         team.forms.Score(team.entries.back(), team.formIds[1], 80, {6});
         team.Add(AnsweredCall("bob", "555", 1000000000, {-1}));
-        CTestReportDlg dlg(&team.list.Doc());
-        ASSERT_EQ(1, RunTeam(dlg, {"ann", "bob"}, c.notes));
-        const CReportModel& model = dlg.GetReportWnd()->GetModel();
+        CTestReport build(&team.list.Doc());
+        ASSERT_EQ(1, RunTeam(build, {"ann", "bob"}, c.notes));
+        const CReportModel& model = build.Report();
         EXPECT_EQ((Rows{{"table 20000", "table 107"},
                         {"table 20001", "table 107"},
                         {"chart Group Report for 2 Agent(s) - A Call Score"},
@@ -133,7 +133,7 @@ TEST(TeamReport, MembersTablesStandBesideShortTablesAndAfterTheTrendTable) {
                   PageContents(model));
         for (int p = 0; p < model.GetPageCount(); ++p)
             EXPECT_EQ(0, model.GetPage(p)->IsLandscape()) << p;
-        EXPECT_EQ(c.rows, StoredRows(dlg.Content(), 107, c.columns));
+        EXPECT_EQ(c.rows, StoredRows(build.Content(), 107, c.columns));
         const std::vector<const CRPTTable*> members = TablesOf(model, 107);
         ASSERT_EQ(3u, members.size());
         // Left, top and right of each cell: a header text that wraps grows
@@ -165,9 +165,9 @@ TEST(TeamReport, AnAssessmentTableThatReachesTheMembersTableIsFollowedByIt) {
     STeamList team(std::vector<std::string>{});
     team.formIds.push_back(team.forms.AddForm("Long", prompts));
     team.Add(AnsweredCall("ann", "555", 1000000000, {8, 8, 8, 8, 8, 8, 8, 8, 8, 8}));
-    CTestReportDlg dlg(&team.list.Doc());
-    ASSERT_EQ(1, RunTeam(dlg, {"ann"}, "Notes"));
-    const CReportModel& model = dlg.GetReportWnd()->GetModel();
+    CTestReport build(&team.list.Doc());
+    ASSERT_EQ(1, RunTeam(build, {"ann"}, "Notes"));
+    const CReportModel& model = build.Report();
     EXPECT_EQ((Rows{{"table 20000"},
                     {"table 107"},
                     {"chart Group Report for 1 Agent(s) - Long Call Score"},
@@ -201,14 +201,14 @@ TEST(TeamReport, NotesOfAnyLengthPaginateToTheSamePages) {
         SCOPED_TRACE(c.name);
         STeamList team;
         team.Add(AnsweredCall("ann", "555", 1000000000, {8}));
-        CTestReportDlg dlg(&team.list.Doc());
-        ASSERT_EQ(1, RunTeam(dlg, {"ann"}, c.notes));
+        CTestReport build(&team.list.Doc());
+        ASSERT_EQ(1, RunTeam(build, {"ann"}, c.notes));
         EXPECT_EQ((Rows{{"table 20000", "table 107"},
                         {"chart Group Report for 1 Agent(s) - F Call Score"},
                         {"table 106"},
                         {"table 107"}}),
-                  PageContents(dlg.GetReportWnd()->GetModel()));
-        EXPECT_EQ((Rows{{"ann; ", c.notes}}), StoredRows(dlg.Content(), 107, {1032, 1010}));
+                  PageContents(build.Report()));
+        EXPECT_EQ((Rows{{"ann; ", c.notes}}), StoredRows(build.Content(), 107, {1032, 1010}));
     }
 }
 
@@ -220,17 +220,17 @@ TEST(TeamReport, TheGroupFilterChoosesTheCallsOfEveryTable) {
     // A chosen agent with calls, none scored.
     team.Add(UnscoredCall("dan", "1", StartTimeAtLocal(2009, 3, 10, 12, 0, 0)));
     team.Add(AnsweredCall("ann", "1", StartTimeAtLocal(2009, 3, 3, 11, 0, 0), {6}));
-    CTestReportDlg dlg(&team.list.Doc());
-    ASSERT_EQ(1, RunTeam(dlg, {"ann", "bob", "dan"}));
+    CTestReport build(&team.list.Doc());
+    ASSERT_EQ(1, RunTeam(build, {"ann", "bob", "dan"}));
     // bob's score has no answers: its question counts neither way.
     EXPECT_EQ((Rows{{"Greeting", "70 %", "0", "0 %"},
                     {"Recordings Scored: 3", "Avg: 70 %", "Total: 0", "Avg: 0 %"}}),
-              StoredRows(dlg.Content(), 20000, kAssessmentColumns));
+              StoredRows(build.Content(), 20000, kAssessmentColumns));
     // cy's April call leaves the month one: a row a day.
     EXPECT_EQ((Rows{{"2", "03.03.2009", "50 %"}, {"2", "10.03.2009", "60 %"}}),
-              StoredRows(dlg.Content(), 106, {1013, 1031, 10000}));
+              StoredRows(build.Content(), 106, {1013, 1031, 10000}));
     CSeries series;
-    dlg.Content().GetSeries(2011, series);
+    build.Content().GetSeries(2011, series);
     ASSERT_EQ(2u, series.size());
     EXPECT_EQ(50.0, series[0].value);
     EXPECT_EQ("03.03.2009", series[0].label);
@@ -244,9 +244,9 @@ TEST(TeamReport, ReadsScoreFilesWithoutChangingACallOrAForm) {
     team.Add(AnsweredCall("bob", "555", 1000000000, {8}));
     team.forms.Score(team.entries[1], team.formIds[0], 5, {0}, false);
     const std::vector<std::vector<LONG>> formAnswers = team.forms.FormAnswers();
-    CTestReportDlg dlg(&team.list.Doc());
-    ASSERT_EQ(1, RunTeam(dlg, {"ann", "bob"}));
-    EXPECT_EQ("70 %", StoredRows(dlg.Content(), 20000, kAssessmentColumns).at(0)[1]);
+    CTestReport build(&team.list.Doc());
+    ASSERT_EQ(1, RunTeam(build, {"ann", "bob"}));
+    EXPECT_EQ("70 %", StoredRows(build.Content(), 20000, kAssessmentColumns).at(0)[1]);
     EXPECT_EQ(formAnswers, team.forms.FormAnswers());
     const CScoredFileListEntry::SCallScoreEntry* pUnsaved =
         team.entries[1]->FindScore(team.formIds[0]);
@@ -258,14 +258,14 @@ TEST(TeamReport, ReadsScoreFilesWithoutChangingACallOrAForm) {
 TEST(TeamReport, WithoutFormsTheTrendAndMembersTablesRemain) {
     STeamList team(std::vector<std::string>{});
     team.Add(UnscoredCall("ann", "555", 1000000000));
-    CTestReportDlg dlg(&team.list.Doc());
-    dlg.AnswerGroupDialog(IDOK, {"ann"});
-    ASSERT_EQ(1, dlg.BuildTeamReport());
-    dlg.GetReportWnd()->Paginate();
-    const CReportModel& model = dlg.GetReportWnd()->GetModel();
+    CTestReport build(&team.list.Doc());
+    build.AnswerGroupDialog(IDOK, {"ann"});
+    ASSERT_EQ(1, BuildTeamReport(build));
+    build.Report().Paginate();
+    const CReportModel& model = build.Report();
     EXPECT_EQ((Rows{{"table 106"}, {"table 107"}}), PageContents(model));
     EXPECT_EQ(4u, TablesOf(model, 106).at(0)->GetHeaderRows().at(0).cells.size());
-    EXPECT_EQ(1u, StoredRows(dlg.Content(), 106, {1013, 1031}).size());
+    EXPECT_EQ(1u, StoredRows(build.Content(), 106, {1013, 1031}).size());
 }
 
 } // namespace

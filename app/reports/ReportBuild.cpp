@@ -1,21 +1,27 @@
-// CustomReportBuild.cpp: what the preview works out before a report is built:
-// the list's period and summary, the files' sizes and the guard of the score
-// reports.
-#include "CustomReportDlg.h"
+// ReportBuild.cpp: CReportBuild, the run of a report kind over a list: what
+// it works out before the kind is built (the list's period and summary, the
+// files' sizes, the guard of the score reports), its guard and its builder as
+// the kind's row gives them (ReportKinds.cpp), and the progress of a long build.
+#include "ReportBuild.h"
 
 #include "CountedCalls.h"
 #include "ListFileSizes.h"
-#include "RPTReportWnd.h"
+#include "ReportKinds.h"
+#include "ReportModel.h"
+#include "ReportProgress.h"
 #include "ReportTime.h"
 #include "ScoreFormManager.h"
+#include "ScoreReportData.h"
 #include "ScoredFileListEntry.h"
 #include "ZelDorvaneDoc.h"
 
 #include <cstdio>
 #include <set>
-#include <string>
 
 namespace {
+
+// How often a build walks the list, for the progress bar.
+const int kBuildPasses = 8;
 
 // The earliest and latest start times of the list's dated calls. A start time
 // of 0 is a header without one: it would put 1970 into every date of the report.
@@ -48,16 +54,65 @@ std::string Megabytes(double kilobytes) {
 
 } // namespace
 
-double CCustomReportDlg::GetFileSizeKB(const char* path) {
+CReportBuild::CReportBuild(CReportModel& report, const CZelDorvaneDoc* pList,
+                           IReportQuestions& questions)
+    : m_report(report), m_pList(pList), m_questions(questions),
+      m_storedScores(std::make_unique<CStoredScores>()),
+      m_fileSizes(std::make_unique<CListFileSizes>()) {}
+
+CReportBuild::~CReportBuild() = default;
+
+CReportDataStore& CReportBuild::Content() {
+    return m_report.GetContent();
+}
+
+int CReportBuild::Run(CWnd* pParent) {
+    m_progress = std::make_unique<CReportProgress>(
+        pParent, (m_pList != nullptr ? m_pList->GetRecordingCount() : 0) * kBuildPasses);
+    ComputeListPeriod();
+    ComputeListSummary();
+
+    // A kind whose guard fails tells the user and builds nothing.
+    const SReportKindRow* row = FindReportKind(m_kind);
+    int built = 0;
+    if (row != nullptr) {
+        const SScoreGuard& guard = row->guard;
+        if (!guard.needsScores || HasScoredCalls(guard.byUserId, guard.allCalls))
+            built = row->build(*this);
+        else
+            m_questions.ShowScoreMoreCallsMessage();
+    }
+    if (m_progress->IsCancelled())
+        built = 0;
+    m_progress.reset();
+    // The folders held for the files' sizes go with the build.
+    m_fileSizes->Clear();
+    return built;
+}
+
+bool CReportBuild::ContinueBuild() {
+    return !m_progress || m_progress->Step();
+}
+
+const CScoredFileListEntry* CReportBuild::GetSelectedEntry() const {
+    if (m_pList == nullptr || m_selectedCall < 0 || m_selectedCall >= m_pList->GetRecordingCount())
+        return nullptr;
+    return CountedCall(*m_pList, m_selectedCall);
+}
+
+double CReportBuild::GetFileSizeKB(const char* path) {
     return CListFileSizes::KilobytesOf(path);
 }
 
-void CCustomReportDlg::ComputeListPeriod() {
-    CZelDorvaneDoc* pList = GetActiveList();
-    if (pList == nullptr)
+double CReportBuild::CallFileKB(int index, const CScoredFileListEntry& entry) {
+    return m_fileSizes->Kilobytes(index, entry.GetPath());
+}
+
+void CReportBuild::ComputeListPeriod() {
+    if (m_pList == nullptr)
         return;
     int32_t first = 0, last = 0;
-    if (ListPeriod(*pList, first, last)) {
+    if (ListPeriod(*m_pList, first, last)) {
         m_firstDate = DateOf(first);
         m_lastDate = DateOf(last);
     } else {
@@ -66,16 +121,15 @@ void CCustomReportDlg::ComputeListPeriod() {
     }
 }
 
-void CCustomReportDlg::ComputeListSummary() {
-    CZelDorvaneDoc* pList = GetActiveList();
-    if (pList == nullptr)
+void CReportBuild::ComputeListSummary() {
+    if (m_pList == nullptr)
         return;
     std::set<std::string> userIds;
     int64_t totalSeconds = 0;
     double totalKB = 0.0;
     int calls = 0;
-    for (int i = 0; i < pList->GetRecordingCount(); ++i) {
-        const CScoredFileListEntry* pEntry = CountedCall(*pList, i);
+    for (int i = 0; i < m_pList->GetRecordingCount(); ++i) {
+        const CScoredFileListEntry* pEntry = CountedCall(*m_pList, i);
         ContinueBuild();
         if (pEntry == nullptr)
             continue;
@@ -85,23 +139,22 @@ void CCustomReportDlg::ComputeListSummary() {
         ++calls;
     }
     // The "*" that marks an unsaved list in its title is no part of its name.
-    m_source = static_cast<const char*>(pList->GetTitle());
+    m_source = static_cast<const char*>(m_pList->GetTitle());
     while (!m_source.empty() && m_source.back() == '*')
         m_source.pop_back();
     int32_t first = 0, last = 0;
-    m_dateRange = ListPeriod(*pList, first, last) ? DateOf(first) + " - " + DateOf(last) : "";
+    m_dateRange = ListPeriod(*m_pList, first, last) ? DateOf(first) + " - " + DateOf(last) : "";
     m_userIdCount = static_cast<int>(userIds.size());
     m_callCount = calls;
-    m_unreadableCount = UnreadableCallCount(*pList);
+    m_unreadableCount = UnreadableCallCount(*m_pList);
     m_totalLength = FormatReportSpan(totalSeconds);
     m_averageLength = FormatReportSpan(m_callCount > 0 ? totalSeconds / m_callCount : 0);
     m_totalSize = Megabytes(totalKB);
     m_averageSize = Megabytes(totalKB / (m_userIdCount > 0 ? m_userIdCount : 1));
 }
 
-BOOL CCustomReportDlg::HasScoredCalls(int byUserId, int allCalls) const {
-    CZelDorvaneDoc* pList = GetActiveList();
-    if (pList == nullptr)
+BOOL CReportBuild::HasScoredCalls(int byUserId, int allCalls) const {
+    if (m_pList == nullptr)
         return FALSE;
     // The whole list needs no reference call: the scores reports and the team
     // report are asked for without one.
@@ -113,8 +166,8 @@ BOOL CCustomReportDlg::HasScoredCalls(int byUserId, int allCalls) const {
         key = byUserId ? pReference->GetUserId() : pReference->GetCallerId();
     }
     CScoreFormManager* pForms = CScoreFormManager::GetInstance();
-    for (int i = 0; i < pList->GetRecordingCount(); ++i) {
-        const CScoredFileListEntry* pEntry = CountedCall(*pList, i);
+    for (int i = 0; i < m_pList->GetRecordingCount(); ++i) {
+        const CScoredFileListEntry* pEntry = CountedCall(*m_pList, i);
         if (pEntry == nullptr)
             continue;
         if (!allCalls && key != (byUserId ? pEntry->GetUserId() : pEntry->GetCallerId()))

@@ -1,16 +1,16 @@
-// CustomReportCover.cpp: the custom report: a cover page with the title, the
-// date, the notes and the list summary, the call volume charts, and a table of
-// every call, as the user chose them.
-#include "CustomReportDlg.h"
+// CustomReport.cpp: kReportCustom, the custom report: a cover page with the
+// title, the date, the notes and the list summary, the call volume charts,
+// and a table of every call, as the user chose them.
+#include "ReportBuilders.h"
 
 #include "Line.h"
 #include "PdfConverters.h"
-#include "RPTReportWnd.h"
-#include "ReportConverters.h"
 #include "RPTTable.h"
 #include "RPTText.h"
-#include "ReportDataStore.h"
+#include "ReportBuild.h"
+#include "ReportConverters.h"
 #include "ReportKinds.h"
+#include "ReportModel.h"
 #include "ReportStyles.h"
 #include "ReportTime.h"
 #include "ScoredFileListEntry.h"
@@ -189,114 +189,77 @@ std::string SizeText(double kilobytes) {
     return text;
 }
 
-} // namespace
-
-void CCustomReportDlg::BuildCustomReport() {
-    if (!m_pReportWnd)
-        return;
-    m_pReportWnd->SetLandscape(0);
-    if (m_params.coverPage) {
-        FillCoverTexts();
-        AddCoverPage();
-    }
-    if (m_params.charts)
-        AddCallVolumeCharts();
-    if (m_params.callList) {
-        AddCallsTable();
-        FillCallsTable();
-    }
-}
-
-void CCustomReportDlg::FillCoverTexts() {
-    CReportDataStore& store = ReportContent();
-    if (m_params.statistics) {
-        store.SetText(kSourceText, m_source);
-        store.SetText(kDateRangeText, m_dateRange);
-        store.SetText(kUserIdCountText, Decimal(m_userIdCount));
-        store.SetText(kCallCountText, Decimal(m_callCount));
-        store.SetText(kTotalLengthText, m_totalLength);
-        store.SetText(kAverageLengthText, m_averageLength);
-        store.SetText(kTotalSizeText, m_totalSize);
-        store.SetText(kAverageSizeText, m_averageSize);
-        if (m_unreadableCount > 0)
-            store.SetText(kUnreadableCountText, Decimal(m_unreadableCount));
+void FillCoverTexts(CReportBuild& build) {
+    CReportDataStore& store = build.Content();
+    const SReportParams& params = build.GetReportParams();
+    if (params.statistics) {
+        store.SetText(kSourceText, build.GetSourceText());
+        store.SetText(kDateRangeText, build.GetDateRange());
+        store.SetText(kUserIdCountText, Decimal(build.GetUserIdCount()));
+        store.SetText(kCallCountText, Decimal(build.GetCallCount()));
+        store.SetText(kTotalLengthText, build.GetTotalLength());
+        store.SetText(kAverageLengthText, build.GetAverageLength());
+        store.SetText(kTotalSizeText, build.GetTotalSize());
+        store.SetText(kAverageSizeText, build.GetAverageSize());
+        if (build.GetUnreadableCount() > 0)
+            store.SetText(kUnreadableCountText, Decimal(build.GetUnreadableCount()));
     }
     store.SetText(kCoverDateText, "Report generated on " + FormatReportLongDate(ReportNow()));
-    if (m_params.reportNotes)
-        store.SetText(kCoverNotesText, m_params.notesText);
+    if (params.reportNotes)
+        store.SetText(kCoverNotesText, params.notesText);
 }
 
-void CCustomReportDlg::AddCoverPage() {
-    if (!m_pReportWnd)
-        return;
-    CReportDataStore& store = ReportContent();
-    CRPTReportWnd& window = *m_pReportWnd;
+void AddCoverPage(CReportBuild& build) {
+    CReportDataStore& store = build.Content();
+    CReportModel& report = build.Report();
+    const SReportParams& params = build.GetReportParams();
     store.SetText(kCoverTitleText, "ZEL Moxel Calls Report");
-    window.AddComponent(kCoverSection, CoverText(kTitle));
-    window.AddComponent(kCoverSection, CoverText(kGenerated));
+    report.AddComponent(kCoverSection, CoverText(kTitle));
+    report.AddComponent(kCoverSection, CoverText(kGenerated));
     // The notes belong to the summary: without it the cover shows only the
     // title and the date.
-    if (!m_params.statistics)
+    if (!params.statistics)
         return;
-    if (m_params.reportNotes) {
+    if (params.reportNotes) {
         store.SetText(kCoverNotesCaptionText, "Notes:");
-        window.AddComponent(kCoverSection, CoverText(kNotesCaption));
-        window.AddComponent(kCoverSection, CoverText(kNotes));
+        report.AddComponent(kCoverSection, CoverText(kNotesCaption));
+        report.AddComponent(kCoverSection, CoverText(kNotes));
     }
-    window.AddComponent(kCoverSection, CoverRule(kRuleOverSummary));
+    report.AddComponent(kCoverSection, CoverRule(kRuleOverSummary));
     store.SetText(kCoverSummaryHeadingText, "Report Summary:");
-    window.AddComponent(kCoverSection, CoverText(kSummaryHeading));
+    report.AddComponent(kCoverSection, CoverText(kSummaryHeading));
     auto addLine = [&](int captionId, const SSummaryLine& line) {
         store.SetText(captionId, line.caption);
         const CRect caption(kSummaryCaptionLeft, line.top, kSummaryValueLeft, line.bottom);
         const CRect value(kSummaryValueLeft, line.top, kSummaryRight, line.bottom);
-        window.AddComponent(kCoverSection, CoverText({captionId, caption, kPlainFont}));
-        window.AddComponent(kCoverSection, CoverText({captionId + 1, value, kPlainFont}));
+        report.AddComponent(kCoverSection, CoverText({captionId, caption, kPlainFont}));
+        report.AddComponent(kCoverSection, CoverText({captionId + 1, value, kPlainFont}));
     };
     for (int i = 0; i < kCoverSummaryLines; ++i)
         addLine(kCoverFirstSummaryCaption + 2 * i, kSummaryLines[i]);
-    if (m_unreadableCount > 0)
+    if (build.GetUnreadableCount() > 0)
         addLine(kCoverUnreadableCaption, kUnreadableLine);
-    window.AddComponent(kCoverSection, CoverRule(kRuleUnderSummary));
+    report.AddComponent(kCoverSection, CoverRule(kRuleUnderSummary));
 }
 
-void CCustomReportDlg::AddCallsTable() {
-    if (!m_pReportWnd)
-        return;
-    auto* layout = new CTableLayout;
-    for (const STextPlace& caption : kCallsCaptions)
-        layout->AddCell(kTableHeader, TextCell(caption.text, caption.rect));
-    for (const SCallCell& place : kCallCells) {
-        SCellFormat cell = ColumnCell(place.column, place.rect);
-        cell.borderWidths[3] = place.bottomRule;
-        cell.link = place.column == kFileColumn && m_params.addPathAndLink ? 1 : 0;
-        layout->AddCell(kTableBody, cell);
-    }
-
-    auto* table = new CRPTTable;
-    table->SetLayout(layout);
-    table->SetTableId(kCallsTableId);
-    AddTableConverters(*table);
-    m_pReportWnd->AddComponent(kCallsSection, table);
-}
-
-void CCustomReportDlg::FillCallsTable() {
-    CReportDataStore& store = ReportContent();
+void FillCallsTable(CReportBuild& build) {
+    CReportDataStore& store = build.Content();
+    const SReportParams& params = build.GetReportParams();
     store.AddTable(kCallsTableId);
     for (int column = kNumberColumn; column <= kImportantColumn; ++column)
         store.AddColumn(kCallsTableId, column);
-    const CZelDorvaneDoc* pList = GetActiveList();
+    const CZelDorvaneDoc* pList = build.GetList();
     if (pList == nullptr)
         return;
     for (int i = 0; i < pList->GetRecordingCount(); ++i) {
-        if (!ContinueBuild())
+        if (!build.ContinueBuild())
             break;
         const CScoredFileListEntry* pEntry = pList->GetRecording(i);
         if (pEntry == nullptr)
             continue;
         store.SetCell(kCallsTableId, kNumberColumn, Decimal(i + 1));
         store.SetCell(kCallsTableId, kFileColumn,
-                      FileText(pEntry->GetPath(), m_params.addPathAndLink));
+                      FileText(pEntry->GetPath(), params.addPathAndLink));
         store.SetCell(kCallsTableId, kUserIdColumn, pEntry->GetUserId());
         store.SetCell(kCallsTableId, kDateColumn, CallTimeText(pEntry->GetStartTime()));
         store.SetCell(kCallsTableId, kCallerIdColumn, pEntry->GetCallerId());
@@ -305,8 +268,43 @@ void CCustomReportDlg::FillCallsTable() {
         // stay out, and a comment of several lines shows its first.
         store.SetCell(kCallsTableId, kCommentColumn,
                       ListedComment(pEntry->GetComment()).GetString());
-        store.SetCell(kCallsTableId, kSizeColumn, SizeText(CallFileKB(i, *pEntry)));
+        store.SetCell(kCallsTableId, kSizeColumn, SizeText(build.CallFileKB(i, *pEntry)));
         store.SetCell(kCallsTableId, kImportantColumn, pEntry->IsImportant() ? "!" : "");
         store.AddRow(kCallsTableId);
     }
+}
+
+} // namespace
+
+int BuildCustomReport(CReportBuild& build) {
+    const SReportParams& params = build.GetReportParams();
+    build.Report().SetLandscape(0);
+    if (params.coverPage) {
+        FillCoverTexts(build);
+        AddCoverPage(build);
+    }
+    if (params.charts)
+        AddCallVolumeCharts(build);
+    if (params.callList)
+        AddCallsTable(build);
+    return 1;
+}
+
+void AddCallsTable(CReportBuild& build) {
+    auto* layout = new CTableLayout;
+    for (const STextPlace& caption : kCallsCaptions)
+        layout->AddCell(kTableHeader, TextCell(caption.text, caption.rect));
+    for (const SCallCell& place : kCallCells) {
+        SCellFormat cell = ColumnCell(place.column, place.rect);
+        cell.borderWidths[3] = place.bottomRule;
+        cell.link = place.column == kFileColumn && build.GetReportParams().addPathAndLink ? 1 : 0;
+        layout->AddCell(kTableBody, cell);
+    }
+
+    auto* table = new CRPTTable;
+    table->SetLayout(layout);
+    table->SetTableId(kCallsTableId);
+    AddTableConverters(*table);
+    build.Report().AddComponent(kCallsSection, table);
+    FillCallsTable(build);
 }
