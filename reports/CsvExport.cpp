@@ -19,11 +19,42 @@ std::string SeparatorOfUserLocale() {
 // Line feeds become CR LF in the file.
 const std::string kLineEnd = "\n";
 
+// Whether a spreadsheet opening the file would take the field for a formula
+// and show what it computes instead of the text: LibreOffice Calc evaluates a
+// field that starts with "=", Excel one that starts with "=", "+", "-" or "@",
+// or with a tab or a carriage return. A sign before nothing but digits,
+// blanks, separators, colons and a percent sign is a number, a length, a
+// percentage or a phone number ("-5", "+12%", "-00:01:30", "+49 30 1234"),
+// which both read as such.
+bool ReadAsFormula(const std::string& text) {
+    if (text.empty())
+        return false;
+    switch (text[0]) {
+    case '=':
+    case '@':
+    case '\t':
+    case '\r':
+        return true;
+    case '+':
+    case '-':
+        return text.find_first_not_of("0123456789 .,:%", 1) != std::string::npos;
+    default:
+        return false;
+    }
+}
+
+// The field's text, after an apostrophe when a spreadsheet would take it for
+// a formula: Calc and Excel show such a field as the text it is, apostrophe
+// and all, and evaluate nothing.
+std::string AsText(const std::string& text) {
+    return ReadAsFormula(text) ? "'" + text : text;
+}
+
 // The text between double quotes, every double quote in it doubled.
 std::string Quoted(const std::string& text) {
     std::string quoted = "\"";
-    quoted.reserve(text.size() + 4);
-    for (char c : text) {
+    quoted.reserve(text.size() + 5);
+    for (char c : AsText(text)) {
         quoted += c;
         if (c == '"')
             quoted += '"';
@@ -35,7 +66,7 @@ std::string Quoted(const std::string& text) {
 std::string TextField(const std::string& text, const std::string& separator) {
     if (text.find(separator) == std::string::npos &&
         text.find_first_of("\"\r\n") == std::string::npos)
-        return text;
+        return AsText(text);
     return Quoted(text);
 }
 

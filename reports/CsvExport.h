@@ -1,6 +1,8 @@
 // CsvExport.h: the CSV export: its descriptor (the output file of one report
 // window) and the converters of texts and tables, which write the report's
-// texts and table rows as lines of delimited fields.
+// texts and table rows as lines of delimited fields. A field that a
+// spreadsheet would take for a formula ("=1+1", "@SUM(...)") is written so
+// that it reads as the text it is.
 #pragma once
 
 #include "Converter.h"

@@ -1,5 +1,6 @@
 // test_CsvExport.cpp: the CSV export of texts and tables, written through the
-// descriptor and read back byte by byte and with Python's csv module.
+// descriptor and read back byte by byte, with Python's csv module, and by
+// LibreOffice Calc for the fields it would take for formulas.
 #include "native/gtest.h"
 
 #include "XlsCsvFixtures.h"
@@ -307,6 +308,100 @@ TEST_F(CsvExportTest, AReportExportedThroughItsPagesHoldsEveryRowOnceAndEndsAfte
     ASSERT_FALSE(descriptor->Open(m_folder.File("no such folder\\model.csv")));
     EXPECT_EQ(0, model.Export(kExportCsv));
     EXPECT_NE("", descriptor->GetError());
+}
+
+// A Caller ID, an agent or a comment that a spreadsheet would take for a
+// formula is written after an apostrophe, so that LibreOffice Calc (read here
+// through its headless conversion, which evaluates formulas as opening the
+// file does) shows it as the text it is; numbers, lengths, percentages and
+// phone numbers are written as they were and read back as before.
+TEST_F(CsvExportTest, FieldsThatASpreadsheetWouldEvaluateReadBackAsText) {
+    struct SCase {
+        const char* cell;
+        // The field in the file; LibreOffice's own CSV of what it read, text
+        // quoted and numbers not (none: as it reads the cell written plainly).
+        const char* written;
+        const char* readBack;
+    };
+    const SCase cases[] = {
+        {"=1+1", "\"'=1+1\"", "\"'=1+1\""},
+        {"=HYPERLINK(\"http://x.test\",\"y\")", "\"'=HYPERLINK(\"\"http://x.test\"\",\"\"y\"\")\"",
+         "\"'=HYPERLINK(\"\"http://x.test\"\",\"\"y\"\")\""},
+        {"+1+1", "\"'+1+1\"", "\"'+1+1\""},
+        {"-2+3", "\"'-2+3\"", "\"'-2+3\""},
+        {"+1-555-0100", "\"'+1-555-0100\"", "\"'+1-555-0100\""},
+        {"@SUM(1,2)", "\"'@SUM(1,2)\"", "\"'@SUM(1,2)\""},
+        {"\t=1+1", "\"'\t=1+1\"", "\"'\t=1+1\""},
+        {"+49 30 1234", "\"+49 30 1234\"", nullptr},
+        {">0412 555 019", "\">0412 555 019\"", nullptr},
+        {"00:01:30", "\"00:01:30\"", nullptr},
+        {"-00:01:30", "\"-00:01:30\"", nullptr},
+        {"+12%", "\"+12%\"", nullptr},
+        {"-5", "\"-5\"", "-5"},
+        {"12", "\"12\"", "12"},
+        {"-", "\"-\"", nullptr},
+        {"a=b", "\"a=b\"", nullptr},
+    };
+    CSmallReport report;
+    // A text outside a table: written unquoted, the apostrophe all the same.
+    report.Add(Csv(MakeText("=2*3", 0, 0)), 1);
+    STableSpec spec;
+    spec.header = {"Caller ID"};
+    for (const SCase& c : cases)
+        spec.rows.push_back({c.cell});
+    report.Add(Csv(MakeTable(spec)), 1);
+    const std::string bytes = Export(report, "formulas.csv");
+    std::string expected = "'=2*3\r\n\r\n\"Caller ID\",";
+    // The same cells as they were written before: quoted, nothing else.
+    std::string plain = "=2*3\r\n\r\n\"Caller ID\",";
+    for (const SCase& c : cases) {
+        expected += std::string("\r\n") + c.written + ",";
+        std::string quoted = c.cell;
+        for (size_t at = quoted.find('"'); at != std::string::npos; at = quoted.find('"', at + 2))
+            quoted.insert(at, 1, '"');
+        plain += "\r\n\"" + quoted + "\",";
+    }
+    EXPECT_EQ(expected, bytes);
+    ASSERT_TRUE(WriteWholeFile(m_folder.File("plain.csv"), plain));
+
+    // Text cells quoted, numbers not, as Calc read them.
+    const std::vector<std::string> read = ReportReaders::LibreOfficeConvert(
+        {m_folder.File("formulas.csv"), m_folder.File("plain.csv")},
+        "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true", "csv", m_folder.File("calc\\"));
+    ASSERT_EQ(2u, read.size());
+    ASSERT_NE("", read[0]);
+    ASSERT_NE("", read[1]);
+    const auto lines = [](const std::string& path) {
+        std::vector<std::string> result;
+        std::string text = ReportReaders::ReadTextAsAnsi(path);
+        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        for (size_t start = 0, end; start < text.size(); start = end + 1) {
+            end = text.find('\n', start);
+            if (end == std::string::npos)
+                end = text.size();
+            // The first field alone: the table's trailing separators make an
+            // empty second column.
+            std::string line = text.substr(start, end - start);
+            if (!line.empty() && line.back() == ',')
+                line.pop_back();
+            result.push_back(line);
+        }
+        return result;
+    };
+    const std::vector<std::string> ours = lines(read[0]);
+    const std::vector<std::string> before = lines(read[1]);
+    ASSERT_EQ(3 + std::size(cases), ours.size());
+    ASSERT_EQ(ours.size(), before.size());
+    EXPECT_EQ("\"'=2*3\"", ours[0]);
+    EXPECT_EQ("6", before[0]) << "written plainly, Calc computes it";
+    EXPECT_EQ("2", before[3]) << "written plainly, Calc computes it";
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].cell);
+        EXPECT_EQ(cases[i].readBack != nullptr ? cases[i].readBack : before[3 + i], ours[3 + i]);
+        if (cases[i].readBack == nullptr) {
+            EXPECT_EQ('"', ours[3 + i].front()) << "a text, as before";
+        }
+    }
 }
 
 } // namespace

@@ -451,7 +451,10 @@ TEST_F(ExportHostileTest, CsvKeepsEveryFieldWhateverItHolds) {
     int at = FindRow(rows, header);
     ASSERT_GE(at, 0);
     for (int call = 1; call <= kCalls; ++call) {
-        const std::vector<std::string> cells = SHostileTexts::Cells(call);
+        std::vector<std::string> cells = SHostileTexts::Cells(call);
+        // A Caller ID that starts with a sign and is no plain number ("+1
+        // <07>") goes after an apostrophe, so that no spreadsheet evaluates it.
+        cells[4] = "'" + cells[4];
         const int first = FindRow(rows, {cells.begin(), cells.begin() + 6}, size_t(at));
         ASSERT_GT(first, at) << "call " << call;
         EXPECT_EQ(first + 1, FindRow(rows, {"", "", cells[6], cells[7], cells[8]}, size_t(first)))
