@@ -12,7 +12,6 @@ CPdfConvertDescriptor::~CPdfConvertDescriptor() = default;
 bool CPdfConvertDescriptor::Open(const std::string& path) {
     m_document.reset();
     m_file.Abandon();
-    m_path = path;
     m_error.clear();
     m_opened = false;
     m_ended = false;
@@ -28,8 +27,7 @@ bool CPdfConvertDescriptor::Open(const std::string& path) {
         m_document.reset(new CPdfLoader());
     } catch (const PoDoFo::PdfError& error) {
         m_file.Abandon();
-        m_error = "The PDF document for " + path + " could not be started (" +
-                  PdfLibraryErrorText(error) + ").";
+        m_error = "The PDF document could not be started: " + PdfLibraryErrorText(error) + ".";
         return false;
     }
     m_opened = true;
@@ -61,7 +59,6 @@ void CPdfConvertDescriptor::Close() {
             m_error = m_file.GetError();
     } else {
         m_file.Abandon();
-        m_error = "The report could not be saved as " + m_path + ". " + m_error;
     }
     m_ended = true;
     m_succeeded = m_error.empty();

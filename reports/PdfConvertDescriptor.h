@@ -30,7 +30,6 @@ public:
     // temporary folder.
     void SetImageFolder(const std::string& folder) { m_imageFolder = folder; }
     std::string GetImageFolder() const { return m_imageFolder; }
-    const std::string& GetPath() const { return m_path; }
 
     // Starts an export to the path: a new document, the pages drawn on and
     // the outcome of an earlier run forgotten (a run that broke off is
@@ -45,6 +44,7 @@ public:
     bool FinishRun();
     // Ends the run without a file: the file at the path stays as it was.
     void AbandonRun();
+    // Why the last run failed; the one who saves names the file.
     std::string GetError() const { return m_error; }
     // A line at the top of a page of its own, in a run that nothing else
     // drew into.
@@ -72,7 +72,6 @@ public:
 
 private:
     SReportKind m_kind;
-    std::string m_path;
     std::string m_imageFolder;
     int m_lastTextPage = -1;
     int m_lastChartPage = -1;

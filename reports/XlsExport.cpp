@@ -57,9 +57,8 @@ bool CXlsConvertDescriptor::Open(const std::string& path) {
 
 void CXlsConvertDescriptor::FailRowLimit() {
     if (m_error.empty())
-        m_error = "The report could not be saved as " + m_file.GetPath() +
-                  ": it has more rows than an XLS worksheet holds (65,536). A CSV file holds "
-                  "them all.";
+        m_error =
+            "It has more rows than an XLS worksheet holds (65,536). A CSV file holds them all.";
 }
 
 void CXlsConvertDescriptor::Close() {

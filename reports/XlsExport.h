@@ -44,7 +44,8 @@ public:
     bool FinishRun();
     // Ends the run without a file: the file at the path stays as it was.
     void AbandonRun();
-    // The error of the last run, kept until the file is opened again.
+    // Why the last run failed, kept until the file is opened again; the one
+    // who saves names the file.
     std::string GetError() const { return m_error.empty() ? m_file.GetError() : m_error; }
 
     // A cell had no row left in the worksheet: the run ends without a file.

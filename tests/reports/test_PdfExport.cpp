@@ -624,7 +624,7 @@ TEST(PdfExportTest, ARunEndsWhateverItsLastPlacementAndABrokenOffRunLeavesNothin
     EXPECT_EQ(std::vector<std::string>({"two texts.pdf"}), FilesIn(folder.Path()));
 }
 
-TEST(PdfExportTest, FailuresAreReportedNamingTheFileAndKeepTheFileSavedBefore) {
+TEST(PdfExportTest, FailuresAreReportedAndKeepTheFileSavedBefore) {
     CTempFolder folder;
     {
         // Nothing opened: no run to finish.
@@ -651,8 +651,9 @@ TEST(PdfExportTest, FailuresAreReportedNamingTheFileAndKeepTheFileSavedBefore) {
         ASSERT_TRUE(report.pdf->Open(path));
         EXPECT_EQ(0, report.model.Export(kExportPdf));
         const std::string error = report.pdf->GetError();
-        EXPECT_NE(std::string::npos, error.find(path)) << error;
-        EXPECT_NE(std::string::npos, error.find("Calls by Hour")) << error;
+        EXPECT_EQ(0u, error.find("The image of the chart \"Calls by Hour\" could not be written"))
+            << error;
+        EXPECT_EQ(std::string::npos, error.find(path)) << "the one who saves names the file";
         EXPECT_EQ("the report saved yesterday", ReadWholeFile(path));
         EXPECT_FALSE(report.pdf->FinishRun()) << "the failed run keeps its result";
     }

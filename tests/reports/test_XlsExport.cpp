@@ -480,9 +480,10 @@ TEST_F(XlsExportTest, AReportWithMoreRowsThanAWorksheetHoldsFailsWholeAndSaysWhy
         CSpecConvertDscr<CXlsConvertDescriptor> descriptor(new CXlsConvertDescriptor);
         ASSERT_TRUE(descriptor.GetDescriptor()->Open(path));
         EXPECT_FALSE(report.Export(kExportXls, &descriptor));
-        const std::string error = descriptor.GetError();
-        EXPECT_NE(std::string::npos, error.find(path)) << error;
-        EXPECT_NE(std::string::npos, error.find("65,536")) << error;
+        // Why, in one sentence; the one who saves names the file.
+        EXPECT_EQ("It has more rows than an XLS worksheet holds (65,536). A CSV file holds them "
+                  "all.",
+                  descriptor.GetError());
         EXPECT_TRUE(ReadWholeFile(path) == "the report saved before") << "the file saved before";
         EXPECT_FALSE(FileExists(path + ".partial"));
 

@@ -455,10 +455,49 @@ TEST_F(ReportPreviewExportTest, ErrorsTheWritersRaiseAreToldAndThePreviewStays) 
                   theApp.m_prompts[0].find("The report could not be saved as " + path + ".\n\n"))
             << theApp.m_prompts[0];
         EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(c.reason)) << theApp.m_prompts[0];
+        EXPECT_EQ(1u, ReportReaders::Count(theApp.m_prompts[0], path))
+            << "the file named once: " << theApp.m_prompts[0];
         EXPECT_FALSE(FileExists(path));
         EXPECT_TRUE(::IsWindow(m_dialog->m_hWnd));
         m_dialog->DestroyWindow();
     }
+}
+
+// A PDF whose chart image cannot pass through the temporary folder (gone
+// since the program started) is not saved, and the message names the file
+// once and says which chart failed.
+TEST_F(ReportPreviewExportTest, APdfWhoseChartCannotBeDrawnIsToldNamingTheFileOnce) {
+    ASSERT_TRUE(Open());
+    char oldTmp[MAX_PATH] = "";
+    ::GetEnvironmentVariableA("TMP", oldTmp, MAX_PATH);
+    ::SetEnvironmentVariableA("TMP", m_out.File("gone").c_str());
+    const std::string path = m_out.File("charts.pdf");
+    const bool saved = Save(kPdfEntry, path);
+    ::SetEnvironmentVariableA("TMP", oldTmp[0] ? oldTmp : nullptr);
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(1u, theApp.m_prompts.size());
+    EXPECT_EQ(0u, theApp.m_prompts[0].find("The report could not be saved as " + path +
+                                           ".\n\nThe image of the chart \"Calls by Agent\" "
+                                           "could not be written in the temporary folder."))
+        << theApp.m_prompts[0];
+    EXPECT_EQ(1u, ReportReaders::Count(theApp.m_prompts[0], path)) << theApp.m_prompts[0];
+    EXPECT_FALSE(FileExists(path));
+}
+
+// A report of more rows than an XLS worksheet holds is refused in one message
+// that names the file once and says why; nothing is written.
+TEST_F(ReportPreviewExportTest, TheXlsRefusalOfTooManyRowsSaysWhyAndNamesTheFileOnce) {
+    m_dialog = std::make_unique<CPreviewTestDlg>(&m_list.Doc(), 65600);
+    ASSERT_TRUE(m_dialog->Create(IDD_REPORT_PREVIEW, nullptr));
+    const std::string path = m_out.File("calls.xls");
+    ASSERT_TRUE(Save(kXlsEntry, path));
+    ASSERT_EQ(1u, theApp.m_prompts.size());
+    EXPECT_EQ("The report could not be saved as " + path +
+                  ".\n\nIt has more rows than an XLS worksheet holds (65,536). A CSV file holds "
+                  "them all.",
+              theApp.m_prompts[0]);
+    EXPECT_FALSE(FileExists(path));
+    EXPECT_TRUE(::IsWindow(m_dialog->m_hWnd));
 }
 
 TEST_F(ReportPreviewExportTest, MailsCarryTheExportAndLeaveNothingInTheTemporaryFolder) {
