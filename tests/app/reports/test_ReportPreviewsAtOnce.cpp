@@ -126,8 +126,8 @@ protected:
         IReportPreview::RegisterCommands(nullptr);
     }
 
-    // A list window of count calls, the agents taking turns, each call
-    // longer and later than the one before.
+    // A list window of count calls, the agents taking turns, of one to five
+    // seconds, each call later than the one before.
     CZelDorvaneView* ListOf(const std::string& name, const std::vector<std::string>& agents,
                             int count) {
         std::vector<std::string> paths;
@@ -211,7 +211,7 @@ protected:
         return exports;
     }
 
-    // The RTF files as LibreOffice reads them, each file's text by its path.
+    // The RTF files' texts as LibreOffice reads them, in the order of the paths.
     static std::vector<std::string> RtfTexts(const std::vector<std::string>& paths,
                                              const std::string& folder) {
         std::vector<std::string> texts;
@@ -269,8 +269,8 @@ void ExpectSameReport(const SSeenReport& alone, const SSeenReport& atOnce) {
 
 } // namespace
 
-// The reports of one kind over two lists at once: the kinds of each family,
-// the custom report, a table kind and a chart kind.
+// The reports of one kind over two lists at once, for the custom report, a
+// table kind and a chart kind.
 class ReportPreviewsOfAKindTest : public ReportPreviewsAtOnceTest,
                                   public ::testing::WithParamInterface<EReportKind> {};
 
@@ -360,7 +360,7 @@ TEST_F(ReportPreviewsAtOnceTest, ALongReportLaysOutEveryCallWhileAnotherPreviewC
     ASSERT_FALSE(report.IsPaginated()) << "the report lays out its pages in steps";
     // The user closes the other preview as the long report shows.
     pOther->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PREVIEW_CLOSE, 0), 0);
-    ASSERT_TRUE(Previews().size() == 1u);
+    ASSERT_EQ(1u, Previews().size());
     ASSERT_TRUE(PumpUntil([&] { return report.IsPaginated(); }));
 
     const std::vector<std::string> shown = Shown(*pReport);
