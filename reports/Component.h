@@ -56,8 +56,7 @@ public:
     virtual int Measure(int part, const CRect& available, CSize& size) = 0;
     // The part number the next placement gets; texts and lines write nothing.
     virtual void GetCurrentPart(int& part) = 0;
-    // Fetches the content from the content of the report the component
-    // belongs to; once per pagination.
+    // Fetches what it shows from its report's content; once per pagination.
     virtual void Prepare() = 0;
     // Search: mode 0 resets, 1 finds next, 2 finds previous; 1 when found.
     virtual int Command(std::string text, int matchCase, int wholeWord, int mode,
