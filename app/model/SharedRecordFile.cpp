@@ -30,15 +30,13 @@ bool CSharedFileNotices::SetAside(const CString& path, bool atLoad) {
     if (atLoad)
         notice.Format("Your %s could not be read from\n%s\n\nThe file has been kept as\n%s\n\n"
                       "The program starts with the default %s.",
-                      m_what.GetString(), path.GetString(), backup.GetString(),
-                      m_what.GetString());
+                      m_what.GetString(), path.GetString(), backup.GetString(), m_what.GetString());
     else
         notice.Format("Your %s could not be read from\n%s\nwhen this session saved its changes: "
                       "another program may have written it. The file has been kept as\n%s\n\n"
                       "The %s of this session have been saved in its place; what the file kept "
                       "aside holds is not among them.",
-                      m_what.GetString(), path.GetString(), backup.GetString(),
-                      m_what.GetString());
+                      m_what.GetString(), path.GetString(), backup.GetString(), m_what.GetString());
     m_notices.push_back(notice);
     return true;
 }
@@ -46,7 +44,7 @@ bool CSharedFileNotices::SetAside(const CString& path, bool atLoad) {
 void CSharedFileNotices::TellKeptFile(const CString& path) {
     CString notice;
     notice.Format("Your %s could not be read from\n%s\n\nThe program starts with the default "
-                    "%s and cannot save changes while that file is there.",
+                  "%s and cannot save changes while that file is there.",
                   m_what.GetString(), path.GetString(), m_what.GetString());
     m_notices.push_back(notice);
 }
@@ -68,15 +66,14 @@ void CSharedFileNotices::TellUnsaved(const CString& path, const CString& copy,
         KWTRACE_ERROR(
             ("%s not saved; the records are kept in %s.", path.GetString(), copy.GetString()));
         notice.Format("Your %s could not be saved to\n%s%s\n\nThe changes of this session have "
-                        "been kept in\n%s\n\nTo use them, put that file in place of the first "
-                        "while the program is closed.",
-                        m_what.GetString(), path.GetString(), reason.GetString(),
-                        copy.GetString());
+                      "been kept in\n%s\n\nTo use them, put that file in place of the first "
+                      "while the program is closed.",
+                      m_what.GetString(), path.GetString(), reason.GetString(), copy.GetString());
     } else {
         KWTRACE_ERROR(("%s not saved, nor a copy of its records.", path.GetString()));
         notice.Format("Your %s could not be saved to\n%s%s\n\nThe changes of this session are "
-                        "lost.",
-                        m_what.GetString(), path.GetString(), reason.GetString());
+                      "lost.",
+                      m_what.GetString(), path.GetString(), reason.GetString());
     }
     m_notices.push_back(notice);
 }

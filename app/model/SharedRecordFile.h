@@ -76,8 +76,7 @@ protected:
 
     virtual READ ReadShared(const CString& path) = 0;
     // Writes records as the whole file, mark the lowest ID never used.
-    virtual bool WriteShared(const CString& path, const std::vector<Record>& records,
-                             int mark) = 0;
+    virtual bool WriteShared(const CString& path, const std::vector<Record>& records, int mark) = 0;
 
     // The file's records at the start, read under its lock, with the defaults
     // in place of records when it gives none; the base of the next save from
@@ -164,8 +163,8 @@ CSharedRecordFile<Record>::SaveShared(const CString& path, const std::vector<Rec
                 theirs.records = m_base;
                 theirs.mark = m_baseMark;
             }
-            SRecordMerge<Record> merged = MergeRecords(*this, m_base, ours, theirs.records,
-                                                       m_baseMark, theirs.mark, m_mark);
+            SRecordMerge<Record> merged =
+                MergeRecords(*this, m_base, ours, theirs.records, m_baseMark, theirs.mark, m_mark);
             const bool write = !readable || !this->SameRecords(merged.records, theirs.records);
             if (write && !WriteShared(path, merged.records, merged.mark)) {
                 why.Format("The file could not be written.");
@@ -174,8 +173,8 @@ CSharedRecordFile<Record>::SaveShared(const CString& path, const std::vector<Rec
                 save.tookOthers = !this->SameRecords(merged.records, ours);
                 save.records = std::move(merged.records);
                 save.moved = std::move(merged.moved);
-                m_baseMark = write ? merged.mark
-                                   : std::max(theirs.mark, this->MarkAbove(save.records));
+                m_baseMark =
+                    write ? merged.mark : std::max(theirs.mark, this->MarkAbove(save.records));
                 m_mark = std::max(m_mark, merged.mark);
             }
         }

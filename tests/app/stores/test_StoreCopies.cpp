@@ -90,7 +90,8 @@ public:
             const std::string ids[] = {std::to_string(id), std::to_string(parent)};
             if (m_element == std::string("CallScore"))
                 return "<CallScore><ID>" + ids[0] + "</ID><ParentID>" + ids[1] +
-                       "</ParentID><Name>" + name + "</Name><Target></Target><IsGroup>TRUE"
+                       "</ParentID><Name>" + name +
+                       "</Name><Target></Target><IsGroup>TRUE"
                        "</IsGroup></CallScore>\r\r\n";
             return std::string("<") + m_element + " ID=\"" + ids[0] + "\"><ParentID>" + ids[1] +
                    "</ParentID><Name>" + name + "</Name><Target></Target><IsGroup>1</IsGroup></" +
@@ -262,8 +263,8 @@ public:
     const char* Name() const override { return "questions.xml"; }
     std::string File(const std::vector<std::pair<int, std::string>>& groups) const override {
         auto node = [](int id, int parent, const std::string& name) {
-            return "<Entry><ID>" + std::to_string(id) + "</ID><ParentID>" +
-                   std::to_string(parent) + "</ParentID><GroupName>" + name +
+            return "<Entry><ID>" + std::to_string(id) + "</ID><ParentID>" + std::to_string(parent) +
+                   "</ParentID><GroupName>" + name +
                    "</GroupName><IsGroup>TRUE</IsGroup><Question><ID>-1</ID><Prompt></Prompt>"
                    "<EvenBias>0.00</EvenBias><IsScaledType>TRUE</IsScaledType></Question>"
                    "</Entry>\r\r\n";
@@ -331,8 +332,8 @@ private:
             if (name && *name == nodeName)
                 return node;
             if (records)
-                records->push_back(
-                    Rec{nodeName, parentName, static_cast<const char*>(node->Question.GetPrompt())});
+                records->push_back(Rec{nodeName, parentName,
+                                       static_cast<const char*>(node->Question.GetPrompt())});
             if (auto* found = Walk(node->ID, nodeName, records, name))
                 return found;
         }
@@ -418,7 +419,6 @@ TEST_F(StoreCopy, DISABLED_FollowsItsScript) {
     }
 }
 
-
 // One copy of the program, run only by the test below: once the test says
 // go, it adds, edits and deletes records of every store at random, from the
 // seed in its environment, and saves the store after each change, as the
@@ -503,7 +503,8 @@ protected:
         std::map<std::string, std::string> reports;
         std::vector<HANDLE> handles;
         auto event = [&](const std::string& step, const std::string& copy) {
-            HANDLE handle = CreateEventA(nullptr, TRUE, FALSE, EventName(events, step, copy).c_str());
+            HANDLE handle =
+                CreateEventA(nullptr, TRUE, FALSE, EventName(events, step, copy).c_str());
             handles.push_back(handle);
             return handle;
         };
@@ -531,8 +532,7 @@ protected:
             ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(steps[turn].second, kChildTimeoutMs));
         }
         for (auto& process : processes) {
-            EXPECT_EQ(WAIT_OBJECT_0,
-                      WaitForSingleObject(process.second.hProcess, kChildTimeoutMs));
+            EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.second.hProcess, kChildTimeoutMs));
             EXPECT_TRUE(ChildTestsPassed(reports[process.first], 1)) << process.first;
             CloseHandle(process.second.hThread);
             CloseHandle(process.second.hProcess);
@@ -571,25 +571,34 @@ TEST_F(StoreCopiesTest, AChangeToADeletedRecordNeverReachesANewOne) {
     const Case cases[] = {
         {"B renames X",
          true,
-         {{"A", "load"}, {"B", "load"}, {"A", "remove:X;save;add:Y:root;save"},
+         {{"A", "load"},
+          {"B", "load"},
+          {"A", "remove:X;save;add:Y:root;save"},
           {"B", "rename:X:X2;save"}},
          kept,
          keptForms},
         {"B deletes X",
          true,
-         {{"A", "load"}, {"B", "load"}, {"A", "remove:X;save;add:Y:root;save"},
+         {{"A", "load"},
+          {"B", "load"},
+          {"A", "remove:X;save;add:Y:root;save"},
           {"B", "remove:X;save"}},
          kept,
          keptForms},
         {"B adds below X",
          true,
-         {{"A", "load"}, {"B", "load"}, {"A", "remove:X;save;add:Y:root;save"},
+         {{"A", "load"},
+          {"B", "load"},
+          {"A", "remove:X;save;add:Y:root;save"},
           {"B", "add:C:X;save"}},
          {"C<ADOPTER", "G<root", "Y<root", "root<-"},
          keptForms},
         {"A adds Y before it saves, B deletes X and saves first",
          true,
-         {{"A", "load"}, {"B", "load"}, {"A", "remove:X;add:Y:root"}, {"B", "remove:X;save"},
+         {{"A", "load"},
+          {"B", "load"},
+          {"A", "remove:X;add:Y:root"},
+          {"B", "remove:X;save"},
           {"A", "save"}},
          kept,
          keptForms},
@@ -611,7 +620,8 @@ TEST_F(StoreCopiesTest, AChangeToADeletedRecordNeverReachesANewOne) {
             std::vector<std::pair<int, std::string>> groups = {{5, "G"}};
             if (c.withX)
                 groups.emplace_back(6, "X");
-            ASSERT_TRUE(WriteWholeFile(CStoreTestFolders::File(store->Name()), store->File(groups)));
+            ASSERT_TRUE(
+                WriteWholeFile(CStoreTestFolders::File(store->Name()), store->File(groups)));
         }
         RunTurns(c.turns);
         for (auto& store : stores) {
