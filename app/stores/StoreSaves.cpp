@@ -25,9 +25,15 @@ const DWORD kSavesWaitMs = 10000;
 // the user hears of it once, at the start.
 void TellIfSharedFolderIsClosed() {
     const CString folder = CSettings::GetConfigFilePath(TRUE, "");
-    char probe[MAX_PATH];
-    if (::GetTempFileNameA(folder, "zmw", 0, probe)) {
-        ::DeleteFileA(probe);
+    CString probe;
+    probe.Format("%szmwrite-%lx-%llx.tmp", folder.GetString(),
+                 static_cast<unsigned long>(::GetCurrentProcessId()),
+                 static_cast<unsigned long long>(::GetTickCount64()));
+    const HANDLE file =
+        ::CreateFileA(probe, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(file);
         return;
     }
     const DWORD error = ::GetLastError();

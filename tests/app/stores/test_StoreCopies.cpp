@@ -9,6 +9,7 @@
 // deleted, once each, under its group, with its own texts.
 #include "native/gtest.h"
 
+#include "CallHistory.h"
 #include "CallScore.h"
 #include "HotLists.h"
 #include "QuestionRepository.h"
@@ -18,6 +19,7 @@
 #include "StoreTestFolders.h"
 #include "tests/support/AnsweringApp.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
 
 #include <windows.h>
 
@@ -387,15 +389,21 @@ void RunStep(IStore& store, const std::string& step) {
 // steps in its environment.
 class StoreCopy : public ::testing::Test {
 protected:
-    void SetUp() override { CStoreTestFolders::UseCompany(Env("ZM_COPIES_COMPANY")); }
+    void SetUp() override {
+        CStoreTestFolders::UseCompany(Env("ZM_COPIES_COMPANY"));
+        // The play history finds its folder by these names.
+        CKWSysUtils::GetInstance()->SetNames(Env("ZM_COPIES_COMPANY").c_str(), "Zel Moxel");
+    }
 };
 
 } // namespace
 
 // One copy of the program, run only by the tests below: its script is a
 // list of turns ("|" between them), each a list of steps (";" between them)
-// on every store. It waits for the test's word before each turn and tells
-// the test when the turn is done.
+// on every store, or on the program: "history" loads the play history,
+// "play=PATH" plays a recording, "idle" saves as the program does once a
+// user's action is handled, "exit" as it does at its end. It waits for the
+// test's word before each turn and tells the test when the turn is done.
 TEST_F(StoreCopy, DISABLED_FollowsItsScript) {
     const std::vector<std::string> turns = Split(Env("ZM_COPIES_SCRIPT"), '|');
     std::vector<std::unique_ptr<IStore>> stores = AllStores();
@@ -404,8 +412,19 @@ TEST_F(StoreCopy, DISABLED_FollowsItsScript) {
         HANDLE done = OpenStep("done" + std::to_string(turn));
         ASSERT_TRUE(go && done);
         ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(go, kChildTimeoutMs));
+        std::vector<std::string> storeSteps;
+        for (const std::string& step : Split(turns[turn], ';')) {
+            if (step == "history")
+                CCallHistory::GetInstance()->Load();
+            else if (step.compare(0, 5, "play=") == 0)
+                CCallHistory::GetInstance()->Add(step.substr(5).c_str());
+            else if (step == "idle" || step == "exit")
+                SaveSharedStores(step == "idle");
+            else
+                storeSteps.push_back(step);
+        }
         for (auto& store : stores) {
-            for (const std::string& step : Split(turns[turn], ';')) {
+            for (const std::string& step : storeSteps) {
                 // A store without groups has no record below another.
                 const std::vector<std::string> parts = Split(step, ':');
                 if (!store->HasGroups() && parts[0] == "add" && parts[2] != "root")
@@ -481,7 +500,7 @@ protected:
 
     struct Turn {
         const char* copy; // "A", "B" or "C"
-        const char* steps;
+        std::string steps;
     };
 
     // Starts a copy for each name the turns give, runs the turns in their
@@ -720,6 +739,31 @@ TEST_F(StoreCopiesTest, CopiesChangingAtRandomEndWithEveryAddLessEveryDelete) {
         EXPECT_EQ(expected, held) << ReadWholeFile(CStoreTestFolders::File(store->Name()));
         EXPECT_EQ(std::vector<std::string>(), misplaced);
     }
+    EXPECT_TRUE(theApp.m_prompts.empty());
+}
+
+// Two users play a call each while both run the program: the history file
+// holds both plays after both exits, where it held only the last user's.
+TEST_F(StoreCopiesTest, TwoCopiesPlayingKeepEachOthersPlays) {
+    CTempFolder calls;
+    const std::string a = calls.File("a.zel"), b = calls.File("b.zel");
+    ASSERT_TRUE(WriteWholeFile(a, std::string(2048, 'a')));
+    ASSERT_TRUE(WriteWholeFile(b, std::string(2048, 'b')));
+    const std::string history = CStoreTestFolders::File("history.reclist");
+    RunTurns({{"A", "history"},
+              {"B", "history"},
+              {"A", ("play=" + a + ";idle").c_str()},
+              {"B", ("play=" + b + ";idle").c_str()},
+              {"A", "exit"},
+              {"B", "exit"}});
+    const std::string file = ReadWholeFile(history);
+    std::vector<std::string> lines = Split(file, '\n');
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(
+        (std::vector<std::string>{"   <rec>" + a + "</rec>\r\r", "   <rec>" + b + "</rec>\r\r",
+                                  "</root>\r\r", "<root>\r\r"}),
+        lines)
+        << file;
     EXPECT_TRUE(theApp.m_prompts.empty());
 }
 
