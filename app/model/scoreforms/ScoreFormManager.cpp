@@ -13,6 +13,7 @@
 #include "framework/Sync.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -291,8 +292,9 @@ CScoreFormManager::READ CScoreFormManager::ReadFile(const CKWString& file, std::
     std::unordered_set<int> held(taken.begin(), taken.end());
     int floor = result.mark;
     for (const auto& form : read) {
-        taken.push_back(form.form->GetID());
-        floor = std::max(floor, form.form->GetID() < kMaxId ? form.form->GetID() + 1 : kMaxId);
+        const int id = static_cast<int>(form.form->GetID());
+        taken.push_back(id);
+        floor = std::max(floor, id < INT_MAX ? id + 1 : INT_MAX);
     }
     for (auto& form : read) {
         if (form.form->GetID() < 0 || held.count(form.form->GetID())) {
@@ -303,7 +305,7 @@ CScoreFormManager::READ CScoreFormManager::ReadFile(const CKWString& file, std::
                            static_cast<const char*>(file), form.idText.c_str(), id));
             form.form->SetID(id);
             taken.push_back(id);
-            floor = std::max(floor, id < kMaxId ? id + 1 : kMaxId);
+            floor = std::max(floor, id < INT_MAX ? id + 1 : INT_MAX);
         }
         held.insert(form.form->GetID());
         result.records.push_back(*form.form);
