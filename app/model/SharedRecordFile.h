@@ -28,10 +28,12 @@
 #include "RecordMerge.h"
 
 #include "Common/CrossProcessLock.h"
+#include "Common/TraceLog.h"
 #include "Common/XmlStoreFile.h"
 
 #include "AfxString.h"
 
+#include <memory>
 #include <vector>
 
 // The messages that the load and the save of a shared store file show, and
@@ -86,6 +88,14 @@ protected:
     // kept aside when they differ from the base.
     SAVE SaveShared(const CString& path, const std::vector<Record>& ours);
     bool IsBase(const std::vector<Record>& ours) const { return this->SameRecords(ours, m_base); }
+    // The records as this copy last read or wrote the file at path; none for a
+    // file it never read, where every record of this copy's is new.
+    std::vector<Record> BaseOf(const CString& path) const {
+        return path.CompareNoCase(m_path) == 0 ? m_base : std::vector<Record>();
+    }
+    // A store that holds its records as objects keeps them through a save, a
+    // renumbered one too.
+    void FollowMoves(std::vector<std::unique_ptr<Record>>& held, const SAVE& save) const;
     // The ID that this copy gives its next new record, with the IDs held.
     int NextId(const std::vector<int>& held) const;
     // A record added with this ID: no new record takes it again.
@@ -94,19 +104,18 @@ protected:
     // this copy knows.
     int Mark() const { return m_mark; }
     void RaiseMark(int mark) { m_mark = std::max(m_mark, mark); }
-    // This copy knows nothing of the file: a save finds every record new there.
-    void ForgetBase() {
-        m_base.clear();
-        m_baseMark = 0;
-    }
-    const std::vector<Record>& Base() const { return m_base; }
+
     // The file could neither be read nor renamed at the start: no save writes
     // over it.
     bool m_keepFile = false;
 
 private:
     void KeepUnsaved(const CString& path, const std::vector<Record>& ours, const CKWString& why);
+    // The base is the file at path's: one at another path (the score forms'
+    // location changed) starts this copy knowing nothing of it.
+    void UseFile(const CString& path);
 
+    CString m_path; // of the file that the base is of
     std::vector<Record> m_base;
     int m_baseMark = 0; // the file's mark when this copy last read or wrote it
     int m_mark = 0;     // the lowest ID that neither the file nor this copy has used
@@ -115,6 +124,7 @@ private:
 template <class Record>
 typename CSharedRecordFile<Record>::READ
 CSharedRecordFile<Record>::LoadShared(const CString& path, const std::vector<Record>& defaults) {
+    UseFile(path);
     CCrossProcessLock lock;
     // Without the lock after the wait, a load reads all the same: a save
     // replaces the file in one step, so it is never half written.
@@ -135,6 +145,7 @@ CSharedRecordFile<Record>::LoadShared(const CString& path, const std::vector<Rec
 template <class Record>
 typename CSharedRecordFile<Record>::SAVE
 CSharedRecordFile<Record>::SaveShared(const CString& path, const std::vector<Record>& ours) {
+    UseFile(path);
     SAVE save;
     CKWString why;
     CCrossProcessLock lock;
@@ -186,6 +197,29 @@ CSharedRecordFile<Record>::SaveShared(const CString& path, const std::vector<Rec
         KeepUnsaved(path, ours, why);
     ShowNotices();
     return save;
+}
+
+template <class Record> void CSharedRecordFile<Record>::UseFile(const CString& path) {
+    if (path.CompareNoCase(m_path) == 0)
+        return;
+    m_path = path;
+    m_base.clear();
+    m_baseMark = 0;
+    m_keepFile = false;
+}
+
+template <class Record>
+void CSharedRecordFile<Record>::FollowMoves(std::vector<std::unique_ptr<Record>>& held,
+                                            const SAVE& save) const {
+    for (const auto& record : held) {
+        const auto to = save.moved.find(this->IdOf(*record));
+        if (to == save.moved.end())
+            continue;
+        KWTRACE_ERROR(("%s: a record takes the ID %d, which no other copy of the program can have "
+                       "used, in place of %d.",
+                       m_path.GetString(), to->second, this->IdOf(*record)));
+        this->SetId(*record, to->second);
+    }
 }
 
 template <class Record> int CSharedRecordFile<Record>::NextId(const std::vector<int>& held) const {

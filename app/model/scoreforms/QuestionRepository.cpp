@@ -237,7 +237,7 @@ BOOL CQuestionRepository::SaveIfChanged() {
 
 bool CQuestionRepository::IsChanged() const {
     const CKWString file = GetQuestionsFilePath();
-    return !SameRecords(Nodes(), file.CompareNoCase(m_storedPath) == 0 ? Base() : NODES());
+    return !SameRecords(Nodes(), BaseOf(CString(file)));
 }
 
 CQuestionRepository::CQuestionRepository()
@@ -260,7 +260,6 @@ BOOL CQuestionRepository::Load(const char* path) {
     const CKWString file = PathOrDefault(path);
     READ read;
     if (file.CompareNoCase(GetQuestionsFilePath()) == 0) {
-        UseStoredPath(file);
         read = LoadShared(CString(file), NODES());
     } else {
         read = ReadFile(file, true);
@@ -287,31 +286,12 @@ BOOL CQuestionRepository::Save(const char* path) {
         return XmlStoreFile::Replace(file, Text(nodes, std::max(Mark(), MarkAbove(nodes)))) ? TRUE
                                                                                             : FALSE;
     }
-    UseStoredPath(file);
     const SAVE save = SaveShared(CString(file), Nodes());
     if (!save.saved)
         return FALSE;
-    // The nodes keep their objects, a renumbered one too.
-    for (const auto& node : m_entries) {
-        const auto to = save.moved.find(node->ID);
-        if (to != save.moved.end()) {
-            KWTRACE_ERROR(("Question node \"%s\" takes the ID %d: another copy of the program "
-                           "may have used its ID %d.",
-                           static_cast<const char*>(node->GroupName), to->second,
-                           static_cast<int>(node->ID)));
-            node->ID = to->second;
-        }
-    }
+    FollowMoves(m_entries, save);
     TakeNodes(save.records);
     return TRUE;
-}
-
-void CQuestionRepository::UseStoredPath(const CKWString& file) {
-    if (file.CompareNoCase(m_storedPath) == 0)
-        return;
-    m_storedPath = file;
-    ForgetBase();
-    m_keepFile = false;
 }
 
 CQuestionRepository::NODES CQuestionRepository::Nodes() const {

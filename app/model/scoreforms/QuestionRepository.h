@@ -143,15 +143,9 @@ private:
     QUESTION_ENTRY MergeOne(const QUESTION_ENTRY& base, const QUESTION_ENTRY& ours,
                             const QUESTION_ENTRY& theirs) const override;
     void AdoptStrays(NODES& nodes) const override;
-    // The merge's base is the file at this path: a save to another one finds
-    // every node of this copy's new there.
-    void UseStoredPath(const CKWString& file);
 
     CKWLoggedSemaphore* m_lock; // owns; null when it could not be allocated
     std::vector<std::unique_ptr<QUESTION_ENTRY>> m_entries; // owns, file or insertion order
     int m_cursor;                                           // -1: no search running
     bool m_loaded;
-    // The default path whose nodes this copy last read or wrote, the merge's
-    // base then.
-    CKWString m_storedPath;
 };

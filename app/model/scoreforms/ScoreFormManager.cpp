@@ -220,7 +220,7 @@ BOOL CScoreFormManager::SaveIfChanged() {
 
 bool CScoreFormManager::IsChanged() const {
     const CKWString file = GetScoreFormsFilePath();
-    return !SameRecords(Forms(), file.CompareNoCase(m_storedPath) == 0 ? Base() : FORMS());
+    return !SameRecords(Forms(), BaseOf(CString(file)));
 }
 
 CScoreFormManager::CScoreFormManager()
@@ -244,7 +244,6 @@ BOOL CScoreFormManager::Load(const char* path) {
     const CKWString file = PathOrDefault(path);
     READ read;
     if (file.CompareNoCase(GetScoreFormsFilePath()) == 0) {
-        UseStoredPath(file);
         read = LoadShared(CString(file), FORMS());
     } else {
         read = ReadFile(file, std::vector<int>());
@@ -340,30 +339,12 @@ BOOL CScoreFormManager::Save(const char* path) {
         return XmlStoreFile::Replace(file, Text(forms, std::max(Mark(), MarkAbove(forms)))) ? TRUE
                                                                                             : FALSE;
     }
-    UseStoredPath(file);
     const SAVE save = SaveShared(CString(file), Forms());
     if (!save.saved)
         return FALSE;
-    // The forms keep their objects, a renumbered one too.
-    for (const auto& form : m_forms) {
-        const auto to = save.moved.find(form->GetID());
-        if (to != save.moved.end()) {
-            KWTRACE_ERROR(("Score form \"%s\" takes the ID %d: another copy of the program may "
-                           "have used its ID %d.",
-                           form->GetTitle(), to->second, static_cast<int>(form->GetID())));
-            form->SetID(to->second);
-        }
-    }
+    FollowMoves(m_forms, save);
     TakeForms(save.records);
     return TRUE;
-}
-
-void CScoreFormManager::UseStoredPath(const CKWString& file) {
-    if (file.CompareNoCase(m_storedPath) == 0)
-        return;
-    m_storedPath = file;
-    ForgetBase();
-    m_keepFile = false;
 }
 
 CScoreFormManager::FORMS CScoreFormManager::Forms() const {

@@ -136,17 +136,11 @@ private:
     std::vector<int> HeldIDs() const;
     // The next form ID that none of taken is, moving the mark on.
     LONG TakeNextID(const std::vector<int>& taken);
-    // The merge's base is the file at this path: a save to another one finds
-    // every form of this copy's new there.
-    void UseStoredPath(const CKWString& file);
 
     CKWLoggedSemaphore* m_lock; // owns; null when it could not be allocated
     std::vector<std::unique_ptr<CScoreFormEntry>> m_forms; // owns, file order
     int m_cursor;
     bool m_loaded;
-    // The default path whose forms this copy last read or wrote, the merge's
-    // base then.
-    CKWString m_storedPath;
 
     mutable SRWLOCK m_folderGuard; // held only to copy m_folder
     CKWString m_folder;
