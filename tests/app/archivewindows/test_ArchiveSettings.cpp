@@ -544,6 +544,34 @@ TEST_F(ArchiveSettingsTest, AnArchiveFolderInsideTheSpaceThatHoldsRecordingsKeep
     EXPECT_EQ(1u, theApp.m_prompts.size());
 }
 
+// The page's click handler and its reset take the method radios as one range
+// of ids, which the build checks against the page's other controls: the list
+// it checks holds every control of the page's template but the radios, and a
+// fourth radio at the first free id would take in the Browse button and the
+// Abort box.
+TEST_F(ArchiveSettingsTest, TheMethodRadiosRangeHoldsRadiosAlone) {
+    Open(0);
+    const std::vector<unsigned> listed(std::begin(kArchiveSettingsControls),
+                                       std::end(kArchiveSettingsControls));
+    int radios = 0;
+    for (HWND hChild = ::GetWindow(m_hPage, GW_CHILD); hChild != nullptr;
+         hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+        // Labels and frames have no id of their own (-1).
+        const int id = ::GetDlgCtrlID(hChild);
+        if (id == -1 || id == 0xFFFF)
+            continue;
+        if (FindArchiveRadio(id) != nullptr) {
+            ++radios;
+            continue;
+        }
+        SCOPED_TRACE(id);
+        EXPECT_NE(listed.end(), std::find(listed.begin(), listed.end(), static_cast<unsigned>(id)));
+        EXPECT_FALSE(id >= kFirstArchiveRadio && id <= kLastArchiveRadio);
+    }
+    EXPECT_EQ(static_cast<int>(kArchiveTypeWindowsCount), radios);
+    EXPECT_FALSE(CommandRanges::NoneWithin(kFirstArchiveRadio, 1251, kArchiveSettingsControls));
+}
+
 TEST_F(ArchiveSettingsTest, TheSwitchEnablesTheJobAndRemoveNeedsARow) {
     Schedule()->GetArchiveSpace().Add(CKWString("C:\\Calls"));
     Open(0);
