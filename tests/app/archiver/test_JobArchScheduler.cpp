@@ -885,7 +885,7 @@ TEST_F(ScheduledDiskRun, AnArchiveFolderInsideTheSpaceThatHoldsRecordingsArchive
             EXPECT_EQ(m_bytes[recording], ReadWholeFile(recording)) << recording;
         EXPECT_EQ(0, CArchiveLogger::GetInstance()->GetJobCount());
         ASSERT_EQ(1u, theApp.m_prompts.size());
-        const std::string expected = "ArchiveManager error - the archive folder " +
+        const std::string expected = "The archive folder " +
                                      m_temp.File(std::string(path) + "\\versions\\") +
                                      " lies in the folder of the recordings to archive (" +
                                      m_temp.File("space\\A") + ") and holds recordings";
