@@ -316,6 +316,14 @@ void CArchiveLogger::MergeFile(SFileContent& content) {
             dropped[mine[i]] = true;
         for (size_t i = 0; i + mine.size() < kept && i < others.size(); ++i)
             taken[others[i]] = true;
+        // A folder's identity that another program noted (its folder was there
+        // when that program read the job) is kept, whatever became of the folder.
+        for (size_t i = 0; i < mine.size() && i < others.size(); ++i) {
+            SFileIdentity folder;
+            if (!m_jobs[mine[i]]->GetFolderIdentity(folder) &&
+                file[others[i]]->GetFolderIdentity(folder))
+                m_jobs[mine[i]]->SetFolderIdentity(folder);
+        }
         // A comment edited only in another program takes that program's text.
         if (synced.first == synced.second)
             continue;

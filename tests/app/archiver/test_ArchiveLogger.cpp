@@ -451,6 +451,27 @@ TEST_F(ArchiveLoggerTest, AFolderArchiveStaysKnownByItsFolder) {
     EXPECT_EQ(1, ElementsWithId(parser.GetRoot())) << ReadWholeFile(m_file);
 }
 
+// A job whose folder this program did not find when it read the job, and
+// whose entry another program wrote with the folder's identity since: the
+// next read of the file takes that identity in.
+TEST_F(ArchiveLoggerTest, AFolderIdentityAnotherProgramNotedIsTakenIn) {
+    Log()->AddJob(MakeJob(100, kArchiveDisk, m_temp.File("gone\\"), "", {{1, "C:\\1.zel"}}));
+    ASSERT_TRUE(Log()->Save());
+    ASSERT_FALSE(Log()->GetFolderArchives().front().identified);
+    std::string file = ReadWholeFile(m_file);
+    const size_t calls = file.find("      <datetime>");
+    ASSERT_NE(std::string::npos, calls);
+    file.insert(calls, "      <folder_id>1a:2b</folder_id>\r\n");
+    ASSERT_TRUE(WriteWholeFile(m_file, file));
+    ASSERT_TRUE(Log()->Refresh());
+    const std::vector<SLoggedFolderArchive> archives = Log()->GetFolderArchives();
+    ASSERT_EQ(1u, archives.size());
+    EXPECT_TRUE(archives[0].identified);
+    EXPECT_TRUE(archives[0].identity == (SFileIdentity{0x1a, 0x2b}));
+    ASSERT_TRUE(Log()->Save());
+    EXPECT_NE(std::string::npos, ReadWholeFile(m_file).find("<folder_id>1a:2b</folder_id>"));
+}
+
 // Jobs the user removed must not come back at the next start.
 TEST_F(ArchiveLoggerTest, AnEmptiedLogIsSavedEmptyAndReloadsEmpty) {
     CJobArchListEntry* job =
