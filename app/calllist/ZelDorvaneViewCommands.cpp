@@ -302,13 +302,13 @@ void CZelDorvaneView::OnPlay() {
         return;
     }
     // The selected recording did not load when it was chosen if its file is
-    // gone: loading it again tells whether it is, and the user why nothing
-    // plays.
+    // gone, cut short or encrypted with another passphrase: loading it again
+    // tells whether it still does not, and the user why nothing plays.
     CPlayerSession& session = CPlayerSession::GetInstance();
     const CScoredFileListEntry* pEntry =
         GetSelectedCount() == 1 ? GetDocument()->GetRecording(GetFirstSelected()) : nullptr;
     if (pEntry != nullptr && !session.ShowRecording(pEntry->GetPath())) {
-        CPlayerSession::ReportIfGone(pEntry->GetPath());
+        CPlayerSession::ReportNotOpened(pEntry->GetPath());
         return;
     }
     session.PlayNow();
@@ -626,7 +626,8 @@ void CZelDorvaneView::OnLongestCalls() {
 void CZelDorvaneView::LoadAndPlay(CScoredFileListEntry* pEntry) {
     if (pEntry == nullptr)
         return;
-    CPlayerSession::GetInstance().PlayFromStart(pEntry->GetPath());
+    if (!CPlayerSession::GetInstance().PlayFromStart(pEntry->GetPath()))
+        CPlayerSession::ReportNotOpened(pEntry->GetPath());
 }
 
 // ---------------------------------------------------------------------------
