@@ -4,6 +4,10 @@
 
 // "Failed to write the call's details into %s!..." (a header write that failed).
 #define IDS_HEADER_WRITE_FAILED 3660
+// The same, for a recording encrypted with another passphrase than the one set.
+#define IDS_HEADER_NOT_DECRYPTED 3664
+// The same, for a recording that is missing or whose header cannot be read.
+#define IDS_HEADER_NOT_READ 3665
 // "A search is already running. ..." (one search at a time in the process).
 #define IDS_SEARCH_RUNNING 3661
 // "No recordings found which match your specified criteria."
