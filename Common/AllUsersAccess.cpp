@@ -25,15 +25,14 @@ bool GrantAllUsersAccess(LPCSTR folder) {
     PACL existing = nullptr;
     PSECURITY_DESCRIPTOR security = nullptr;
     if (GetNamedSecurityInfoA(const_cast<LPSTR>(folder), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
-                              nullptr, nullptr,
-                              &existing, nullptr, &security) != ERROR_SUCCESS)
+                              nullptr, nullptr, &existing, nullptr, &security) != ERROR_SUCCESS)
         return false;
     PACL list = AllUsersAccessList(existing);
     // The entries the folder inherits are worked out again from its parent.
     const bool granted =
-        list != nullptr && SetNamedSecurityInfoA(const_cast<LPSTR>(folder), SE_FILE_OBJECT,
-                                                 DACL_SECURITY_INFORMATION, nullptr, nullptr, list,
-                                                 nullptr) == ERROR_SUCCESS;
+        list != nullptr &&
+        SetNamedSecurityInfoA(const_cast<LPSTR>(folder), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                              nullptr, nullptr, list, nullptr) == ERROR_SUCCESS;
     LocalFree(list);
     LocalFree(security);
     return granted;

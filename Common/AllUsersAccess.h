@@ -21,7 +21,8 @@
 
 // The access that every file and folder of the all-users folder grants the
 // users of the PC: FILE_GENERIC_READ, _WRITE and _EXECUTE and DELETE.
-const DWORD kAllUsersAccess = FILE_GENERIC_READ | FILE_GENERIC_WRITE | FILE_GENERIC_EXECUTE | DELETE;
+const DWORD kAllUsersAccess =
+    FILE_GENERIC_READ | FILE_GENERIC_WRITE | FILE_GENERIC_EXECUTE | DELETE;
 
 // The access list with an entry first that grants the users of the PC
 // kAllUsersAccess, inherited by files and folders, followed by the entries of

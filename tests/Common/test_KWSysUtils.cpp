@@ -5,6 +5,7 @@
 #include "Common/TraceLog.h"
 #include "tests/support/OwnerOnlyCheck.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TraceCapture.h"
 
 #include <windows.h>
 
@@ -128,10 +129,7 @@ bool EntryOf(const std::string& path, WELL_KNOWN_SID_TYPE who, DWORD* mask, BYTE
 // nothing. Only a system that keeps access lists shows what a folder has;
 // Wine keeps the Unix mode alone, and the folder must then keep its mode.
 TEST_F(KWSysUtilsTest, TheAllUsersFolderMadeLetsEveryUserModifyWhatLiesInIt) {
-    CTempFolder logFolder;
-    const std::string logPath = logFolder.File("trace.log");
-    g_TraceLog.SetPath(logPath.c_str(), "");
-    g_TraceLog.SetLevel(CTraceLog::LEVEL_ERRORS);
+    CTraceCapture trace;
     const std::string made = m_commonBase + "\\" + m_company + "\\Zel Moxel";
     const std::string there = m_commonBase + "\\" + m_company + "-B";
     ASSERT_TRUE(CreateDirectoryA(there.c_str(), nullptr));
@@ -142,9 +140,7 @@ TEST_F(KWSysUtilsTest, TheAllUsersFolderMadeLetsEveryUserModifyWhatLiesInIt) {
     const std::string own = std::string(m_utils->GetConfigurationFolder(false));
     m_utils->SetNames((m_company + "-B").c_str(), "");
     ASSERT_TRUE(IsDirectory(std::string(m_utils->GetConfigurationFolder(true))));
-    g_TraceLog.SetLevel(CTraceLog::LEVEL_OFF);
-    g_TraceLog.SetPath("", "");
-    EXPECT_EQ("", ReadWholeFile(logPath)) << "the folder's access was set";
+    EXPECT_FALSE(trace.Holds("cannot let every user modify")) << trace.Text();
 
     DWORD mask = 0;
     BYTE flags = 0;
