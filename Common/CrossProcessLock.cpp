@@ -1,4 +1,4 @@
-// CrossProcessLock.cpp: CCrossProcessLock.
+// CrossProcessLock.cpp: CCrossProcessLock and CLockWaitBudget.
 #include "CrossProcessLock.h"
 
 #include "TraceLog.h"
@@ -9,12 +9,24 @@ namespace {
 // a few milliseconds, so a short step loses little time.
 const DWORD kRetryStepMs = 20;
 const DWORD kStoreLockWaitMs = 10000;
+// A lock file that its last holder is deleting refuses opens with access
+// denied for the moment its handle takes to close; one that still does after
+// this long is a file this user may not open.
+const DWORD kDeletingMs = 1000;
+
+// The end of the running budget on this thread, in GetTickCount64's time; 0
+// when none runs. Plain data: no destructor runs at the thread's end.
+thread_local ULONGLONG t_budgetEnd = 0;
 
 } // namespace
 
 bool CCrossProcessLock::Acquire(const char* path, DWORD waitMs) {
     Release();
+    m_path = path;
+    m_blocked = false;
+    m_folder = false;
     const ULONGLONG start = ::GetTickCount64();
+    ULONGLONG deniedSince = 0;
     for (;;) {
         // No sharing at all: every other open fails until this handle closes.
         m_file = ::CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
@@ -24,13 +36,24 @@ bool CCrossProcessLock::Acquire(const char* path, DWORD waitMs) {
             return true;
         }
         m_error = ::GetLastError();
-        // A file being deleted as its last holder closes it refuses opens for
-        // a moment with access denied, as a held one does with a sharing
-        // violation; a folder that cannot be written refuses at once.
-        const bool held = m_error == ERROR_SHARING_VIOLATION ||
-                          (m_error == ERROR_ACCESS_DENIED &&
-                           ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES);
-        if (!held || ::GetTickCount64() - start >= waitMs)
+        const ULONGLONG now = ::GetTickCount64();
+        if (m_error == ERROR_ACCESS_DENIED) {
+            const DWORD attributes = ::GetFileAttributesA(path);
+            m_folder = attributes != INVALID_FILE_ATTRIBUTES &&
+                       (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+            // Nothing there (the folder refuses new files), a folder, a
+            // read-only file or one that stays closed to this user: no wait
+            // gets it.
+            if (!deniedSince)
+                deniedSince = now;
+            m_blocked = attributes == INVALID_FILE_ATTRIBUTES || m_folder ||
+                        (attributes & FILE_ATTRIBUTE_READONLY) != 0 ||
+                        now - deniedSince >= kDeletingMs;
+        } else {
+            deniedSince = 0;
+            m_blocked = m_error != ERROR_SHARING_VIOLATION;
+        }
+        if (m_blocked || now - start >= waitMs)
             return false;
         ::Sleep(kRetryStepMs);
     }
@@ -38,10 +61,11 @@ bool CCrossProcessLock::Acquire(const char* path, DWORD waitMs) {
 
 bool CCrossProcessLock::AcquireBeside(const char* file) {
     const CKWString path = CKWString(file) + ".lock";
-    if (Acquire(path, kStoreLockWaitMs))
+    if (Acquire(path, CLockWaitBudget::Left(kStoreLockWaitMs)))
         return true;
-    KWTRACE_ERROR(("The lock %s of %s is not to be had, error %u.", static_cast<const char*>(path),
-                   file, static_cast<unsigned>(m_error)));
+    KWTRACE_ERROR(("The lock %s of %s is not to be had (%s), error %u.",
+                   static_cast<const char*>(path), file, m_blocked ? "never" : "held",
+                   static_cast<unsigned>(m_error)));
     return false;
 }
 
@@ -49,4 +73,44 @@ void CCrossProcessLock::Release() {
     if (m_file != INVALID_HANDLE_VALUE)
         ::CloseHandle(m_file);
     m_file = INVALID_HANDLE_VALUE;
+}
+
+CKWString CCrossProcessLock::Why() const {
+    CKWString why;
+    if (IsHeld() || m_path.IsEmpty())
+        return why;
+    const char* path = m_path;
+    if (!m_blocked)
+        why.Format("Another copy of the program kept the file\n%s\nin use all the while it "
+                   "was waited for.",
+                   path);
+    else if (m_folder)
+        why.Format("A folder stands where the program keeps the file\n%s\nwhile it saves. "
+                   "Remove that folder.",
+                   path);
+    else if (m_error == ERROR_ACCESS_DENIED)
+        why.Format("The file\n%s\ncannot be opened: access is denied. Another user's copy "
+                   "of the program may have left it behind; it can be deleted while no copy "
+                   "of the program runs.",
+                   path);
+    else
+        why.Format("The file\n%s\ncannot be made (system error %u).", path,
+                   static_cast<unsigned>(m_error));
+    return why;
+}
+
+CLockWaitBudget::CLockWaitBudget(DWORD waitMs) {
+    t_budgetEnd = ::GetTickCount64() + waitMs;
+}
+
+CLockWaitBudget::~CLockWaitBudget() {
+    t_budgetEnd = 0;
+}
+
+DWORD CLockWaitBudget::Left(DWORD waitMs) {
+    if (!t_budgetEnd)
+        return waitMs;
+    const ULONGLONG now = ::GetTickCount64();
+    const ULONGLONG left = t_budgetEnd > now ? t_budgetEnd - now : 0;
+    return left < waitMs ? static_cast<DWORD>(left) : waitMs;
 }

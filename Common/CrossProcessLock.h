@@ -6,6 +6,11 @@
 // The lock is the open handle, not the file's existence: a process that is
 // killed while it holds it loses the handle with its life, and the next taker
 // opens the file at once. The file is deleted when the handle closes.
+//
+// A lock that no wait would get (a folder of the lock's name, a file there
+// that this user may not open, a folder this user may not write to) is told
+// from one that another copy holds: it fails at once, and Why() says what
+// stands in the way.
 #pragma once
 
 #include "Common/KWString.h"
@@ -21,19 +26,42 @@ public:
 
     // Opens path exclusively, trying again while another process holds it, for
     // at most waitMs. False when it is held all that time (GetError() gives
-    // ERROR_SHARING_VIOLATION) or cannot be made at all (its error).
+    // ERROR_SHARING_VIOLATION) or cannot be had at all (IsBlocked()).
     bool Acquire(const char* path, DWORD waitMs);
     // The lock "<file>.lock" that every copy of the program takes beside one of
     // its shared store files before it reads and replaces it. Another copy
     // holds it for one read and one write of a small file, and a copy killed
-    // holding it frees it at once, so the wait is bounded at 10 s; a lock not
-    // had is traced.
+    // holding it frees it at once, so the wait is bounded at 10 s, and by the
+    // time left of a CLockWaitBudget that runs; a lock not had is traced.
     bool AcquireBeside(const char* file);
     void Release();
     bool IsHeld() const { return m_file != INVALID_HANDLE_VALUE; }
     DWORD GetError() const { return m_error; }
+    // Whether the last Acquire failed for good rather than for another holder.
+    bool IsBlocked() const { return m_blocked; }
+    // Why the last Acquire failed, for the user: the lock's path and what
+    // stands in the way; empty after a success.
+    CKWString Why() const;
 
 private:
     HANDLE m_file = INVALID_HANDLE_VALUE;
     DWORD m_error = 0;
+    bool m_blocked = false;
+    bool m_folder = false; // the lock's path is a folder
+    CKWString m_path;
+};
+
+// The waits for the stores' locks that the program's start, its exit or the
+// end of a session make, one store after another, share one bound while one
+// of these lives on the thread: a copy of the program hung with a lock held
+// holds them up once, not once a store. Budgets do not nest.
+class CLockWaitBudget {
+public:
+    explicit CLockWaitBudget(DWORD waitMs);
+    ~CLockWaitBudget();
+    CLockWaitBudget(const CLockWaitBudget&) = delete;
+    CLockWaitBudget& operator=(const CLockWaitBudget&) = delete;
+
+    // The wait left to a lock that would wait up to waitMs.
+    static DWORD Left(DWORD waitMs);
 };

@@ -26,13 +26,39 @@ bool IsSpace(char c) {
     return COXCharClass::IsSpace(static_cast<unsigned char>(c));
 }
 
-// Whether the buffer is a document the parser reads; a NUL inside the file
-// makes it unreadable, as ParseFile would find.
-bool Parses(const char* buffer, DWORD size) {
-    if (memchr(buffer, 0, size))
-        return false;
-    COXParser parser;
-    return parser.Parse(buffer) != FALSE;
+bool HoldsOnlyBlanks(const char* buffer, DWORD size) {
+    for (DWORD i = 0; i < size; ++i) {
+        if (!IsSpace(buffer[i]))
+            return false;
+    }
+    return true;
+}
+
+// What a parsed document holds: an element, or else text that is no markup
+// (unreadable), or else nothing but declarations and comments.
+EFileRead Content(COXParser& parser) {
+    COXParserElement* root = parser.GetRoot();
+    EFileRead content = EFileRead::Nothing;
+    for (int i = 0; i < root->GetObjectCount(); ++i) {
+        const COXParserObject* object = root->GetObject(i);
+        if (object->GetType() == COXParserObject::TYPE_ELEMENT)
+            return EFileRead::Done;
+        if ((object->GetType() == COXParserObject::TYPE_TEXT ||
+             object->GetType() == COXParserObject::TYPE_CDATA) &&
+            *object->GetText())
+            content = EFileRead::Unreadable;
+    }
+    return content;
+}
+
+// What the buffer holds as the parser reads it; a NUL inside the file makes
+// it unreadable, as ParseFile would find.
+EFileRead Parsed(COXParser& parser, const char* buffer, DWORD size) {
+    if (HoldsOnlyBlanks(buffer, size))
+        return EFileRead::Nothing;
+    if (memchr(buffer, 0, size) || !parser.Parse(buffer))
+        return EFileRead::Unreadable;
+    return Content(parser);
 }
 
 // Keeps whatever is at the path from being overwritten by the save: false when
@@ -46,14 +72,14 @@ bool ClearTheWay(const char* path) {
     }
     if (!HoldsSomething(path))
         return true;
-    COXParser reader;
+    COXParser parser;
     DWORD size = 0;
-    char* buffer = reader.LoadFileBuffer(path, &size);
+    char* buffer = parser.LoadFileBuffer(path, &size);
     if (!buffer) {
         KWTRACE_ERROR(("%s cannot be read; it is not saved over.", path));
         return false;
     }
-    bool readable = Parses(buffer, size);
+    const bool readable = Parsed(parser, buffer, size) != EFileRead::Unreadable;
     GlobalFree(buffer);
     if (readable)
         return true;
@@ -134,6 +160,18 @@ LONG ToInteger(const std::string& text) {
 double ToReal(const std::string& text) {
     double value = strtod(text.c_str(), nullptr);
     return std::isfinite(value) ? value : 0.0;
+}
+
+EFileRead Parse(const char* path, COXParser& parser) {
+    if (!HoldsSomething(path))
+        return EFileRead::Nothing;
+    DWORD size = 0;
+    char* buffer = parser.LoadFileBuffer(path, &size);
+    if (!buffer)
+        return EFileRead::Unreadable;
+    const EFileRead read = Parsed(parser, buffer, size);
+    GlobalFree(buffer);
+    return read;
 }
 
 bool Replace(const char* path, const std::string& content, DWORD* error) {

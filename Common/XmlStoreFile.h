@@ -17,7 +17,15 @@
 
 #include <string>
 
+class COXParser;
 class COXParserElement;
+
+// What reading a store's file gave.
+enum class EFileRead {
+    Done,       // its records, none perhaps
+    Nothing,    // no file, an empty one, or one of blanks
+    Unreadable, // a file that is there but holds nothing the store can read
+};
 
 namespace XmlStoreFile {
 
@@ -50,10 +58,16 @@ bool ChildText(const COXParserElement* parent, const char* name, std::string& te
 LONG ToInteger(const std::string& text);
 double ToReal(const std::string& text);
 
+// Parses the file at the path into parser: Done when it holds an element;
+// Nothing when there is no file or it holds only blanks, declarations and
+// comments; Unreadable when it cannot be read, does not parse, or holds text
+// without a single element.
+EFileRead Parse(const char* path, COXParser& parser);
+
 // Writes the content as the whole file at the path through ReplaceWholeFile
 // (WholeFile.h), so that a failed write leaves the old file whole. A file at
 // the path that does not parse is the user's data the program could not read:
-// it is renamed aside ("<name>.unreadable-...") first, never overwritten; when
+// (no element, too) it is renamed aside ("<name>.unreadable-...") first, never overwritten; when
 // it cannot be read at all or not renamed, nothing is written. A read-only
 // file is not replaced either. False (traced) when the file was not replaced;
 // error, when given, then holds the system's error of the step that failed (0

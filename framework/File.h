@@ -431,6 +431,13 @@ struct SFileIdentity {
 bool IdentityOfPath(LPCWSTR windowsPath, SFileIdentity* identity);
 // The same for a path in the ANSI code page.
 bool IdentityOfPath(LPCSTR windowsPath, SFileIdentity* identity);
+// The identities of the folders above what the path (ANSI) names, the
+// nearest first, up to its volume's root: the folders above where every link
+// on the way leads (a symbolic link, a junction, a drive mapped or substituted
+// onto a folder), which the path's own text may not name. Under Wine those of
+// the real path of its Unix path; on Windows those of what
+// GetFinalPathNameByHandle tells. False when nothing is there.
+bool IdentitiesAbovePath(LPCSTR windowsPath, std::vector<SFileIdentity>& above);
 
 // One item of a folder as ListPlainFolder found it.
 struct PlainFolderItem {

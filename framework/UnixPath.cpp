@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 #endif
@@ -312,6 +313,26 @@ bool IdentityOfPath(LPCWSTR windowsPath, SFileIdentity* identity) {
     return true;
 }
 
+bool IdentitiesAbovePath(LPCSTR windowsPath, std::vector<SFileIdentity>& above) {
+    above.clear();
+    std::string unixPath;
+    if (!UnixPathFromWindows(windowsPath, unixPath))
+        return false;
+    char* real = ::realpath(unixPath.c_str(), nullptr);
+    if (!real)
+        return false;
+    std::string folder(real);
+    ::free(real);
+    while (folder.size() > 1) {
+        const size_t slash = folder.rfind('/');
+        folder.resize(slash == 0 ? 1 : slash);
+        struct stat st;
+        if (::stat(folder.c_str(), &st) == 0)
+            above.push_back({ULONGLONG(st.st_dev), ULONGLONG(st.st_ino)});
+    }
+    return true;
+}
+
 bool UnixPathFromWindows(LPCSTR windowsPath, std::string& unixPath, DWORD* pError) {
     if (pError)
         *pError = 0;
@@ -382,6 +403,37 @@ bool IdentityOfPath(LPCWSTR windowsPath, SFileIdentity* identity) {
         return false;
     identity->volume = info.dwVolumeSerialNumber;
     identity->index = (ULONGLONG(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return true;
+}
+
+bool IdentitiesAbovePath(LPCSTR windowsPath, std::vector<SFileIdentity>& above) {
+    above.clear();
+    if (!windowsPath || !*windowsPath)
+        return false;
+    const HANDLE file =
+        ::CreateFileA(windowsPath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    WCHAR path[4 * MAX_PATH];
+    const DWORD length = ::GetFinalPathNameByHandleW(file, path, ARRAYSIZE(path),
+                                                     FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    ::CloseHandle(file);
+    if (length == 0 || length >= ARRAYSIZE(path))
+        return false;
+    // "\\?\C:\a\b" or "\\?\UNC\server\share\a": up to the volume's root.
+    std::wstring folder(path, length);
+    const size_t root = folder.compare(0, 8, L"\\\\?\\UNC\\") == 0
+                            ? folder.find(L'\\', folder.find(L'\\', 8) + 1)
+                            : folder.find(L'\\', 4);
+    while (root != std::wstring::npos && folder.size() > root + 1) {
+        // A volume's root keeps its separator.
+        const size_t separator = folder.rfind(L'\\');
+        folder.resize(separator <= root ? root + 1 : separator);
+        SFileIdentity identity;
+        if (IdentityOfPath(folder.c_str(), &identity))
+            above.push_back(identity);
+    }
     return true;
 }
 

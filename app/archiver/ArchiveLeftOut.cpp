@@ -33,6 +33,9 @@ const char* DescribeLeftOut(ArchiveLeftOut why) {
         return "its place in the archive is the recording itself";
     case ArchiveLeftOut::kSizeLimit:
         return "the archive reached its size limit";
+    case ArchiveLeftOut::kInArchive:
+        return "it lies in the folder of an earlier archive, whose copies no run takes: move it "
+               "out of there";
     case ArchiveLeftOut::kNotWritten:
         break;
     }

@@ -4,6 +4,7 @@
 #include "ArchiveLogger.h"
 
 #include "ArchiveFileListEntry.h"
+#include "ArchiveTypes.h"
 #include "CrossProcessLock.h"
 #include "SystemMessage.h"
 
@@ -15,6 +16,7 @@
 #include "Common/XmlStoreFile.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -22,6 +24,10 @@ namespace {
 
 const char kLineEnd[] = "\r\n";
 const char kLockSuffix[] = ".lock";
+// A folder of a folder archive whose job was deleted. Older readers take an
+// element without an "id" for a root and find no job in it.
+const char kFormerArchive[] = "former_archive";
+const char kFolderId[] = "folder_id";
 // Deeper than any log the program writes; bounds the search of a hand-edited file.
 const int kMaxNesting = 16;
 
@@ -51,6 +57,30 @@ std::string OwnText(const COXParserElement* element) {
     return text;
 }
 
+std::string FolderIdText(const SFileIdentity& identity) {
+    return XmlStoreFile::Format("%llx:%llx", static_cast<unsigned long long>(identity.volume),
+                                static_cast<unsigned long long>(identity.index));
+}
+
+// The identity in the element's "folder_id" child; false when it has none.
+bool ReadFolderId(const COXParserElement* element, SFileIdentity& identity) {
+    std::string text;
+    if (!XmlStoreFile::ChildText(element, kFolderId, text))
+        return false;
+    char* end = nullptr;
+    identity.volume = strtoull(text.c_str(), &end, 16);
+    if (end == text.c_str() || *end != ':')
+        return false;
+    const char* index = end + 1;
+    identity.index = strtoull(index, &end, 16);
+    return end != index;
+}
+
+void AddFormer(std::vector<SFileIdentity>& former, const SFileIdentity& identity) {
+    if (std::find(former.begin(), former.end(), identity) == former.end())
+        former.push_back(identity);
+}
+
 bool IsFolder(const char* path) {
     const DWORD attributes = ::GetFileAttributesA(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -76,7 +106,39 @@ bool CArchiveLogger::Load(bool clear) {
     CExclusiveGuard loading(&m_saveLock);
     if (clear)
         Clear();
-    const CKWString path = GetFilePath();
+    SFileContent content;
+    if (ReadLocked(GetFilePath(), content) != EFileRead::kWhole)
+        return false;
+    m_synced.clear();
+    for (const auto& job : content.jobs)
+        AddSynced(*job, m_synced);
+    {
+        CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);
+        CExclusiveGuard jobsGuard(&m_jobsLock);
+        for (auto& job : content.jobs)
+            Append(std::move(job));
+        for (const SFileIdentity& folder : content.former)
+            AddFormer(m_former, folder);
+    }
+    m_loaded = true;
+    return true;
+}
+
+bool CArchiveLogger::Refresh() {
+    CExclusiveGuard refreshing(&m_saveLock);
+    SFileContent content;
+    if (ReadLocked(GetFilePath(), content) != EFileRead::kWhole)
+        return false;
+    SyncedJobs synced;
+    for (const auto& job : content.jobs)
+        AddSynced(*job, synced);
+    MergeFile(content);
+    m_synced.swap(synced);
+    m_loaded = true;
+    return true;
+}
+
+CArchiveLogger::EFileRead CArchiveLogger::ReadLocked(const CKWString& path, SFileContent& content) {
     // Read under the lock: a program replacing the file holds it. Without
     // the lock after the wait the file is read all the same.
     CCrossProcessLock lock;
@@ -84,45 +146,74 @@ bool CArchiveLogger::Load(bool clear) {
         KWTRACE_ERROR(("The archive log's lock %s is not to be had, error %u; read without it.",
                        static_cast<const char*>(LockPath()),
                        static_cast<unsigned>(lock.GetError())));
-    JobList jobs;
-    if (!ReadFile(path, jobs)) {
+    const EFileRead read = ReadFile(path, content);
+    if (read == EFileRead::kUnreadable) {
         KWTRACE_ERROR(("The archive log %s cannot be read.", static_cast<const char*>(path)));
-        return false;
+    } else if (read == EFileRead::kDamaged) {
+        // Readable again at once, for this program and the others.
+        SetAsideDamaged(path, content);
+        CKWString reason;
+        WriteLog(path, reason);
     }
-    m_synced.clear();
-    for (const auto& job : jobs)
-        AddSynced(*job, m_synced);
-    {
-        CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);
-        CExclusiveGuard jobsGuard(&m_jobsLock);
-        for (auto& job : jobs)
-            Append(std::move(job));
-    }
-    m_loaded = true;
-    return true;
+    return read;
 }
 
-bool CArchiveLogger::ReadFile(const CKWString& path, JobList& jobs) {
+CArchiveLogger::EFileRead CArchiveLogger::ReadFile(const CKWString& path, SFileContent& content) {
     // No file yet (or an empty one) is a log without jobs.
     if (!HoldsSomething(CString(path)))
-        return true;
+        return EFileRead::kWhole;
     COXParser parser;
-    if (!parser.ParseFile(path))
-        return false;
-    ReadJobs(FirstChildElement(parser.GetRoot()), 0, jobs);
-    return true;
+    if (parser.ParseFile(path)) {
+        ReadJobs(FirstChildElement(parser.GetRoot()), 0, content);
+        IdentifyFolders(content.jobs);
+        return EFileRead::kWhole;
+    }
+    DWORD size = 0;
+    char* buffer = parser.LoadFileBuffer(path, &size);
+    if (!buffer)
+        return EFileRead::kUnreadable;
+    const std::string text(buffer, size);
+    GlobalFree(buffer);
+    KWTRACE_ERROR(("The archive log %s does not parse; its jobs are read one by one.",
+                   static_cast<const char*>(path)));
+    SalvageJobs(text, content.jobs);
+    IdentifyFolders(content.jobs);
+    return EFileRead::kDamaged;
 }
 
-void CArchiveLogger::ReadJobs(const COXParserElement* root, int depth, JobList& jobs) {
+void CArchiveLogger::IdentifyFolders(JobList& jobs) {
+    // Jobs of one schedule write one folder: it is looked up once.
+    std::map<std::string, std::pair<bool, SFileIdentity>> known;
+    for (auto& job : jobs) {
+        SFileIdentity identity;
+        if (IsOneFileArchive(job->GetArchiveType()) || job->GetFolderIdentity(identity))
+            continue;
+        const std::string target = job->GetTarget();
+        auto found = known.find(target);
+        if (found == known.end())
+            found = known
+                        .emplace(target, std::make_pair(IdentityOfPath(target.c_str(), &identity),
+                                                        identity))
+                        .first;
+        if (found->second.first)
+            job->SetFolderIdentity(found->second.second);
+    }
+}
+
+void CArchiveLogger::ReadJobs(const COXParserElement* root, int depth, SFileContent& content) {
     for (int i = 0; root && i < root->GetObjectCount(); ++i) {
         const COXParserElement* child = AsElement(root->GetObject(i));
         if (!child)
             continue;
+        SFileIdentity former;
         if (child->FindAttribute("id", 0)) {
             if (auto job = ReadJob(child))
-                jobs.push_back(std::move(job));
+                content.jobs.push_back(std::move(job));
+        } else if (lstrcmpiA(child->GetName(), kFormerArchive) == 0) {
+            if (ReadFolderId(child, former))
+                AddFormer(content.former, former);
         } else if (depth < kMaxNesting) {
-            ReadJobs(FirstChildElement(child), depth + 1, jobs);
+            ReadJobs(FirstChildElement(child), depth + 1, content);
         }
     }
 }
@@ -142,6 +233,9 @@ std::unique_ptr<CJobArchListEntry> CArchiveLogger::ReadJob(const COXParserElemen
         job->SetCallCount(XmlStoreFile::ToInteger(text));
     if (XmlStoreFile::ChildText(element, "comment", text))
         job->SetComment(text.c_str());
+    SFileIdentity folder;
+    if (ReadFolderId(element, folder))
+        job->SetFolderIdentity(folder);
     const COXParserElement* calls = XmlStoreFile::FindChild(element, "calls");
     LONG callId = 0;
     for (int i = 0; calls && i < calls->GetObjectCount(); ++i) {
@@ -190,9 +284,12 @@ void CArchiveLogger::AddSynced(const CJobArchListEntry& job, SyncedJobs& synced)
     synced.emplace(JobKey(job), CKWString(job.GetComment()));
 }
 
-void CArchiveLogger::MergeFile(JobList& file) {
+void CArchiveLogger::MergeFile(SFileContent& content) {
+    JobList& file = content.jobs;
     CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);
     CExclusiveGuard jobsGuard(&m_jobsLock);
+    for (const SFileIdentity& folder : content.former)
+        AddFormer(m_former, folder);
     std::map<std::string, std::vector<size_t>> ours, theirs;
     for (size_t i = 0; i < m_jobs.size(); ++i)
         ours[JobKey(*m_jobs[i])].push_back(i);
@@ -219,6 +316,14 @@ void CArchiveLogger::MergeFile(JobList& file) {
             dropped[mine[i]] = true;
         for (size_t i = 0; i + mine.size() < kept && i < others.size(); ++i)
             taken[others[i]] = true;
+        // A folder's identity that another program noted (its folder was there
+        // when that program read the job) is kept, whatever became of the folder.
+        for (size_t i = 0; i < mine.size() && i < others.size(); ++i) {
+            SFileIdentity folder;
+            if (!m_jobs[mine[i]]->GetFolderIdentity(folder) &&
+                file[others[i]]->GetFolderIdentity(folder))
+                m_jobs[mine[i]]->SetFolderIdentity(folder);
+        }
         // A comment edited only in another program takes that program's text.
         if (synced.first == synced.second)
             continue;
@@ -255,6 +360,10 @@ std::string CArchiveLogger::Serialize(SyncedJobs& written) const {
             XmlStoreFile::Format("   <entry id = %d>", static_cast<int>(job->GetTime())) + kLineEnd;
         out += "      <target>" + EscapeMarkup(job->GetTarget(), EMarkupQuotes::Escaped) +
                "</target>" + kLineEnd;
+        SFileIdentity folder;
+        if (!IsOneFileArchive(job->GetArchiveType()) && job->GetFolderIdentity(folder))
+            out += std::string("      <") + kFolderId + ">" + FolderIdText(folder) + "</" +
+                   kFolderId + ">" + kLineEnd;
         out += "      <datetime>" + EscapeMarkup(job->GetDateTimeText(), EMarkupQuotes::Escaped) +
                "</datetime>" + kLineEnd;
         out += std::string("      <archiver>") + GetArchiverName(job->GetArchiveType()) +
@@ -284,8 +393,48 @@ std::string CArchiveLogger::Serialize(SyncedJobs& written) const {
         }
         out += std::string("   </entry>") + kLineEnd;
     }
+    for (const SFileIdentity& folder : m_former) {
+        out += std::string("   <") + kFormerArchive + ">" + kLineEnd;
+        out += std::string("      <") + kFolderId + ">" + FolderIdText(folder) + "</" + kFolderId +
+               ">" + kLineEnd;
+        out += std::string("   </") + kFormerArchive + ">" + kLineEnd;
+    }
     out += std::string("</Root>") + kLineEnd;
     return out;
+}
+
+void CArchiveLogger::SetAsideDamaged(const CKWString& path, SFileContent& salvaged) {
+    const int read = static_cast<int>(salvaged.jobs.size());
+    CString backup;
+    if (MoveAside(CString(path), backup))
+        m_fileProblem.Format("The archive log %s was damaged and could not be read in full. It is "
+                             "kept as %s; the %d archive job(s) read from it stay in the log.",
+                             static_cast<const char*>(path), backup.GetString(), read);
+    else
+        m_fileProblem.Format("The archive log %s is damaged and could not be read in full, nor "
+                             "set aside; the %d archive job(s) read from it stay in the log.",
+                             static_cast<const char*>(path), read);
+    KWTRACE_ERROR(("%s", static_cast<const char*>(m_fileProblem)));
+    // What the damage hid may have been deleted or not: nothing of either
+    // side is taken for deleted.
+    m_synced.clear();
+    MergeFile(salvaged);
+}
+
+bool CArchiveLogger::WriteLog(const CKWString& path, CKWString& reason) {
+    SyncedJobs written;
+    const std::string text = Serialize(written);
+    // An emptied log is written too: the jobs the user removed must not come back.
+    DWORD error = 0;
+    if (XmlStoreFile::Replace(path, text, &error)) {
+        m_synced.swap(written);
+        return true;
+    }
+    reason = error != 0 ? SystemMessage(error)
+                        : CKWString("the file there is read-only or cannot be read");
+    KWTRACE_ERROR(("The archive log %s could not be written: %s", static_cast<const char*>(path),
+                   static_cast<const char*>(reason)));
+    return false;
 }
 
 bool CArchiveLogger::Save() {
@@ -306,26 +455,33 @@ bool CArchiveLogger::Save() {
         reason = "a folder stands at its path";
     } else {
         // What other programs wrote since this one last read or wrote the
-        // file. A file that does not parse has nothing to merge: the
-        // replacement sets it aside.
-        JobList file;
-        if (ReadFile(path, file))
+        // file. One that cannot be read at all has nothing to merge, and the
+        // replacement leaves it alone.
+        SFileContent file;
+        switch (ReadFile(path, file)) {
+        case EFileRead::kWhole:
             MergeFile(file);
-        SyncedJobs written;
-        const std::string text = Serialize(written);
-        // An emptied log is written too: the jobs the user removed must not come back.
-        DWORD error = 0;
-        if (XmlStoreFile::Replace(path, text, &error)) {
-            m_synced.swap(written);
-            return true;
+            break;
+        case EFileRead::kDamaged:
+            SetAsideDamaged(path, file);
+            break;
+        case EFileRead::kUnreadable:
+            break;
         }
-        reason = error != 0 ? SystemMessage(error)
-                            : CKWString("the file there is read-only or cannot be read");
+        if (WriteLog(path, reason))
+            return true;
     }
     m_saveError.Format("The archive log %s could not be saved: %s.", static_cast<const char*>(path),
                        static_cast<const char*>(reason));
     KWTRACE_ERROR(("%s", static_cast<const char*>(m_saveError)));
     return false;
+}
+
+CKWString CArchiveLogger::TakeFileProblem() {
+    CExclusiveGuard guard(&m_saveLock);
+    CKWString problem = m_fileProblem;
+    m_fileProblem.Empty();
+    return problem;
 }
 
 CKWString CArchiveLogger::GetSaveError() const {

@@ -8,8 +8,9 @@
 #include "ArchiveLookup.h"
 #include "ArchiveTypes.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
-#include <set>
 
 CArchiveLogger* CArchiveLogger::s_instance = nullptr;
 
@@ -65,7 +66,11 @@ CArchiveLogger::~CArchiveLogger() {
 }
 
 int CArchiveLogger::AddJob(const CJobArchListEntry& job) {
-    std::unique_ptr<CJobArchListEntry> copy(new CJobArchListEntry(job));
+    JobList added;
+    added.emplace_back(new CJobArchListEntry(job));
+    // The folder it wrote is there now, whatever becomes of its name later.
+    IdentifyFolders(added);
+    std::unique_ptr<CJobArchListEntry> copy = std::move(added.front());
     CKWSemaphoreGuard lock(m_lock.get(), __FILE__, __LINE__);
     CExclusiveGuard guard(&m_jobsLock);
     Append(std::move(copy));
@@ -76,6 +81,7 @@ void CArchiveLogger::Clear() {
     CKWSemaphoreGuard lock(m_lock.get(), __FILE__, __LINE__);
     CExclusiveGuard guard(&m_jobsLock);
     m_jobs.clear();
+    m_former.clear();
     m_cursor = 0;
     RebuildIndex();
 }
@@ -140,6 +146,12 @@ void CArchiveLogger::RemoveJob(CJobArchListEntry* job) {
     for (size_t i = 0; i < m_jobs.size(); ++i) {
         if (m_jobs[i].get() != job)
             continue;
+        // Its folder still holds the copies: a check of an archive folder
+        // there says what they are.
+        SFileIdentity folder;
+        if (!IsOneFileArchive(job->GetArchiveType()) && job->GetFolderIdentity(folder) &&
+            std::find(m_former.begin(), m_former.end(), folder) == m_former.end())
+            m_former.push_back(folder);
         m_jobs.erase(m_jobs.begin() + i);
         // An iteration in progress goes on with the job after the removed one.
         if (i < m_cursor)
@@ -177,15 +189,28 @@ CJobArchListEntry* CArchiveLogger::GetJob(int index) const {
     return m_jobs[index].get();
 }
 
-std::vector<CKWString> CArchiveLogger::GetFolderArchiveTargets() const {
-    std::vector<CKWString> targets;
-    std::set<std::string> seen;
+std::vector<SLoggedFolderArchive> CArchiveLogger::GetFolderArchives() const {
+    std::vector<SLoggedFolderArchive> archives;
     CSharedGuard guard(&m_jobsLock);
-    for (const auto& job : m_jobs)
-        if (!IsOneFileArchive(job->GetArchiveType()) &&
-            seen.insert(FoldedPath(job->GetTarget())).second)
-            targets.push_back(job->GetTarget());
-    return targets;
+    for (const auto& job : m_jobs) {
+        if (IsOneFileArchive(job->GetArchiveType()))
+            continue;
+        archives.emplace_back();
+        SLoggedFolderArchive& archive = archives.back();
+        archive.target = job->GetTarget();
+        archive.identified = job->GetFolderIdentity(archive.identity);
+        for (int i = 0; i < job->GetFileCount(); ++i) {
+            const char* path = job->GetFile(i)->GetPath();
+            const char* name = strrchr(path, '\\');
+            archive.names.push_back(FoldedPath(name ? name + 1 : path));
+        }
+    }
+    return archives;
+}
+
+std::vector<SFileIdentity> CArchiveLogger::GetFormerFolderArchives() const {
+    CSharedGuard guard(&m_jobsLock);
+    return m_former;
 }
 
 void CArchiveLogger::Append(std::unique_ptr<CJobArchListEntry> job) {

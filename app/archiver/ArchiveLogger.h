@@ -15,6 +15,13 @@
 // from another program and is kept (and shown here too); a job gone from the
 // file that this program had read was deleted there, and one this program
 // deleted stays deleted.
+//
+// A file that does not parse is set aside as soon as a read or a save finds
+// it so, and the jobs that can be read from it stay in the log, so that no
+// run takes their archives for recordings; TakeFileProblem tells of it. A
+// folder archive keeps the identity of its folder (framework/File.h), so
+// that it stays known however it is renamed, and the log keeps the folders
+// of the folder archives whose jobs the user deleted, to say what they hold.
 #pragma once
 
 #include "JobArchListEntry.h"
@@ -32,6 +39,16 @@
 
 class COXParserElement;
 struct ArchiveJobInfo;
+
+// A folder archive that the log names: the folder its job wrote, by its path
+// then and by its identity when the log knows it, and the names (folded to
+// upper case) of the recordings it holds copies of.
+struct SLoggedFolderArchive {
+    CKWString target;
+    SFileIdentity identity;
+    bool identified = false;
+    std::vector<std::string> names;
+};
 
 class CArchiveLogger {
 public:
@@ -61,13 +78,22 @@ public:
     CJobArchListEntry* GetNextJob();
     int GetJobCount() const;
     CJobArchListEntry* GetJob(int index) const;
-    // The targets of the logged jobs that wrote a folder of copies, each
-    // once, copied under the lock.
-    std::vector<CKWString> GetFolderArchiveTargets() const;
+    // The logged jobs that wrote a folder of copies, copied under the lock.
+    std::vector<SLoggedFolderArchive> GetFolderArchives() const;
+    // The folders that folder archives wrote whose jobs were deleted from the log.
+    std::vector<SFileIdentity> GetFormerFolderArchives() const;
 
     // Reads the file; with clear the log is emptied first. False when the file
-    // could not be read (a missing file is no failure).
+    // could not be read whole (a missing file is no failure).
     bool Load(bool clear);
+    // Reads the file again under its lock and takes in what other programs
+    // changed since this one last read or wrote it, as a save does, without
+    // writing it: a run asks it before it tells archives from recordings.
+    // False when the file could not be read whole.
+    bool Refresh();
+    // What a read or a save found wrong with the file that the user must
+    // hear of (a damaged file set aside), once; empty when nothing.
+    CKWString TakeFileProblem();
     // Merges the file's jobs in (see above) and writes the log, an empty one
     // too; false when it could not be written, and GetSaveError tells why.
     bool Save();
@@ -99,13 +125,30 @@ private:
     void RebuildIndex();
     // With m_jobsLock held.
     CJobArchListEntry* NewestJobOfCall(LONG callId) const;
-    // The jobs of the file at path; false when it is there and cannot be read
-    // or parsed. A missing or empty file holds no jobs.
-    static bool ReadFile(const CKWString& path, JobList& jobs);
+    // What the file holds: its jobs, and the folders of deleted folder archives.
+    struct SFileContent {
+        JobList jobs;
+        std::vector<SFileIdentity> former;
+    };
+    enum class EFileRead {
+        kWhole,      // a missing or empty file holds nothing
+        kDamaged,    // it does not parse: the content holds what could be read
+        kUnreadable, // it cannot be read at all (a folder, no access)
+    };
+    static EFileRead ReadFile(const CKWString& path, SFileContent& content);
+    // With m_saveLock held: reads the file under its lock. A damaged one is
+    // set aside at once, and the log written with what could be read of it.
+    EFileRead ReadLocked(const CKWString& path, SFileContent& content);
     // Each child element of root with an "id" is a job; one without is read as
     // a root in turn, down to a bounded depth.
-    static void ReadJobs(const COXParserElement* root, int depth, JobList& jobs);
+    static void ReadJobs(const COXParserElement* root, int depth, SFileContent& content);
     static std::unique_ptr<CJobArchListEntry> ReadJob(const COXParserElement* element);
+    // The jobs of a file that does not parse, as far as they can be read: each
+    // entry up to the last element it closes (ArchiveLogSalvage.cpp).
+    static void SalvageJobs(const std::string& text, JobList& jobs);
+    // Notes the identity of each folder archive's folder that a job lacks
+    // (logged by an older version), from what is at its target now.
+    static void IdentifyFolders(JobList& jobs);
     // The file's text, and the keys of the jobs it holds, from one look at the jobs.
     std::string Serialize(SyncedJobs& written) const;
     // What tells a job from another in the file and in memory alike: its id,
@@ -114,7 +157,13 @@ private:
     static void AddSynced(const CJobArchListEntry& job, SyncedJobs& synced);
     // With m_saveLock held: merges the jobs that the file holds now into
     // memory (see the header's comment). Takes m_jobsLock.
-    void MergeFile(JobList& file);
+    void MergeFile(SFileContent& file);
+    // With m_saveLock and the file's lock held: sets the damaged file at path
+    // aside and merges what could be read of it into memory, deleting nothing.
+    void SetAsideDamaged(const CKWString& path, SFileContent& salvaged);
+    // With m_saveLock and the file's lock held: writes memory as the file;
+    // false, with why in reason, when it could not.
+    bool WriteLog(const CKWString& path, CKWString& reason);
     CKWString LockPath() const;
 
     std::vector<std::unique_ptr<CJobArchListEntry>> m_jobs;
@@ -135,6 +184,9 @@ private:
     // still hold them, so they live as long as the log.
     JobList m_retired;
     CKWString m_saveError;
+    CKWString m_fileProblem;
+    // With m_jobsLock: the folders of folder archives whose jobs were deleted.
+    std::vector<SFileIdentity> m_former;
     DWORD m_lockWaitMs;
     // The newest job holding a call id (never 0) and a path (folded to upper case).
     std::unordered_map<LONG, size_t> m_jobOfCall;

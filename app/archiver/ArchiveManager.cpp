@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <new>
 #include <set>
@@ -306,8 +307,12 @@ DWORD CArchiveManager::Run() {
         m_deleted.clear();
         m_waiting = 0;
         m_untreated.clear();
+        m_targetRefused = false;
         if (!m_jobs.empty()) {
             // The log gains this run's jobs only once the run has ended.
+            // Another program may have logged archives since this one read
+            // the file.
+            CArchiveLogger::GetInstance()->Refresh();
             m_loggedArchives = CArchiveFolders::Logged();
             m_progress.handed = 0;
             m_progress.archived = 0;
@@ -343,8 +348,12 @@ DWORD CArchiveManager::Run() {
 }
 
 void CArchiveManager::RunCurrentJob() {
-    if (PrepareJob() != 0 || TargetIsASourceFolder())
+    if (PrepareJob() != 0)
         return;
+    if (TargetIsASourceFolder()) {
+        m_targetRefused = true;
+        return;
+    }
     // The walk leaves out the job's own copies, wherever the target lies, and
     // those of every folder archive the log names.
     m_walkSkips = m_loggedArchives;
@@ -381,11 +390,17 @@ bool CArchiveManager::TargetIsASourceFolder() {
     KWTRACE_ERROR(("ArchiveManager: the archive %s %s the folder %s of the job's recordings",
                    static_cast<const char*>(target), where,
                    static_cast<const char*>(clash.folder)));
+    const char* const holds =
+        !clash.inside ? ""
+        : clash.formerArchive
+            ? " and holds the copies of a folder archive whose job was deleted from the archive "
+              "log, which its run would take for recordings and leave out"
+            : " and holds recordings, which its run would leave out";
     CKWString text;
-    text.Format("ArchiveManager error - the archive folder %s %s the folder of the recordings to "
-                "archive (%s)%s: nothing was archived. Choose an archive folder of its own.",
+    text.Format("The archive folder %s %s the folder of the recordings to archive (%s)%s: nothing "
+                "was archived. Choose an archive folder of its own.",
                 static_cast<const char*>(target), where, static_cast<const char*>(clash.folder),
-                clash.inside ? " and holds recordings, which its run would leave out" : "");
+                holds);
     AfxMessageBox(text, MB_OK | MB_ICONERROR);
     return true;
 }
@@ -505,8 +520,9 @@ void CArchiveManager::CollectFolder(const char* path, const CKWFileListEntry& so
     WalkFolder(WideFromBytes(static_cast<const char*>(folder), CP_ACP), sourceEntry);
 }
 
-void CArchiveManager::WalkFolder(const std::u16string& folder,
-                                 const CKWFileListEntry& sourceEntry) {
+void CArchiveManager::ForEachItem(
+    const std::u16string& folder,
+    const std::function<void(const WIN32_FIND_DATAW& found, const std::u16string& child)>& visit) {
     WIN32_FIND_DATAW found;
     HANDLE search = ::FindFirstFileW(WidePtr(Win32WidePath(folder + u"*")), &found);
     if (search == INVALID_HANDLE_VALUE)
@@ -515,14 +531,27 @@ void CArchiveManager::WalkFolder(const std::u16string& folder,
         const std::u16string name(reinterpret_cast<const char16_t*>(found.cFileName));
         if (name == u"." || name == u"..")
             continue;
-        const std::u16string child = folder + name;
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            // A link back up the tree would be walked for ever. The copies of
-            // this job and of the logged ones are no recordings to archive.
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 &&
-                !m_walkSkips.Holds(WidePtr(Win32WidePath(child))))
-                WalkFolder(child + u"\\", sourceEntry);
+        // A link back up the tree would be walked for ever.
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+            (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
             continue;
+        visit(found, folder + name);
+    } while (IsRunning() && ::FindNextFileW(search, &found));
+    ::FindClose(search);
+}
+
+void CArchiveManager::WalkFolder(const std::u16string& folder,
+                                 const CKWFileListEntry& sourceEntry) {
+    ForEachItem(folder, [&](const WIN32_FIND_DATAW& found, const std::u16string& child) {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            // The copies of this job and of the logged ones are no recordings
+            // to archive.
+            SFileIdentity archive;
+            if (m_walkSkips.Holds(WidePtr(Win32WidePath(child)), &archive))
+                NameStrays(child + u"\\", archive);
+            else
+                WalkFolder(child + u"\\", sourceEntry);
+            return;
         }
         WIN32_FIND_DATAA file = {};
         file.dwFileAttributes = found.dwFileAttributes;
@@ -538,8 +567,32 @@ void CArchiveManager::WalkFolder(const std::u16string& folder,
             CollectFile(path.c_str(), file, sourceEntry, true);
         else
             SkipFile(path.c_str(), file);
-    } while (IsRunning() && ::FindNextFileW(search, &found));
-    ::FindClose(search);
+    });
+}
+
+void CArchiveManager::NameStrays(const std::u16string& folder, const SFileIdentity& archive) {
+    ForEachItem(folder, [&](const WIN32_FIND_DATAW& found, const std::u16string& child) {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            // An archive inside another holds copies of its own.
+            SFileIdentity inner;
+            NameStrays(child + u"\\",
+                       m_walkSkips.Holds(WidePtr(Win32WidePath(child)), &inner) ? inner : archive);
+            return;
+        }
+        const std::string path = BytesFromWide(child, CP_ACP);
+        const std::u16string name(reinterpret_cast<const char16_t*>(found.cFileName));
+        if (!HasRecordingExtension(path.c_str()) ||
+            m_walkSkips.HoldsCopyNamed(archive, BytesFromWide(name, CP_ACP).c_str()))
+            return;
+        WIN32_FIND_DATAA file = {};
+        file.dwFileAttributes = found.dwFileAttributes;
+        file.ftCreationTime = found.ftCreationTime;
+        if (!IsSelected(path.c_str(), file) || !m_handedPaths.insert(FoldCase(path.c_str())).second)
+            return;
+        KWTRACE_ERROR(("ArchiveManager: %s is not archived: it lies in an earlier folder archive",
+                       path.c_str()));
+        LeaveOut(path.c_str(), ArchiveLeftOut::kInArchive);
+    });
 }
 
 void CArchiveManager::SkipFile(const char* shownPath, const WIN32_FIND_DATAA& file) {

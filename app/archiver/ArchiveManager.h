@@ -21,6 +21,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -104,6 +105,9 @@ public:
     // The originals that the last ProcessOriginals deleted: the windows take
     // them out of the open lists once the run has ended.
     const std::vector<CKWString>& GetDeletedOriginals() const { return m_deleted; }
+    // Whether the last run refused its archive folder (FindTargetClash) and
+    // so did nothing.
+    bool WasTargetRefused() const { return m_targetRefused; }
     void ClearJobs();
     void ClearArchivedFiles();
     // Stops a running worker and waits for it; no lock, so callable while a
@@ -133,6 +137,15 @@ private:
     // Walks a folder (ending with a backslash) by the wide find functions, so
     // that a recording the program cannot name is seen and reported.
     void WalkFolder(const std::u16string& folder, const CKWFileListEntry& sourceEntry);
+    // Calls visit for each item of a folder (ending with a backslash) while
+    // the worker runs, "." and ".." and links to folders left out.
+    void ForEachItem(const std::u16string& folder,
+                     const std::function<void(const WIN32_FIND_DATAW& found,
+                                              const std::u16string& child)>& visit);
+    // Names as left out the recordings in a folder (ending with a backslash)
+    // that the walk leaves out as the archive of that identity, or below it,
+    // save its copies.
+    void NameStrays(const std::u16string& folder, const SFileIdentity& archive);
     // A recording found that has no path of the program's (letters the code
     // page lacks, or too long): listed as not archived, by shownPath.
     void SkipFile(const char* shownPath, const WIN32_FIND_DATAA& file);
@@ -164,6 +177,7 @@ private:
     std::atomic<IProgressBarSink*> m_sink{nullptr};
     int m_deleteJobsAfterRun = 1;
     CKWString m_basePrefix;
+    bool m_targetRefused = false;
 
     // The current job's walk: the files handed to the archiver, not yet
     // confirmed; their paths in lower case; the creation-time cutoff.

@@ -118,6 +118,26 @@ CKWString UniqueArchiveName(const char* name, const std::function<bool(const cha
     return CKWString();
 }
 
+CKWString NameBeforeNumber(const char* name) {
+    const std::string whole = name ? name : "";
+    size_t start = whole.find_last_of("\\/");
+    start = start == std::string::npos ? 0 : start + 1;
+    size_t dot = whole.rfind('.');
+    if (dot == std::string::npos || dot <= start)
+        dot = whole.size();
+    // " (N)" right before the extension, N from 2 on without leading zeros.
+    if (dot < start + 4 || whole[dot - 1] != ')')
+        return CKWString(whole.c_str());
+    const size_t open = whole.rfind(" (", dot - 1);
+    if (open == std::string::npos || open < start)
+        return CKWString(whole.c_str());
+    const std::string number = whole.substr(open + 2, dot - 1 - (open + 2));
+    if (number.empty() || number[0] == '0' || number.size() > 4 ||
+        number.find_first_not_of("0123456789") != std::string::npos || number == "1")
+        return CKWString(whole.c_str());
+    return CKWString((whole.substr(0, open) + whole.substr(dot)).c_str());
+}
+
 CKWString StripBasePrefix(const char* subfolder, const char* prefix) {
     const char* folder = subfolder ? subfolder : "";
     const std::vector<std::string> base = SplitPath(SkipDrive(prefix ? prefix : ""));

@@ -20,6 +20,9 @@ CKWString CleanArchiveSubfolder(const char* subfolder);
 // caller then refuses the file.
 const int kMaxUniqueNumber = 9999;
 CKWString UniqueArchiveName(const char* name, const std::function<bool(const char* name)>& exists);
+// The name UniqueArchiveName numbered: "a.zel" for "a (2).zel"; name as it
+// is when it holds no such number.
+CKWString NameBeforeNumber(const char* name);
 
 // subfolder without the folder prefix leading it, compared piece by piece
 // without regard to case, drive letters ignored; the rest (no leading

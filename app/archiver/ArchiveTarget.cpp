@@ -60,32 +60,19 @@ CKWString FindFolder(const SFileIdentity& identity, const std::vector<CKWString>
     return CKWString();
 }
 
-// The first of folders that a folder above path is, going up.
+// The first of folders that a folder above what path names is, going up from
+// where every link on the way leads: a link or a mapped drive leads into the
+// folders of its target, which the path's own text never names.
 CKWString FindFolderAbove(const char* path, const std::vector<CKWString>& folders) {
-    char full[MAX_PATH] = "";
-    const DWORD length = ::GetFullPathNameA(path, MAX_PATH, full, nullptr);
-    if (folders.empty() || length == 0 || length >= MAX_PATH)
+    std::vector<SFileIdentity> above;
+    if (folders.empty() || !IdentitiesAbovePath(path, above))
         return CKWString();
-    CKWString current(full);
-    while (current.GetLength() > 3 && LastSeparator(current) == current.GetLength() - 1)
-        current = current.Left(current.GetLength() - 1);
-    for (;;) {
-        const int separator = LastSeparator(current);
-        if (separator < 0)
-            return CKWString();
-        // Up to a drive's root, with its separator.
-        const CKWString parent =
-            current.Left(static_cast<unsigned>(separator > 2 ? separator : separator + 1));
-        if (parent.GetLength() >= current.GetLength())
-            return CKWString();
-        SFileIdentity identity;
-        if (IdentityOfPath(parent, &identity)) {
-            const CKWString folder = FindFolder(identity, folders);
-            if (!folder.IsEmpty())
-                return folder;
-        }
-        current = parent;
+    for (const SFileIdentity& identity : above) {
+        const CKWString folder = FindFolder(identity, folders);
+        if (!folder.IsEmpty())
+            return folder;
     }
+    return CKWString();
 }
 
 bool IsRecordingName(const std::u16string& name) {
@@ -135,6 +122,7 @@ bool FindTargetClash(const char* target, const std::vector<CKWString>& sources,
     const std::vector<CKWString> folders = SourceFolders(sources, walked);
     clash.folder = FindFolder(targetIdentity, folders);
     clash.inside = false;
+    clash.formerArchive = false;
     if (!clash.folder.IsEmpty())
         return true;
     clash.folder = FindFolderAbove(target, walked);
@@ -144,5 +132,6 @@ bool FindTargetClash(const char* target, const std::vector<CKWString>& sources,
     while (folder.size() > 3 && (folder.back() == u'\\' || folder.back() == u'/'))
         folder.pop_back();
     clash.inside = true;
+    clash.formerArchive = archives.WasArchive(targetIdentity);
     return HoldsRecordings(folder, archives);
 }

@@ -8,7 +8,8 @@
 //
 // Folders are compared by their identity (volume and file index), so that a
 // folder renamed, reached through a link or spelt otherwise is still the
-// same folder.
+// same folder; the folders above the target are those above what it names,
+// whatever link or mapped drive leads to it.
 #pragma once
 
 #include "ArchiveFolders.h"
@@ -21,6 +22,9 @@
 struct STargetClash {
     CKWString folder;    // the folder of the source, as the source names it
     bool inside = false; // the target lies below it; else it is that folder
+    // It lies below it and is the folder of a folder archive whose job was
+    // deleted from the log: the recordings it holds are that archive's copies.
+    bool formerArchive = false;
 };
 
 // Whether the folder archive at target lies among the recordings that the

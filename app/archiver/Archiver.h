@@ -32,6 +32,7 @@ enum class ArchiveLeftOut {
     kChanged,     // it changed while it was archived
     kItself,      // its place in the archive is the recording itself
     kSizeLimit,   // the archive reached its size limit first: it waits for a later run
+    kInArchive,   // it lies in an earlier folder archive, which no run walks
 };
 
 struct SArchiveLeftOut {

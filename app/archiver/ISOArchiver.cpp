@@ -70,9 +70,13 @@ CISOArchiver::CISOArchiver(ArchivePercentFn percent)
 void CISOArchiver::WriteProgress(IsoVolume* volume, double percent) {
     // The volume's observer is the archiver that owns it (NewVolume), so two
     // archivers writing at once each hear only their own image.
-    const CISOArchiver* archiver = static_cast<CISOArchiver*>(volume->observer);
-    if (archiver != nullptr && archiver->m_percent)
-        archiver->m_percent(percent * kWriteShare / 100.0);
+    CISOArchiver* archiver = static_cast<CISOArchiver*>(volume->observer);
+    if (archiver == nullptr)
+        return;
+    const double start = archiver->m_passStart;
+    archiver->m_written = start + (kWriteShare - start) * percent / 100.0;
+    if (archiver->m_percent)
+        archiver->m_percent(archiver->m_written);
 }
 
 void CISOArchiver::ReportVerified(size_t done, size_t total) const {
@@ -256,6 +260,8 @@ int CISOArchiver::Archive() {
 }
 
 int CISOArchiver::WriteAndVerify() {
+    m_passStart = 0.0;
+    m_written = 0.0;
     int written = WriteImage();
     // Each pass takes at least one source out, so the passes end.
     while (written < 1 && !m_stop && LeaveOutFailedSources(written) > 0) {
@@ -264,6 +270,9 @@ int CISOArchiver::WriteAndVerify() {
                            static_cast<const char*>(m_path)));
             return 0;
         }
+        // The percent never goes back: the new pass fills what is left of the
+        // write's half.
+        m_passStart = m_written;
         written = WriteImage();
     }
     if (written >= 1 && m_flushToDisk && !FlushImage(m_path)) {

@@ -59,7 +59,8 @@ private:
     void FileStarts(const IsoFile* file, const IsoPathStatus& status) override;
     void FileBytes(const unsigned char* data, size_t count) override;
     // The image writer's progress, to the percent of the archiver whose volume
-    // is written: the first half of the percent.
+    // is written: the first half of the percent. An image written again goes
+    // on from where the last pass stopped, over what is left of that half.
     static void WriteProgress(IsoVolume* volume, double percent);
     // done of total files read back: the second half of the percent.
     void ReportVerified(size_t done, size_t total) const;
@@ -101,5 +102,7 @@ private:
         m_names;
     ULONGLONG m_estimate = 0; // bytes, when the estimate was last asked
     ULONGLONG m_growth = 0;   // at most this many bytes added since
+    double m_passStart = 0.0; // the percent at which the image's current write began
+    double m_written = 0.0;   // the percent the writes reached
     std::atomic<bool> m_stop{false};
 };

@@ -62,6 +62,8 @@ void CJobArchListEntry::CopyFrom(const CJobArchListEntry& other) {
     m_userName = other.m_userName;
     m_dateTime = other.m_dateTime;
     m_comment = other.m_comment;
+    m_folderIdentity = other.m_folderIdentity;
+    m_hasFolderIdentity = other.m_hasFolderIdentity;
     // Build the copies first: other may hold entries of this very list.
     std::vector<std::unique_ptr<CKWFileListEntry>> files;
     files.reserve(other.m_files.size());
@@ -159,4 +161,15 @@ void CJobArchListEntry::SetUserName(const char* name) {
 
 void CJobArchListEntry::SetComment(const char* comment) {
     m_comment = CKWString(comment).Left(kMaxComment);
+}
+
+bool CJobArchListEntry::GetFolderIdentity(SFileIdentity& identity) const {
+    if (m_hasFolderIdentity)
+        identity = m_folderIdentity;
+    return m_hasFolderIdentity;
+}
+
+void CJobArchListEntry::SetFolderIdentity(const SFileIdentity& identity) {
+    m_folderIdentity = identity;
+    m_hasFolderIdentity = true;
 }

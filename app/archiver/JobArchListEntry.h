@@ -6,6 +6,7 @@
 
 #include "Common/KWFileListEntry.h"
 #include "Common/KWString.h"
+#include "framework/File.h"
 
 #include <windows.h>
 
@@ -86,6 +87,10 @@ public:
     void SetReplaceTarget(bool replace) { m_replaceTarget = replace; }
     int GetOriginalsProcessed() const { return m_originalsProcessed; }
     void SetOriginalsProcessed(int processed) { m_originalsProcessed = processed; }
+    // What tells the folder a folder archive wrote from every other, however
+    // it is renamed or reached since (framework/File.h); false when unknown.
+    bool GetFolderIdentity(SFileIdentity& identity) const;
+    void SetFolderIdentity(const SFileIdentity& identity);
 
 private:
     void CopyFrom(const CJobArchListEntry& other);
@@ -110,4 +115,6 @@ private:
     LONGLONG m_endTime = 0;
     int m_originalsProcessed = 0;
     bool m_replaceTarget = false;
+    SFileIdentity m_folderIdentity;
+    bool m_hasFolderIdentity = false;
 };

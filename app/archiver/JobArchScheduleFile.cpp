@@ -1,4 +1,6 @@
-// JobArchScheduleFile.cpp: "schedule.xml", the file of CJobArchScheduler.
+// JobArchScheduleFile.cpp: "schedule.xml", the file of CJobArchScheduler, which
+// every copy of the program on the machine reads and merges into under its
+// lock (JobArchScheduler.h).
 //
 // Texts are escaped, so that a folder or comment holding '&', '<', '>' or '"'
 // reads back as it was written. The times are written as 64-bit numbers; a
@@ -16,6 +18,7 @@
 #include "Common/TraceLog.h"
 #include "Common/XmlStoreFile.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -66,18 +69,6 @@ void ReadString(const COXParserElement* data, const char* name, CKWString& field
         field = text.c_str();
 }
 
-// Whether the file can be read at all: one that cannot (locked, no access)
-// is no unreadable schedule to set aside.
-bool Readable(const char* path) {
-    COXParser reader;
-    DWORD size = 0;
-    char* buffer = reader.LoadFileBuffer(path, &size);
-    if (!buffer)
-        return false;
-    GlobalFree(buffer);
-    return true;
-}
-
 } // namespace
 
 CKWString CJobArchScheduler::GetFilePath() const {
@@ -95,57 +86,137 @@ int CJobArchScheduler::AddSpaceFolder(const char* path) {
     return m_space.GetSize() - 1;
 }
 
-std::string CJobArchScheduler::ScheduleText() const {
+SScheduleFields CJobArchScheduler::Fields() const {
+    SScheduleFields fields;
+    for (int i = 0; i < m_space.GetSize(); ++i)
+        fields.space.push_back(m_space.GetAt(i));
+    fields.enabled = m_enabled;
+    fields.selectionType = m_selectionType;
+    fields.scheduleType = m_scheduleType;
+    fields.archiveType = m_archiveType;
+    fields.archivePath = m_archivePath;
+    fields.archiveName = m_archiveName;
+    fields.mediaProcessing = m_mediaProcessing;
+    fields.structureType = m_structureType;
+    fields.thresholdSize = m_thresholdSize;
+    fields.cancelJob = m_cancelJob;
+    fields.lastJobTime = m_lastJobTime;
+    fields.scheduledTime = m_scheduledTime;
+    fields.timeOfDay = m_timeOfDay;
+    fields.daysInterval = m_daysInterval;
+    fields.userName = m_userName;
+    fields.comment = m_comment;
+    return fields;
+}
+
+void CJobArchScheduler::TakeFields(const SScheduleFields& fields) {
+    m_space.RemoveAll();
+    for (const CKWString& folder : fields.space)
+        AddSpaceFolder(folder);
+    m_enabled = fields.enabled;
+    m_selectionType = fields.selectionType;
+    m_scheduleType = fields.scheduleType;
+    m_archiveType = fields.archiveType;
+    m_archivePath = fields.archivePath;
+    m_archiveName = fields.archiveName;
+    m_mediaProcessing = fields.mediaProcessing;
+    m_structureType = fields.structureType;
+    m_thresholdSize = fields.thresholdSize;
+    m_cancelJob = fields.cancelJob;
+    m_lastJobTime = fields.lastJobTime;
+    m_scheduledTime = fields.scheduledTime;
+    m_timeOfDay = fields.timeOfDay;
+    m_daysInterval = fields.daysInterval;
+    m_userName = fields.userName;
+    m_comment = fields.comment;
+}
+
+std::string CJobArchScheduler::ScheduleText(const SScheduleFields& fields) {
     std::string out;
     AddLine(out, "<?xml version=\"1.0\" standalone=\"yes\" ?>");
     AddLine(out, XmlStoreFile::Format("<%s>", kRootName));
     AddLine(out, "   <SpaceFolders>");
-    for (int i = 0; i < m_space.GetSize(); ++i)
-        AddLine(out, XmlStoreFile::Format(
-                         "      <path>%s</path>",
-                         EscapeMarkup(m_space.GetAt(i), EMarkupQuotes::Escaped).c_str()));
+    for (const CKWString& folder : fields.space)
+        AddLine(out, XmlStoreFile::Format("      <path>%s</path>",
+                                          EscapeMarkup(folder, EMarkupQuotes::Escaped).c_str()));
     AddLine(out, "   </SpaceFolders>");
-    AddText(out, "Enabled", TrueOrFalse(m_enabled));
-    AddNumber(out, "SelectionType", m_selectionType);
-    AddNumber(out, "ScheduleType", m_scheduleType);
-    AddNumber(out, "ArchiveType", m_archiveType);
-    AddText(out, "ArchivePath", m_archivePath);
-    AddText(out, "ArchiveName", m_archiveName);
-    AddNumber(out, "MediaProcessing", m_mediaProcessing);
-    AddNumber(out, "ArchStructureType", m_structureType);
-    AddNumber(out, "ThresholdSize", m_thresholdSize);
-    AddText(out, "CancelJob", TrueOrFalse(m_cancelJob));
-    AddNumber(out, "LastJobTime", m_lastJobTime);
+    AddText(out, "Enabled", TrueOrFalse(fields.enabled));
+    AddNumber(out, "SelectionType", fields.selectionType);
+    AddNumber(out, "ScheduleType", fields.scheduleType);
+    AddNumber(out, "ArchiveType", fields.archiveType);
+    AddText(out, "ArchivePath", fields.archivePath);
+    AddText(out, "ArchiveName", fields.archiveName);
+    AddNumber(out, "MediaProcessing", fields.mediaProcessing);
+    AddNumber(out, "ArchStructureType", fields.structureType);
+    AddNumber(out, "ThresholdSize", fields.thresholdSize);
+    AddText(out, "CancelJob", TrueOrFalse(fields.cancelJob));
+    AddNumber(out, "LastJobTime", fields.lastJobTime);
     // The time of day the run times keep goes beside the run time: a run
     // time in a spring-forward gap shows another one, which a reader could
     // not tell from the job's own.
-    if (m_timeOfDay >= 0)
+    if (fields.timeOfDay >= 0)
         AddLine(out, XmlStoreFile::Format("   <ScheduledTime TimeOfDay=\"%d\">%lld</ScheduledTime>",
-                                          static_cast<int>(m_timeOfDay),
-                                          static_cast<long long>(m_scheduledTime)));
+                                          static_cast<int>(fields.timeOfDay),
+                                          static_cast<long long>(fields.scheduledTime)));
     else
-        AddNumber(out, "ScheduledTime", m_scheduledTime);
-    AddNumber(out, "DaysInterval", m_daysInterval);
-    if (!m_userName.IsEmpty())
-        AddText(out, "UserName", m_userName);
-    if (!m_comment.IsEmpty())
-        AddText(out, "Comment", m_comment);
+        AddNumber(out, "ScheduledTime", fields.scheduledTime);
+    AddNumber(out, "DaysInterval", fields.daysInterval);
+    if (!fields.userName.IsEmpty())
+        AddText(out, "UserName", fields.userName);
+    if (!fields.comment.IsEmpty())
+        AddText(out, "Comment", fields.comment);
     AddLine(out, XmlStoreFile::Format("</%s>", kRootName));
     return out;
 }
 
-// The run's end saves on the archive worker; a reload on the user-interface
-// thread must not change the texts while they are copied.
+// Under the file's lock, so that no other copy saves between the read and the
+// write. The run's end saves on the archive worker: the fields are copied and
+// taken under m_lock, which a reload on the user-interface thread takes too.
 bool CJobArchScheduler::SaveSchedule() {
-    std::string text;
+    const CKWString path = GetFilePath();
+    CCrossProcessLock lock;
+    if (!lock.AcquireBeside(path))
+        return false;
+    SScheduleFields ours;
     {
         CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);
-        text = ScheduleText();
+        ours = Fields();
     }
-    return XmlStoreFile::Replace(GetFilePath(), text);
+    SScheduleFields theirs = m_base;
+    std::string bytes;
+    SScheduleFields merged = ours;
+    switch (ReadScheduleFile(path, theirs, bytes)) {
+    case EFileRead::kUnreadable:
+        KWTRACE_ERROR(("%s cannot be read; the schedule is not saved.", (const char*)path));
+        return false;
+    case EFileRead::kRead:
+        // A copy that changed nothing writes nothing, and takes in what others saved.
+        merged = SameSchedule(ours, m_base) ? theirs : MergeSchedule(m_base, ours, theirs);
+        break;
+    case EFileRead::kNotASchedule: {
+        // The user's schedule that the program could not read: kept aside.
+        CString backup;
+        if (!MoveAside(CString(path), backup))
+            return false;
+        KWTRACE_ERROR(("%s could not be read; kept as %s.", (const char*)path, backup.GetString()));
+        bytes.clear();
+        break;
+    }
+    case EFileRead::kMissing:
+        break;
+    }
+    const std::string text = ScheduleText(merged);
+    if (text != bytes && !XmlStoreFile::Replace(path, text))
+        return false;
+    m_base = merged;
+    if (!SameSchedule(merged, ours)) {
+        CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);
+        TakeFields(merged);
+    }
+    return true;
 }
 
-void CJobArchScheduler::ReadSchedule(const COXParserElement* data) {
+void CJobArchScheduler::ReadSchedule(const COXParserElement* data, SScheduleFields& fields) {
     if (const COXParserElement* folders = XmlStoreFile::FindChild(data, "SpaceFolders")) {
         for (int i = 0; i < folders->GetObjectCount(); ++i) {
             const COXParserObject* object = folders->GetObject(i);
@@ -153,29 +224,33 @@ void CJobArchScheduler::ReadSchedule(const COXParserElement* data) {
                 continue;
             const auto* element = static_cast<const COXParserElement*>(object);
             std::string path;
-            if (strcmp(element->GetName(), "path") == 0 && XmlStoreFile::ElementText(element, path))
-                AddSpaceFolder(path.c_str());
+            if (strcmp(element->GetName(), "path") == 0 &&
+                XmlStoreFile::ElementText(element, path) &&
+                std::none_of(fields.space.begin(), fields.space.end(), [&](const CKWString& held) {
+                    return lstrcmpiA(held, path.c_str()) == 0;
+                }))
+                fields.space.push_back(path.c_str());
         }
     }
-    ReadFlag(data, "Enabled", m_enabled);
-    ReadInt(data, "SelectionType", m_selectionType);
-    ReadInt(data, "ScheduleType", m_scheduleType);
-    int archiveType = m_archiveType;
+    ReadFlag(data, "Enabled", fields.enabled);
+    ReadInt(data, "SelectionType", fields.selectionType);
+    ReadInt(data, "ScheduleType", fields.scheduleType);
+    int archiveType = fields.archiveType;
     ReadInt(data, "ArchiveType", archiveType);
-    m_archiveType = static_cast<ArchiveType>(archiveType);
-    ReadString(data, "ArchivePath", m_archivePath);
-    ReadString(data, "ArchiveName", m_archiveName);
-    ReadInt(data, "MediaProcessing", m_mediaProcessing);
-    ReadInt(data, "ArchStructureType", m_structureType);
-    ReadInt(data, "ThresholdSize", m_thresholdSize);
-    ReadFlag(data, "CancelJob", m_cancelJob);
-    ReadTime(data, "LastJobTime", m_lastJobTime);
-    const LONGLONG scheduled = m_scheduledTime;
-    ReadTime(data, "ScheduledTime", m_scheduledTime);
+    fields.archiveType = static_cast<ArchiveType>(archiveType);
+    ReadString(data, "ArchivePath", fields.archivePath);
+    ReadString(data, "ArchiveName", fields.archiveName);
+    ReadInt(data, "MediaProcessing", fields.mediaProcessing);
+    ReadInt(data, "ArchStructureType", fields.structureType);
+    ReadInt(data, "ThresholdSize", fields.thresholdSize);
+    ReadFlag(data, "CancelJob", fields.cancelJob);
+    ReadTime(data, "LastJobTime", fields.lastJobTime);
+    const LONGLONG scheduled = fields.scheduledTime;
+    ReadTime(data, "ScheduledTime", fields.scheduledTime);
     // The countdown reads the file back before every run: the time of day the
     // schedule moved on with stays while the run time is still the same.
-    if (m_scheduledTime != scheduled)
-        m_timeOfDay = -1;
+    if (fields.scheduledTime != scheduled)
+        fields.timeOfDay = -1;
     // A file of an older version has no time of day beside the run time; one
     // that does not lead to the run time is ignored where it is used.
     const COXParserElement* scheduledElement = XmlStoreFile::FindChild(data, "ScheduledTime");
@@ -184,36 +259,94 @@ void CJobArchScheduler::ReadSchedule(const COXParserElement* data) {
     if (timeOfDay) {
         const int seconds = XmlStoreFile::ToInteger(timeOfDay->GetValueText());
         if (seconds >= 0 && seconds < ScheduleCalendar::kSecondsPerDay)
-            m_timeOfDay = seconds;
+            fields.timeOfDay = seconds;
     }
-    ReadInt(data, "DaysInterval", m_daysInterval);
-    ReadString(data, "UserName", m_userName);
-    ReadString(data, "Comment", m_comment);
+    ReadInt(data, "DaysInterval", fields.daysInterval);
+    ReadString(data, "UserName", fields.userName);
+    ReadString(data, "Comment", fields.comment);
+}
+
+CJobArchScheduler::EFileRead
+CJobArchScheduler::ReadScheduleFile(const char* path, SScheduleFields& fields, std::string& bytes) {
+    bytes.clear();
+    if (!HoldsSomething(CString(path)))
+        return EFileRead::kMissing;
+    COXParser parser;
+    DWORD size = 0;
+    char* buffer = parser.LoadFileBuffer(path, &size);
+    // One that cannot be read at all (locked, no access) is no unreadable
+    // schedule to set aside.
+    if (!buffer)
+        return EFileRead::kUnreadable;
+    bytes.assign(buffer, size);
+    const bool parsed = memchr(buffer, 0, size) == nullptr && parser.Parse(buffer);
+    GlobalFree(buffer);
+    if (!parsed)
+        return EFileRead::kNotASchedule;
+    // The space is what the file holds, so that a reload undoes folders added
+    // or removed since the last save. A text without the schedule's element
+    // holds no schedule: it is no file that says "nothing scheduled".
+    fields.space.clear();
+    const COXParserElement* root = parser.GetRoot();
+    bool read = false;
+    for (int i = 0; root && i < root->GetObjectCount(); ++i) {
+        const COXParserObject* object = root->GetObject(i);
+        if (object->GetType() == COXParserObject::TYPE_ELEMENT &&
+            lstrcmpiA(static_cast<const COXParserElement*>(object)->GetName(), kRootName) == 0) {
+            ReadSchedule(static_cast<const COXParserElement*>(object), fields);
+            read = true;
+        }
+    }
+    return read ? EFileRead::kRead : EFileRead::kNotASchedule;
 }
 
 bool CJobArchScheduler::LoadSchedule() {
-    CKWString path = GetFilePath();
-    COXParser parser;
-    bool exists = HoldsSomething(CString(path));
-    if (exists && !parser.ParseFile(path)) {
+    const CKWString path = GetFilePath();
+    // Read under the lock: another copy replacing the file holds it. Without
+    // the lock after the wait the file is read all the same.
+    CCrossProcessLock lock;
+    lock.AcquireBeside(path);
+    SScheduleFields fields;
+    {
+        CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);
+        fields = Fields();
+    }
+    std::string bytes;
+    switch (ReadScheduleFile(path, fields, bytes)) {
+    case EFileRead::kUnreadable:
+        KWTRACE_ERROR(("%s cannot be read; the schedule stays as it was.", (const char*)path));
+        return false;
+    case EFileRead::kNotASchedule: {
         CString backup;
-        if (!Readable(path))
-            KWTRACE_ERROR(("%s cannot be read; the schedule stays as it was.", (const char*)path));
-        else if (MoveAside(CString(path), backup))
+        if (MoveAside(CString(path), backup))
             KWTRACE_ERROR(
                 ("%s could not be read; kept as %s.", (const char*)path, backup.GetString()));
         return false;
     }
-    CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);
-    // The space is what the file holds, so that a reload undoes folders added
-    // or removed since the last save.
-    m_space.RemoveAll();
-    const COXParserElement* root = exists ? parser.GetRoot() : nullptr;
-    for (int i = 0; root && i < root->GetObjectCount(); ++i) {
-        const COXParserObject* object = root->GetObject(i);
-        if (object->GetType() == COXParserObject::TYPE_ELEMENT &&
-            lstrcmpiA(static_cast<const COXParserElement*>(object)->GetName(), kRootName) == 0)
-            ReadSchedule(static_cast<const COXParserElement*>(object));
+    case EFileRead::kMissing:
+        fields.space.clear();
+        break;
+    case EFileRead::kRead:
+        break;
     }
+    {
+        CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);
+        TakeFields(fields);
+    }
+    m_base = fields;
     return true;
+}
+
+bool CJobArchScheduler::RunSince(LONGLONG occurrence) {
+    const CKWString path = GetFilePath();
+    CCrossProcessLock lock;
+    lock.AcquireBeside(path);
+    SScheduleFields file = m_base;
+    std::string bytes;
+    return ReadScheduleFile(path, file, bytes) == EFileRead::kRead &&
+           file.lastJobTime >= occurrence;
+}
+
+CKWString CJobArchScheduler::RunLockPath() const {
+    return GetFilePath() + ".run.lock";
 }

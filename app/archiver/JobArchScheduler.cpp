@@ -8,6 +8,7 @@
 #include "ArchiveTypes.h"
 #include "JobArchListEntry.h"
 #include "ScheduleCalendar.h"
+#include "SystemMessage.h"
 
 #include "Common/TraceLog.h"
 
@@ -99,6 +100,7 @@ CJobArchScheduler::CJobArchScheduler() : m_archivePath("C:\\Temp\\"), m_archiveN
     m_lock.reset(new (std::nothrow) CKWLoggedSemaphore("ARCH_SCHEDULER", false));
     if (!m_lock)
         KWTRACE_ERROR(("Failed to allocate memory for file list semaphore."));
+    m_base = Fields();
     CArchiveManager::GetInstance();
     CArchiveLogger::GetInstance()->Load(true);
 }
@@ -202,13 +204,36 @@ CKWString CJobArchScheduler::GetJobTarget() {
     return m_archivePath + m_archiveName + suffix;
 }
 
-void CJobArchScheduler::RunScheduledJob() {
+bool CJobArchScheduler::RunScheduledJob(LONGLONG occurrence) {
+    m_runProblem.Empty();
     CArchiveManager* manager = CArchiveManager::GetInstance();
     // The worker walks its queue without a lock: a job queued meanwhile would
     // change the queue under it.
     if (manager->IsRunning()) {
-        KWTRACE_ERROR(("An archive run is in progress; the scheduled job is not started."));
-        return;
+        m_runProblem = "An archive run is in progress; the scheduled job was not started.";
+        KWTRACE_ERROR(("%s", static_cast<const char*>(m_runProblem)));
+        return false;
+    }
+    // Another copy of the program that holds the run lock runs the job now.
+    if (!m_runLock.Acquire(RunLockPath(), 0)) {
+        if (m_runLock.GetError() == ERROR_SHARING_VIOLATION)
+            m_runProblem = "The scheduled archive job is running in another copy of the program "
+                           "on this computer; this copy did not start it.";
+        else
+            m_runProblem.Format("The scheduled archive job was not started: its lock %s cannot be "
+                                "made (%s).",
+                                static_cast<const char*>(RunLockPath()),
+                                static_cast<const char*>(SystemMessage(m_runLock.GetError())));
+        KWTRACE_ERROR(("%s", static_cast<const char*>(m_runProblem)));
+        return false;
+    }
+    if (occurrence != 0 && RunSince(occurrence)) {
+        m_runLock.Release();
+        m_runProblem = "The scheduled archive job was run or skipped by another copy of the "
+                       "program on this computer since it came due; this copy did not run it "
+                       "again.";
+        KWTRACE(("%s", static_cast<const char*>(m_runProblem)));
+        return false;
     }
     CJobArchListEntry job;
     for (int i = 0; i < m_space.GetSize(); ++i) {
@@ -217,27 +242,28 @@ void CJobArchScheduler::RunScheduledJob() {
         job.AddFile(folder);
     }
     m_sourceCount = m_space.GetSize();
-    m_runProblem.Empty();
     job.SetTarget(GetJobTarget());
     job.SetCallCount(m_sourceCount);
     job.SetMediaProcessing(m_mediaProcessing);
     job.SetStructureType(m_structureType);
     job.SetArchiveType(m_archiveType);
     job.SetThreshold(m_thresholdSize, m_cancelJob);
-    m_lastJobTime = Now();
-    job.SetTime(static_cast<LONG>(m_lastJobTime));
+    // The run becomes the last run when it ends, unless it was refused.
+    m_runStart = Now();
+    job.SetTime(static_cast<LONG>(m_runStart));
     job.SetUserName(m_userName);
     if (m_comment.IsEmpty()) {
         SYSTEMTIME local = {};
-        ScheduleCalendar::LocalTime(m_lastJobTime, Zone(), local);
+        ScheduleCalendar::LocalTime(m_runStart, Zone(), local);
         m_comment = DefaultComment(local);
     }
     job.SetComment(m_comment);
     job.SetState(0);
     job.SetSelectionType(m_selectionType);
+    SaveSchedule();
     manager->AddJob(job, this);
     manager->Start(1);
-    SaveSchedule();
+    return true;
 }
 
 void CJobArchScheduler::Step(int) {}
@@ -247,9 +273,21 @@ void CJobArchScheduler::Start() {}
 // On the archive worker, with the manager's lock held. The manager's list
 // holds only what this run's archive was verified to hold.
 void CJobArchScheduler::Done(CJobArchListEntry* job) {
+    // Another copy may run the job once this run has logged and treated what
+    // it archived.
+    struct SRunLockRelease {
+        CCrossProcessLock& lock;
+        ~SRunLockRelease() { lock.Release(); }
+    } release{m_runLock};
     CArchiveManager* manager = CArchiveManager::GetInstance();
     SArchiveProgress progress;
     manager->GetProgress(progress);
+    // A run that refused its archive folder did nothing: the last run stays
+    // the one before.
+    if (!manager->WasTargetRefused()) {
+        CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);
+        m_lastJobTime = m_runStart;
+    }
     SaveSchedule();
     if (progress.archived == 0 || !job)
         return;

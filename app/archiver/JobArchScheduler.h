@@ -6,11 +6,22 @@
 //
 // Run times move on by calendar days in local time, so a run stays at its time
 // of day across daylight-saving changes.
+//
+// Every copy of the program on a machine (each user's, on a terminal server)
+// keeps the one file and runs the one job. A save takes the file's lock
+// ("schedule.xml.lock"), reads the file again and puts only this copy's
+// changes since it last read or wrote the file on top (ScheduleFields.h),
+// writing nothing when that changes nothing. A run holds the run lock
+// ("schedule.xml.run.lock") from its start to the end of its Done, so that
+// one copy at a time runs the job, and a copy whose timer came due for a run
+// that another copy has run (or skipped) since does not run it again.
 #pragma once
 
 #include "ArchiveCodes.h"
 #include "Archiver.h"
+#include "ScheduleFields.h"
 
+#include "Common/CrossProcessLock.h"
 #include "Common/KWArray.h"
 #include "Common/KWSemaphore.h"
 #include "Common/KWString.h"
@@ -33,18 +44,22 @@ public:
     // no failure). The archive space is emptied first. A file that does not
     // parse is renamed aside and leaves the schedule as it was.
     bool LoadSchedule();
-    // Writes the whole file anew; false when it was not written.
+    // Merges this copy's changes into the file (see above) and takes in what
+    // the file held; false when the file could not be written.
     bool SaveSchedule();
     // Whether the run time has come; a due job's ScheduledTime moves on by
     // whole intervals to its first run time after now.
     bool IsJobDue();
     LONGLONG GetNextRunTime();
-    // Queues the job on the archive manager and starts it; nothing when the
-    // manager is running another job.
-    void RunScheduledJob();
+    // Queues the job on the archive manager and starts it; false, with
+    // GetRunProblem telling why, when it did not start: the manager runs
+    // another job, another copy runs this one, or (for occurrence, the run
+    // time a timer came due for; 0 for a run the user asked for) another copy
+    // ran or skipped that run since.
+    bool RunScheduledJob(LONGLONG occurrence = 0);
     // What went wrong in the last run in a way that its outcome must tell
-    // (the log could not be saved, so the originals stayed); empty when
-    // nothing did. Read once the run has ended.
+    // (the log could not be saved, so the originals stayed), or why it did not
+    // start; empty when nothing did. Read once the run has ended.
     CKWString GetRunProblem() const { return m_runProblem; }
     CKWString GetJobTarget();
 
@@ -107,8 +122,24 @@ private:
     static TIME_ZONE_INFORMATION Zone();
     // The time of day the run at ScheduledTime was meant for (see the source).
     LONG IntendedTimeOfDay(const TIME_ZONE_INFORMATION& zone) const;
-    void ReadSchedule(const COXParserElement* data);
-    std::string ScheduleText() const;
+    // The fields as the file holds them, and back, under m_lock.
+    SScheduleFields Fields() const;
+    void TakeFields(const SScheduleFields& fields);
+    enum class EFileRead {
+        kMissing,
+        kRead,
+        kNotASchedule, // it does not parse, or holds no schedule's element
+        kUnreadable,   // it cannot be read at all (locked, no access)
+    };
+    // Reads the file at path over fields (its space replaced); bytes gets the
+    // file's bytes.
+    static EFileRead ReadScheduleFile(const char* path, SScheduleFields& fields,
+                                      std::string& bytes);
+    static void ReadSchedule(const COXParserElement* data, SScheduleFields& fields);
+    static std::string ScheduleText(const SScheduleFields& fields);
+    // Whether, by the file, another copy ran or skipped the run of occurrence.
+    bool RunSince(LONGLONG occurrence);
+    CKWString RunLockPath() const;
 
     CKWArray<CKWString> m_space;
     int m_enabled = 0;
@@ -137,6 +168,12 @@ private:
     LONG m_timeOfDay = -1;
     CKWString m_path;       // empty: "schedule.xml" in the all-users configuration folder
     CKWString m_runProblem; // written by the worker's Done
+    // What the file held when this copy last read or wrote it; used with the
+    // file's lock held.
+    SScheduleFields m_base;
+    // Held by a run of this copy from RunScheduledJob to the end of its Done.
+    CCrossProcessLock m_runLock;
+    LONGLONG m_runStart = 0;
 
     static CJobArchScheduler* s_instance;
 };

@@ -9,6 +9,7 @@
 #include "ArchiveRes.h"
 #include "ArchiveTypes.h"
 #include "CallListRes.h"
+#include "CommandRanges.h"
 #include "resource.h"
 
 #include "Common/Settings.h"
@@ -50,6 +51,11 @@ inline constexpr UINT kFirstArchiveCommand = LowestOfRows(&SArchiveTypeWindows::
 inline constexpr UINT kLastArchiveCommand = HighestOfRows(&SArchiveTypeWindows::command);
 inline constexpr int kFirstArchiveRadio = LowestOfRows(&SArchiveTypeWindows::radio);
 inline constexpr int kLastArchiveRadio = HighestOfRows(&SArchiveTypeWindows::radio);
+// The page's click handler and its reset take the radios as one range of ids.
+static_assert(CommandRanges::NoneWithin(kFirstArchiveRadio, kLastArchiveRadio,
+                                        kArchiveSettingsControls),
+              "the schedule page's method radios span another control of the page: number a "
+              "new type's radio so that the radios' range holds radios alone");
 
 // The row of a type (a stored code); null for a code the program does not know.
 const SArchiveTypeWindows* FindArchiveTypeWindows(ArchiveType type);

@@ -27,7 +27,13 @@ CString ArchiveTargetSourceProblem(const char* target, const std::vector<CKWStri
     STargetClash clash;
     if (!FindTargetClash(target, sources, CArchiveFolders::Logged(), clash))
         return problem;
-    if (clash.inside)
+    if (clash.inside && clash.formerArchive)
+        problem.Format("%s lies in the folder of the recordings to archive (%s) and holds the "
+                       "copies of a folder archive whose job was deleted from the archive log, "
+                       "which the archive would take for recordings and leave out.\nPlease enter "
+                       "a folder of its own for the archive.",
+                       target, static_cast<const char*>(clash.folder));
+    else if (clash.inside)
         problem.Format("%s lies in the folder of the recordings to archive (%s) and holds "
                        "recordings, which the archive would leave out.\nPlease enter a folder of "
                        "its own for the archive.",

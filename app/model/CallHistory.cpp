@@ -4,9 +4,11 @@
 #include "ScoredFileListEntry.h"
 #include "ZelDorvaneDoc.h"
 
+#include "Common/CrossProcessLock.h"
 #include "Common/KWSysUtils.h"
 #include "Common/MarkupText.h"
 #include "Common/OXParser.h"
+#include "Common/SetAsideFile.h"
 #include "Common/Settings.h"
 #include "Common/TraceLog.h"
 #include "Common/WholeFile.h"
@@ -14,7 +16,9 @@
 #include "framework/WinApp.h"
 
 #include <cstring>
+#include <map>
 #include <new>
+#include <string>
 #include <utility>
 
 namespace {
@@ -27,6 +31,45 @@ const char kLineEnd[] = "\r\r\n";
 bool IsRegularFile(const char* path) {
     DWORD attributes = ::GetFileAttributesA(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// Every text below the element, in document order.
+void CollectTexts(const COXParserElement* pElement, std::vector<CKWString>& texts) {
+    for (int i = 0; i < pElement->GetObjectCount(); ++i) {
+        const COXParserObject* pObject = pElement->GetObject(i);
+        if (pObject->GetType() == COXParserObject::TYPE_ELEMENT)
+            CollectTexts(static_cast<const COXParserElement*>(pObject), texts);
+        else if (pObject->GetType() == COXParserObject::TYPE_TEXT)
+            texts.push_back(pObject->GetText());
+    }
+}
+
+// The paths of ours that before does not hold, one play for one play.
+std::vector<CKWString> Added(const std::vector<CKWString>& ours,
+                             const std::vector<CKWString>& before) {
+    std::map<std::string, int> held;
+    for (const CKWString& path : before)
+        ++held[std::string(path)];
+    std::vector<CKWString> added;
+    for (const CKWString& path : ours) {
+        int& count = held[std::string(path)];
+        if (count > 0)
+            --count;
+        else
+            added.push_back(path);
+    }
+    return added;
+}
+
+// The file's bytes for the recordings' paths (empty for none).
+std::string FormatFile(const std::vector<CKWString>& paths) {
+    if (paths.empty())
+        return std::string();
+    std::string text = std::string("<root>") + kLineEnd;
+    for (const CKWString& path : paths)
+        text += "   <rec>" + EscapeMarkup(path, EMarkupQuotes::Kept) + "</rec>" + kLineEnd;
+    text += std::string("</root>") + kLineEnd;
+    return text;
 }
 
 } // namespace
@@ -97,44 +140,78 @@ void CCallHistory::FillDocument(CZelDorvaneDoc* pDoc) {
         pDoc->AddRecording(pEntry, FALSE);
 }
 
-std::string CCallHistory::FormatFile() const {
-    if (m_entries.empty())
-        return std::string();
-    std::string text = std::string("<root>") + kLineEnd;
+std::vector<CKWString> CCallHistory::Paths() const {
+    std::vector<CKWString> paths;
     for (const CScoredFileListEntry* pEntry : m_entries)
-        text +=
-            "   <rec>" + EscapeMarkup(pEntry->GetPath(), EMarkupQuotes::Kept) + "</rec>" + kLineEnd;
-    text += std::string("</root>") + kLineEnd;
-    return text;
+        paths.push_back(pEntry->GetPath());
+    return paths;
 }
 
 bool CCallHistory::Save() {
     // A failed save has told the user: it is tried again at the next play.
     m_changed = false;
-    // An empty store writes nothing: the file keeps what it had.
-    if (m_entries.empty())
-        return true;
-    std::string bytes;
+    std::vector<CKWString> ours;
     {
         CKWSemaphoreGuard lock(m_lock, __FILE__, __LINE__);
-        bytes = FormatFile();
+        ours = Paths();
     }
-    const CKWString path = GetFilePath();
-    if (ReplaceWholeFile(path, bytes))
+    const std::vector<CKWString> added = Added(ours, m_stored);
+    // Nothing of this copy's to add: the file keeps what it has.
+    if (added.empty())
         return true;
+    const CKWString path = GetFilePath();
+    CKWString why;
+    if (AddToFile(path, added, why)) {
+        m_stored = ours;
+        return true;
+    }
     CString text;
-    text.Format("The play history could not be saved to\n%s\n\nThe file keeps its earlier "
+    text.Format("The play history could not be saved to\n%s\n\n%s%sThe file keeps its earlier "
                 "content.",
-                static_cast<const char*>(path));
+                static_cast<const char*>(path), static_cast<const char*>(why),
+                why.IsEmpty() ? "" : "\n\n");
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     return false;
 }
 
+bool CCallHistory::AddToFile(const CKWString& path, const std::vector<CKWString>& added,
+                             CKWString& why) {
+    CCrossProcessLock lock;
+    if (!lock.AcquireBeside(path)) {
+        why = lock.Why();
+        return false;
+    }
+    std::vector<CKWString> paths;
+    COXParser parser;
+    if (parser.ParseFile(path)) {
+        CollectTexts(parser.GetRoot(), paths);
+    } else if (HoldsSomething(CString(path))) {
+        // Another program's file, or one cut short: kept, not written over.
+        CString backup;
+        if (!MoveAside(CString(path), backup)) {
+            why = "The file cannot be read, nor renamed to keep it.";
+            return false;
+        }
+        KWTRACE_ERROR(("%s could not be read; kept as %s.", static_cast<const char*>(path),
+                       backup.GetString()));
+    }
+    paths.insert(paths.end(), added.begin(), added.end());
+    return ReplaceWholeFile(path, FormatFile(paths));
+}
+
 void CCallHistory::Load() {
     Clear();
+    const CKWString path = GetFilePath();
     COXParser parser;
-    if (parser.ParseFile(GetFilePath()) && std::strcmp(parser.GetRoot()->GetName(), "[Root]") == 0)
+    CCrossProcessLock lock;
+    // Without the lock after the wait, a load reads all the same: a save
+    // replaces the file in one step.
+    lock.AcquireBeside(path);
+    const bool parsed = parser.ParseFile(path) != FALSE;
+    lock.Release();
+    if (parsed && std::strcmp(parser.GetRoot()->GetName(), "[Root]") == 0)
         AddPathsFromElement(parser.GetRoot());
+    m_stored = Paths();
     m_changed = false;
 }
 

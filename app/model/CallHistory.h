@@ -1,7 +1,13 @@
 // CallHistory.h: CCallHistory, the play history: one entry per press of Play,
 // kept in "history.reclist" in the all-users configuration folder, which the
 // application writes soon after each play (IsChanged), and at exit only when
-// it took a play since: every user's copy of the program keeps that file.
+// it took a play since.
+//
+// Every user's copy of the program keeps that file, so a save adds this
+// copy's plays since its last load or save to the plays the file holds then,
+// under the lock "<file>.lock" beside it (CrossProcessLock.h): another copy's
+// plays stay in the file. A file that is there but cannot be parsed is
+// renamed aside ("<name>.unreadable-...") first, never written over.
 #pragma once
 
 #include "KWSemaphore.h"
@@ -9,7 +15,6 @@
 
 #include "Common/LazyInstance.h"
 
-#include <string>
 #include <vector>
 
 class COXParserElement;
@@ -29,9 +34,9 @@ public:
     void Clear();
     // Sorts the store newest first, then offers every entry to the document.
     void FillDocument(CZelDorvaneDoc* pDoc);
-    // Writes the file when the store holds an entry; false when that failed.
-    // The file is replaced only once the new one is whole: a failed save
-    // leaves the old file and tells the user.
+    // Adds this copy's plays since its last load or save to the file's; true
+    // when there were none. The file is replaced only once the new one is
+    // whole: a failed save leaves the old file and tells the user why.
     bool Save();
     // Replaces the store with the file's recordings; a file that is missing or
     // cannot be parsed leaves the store empty, without a message.
@@ -45,16 +50,21 @@ public:
     // The file's path: "history.reclist" in the all-users configuration
     // folder of CKWSysUtils, whose names tests set to folders of their own.
     CKWString GetFilePath() const;
-    // The file's bytes as Save writes them (empty for an empty store).
-    std::string FormatFile() const;
 
 private:
     CCallHistory();
     ~CCallHistory();
 
     void AddTexts(COXParserElement* pElement, std::vector<CKWString>& tooLong);
+    std::vector<CKWString> Paths() const;
+    // Under the file's lock: the file's paths with added after them, written
+    // whole; false with why (empty when the write failed) when not.
+    bool AddToFile(const CKWString& path, const std::vector<CKWString>& added, CKWString& why);
 
     std::vector<CScoredFileListEntry*> m_entries; // owned, in store order
     CKWLoggedSemaphore* m_lock;                   // owned; null when it could not be made
     bool m_changed = false;                       // see IsChanged
+    // The paths of the entries as the last load or save left them: the plays
+    // since are this copy's to add to the file.
+    std::vector<CKWString> m_stored;
 };

@@ -72,9 +72,9 @@ bool ReadRecordId(const char* text, int& id) {
     return true;
 }
 
-std::vector<int> FreeRecordIds(std::vector<int> taken, size_t count) {
+std::vector<int> FreeRecordIds(std::vector<int> taken, size_t count, int floor) {
     std::vector<int> free;
-    int highest = -1;
+    int highest = floor > 0 ? floor - 1 : -1;
     for (int id : taken)
         highest = std::max(highest, id);
     // New records have always taken the IDs above the highest; a file may hold
@@ -105,7 +105,8 @@ const char* CRecordIdsRead::IdText(size_t record) const {
     return m_records[record].hasId ? m_records[record].id.c_str() : "(none)";
 }
 
-std::vector<CRecordIdsRead::RECORD> CRecordIdsRead::Assign(const std::vector<int>& held) const {
+std::vector<CRecordIdsRead::RECORD> CRecordIdsRead::Assign(const std::vector<int>& held,
+                                                           int floor) const {
     const size_t count = m_records.size();
     std::vector<RECORD> out(count, RECORD{kTopLevel, kTopLevel, false, true});
     std::vector<int> taken(held);
@@ -131,7 +132,7 @@ std::vector<CRecordIdsRead::RECORD> CRecordIdsRead::Assign(const std::vector<int
     }
     // A free ID that a parent text gives would take in a record that the file
     // puts below a record it does not hold.
-    std::vector<int> free = FreeRecordIds(taken, renumbered.size() + parents.size());
+    std::vector<int> free = FreeRecordIds(taken, renumbered.size() + parents.size(), floor);
     free.erase(std::remove_if(free.begin(), free.end(),
                               [&parents](int id) { return parents.count(id) != 0; }),
                free.end());

@@ -22,9 +22,11 @@
 bool ReadRecordId(const char* text, int& id);
 
 // count IDs that none of taken is, in the order a store hands them out: from
-// one above the highest (from 0 when none is above -1) up to the largest int,
-// then the gaps from 0 up. Fewer only when every ID from 0 up is taken.
-std::vector<int> FreeRecordIds(std::vector<int> taken, size_t count);
+// one above the highest, or from floor when that is higher (from 0 when none
+// is above -1), up to the largest int, then the gaps from 0 up. Fewer only
+// when every ID from 0 up is taken. A store's floor is the lowest ID that
+// neither its file nor this copy has ever used (RecordMerge.h).
+std::vector<int> FreeRecordIds(std::vector<int> taken, size_t count, int floor = 0);
 
 // What one file says of its records' IDs while a store reads it, and the IDs
 // the records take. A record keeps the ID its text gives when ReadRecordId
@@ -50,8 +52,9 @@ public:
     };
     // The IDs of the records noted, in the order noted. held are the IDs of the
     // records the store holds besides the file's: a renumbered record never
-    // takes one, nor a number that a parent text of the file gives.
-    std::vector<RECORD> Assign(const std::vector<int>& held) const;
+    // takes one, nor a number that a parent text of the file gives, nor one
+    // below floor, the lowest ID the file says it has never used.
+    std::vector<RECORD> Assign(const std::vector<int>& held, int floor = 0) const;
     // The ID text of a record as the file gave it, for the log; "(none)" when
     // the file gave none.
     const char* IdText(size_t record) const;

@@ -107,6 +107,22 @@
 #define IDC_ARCH_THRESHOLD_SPIN 1241
 #define IDC_ARCH_MB 1243
 
+#ifndef RC_INVOKED
+// Every control of the settings page with an id but its method radios, which
+// one click handler takes as a range of ids: that range may hold none of these
+// (ArchiveTypeWindows.h checks it), or their clicks would go to it and the
+// radios' reset would clear the Abort box.
+inline constexpr unsigned kArchiveSettingsControls[] = {
+    IDC_ARCH_ENABLED,     IDC_ARCH_SPACE,          IDC_ARCH_BUTTON1,
+    IDC_ARCH_REMOVE,      IDC_ARCH_RADIO1,         IDC_ARCH_RADIO2,
+    IDC_ARCH_INTERVAL,    IDC_ARCH_TIME,           IDC_ARCH_MODIFY_LIST,
+    IDC_ARCH_PROMPT,      IDC_ARCH_STRUCTURE_LIST, IDC_ARCH_PATH,
+    IDC_ARCH_PATH_BROWSE, IDC_ARCH_NAME,           IDC_ARCH_THRESHOLD_LABEL,
+    IDC_ARCH_ABORT,       IDC_ARCH_THRESHOLD,      IDC_ARCH_THRESHOLD_SPIN,
+    IDC_ARCH_MB,
+};
+#endif
+
 // Comment editor
 #define IDC_ARCH_COMMENT_EDIT 1242
 

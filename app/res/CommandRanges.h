@@ -24,7 +24,9 @@
 // header checks that its commands lie in its ranges and differ from one
 // another. Ranges of windows that no routing passes together may overlap: the
 // Access Panel's bar and the preview both number from 33014. The archive
-// windows have no commands of their own beyond the framework's Help.
+// windows have no commands of their own beyond the framework's Help; the
+// schedule page's method radios, which one handler takes as a range, are
+// checked against the page's other controls (ArchiveTypeWindows.h).
 //
 // Most windows have several ranges: their numbers grew up interleaved, and
 // numbers that collide with nothing keep their values. A new command takes a
@@ -146,6 +148,18 @@ constexpr bool SpanInOneRange(unsigned first, unsigned last, const SRange (&rang
             return true;
     }
     return false;
+}
+
+// Whether none of the numbers lies within first to last: a message map's
+// range of handlers over some controls of a window must reach none of its
+// others.
+template <std::size_t N>
+constexpr bool NoneWithin(unsigned first, unsigned last, const unsigned (&ids)[N]) {
+    for (unsigned id : ids) {
+        if (first <= id && id <= last)
+            return false;
+    }
+    return true;
 }
 
 // Whether no two entries of all the lists meet, as meet(one, other) tells.

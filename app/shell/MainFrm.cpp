@@ -284,7 +284,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
     CPlaybackManager::GetInstance()->SetNotifyWindow(this);
     ICallListHost::Register(this);
     if (s_archiveHooks.load != nullptr)
-        s_archiveHooks.load();
+        s_archiveHooks.load(this);
     ScheduleArchiveTimer();
     return 0;
 }
@@ -361,6 +361,7 @@ void CMainFrame::ScheduleArchiveTimer() {
     if (s_archiveHooks.nextRun == nullptr || !s_archiveHooks.nextRun(next))
         return;
     m_archiveDue = next;
+    m_archiveOccurrence = next;
     UINT delay = ArchiveTimerDelay(static_cast<LONG>(time(nullptr)), next);
     m_archiveTimer = SetTimer(kArchiveTimerId, delay, nullptr);
 }
@@ -451,10 +452,13 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
         const LONG now = static_cast<LONG>(time(nullptr));
         LONG next = 0;
         if (now < m_archiveDue && s_archiveHooks.nextRun != nullptr &&
-            s_archiveHooks.nextRun(next) && next > now)
+            s_archiveHooks.nextRun(next) && next > now) {
             ScheduleArchiveTimer();
-        else
+        } else {
+            m_bArchiveTimerRun = true;
             OnRunScheduledNow();
+            m_bArchiveTimerRun = false;
+        }
         return;
     }
     if (nIDEvent == kSearchTimerId && m_searchTimer != 0 && !m_bInSearchTimer) {

@@ -33,7 +33,7 @@ public:
     // archiving commands stay disabled. Every member may be null.
     struct SArchiveHooks {
         // Reads the schedule and the archive log, at the frame's creation.
-        void (*load)();
+        void (*load)(CMainFrame* pFrame);
         // True with the next run's time (seconds since 1970) while the
         // scheduler is enabled.
         bool (*nextRun)(LONG& when);
@@ -73,6 +73,9 @@ public:
     // countdown, then a snooze, the run under its progress dialog with the
     // final message, or the skip of this run.
     void RunScheduledArchive();
+    // Tells the user, now or once the frame shows, what a read or a save of
+    // the archive log found wrong with its file (a damaged log set aside).
+    void ShowArchiveLogProblem();
     // The sheet "Quarrit Settings and Logs" on its settings (0) or log (1)
     // page; the sheet's result.
     INT_PTR OpenArchiveSettings(int page);
@@ -124,6 +127,11 @@ private:
     // The run timer 3 was last armed for: reached, the run starts without
     // asking the schedule again, which by then has moved on to the next one.
     LONG m_archiveDue = 0;
+    // The scheduled run that time is for (a snooze puts off the time, not
+    // the run), and whether the run now asked for is the timer's: another
+    // copy of the program may have run that one already.
+    LONG m_archiveOccurrence = 0;
+    bool m_bArchiveTimerRun = false;
     // The document a running search fills (a rescan's, or the window opened
     // for it); only while m_bSearchHasTarget. Checked with IsOpenDocument
     // before use: the user may close that window meanwhile.
@@ -205,8 +213,10 @@ private:
     // MainFrmArchiving.cpp
     // The scheduled run's job on the archive manager, under its progress
     // dialog, whose modal loop runs on a thread of its own; that dialog's
-    // result (IDOK when the run ended by itself).
-    INT_PTR RunArchiveWithProgress();
+    // result (IDOK when the run ended by itself, IDCANCEL when it did not
+    // start). occurrence: the scheduled run time it is for, 0 for a run the
+    // user asked for.
+    INT_PTR RunArchiveWithProgress(LONG occurrence);
     // The outcome's message box now, or when the frame shows again.
     void ShowArchiveOutcome(const CString& text, UINT icon);
     afx_msg LRESULT OnShowArchiveOutcome(WPARAM wParam, LPARAM lParam);

@@ -27,10 +27,11 @@
 
 namespace {
 
-void LoadArchiving() {
+void LoadArchiving(CMainFrame* pFrame) {
     CJobArchScheduler::GetInstance()->LoadSchedule();
     CArchiveLogger::GetInstance()->Load(true);
     InstallArchiveLookup();
+    pFrame->ShowArchiveLogProblem();
 }
 
 bool NextArchiveRun(LONG& when) {
@@ -99,6 +100,7 @@ void CMainFrame::RunScheduledArchive() {
             OnArchiveSettings();
         return;
     }
+    const LONG occurrence = m_bArchiveTimerRun ? m_archiveOccurrence : 0;
     CArchiveWizardStart start(this);
     const INT_PTR result = start.DoModal();
     if (result == IDOK && start.GetSnoozeSeconds() > 1) {
@@ -110,17 +112,24 @@ void CMainFrame::RunScheduledArchive() {
         return;
     }
     if (result == IDOK)
-        RunArchiveWithProgress();
+        RunArchiveWithProgress(occurrence);
     else
         pSchedule->SetLastJobTime(static_cast<LONGLONG>(time(nullptr)));
     ScheduleArchiveTimer();
 }
 
-INT_PTR CMainFrame::RunArchiveWithProgress() {
+INT_PTR CMainFrame::RunArchiveWithProgress(LONG occurrence) {
     CArchiveCallsProgressDlg progress(this);
+    CJobArchScheduler* pSchedule = CJobArchScheduler::GetInstance();
+    bool bStarted = false;
     {
         CWaitCursor wait;
-        CJobArchScheduler::GetInstance()->RunScheduledJob();
+        bStarted = pSchedule->RunScheduledJob(occurrence);
+    }
+    if (!bStarted) {
+        ShowArchiveOutcome(static_cast<const char*>(pSchedule->GetRunProblem()),
+                           MB_ICONEXCLAMATION);
+        return IDCANCEL;
     }
     // The dialog's loop runs on a thread of its own while this thread goes on
     // dispatching its messages: the frame and the lists stay painted.
@@ -136,6 +145,11 @@ INT_PTR CMainFrame::RunArchiveWithProgress() {
     }
 
     CArchiveManager* pManager = CArchiveManager::GetInstance();
+    // A run that refused its archive folder said so, and did nothing else.
+    if (pManager->WasTargetRefused()) {
+        ShowArchiveLogProblem();
+        return static_cast<INT_PTR>(exitCode);
+    }
     SArchiveProgress record;
     pManager->GetProgress(record);
     CString text = static_cast<const char*>(FormatScheduledRunEnd(
@@ -145,7 +159,10 @@ INT_PTR CMainFrame::RunArchiveWithProgress() {
     for (const CKWString& path : pManager->GetDeletedOriginals())
         FanOutRecordingChange(kRecordingDeleted, path);
     RepaintListViews();
-    const CKWString problem = CJobArchScheduler::GetInstance()->GetRunProblem();
+    CKWString problem = pSchedule->GetRunProblem();
+    const CKWString logProblem = CArchiveLogger::GetInstance()->TakeFileProblem();
+    if (!logProblem.IsEmpty())
+        problem += CKWString(problem.IsEmpty() ? "" : "\n\n") + logProblem;
     if (!problem.IsEmpty())
         text += CString("\n\n") + static_cast<const char*>(problem);
     const bool clean =
@@ -169,6 +186,12 @@ void CMainFrame::ShowArchiveOutcome(const CString& text, UINT icon) {
     AfxMessageBox(text, icon);
 }
 
+void CMainFrame::ShowArchiveLogProblem() {
+    const CKWString problem = CArchiveLogger::GetInstance()->TakeFileProblem();
+    if (!problem.IsEmpty())
+        ShowArchiveOutcome(static_cast<const char*>(problem), MB_ICONEXCLAMATION);
+}
+
 LRESULT CMainFrame::OnShowArchiveOutcome(WPARAM, LPARAM) {
     if (m_pendingArchiveOutcome.IsEmpty() || !IsWindowVisible() || IsIconic())
         return 0;
@@ -184,6 +207,7 @@ INT_PTR CMainFrame::OpenArchiveSettings(int page) {
     const INT_PTR result = RunArchiveSettingsSheet(this, page, [this] { ScheduleArchiveTimer(); });
     // Deleted jobs and edited comments show in the lists' archive column.
     RepaintListViews();
+    ShowArchiveLogProblem();
     return result;
 }
 
@@ -205,6 +229,7 @@ void CMainFrame::OnArchiveWrite(UINT nID) {
     const CListViewArchiveCalls calls(pView);
     RunArchiveWizard(pView, calls, row->type);
     RepaintListViews();
+    ShowArchiveLogProblem();
 }
 
 void CMainFrame::RepaintListViews() {

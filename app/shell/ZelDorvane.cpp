@@ -126,10 +126,7 @@ BOOL CZelDorvaneApp::InitInstance() {
     CSettings::GetInstance()->Load();
     m_bSettingsLoaded = true;
     CScoreFormManager::GetInstance()->SetFolder(GetCallScoresFolder());
-    CCallHistory::GetInstance()->Load();
-    CShortCuts::GetInstance()->Load();
-    CHotLists::GetInstance()->Load();
-    CCallScore::GetInstance()->Load();
+    LoadSharedStores();
     m_bStoresLoaded = true;
     LoadStdProfileSettings(4);
 

@@ -1,8 +1,8 @@
 // CallScore.cpp: the call-score store's file format and default tree.
 #include "CallScore.h"
 
-#include "Common/OXCharClass.h"
 #include "Common/MarkupText.h"
+#include "Common/OXCharClass.h"
 #include "Common/OXParser.h"
 #include "Common/SetAsideFile.h"
 #include "Common/TraceLog.h"
@@ -18,6 +18,10 @@ const CTreeStore::DEFAULTENTRY kDefaultGroups[] = {
     {1, 0, "Sample Sales Calls"},
     {2, 0, "Sample Customer Service"},
 };
+
+const char kRootName[] = "CallScoreData";
+// The root's attribute that gives the lowest ID the file has never used.
+const char kMarkAttribute[] = "NextID";
 
 const CTreeStore::LAYOUT kCallScoreLayout = {
     "CallScore",       // the lock's label
@@ -42,28 +46,34 @@ bool HoldsMarkup(const char* buffer, DWORD size) {
 
 CCallScore::CCallScore() : CTreeStore(kCallScoreLayout) {}
 
-CTreeStore::READRESULT CCallScore::ReadRecords(const CString& path) {
+EFileRead CCallScore::ReadRecords(const CString& path) {
     if (!HoldsSomething(path))
-        return READ_NOTHING;
+        return EFileRead::Nothing;
     COXParser parser;
     DWORD size = 0;
     char* buffer = parser.LoadFileBuffer(path, &size);
     if (!buffer)
-        return READ_UNREADABLE;
+        return EFileRead::Unreadable;
     bool blank = !HoldsMarkup(buffer, size);
     GlobalFree(buffer);
     if (blank)
-        return READ_NOTHING;
+        return EFileRead::Nothing;
     if (!parser.ParseFile(path))
-        return READ_UNREADABLE;
+        return EFileRead::Unreadable;
+    if (const COXParserElement* root = XmlStoreFile::FindChild(parser.GetRoot(), kRootName)) {
+        int mark = 0;
+        const COXAttribute* next = root->FindAttribute(kMarkAttribute, 0);
+        if (next && ReadRecordId(next->GetValueText(), mark))
+            NoteFileMark(mark);
+    }
     bool holdsContent = false;
     ReadNodes(parser.GetRoot(), holdsContent);
     if (m_entries.GetSize())
-        return READ_DONE;
+        return EFileRead::Done;
     // Without a single node the tree would lack its root, where the scored
     // calls go, so the defaults come in; but a file with texts or nodes that
     // gave no record is the user's, not to be saved over.
-    return holdsContent ? READ_UNREADABLE : READ_NOTHING;
+    return holdsContent ? EFileRead::Unreadable : EFileRead::Nothing;
 }
 
 // A CallScore element may sit at any depth below the root. holdsContent is
@@ -103,11 +113,11 @@ void CCallScore::ReadNodes(const COXParserElement* parent, bool& holdsContent) {
 }
 
 // Every group, a group made below a scorer (2) included, is written as TRUE.
-bool CCallScore::WriteRecords(const CString& path, const RECORDS& records) {
+bool CCallScore::WriteRecords(const CString& path, const RECORDS& records, int mark) {
     using XmlStoreFile::AppendLine;
     using XmlStoreFile::Format;
     std::string out = XmlStoreFile::kDeclaration;
-    AppendLine(out, "<CallScoreData>");
+    AppendLine(out, Format("<%s %s=\"%d\">", kRootName, kMarkAttribute, mark));
     for (const CALLSCOREENTRY& entry : records) {
         AppendLine(out, "<CallScore>");
         AppendLine(out, Format("   <ID>%d</ID>", entry.ID));
@@ -118,6 +128,13 @@ bool CCallScore::WriteRecords(const CString& path, const RECORDS& records) {
         AppendLine(out, Format("   <IsGroup>%s</IsGroup>", entry.IsGroup ? "TRUE" : "FALSE"));
         AppendLine(out, "</CallScore>");
     }
-    AppendLine(out, "</CallScoreData>");
+    AppendLine(out, Format("</%s>", kRootName));
     return XmlStoreFile::Replace(path, out);
+}
+
+// A form's group and a scorer's by name, a call link by its recording.
+bool CCallScore::IsSameNew(const CALLSCOREENTRY& ours, const CALLSCOREENTRY& theirs) const {
+    if ((ours.IsGroup != 0) != (theirs.IsGroup != 0))
+        return false;
+    return ours.IsGroup ? ours.Name == theirs.Name : ours.Target.CompareNoCase(theirs.Target) == 0;
 }

@@ -5,11 +5,17 @@
 //
 // The file, as every line ends (CR CR LF, see XmlStoreFile.h):
 //   <?xml version="1.0" standalone="yes" ?>
-//   <CallScoreData>
+//   <CallScoreData NextID="n">      (the lowest ID the file has never used)
 //   <CallScore> ID, ParentID, Name, Target, IsGroup (TRUE/FALSE) </CallScore>
 //   per record, in store order
 //   </CallScoreData>
 // Names and targets read back as written (escaped, XmlStoreFile.h).
+//
+// Two copies of the program that score calls with one form before either has
+// seen the other's group for it each make one: their saves take the two for
+// one group (the same name below the same group), and the two scorer groups
+// below it, and the two links to one recording below those, so that the tree
+// shows one form once.
 //
 // A missing, empty, blank or unparsable file, or one that holds neither a node
 // nor a text, gives the default tree: the root "Links to Scored Recordings..."
@@ -41,8 +47,9 @@ public:
     typedef CTreeStore::ENTRY CALLSCOREENTRY;
 
 protected:
-    READRESULT ReadRecords(const CString& path) override;
-    bool WriteRecords(const CString& path, const RECORDS& records) override;
+    EFileRead ReadRecords(const CString& path) override;
+    bool WriteRecords(const CString& path, const RECORDS& records, int mark) override;
+    bool IsSameNew(const CALLSCOREENTRY& ours, const CALLSCOREENTRY& theirs) const override;
 
 private:
     CCallScore();

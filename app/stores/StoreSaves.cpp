@@ -1,4 +1,4 @@
-// StoreSaves.cpp: SaveSharedStores.
+// StoreSaves.cpp: SaveSharedStores and LoadSharedStores.
 #include "StoreSaves.h"
 
 #include "AppMessages.h"
@@ -9,13 +9,52 @@
 #include "ScoreFormManager.h"
 #include "ShortCuts.h"
 
+#include "Common/CrossProcessLock.h"
+#include "Common/Settings.h"
+#include "Common/TraceLog.h"
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
 
+namespace {
+
+// A copy of the program hung with a store's lock held costs one wait, not one
+// a store.
+const DWORD kSavesWaitMs = 10000;
+
+// Every save there would fail and keep its changes aside, one box a store:
+// the user hears of it once, at the start.
+void TellIfSharedFolderIsClosed() {
+    const CString folder = CSettings::GetConfigFilePath(TRUE, "");
+    CString probe;
+    probe.Format("%szmwrite-%lx-%llx.tmp", folder.GetString(),
+                 static_cast<unsigned long>(::GetCurrentProcessId()),
+                 static_cast<unsigned long long>(::GetTickCount64()));
+    const HANDLE file =
+        ::CreateFileA(probe, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(file);
+        return;
+    }
+    const DWORD error = ::GetLastError();
+    KWTRACE_ERROR(
+        ("%s cannot be written to, error %u.", folder.GetString(), static_cast<unsigned>(error)));
+    CString text;
+    text.Format("The program cannot save to the configuration folder that every user of this "
+                "computer shares:\n%s\n(system error %u)\n\nThe shortcuts, hot lists, call "
+                "scores, score forms, predefined questions and play history that you change in "
+                "this session cannot be kept there. Each save that fails tells you so, and keeps "
+                "the changes of the stores but the play history in your own configuration "
+                "folder.",
+                folder.GetString(), static_cast<unsigned>(error));
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+} // namespace
+
 void SaveSharedStores(bool changedOnly) {
+    CLockWaitBudget budget(kSavesWaitMs);
     CCallHistory* history = CCallHistory::GetInstance();
-    // The history is written whole: a copy without a play of its own would
-    // drop the plays other copies saved since it read the file.
     if (history->IsChanged())
         history->Save();
     const struct {
@@ -41,4 +80,13 @@ void SaveSharedStores(bool changedOnly) {
             ::IsWindow(mainWnd->GetSafeHwnd()))
             mainWnd->PostMessage(tree.reload);
     }
+}
+
+void LoadSharedStores() {
+    TellIfSharedFolderIsClosed();
+    CLockWaitBudget budget(kSavesWaitMs);
+    CCallHistory::GetInstance()->Load();
+    CShortCuts::GetInstance()->Load();
+    CHotLists::GetInstance()->Load();
+    CCallScore::GetInstance()->Load();
 }

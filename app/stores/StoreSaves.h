@@ -8,7 +8,9 @@
 // store is written only when this copy changed it: the play history when it
 // took a play, a tree store when its records may differ from the file's (its
 // save then writes only this copy's changes, merged with the file's,
-// TreeStore.h). The score forms and the questions are written by the dialogs
+// TreeStore.h). The waits for the stores' locks share one bound
+// (CLockWaitBudget), so that a copy hung with locks held delays an exit or
+// the end of a session once. The score forms and the questions are written by the dialogs
 // that edit them, when the user saves the changes, and here at exit when this
 // copy changed them since (ScoreFormManager.h, QuestionRepository.h); each of
 // those saves, too, writes only this copy's changes merged with the file's.
@@ -21,3 +23,6 @@
 // reload its tree (WM_RELOAD_SHORTCUTS, WM_RELOAD_HOTLISTS,
 // WM_RELOAD_CALLSCORES).
 void SaveSharedStores(bool changedOnly);
+// Loads the play history and the tree stores at the start, their lock waits
+// sharing one bound as the saves' do.
+void LoadSharedStores();

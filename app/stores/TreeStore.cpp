@@ -1,16 +1,17 @@
-// TreeStore.cpp: the tree store's records and queries; its file is in
-// TreeStoreFile.cpp.
+// TreeStore.cpp: the tree store's records, their queries and what the merge
+// of a save knows of them; the file is in TreeStoreFile.cpp.
 #include "TreeStore.h"
 
 #include "Common/KWSemaphore.h"
 #include "Common/TraceLog.h"
 
 #include <new>
-#include <utility>
+#include <string>
 
 CTreeStore::CTreeStore(const LAYOUT& layout)
-    : m_layout(layout), m_lock(new (std::nothrow) CKWLoggedSemaphore(layout.LockLabel, false)),
-      m_cursor(-1), m_keepFile(false), m_changed(false), m_merged(false) {
+    : CSharedRecordFile<STreeRecord>(layout.What), m_layout(layout),
+      m_lock(new (std::nothrow) CKWLoggedSemaphore(layout.LockLabel, false)), m_cursor(-1),
+      m_changed(false), m_merged(false), m_fileMark(0) {
     if (!m_lock)
         KWTRACE_ERROR(("Failed to allocate memory for file list semaphore."));
 }
@@ -23,24 +24,19 @@ CTreeStore::~CTreeStore() {
 }
 
 int CTreeStore::GetNextID() {
-    const std::vector<int> free = FreeIDs(1);
-    return free.empty() ? kNoFreeID : free.front();
-}
-
-std::vector<int> CTreeStore::FreeIDs(size_t count) const {
-    std::vector<int> taken;
-    taken.reserve(static_cast<size_t>(m_entries.GetSize()));
-    for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) {
-        if (m_entries[i])
-            taken.push_back(m_entries[i]->ID);
-    }
-    return FreeRecordIds(std::move(taken), count);
+    std::vector<int> held;
+    held.reserve(static_cast<size_t>(m_entries.GetSize()));
+    for (INT_PTR i = 0; i < m_entries.GetSize(); ++i)
+        held.push_back(m_entries[i]->ID);
+    const int id = NextId(held);
+    return id < 0 ? kNoFreeID : id;
 }
 
 BOOL CTreeStore::AddEntry(const ENTRY& entry) {
     if (entry.ID == entry.ParentID || Contains(entry.ID))
         return FALSE;
     m_entries.Add(new ENTRY(entry));
+    NoteUsed(entry.ID);
     m_changed = true;
     return TRUE;
 }
@@ -119,4 +115,48 @@ CTreeStore::ENTRY* CTreeStore::FindNext(int key, int kind) {
     if (m_cursor < 0)
         return nullptr;
     return Scan(m_cursor + 1, key, kind);
+}
+
+CTreeStore::RECORDS CTreeStore::Records() const {
+    RECORDS records;
+    records.reserve(static_cast<size_t>(m_entries.GetSize()));
+    for (INT_PTR i = 0; i < m_entries.GetSize(); ++i)
+        records.push_back(*m_entries[i]);
+    return records;
+}
+
+void CTreeStore::TakeRecords(const RECORDS& records) {
+    CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
+    for (INT_PTR i = 0; i < m_entries.GetSize(); ++i)
+        delete m_entries[i];
+    m_entries.RemoveAll();
+    for (const ENTRY& record : records)
+        m_entries.Add(new ENTRY(record));
+    m_cursor = -1;
+}
+
+// The fields apart by NULs, which no text of a record holds.
+std::string CTreeStore::TextOf(const ENTRY& record) const {
+    std::string text = std::to_string(record.ID);
+    for (const std::string& field :
+         {std::to_string(record.ParentID), std::string(record.Name.GetString()),
+          std::string(record.Target.GetString()), std::to_string(record.IsGroup)}) {
+        text += '\0';
+        text += field;
+    }
+    return text;
+}
+
+CTreeStore::ENTRY CTreeStore::MergeOne(const ENTRY& base, const ENTRY& ours,
+                                       const ENTRY& theirs) const {
+    ENTRY merged = theirs;
+    if (ours.ParentID != base.ParentID)
+        merged.ParentID = ours.ParentID;
+    if (ours.Name != base.Name)
+        merged.Name = ours.Name;
+    if (ours.Target != base.Target)
+        merged.Target = ours.Target;
+    if (ours.IsGroup != base.IsGroup)
+        merged.IsGroup = ours.IsGroup;
+    return merged;
 }

@@ -14,30 +14,17 @@
 // letters included; a file written by an older version in the ANSI code page
 // is read as such.
 //
+// The root also carries "NextID", the lowest ID the file has never used
+// (RecordMerge.h); older versions of the program read past it.
+//
 // Several copies of the program keep one file: users of one terminal server,
-// or of one machine by fast user switching, each run their own. A save
-// therefore writes only what this copy changed: it reads the file again and
-// puts this copy's own changes since its last load or save (records added,
-// edited field by field, removed) on top of the records there, so a record
-// that another copy added stays and one it removed does not come back; the
-// records in memory then become the file's. A new record whose ID another
-// copy gave a record of its own meanwhile takes a free ID, and the records of
-// this copy below it follow it. A save that has nothing of this copy's to
-// write leaves the file as it is. Loads and saves take the lock
-// "<name>.lock" beside the file (CrossProcessLock.h), which every copy
-// respects, so no save comes between another's read and write.
-//
-// A missing (or empty) file gives the store's default records. A file that is
-// there but cannot be read (nested deeper than any of ours, too) is renamed to
-// "<name>.unreadable-YYYYMMDD-HHMMSS" beside it and the user is told; the store
-// then starts with its defaults. When it cannot be renamed it is kept as it is
-// and never saved over. A file that turned unreadable while the program ran is
-// renamed so by the save, which then writes this copy's records.
-//
-// A save that fails after the session changed the records tells the user and
-// writes them to "<name>.unsaved-YYYYMMDD-HHMMSS" in the user's own
-// configuration folder, a file of the same format, so that nothing is lost
-// unnoticed.
+// or of one machine by fast user switching, each run their own. Loads and
+// saves go through CSharedRecordFile (SharedRecordFile.h): a save writes only
+// what this copy changed since its last load or save (records added, edited
+// field by field, removed), merged with the records the file holds then, and
+// a new record never takes an ID that the file has held. A missing (or empty)
+// file gives the store's default records; an unreadable one is renamed aside
+// and the user told; a save that fails keeps this copy's records aside.
 //
 // Every record read from the file is kept, and shown: one that the tree would
 // never reach from the top level (its parent is itself, is missing, or lies on
@@ -57,21 +44,25 @@
 
 #include "AfxString.h"
 #include "RecordIds.h"
+#include "SharedRecordFile.h"
 #include "framework/PtrCollections.h"
 
 #include <vector>
 
 class CKWLoggedSemaphore;
 
-class CTreeStore {
+// One record of a tree store.
+struct STreeRecord {
+    int ID;         // unique within the store, for good
+    int ParentID;   // ID of the group holding the record; -1 at the top level
+    CString Name;   // the label shown in the tree
+    CString Target; // a shortcut's folder or a call link's recording; empty for a group
+    int IsGroup;    // 1 group, 0 shortcut or call link
+};
+
+class CTreeStore : public CSharedRecordFile<STreeRecord> {
 public:
-    struct ENTRY {
-        int ID;         // unique within the store
-        int ParentID;   // ID of the group holding the record; -1 at the top level
-        CString Name;   // the label shown in the tree
-        CString Target; // a shortcut's folder or a call link's recording; empty for a group
-        int IsGroup;    // 1 group, 0 shortcut or call link
-    };
+    typedef STreeRecord ENTRY;
     // The kinds of FindFirst and FindNext: match the key against ID or ParentID.
     enum { FIND_BY_ID = 0, FIND_BY_PARENT = 1 };
 
@@ -90,7 +81,7 @@ public:
         int DefaultCount;
     };
 
-    virtual ~CTreeStore(); // deletes every record and the lock
+    ~CTreeStore() override; // deletes every record and the lock
     CTreeStore(const CTreeStore&) = delete;
     CTreeStore& operator=(const CTreeStore&) = delete;
 
@@ -100,8 +91,8 @@ public:
     // order (see above). True when the file holds this copy's records, written
     // now or earlier. False when nothing was written: the store is empty (the
     // file is left as it is), the unreadable file at start could not be moved
-    // aside, another copy held the lock too long, or the write failed (the old
-    // file then stays, and changed records are kept aside, see above).
+    // aside, the lock was not to be had, or the write failed (the old file
+    // then stays, and changed records are kept aside, see above).
     bool Save();
     // Whether the last Save changed the records in memory beyond this copy's
     // own changes: it took in other copies' records or gave a record of this
@@ -113,11 +104,12 @@ public:
     // store once the user's action is handled.
     bool IsChanged() const { return m_changed; }
 
-    // One more than the highest ID; 0 for an empty store, so that a new record
-    // is never -1, the top level's parent, and so never its own parent. When
-    // the highest ID is the largest an int holds, the lowest ID from 0 up that
-    // no record has. kNoFreeID only when every one from 0 up is taken, which
-    // no store of records in memory reaches.
+    // One more than the highest ID that the file or this copy has ever used
+    // (a removed record's too); 0 for a store that never held one, so that a
+    // new record is never -1, the top level's parent, and so never its own
+    // parent. When that is beyond the largest ID an int holds, the lowest ID
+    // from 0 up that no record has. kNoFreeID only when every one from 0 up
+    // is taken, which no store of records in memory reaches.
     int GetNextID();
     enum { kNoFreeID = -2 };
     // Appends a copy unless a record has its ID, or the record would be its own
@@ -142,17 +134,13 @@ public:
 protected:
     explicit CTreeStore(const LAYOUT& layout);
 
-    // What reading the file gave: its records (none, perhaps), nothing to read
-    // (the defaults then), or a file that is there but cannot be read (moved
-    // aside, then the defaults).
-    enum READRESULT { READ_DONE, READ_NOTHING, READ_UNREADABLE };
     typedef std::vector<ENTRY> RECORDS;
     // The store's file format. ReadRecords appends the file's records through
-    // AppendRead; WriteRecords writes the records as the whole file, true when
-    // the file was replaced. The store's own checks (empty store, file kept)
-    // come first.
-    virtual READRESULT ReadRecords(const CString& path);
-    virtual bool WriteRecords(const CString& path, const RECORDS& records);
+    // AppendRead, and the file's NextID through NoteFileMark; WriteRecords
+    // writes the records as the whole file, with mark as its NextID, true when
+    // the file was replaced.
+    virtual EFileRead ReadRecords(const CString& path);
+    virtual bool WriteRecords(const CString& path, const RECORDS& records, int mark);
     // Appends a record read from the file, under the lock; every record is
     // kept. idText and parentText are the file's texts of its ID and ParentID
     // (null when it has none), from which Load gives the records their IDs
@@ -160,48 +148,42 @@ protected:
     // file gives no parent, or a text that is no number and names no record.
     // The store is empty when Load starts.
     void AppendRead(const ENTRY& entry, const char* idText, const char* parentText);
+    void NoteFileMark(int mark) { m_fileMark = mark; }
+
+    // What the merge knows of the records.
+    int IdOf(const ENTRY& record) const override { return record.ID; }
+    void SetId(ENTRY& record, int id) const override { record.ID = id; }
+    int ParentOf(const ENTRY& record) const override { return record.ParentID; }
+    void SetParent(ENTRY& record, int parent) const override { record.ParentID = parent; }
+    std::string TextOf(const ENTRY& record) const override;
+    ENTRY MergeOne(const ENTRY& base, const ENTRY& ours, const ENTRY& theirs) const override;
+    // A tree shows the records it reaches from the top level: one it never
+    // reaches moves below the root (see above).
+    void AdoptStrays(RECORDS& records) const override;
 
     // The records, in the order they were added; owns each.
     CTypedPtrArray<CPtrArray, ENTRY*> m_entries;
 
 private:
-    // count IDs that no record has and GetNextID would hand out one after the
-    // other; fewer only when the IDs from 0 up run out.
-    std::vector<int> FreeIDs(size_t count) const;
     ENTRY* Scan(int start, int key, int kind);
-    void AddDefaults();
-    void MoveAsideUnreadable(const CString& path);
+    // The file's records, the store's own untouched; what the merge reads.
+    READ ReadShared(const CString& path) override;
+    bool WriteShared(const CString& path, const RECORDS& records, int mark) override {
+        return WriteRecords(path, records, mark);
+    }
     // Gives the records read their IDs and parents' IDs from the file's texts
-    // (CRecordIdsRead), before AdoptStrays looks for the records the tree
-    // would not reach, and logs each record that takes a free ID.
+    // (CRecordIdsRead), and logs each record that takes a free ID.
     void RenumberRead();
-    void AdoptStrays();
-    // ReadRecords into the empty store, with the strays adopted.
-    READRESULT ReadFile(const CString& path);
-    // The file's records as ReadFile gives them, the store's own untouched.
-    READRESULT ReadOthers(const CString& path, RECORDS& theirs);
-    // Under the file's lock: the file's records with this copy's changes
-    // since m_stored on top, written when they differ from the file's.
-    bool SaveMerged(const CString& path);
-    RECORDS Merged(const RECORDS& theirs) const;
     RECORDS Records() const;
     void TakeRecords(const RECORDS& records); // in place of every record
-    bool Unchanged() const;
-    void KeepUnsaved(const CString& path);
-    void NoteStored(); // the records are now the file's
 
     LAYOUT m_layout;            // its defaults point to a static table of the derived store
     CKWLoggedSemaphore* m_lock; // owns; null when it could not be allocated
     int m_cursor;               // index of the last match of FindFirst/FindNext; -1 none
-    // Set when the file could neither be read nor renamed at start-up: saving
-    // over it would throw away whatever the user had in it.
-    bool m_keepFile;
-    // The records as Load left them or the last save wrote them: a failed
-    // save loses nothing while they are unchanged, and the merge tells this
-    // copy's changes from other copies' by them.
-    RECORDS m_stored;
-    bool m_changed; // see IsChanged
-    bool m_merged;  // see IsMerged
-    // What the file said of the IDs of the records read, while Load runs.
+    bool m_changed;             // see IsChanged
+    bool m_merged;              // see IsMerged
+    // What the file said of the IDs of the records read, and its NextID,
+    // while a read runs.
     CRecordIdsRead m_read;
+    int m_fileMark;
 };

@@ -42,12 +42,13 @@ inline void AddQuestionEntry(LONG nID, LONG nParentID, const char* pszName, LONG
     CQuestionRepository::GetInstance()->Add(entry);
 }
 
-// Configuration folders of the test's own; the repository starts empty and
-// not loaded, and is emptied again at the end.
+// Configuration folders of the test's own; the repository starts new, as the
+// program starts it (no node, not loaded, no ID handed out yet), and is
+// deleted again at the end.
 class CQuestionsTestFolders {
 public:
-    CQuestionsTestFolders() : m_config("questions") { CQuestionRepository::GetInstance()->Clear(); }
-    ~CQuestionsTestFolders() { CQuestionRepository::GetInstance()->Clear(); }
+    CQuestionsTestFolders() : m_config("questions") { CQuestionRepository::DeleteInstance(); }
+    ~CQuestionsTestFolders() { CQuestionRepository::DeleteInstance(); }
 
     static void FillSample() {
         AddQuestionEntry(0, -1, "Call Quality", 0);

@@ -61,6 +61,31 @@ CHostLink::~CHostLink() {
         RunHost("rm -f " + HostQuoted(m_link));
 }
 
+CMappedDrive::CMappedDrive(const std::string& windowsFolder) {
+    for (char letter = 'M'; letter <= 'Y' && m_letter == 0; ++letter) {
+        const std::string root = std::string(1, letter) + ":\\";
+        if (::GetDriveTypeA(root.c_str()) == DRIVE_NO_ROOT_DIR)
+            m_letter = letter;
+    }
+    if (m_letter == 0) {
+        m_made.output = "no free drive letter";
+        return;
+    }
+    m_made = RunHost("ln -s " + HostQuoted(windowsFolder) + " " + DevicePath());
+}
+
+CMappedDrive::~CMappedDrive() {
+    if (m_made.ok)
+        RunHost("rm -f " + DevicePath());
+}
+
+// Wine names drive C by its link in the prefix's dosdevices, beside which the
+// new drive's link goes.
+std::string CMappedDrive::DevicePath() const {
+    return "\"$(dirname " + HostQuoted("C:\\") + ")/" + static_cast<char>(m_letter - 'A' + 'a') +
+           ":\"";
+}
+
 std::string FromHex(const std::string& hex) {
     std::string bytes;
     for (size_t i = 0; i + 1 < hex.size(); i += 2)

@@ -42,6 +42,27 @@ private:
     SToolRun m_made;
 };
 
+// A drive letter of the Wine prefix mapped onto a folder (a link in its
+// "dosdevices"), as Windows maps a network share or substitutes a drive onto a
+// folder: the first free one of M to Y, taken away when it goes.
+class CMappedDrive {
+public:
+    explicit CMappedDrive(const std::string& windowsFolder);
+    ~CMappedDrive();
+    CMappedDrive(const CMappedDrive&) = delete;
+    CMappedDrive& operator=(const CMappedDrive&) = delete;
+    bool Made() const { return m_made.ok; }
+    const std::string& Output() const { return m_made.output; }
+    // "Q:\\".
+    std::string Root() const { return std::string(1, m_letter) + ":\\"; }
+
+private:
+    std::string DevicePath() const;
+
+    char m_letter = 0;
+    SToolRun m_made;
+};
+
 // bsdtar -tf: the names of an archive's or an image's entries, as listed (an
 // image's root as ".", its directories without a trailing '/').
 bool BsdtarNames(const std::string& windowsPath, std::vector<std::string>* names);

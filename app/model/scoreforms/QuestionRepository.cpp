@@ -3,15 +3,13 @@
 #include "QuestionRepository.h"
 
 #include "AppPaths.h"
-#include "RecordMerge.h"
 
-#include "Common/CrossProcessLock.h"
 #include "Common/KWSemaphore.h"
 #include "Common/MarkupText.h"
 #include "Common/OXParser.h"
 #include "Common/TraceLog.h"
-#include "RecordIds.h"
 #include "Common/XmlStoreFile.h"
+#include "RecordIds.h"
 
 #include <algorithm>
 #include <new>
@@ -21,6 +19,9 @@
 namespace {
 
 const char kQuestionIndent[] = "      ";
+const char kRootName[] = "QuestionRepositoryData";
+// The root's attribute that gives the lowest node ID the file has never used.
+const char kMarkAttribute[] = "NextID";
 typedef CQuestionRepository::QUESTION_ENTRY Node;
 
 CKWString PathOrDefault(const char* path) {
@@ -100,35 +101,6 @@ void ReadEntries(const CQuestionRepository* store, const COXParserElement* paren
     }
 }
 
-// The file's nodes in file order (those whose ID store holds skipped, when a
-// store is given), with their IDs: one that the file gives no ID, or one that
-// a node before it or held has, takes a free one, logged, and the nodes below
-// it follow it. False when the file does not parse.
-bool ReadFile(const CKWString& file, const CQuestionRepository* store, const std::vector<int>& held,
-              std::vector<std::unique_ptr<Node>>& nodes) {
-    COXParser parser;
-    if (file.IsEmpty() || !parser.ParseFile(file)) {
-        KWTRACE(("Question repository not read from %s", static_cast<const char*>(file)));
-        return false;
-    }
-    FileNodes added;
-    ReadEntries(store, parser.GetRoot(), added);
-    const std::vector<CRecordIdsRead::RECORD> ids = added.ids.Assign(held);
-    for (size_t i = 0; i < ids.size(); ++i) {
-        Node& entry = *added.nodes[i];
-        entry.ID = ids[i].ID;
-        if (ids[i].ParentRead)
-            entry.ParentID = ids[i].ParentID;
-        if (ids[i].Renumbered)
-            KWTRACE_ERROR(("%s: \"%s\", read with the ID \"%s\", takes the ID %d.",
-                           static_cast<const char*>(file),
-                           static_cast<const char*>(entry.GroupName), added.ids.IdText(i),
-                           static_cast<int>(entry.ID)));
-    }
-    nodes = std::move(added.nodes);
-    return true;
-}
-
 void WriteQuestion(std::string& out, const CQuestion& question) {
     using XmlStoreFile::AppendLine;
     using XmlStoreFile::Format;
@@ -156,19 +128,13 @@ void WriteEntry(std::string& out, const Node& entry) {
     AppendLine(out, "</Entry>");
 }
 
-std::string Text(const std::vector<Node>& nodes) {
+std::string Text(const std::vector<Node>& nodes, int mark) {
     std::string out = XmlStoreFile::kDeclaration;
-    XmlStoreFile::AppendLine(out, "<QuestionRepositoryData>");
+    XmlStoreFile::AppendLine(
+        out, XmlStoreFile::Format("<%s %s=\"%d\">", kRootName, kMarkAttribute, mark));
     for (const Node& entry : nodes)
         WriteEntry(out, entry);
-    XmlStoreFile::AppendLine(out, "</QuestionRepositoryData>");
-    return out;
-}
-
-// Nodes and questions compare as the file keeps them.
-std::string NodeText(const Node& node) {
-    std::string out;
-    WriteEntry(out, node);
+    XmlStoreFile::AppendLine(out, XmlStoreFile::Format("</%s>", kRootName));
     return out;
 }
 
@@ -178,17 +144,18 @@ std::string QuestionText(const CQuestion& question) {
     return out;
 }
 
-bool SameNodes(const std::vector<Node>& a, const std::vector<Node>& b) {
-    return SameRecords(a, b, NodeText);
+} // namespace
+
+SQuestionNode::SQuestionNode() : ID(0), ParentID(-1), Question(-1), IsGroup(0) {}
+
+// Nodes compare as the file keeps them.
+std::string CQuestionRepository::TextOf(const Node& node) const {
+    std::string out;
+    WriteEntry(out, node);
+    return out;
 }
 
-long NodeId(const Node& node) {
-    return node.ID;
-}
-
-// The node as the file holds it, with each field that this copy changed
-// since base taken from ours.
-Node MergedNode(const Node& base, const Node& ours, const Node& theirs) {
+Node CQuestionRepository::MergeOne(const Node& base, const Node& ours, const Node& theirs) const {
     Node merged = theirs;
     if (ours.ParentID != base.ParentID)
         merged.ParentID = ours.ParentID;
@@ -203,8 +170,10 @@ Node MergedNode(const Node& base, const Node& ours, const Node& theirs) {
 
 // A node below a parent that no longer is (another copy removed the group)
 // moves to the top level: the tree shows only what it reaches from there.
-void AdoptStrays(std::vector<Node>& nodes) {
-    const std::unordered_set<long> ids = RecordIdSet(nodes, NodeId);
+void CQuestionRepository::AdoptStrays(NODES& nodes) const {
+    std::unordered_set<long> ids;
+    for (const Node& node : nodes)
+        ids.insert(node.ID);
     for (Node& node : nodes) {
         if (node.ParentID != -1 && !ids.count(node.ParentID)) {
             KWTRACE_ERROR(("Question node \"%s\" moves to the top level: its group %d is gone.",
@@ -215,10 +184,48 @@ void AdoptStrays(std::vector<Node>& nodes) {
     }
 }
 
-} // namespace
+// The file's nodes in file order, with their IDs: one that the file gives no
+// ID, or one that a node before it or held has, takes a free one above the
+// file's NextID, logged, and the nodes below it follow it.
+CQuestionRepository::READ CQuestionRepository::ReadFile(const CKWString& file,
+                                                        bool skipHeld) const {
+    READ read;
+    COXParser parser;
+    read.result = XmlStoreFile::Parse(file, parser);
+    if (read.result != EFileRead::Done) {
+        KWTRACE(("Question repository not read from %s", static_cast<const char*>(file)));
+        return read;
+    }
+    const COXParserElement* root = XmlStoreFile::FindChild(parser.GetRoot(), kRootName);
+    const COXAttribute* next = root ? root->FindAttribute(kMarkAttribute, 0) : nullptr;
+    if (next)
+        ReadRecordId(next->GetValueText(), read.mark);
+    FileNodes added;
+    ReadEntries(skipHeld ? this : nullptr, parser.GetRoot(), added);
+    std::vector<int> held;
+    if (skipHeld) {
+        for (const auto& entry : m_entries)
+            held.push_back(entry->ID);
+    }
+    const std::vector<CRecordIdsRead::RECORD> ids = added.ids.Assign(held, read.mark);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        Node& entry = *added.nodes[i];
+        entry.ID = ids[i].ID;
+        if (ids[i].ParentRead)
+            entry.ParentID = ids[i].ParentID;
+        if (ids[i].Renumbered)
+            KWTRACE_ERROR(("%s: \"%s\", read with the ID \"%s\", takes the ID %d.",
+                           static_cast<const char*>(file),
+                           static_cast<const char*>(entry.GroupName), added.ids.IdText(i),
+                           static_cast<int>(entry.ID)));
+        read.records.push_back(entry);
+    }
+    return read;
+}
 
-CQuestionRepository::QUESTION_ENTRY::QUESTION_ENTRY()
-    : ID(0), ParentID(-1), Question(-1), IsGroup(0) {}
+bool CQuestionRepository::WriteShared(const CString& path, const NODES& nodes, int mark) {
+    return XmlStoreFile::Replace(path, Text(nodes, mark));
+}
 
 // A repository that was never read, or was cleared since, writes nothing: the
 // merge would take every node it holds for this copy's new one.
@@ -230,11 +237,12 @@ BOOL CQuestionRepository::SaveIfChanged() {
 
 bool CQuestionRepository::IsChanged() const {
     const CKWString file = GetQuestionsFilePath();
-    return !SameNodes(Nodes(), file.CompareNoCase(m_storedPath) == 0 ? m_stored : NODES());
+    return !SameRecords(Nodes(), BaseOf(CString(file)));
 }
 
 CQuestionRepository::CQuestionRepository()
-    : m_lock(new (std::nothrow) CKWLoggedSemaphore("SCORE_FORM_MANAGER", false)), m_cursor(-1),
+    : CSharedRecordFile<SQuestionNode>("predefined questions"),
+      m_lock(new (std::nothrow) CKWLoggedSemaphore("SCORE_FORM_MANAGER", false)), m_cursor(-1),
       m_loaded(false) {
     if (!m_lock)
         KWTRACE_ERROR(("Failed to allocate memory for file list semaphore."));
@@ -245,105 +253,44 @@ CQuestionRepository::~CQuestionRepository() {
     delete m_lock;
 }
 
-// A default path without a file to read holds no nodes this copy knows of.
+// The default path is read under its lock, its unreadable file set aside; a
+// default path without a file to read holds no nodes this copy knows of.
 BOOL CQuestionRepository::Load(const char* path) {
     m_loaded = true;
     const CKWString file = PathOrDefault(path);
-    const bool isDefault = file.CompareNoCase(GetQuestionsFilePath()) == 0;
-    std::vector<int> held;
-    for (const auto& entry : m_entries)
-        held.push_back(entry->ID);
-    std::vector<std::unique_ptr<QUESTION_ENTRY>> added;
-    if (!ReadFile(file, this, held, added)) {
-        if (isDefault) {
-            m_stored.clear();
-            m_storedPath = file;
-        }
-        return FALSE;
+    READ read;
+    if (file.CompareNoCase(GetQuestionsFilePath()) == 0) {
+        read = LoadShared(CString(file), NODES());
+    } else {
+        read = ReadFile(file, true);
     }
+    if (read.result != EFileRead::Done)
+        return FALSE;
     m_cursor = -1;
     CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
-    for (auto& entry : added)
-        m_entries.push_back(std::move(entry));
-    if (isDefault)
-        NoteStored(file);
+    for (const QUESTION_ENTRY& node : read.records) {
+        NoteUsed(node.ID);
+        // An import brings in the nodes that are new.
+        if (!Find(node.ID))
+            m_entries.push_back(std::make_unique<QUESTION_ENTRY>(node));
+    }
     return TRUE;
 }
 
 BOOL CQuestionRepository::Save(const char* path) {
     const CKWString file = PathOrDefault(path);
-    if (file.CompareNoCase(GetQuestionsFilePath()) == 0)
-        return SaveMerged(file);
-    if (m_entries.empty())
+    if (file.CompareNoCase(GetQuestionsFilePath()) != 0) {
+        if (m_entries.empty())
+            return FALSE;
+        const NODES nodes = Nodes();
+        return XmlStoreFile::Replace(file, Text(nodes, std::max(Mark(), MarkAbove(nodes)))) ? TRUE
+                                                                                            : FALSE;
+    }
+    const SAVE save = SaveShared(CString(file), Nodes());
+    if (!save.saved)
         return FALSE;
-    return XmlStoreFile::Replace(file, Text(Nodes())) ? TRUE : FALSE;
-}
-
-// Without a file to read (none, or one that does not parse, which the write
-// then moves aside), no other copy changed anything this one knows of.
-BOOL CQuestionRepository::SaveMerged(const CKWString& file) {
-    CCrossProcessLock lock;
-    if (!lock.AcquireBeside(file))
-        return FALSE;
-    const NODES base = file.CompareNoCase(m_storedPath) == 0 ? m_stored : NODES();
-    const NODES ours = Nodes();
-    std::vector<std::unique_ptr<QUESTION_ENTRY>> read;
-    const bool readable = ReadFile(file, nullptr, std::vector<int>(), read);
-    NODES theirs;
-    for (const auto& node : read)
-        theirs.push_back(*node);
-    if (!readable)
-        theirs = base;
-    if (SameNodes(ours, base)) {
-        // Nothing of this copy's to write: the file's nodes become its own.
-        if (readable && !SameNodes(theirs, ours))
-            TakeNodes(theirs);
-        NoteStored(file);
-        return TRUE;
-    }
-    const auto moved = TakeFreshIds(base, ours, theirs, NodeId, [](const std::vector<long>& taken) {
-        const std::vector<int> free =
-            FreeRecordIds(std::vector<int>(taken.begin(), taken.end()), 1);
-        return free.empty() ? -1L : static_cast<long>(free.front());
-    });
-    // This copy's nodes that it put below a renumbered node (its new ones, or
-    // those it moved there) follow it.
-    const std::unordered_map<long, const QUESTION_ENTRY*> known = [&base] {
-        std::unordered_map<long, const QUESTION_ENTRY*> index;
-        for (const QUESTION_ENTRY& node : base)
-            index.emplace(node.ID, &node);
-        return index;
-    }();
-    NODES mine = ours;
-    for (QUESTION_ENTRY& node : mine) {
-        const auto parent = moved.find(node.ParentID);
-        const auto before = known.find(node.ID);
-        if (parent != moved.end() &&
-            (before == known.end() || before->second->ParentID != node.ParentID))
-            node.ParentID = parent->second;
-    }
-    for (QUESTION_ENTRY& node : mine) {
-        const auto to = moved.find(node.ID);
-        if (to != moved.end()) {
-            KWTRACE_ERROR(("Question node \"%s\" takes the ID %ld: another copy saved a node "
-                           "with its ID %d.",
-                           static_cast<const char*>(node.GroupName), to->second,
-                           static_cast<int>(node.ID)));
-            node.ID = to->second;
-        }
-    }
-    NODES merged = MergeRecords(base, mine, theirs, NodeId, MergedNode);
-    AdoptStrays(merged);
-    if ((!readable || !SameNodes(merged, theirs)) && !XmlStoreFile::Replace(file, Text(merged)))
-        return FALSE;
-    // The nodes keep their objects, a renumbered one too.
-    for (const auto& node : m_entries) {
-        const auto to = moved.find(node->ID);
-        if (to != moved.end())
-            node->ID = to->second;
-    }
-    TakeNodes(merged);
-    NoteStored(file);
+    FollowMoves(m_entries, save);
+    TakeNodes(save.records);
     return TRUE;
 }
 
@@ -371,11 +318,6 @@ void CQuestionRepository::TakeNodes(const NODES& nodes) {
     m_cursor = -1;
 }
 
-void CQuestionRepository::NoteStored(const CKWString& file) {
-    m_stored = Nodes();
-    m_storedPath = file;
-}
-
 void CQuestionRepository::Clear() {
     CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
     m_entries.clear();
@@ -384,11 +326,10 @@ void CQuestionRepository::Clear() {
 }
 
 LONG CQuestionRepository::GetNextID() const {
-    std::vector<int> taken;
+    std::vector<int> held;
     for (const auto& entry : m_entries)
-        taken.push_back(entry->ID);
-    const std::vector<int> free = FreeRecordIds(std::move(taken), 1);
-    return free.empty() ? -1 : free.front();
+        held.push_back(entry->ID);
+    return NextId(held);
 }
 
 BOOL CQuestionRepository::Exists(LONG id) const {
@@ -424,6 +365,7 @@ BOOL CQuestionRepository::Add(const QUESTION_ENTRY& entry) {
     if (Exists(entry.ID))
         return FALSE;
     m_entries.push_back(std::make_unique<QUESTION_ENTRY>(entry));
+    NoteUsed(entry.ID);
     return TRUE;
 }
 

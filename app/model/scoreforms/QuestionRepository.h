@@ -14,18 +14,20 @@
 //   </QuestionRepositoryData>
 // Texts read back as written (escaped, XmlStoreFile.h).
 //
-// Every user of the machine runs a copy of the program over the file, so a
-// save to the default path writes only what this copy changed since it last
-// read or wrote that file, merged with what the file holds then
-// (RecordMerge.h): a node is one record by its ID, its parent, name, kind and
-// question its fields, and two copies that changed different fields of one
-// node both keep their change. A new node whose ID another copy gave its own
-// new node takes a free ID, and this copy's nodes below it follow it; a node
-// of this copy's below a group that another copy removed moves to the top
-// level, where the tree shows it. The save takes the lock "<file>.lock"
-// beside the file (CrossProcessLock.h) for its read and write; one that has
-// nothing of this copy's to write leaves the file as it is and takes in the
-// file's nodes.
+// The root carries "NextID", the lowest node ID the file has never used
+// (RecordMerge.h), which older versions of the program read past.
+//
+// Every user of the machine runs a copy of the program over the file, so the
+// load of the default path and a save to it go through CSharedRecordFile
+// (SharedRecordFile.h): a save writes only what this copy changed since it
+// last read or wrote that file, merged with what the file holds then; a node
+// is one record by its ID, its parent, name, kind and question its fields,
+// and two copies that changed different fields of one node both keep their
+// change. A new node never takes the ID of a node that any copy has held; a
+// node of this copy's below a group that another copy removed moves to the
+// top level, where the tree shows it. A file without its root element (an
+// empty one, a text without markup) never counts as one whose every node was
+// deleted.
 //
 // The repository lives until the process ends; its file is written by the
 // explicit saves of the question dialogs and, when this copy changed it, at
@@ -37,6 +39,7 @@
 
 #include "Common/KWString.h"
 #include "Common/LazyInstance.h"
+#include "SharedRecordFile.h"
 
 #include <windows.h>
 
@@ -46,21 +49,25 @@
 
 class CKWLoggedSemaphore;
 
+// A node of the repository: a group or a question.
+struct SQuestionNode {
+    // ID 0, top level, no name, a new scaled question (ID -1), a question.
+    SQuestionNode();
+
+    LONG ID;
+    LONG ParentID;       // -1 at the top level
+    CKWString GroupName; // the label the tree shows, for groups and questions
+    CQuestion Question;  // a question node's question; unused in a group
+    LONG IsGroup;        // 1 group, 0 question
+};
+
 // One instance, made on first use.
-class CQuestionRepository : public CLazyInstance<CQuestionRepository> {
+class CQuestionRepository : public CLazyInstance<CQuestionRepository>,
+                            CSharedRecordFile<SQuestionNode> {
     friend class CLazyInstance<CQuestionRepository>;
 
 public:
-    struct QUESTION_ENTRY {
-        // ID 0, top level, no name, a new scaled question (ID -1), a question.
-        QUESTION_ENTRY();
-
-        LONG ID;
-        LONG ParentID;       // -1 at the top level
-        CKWString GroupName; // the label the tree shows, for groups and questions
-        CQuestion Question;  // a question node's question; unused in a group
-        LONG IsGroup;        // 1 group, 0 question
-    };
+    typedef SQuestionNode QUESTION_ENTRY;
     enum { FIND_BY_ID = 0, FIND_BY_PARENT = 1 };
 
     // Appends the file's nodes (null: GetQuestionsFilePath()), skipping those
@@ -77,7 +84,8 @@ public:
     // when the file holds this copy's nodes, written now or before. Another
     // path (an export): writes every node, and nothing for an empty store. 0
     // when the file was not written (an empty export, the lock not to be had,
-    // a failed write; the old file then stays).
+    // a failed write; the old file then stays, and a failed save to the
+    // default path keeps this copy's nodes aside and tells the user where).
     BOOL Save(const char* path = nullptr);
     // The exit's save: Save when the repository was read and its nodes
     // differ from what it last read from or wrote to the default path. True
@@ -89,8 +97,9 @@ public:
     void Clear();
     bool IsLoaded() const { return m_loaded; }
 
-    // One more than the highest node ID; 0 for an empty store; the lowest free
-    // one from 0 up once a node holds the highest ID a LONG has.
+    // One more than the highest node ID that the file or this copy has ever
+    // used (a removed node's too); 0 for a store that never held one; the
+    // lowest free one from 0 up once that passes the highest ID a LONG has.
     LONG GetNextID() const;
     BOOL Exists(LONG id) const;
     BOOL HasChildren(LONG id) const;
@@ -120,18 +129,23 @@ private:
     // object, so that pointers to it stay valid.
     void TakeNodes(const NODES& nodes);
     bool IsChanged() const;
-    // Under the file's lock: the merge of this copy's changes into the file.
-    BOOL SaveMerged(const CKWString& file);
-    // After a read or write of the default path file: the nodes are what it
-    // holds, as far as this copy knows.
-    void NoteStored(const CKWString& file);
+    // The file's nodes, those whose ID the store holds left out when skipHeld
+    // (an import adds what is new); its NextID as the mark.
+    READ ReadFile(const CKWString& file, bool skipHeld) const;
+    READ ReadShared(const CString& path) override { return ReadFile(CKWString(path), false); }
+    bool WriteShared(const CString& path, const NODES& nodes, int mark) override;
+    // What the merge knows of the nodes.
+    int IdOf(const QUESTION_ENTRY& node) const override { return node.ID; }
+    void SetId(QUESTION_ENTRY& node, int id) const override { node.ID = id; }
+    int ParentOf(const QUESTION_ENTRY& node) const override { return node.ParentID; }
+    void SetParent(QUESTION_ENTRY& node, int parent) const override { node.ParentID = parent; }
+    std::string TextOf(const QUESTION_ENTRY& node) const override;
+    QUESTION_ENTRY MergeOne(const QUESTION_ENTRY& base, const QUESTION_ENTRY& ours,
+                            const QUESTION_ENTRY& theirs) const override;
+    void AdoptStrays(NODES& nodes) const override;
 
     CKWLoggedSemaphore* m_lock; // owns; null when it could not be allocated
     std::vector<std::unique_ptr<QUESTION_ENTRY>> m_entries; // owns, file or insertion order
     int m_cursor;                                           // -1: no search running
     bool m_loaded;
-    // The nodes as this copy last read or wrote them at m_storedPath, the
-    // default path then: the merge's base.
-    NODES m_stored;
-    CKWString m_storedPath;
 };

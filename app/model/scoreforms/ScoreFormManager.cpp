@@ -3,18 +3,17 @@
 #include "ScoreFormManager.h"
 
 #include "AppPaths.h"
-#include "RecordMerge.h"
 
-#include "Common/CrossProcessLock.h"
 #include "Common/KWSemaphore.h"
 #include "Common/MarkupText.h"
 #include "Common/OXParser.h"
 #include "Common/TraceLog.h"
-#include "RecordIds.h"
 #include "Common/XmlStoreFile.h"
+#include "RecordIds.h"
 #include "framework/Sync.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -140,18 +139,60 @@ std::string FormText(const CScoreFormEntry& form) {
     return out;
 }
 
-bool SameForms(const std::vector<CScoreFormEntry>& a, const std::vector<CScoreFormEntry>& b) {
-    return SameRecords(a, b, FormText);
+// A form read from a file, with its ID as the file gives it.
+struct FORMREAD {
+    std::unique_ptr<CScoreFormEntry> form;
+    std::string idText; // "(none)" when the file gives none
+};
+
+// The file's text for the forms, mark as its GlobalID.
+std::string Text(const std::vector<CScoreFormEntry>& forms, int mark) {
+    std::string out = XmlStoreFile::kDeclaration;
+    XmlStoreFile::AppendLine(out, XmlStoreFile::Format("<FormData GlobalID=%d>", mark));
+    for (const CScoreFormEntry& form : forms)
+        WriteForm(out, form);
+    XmlStoreFile::AppendLine(out, "</FormData>");
+    return out;
 }
 
-long FormId(const CScoreFormEntry& form) {
-    return form.GetID();
+// The GlobalID attribute says the lowest form ID the file has not used. One
+// that is no number (quoted, or not a plain number an int holds, which the
+// parser keeps as text) says nothing.
+void ReadForms(const COXParserElement* element, const char* file, std::vector<FORMREAD>& read,
+               int& mark) {
+    for (int i = 0; i < element->GetObjectCount(); ++i) {
+        const COXParserObject* object = element->GetObject(i);
+        if (object->GetType() != COXParserObject::TYPE_ELEMENT)
+            continue;
+        const auto* child = static_cast<const COXParserElement*>(object);
+        if (lstrcmpiA(child->GetName(), "Entry") == 0) {
+            std::string idText;
+            if (auto form = ReadForm(child, idText))
+                read.push_back(FORMREAD{std::move(form), idText});
+            continue;
+        }
+        if (const COXAttribute* id = child->FindAttribute("GlobalID", 0)) {
+            if (id->GetValueType() == COXAttribute::VALUE_INTEGER)
+                mark = std::max(mark, id->GetIntValue());
+            else
+                KWTRACE_ERROR(("%s: GlobalID \"%s\" is no number; the next form ID stays "
+                               "above every form ID held",
+                               file, id->GetValueText()));
+        }
+        ReadForms(child, file, read, mark);
+    }
 }
 
-// The form as the file holds it, with each field that this copy changed since
-// base taken from ours; the questions are one field (ScoreFormManager.h).
-CScoreFormEntry MergedForm(const CScoreFormEntry& base, const CScoreFormEntry& ours,
-                           const CScoreFormEntry& theirs) {
+} // namespace
+
+std::string CScoreFormManager::TextOf(const CScoreFormEntry& form) const {
+    return FormText(form);
+}
+
+// The questions are one field (ScoreFormManager.h).
+CScoreFormEntry CScoreFormManager::MergeOne(const CScoreFormEntry& base,
+                                            const CScoreFormEntry& ours,
+                                            const CScoreFormEntry& theirs) const {
     CScoreFormEntry merged = theirs;
     if (strcmp(ours.GetTitle(), base.GetTitle()) != 0)
         merged.SetTitle(ours.GetTitle());
@@ -169,8 +210,6 @@ CScoreFormEntry MergedForm(const CScoreFormEntry& base, const CScoreFormEntry& o
     return merged;
 }
 
-} // namespace
-
 // A store that was never loaded writes nothing: its forms were not read from
 // the file, so the merge would take every one for this copy's new form.
 BOOL CScoreFormManager::SaveIfChanged() {
@@ -181,12 +220,13 @@ BOOL CScoreFormManager::SaveIfChanged() {
 
 bool CScoreFormManager::IsChanged() const {
     const CKWString file = GetScoreFormsFilePath();
-    return !SameForms(Forms(), file.CompareNoCase(m_storedPath) == 0 ? m_stored : FORMS());
+    return !SameRecords(Forms(), BaseOf(CString(file)));
 }
 
 CScoreFormManager::CScoreFormManager()
-    : m_globalId(0), m_lock(new (std::nothrow) CKWLoggedSemaphore("SCORE_FORM_MANAGER", false)),
-      m_cursor(0), m_loaded(false) {
+    : CSharedRecordFile<CScoreFormEntry>("score forms"),
+      m_lock(new (std::nothrow) CKWLoggedSemaphore("SCORE_FORM_MANAGER", false)), m_cursor(0),
+      m_loaded(false) {
     if (!m_lock)
         KWTRACE_ERROR(("Failed to allocate memory for file list semaphore."));
     InitializeSRWLock(&m_folderGuard);
@@ -197,88 +237,87 @@ CScoreFormManager::~CScoreFormManager() {
     delete m_lock;
 }
 
-// A default path without a file to read holds no forms this copy knows of.
+// The default path is read under its lock, its unreadable file set aside; a
+// default path without a file to read holds no forms this copy knows of.
 BOOL CScoreFormManager::Load(const char* path) {
     m_loaded = true;
-    CKWString file = PathOrDefault(path);
-    FormList read;
-    if (!ReadFile(file, HeldIDs(), read)) {
-        if (file.CompareNoCase(GetScoreFormsFilePath()) == 0) {
-            m_stored.clear();
-            m_storedPath = file;
-        }
+    const CKWString file = PathOrDefault(path);
+    READ read;
+    if (file.CompareNoCase(GetScoreFormsFilePath()) == 0) {
+        read = LoadShared(CString(file), FORMS());
+    } else {
+        read = ReadFile(file, std::vector<int>());
+        RaiseMark(read.mark);
+    }
+    if (read.result != EFileRead::Done)
         return FALSE;
+    // Forms whose IDs the store holds (an import of a form it has) take fresh
+    // ones once every ID of the file is known.
+    std::vector<int> taken = HeldIDs();
+    const std::unordered_set<int> held(taken.begin(), taken.end());
+    for (const CScoreFormEntry& form : read.records) {
+        NoteUsed(form.GetID());
+        taken.push_back(form.GetID());
     }
     CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
-    FORMS stored;
-    for (auto& form : read) {
-        stored.push_back(*form.form);
-        m_forms.push_back(std::move(form.form));
-    }
-    if (file.CompareNoCase(GetScoreFormsFilePath()) == 0) {
-        m_stored = std::move(stored);
-        m_storedPath = file;
+    for (CScoreFormEntry& form : read.records) {
+        if (held.count(form.GetID())) {
+            const LONG id = TakeNextID(taken);
+            KWTRACE_ERROR(("Score form \"%s\" of %s, held already with the ID %d, takes the ID %d",
+                           form.GetTitle(), static_cast<const char*>(file),
+                           static_cast<int>(form.GetID()), static_cast<int>(id)));
+            form.SetID(id);
+            taken.push_back(id);
+        }
+        m_forms.push_back(std::make_unique<CScoreFormEntry>(form));
     }
     return TRUE;
 }
 
-// Forms without an ID of their own, or with one taken already (a second copy
-// in the file, an import of a form this store has), get fresh IDs once every
-// ID of the file is known.
-bool CScoreFormManager::ReadFile(const CKWString& file, std::vector<int> taken, FormList& read) {
+// Forms without an ID of their own, or with one a form before them in the
+// file or one of taken has, get fresh IDs once every ID of the file is known.
+// An empty file holds nothing; one without an element holds nothing the store
+// can read.
+CScoreFormManager::READ CScoreFormManager::ReadFile(const CKWString& file, std::vector<int> taken) {
+    READ result;
     COXParser parser;
-    if (file.IsEmpty() || !parser.ParseFile(file)) {
+    result.result = XmlStoreFile::Parse(file, parser);
+    if (result.result != EFileRead::Done) {
         KWTRACE(("Score forms not read from %s", static_cast<const char*>(file)));
-        return false;
+        return result;
     }
-    ReadForms(parser.GetRoot(), static_cast<const char*>(file), read);
-    std::unordered_set<long> held(taken.begin(), taken.end());
+    std::vector<FORMREAD> read;
+    ReadForms(parser.GetRoot(), static_cast<const char*>(file), read, result.mark);
+    std::unordered_set<int> held(taken.begin(), taken.end());
+    int floor = result.mark;
     for (const auto& form : read) {
-        KeepAbove(form.form->GetID());
-        taken.push_back(form.form->GetID());
+        const int id = static_cast<int>(form.form->GetID());
+        taken.push_back(id);
+        floor = std::max(floor, id < INT_MAX ? id + 1 : INT_MAX);
     }
     for (auto& form : read) {
         if (form.form->GetID() < 0 || held.count(form.form->GetID())) {
-            const LONG id = TakeNextID(taken);
+            const std::vector<int> free = FreeRecordIds(taken, 1, floor);
+            const int id = free.empty() ? -1 : free.front();
             KWTRACE_ERROR(("Score form \"%s\" of %s, read with the ID \"%s\", takes the ID %d",
                            static_cast<const char*>(form.form->GetTitle()),
-                           static_cast<const char*>(file), form.idText.c_str(),
-                           static_cast<int>(id)));
+                           static_cast<const char*>(file), form.idText.c_str(), id));
             form.form->SetID(id);
             taken.push_back(id);
+            floor = std::max(floor, id < INT_MAX ? id + 1 : INT_MAX);
         }
         held.insert(form.form->GetID());
+        result.records.push_back(*form.form);
     }
-    return true;
+    return result;
 }
 
-// The GlobalID attribute only ever raises the next ID: a lower one (an older
-// file) would hand out IDs that forms held or scored before. One that is no
-// number (quoted, or not a plain number an int holds, which the parser keeps
-// as text) leaves it above every form ID held, a free one.
-void CScoreFormManager::ReadForms(const COXParserElement* element, const char* file,
-                                  FormList& read) {
-    for (int i = 0; i < element->GetObjectCount(); ++i) {
-        const COXParserObject* object = element->GetObject(i);
-        if (object->GetType() != COXParserObject::TYPE_ELEMENT)
-            continue;
-        const auto* child = static_cast<const COXParserElement*>(object);
-        if (lstrcmpiA(child->GetName(), "Entry") == 0) {
-            std::string idText;
-            if (auto form = ReadForm(child, idText))
-                read.push_back(FORMREAD{std::move(form), idText});
-            continue;
-        }
-        if (const COXAttribute* id = child->FindAttribute("GlobalID", 0)) {
-            if (id->GetValueType() == COXAttribute::VALUE_INTEGER)
-                RaiseNextID(id->GetIntValue());
-            else
-                KWTRACE_ERROR(("%s: GlobalID \"%s\" is no number; the next form ID stays "
-                               "above every form ID held",
-                               file, id->GetValueText()));
-        }
-        ReadForms(child, file, read);
-    }
+CScoreFormManager::READ CScoreFormManager::ReadShared(const CString& path) {
+    return ReadFile(CKWString(path.GetString()), std::vector<int>());
+}
+
+bool CScoreFormManager::WriteShared(const CString& path, const FORMS& forms, int mark) {
+    return XmlStoreFile::Replace(path, Text(forms, mark));
 }
 
 bool CScoreFormManager::HoldsID(LONG id) const {
@@ -292,70 +331,19 @@ std::vector<int> CScoreFormManager::HeldIDs() const {
     return held;
 }
 
-void CScoreFormManager::RaiseNextID(LONG next) {
-    if (next > m_globalId)
-        m_globalId = next;
-}
-
-void CScoreFormManager::KeepAbove(LONG id) {
-    if (id < kMaxId)
-        RaiseNextID(id + 1);
-}
-
 BOOL CScoreFormManager::Save(const char* path) {
     const CKWString file = PathOrDefault(path);
-    if (file.CompareNoCase(GetScoreFormsFilePath()) == 0)
-        return SaveMerged(file);
-    CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
-    return XmlStoreFile::Replace(file, Text(Forms())) ? TRUE : FALSE;
-}
-
-// Without a file to read (none, or one that does not parse, which the write
-// then moves aside), no other copy changed anything this one knows of.
-BOOL CScoreFormManager::SaveMerged(const CKWString& file) {
-    CCrossProcessLock lock;
-    if (!lock.AcquireBeside(file))
+    if (file.CompareNoCase(GetScoreFormsFilePath()) != 0) {
+        CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
+        const FORMS forms = Forms();
+        return XmlStoreFile::Replace(file, Text(forms, std::max(Mark(), MarkAbove(forms)))) ? TRUE
+                                                                                            : FALSE;
+    }
+    const SAVE save = SaveShared(CString(file), Forms());
+    if (!save.saved)
         return FALSE;
-    const FORMS base = file.CompareNoCase(m_storedPath) == 0 ? m_stored : FORMS();
-    const FORMS ours = Forms();
-    FormList read;
-    const bool readable = ReadFile(file, std::vector<int>(), read);
-    FORMS theirs;
-    for (const auto& form : read)
-        theirs.push_back(*form.form);
-    if (!readable)
-        theirs = base;
-    if (SameForms(ours, base)) {
-        // Nothing of this copy's to write: the file's forms become its own.
-        if (readable && !SameForms(theirs, ours))
-            TakeForms(theirs);
-        NoteStored(file);
-        return TRUE;
-    }
-    const auto moved = TakeFreshIds(base, ours, theirs, FormId, [this](const std::vector<long>& t) {
-        return static_cast<long>(TakeNextID(std::vector<int>(t.begin(), t.end())));
-    });
-    FORMS mine = ours;
-    for (CScoreFormEntry& form : mine) {
-        const auto to = moved.find(form.GetID());
-        if (to != moved.end()) {
-            KWTRACE_ERROR(("Score form \"%s\" takes the ID %ld: another copy saved a form "
-                           "with its ID %d.",
-                           form.GetTitle(), to->second, static_cast<int>(form.GetID())));
-            form.SetID(to->second);
-        }
-    }
-    const FORMS merged = MergeRecords(base, mine, theirs, FormId, MergedForm);
-    if ((!readable || !SameForms(merged, theirs)) && !XmlStoreFile::Replace(file, Text(merged)))
-        return FALSE;
-    // The forms keep their objects, a renumbered one too.
-    for (const auto& form : m_forms) {
-        const auto to = moved.find(form->GetID());
-        if (to != moved.end())
-            form->SetID(to->second);
-    }
-    TakeForms(merged);
-    NoteStored(file);
+    FollowMoves(m_forms, save);
+    TakeForms(save.records);
     return TRUE;
 }
 
@@ -370,7 +358,7 @@ void CScoreFormManager::TakeForms(const FORMS& forms) {
     CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
     std::vector<std::unique_ptr<CScoreFormEntry>> taken;
     for (const CScoreFormEntry& form : forms) {
-        KeepAbove(form.GetID());
+        NoteUsed(form.GetID());
         auto held = std::find_if(m_forms.begin(), m_forms.end(), [&form](const auto& mine) {
             return mine && mine->GetID() == form.GetID();
         });
@@ -385,21 +373,6 @@ void CScoreFormManager::TakeForms(const FORMS& forms) {
     }
     m_forms = std::move(taken);
     m_cursor = 0;
-}
-
-std::string CScoreFormManager::Text(const FORMS& forms) const {
-    std::string out = XmlStoreFile::kDeclaration;
-    XmlStoreFile::AppendLine(
-        out, XmlStoreFile::Format("<FormData GlobalID=%d>", static_cast<int>(m_globalId)));
-    for (const CScoreFormEntry& form : forms)
-        WriteForm(out, form);
-    XmlStoreFile::AppendLine(out, "</FormData>");
-    return out;
-}
-
-void CScoreFormManager::NoteStored(const CKWString& file) {
-    m_stored = Forms();
-    m_storedPath = file;
 }
 
 void CScoreFormManager::Clear() {
@@ -452,7 +425,7 @@ BOOL CScoreFormManager::AddForm(const CScoreFormEntry& form) {
         return FALSE;
     CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
     m_forms.push_back(std::make_unique<CScoreFormEntry>(form));
-    KeepAbove(form.GetID());
+    NoteUsed(form.GetID());
     return TRUE;
 }
 
@@ -477,12 +450,13 @@ LONG CScoreFormManager::TakeNextID(const std::vector<int>& taken) {
     auto held = [&taken](LONG id) {
         return std::find(taken.begin(), taken.end(), id) != taken.end();
     };
-    if (m_globalId < 0)
-        m_globalId = 0;
-    while (held(m_globalId) && m_globalId < kMaxId)
-        ++m_globalId;
-    if (!held(m_globalId))
-        return m_globalId < kMaxId ? m_globalId++ : m_globalId;
+    LONG next = std::max(Mark(), 0);
+    while (held(next) && next < kMaxId)
+        ++next;
+    if (!held(next)) {
+        NoteUsed(next);
+        return next;
+    }
     const std::vector<int> free = FreeRecordIds(taken, 1);
     return free.empty() ? -1 : free.front();
 }

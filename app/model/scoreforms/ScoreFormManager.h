@@ -20,18 +20,19 @@
 // a form holds the highest ID a LONG has, new forms take the lowest ID no form
 // holds.
 //
-// Every user of the machine runs a copy of the program over the file, so a
-// save to the default path writes only what this copy changed since it last
-// read or wrote that file, merged with what the file holds then (RecordMerge.h):
-// a form is one record by its ID, its title, owner, time, last total and
-// questions its fields, and two copies that changed different fields of one
-// form both keep their change. The questions are one field, kept whole: their
-// biases add up to the form's total and the answers of scored calls are kept
-// by question ID, so a form never takes some questions of one copy and some of
-// another. A new form whose ID another copy gave its own new form takes the
-// next free form ID. The save takes the lock "<file>.lock" beside the file
-// (CrossProcessLock.h) for its read and write; one that has nothing of this
-// copy's to write leaves the file as it is and takes in the file's forms.
+// Every user of the machine runs a copy of the program over the file, so the
+// load of the default path and a save to it go through CSharedRecordFile
+// (SharedRecordFile.h): a save writes only what this copy changed since it
+// last read or wrote that file, merged with what the file holds then; a form
+// is one record by its ID, its title, owner, time, last total and questions
+// its fields, and two copies that changed different fields of one form both
+// keep their change. The questions are one field, kept whole: their biases add
+// up to the form's total and the answers of scored calls are kept by question
+// ID, so a form never takes some questions of one copy and some of another.
+// GlobalID is the file's mark: a new form never takes the ID of a form that
+// any copy has held, since scores filed under it would belong to the new one.
+// A file that has no FormData (an empty one, a text without markup) is no
+// file of forms: it never counts as one whose every form was deleted.
 //
 // Forms are used on the user-interface thread; the lock guards changes of the
 // form array. The folder has a guard of its own: the search thread reads it
@@ -41,6 +42,7 @@
 #include "Common/KWString.h"
 #include "Common/LazyInstance.h"
 #include "ScoreFormEntry.h"
+#include "SharedRecordFile.h"
 
 #include <windows.h>
 
@@ -52,7 +54,8 @@ class CKWLoggedSemaphore;
 class COXParserElement;
 
 // One instance, made on first use, without a lock (start-up comes first).
-class CScoreFormManager : public CLazyInstance<CScoreFormManager> {
+class CScoreFormManager : public CLazyInstance<CScoreFormManager>,
+                          CSharedRecordFile<CScoreFormEntry> {
     friend class CLazyInstance<CScoreFormManager>;
 
 public:
@@ -69,7 +72,8 @@ public:
     // the file holds this copy's forms, written now or before. Another path
     // (an export): writes every form held. 0 when the file was not written
     // (the lock was not to be had, or the write failed); the file and the
-    // forms then stay as they were.
+    // forms then stay as they were, and a failed save to the default path
+    // keeps this copy's forms aside and tells the user where.
     BOOL Save(const char* path = nullptr);
     // The exit's save: Save when the store was read and its forms differ from
     // what it last read from or wrote to the default path. True when nothing
@@ -110,45 +114,33 @@ private:
     CScoreFormManager();
     ~CScoreFormManager();
 
-    // A form read from a file, with its ID as the file gives it.
-    struct FORMREAD {
-        std::unique_ptr<CScoreFormEntry> form;
-        std::string idText; // "(none)" when the file gives none
-    };
-    typedef std::vector<FORMREAD> FormList;
-    void ReadForms(const COXParserElement* element, const char* file, FormList& read);
-    // Parses the file into read, giving every form an ID none of taken and
-    // none before it in the file has; false when it does not parse.
-    bool ReadFile(const CKWString& file, std::vector<int> taken, FormList& read);
     typedef std::vector<CScoreFormEntry> FORMS;
+    // Parses the file: its forms, each with an ID that none of taken and none
+    // before it in the file has, and its GlobalID as the mark.
+    READ ReadFile(const CKWString& file, std::vector<int> taken);
+    READ ReadShared(const CString& path) override;
+    bool WriteShared(const CString& path, const FORMS& forms, int mark) override;
+    // What the merge knows of the forms.
+    int IdOf(const CScoreFormEntry& form) const override { return form.GetID(); }
+    void SetId(CScoreFormEntry& form, int id) const override { form.SetID(id); }
+    std::string TextOf(const CScoreFormEntry& form) const override;
+    CScoreFormEntry MergeOne(const CScoreFormEntry& base, const CScoreFormEntry& ours,
+                             const CScoreFormEntry& theirs) const override;
+
     FORMS Forms() const;
     // In place of every form; a form held with the ID of one given keeps its
     // object, so that pointers to it stay valid.
     void TakeForms(const FORMS& forms);
-    // Under the file's lock: the merge of this copy's changes into the file.
-    BOOL SaveMerged(const CKWString& file);
     bool IsChanged() const;
     bool HoldsID(LONG id) const;
     std::vector<int> HeldIDs() const;
-    // The next form ID that none of taken is, moving the next form ID on.
+    // The next form ID that none of taken is, moving the mark on.
     LONG TakeNextID(const std::vector<int>& taken);
-    void RaiseNextID(LONG next);
-    void KeepAbove(LONG id);
-    // The file's text for the forms; under the lock.
-    std::string Text(const FORMS& forms) const;
-    // After a save to the default path file: the forms are what it holds, as
-    // far as this copy knows.
-    void NoteStored(const CKWString& file);
 
-    LONG m_globalId;            // the next form ID; above every form ID held since start
     CKWLoggedSemaphore* m_lock; // owns; null when it could not be allocated
     std::vector<std::unique_ptr<CScoreFormEntry>> m_forms; // owns, file order
     int m_cursor;
     bool m_loaded;
-    // The forms as this copy last read or wrote them at m_storedPath, the
-    // default path then: the merge's base.
-    FORMS m_stored;
-    CKWString m_storedPath;
 
     mutable SRWLOCK m_folderGuard; // held only to copy m_folder
     CKWString m_folder;

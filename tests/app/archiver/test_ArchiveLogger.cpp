@@ -1,10 +1,13 @@
 // Tests of the archive log: "archive.log" byte by byte and read back whatever
 // its texts hold, a log of the older unescaped layout, a file that cannot be
-// parsed set aside and never saved over, an emptied log, a save that fails
-// midway, the lookups by path and call id (also while another thread appends)
-// and the hook through which the call list and the search ask; two programs
-// on one file (child processes): what each adds, deletes and edits merged,
-// saves at the same time, a lock held too long and a killed holder's lock.
+// parsed set aside and never saved over, the jobs of a damaged log read as far
+// as they can be, a folder archive known by its folder's identity (renamed,
+// logged by an older version, its job deleted), an emptied log, a save that
+// fails midway, the lookups by path and call id (also while another thread
+// appends) and the hook through which the call list and the search ask; two
+// programs on one file (child processes): what each adds, deletes and edits
+// merged, saves at the same time, a lock held too long and a killed holder's
+// lock.
 #include "native/gtest.h"
 
 #include "ArchiveFileListEntry.h"
@@ -18,6 +21,7 @@
 #include "ScoredFileListEntry.h"
 
 #include "Common/KWSysUtils.h"
+#include "Common/OXParser.h"
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HostTools.h"
@@ -285,7 +289,9 @@ TEST_F(ArchiveLoggerTest, ArchiverAndStructureNames) {
 }
 
 // A log the reader cannot parse is the user's archive history: it is set
-// aside whole, and the next save starts a new file beside it.
+// aside whole as soon as it is read, the user hears where it went, and the log
+// starts a new file with what could be read of it (here nothing: its one
+// entry goes wrong before its target).
 TEST_F(ArchiveLoggerTest, AnUnparsableFileIsSetAsideAndNeverSavedOver) {
     const std::string broken = "<Root>\r\n   <entry id = 1500000000>\r\n"
                                "      <comment>a < b</comment>\r\n   </entry>\r\n</Root>\r\n";
@@ -293,12 +299,19 @@ TEST_F(ArchiveLoggerTest, AnUnparsableFileIsSetAsideAndNeverSavedOver) {
     EXPECT_FALSE(Log()->Load(true));
     EXPECT_FALSE(Log()->IsLoaded());
     EXPECT_EQ(0, Log()->GetJobCount());
-    EXPECT_EQ(broken, ReadWholeFile(m_file)) << "a failed load changes nothing";
+    const std::vector<std::string> aside = SetAsideNames(m_temp);
+    ASSERT_EQ(1u, aside.size());
+    EXPECT_EQ(broken, ReadWholeFile(m_temp.File(aside[0])));
+    EXPECT_EQ("<Root>\r\n</Root>\r\n", ReadWholeFile(m_file));
+    EXPECT_EQ("The archive log " + m_file +
+                  " was damaged and could not be read in full. It is kept as " +
+                  m_temp.File(aside[0]) + "; the 0 archive job(s) read from it stay in the log.",
+              std::string(Log()->TakeFileProblem()));
+    EXPECT_EQ("", std::string(Log()->TakeFileProblem())) << "told once";
 
     Log()->AddJob(MakeJob(1700000000, kArchiveZip, "C:\\a.zip", "new", {{5, "C:\\n.zel"}}));
     ASSERT_TRUE(Log()->Save());
-    const std::vector<std::string> aside = SetAsideNames(m_temp);
-    ASSERT_EQ(1u, aside.size());
+    ASSERT_EQ(aside, SetAsideNames(m_temp));
     EXPECT_EQ(broken, ReadWholeFile(m_temp.File(aside[0])));
 
     CArchiveLogger* log = Reopened();
@@ -306,6 +319,157 @@ TEST_F(ArchiveLoggerTest, AnUnparsableFileIsSetAsideAndNeverSavedOver) {
     EXPECT_EQ(std::string("new"), log->GetJob(0)->GetComment());
     ASSERT_TRUE(log->Save());
     EXPECT_EQ(1u, SetAsideNames(m_temp).size()) << "a readable file is simply replaced";
+}
+
+// A log cut off in the middle of its last job (the machine stopped while it
+// was written): whoever reads it first (the start's load, a run's refresh,
+// another program's save) sets it aside and keeps every job it can read, the
+// cut one up to its last whole call, so that no run takes those archives for
+// recordings; the log is readable again at once, and the user is told.
+TEST_F(ArchiveLoggerTest, ADamagedLogKeepsEveryJobItCanRead) {
+    const std::vector<SCall> first = {{11, "C:\\Calls\\1.zel"}, {12, "C:\\Calls\\2.zel"}};
+    const std::vector<SCall> second = {
+        {21, "C:\\Calls\\21.zel"}, {22, "C:\\Calls\\22.zel"}, {23, "C:\\Calls\\23.zel"}};
+    Log()->AddJob(MakeJob(100, kArchiveDisk, "D:\\Job1", "first", first));
+    Log()->AddJob(MakeJob(200, kArchiveZip, "D:\\b.zip", "second", second));
+    ASSERT_TRUE(Log()->Save());
+    const std::string whole = ReadWholeFile(m_file);
+    const std::string cut = whole.substr(0, whole.find("23.zel") - 2);
+    const CJobArchListEntry ours =
+        MakeJob(300, kArchiveIso, "D:\\c.iso", "ours", {{31, "C:\\31.zel"}});
+    for (const char* reader : {"load", "refresh", "save"}) {
+        SCOPED_TRACE(reader);
+        for (const std::string& name : SetAsideNames(m_temp))
+            ASSERT_TRUE(DeleteFileA(m_temp.File(name).c_str()));
+        CArchiveLogger::DeleteInstance();
+        Log()->SetFilePath(m_file.c_str());
+        if (std::string(reader) != "load") {
+            // This program logged a job of its own before the file was cut.
+            ASSERT_TRUE(WriteWholeFile(m_file, "<Root>\r\n</Root>\r\n"));
+            ASSERT_TRUE(Log()->Load(true));
+            Log()->AddJob(ours);
+            ASSERT_TRUE(Log()->Save());
+        }
+        ASSERT_TRUE(WriteWholeFile(m_file, cut));
+        if (std::string(reader) == "load")
+            EXPECT_FALSE(Log()->Load(true));
+        else if (std::string(reader) == "refresh")
+            EXPECT_FALSE(Log()->Refresh());
+        else
+            EXPECT_TRUE(Log()->Save());
+
+        const std::vector<std::string> aside = SetAsideNames(m_temp);
+        ASSERT_EQ(1u, aside.size());
+        EXPECT_EQ(cut, ReadWholeFile(m_temp.File(aside[0])));
+        const std::string problem(Log()->TakeFileProblem());
+        EXPECT_NE(std::string::npos, problem.find("It is kept as " + m_temp.File(aside[0])))
+            << problem;
+        EXPECT_NE(std::string::npos, problem.find("the 2 archive job(s) read from it")) << problem;
+        const std::vector<LONG> ids = std::string(reader) == "load"
+                                          ? std::vector<LONG>{100, 200}
+                                          : std::vector<LONG>{100, 200, 300};
+        // In memory, and in the file, which reads whole again.
+        for (const bool reopened : {false, true}) {
+            SCOPED_TRACE(reopened ? "reopened" : "in memory");
+            CArchiveLogger* log = reopened ? Reopened() : Log();
+            ASSERT_EQ(ids, SortedIds(log));
+            for (int i = 0; i < log->GetJobCount(); ++i) {
+                const CJobArchListEntry& job = *log->GetJob(i);
+                if (job.GetTime() == 100)
+                    ExpectSameCalls(first, job);
+                if (job.GetTime() == 200) {
+                    EXPECT_EQ(std::string("D:\\b.zip"), job.GetTarget());
+                    ExpectSameCalls({second[0], second[1]}, job);
+                }
+            }
+            EXPECT_EQ("first", CommentOf(log, 100));
+            if (ids.size() == 3) {
+                EXPECT_EQ("ours", CommentOf(log, 300));
+            }
+        }
+    }
+}
+
+// The elements of the file that hold an "id", where older versions of the
+// program take each one for a job.
+int ElementsWithId(const COXParserElement* element) {
+    int count = element->FindAttribute("id", 0) ? 1 : 0;
+    for (int i = 0; i < element->GetObjectCount(); ++i) {
+        const COXParserObject* child = element->GetObject(i);
+        if (child->GetType() == COXParserObject::TYPE_ELEMENT)
+            count += ElementsWithId(static_cast<const COXParserElement*>(child));
+    }
+    return count;
+}
+
+// A folder archive's entry keeps the identity of the folder it wrote, so that
+// the folder stays known when it is renamed; an entry of an older version
+// gets it from the folder at its target when it is read. The folder of a
+// folder archive whose job is deleted stays known as one, in an element in
+// which older versions find no job.
+TEST_F(ArchiveLoggerTest, AFolderArchiveStaysKnownByItsFolder) {
+    const std::string folder = m_temp.File("Job1");
+    const std::string renamed = m_temp.File("Kept");
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    SFileIdentity identity;
+    ASSERT_TRUE(IdentityOfPath(folder.c_str(), &identity));
+    Log()->AddJob(MakeJob(100, kArchiveDisk, folder + "\\", "", {{1, "C:\\Calls\\a-1.zel"}}));
+    Log()->AddJob(MakeJob(200, kArchiveZip, m_temp.File("x.zip"), "", {{2, "C:\\b.zel"}}));
+    ASSERT_TRUE(Log()->Save());
+    const std::string written = ReadWholeFile(m_file);
+    const size_t idLine = written.find("      <folder_id>");
+    ASSERT_NE(std::string::npos, idLine) << written;
+    const std::string older =
+        written.substr(0, idLine) + written.substr(written.find("</folder_id>\r\n") + 14);
+
+    for (const bool olderFile : {false, true}) {
+        SCOPED_TRACE(olderFile ? "an older version's file" : "this version's file");
+        if (olderFile)
+            ASSERT_TRUE(WriteWholeFile(m_file, older));
+        else
+            ASSERT_TRUE(MoveFileA(folder.c_str(), renamed.c_str()));
+        const std::vector<SLoggedFolderArchive> archives = Reopened()->GetFolderArchives();
+        ASSERT_EQ(1u, archives.size());
+        EXPECT_EQ(folder + "\\", std::string(archives[0].target));
+        EXPECT_TRUE(archives[0].identified);
+        EXPECT_TRUE(archives[0].identity == identity);
+        EXPECT_EQ(std::vector<std::string>{"A-1.ZEL"}, archives[0].names);
+        if (!olderFile) {
+            ASSERT_TRUE(MoveFileA(renamed.c_str(), folder.c_str()));
+        }
+    }
+
+    Log()->RemoveJob(Log()->GetJob(0));
+    ASSERT_TRUE(Log()->Save());
+    CArchiveLogger* log = Reopened();
+    EXPECT_TRUE(log->GetFolderArchives().empty());
+    const std::vector<SFileIdentity> former = log->GetFormerFolderArchives();
+    ASSERT_EQ(1u, former.size());
+    EXPECT_TRUE(former[0] == identity);
+    COXParser parser;
+    ASSERT_TRUE(parser.ParseFile(m_file.c_str()));
+    EXPECT_EQ(1, ElementsWithId(parser.GetRoot())) << ReadWholeFile(m_file);
+}
+
+// A job whose folder this program did not find when it read the job, and
+// whose entry another program wrote with the folder's identity since: the
+// next read of the file takes that identity in.
+TEST_F(ArchiveLoggerTest, AFolderIdentityAnotherProgramNotedIsTakenIn) {
+    Log()->AddJob(MakeJob(100, kArchiveDisk, m_temp.File("gone\\"), "", {{1, "C:\\1.zel"}}));
+    ASSERT_TRUE(Log()->Save());
+    ASSERT_FALSE(Log()->GetFolderArchives().front().identified);
+    std::string file = ReadWholeFile(m_file);
+    const size_t calls = file.find("      <datetime>");
+    ASSERT_NE(std::string::npos, calls);
+    file.insert(calls, "      <folder_id>1a:2b</folder_id>\r\n");
+    ASSERT_TRUE(WriteWholeFile(m_file, file));
+    ASSERT_TRUE(Log()->Refresh());
+    const std::vector<SLoggedFolderArchive> archives = Log()->GetFolderArchives();
+    ASSERT_EQ(1u, archives.size());
+    EXPECT_TRUE(archives[0].identified);
+    EXPECT_TRUE(archives[0].identity == (SFileIdentity{0x1a, 0x2b}));
+    ASSERT_TRUE(Log()->Save());
+    EXPECT_NE(std::string::npos, ReadWholeFile(m_file).find("<folder_id>1a:2b</folder_id>"));
 }
 
 // Jobs the user removed must not come back at the next start.

@@ -5,13 +5,16 @@
 // archive confirmed, only that run's files) and what it names as left out;
 // deleting and stripping the originals only while they are the file that was
 // archived, and naming those it could not treat; an archive folder that is
-// the recordings' folder refused, one inside it never walked; cancels during
-// the walk and the copy; a failing job; the worker started again.
+// the recordings' folder refused, also through a link or a mapped drive, one
+// inside it never walked, also once renamed, and recordings put into it named;
+// cancels during the walk and the copy; a failing job; the worker started
+// again.
 #include "native/gtest.h"
 
 #include "ArchiveTestFiles.h"
 
 #include "ArchiveCutoff.h"
+#include "ArchiveLeftOut.h"
 #include "ArchiveLogger.h"
 #include "ArchiveManager.h"
 #include "ArchiveTypes.h"
@@ -72,6 +75,8 @@ protected:
         m_manager = CArchiveManager::GetInstance();
         m_manager->SetBaseFolder("");
         theApp.m_prompts.clear();
+        // A run reads the log's file as it starts: the test's own.
+        CArchiveLogger::GetInstance()->SetFilePath(m_folder.File("archive.log").c_str());
     }
     void TearDown() override {
         m_manager->ClearJobs();
@@ -686,6 +691,123 @@ TEST_F(ArchiveManagerTest, AFolderArchiveInsideItsSourceIsNeverWalked) {
                   FolderNames(inside + "\\AGENT1\\"));
         EXPECT_TRUE(theApp.m_prompts.empty()) << theApp.m_prompts.front();
     }
+}
+
+// An archive folder reached through a link or a drive mapped onto a folder of
+// the job's recordings lies among those recordings, however its path is
+// spelt: the folders above it are those above where the link leads. Its
+// recordings would be left out, so the run is refused as when the folder is
+// typed plainly: nothing is copied, listed or deleted, and the message says
+// why.
+TEST_F(ArchiveManagerTest, AnArchiveFolderLinkedIntoTheRecordingsIsRefused) {
+    MakeTree();
+    const std::string sub = m_folder.File("src\\sub");
+    const HostTools::CHostLink linked(sub, m_folder.File("linked"));
+    ASSERT_TRUE(linked.Made()) << linked.Output();
+    std::vector<std::string> targets = {m_folder.File("linked")};
+#ifdef __WINE__
+    // A Windows program under Wine sees a folder that a drive letter leads to
+    // only through that letter, not below the folders above it (Windows names
+    // a substituted or network drive's folder by its volume or share).
+    const HostTools::CMappedDrive drive(sub);
+    ASSERT_TRUE(drive.Made()) << drive.Output();
+    targets.push_back(drive.Root());
+#endif
+    for (const std::string& target : targets) {
+        SCOPED_TRACE(target);
+        theApp.m_prompts.clear();
+        CJobArchListEntry job = Job({Src()}, kStructureNone, kMediaDelete);
+        job.SetTarget(target.c_str());
+        Run(job);
+        EXPECT_TRUE(m_manager->WasTargetRefused());
+        EXPECT_TRUE(Archived().empty());
+        EXPECT_EQ(0, Progress().handed);
+        EXPECT_EQ(std::vector<std::string>{"The archive folder " + target +
+                                           " lies in the folder of the recordings to archive (" +
+                                           Src() +
+                                           ") and holds recordings, which its run would leave "
+                                           "out: nothing was archived. Choose an archive folder "
+                                           "of its own."},
+                  theApp.m_prompts);
+        EXPECT_TRUE(Treat().empty());
+        for (const std::string& source : {m_top, m_sub, m_same, m_encrypted, m_inFolderZel})
+            EXPECT_TRUE(FileExists(source)) << source;
+    }
+}
+
+// An earlier run's archive folder inside the recordings' folder stays an
+// archive when it is renamed since: the log knows it by its folder, so the
+// next run into a folder of its own neither archives its copies again nor
+// deletes them.
+TEST_F(ArchiveManagerTest, ARenamedArchiveFolderIsStillNeverWalked) {
+    const std::string first = Write("AGENT1-0001.zel", "AGENT1", kMarch2024);
+    const std::string firstBytes = ReadWholeFile(first);
+    CJobArchListEntry job = Job({Src()}, kStructureNone, kMediaDelete);
+    job.SetTarget(m_folder.File("src\\archive\\Job1").c_str());
+    Run(job);
+    ASSERT_EQ(1, Progress().archived);
+    Treat();
+    CArchiveLogger::GetInstance()->AddJob(*m_manager->GetFirstJob());
+    ASSERT_TRUE(CArchiveLogger::GetInstance()->Save());
+    ASSERT_FALSE(FileExists(first));
+    ASSERT_TRUE(::MoveFileA(m_folder.File("src\\archive\\Job1").c_str(),
+                            m_folder.File("src\\archive\\Kept").c_str()));
+
+    const std::string second = Write("AGENT1-0002.zel", "AGENT1", kMarch2024);
+    job.SetTarget(m_folder.File("src\\archive\\Job2").c_str());
+    Run(job);
+    EXPECT_EQ(1, Progress().handed);
+    EXPECT_EQ(1, Progress().archived);
+    EXPECT_TRUE(Treat().empty());
+    EXPECT_EQ(firstBytes, ReadWholeFile(m_folder.File("src\\archive\\Kept\\AGENT1-0001.zel")))
+        << "the renamed archive's copy was archived again and deleted";
+    EXPECT_EQ(std::vector<std::string>{"AGENT1-0002.zel"},
+              FolderNames(m_folder.File("src\\archive\\Job2\\")));
+    EXPECT_TRUE(theApp.m_prompts.empty()) << theApp.m_prompts.front();
+}
+
+// Recordings put into an earlier run's archive folder since: the walk leaves
+// the folder out, and the run names each of them as left out, where it lies;
+// the archive's own copies (numbered or not) are not named, and nothing there
+// is archived or deleted.
+TEST_F(ArchiveManagerTest, RecordingsPutIntoALoggedArchiveFolderAreNamed) {
+    MakeTree();
+    const std::string archive = m_folder.File("src\\archive\\Job1");
+    CJobArchListEntry job = Job({Src()}, kStructureNone, kMediaDelete);
+    job.SetTarget(archive.c_str());
+    Run(job);
+    ASSERT_EQ(5, Progress().archived);
+    Treat();
+    CArchiveLogger::GetInstance()->AddJob(*m_manager->GetFirstJob());
+    const std::vector<std::string> copies = FolderNames(archive + "\\");
+    ASSERT_NE(copies.end(), std::find(copies.begin(), copies.end(), "AGENT1-0001 (2).zel"))
+        << ::testing::PrintToString(copies);
+
+    const std::string putA =
+        Write("archive\\Job1\\incoming\\AGENT5-0005.zel", "AGENT5", kMarch2024);
+    const std::string putB = Write("archive\\Job1\\AGENT6-0006.zel", "AGENT6", kJuly2023);
+    ASSERT_TRUE(WriteWholeFile(archive + "\\incoming\\notes.txt", "not a recording"));
+    const std::string bytesA = ReadWholeFile(putA);
+    theApp.m_prompts.clear();
+    Run(job);
+    EXPECT_EQ(0, Progress().handed);
+    EXPECT_EQ(0, Progress().archived);
+    ASSERT_EQ(1u, theApp.m_prompts.size());
+    const std::string& message = theApp.m_prompts[0];
+    EXPECT_EQ(0u, message.find("ArchiveManager - 2 recording(s) not archived")) << message;
+    for (const std::string& put : {putA, putB})
+        EXPECT_NE(std::string::npos,
+                  message.find("\n" + put + " - " + DescribeLeftOut(ArchiveLeftOut::kInArchive)))
+            << message;
+    std::vector<std::string> skipped;
+    for (const CKWString& path : m_manager->GetFirstJob()->GetSkippedFiles())
+        skipped.emplace_back(path);
+    std::sort(skipped.begin(), skipped.end());
+    EXPECT_EQ((std::vector<std::string>{putB, putA}), skipped);
+    EXPECT_TRUE(Treat().empty());
+    EXPECT_EQ(bytesA, ReadWholeFile(putA));
+    EXPECT_TRUE(FileExists(putB));
+    EXPECT_EQ(copies.size() + 2, FolderNames(archive + "\\").size()) << "the copies stay";
 }
 
 // Originals that the treatment cannot delete or strip stay, and the treatment

@@ -6,8 +6,9 @@
 // two jobs in a row; two archivers' progress; a job without files; an existing
 // target with and without the replace flag; writes that fail (unwritable
 // target, full file system); sources that went before the write, left out of
-// an image of the others; a failed add; a source that changes after it was
-// taken, and an image changed before it is read back; stop.
+// an image of the others, whose write again takes no percent back; a failed
+// add; a source that changes after it was taken, and an image changed before
+// it is read back; stop.
 #include "native/gtest.h"
 
 #include "tests/support/AnsweringApp.h"
@@ -426,6 +427,34 @@ TEST_F(ISOArchiverTest, SourcesThatWentBeforeTheWriteAreLeftOutAndTheRestWritten
     EXPECT_TRUE(archiver.GetConfirmed().empty());
     ASSERT_EQ(1u, archiver.GetLeftOut().size());
     EXPECT_FALSE(FileExists(none));
+}
+
+// A source that went before the writer reached it, late in the image: the
+// image is written again without it, and the percent of the second pass goes
+// on from where the first stopped instead of starting at 0 again.
+TEST_F(ISOArchiverTest, AnImageWrittenAgainNeverTakesThePercentBack) {
+    std::vector<STreeFile> sources;
+    for (const char* name : {"a.zel", "b.zel", "c.zel", "d.zel", "e.zel"})
+        sources.push_back({name, 2 << 20});
+    MakeSources(sources);
+    const std::string image = m_temp.File("x.iso");
+    CISOArchiver archiver(RecordPercent);
+    for (const STreeFile& source : sources)
+        ASSERT_EQ(0, archiver.AddFile(image.c_str(), Source(source.path).c_str(), "", 0));
+    ASSERT_TRUE(DeleteFileA(Source("e.zel").c_str()));
+    // The writer reports at most every 100 ms: a first report that takes
+    // longer has the first pass report again once it has written something.
+    g_onPercent = [&](double) {
+        if (g_percents.size() == 1)
+            Sleep(150);
+    };
+    EXPECT_EQ(0, archiver.Archive());
+    EXPECT_EQ(4u, archiver.GetConfirmed().size());
+    ASSERT_EQ(1u, archiver.GetLeftOut().size());
+    ASSERT_FALSE(g_percents.empty());
+    EXPECT_TRUE(std::is_sorted(g_percents.begin(), g_percents.end()))
+        << ::testing::PrintToString(g_percents);
+    EXPECT_EQ(100.0, g_percents.back());
 }
 
 // A file system that fills up while the image is written: -1, nothing

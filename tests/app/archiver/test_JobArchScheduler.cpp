@@ -2,9 +2,11 @@
 // with daylight saving (Central Europe, and one whose clocks change at
 // midnight), its file "schedule.xml" byte by byte and with texts the markup
 // would misread, an unreadable file, the archive space on reload, its target,
-// and scheduled runs on the real archive manager with the disk archiver: what
-// they log, delete and name as left out or left as it was, and an archive
-// folder in the archive space.
+// the changes of two copies of the program (child processes) merged, and
+// scheduled runs on the real archive manager with the disk archiver: what
+// they log, delete and name as left out or left as it was, an archive folder
+// in the archive space, an archive that another copy logged, a damaged log,
+// and two copies due for one run.
 #include "native/gtest.h"
 
 #include "ArchiveLeftOut.h"
@@ -12,10 +14,13 @@
 #include "ArchiveTestFiles.h"
 #include "ArchiveManager.h"
 #include "ArchiveTypes.h"
+#include "CrossProcessLock.h"
 #include "JobArchListEntry.h"
 #include "JobArchScheduler.h"
 #include "StoreTestFolders.h"
 #include "tests/support/AnsweringApp.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/HostTools.h"
 #include "tests/support/TempFolder.h"
 
 #include <windows.h>
@@ -24,6 +29,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -125,6 +131,68 @@ TIME_ZONE_INFORMATION MidnightZone() {
     return zone;
 }
 
+std::string Env(const char* name) {
+    char value[MAX_PATH] = "";
+    const DWORD length = GetEnvironmentVariableA(name, value, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? value : "";
+}
+
+// As the progress dialog does: the worker's end clears its running flag
+// after Done. Its thread handle stays the manager's to close.
+void WaitForTheRun() {
+    CArchiveManager* manager = CArchiveManager::GetInstance();
+    for (int waited = 0; manager->IsRunning() && waited < 60000; waited += 10)
+        Sleep(10);
+    ASSERT_FALSE(manager->IsRunning());
+}
+
+// Another copy of the program, for the tests below: its schedule and log are
+// the files ZM_SCHEDULE and ZM_ARCHIVE_LOG.
+CJobArchScheduler* OtherCopysSchedule() {
+    CArchiveLogger::GetInstance()->SetFilePath(Env("ZM_ARCHIVE_LOG").c_str());
+    CJobArchScheduler* schedule = CJobArchScheduler::GetInstance();
+    schedule->SetFilePath(Env("ZM_SCHEDULE").c_str());
+    EXPECT_TRUE(schedule->LoadSchedule());
+    return schedule;
+}
+
+// The other copy runs the scheduled job, once it has told the semaphore
+// ZM_READY and the event ZM_GO is set (when they are named), as its timer's
+// run for ZM_OCCURRENCE (when given), and waits for the run's end; a run it
+// does not start says why.
+TEST(ScheduleChild, DISABLED_RunsTheScheduledJob) {
+    CJobArchScheduler* schedule = OtherCopysSchedule();
+    if (!Env("ZM_GO").empty()) {
+        HANDLE ready = OpenSemaphoreA(SEMAPHORE_MODIFY_STATE, FALSE, Env("ZM_READY").c_str());
+        ASSERT_NE(nullptr, ready);
+        ReleaseSemaphore(ready, 1, nullptr);
+        CloseHandle(ready);
+        HANDLE go = OpenEventA(SYNCHRONIZE, FALSE, Env("ZM_GO").c_str());
+        ASSERT_NE(nullptr, go);
+        EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(go, kChildTimeoutMs));
+        CloseHandle(go);
+    }
+    const std::string occurrence = Env("ZM_OCCURRENCE");
+    if (schedule->RunScheduledJob(occurrence.empty() ? 0 : std::stoll(occurrence)))
+        WaitForTheRun();
+    else
+        EXPECT_NE("", std::string(schedule->GetRunProblem()));
+    CJobArchScheduler::DeleteInstance();
+}
+
+// The other copy changes its schedule (ZM_CHANGE) and saves it.
+TEST(ScheduleChild, DISABLED_ChangesTheSchedule) {
+    CJobArchScheduler* schedule = OtherCopysSchedule();
+    if (Env("ZM_CHANGE") == "interval") {
+        schedule->AddSpaceFolder("C:\\Calls\\B");
+        schedule->SetDaysInterval(7);
+    } else {
+        schedule->SetSelectionType(1);
+    }
+    EXPECT_TRUE(schedule->SaveSchedule());
+    CJobArchScheduler::DeleteInstance();
+}
+
 class JobArchSchedulerTest : public ::testing::Test {
 protected:
     JobArchSchedulerTest() : m_folders("sched") {
@@ -143,6 +211,11 @@ protected:
         CJobArchScheduler::SetClock(FakeNow, &m_zone);
     }
     std::string Path() const { return m_temp.File("schedule.xml"); }
+    // The environment of another copy of the program on this schedule and log.
+    std::string OtherCopy() const {
+        return "ZM_SCHEDULE=" + HostTools::ShellQuote(Path()) +
+               " ZM_ARCHIVE_LOG=" + HostTools::ShellQuote(m_temp.File("archive.log"));
+    }
     std::vector<std::string> Space() {
         std::vector<std::string> folders;
         for (int i = 0; i < m_schedule->GetArchiveSpace().GetSize(); ++i)
@@ -554,6 +627,60 @@ TEST_F(JobArchSchedulerTest, SetsAsideAFileThatDoesNotParseAndKeepsTheSchedule) 
     EXPECT_STREQ("Before", m_schedule->GetArchiveName());
 }
 
+// Two copies of the program change the schedule while both run: a save puts
+// only this copy's changes since it last read or wrote the file on top of what
+// the file holds, so neither loses the other's. A copy that changed nothing
+// writes nothing (the file may even be read-only) and takes in the other's
+// changes; a file that does not parse is set aside and this copy's written.
+TEST_F(JobArchSchedulerTest, TwoCopiesKeepEachOthersScheduleChanges) {
+    m_schedule->GetArchiveSpace().RemoveAll();
+    m_schedule->AddSpaceFolder("C:\\Calls\\A");
+    m_schedule->SetArchiveName("Base");
+    ASSERT_TRUE(m_schedule->SaveSchedule());
+    CTempFolder reports;
+    ASSERT_TRUE(RunTestWithEnvironment("ScheduleChild.DISABLED_ChangesTheSchedule",
+                                       OtherCopy() + " ZM_CHANGE=interval",
+                                       reports.File("interval.json")));
+    m_schedule->GetArchiveSpace().RemoveAt(0);
+    m_schedule->AddSpaceFolder("C:\\Calls\\C");
+    m_schedule->SetArchiveName("Mine");
+    ASSERT_TRUE(m_schedule->SaveSchedule());
+    const std::vector<std::string> both = {"C:\\Calls\\B", "C:\\Calls\\C"};
+    EXPECT_EQ(both, Space());
+    EXPECT_EQ(7, m_schedule->GetDaysInterval());
+    std::string file = ReadWholeFile(Path());
+    ASSERT_TRUE(m_schedule->LoadSchedule());
+    EXPECT_EQ(both, Space()) << file;
+    EXPECT_EQ(7, m_schedule->GetDaysInterval()) << file;
+    EXPECT_STREQ("Mine", m_schedule->GetArchiveName());
+
+    ASSERT_TRUE(RunTestWithEnvironment("ScheduleChild.DISABLED_ChangesTheSchedule",
+                                       OtherCopy() + " ZM_CHANGE=selection",
+                                       reports.File("selection.json")));
+    file = ReadWholeFile(Path());
+    ASSERT_TRUE(SetFileAttributesA(Path().c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_TRUE(m_schedule->SaveSchedule());
+    SetFileAttributesA(Path().c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(file, ReadWholeFile(Path()));
+    EXPECT_EQ(1, m_schedule->GetSelectionType());
+    EXPECT_EQ(both, Space());
+
+    ASSERT_TRUE(WriteWholeFile(Path(), "not a schedule"));
+    m_schedule->SetArchiveName("Last");
+    ASSERT_TRUE(m_schedule->SaveSchedule());
+    ASSERT_TRUE(m_schedule->LoadSchedule());
+    EXPECT_STREQ("Last", m_schedule->GetArchiveName());
+    EXPECT_EQ(both, Space());
+    int aside = 0;
+    for (const std::string& name : FolderNames(m_temp.Path())) {
+        if (name.rfind("schedule.xml.unreadable-", 0) == 0) {
+            ++aside;
+            EXPECT_EQ("not a schedule", ReadWholeFile(m_temp.File(name)));
+        }
+    }
+    EXPECT_EQ(1, aside);
+}
+
 TEST_F(JobArchSchedulerTest, ReloadRestoresTheArchiveSpaceOfTheFile) {
     m_schedule->GetArchiveSpace().RemoveAll();
     m_schedule->AddSpaceFolder("C:\\Calls\\A");
@@ -677,13 +804,9 @@ protected:
         return path;
     }
     void RunAndWait() {
-        m_schedule->RunScheduledJob();
-        // As the progress dialog does: the worker's end clears its running
-        // flag after Done. Its thread handle stays the manager's to close.
-        CArchiveManager* manager = CArchiveManager::GetInstance();
-        for (int waited = 0; manager->IsRunning() && waited < 60000; waited += 10)
-            Sleep(10);
-        ASSERT_FALSE(manager->IsRunning());
+        ASSERT_TRUE(m_schedule->RunScheduledJob())
+            << static_cast<const char*>(m_schedule->GetRunProblem());
+        WaitForTheRun();
     }
     // The paths and call ids of the logged job, sorted by path.
     std::vector<std::pair<std::string, int32_t>> LoggedCalls(int job) {
@@ -788,9 +911,13 @@ TEST_F(ScheduledDiskRun, AnArchiveFolderThatIsASpaceFolderArchivesNothing) {
                   FolderNames(m_temp.File("space\\A\\")));
         EXPECT_EQ(0, CArchiveLogger::GetInstance()->GetJobCount());
         ASSERT_EQ(1u, theApp.m_prompts.size());
+        EXPECT_EQ(0u, theApp.m_prompts[0].find("The archive folder ")) << theApp.m_prompts[0];
         EXPECT_NE(std::string::npos,
                   theApp.m_prompts[0].find("is the folder of the recordings to archive"))
             << theApp.m_prompts[0];
+        // A run that did nothing is no last run.
+        EXPECT_NE(std::string::npos, ReadWholeFile(Path()).find("<LastJobTime>0</LastJobTime>"));
+        EXPECT_EQ(0, m_schedule->GetLastJobTime());
     }
 }
 
@@ -885,12 +1012,191 @@ TEST_F(ScheduledDiskRun, AnArchiveFolderInsideTheSpaceThatHoldsRecordingsArchive
             EXPECT_EQ(m_bytes[recording], ReadWholeFile(recording)) << recording;
         EXPECT_EQ(0, CArchiveLogger::GetInstance()->GetJobCount());
         ASSERT_EQ(1u, theApp.m_prompts.size());
-        const std::string expected = "ArchiveManager error - the archive folder " +
+        const std::string expected = "The archive folder " +
                                      m_temp.File(std::string(path) + "\\versions\\") +
                                      " lies in the folder of the recordings to archive (" +
                                      m_temp.File("space\\A") + ") and holds recordings";
         EXPECT_EQ(expected, theApp.m_prompts[0].substr(0, expected.size())) << theApp.m_prompts[0];
     }
+}
+
+// Another copy of the program archives the space into Job1 and logs it after
+// this copy read the log at its start. This copy reads the log again as its
+// next run (into Job2) starts, so it knows Job1 for an archive: it archives
+// only what came since, and leaves Job1's copies where they are.
+TEST_F(ScheduledDiskRun, AnArchiveAnotherCopyLoggedSinceThisOneStartedIsKnown) {
+    const std::string a = AddRecording("A\\2101-first.zel", 1767225601);
+    const std::string b = AddRecording("A\\sub\\2101-second.zel", 1767225602);
+    m_schedule->AddSpaceFolder(Folder("A").c_str());
+    m_schedule->SetArchivePath(m_temp.File("space\\A\\archive").c_str());
+    m_schedule->SetArchiveName("Job1");
+    m_schedule->SetMediaProcessing(kMediaDelete);
+    ASSERT_TRUE(m_schedule->SaveSchedule());
+    CTempFolder reports;
+    ASSERT_TRUE(RunTestWithEnvironment("ScheduleChild.DISABLED_RunsTheScheduledJob", OtherCopy(),
+                                       reports.File("child.json")));
+    const std::string job1 = m_temp.File("space\\A\\archive\\Job1\\");
+    ASSERT_EQ((std::vector<std::string>{"2101-first.zel", "2101-second.zel"}), FolderNames(job1));
+    ASSERT_FALSE(FileExists(a));
+
+    const std::string c = AddRecording("A\\2101-third.zel", 1767225603);
+    m_schedule->SetArchiveName("Job2");
+    theApp.m_prompts.clear();
+    RunAndWait();
+    SArchiveProgress progress;
+    CArchiveManager::GetInstance()->GetProgress(progress);
+    EXPECT_EQ(1, progress.handed);
+    EXPECT_EQ(1, progress.archived);
+    EXPECT_EQ(m_bytes[a], ReadWholeFile(job1 + "2101-first.zel"));
+    EXPECT_EQ(m_bytes[b], ReadWholeFile(job1 + "2101-second.zel"));
+    EXPECT_EQ(m_bytes[c], ReadWholeFile(m_temp.File("space\\A\\archive\\Job2\\2101-third.zel")));
+    EXPECT_FALSE(FileExists(c));
+    EXPECT_EQ(2, CArchiveLogger::GetInstance()->GetJobCount());
+    EXPECT_TRUE(theApp.m_prompts.empty()) << theApp.m_prompts.front();
+}
+
+// A log found damaged when the program starts (cut off in a job written
+// after Job1, as a machine that stopped leaves it): the jobs that can be read
+// from it stay known, so the first run neither takes Job1's copies for
+// recordings nor deletes them. The damaged file is kept aside, the new log
+// holds what could be read and the run's own job, and the user is told.
+TEST_F(ScheduledDiskRun, ADamagedLogAtTheStartLeavesItsArchivesWhole) {
+    const std::string a = AddRecording("A\\2101-first.zel", 1767225601);
+    m_schedule->AddSpaceFolder(Folder("A").c_str());
+    m_schedule->SetArchivePath(m_temp.File("space\\A\\archive").c_str());
+    m_schedule->SetArchiveName("Job1");
+    m_schedule->SetMediaProcessing(kMediaDelete);
+    RunAndWait();
+    const std::string job1 = m_temp.File("space\\A\\archive\\Job1\\");
+    ASSERT_EQ(std::vector<std::string>{"2101-first.zel"}, FolderNames(job1));
+    const std::string log = m_temp.File("archive.log");
+    std::string damaged = ReadWholeFile(log);
+    damaged = damaged.substr(0, damaged.find("</Root>")) + "   <entry id = 1778500000>\r\n" +
+              "      <target>" + m_temp.File("space\\A\\archive\\Job0\\") + "</target>\r\n" +
+              "      <calls>\r\n         <call_id>17672";
+    ASSERT_TRUE(WriteWholeFile(log, damaged));
+
+    // The program starts again.
+    CJobArchScheduler::DeleteInstance();
+    CArchiveLogger::GetInstance()->SetFilePath(log.c_str());
+    m_schedule = CJobArchScheduler::GetInstance();
+    m_schedule->SetFilePath(Path().c_str());
+    ASSERT_TRUE(m_schedule->LoadSchedule());
+    const std::string problem(CArchiveLogger::GetInstance()->TakeFileProblem());
+    EXPECT_NE(std::string::npos, problem.find("The archive log " + log + " was damaged"))
+        << problem;
+    EXPECT_NE(std::string::npos, problem.find("the 2 archive job(s) read from it")) << problem;
+
+    const std::string c = AddRecording("A\\2101-second.zel", 1767225602);
+    m_schedule->SetArchiveName("Job2");
+    RunAndWait();
+    SArchiveProgress progress;
+    CArchiveManager::GetInstance()->GetProgress(progress);
+    EXPECT_EQ(1, progress.handed);
+    EXPECT_EQ(m_bytes[a], ReadWholeFile(job1 + "2101-first.zel"));
+    EXPECT_FALSE(FileExists(c));
+    int aside = 0;
+    for (const std::string& name : FolderNames(m_temp.Path())) {
+        if (name.rfind("archive.log.unreadable-", 0) == 0) {
+            ++aside;
+            EXPECT_EQ(damaged, ReadWholeFile(m_temp.File(name)));
+        }
+    }
+    EXPECT_EQ(1, aside);
+    CArchiveLogger::DeleteInstance();
+    CArchiveLogger::GetInstance()->SetFilePath(log.c_str());
+    ASSERT_TRUE(CArchiveLogger::GetInstance()->Load(true));
+    EXPECT_EQ(3, CArchiveLogger::GetInstance()->GetJobCount());
+}
+
+// On a terminal server every user's copy of the program runs the schedule.
+// Two copies whose timers come due for one run at the same moment: one runs
+// it and the other, finding the run lock held or the run done, does not. The
+// log holds one account of the run, one archive is written, every original
+// deleted is in it byte for byte, and the schedule records the run. (The
+// copies start a second and a half apart, within one minute, while the test
+// holds the log's lock, which a run waits for as it reads the log: two runs
+// that both started would walk the space side by side.)
+TEST_F(ScheduledDiskRun, TwoCopiesDueForOneRunRunItOnce) {
+    std::vector<std::string> originals;
+    for (int i = 0; i < 6; ++i)
+        originals.push_back(
+            AddRecording("A\\2101-call" + std::to_string(i) + ".zel", 1767225601 + i));
+    m_schedule->AddSpaceFolder(Folder("A").c_str());
+    m_schedule->SetArchiveType(kArchiveZip);
+    m_schedule->SetMediaProcessing(kMediaDelete);
+    const LONGLONG due = static_cast<LONGLONG>(time(nullptr)) - 60;
+    m_schedule->SetScheduledTime(due);
+    m_schedule->SetLastJobTime(due - 86400);
+    ASSERT_TRUE(m_schedule->SaveSchedule());
+
+    const std::string prefix = "zm-schedule-" + std::to_string(GetCurrentProcessId());
+    HANDLE ready = CreateSemaphoreA(nullptr, 0, 2, (prefix + "-ready").c_str());
+    ASSERT_NE(nullptr, ready);
+    std::vector<HANDLE> go;
+    SetEnvironmentVariableA("ZM_SCHEDULE", Path().c_str());
+    SetEnvironmentVariableA("ZM_ARCHIVE_LOG", m_temp.File("archive.log").c_str());
+    SetEnvironmentVariableA("ZM_READY", (prefix + "-ready").c_str());
+    SetEnvironmentVariableA("ZM_OCCURRENCE", std::to_string(due).c_str());
+    CTempFolder reports;
+    std::vector<PROCESS_INFORMATION> copies(2);
+    for (size_t i = 0; i < copies.size(); ++i) {
+        const std::string goName = prefix + "-go" + std::to_string(i);
+        go.push_back(CreateEventA(nullptr, TRUE, FALSE, goName.c_str()));
+        ASSERT_NE(nullptr, go.back());
+        SetEnvironmentVariableA("ZM_GO", goName.c_str());
+        std::string command = ChildTestCommand("ScheduleChild.DISABLED_RunsTheScheduledJob",
+                                               reports.File(std::to_string(i) + ".json"));
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                   nullptr, &startup, &copies[i]));
+    }
+    for (const char* name : {"ZM_SCHEDULE", "ZM_ARCHIVE_LOG", "ZM_GO", "ZM_READY", "ZM_OCCURRENCE"})
+        SetEnvironmentVariableA(name, nullptr);
+    for (size_t i = 0; i < copies.size(); ++i)
+        EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(ready, kChildTimeoutMs));
+    {
+        CCrossProcessLock logLock;
+        ASSERT_TRUE(logLock.AcquireBeside(m_temp.File("archive.log").c_str()));
+        for (HANDLE start : go) {
+            SetEvent(start);
+            Sleep(1500);
+        }
+    }
+    for (size_t i = 0; i < copies.size(); ++i) {
+        EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(copies[i].hProcess, kChildTimeoutMs));
+        CloseHandle(copies[i].hThread);
+        CloseHandle(copies[i].hProcess);
+        EXPECT_TRUE(ChildTestsPassed(reports.File(std::to_string(i) + ".json"), 1));
+    }
+    for (HANDLE start : go)
+        CloseHandle(start);
+    CloseHandle(ready);
+
+    CArchiveLogger::DeleteInstance();
+    CArchiveLogger::GetInstance()->SetFilePath(m_temp.File("archive.log").c_str());
+    ASSERT_TRUE(CArchiveLogger::GetInstance()->Load(true));
+    ASSERT_EQ(1, CArchiveLogger::GetInstance()->GetJobCount()) << "one account of the run";
+    const std::vector<std::string> archives = FolderNames(m_temp.File("archive\\"));
+    ASSERT_EQ(1u, archives.size()) << ::testing::PrintToString(archives);
+    const std::string out = m_temp.File("extracted");
+    ASSERT_TRUE(CreateDirectoryA(out.c_str(), nullptr));
+    const HostTools::SToolRun unzip = HostTools::RunHost(
+        "unzip -q " + HostTools::HostQuoted(m_temp.File("archive\\" + archives[0])) + " -d " +
+        HostTools::HostQuoted(out));
+    ASSERT_TRUE(unzip.ok) << unzip.output;
+    std::vector<std::string> held;
+    for (const std::string& name : FolderNames(out + "\\"))
+        held.push_back(ReadWholeFile(out + "\\" + name));
+    std::sort(held.begin(), held.end());
+    EXPECT_EQ(Contents(originals), held);
+    for (const std::string& original : originals)
+        EXPECT_FALSE(FileExists(original)) << original;
+    EXPECT_EQ(static_cast<int>(originals.size()),
+              CArchiveLogger::GetInstance()->GetJob(0)->GetFileCount());
+    ASSERT_TRUE(m_schedule->LoadSchedule());
+    EXPECT_GE(m_schedule->GetLastJobTime(), due);
 }
 
 // A run's closing message counts the archived calls and names each original

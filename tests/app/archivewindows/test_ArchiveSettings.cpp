@@ -1,8 +1,10 @@
 // Tests of the sheet "Quarrit Settings and Logs" without real input: the
 // settings page shows the schedule and writes each change to it at once (the
 // threshold's show rule by method, the abort box, the interval list and its
-// validation, a typed archive path, the folders of the archive space, the
-// enable rule), Apply and Cancel; the log page's rows, its buttons, comment
+// validation, a typed archive path, also one that a link or a mapped drive
+// leads into the space by, and one a deleted job's archive wrote, the folders
+// of the archive space, the enable rule, the method radios' range of ids),
+// Apply and Cancel; the log page's rows, its buttons, comment
 // edits, deletes and the report that "View Detail" writes. The sheet is
 // modeless here, driven by messages as the controls send them.
 #include "native/gtest.h"
@@ -20,6 +22,7 @@
 #include "tests/app/StoreTestFolders.h"
 #include "tests/support/AnsweringApp.h"
 #include "tests/support/Canvas.h"
+#include "tests/support/HostTools.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UiScript.h"
 
@@ -542,6 +545,85 @@ TEST_F(ArchiveSettingsTest, AnArchiveFolderInsideTheSpaceThatHoldsRecordingsKeep
     smalldlg::PumpTranslated(100);
     EXPECT_EQ(0, applied);
     EXPECT_EQ(1u, theApp.m_prompts.size());
+}
+
+// A path that leads into a folder of the space through a link, or a drive
+// mapped onto such a folder, lies in the space however it is spelt: when that
+// folder holds recordings it is refused as a plain path is. A folder that a
+// folder archive wrote whose job was deleted from the log holds that
+// archive's copies: it is refused, saying so.
+TEST_F(ArchiveSettingsTest, AnArchiveFolderLinkedIntoTheSpaceOrLeftByADeletedJobIsNamed) {
+    const std::string calls = m_temp.File("Calls");
+    const std::string versions = m_temp.File("Calls\\versions");
+    for (const char* recording : {"Calls\\versions\\2101-a.zel", "Calls\\kept\\Job1\\2101-c.zel"}) {
+        const std::string path = m_temp.File(recording);
+        for (size_t at = path.find('\\', 3); at != std::string::npos; at = path.find('\\', at + 1))
+            ::CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
+        ASSERT_TRUE(WriteWholeFile(path, "a recording")) << path;
+    }
+    const HostTools::CHostLink linked(versions, m_temp.File("linked"));
+    ASSERT_TRUE(linked.Made()) << linked.Output();
+    CArchiveLogger* pLog = CArchiveLogger::GetInstance();
+    pLog->Load(true);
+    CJobArchListEntry archived;
+    archived.SetTime(1765000000);
+    archived.SetArchiveType(kArchiveDisk);
+    archived.SetTarget((m_temp.File("Calls\\kept\\Job1") + "\\").c_str());
+    pLog->RemoveJob(pLog->GetJob(pLog->AddJob(archived)));
+    Schedule()->AddSpaceFolder(calls.c_str());
+    Schedule()->SetEnabled(1);
+    Open(0);
+    const std::string inside = " lies in the folder of the recordings to archive (" + calls + ")";
+    const std::string own = ".\nPlease enter a folder of its own for the archive.";
+    const std::string recordings = " and holds recordings, which the archive would leave out";
+    std::vector<STargetCase> cases = {
+        {IDC_ARCH_DISK, m_temp.File("linked"), "",
+         m_temp.File("linked") + inside + recordings + own},
+        {IDC_ARCH_DISK, m_temp.File("Calls\\kept"), "Job1",
+         m_temp.File("Calls\\kept\\Job1") + inside +
+             " and holds the copies of a folder archive whose job was deleted from the archive "
+             "log, which the archive would take for recordings and leave out" +
+             own},
+        {IDC_ARCH_DISK, m_temp.File("linked"), "Job", ""},
+    };
+#ifdef __WINE__
+    // A Windows program under Wine sees a folder that a drive letter leads to
+    // only through that letter, not below the folders above it (Windows names
+    // a substituted or network drive's folder by its volume or share).
+    const HostTools::CMappedDrive drive(versions);
+    ASSERT_TRUE(drive.Made()) << drive.Output();
+    cases.push_back({IDC_ARCH_DISK, drive.Root(), "", drive.Root() + inside + recordings + own});
+#endif
+    for (const STargetCase& c : cases)
+        ExpectTarget(c);
+}
+
+// The page's click handler and its reset take the method radios as one range
+// of ids, which the build checks against the page's other controls: the list
+// it checks holds every control of the page's template but the radios, and a
+// fourth radio at the first free id would take in the Browse button and the
+// Abort box.
+TEST_F(ArchiveSettingsTest, TheMethodRadiosRangeHoldsRadiosAlone) {
+    Open(0);
+    const std::vector<unsigned> listed(std::begin(kArchiveSettingsControls),
+                                       std::end(kArchiveSettingsControls));
+    int radios = 0;
+    for (HWND hChild = ::GetWindow(m_hPage, GW_CHILD); hChild != nullptr;
+         hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+        // Labels and frames have no id of their own (-1).
+        const int id = ::GetDlgCtrlID(hChild);
+        if (id == -1 || id == 0xFFFF)
+            continue;
+        if (FindArchiveRadio(id) != nullptr) {
+            ++radios;
+            continue;
+        }
+        SCOPED_TRACE(id);
+        EXPECT_NE(listed.end(), std::find(listed.begin(), listed.end(), static_cast<unsigned>(id)));
+        EXPECT_FALSE(id >= kFirstArchiveRadio && id <= kLastArchiveRadio);
+    }
+    EXPECT_EQ(static_cast<int>(kArchiveTypeWindowsCount), radios);
+    EXPECT_FALSE(CommandRanges::NoneWithin(kFirstArchiveRadio, 1251, kArchiveSettingsControls));
 }
 
 TEST_F(ArchiveSettingsTest, TheSwitchEnablesTheJobAndRemoveNeedsARow) {

@@ -81,7 +81,6 @@ TEST_F(CallHistoryTest, EachPlayIsALineEndingInCrCrLf) {
                                  "R&amp;D\\b.zel</rec>\r\r\n" + line + line + "</root>\r\r\n";
     EXPECT_NE(std::string::npos, m_file.find(m_company)); // in the test's own folder
     EXPECT_EQ(expected, ReadWholeFile(m_file));
-    EXPECT_EQ(expected, History()->FormatFile());
     EXPECT_TRUE(theApp.m_prompts.empty());
 
     // Read back, the same paths in the same order, escaped ones included.
@@ -112,7 +111,6 @@ TEST_F(CallHistoryTest, AStoreThatHoldsNothingLeavesAnOldFileUntouched) {
     EXPECT_EQ(old, ReadWholeFile(m_file));
     const FILETIME nowTime = WriteTime(m_file);
     EXPECT_EQ(0, ::CompareFileTime(&oldTime, &nowTime));
-    EXPECT_EQ("", History()->FormatFile());
 }
 
 TEST_F(CallHistoryTest, AFailedSaveLeavesTheOldFileAndTellsTheUser) {

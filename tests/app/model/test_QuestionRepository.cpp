@@ -7,6 +7,7 @@
 #include "OddRecordIds.h"
 #include "QuestionRepository.h"
 #include "StoreTestFolders.h"
+#include "tests/support/AnsweringApp.h"
 #include "tests/support/TempFolder.h"
 
 #include <windows.h>
@@ -15,6 +16,9 @@
 #include <limits>
 #include <string>
 #include <vector>
+
+// Answers the boxes of a store that keeps a file aside.
+CAnsweringApp theApp;
 
 namespace {
 
@@ -78,7 +82,10 @@ std::vector<std::string> Tree(CQuestionRepository* store) {
 
 class QuestionRepositoryTest : public ::testing::Test {
 protected:
-    QuestionRepositoryTest() : m_folders("ZMQuestions") { Fresh(); }
+    QuestionRepositoryTest() : m_folders("ZMQuestions") {
+        Fresh();
+        theApp.m_prompts.clear();
+    }
     ~QuestionRepositoryTest() override { Fresh(); }
 
     static std::string File() { return CStoreTestFolders::File("questions.xml"); }
@@ -89,9 +96,8 @@ protected:
     }
     // An empty, unloaded repository, as the process starts with.
     static CQuestionRepository* Fresh() {
-        CQuestionRepository* store = CQuestionRepository::GetInstance();
-        store->Clear();
-        return store;
+        CQuestionRepository::DeleteInstance();
+        return CQuestionRepository::GetInstance();
     }
 
     CStoreTestFolders m_folders;
@@ -108,7 +114,7 @@ const Entry kOddNodes[] = {
 };
 
 const char kOddFile[] = "<?xml version=\"1.0\" standalone=\"yes\" ?>\n"
-                        "<QuestionRepositoryData>\n"
+                        "<QuestionRepositoryData NextID=\"5\">\n"
                         "<Entry>\n"
                         "   <ID>0</ID>\n"
                         "   <ParentID>-1</ParentID>\n"
@@ -258,24 +264,26 @@ TEST_F(QuestionRepositoryTest, OddButWellFormedFilesLoadWhatTheyCan) {
     }
 }
 
-// An unreadable file loads nothing; the next save keeps it aside rather than
-// writing over it.
-TEST_F(QuestionRepositoryTest, AnUnreadableFileIsKeptAsideByTheNextSave) {
+// An unreadable file loads nothing: it is kept aside, and the user told
+// where, rather than written over by the next save.
+TEST_F(QuestionRepositoryTest, AnUnreadableFileIsKeptAsideAndTheUserTold) {
     const std::string broken = "<QuestionRepositoryData><Entry><GroupName>A & B</GroupName>";
     ASSERT_TRUE(WriteWholeFile(File(), broken));
     CQuestionRepository* store = Fresh();
     EXPECT_FALSE(store->Load());
     EXPECT_TRUE(store->IsLoaded());
     EXPECT_EQ(0, store->GetCount());
-    EXPECT_EQ(broken, ReadWholeFile(File()));
+    std::vector<std::string> names = CStoreTestFolders::Names();
+    ASSERT_EQ(1u, names.size());
+    ASSERT_TRUE(IsUnreadableBackupOf(names[0], "questions.xml")) << names[0];
+    EXPECT_EQ(broken, ReadWholeFile(CStoreTestFolders::Folder() + names[0]));
+    ASSERT_EQ(1u, theApp.m_prompts.size());
+    EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(names[0])) << theApp.m_prompts[0];
 
     ASSERT_TRUE(store->Add(Group(0, -1, "New")));
     ASSERT_TRUE(store->Save());
-    std::vector<std::string> names = CStoreTestFolders::Names();
-    ASSERT_EQ(2u, names.size());
-    EXPECT_EQ("questions.xml", names[0]);
-    ASSERT_TRUE(IsUnreadableBackupOf(names[1], "questions.xml")) << names[1];
-    EXPECT_EQ(broken, ReadWholeFile(CStoreTestFolders::Folder() + names[1]));
+    EXPECT_EQ((std::vector<std::string>{"questions.xml", names[0]}), CStoreTestFolders::Names());
+    EXPECT_EQ(1u, theApp.m_prompts.size());
     store = Fresh();
     ASSERT_TRUE(store->Load());
     EXPECT_EQ(std::vector<std::string>{"0,-1,[New],1,q-1,[],t1,b0"}, Tree(store));

@@ -5,6 +5,7 @@
 
 #include "ScoreFormManager.h"
 #include "StoreTestFolders.h"
+#include "tests/support/AnsweringApp.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TraceCapture.h"
 
@@ -13,6 +14,9 @@
 #include <set>
 #include <string>
 #include <vector>
+
+// Answers the boxes of a store that keeps a file aside.
+CAnsweringApp theApp;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "QuestionRepository.h"
 #include "ScoreFormManager.h"
 #include "StoreTestFolders.h"
+#include "tests/support/AnsweringApp.h"
 #include "tests/support/TempFolder.h"
 
 #include "Common/Settings.h"
@@ -18,6 +19,9 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+// Answers the boxes of a store that keeps a file aside.
+CAnsweringApp theApp;
 
 namespace {
 
@@ -321,3 +325,95 @@ TEST_F(QuestionMergeTest, ASaveKeepsWhatAnotherCopySavedAndPutsItsOwnOnTop) {
 }
 
 } // namespace
+
+namespace {
+
+// What another session leaves in place of the file while this copy runs:
+// nothing (an empty file, blanks, a declaration alone) or what no store can
+// read (a text without markup).
+struct Replacement {
+    const char* name;
+    const char* content;
+    bool unreadable; // kept aside, and the user told
+};
+
+const Replacement kReplacements[] = {
+    {"an empty file", "", false},
+    {"blanks", "  \r\r\n", false},
+    {"a declaration alone", "<?xml version=\"1.0\" standalone=\"yes\" ?>\r\r\n", false},
+    {"a text without markup", "Sales forms, see the binder\r\r\n", true},
+};
+
+// The file read back by a new copy of the program; its outline.
+template <class Store, class OutlineOf> std::string Reread(OutlineOf outline) {
+    Store::DeleteInstance();
+    Store* store = Store::GetInstance();
+    store->Load(nullptr);
+    return outline(store);
+}
+
+// For a store of either kind: its records are never taken for every record
+// deleted, whether this copy then saves a change of its own or nothing; a
+// text that no store reads is kept aside, and the user told where.
+template <class Store, class Change, class OutlineOf>
+void ExpectNoFileNeverCountsAsNoRecords(const std::string& file, const std::string& base,
+                                        Change change, OutlineOf outline,
+                                        const std::string& changed) {
+    for (const Replacement& r : kReplacements) {
+        for (bool ours : {false, true}) {
+            SCOPED_TRACE(std::string(r.name) + (ours ? ", this copy changed" : ", unchanged"));
+            theApp.m_prompts.clear();
+            ASSERT_TRUE(WriteWholeFile(file, base));
+            Store::DeleteInstance();
+            Store* store = Store::GetInstance();
+            ASSERT_TRUE(store->Load(nullptr));
+            const std::string before = outline(store);
+            ASSERT_TRUE(WriteWholeFile(file, r.content));
+            if (ours)
+                change(store);
+            const std::string expected = ours ? changed : before;
+            EXPECT_TRUE(store->Save(nullptr));
+            EXPECT_EQ(expected, outline(store)) << "in memory";
+            std::vector<std::string> names = CStoreTestFolders::Names();
+            const std::string kept = names.size() == 2 ? names[1] : "";
+            if (r.unreadable) {
+                ASSERT_EQ(2u, names.size());
+                EXPECT_EQ(r.content, ReadWholeFile(CStoreTestFolders::Folder() + kept));
+                ASSERT_EQ(1u, theApp.m_prompts.size());
+                EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(kept)) << theApp.m_prompts[0];
+                DeleteFileA((CStoreTestFolders::Folder() + kept).c_str());
+            } else {
+                EXPECT_EQ(1u, names.size());
+                EXPECT_TRUE(theApp.m_prompts.empty());
+            }
+            EXPECT_EQ(expected, (Reread<Store>(outline))) << "in the file";
+        }
+    }
+}
+
+} // namespace
+
+TEST_F(ScoreFormMergeTest, AFileWithoutFormsReplacedWhileACopyRunsDeletesNoForm) {
+    ExpectNoFileNeverCountsAsNoRecords<CScoreFormManager>(
+        File(), FormsText(2, {{1, "base", "Greets"}}),
+        [](CScoreFormManager* store) {
+            CScoreFormEntry form(store->GetNextFormID());
+            form.SetTitle("new");
+            CQuestion question(100);
+            question.SetPrompt("Offers");
+            question.SetBias(100);
+            form.AddQuestion(question);
+            ASSERT_TRUE(store->AddForm(form));
+        },
+        [](CScoreFormManager* store) { return Outline(store); }, "1 base [Greets],2 new [Offers]");
+}
+
+TEST_F(QuestionMergeTest, AFileWithoutNodesReplacedWhileACopyRunsDeletesNoNode) {
+    ExpectNoFileNeverCountsAsNoRecords<CQuestionRepository>(
+        File(), NodesText({{0, -1, "Sales", nullptr}, {1, 0, "Greeting", "Greets?"}}),
+        [](CQuestionRepository* store) {
+            ASSERT_TRUE(store->Add(MakeNode(store->GetNextID(), 0, "Closing", "Closes?")));
+        },
+        [](CQuestionRepository* store) { return Outline(store); },
+        "0:-1:Sales:,1:0:Greeting:Greets?,2:0:Closing:Closes?");
+}

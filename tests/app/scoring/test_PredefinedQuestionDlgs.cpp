@@ -123,23 +123,25 @@ TEST_F(PredefinedQuestionDlgsTest, AnOkThatCannotWriteTheFileSaysSoAndStaysOpen)
     CEditPredefinedQuestionsDlg dlg(&m_host);
     bool bStillOpen = false;
     EXPECT_EQ(IDCANCEL, Run<CEditPredefinedQuestionsDlg>(dlg, [&](CEditPredefinedQuestionsDlg& d) {
-                  // A change to write, and a folder where the file should be:
-                  // it cannot be replaced.
+                  // A change to write, and a read-only file: it cannot be
+                  // replaced.
                   CQuestionsTree& tree = d.GetQuestionsWindow().GetQuestionsTree();
                   tree.AddGroup(FindItem(tree, "Other"), "Team", 30, FALSE);
                   const std::string file = CQuestionsTestFolders::QuestionsFile();
-                  ::DeleteFileA(file.c_str());
-                  ::CreateDirectoryA(file.c_str(), nullptr);
+                  ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY);
                   d.SendMessage(WM_COMMAND, IDOK);
                   bStillOpen = d.IsWindowVisible() != FALSE;
-                  ::RemoveDirectoryA(file.c_str());
+                  ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
                   d.PostMessage(WM_COMMAND, IDCANCEL);
               }));
     EXPECT_TRUE(bStillOpen);
-    ASSERT_EQ(1u, theApp.m_prompts.size());
+    // The store says where it kept the changes, the dialog that it failed.
+    ASSERT_EQ(2u, theApp.m_prompts.size());
+    EXPECT_NE(std::string::npos, theApp.m_prompts[0].find("have been kept in"))
+        << theApp.m_prompts[0];
     EXPECT_EQ("Failed to save questions repository into the file: " +
                   CQuestionsTestFolders::QuestionsFile(),
-              theApp.m_prompts[0]);
+              theApp.m_prompts[1]);
 }
 
 TEST_F(PredefinedQuestionDlgsTest, ThePickerEnablesOkForAQuestionAndHandsOutTheStoredOneScreen) {

@@ -20,6 +20,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -132,14 +133,34 @@ TEST(HelpEndToEnd, F1OpensTheGuideInTheDesktopsPdfViewerInputScreen) {
 
     Foreground(hMain);
     PressKey(VK_F1);
+    // The opener's helpers are handed the guide too, for a moment (file(1),
+    // asked for its type): the viewer is the one that is still there half a
+    // second later.
     std::vector<std::string> viewers;
-    EXPECT_TRUE(WaitFor([&] { return !(viewers = ViewersOf(guide)).empty(); }, 30000))
-        << "no PDF viewer was handed " << guide;
-    for (const std::string& viewer : viewers) {
-        const std::string pid = viewer.substr(0, viewer.find(' '));
-        std::string output;
-        EXPECT_TRUE(RunNativeCommand("kill " + pid, &output)) << viewer;
-    }
+    auto lasting = [&] {
+        const std::vector<std::string> first = ViewersOf(guide);
+        if (first.empty())
+            return false;
+        ::Sleep(500);
+        viewers.clear();
+        for (const std::string& viewer : ViewersOf(guide))
+            if (std::find(first.begin(), first.end(), viewer) != first.end())
+                viewers.push_back(viewer);
+        return !viewers.empty();
+    };
+    EXPECT_TRUE(WaitFor(lasting, 30000)) << "no PDF viewer was handed " << guide;
+    // Every process that holds the guide is ended, the viewer and whatever
+    // the opener was still starting, so that no later run finds one.
+    auto endViewers = [&] {
+        for (const std::string& viewer : ViewersOf(guide)) {
+            std::string output;
+            RunNativeCommand("kill " + viewer.substr(0, viewer.find(' ')) + " 2>/dev/null",
+                             &output);
+        }
+        ::Sleep(200);
+        return ViewersOf(guide).empty();
+    };
+    EXPECT_TRUE(WaitFor(endViewers, 10000)) << "a viewer of the guide is left running";
     std::string text;
     HWND hBox = WaitForMessageBox(program, hMain, text, 1000);
     EXPECT_EQ(nullptr, hBox) << text;

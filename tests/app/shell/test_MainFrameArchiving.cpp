@@ -4,7 +4,9 @@
 // off, and the countdown's snooze and exit set timer 3 and record the skipped
 // run. A scheduled run that deletes its originals takes them out of every open
 // list; one whose log cannot be saved keeps them and tells why, when the frame
-// shows if it was minimised. The dialogs run modally, driven by scripts.
+// shows if it was minimised; one refused at its start says so once and is no
+// last run; a damaged log found at the start is told. The dialogs run
+// modally, driven by scripts.
 #include "native/gtest.h"
 
 #include "ArchiveLogger.h"
@@ -460,6 +462,51 @@ TEST_F(MainFrameArchivingTest, AnUnsavableLogKeepsTheCallsAndTheOutcomeWaitsForT
     m_pFrame->ShowWindow(SW_RESTORE);
     PumpPending();
     EXPECT_EQ(1u, theApp.m_prompts.size());
+}
+
+// A scheduled run refused at its start (its archive folder is the folder of
+// the recordings) says so in one box, in the program's words rather than a
+// class's, and no box follows as if it had archived; the schedule's last run
+// stays the one before.
+TEST_F(MainFrameArchivingTest, ARefusedScheduledRunSaysSoOnceAndIsNoLastRun) {
+    const std::string first = Recording("space", "2101-first.zel", 1767225601);
+    StoreSchedule(1, DaysAhead(3));
+    MakeFrame();
+    ScheduleDeleting(m_files.File("space"));
+    CJobArchScheduler* pSchedule = CJobArchScheduler::GetInstance();
+    pSchedule->SetArchivePath(m_files.Path().c_str());
+    pSchedule->SetArchiveName("space");
+    pSchedule->SetLastJobTime(1767000000);
+    ASSERT_TRUE(pSchedule->SaveSchedule());
+    RunScheduledNow();
+    PumpPending();
+    EXPECT_TRUE(FileExists(first));
+    ASSERT_EQ(1u, theApp.m_prompts.size()) << theApp.m_prompts.back();
+    const std::string& text = theApp.m_prompts[0];
+    EXPECT_EQ(0u, text.find("The archive folder ")) << text;
+    EXPECT_NE(std::string::npos, text.find(" is the folder of the recordings to archive (" +
+                                           m_files.File("space") + "): nothing was archived."))
+        << text;
+    EXPECT_NE(std::string::npos, ReadWholeFile(static_cast<const char*>(pSchedule->GetFilePath()))
+                                     .find("<LastJobTime>1767000000</LastJobTime>"));
+}
+
+// An archive log found damaged at the start is set aside at once, and the
+// user is told where it is kept, once.
+TEST_F(MainFrameArchivingTest, ADamagedLogAtTheStartIsTold) {
+    const std::string log(CArchiveLogger::GetInstance()->GetFilePath());
+    const std::string damaged = "<Root>\r\n   <entry id = 5>\r\n      <target>C:\\x</tar";
+    ASSERT_TRUE(WriteWholeFile(log, damaged));
+    MakeFrame();
+    EXPECT_TRUE(PumpUntil([] { return !theApp.m_prompts.empty(); }));
+    PumpPending();
+    ASSERT_EQ(1u, theApp.m_prompts.size());
+    const std::string& text = theApp.m_prompts[0];
+    EXPECT_EQ(0u, text.find("The archive log " + log +
+                            " was damaged and could not be read in full. It is kept as " + log +
+                            ".unreadable-"))
+        << text;
+    EXPECT_EQ(static_cast<UINT>(MB_ICONEXCLAMATION), theApp.m_icons[0]);
 }
 
 } // namespace

@@ -47,7 +47,7 @@ std::vector<std::string> AllStored(CCallScore* store) {
 
 // The default tree's file, as the first save writes it.
 const char kDefaultFile[] = "<?xml version=\"1.0\" standalone=\"yes\" ?>\n"
-                            "<CallScoreData>\n"
+                            "<CallScoreData NextID=\"3\">\n"
                             "<CallScore>\n"
                             "   <ID>0</ID>\n"
                             "   <ParentID>-1</ParentID>\n"
@@ -126,7 +126,7 @@ TEST_F(CallScoreTest, RecordsAreWrittenByteForByteAndReadBackAsWritten) {
 
     const std::string expected =
         WithLineEnds("<?xml version=\"1.0\" standalone=\"yes\" ?>\n"
-                     "<CallScoreData>\n"
+                     "<CallScoreData NextID=\"9\">\n"
                      "<CallScore>\n   <ID>0</ID>\n   <ParentID>-1</ParentID>\n"
                      "   <Name>Links to Scored Recordings...</Name>\n   <Target></Target>\n"
                      "   <IsGroup>TRUE</IsGroup>\n</CallScore>\n"
@@ -413,15 +413,16 @@ TEST_F(CallScoreTest, FilesWithoutNodesGiveTheDefaultTree) {
 }
 
 // Every node removed: nothing is written, so the tree comes back at the next
-// start; and a new node is never -1, the top level's parent.
-TEST_F(CallScoreTest, AnEmptyStoreHandsOutZeroAndLeavesTheFile) {
+// start; and a new node is never -1, the top level's parent, nor an ID that a
+// removed node had.
+TEST_F(CallScoreTest, AnEmptyStoreHandsOutANewIdAndLeavesTheFile) {
     CCallScore* store = Loaded();
     ASSERT_TRUE(store->Save());
     const std::string before = ReadWholeFile(File());
     for (int id = 0; id < 3; ++id)
         ASSERT_TRUE(store->RemoveEntry(id));
     EXPECT_EQ(0, store->GetCount());
-    EXPECT_EQ(0, store->GetNextID());
+    EXPECT_EQ(3, store->GetNextID());
     EXPECT_EQ(nullptr, store->FindNext(0, CCallScore::FIND_BY_PARENT));
     EXPECT_FALSE(store->Save());
     EXPECT_EQ(before, ReadWholeFile(File()));

@@ -608,10 +608,11 @@ TEST_F(ShortCutsTest, TheNextIdIsOneAboveTheHighest) {
             records.push_back({id, -1, "g", "", 1});
         EXPECT_EQ(c.next, Holding(records)->GetNextID());
     }
-    // A removed highest ID is handed out again.
+    // A removed highest ID is not handed out again: another copy of the
+    // program may still name its record.
     CShortCuts* store = Holding({{0, -1, "a", "", 1}, {1, 0, "b", "", 0}});
     ASSERT_TRUE(store->RemoveEntry(1));
-    EXPECT_EQ(1, store->GetNextID());
+    EXPECT_EQ(2, store->GetNextID());
 }
 
 TEST_F(ShortCutsTest, RecordsAreAddedOnceAndRemovedAlone) {

@@ -18,6 +18,7 @@
 #include "StoreTestFolders.h"
 #include "tests/support/AnsweringApp.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/HostTools.h"
 
 #include <windows.h>
 
@@ -406,3 +407,173 @@ TEST_F(StoreSavesTest, CopiesSavingAtOnceLoseNoRecord) {
     }
     EXPECT_EQ(5 + 2 * kRacingRecords, hotLists->GetCount()) << file;
 }
+
+namespace {
+
+// The play history finds its folder by the names of CKWSysUtils: the test's
+// company while this lives, the earlier names after.
+class CHistoryNames {
+public:
+    explicit CHistoryNames(const std::string& company) {
+        CKWSysUtils::GetInstance()->GetNames(m_company, sizeof m_company, m_product,
+                                             sizeof m_product);
+        CKWSysUtils::GetInstance()->SetNames(company.c_str(), "Zel Moxel");
+    }
+    ~CHistoryNames() { CKWSysUtils::GetInstance()->SetNames(m_company, m_product); }
+    CHistoryNames(const CHistoryNames&) = delete;
+    CHistoryNames& operator=(const CHistoryNames&) = delete;
+
+private:
+    char m_company[MAX_PATH] = "";
+    char m_product[MAX_PATH] = "";
+};
+
+// The files of the all-users folder that every copy of the program shares.
+const char* const kSharedFiles[] = {"shortcut.xml",   "hotlist.xml",   "CallScore.xml",
+                                    "scoreforms.xml", "questions.xml", "history.reclist"};
+
+class SharedFolderTest : public ::testing::Test {
+protected:
+    SharedFolderTest() : m_folders("ZMSharedFolder"), m_names(m_folders.Company()) {
+        theApp.m_prompts.clear();
+        CSettings::GetInstance()->SetCallScoreFormLocation(
+            LocationSetting{LocationSetting::MODE_ALL_USERS, CString()});
+    }
+    ~SharedFolderTest() override {
+        delete CShortCuts::GetInstance();
+        delete CHotLists::GetInstance();
+        delete CCallScore::GetInstance();
+        CCallHistory::DeleteInstance();
+        CScoreFormManager::DeleteInstance();
+        CQuestionRepository::DeleteInstance();
+    }
+
+    // The program's start: the stores it loads then, and the forms and the
+    // questions, which the dialogs load.
+    static void Start() {
+        LoadSharedStores();
+        CScoreFormManager::GetInstance()->Load(nullptr);
+        CQuestionRepository::GetInstance()->Load(nullptr);
+    }
+
+    // A change of this copy's in every shared store.
+    void ChangeEveryStore() {
+        Add(CShortCuts::GetInstance(), 0, "mine", "C:\\Calls", 0);
+        Add(CHotLists::GetInstance(), 1, "mine.zel", "C:\\Calls\\mine.zel", 0);
+        Add(CCallScore::GetInstance(), 1, "mine", "", 1);
+        CScoreFormManager* forms = CScoreFormManager::GetInstance();
+        CScoreFormEntry form(forms->GetNextFormID());
+        form.SetTitle("My form");
+        CQuestion question(100);
+        question.SetPrompt("Asks?");
+        question.SetBias(100);
+        form.AddQuestion(question);
+        ASSERT_TRUE(forms->AddForm(form));
+        CQuestionRepository* questions = CQuestionRepository::GetInstance();
+        CQuestionRepository::QUESTION_ENTRY node;
+        node.ID = questions->GetNextID();
+        node.GroupName = "My group";
+        node.IsGroup = 1;
+        ASSERT_TRUE(questions->Add(node));
+        const std::string call = m_calls.File("played.zel");
+        ASSERT_TRUE(WriteWholeFile(call, std::string(2048, 'p')));
+        CCallHistory::GetInstance()->Add(call.c_str());
+    }
+
+    // Whether one of the prompts names the text.
+    static bool Told(const std::string& text) {
+        for (const std::string& prompt : theApp.m_prompts) {
+            if (prompt.find(text) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+    CStoreTestFolders m_folders;
+    CHistoryNames m_names;
+    CTempFolder m_calls;
+};
+
+// A folder where a store's lock file goes (or a lock file this user may not
+// open, on Windows) was waited for like a lock another copy holds, 10 s at
+// every load and save of every store: the main window came 31 s late, an
+// exit took 30 s more, and the forms and questions failed without a word.
+// Each now fails at once, says which file stands in the way, and keeps this
+// copy's records.
+TEST_F(SharedFolderTest, LockFoldersHoldUpNeitherTheStartNorTheExit) {
+    for (const char* file : kSharedFiles)
+        ASSERT_TRUE(CreateDirectoryA((CStoreTestFolders::File(file) + ".lock").c_str(), nullptr));
+    ULONGLONG start = GetTickCount64();
+    Start();
+    EXPECT_LT(GetTickCount64() - start, 5000u) << "the start";
+    EXPECT_TRUE(theApp.m_prompts.empty());
+    ChangeEveryStore();
+    start = GetTickCount64();
+    SaveSharedStores(false);
+    EXPECT_LT(GetTickCount64() - start, 5000u) << "the exit";
+    for (const char* file : kSharedFiles) {
+        SCOPED_TRACE(file);
+        EXPECT_TRUE(Told(CStoreTestFolders::File(file) + ".lock"));
+    }
+    EXPECT_EQ(6u, theApp.m_prompts.size());
+    // Every store but the history keeps what it could not save.
+    EXPECT_EQ(5u, CStoreTestFolders::Names(false).size());
+}
+
+// A copy of the program hung with every store's lock held: the saves of the
+// exit wait for it once, not once a store, and each keeps its records.
+TEST_F(SharedFolderTest, AHeldLockHoldsUpTheExitOnce) {
+    Start();
+    ChangeEveryStore();
+    std::vector<HANDLE> held;
+    for (const char* file : kSharedFiles) {
+        held.push_back(CreateFileA((CStoreTestFolders::File(file) + ".lock").c_str(),
+                                   GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                   FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        ASSERT_NE(INVALID_HANDLE_VALUE, held.back()) << file;
+    }
+    const ULONGLONG start = GetTickCount64();
+    SaveSharedStores(false);
+    const ULONGLONG waited = GetTickCount64() - start;
+    for (HANDLE handle : held)
+        CloseHandle(handle);
+    EXPECT_LT(waited, 20000u);
+    EXPECT_EQ(6u, theApp.m_prompts.size());
+    EXPECT_TRUE(Told("in use"));
+    EXPECT_EQ(5u, CStoreTestFolders::Names(false).size());
+}
+
+// The shared folder cannot be written (C:\ProgramData read-only): the start
+// says so once, and a new score form or question is kept in the user's own
+// folder, as the tree stores' records are, where it was lost without a word.
+TEST_F(SharedFolderTest, AFolderThatCannotBeWrittenIsToldOnceAndLosesNothing) {
+    const std::string folder = CStoreTestFolders::Folder();
+    const std::string mountPoint = folder.substr(0, folder.size() - 1);
+    const HostTools::SToolRun mount = HostTools::RunHost("mount -t tmpfs -o ro,size=1m tmpfs " +
+                                                         HostTools::HostQuoted(mountPoint));
+    if (!mount.ok)
+        GTEST_SKIP() << "a read-only file system cannot be mounted here: " << mount.output;
+    Start();
+    const std::vector<std::string> atStart = theApp.m_prompts;
+    ChangeEveryStore();
+    const BOOL formsSaved = CScoreFormManager::GetInstance()->Save(nullptr);
+    const BOOL questionsSaved = CQuestionRepository::GetInstance()->Save(nullptr);
+    HostTools::RunHost("umount " + HostTools::HostQuoted(mountPoint));
+    ASSERT_EQ(1u, atStart.size());
+    EXPECT_NE(std::string::npos, atStart[0].find(folder)) << atStart[0];
+    EXPECT_FALSE(formsSaved);
+    EXPECT_FALSE(questionsSaved);
+    bool formKept = false, questionKept = false;
+    for (const std::string& name : CStoreTestFolders::Names(false)) {
+        const std::string kept = ReadWholeFile(CStoreTestFolders::Folder(false) + name);
+        formKept |= IsStampedCopyOf(name, "scoreforms.xml", "unsaved") &&
+                    kept.find("My form") != std::string::npos;
+        questionKept |= IsStampedCopyOf(name, "questions.xml", "unsaved") &&
+                        kept.find("My group") != std::string::npos;
+    }
+    EXPECT_TRUE(formKept);
+    EXPECT_TRUE(questionKept);
+    EXPECT_EQ(3u, theApp.m_prompts.size());
+}
+
+} // namespace

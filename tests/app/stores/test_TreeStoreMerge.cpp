@@ -258,8 +258,9 @@ TEST_F(TreeStoreMergeTest, ASaveWithNothingOfItsOwnLeavesTheFileAsItIs) {
 }
 
 // Another program left the file unreadable while this copy ran: the save
-// renames it aside, as a load would, and writes this copy's records in its
-// place instead of writing over it.
+// renames it aside, as a load would, writes this copy's records in its place
+// instead of writing over it, and tells the user, once, where the file went:
+// whatever another copy saved is there alone.
 TEST_F(TreeStoreMergeTest, ASaveMovesAFileTurnedUnreadableAside) {
     const std::string broken = "<profile><CallScoreData><CallScore><ID>9</ID>";
     for (const Kind& kind : kKinds) {
@@ -279,7 +280,9 @@ TEST_F(TreeStoreMergeTest, ASaveMovesAFileTurnedUnreadableAside) {
         CTreeStore* reread = kind.fresh();
         reread->Load();
         EXPECT_EQ(static_cast<int>(kBase.size()) + 1, reread->GetCount());
-        EXPECT_TRUE(theApp.m_prompts.empty());
+        ASSERT_EQ(1u, theApp.m_prompts.size());
+        EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(names[1])) << theApp.m_prompts[0];
+        theApp.m_prompts.clear();
         DeleteFileA((CStoreTestFolders::Folder() + names[1]).c_str());
         DeleteFileA(file.c_str());
     }
@@ -314,6 +317,53 @@ TEST_F(TreeStoreMergeTest, AfterASaveTheNextOneMeasuresFromTheMergedRecords) {
     store->GetEntry(2)->Name = "a again";
     ASSERT_TRUE(store->Save());
     EXPECT_FALSE(store->IsMerged());
+}
+
+// Two copies scored calls with one form before either saw the other's group
+// for it: the tree shows the form once, its scorers below it once each, and a
+// call scored by one scorer in both copies once.
+TEST_F(TreeStoreMergeTest, TwoCopiesScoringWithOneFormShowItOnce) {
+    struct Case {
+        const char* name;
+        Records theirs, ours; // each copy's form group, scorer and call, new since kBase
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"two scorers",
+         {{4, 0, "Form", "", 1}, {5, 4, "ann", "", 1}, {6, 5, "a.zel", "C:\\a.zel", 0}},
+         {{4, 0, "Form", "", 1}, {5, 4, "bob", "", 1}, {6, 5, "b.zel", "C:\\b.zel", 0}},
+         {"0,-1,[root],[],1", "1,0,[group],[],1", "2,1,[a],[C:\\a],0", "3,1,[b],[C:\\b],0",
+          "4,0,[Form],[],1", "5,4,[ann],[],1", "6,5,[a.zel],[C:\\a.zel],0", "7,4,[bob],[],1",
+          "8,7,[b.zel],[C:\\b.zel],0"}},
+        {"one scorer, two calls",
+         {{4, 0, "Form", "", 1}, {5, 4, "ann", "", 1}, {6, 5, "a.zel", "C:\\a.zel", 0}},
+         {{4, 0, "Form", "", 1}, {5, 4, "ann", "", 1}, {6, 5, "b.zel", "C:\\b.zel", 0}},
+         {"0,-1,[root],[],1", "1,0,[group],[],1", "2,1,[a],[C:\\a],0", "3,1,[b],[C:\\b],0",
+          "4,0,[Form],[],1", "5,4,[ann],[],1", "6,5,[a.zel],[C:\\a.zel],0",
+          "7,5,[b.zel],[C:\\b.zel],0"}},
+        {"one scorer, one call",
+         {{4, 0, "Form", "", 1}, {5, 4, "ann", "", 1}, {6, 5, "a.zel", "C:\\a.zel", 0}},
+         {{4, 0, "Form", "", 1}, {5, 4, "ann", "", 1}, {6, 5, "a.zel", "C:\\a.zel", 0}},
+         {"0,-1,[root],[],1", "1,0,[group],[],1", "2,1,[a],[C:\\a],0", "3,1,[b],[C:\\b],0",
+          "4,0,[Form],[],1", "5,4,[ann],[],1", "6,5,[a.zel],[C:\\a.zel],0"}},
+    };
+    const std::string file = CStoreTestFolders::File("CallScore.xml");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteWholeFile(file, CallScoreText(kBase)));
+        CTreeStore* store = Fresh<CCallScore>();
+        store->Load();
+        for (const Entry& e : c.ours)
+            ASSERT_TRUE(store->AddEntry(e));
+        ASSERT_TRUE(WriteWholeFile(file, CallScoreText(With(kBase, c.theirs))));
+        ASSERT_TRUE(store->Save());
+        // The tree is filled again when the save took another copy's records.
+        EXPECT_EQ(c.expected.size() > 7, store->IsMerged());
+        EXPECT_EQ(c.expected, AllStored(store)) << "in memory";
+        CTreeStore* reread = Fresh<CCallScore>();
+        reread->Load();
+        EXPECT_EQ(c.expected, AllStored(reread)) << "in the file:\n" << ReadWholeFile(file);
+    }
 }
 
 } // namespace
