@@ -219,6 +219,25 @@ protected:
         dlg.ShowWindow(SW_SHOW); // a modal run shows it itself
         PumpTranslated(20);
     }
+    // Runs the dialog modally over the host, as the call list runs it; once it
+    // shows, answer acts in it, and a run it leaves open is cancelled.
+    INT_PTR RunModal(CScoreCallDlg& dlg, CScoredFileListEntry& entry,
+                     const std::function<void(HWND)>& answer) {
+        dlg.SetRecording(&entry);
+        HWND hDlg = nullptr;
+        CUiScript script([&] { ::PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0); },
+                         {[&] {
+                              hDlg = FindThreadDialog(m_host.m_hWnd);
+                              return hDlg != nullptr && ::IsWindowVisible(hDlg);
+                          },
+                          [&] {
+                              answer(hDlg);
+                              return true;
+                          }});
+        const INT_PTR result = dlg.DoModal();
+        EXPECT_TRUE(script.Finished());
+        return result;
+    }
     static HWND Item(CScoreCallDlg& dlg, int nID) { return ::GetDlgItem(dlg.m_hWnd, nID); }
     static bool Visible(CScoreCallDlg& dlg, int nID) {
         return (::GetWindowLongA(Item(dlg, nID), GWL_STYLE) & WS_VISIBLE) != 0;
@@ -701,27 +720,19 @@ TEST_F(ScoreCallDlgTest, AnEncryptedCallIsScoredAndFiledAndTheMarkLeftOutToldWhy
 TEST_F(ScoreCallDlgTest, TheDialogsWindowGoingWhileItsMessageIsUpEndsItsRun) {
     AddForm(1, "One", {{1, CQuestion::TYPE_YESNO, 100, "Solved"}});
     CScoredFileListEntry entry = EncryptedRecording();
-    CScoreCallDlg dlg(&m_host);
-    dlg.SetRecording(&entry);
-    HWND hDlg = nullptr;
-    CUiScript script([&] { ::PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0); },
-                     {[&] {
-                          hDlg = FindThreadDialog(m_host.m_hWnd);
-                          return hDlg != nullptr && ::IsWindowVisible(hDlg);
-                      },
-                      [&] {
-                          ::SendDlgItemMessageA(hDlg, IDC_SCORE_YES_FIRST, BM_CLICK, 0, 0);
-                          ::PostMessageA(hDlg, WM_COMMAND, IDC_SCORE_SAVE, 0);
-                          return true;
-                      }});
     size_t filedAtPrompt = 0;
     theApp.m_whilePrompting = [&] {
         filedAtPrompt = m_host.m_calls.size();
         m_host.DestroyWindow();
     };
     theApp.m_answers = {IDOK};
-    dlg.DoModal();
-    EXPECT_TRUE(script.Finished());
+    CScoreCallDlg dlg(&m_host);
+    HWND hDlg = nullptr;
+    RunModal(dlg, entry, [&](HWND hShown) {
+        hDlg = hShown;
+        ::SendDlgItemMessageA(hDlg, IDC_SCORE_YES_FIRST, BM_CLICK, 0, 0);
+        ::PostMessageA(hDlg, WM_COMMAND, IDC_SCORE_SAVE, 0);
+    });
     EXPECT_EQ(1u, theApp.m_prompts.size());
     EXPECT_EQ(1u, filedAtPrompt);
     EXPECT_FALSE(::IsWindow(hDlg));
@@ -826,28 +837,18 @@ TEST_F(ScoreCallDlgTest, ModalSaveEndsWithOkScreen) {
     AddServiceForm(2);
     CScoredFileListEntry entry = Recording();
     CScoreCallDlg dlg(&m_host);
-    dlg.SetRecording(&entry);
-    HWND hDlg = nullptr;
-    CUiScript script([&] { ::PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0); },
-                     {[&] {
-                          hDlg = FindThreadDialog(m_host.m_hWnd);
-                          return hDlg != nullptr && ::IsWindowVisible(hDlg);
-                      },
-                      [&] {
-                          ::SendDlgItemMessageA(hDlg, IDC_SCORE_YES_FIRST + 1, BM_CLICK, 0, 0);
-                          ::SendDlgItemMessageA(hDlg, IDC_SCORE_NA_FIRST + 2, BM_CLICK, 0, 0);
-                          ::SendDlgItemMessageA(hDlg, IDC_SCORE_YES_FIRST + 3, BM_CLICK, 0, 0);
-                          ::SendDlgItemMessageA(hDlg, IDC_SCORE_NA_FIRST, BM_CLICK, 0, 0);
-                          Settle(300);
-                          CRect rect;
-                          ::GetWindowRect(hDlg, &rect);
-                          rect.InflateRect(0, 0, 8, 8);
-                          SaveScreenPng(rect, "ScoreCallDlg-modal.png");
-                          ::PostMessageA(hDlg, WM_COMMAND, IDC_SCORE_SAVE, 0);
-                          return true;
-                      }});
-    EXPECT_EQ(IDOK, dlg.DoModal());
-    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(IDOK, RunModal(dlg, entry, [](HWND hDlg) {
+                  ::SendDlgItemMessageA(hDlg, IDC_SCORE_YES_FIRST + 1, BM_CLICK, 0, 0);
+                  ::SendDlgItemMessageA(hDlg, IDC_SCORE_NA_FIRST + 2, BM_CLICK, 0, 0);
+                  ::SendDlgItemMessageA(hDlg, IDC_SCORE_YES_FIRST + 3, BM_CLICK, 0, 0);
+                  ::SendDlgItemMessageA(hDlg, IDC_SCORE_NA_FIRST, BM_CLICK, 0, 0);
+                  Settle(300);
+                  CRect rect;
+                  ::GetWindowRect(hDlg, &rect);
+                  rect.InflateRect(0, 0, 8, 8);
+                  SaveScreenPng(rect, "ScoreCallDlg-modal.png");
+                  ::PostMessageA(hDlg, WM_COMMAND, IDC_SCORE_SAVE, 0);
+              }));
     for (const std::string& prompt : theApp.m_prompts)
         ADD_FAILURE() << prompt;
     ASSERT_EQ(1u, m_host.m_calls.size());
