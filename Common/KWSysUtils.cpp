@@ -1,5 +1,6 @@
 #include "KWSysUtils.h"
 
+#include "AllUsersAccess.h"
 #include "TraceLog.h"
 
 #include <shlobj.h>
@@ -160,6 +161,12 @@ CKWString CKWSysUtils::BuildFolder(int kind, const CKWString& company, const CKW
         path += "\\";
         path += product;
     }
+    // The program's own folder, which every user of the PC shares below the
+    // all-users base: made here, it lets them all modify what will lie in it.
+    if (kind == FOLDER_COMMON_APPDATA && m_createDirectory && !IsDirectory(path) &&
+        m_createDirectory(nullptr, path, nullptr) == ERROR_SUCCESS && !GrantAllUsersAccess(path))
+        KWTRACE_ERROR(
+            ("CKWSysUtils::BuildFolder: cannot let every user modify <%s>\n", (const char*)path));
     path += leaf;
     if (!IsDirectory(path)) {
         int result = m_createDirectory ? m_createDirectory(nullptr, path, nullptr)

@@ -11,6 +11,9 @@
 //                            (OwnerOnlyFile.h), so each user writes in a folder
 //                            of their own
 // Paths are built afresh at every request, and a missing folder is created then.
+// The program's folder below the all-users base (company\product, or company
+// alone without a product), when made here, lets every user of the PC modify
+// the files and folders in it (AllUsersAccess.h).
 // The two base folders are asked of the shell once per instance: each answer
 // costs about twelve Wine server calls, and a start builds a dozen paths on
 // them. The shell's folder functions come from "Shell32.dll" at run time.

@@ -14,19 +14,6 @@ namespace {
 // refuses MAX_PATH - 12, other functions MAX_PATH.
 const size_t kLongPathFrom = MAX_PATH - 12;
 
-std::u16string FullPath(const std::u16string& path) {
-    const DWORD length = ::GetFullPathNameW(WidePtr(path), 0, nullptr, nullptr);
-    if (length == 0)
-        return std::u16string();
-    std::u16string full(length, u'\0');
-    const DWORD written =
-        ::GetFullPathNameW(WidePtr(path), length, reinterpret_cast<LPWSTR>(&full[0]), nullptr);
-    if (written == 0 || written >= length)
-        return std::u16string();
-    full.resize(written);
-    return full;
-}
-
 bool IsSeparator(char16_t c) {
     return c == u'\\' || c == u'/';
 }
@@ -74,6 +61,21 @@ void Win32OpenFlags(UINT flags, DWORD* access, DWORD* share, DWORD* disposition,
 
 } // namespace
 
+std::u16string FullWidePath(const std::u16string& path) {
+    if (path.compare(0, 4, u"\\\\?\\") == 0)
+        return path;
+    const DWORD length = ::GetFullPathNameW(WidePtr(path), 0, nullptr, nullptr);
+    if (length == 0)
+        return std::u16string();
+    std::u16string full(length, u'\0');
+    const DWORD written =
+        ::GetFullPathNameW(WidePtr(path), length, reinterpret_cast<LPWSTR>(&full[0]), nullptr);
+    if (written == 0 || written >= length)
+        return std::u16string();
+    full.resize(written);
+    return full;
+}
+
 std::u16string WideFromBytes(const std::string& text, UINT codePage) {
     if (text.empty())
         return std::u16string();
@@ -117,7 +119,7 @@ std::string BytesFromWide(const std::u16string& text, UINT codePage, bool* pExac
 std::u16string Win32WidePath(const std::u16string& path) {
     if (path.compare(0, 4, u"\\\\?\\") == 0)
         return path.size() <= kLongestWidePath ? path : std::u16string();
-    const std::u16string full = FullPath(path);
+    const std::u16string full = FullWidePath(path);
     if (full.empty())
         return path.size() < kLongPathFrom ? path : std::u16string();
     if (full.size() < kLongPathFrom)
@@ -134,7 +136,7 @@ std::unique_ptr<CFile> OpenWideFile(const std::u16string& path, UINT nOpenFlags,
         bool exact = false;
         const std::string ansi = BytesFromWide(path, CP_ACP, &exact);
         auto file = std::make_unique<CFile>();
-        if (exact && !ansi.empty() && FullPath(path).size() < MAX_PATH) {
+        if (exact && !ansi.empty() && FullWidePath(path).size() < MAX_PATH) {
             CFileException error;
             if (file->Open(ansi.c_str(), nOpenFlags, &error))
                 return file;

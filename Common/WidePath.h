@@ -29,6 +29,11 @@ inline LPCWSTR WidePtr(const std::u16string& text) {
 // folder somewhere above the one meant.
 const size_t kLongestWidePath = 32766;
 
+// The path as Win32 reads it, without a look at the disk: full, with its "."
+// and ".." components resolved. A "\\?\" path, which Win32 takes as it
+// stands, is kept as it is; empty when the path has no full form.
+std::u16string FullWidePath(const std::u16string& path);
+
 // The path as a wide file function takes it whatever its length: a path whose
 // full form comes near MAX_PATH is made full and given the "\\?\" prefix
 // ("\\?\UNC\" for a share), which lifts the limit; a shorter one is kept as it

@@ -6,6 +6,8 @@
 #include "TraceLog.h"
 #include "XCrashReport.h"
 
+#include "framework/Object.h"
+
 #include <dbghelp.h>
 
 const char CXCrashHandler::SENDER_FILE_NAME[] = "XCrashReport.exe";
@@ -57,6 +59,7 @@ const ExceptionName kExceptionNames[] = {
     {0xC00000FD, "a Stack Overflow"},
     {0xC0000142, "a DLL Initialization Failed"},
     {0xE06D7363, "a Microsoft C++ Exception"},
+    {CXCrashHandler::ASSERTION_FAILED, "a Failed Assertion"},
 };
 
 // Appends text to buffer (holding length of size characters) when it fits.
@@ -196,19 +199,37 @@ CXCrashHandler::CXCrashHandler() {
     g_ownModule = ModuleAt(reinterpret_cast<const void*>(&OnRaisedException));
     m_previousFilter = SetUnhandledExceptionFilter(RecordExceptionInfo);
     m_watch = AddVectoredExceptionHandler(TRUE, OnRaisedException);
+#if ZM_AFX_DIAGNOSTICS_ON
+    AfxSetAssertReport(RaiseFailedAssertion);
+#endif
 }
 
 // A static object's destructor runs after Wine has ended the process's Win32
 // side: only calls that stay in the process (no debug text, which goes through
 // the Wine server) are made here.
 CXCrashHandler::~CXCrashHandler() {
+#if ZM_AFX_DIAGNOSTICS_ON
+    AfxSetAssertReport(nullptr);
+#endif
     if (m_watch)
         RemoveVectoredExceptionHandler(m_watch);
     SetUnhandledExceptionFilter(m_previousFilter);
 }
 
+void CXCrashHandler::RaiseFailedAssertion(const char* file, int line, const char* expression) {
+    const ULONG_PTR arguments[] = {reinterpret_cast<ULONG_PTR>(file), static_cast<ULONG_PTR>(line),
+                                   reinterpret_cast<ULONG_PTR>(expression)};
+    RaiseException(ASSERTION_FAILED, 0, 3, arguments);
+}
+
 LONG WINAPI CXCrashHandler::OnRaisedException(EXCEPTION_POINTERS* pointers) {
     const EXCEPTION_RECORD* record = pointers ? pointers->ExceptionRecord : nullptr;
+    if (record && record->ExceptionCode == ASSERTION_FAILED) {
+        if (RecordExceptionInfo(pointers) == EXCEPTION_EXECUTE_HANDLER)
+            TerminateProcess(GetCurrentProcess(), ASSERTION_FAILED);
+        // Back to the assertion, which ends the process itself.
+        return EXCEPTION_CONTINUE_EXECUTION;
+    }
     if (!record || !IsFatalCode(record->ExceptionCode) || !g_ownModule ||
         ModuleAt(record->ExceptionAddress) != g_ownModule)
         return EXCEPTION_CONTINUE_SEARCH;

@@ -19,6 +19,11 @@
 // program's C++ exceptions and other codes are left to their handlers. When
 // the sender was started the process then ends with the exception's code.
 //
+// A failed assertion of the framework, in a build that has them, raises
+// ASSERTION_FAILED (its file, line and expression as the parameters) before
+// it aborts the process, so that it writes a report like any fault rather
+// than vanish; when the sender was started the process ends there too.
+//
 // The application holds one static CXCrashHandler, constructed before its own
 // code runs.
 #pragma once
@@ -28,6 +33,8 @@
 class CXCrashHandler {
 public:
     static const char SENDER_FILE_NAME[];
+    // The code of a failed assertion's exception (a customer code).
+    static const DWORD ASSERTION_FAILED = 0xE0415353;
 
     // Installs RecordExceptionInfo, keeping the filter it replaces, and the
     // watch of raised exceptions in front of every other vectored handler.
@@ -48,9 +55,11 @@ public:
     static const char* GetWindowsVersionName(DWORD platform, DWORD major, DWORD minor, DWORD build);
 
 private:
-    // The vectored handler: a fatal fault of the program's own module goes to
-    // RecordExceptionInfo at once.
+    // The vectored handler: a fatal fault of the program's own module, or a
+    // failed assertion, goes to RecordExceptionInfo at once.
     static LONG WINAPI OnRaisedException(EXCEPTION_POINTERS* pointers);
+    // The framework's report of a failed assertion: raises ASSERTION_FAILED.
+    static void RaiseFailedAssertion(const char* file, int line, const char* expression);
 
     LPTOP_LEVEL_EXCEPTION_FILTER m_previousFilter; // not owned
     PVOID m_watch;                                 // the vectored handler's registration

@@ -435,6 +435,13 @@ void WriteCrashReport(HANDLE file, const EXCEPTION_POINTERS* pointers, LPCSTR pr
                      AccessViolationKind(record.ExceptionInformation[0]),
                      static_cast<ULONGLONG>(record.ExceptionInformation[1]));
     }
+    if (record.ExceptionCode == CXCrashHandler::ASSERTION_FAILED && record.NumberParameters >= 3) {
+        // The framework's own literals: the file and the expression.
+        ReportPrintf("\r\nThe assertion \"%s\" did not hold at %s(%d).\r\n",
+                     reinterpret_cast<LPCSTR>(record.ExceptionInformation[2]),
+                     reinterpret_cast<LPCSTR>(record.ExceptionInformation[0]),
+                     static_cast<int>(record.ExceptionInformation[1]));
+    }
     WriteCompilerOptions();
     WriteContext(context);
     WriteInstructionBytes(context);

@@ -114,7 +114,13 @@ public:
     // opens as a device (NUL, COM1, ...) is refused with false, as is one
     // whose path is too long for Win32 (kLongestWidePath, or more folders deep
     // than such a path holds; the last error then ERROR_FILENAME_EXCED_RANGE),
-    // with nothing made on disk.
+    // with nothing made on disk. The folder is taken as Win32 reads it ("a\..\t"
+    // is "t", and no "a" is made). Every false leaves the reason in the last
+    // error: ERROR_INVALID_NAME for a refused name, ERROR_INVALID_HANDLE for a
+    // closed archive, ERROR_BUSY while an entry is open, ERROR_INVALID_PARAMETER
+    // for no such entry or no buffer, ERROR_NOT_SUPPORTED for a method that is
+    // not read, ERROR_HANDLE_EOF for data that ends short, else the error of
+    // the folder that could not be made.
     bool ExtractEntry(WORD uIndex, LPCSTR lpszPath, bool bFullPath = true,
                       LPCSTR lpszNewName = nullptr, DWORD nBufSize = 65536);
 

@@ -140,8 +140,12 @@ bool FolderAt(std::u16string& path, size_t end, bool bMake) {
     const LPCWSTR lpszPath = WidePtr(path);
     bool bFolder = bMake && ::CreateDirectoryW(lpszPath, nullptr);
     if (!bFolder) {
+        // Why the folder could not be made, whatever the look at the path says.
+        const DWORD uError = ::GetLastError();
         const DWORD uAttr = ::GetFileAttributesW(lpszPath);
         bFolder = uAttr != INVALID_FILE_ATTRIBUTES && (uAttr & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (!bFolder && bMake)
+            ::SetLastError(uError);
     }
     path[end] = kept;
     return bFolder;
@@ -149,13 +153,15 @@ bool FolderAt(std::u16string& path, size_t end, bool bMake) {
 
 // Makes the folder and every missing folder above it, from the root down in a
 // loop, since a name may nest thousands of them: a folder that cannot be made
-// stops it there, without a look at the thousands below.
+// stops it there, without a look at the thousands below. The walk goes down
+// the folder as Win32 reads it, so that "a\..\t" makes "t" and no "a".
 bool MakeFolders(const std::u16string& folder) {
     std::u16string path = folder;
     TrimTrailingSeparators(path);
     if (path.empty())
         return true;
-    path = Win32WidePath(path);
+    const std::u16string full = FullWidePath(path);
+    path = Win32WidePath(full.empty() ? path : full);
     if (path.empty()) {
         ::SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return false;
@@ -257,15 +263,28 @@ int CZipArchive::CloseEntryExtractedTo(const std::u16string* pTarget, bool bAfte
 
 bool CZipArchive::ExtractEntry(WORD uIndex, LPCSTR lpszPath, bool bFullPath, LPCSTR lpszNewName,
                                DWORD nBufSize) {
-    if (nBufSize == 0 || IsClosed() || m_iFileOpened != 0 || !m_centralDir.IsValidIndex(uIndex))
+    // Every refusal says why, as a failed Win32 call does.
+    if (IsClosed()) {
+        ::SetLastError(ERROR_INVALID_HANDLE);
         return false;
+    }
+    if (m_iFileOpened != 0) {
+        ::SetLastError(ERROR_BUSY);
+        return false;
+    }
+    if (nBufSize == 0 || !m_centralDir.IsValidIndex(uIndex)) {
+        ::SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
     CZipFileHeader* pHeader = m_centralDir[uIndex];
     // The entry's own name as its bytes give it, so that a name in a script
     // the ANSI code page lacks is extracted as it is.
     const std::u16string name =
         lpszNewName ? WideFromBytes(lpszNewName, CP_ACP) : pHeader->GetFileNameWide();
-    if (!IsSafeEntryName(name))
+    if (!IsSafeEntryName(name)) {
+        ::SetLastError(ERROR_INVALID_NAME);
         return false;
+    }
 
     std::u16string folder = WideFromBytes(lpszPath ? lpszPath : "", CP_ACP);
     TrimTrailingSeparators(folder);
@@ -301,8 +320,11 @@ bool CZipArchive::ExtractEntry(WORD uIndex, LPCSTR lpszPath, bool bFullPath, LPC
 }
 
 bool CZipArchive::ExtractToFile(WORD uIndex, const std::u16string& target, DWORD nBufSize) {
-    if (!OpenEntryForExtraction(uIndex))
+    // The entry's method is one that is not read.
+    if (!OpenEntryForExtraction(uIndex)) {
+        ::SetLastError(ERROR_NOT_SUPPORTED);
         return false;
+    }
     std::unique_ptr<CFile> file;
     CZipAutoBuffer buffer(nBufSize);
     int iResult = ceNotOpen;
@@ -333,6 +355,7 @@ bool CZipArchive::ExtractToFile(WORD uIndex, const std::u16string& target, DWORD
     }
     if (iResult == ceNotAllRead) {
         ::DeleteFileW(WidePtr(Win32WidePath(target)));
+        ::SetLastError(ERROR_HANDLE_EOF);
         return false;
     }
     return true;

@@ -5,13 +5,19 @@
 
 namespace {
 
+// Whether the path starts with a drive as the path splitter finds one: a character
+// and a colon.
+bool HasDrive(const CString& szPath) {
+    return szPath.GetLength() >= 2 && szPath[1] == ':';
+}
+
 // The drive, folder, title and extension of a path as the runtime library's
 // path splitter gives them: the folder keeps its separators and the extension
 // its dot.
 void SplitParts(const CString& szPath, CString& szDrive, CString& szDir, CString& szTitle,
                 CString& szExt) {
     CString szRest = szPath;
-    if (szRest.GetLength() >= 2 && szRest[1] == ':') {
+    if (HasDrive(szRest)) {
         szDrive = szRest.Left(2);
         szRest = szRest.Mid(2);
     }
@@ -126,8 +132,14 @@ CString CZipPathComponent::RelativeName(LPCSTR lpszName) {
     for (int i = 0; i <= szRest.GetLength(); i++) {
         if (i < szRest.GetLength() && !IsSeparatorChar(szRest[i]))
             continue;
-        const CString szPart = szRest.Mid(iStart, i - iStart);
+        CString szPart = szRest.Mid(iStart, i - iStart);
         iStart = i + 1;
+        // A drive that comes first only once the separators, "." and ".."
+        // before it have gone is a drive all the same: left, the name would
+        // change again when made relative once more (a rename, a copy).
+        if (kept.empty())
+            while (HasDrive(szPart))
+                szPart = szPart.Mid(2);
         CString szDotsAndBlanks = szPart;
         szDotsAndBlanks.Trim(". ");
         if (!szDotsAndBlanks.IsEmpty())

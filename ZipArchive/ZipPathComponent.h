@@ -37,7 +37,9 @@ public:
     // drive and leading separators go, and so do "." and empty components;
     // ".." takes the component before it away, or goes when there is none; a
     // component of nothing but dots and blanks, which Win32 reads as "." or
-    // "..", goes too. Separators become '\'; a trailing one (a folder's) stays.
+    // "..", goes too. A drive that comes first only once all that went goes
+    // as well ("/C:/x", "x/../C:/x"), so that the name made relative again
+    // stays as it is. Separators become '\'; a trailing one (a folder's) stays.
     // Empty when nothing is left.
     static CString RelativeName(LPCSTR lpszName);
 

@@ -20,6 +20,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_ENDSESSION()
     ON_WM_SIZE()
     ON_WM_SETFOCUS()
+    ON_WM_ACTIVATE()
     ON_WM_INITMENUPOPUP()
     ON_MESSAGE(WM_IDLEUPDATECMDUI, &CFrameWnd::OnIdleUpdateCmdUI)
     ON_MESSAGE(WM_SETMESSAGESTRING, &CFrameWnd::OnSetMessageString)
@@ -406,6 +407,23 @@ void CFrameWnd::OnSetFocus(CWnd* pOldWnd) {
         m_pViewActive->SetFocus();
     else
         CWnd::OnSetFocus(pOldWnd);
+}
+
+void CFrameWnd::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
+    CWnd::OnActivate(nState, pWndOther, bMinimized);
+    // A frame that a modal dialog of its own disabled (a message box is one)
+    // is activated by Wine when the X focus comes back to it, and raised over
+    // that dialog, as when a window of another thread goes while the dialog
+    // shows: the user's clicks then land on the disabled frame and the dialog
+    // waits unseen. The dialog goes back in front and takes the activation, as
+    // a click on its owner gives it on Windows. The frame's floating bars,
+    // which it owns too, are no dialogs.
+    if (nState == WA_INACTIVE || IsWindowEnabled())
+        return;
+    if (HWND hWndPopup = AfxFrontEnabledPopup(m_hWnd, "#32770")) {
+        ::SetWindowPos(hWndPopup, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        ::SetActiveWindow(hWndPopup);
+    }
 }
 
 void CFrameWnd::OnInitMenuPopup(CMenu* pMenu, UINT /*nIndex*/, BOOL bSysMenu) {

@@ -84,10 +84,19 @@ CObject* AFXAPI AfxDynamicDownCast(CRuntimeClass* pClass, CObject* pObject) {
     return nullptr;
 }
 
+#if ZM_AFX_DIAGNOSTICS_ON
+namespace {
+AFX_ASSERT_REPORT g_pfnAssertReport = nullptr;
+} // namespace
+
 CObject* AFXAPI AfxStaticDownCast(CRuntimeClass* pClass, CObject* pObject) {
     if (pObject != nullptr && !pObject->IsKindOf(pClass))
         AfxAssertFailedLine(__FILE__, __LINE__, "STATIC_DOWNCAST to an unrelated class");
     return pObject;
+}
+
+void AFXAPI AfxSetAssertReport(AFX_ASSERT_REPORT pfnReport) {
+    g_pfnAssertReport = pfnReport;
 }
 
 void AFXAPI AfxAssertFailedLine(const char* file, int line, const char* expression) {
@@ -97,6 +106,9 @@ void AFXAPI AfxAssertFailedLine(const char* file, int line, const char* expressi
     OutputDebugStringA(text);
     std::fputs(text, stderr);
     std::fflush(stderr);
+    // An abort alone leaves a user nothing but a vanished program.
+    if (g_pfnAssertReport != nullptr)
+        g_pfnAssertReport(file, line, expression);
     std::abort();
 }
 
@@ -105,6 +117,7 @@ void AFXAPI AfxAssertValidObject(const CObject* pObject, const char* file, int l
         AfxAssertFailedLine(file, line, "ASSERT_VALID of a null object");
     pObject->AssertValid();
 }
+#endif
 
 void AFX_CDECL AfxTrace(const char* format, ...) {
     if (format == nullptr)

@@ -12,7 +12,8 @@
 // their arguments are still compiled (so variables used only in them count as
 // used) but never evaluated. VERIFY always evaluates its argument. A failed
 // ASSERT writes "file(line): ASSERT failed: expr" with OutputDebugStringA and to
-// stderr, then aborts.
+// stderr, hands the failure to the report set with AfxSetAssertReport (the
+// crash handler's), then aborts. A build without them holds none of it.
 #pragma once
 
 #include <windows.h>
@@ -49,10 +50,17 @@ class CObject;
 struct CRuntimeClass;
 class CArchive;
 
-// Writes "file(line): ASSERT failed\n" and aborts the process.
+#if ZM_AFX_DIAGNOSTICS_ON
+// Writes "file(line): ASSERT failed: expression", calls the report, if one is
+// set, and aborts the process.
 [[noreturn]] void AFXAPI AfxAssertFailedLine(const char* file, int line, const char* expression);
 // Checks that pObject is not null and calls its AssertValid.
 void AFXAPI AfxAssertValidObject(const CObject* pObject, const char* file, int line);
+// What a failed assertion does before it aborts the process, such as writing
+// a crash report; null: nothing. Set before any thread asserts.
+typedef void(AFXAPI* AFX_ASSERT_REPORT)(const char* file, int line, const char* expression);
+void AFXAPI AfxSetAssertReport(AFX_ASSERT_REPORT pfnReport);
+#endif
 // printf-style text to OutputDebugStringA (at most 1023 characters per call).
 void AFX_CDECL AfxTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -580,16 +580,16 @@ CWnd* CWnd::GetDescendantWindow(int nID, BOOL bOnlyPerm) const {
     return FromHandle(FindDescendant(m_hWnd, nID, bOnlyPerm));
 }
 
-namespace {
-
-// The visible, enabled top-level window of this thread, nearest the front, that
-// hWndTop owns directly or through other popups; null when there is none.
-HWND FrontEnabledPopup(HWND hWndTop) {
+HWND AFXAPI AfxFrontEnabledPopup(HWND hWndTop, LPCTSTR lpszClass) {
     const DWORD dwThread = ::GetCurrentThreadId();
     for (HWND hWnd = ::GetTopWindow(nullptr); hWnd != nullptr;
          hWnd = ::GetWindow(hWnd, GW_HWNDNEXT)) {
         if (hWnd == hWndTop || ::GetWindowThreadProcessId(hWnd, nullptr) != dwThread ||
             !::IsWindowVisible(hWnd) || !::IsWindowEnabled(hWnd))
+            continue;
+        char szClass[16] = "";
+        if (lpszClass != nullptr &&
+            (!::GetClassNameA(hWnd, szClass, sizeof szClass) || lstrcmpA(szClass, lpszClass) != 0))
             continue;
         for (HWND hWndOwner = ::GetWindow(hWnd, GW_OWNER); hWndOwner != nullptr;
              hWndOwner = ::GetWindow(hWndOwner, GW_OWNER)) {
@@ -599,8 +599,6 @@ HWND FrontEnabledPopup(HWND hWndTop) {
     }
     return nullptr;
 }
-
-} // namespace
 
 CWnd* PASCAL CWnd::GetSafeOwner(CWnd* pParent, HWND* pWndTop) {
     // Tested before any call through it: a member call tells the compiler that
@@ -626,7 +624,7 @@ CWnd* PASCAL CWnd::GetSafeOwner(CWnd* pParent, HWND* pWndTop) {
         // would enable it again when it closes, under the running dialog, so the
         // box goes to the front-most enabled popup of that window instead.
         if (hWnd != nullptr && !::IsWindowEnabled(hWnd)) {
-            HWND hWndPopup = FrontEnabledPopup(hWndTop);
+            HWND hWndPopup = AfxFrontEnabledPopup(hWndTop);
             if (hWndPopup != nullptr)
                 hWnd = hWndPopup;
         }

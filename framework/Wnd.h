@@ -556,3 +556,7 @@ LPCTSTR AFXAPI AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr,
 HWND AFXAPI AfxGetParentOrOwner(HWND hWnd);
 // True when hWnd is hWndParent or below it through parents and owners.
 BOOL AFXAPI AfxIsDescendant(HWND hWndParent, HWND hWndChild);
+// The visible, enabled top-level window of this thread (of the window class
+// named, when one is), nearest the front, that hWndTop owns directly or
+// through other popups; null when there is none.
+HWND AFXAPI AfxFrontEnabledPopup(HWND hWndTop, LPCTSTR lpszClass = nullptr);

@@ -1,5 +1,6 @@
 """Reads a 64-bit Windows program (PE32+) for the smoke check's scripts: its
-sections and data directories, and the file offsets of its addresses."""
+sections, data directories and DLL characteristics, and the file offsets of its
+addresses."""
 import struct
 
 
@@ -14,6 +15,8 @@ class PeFile:
         optional = pe + 24
         if struct.unpack_from('<H', self.data, optional)[0] != 0x20B:
             raise ValueError('no 64-bit PE program')
+        # IMAGE_DLLCHARACTERISTICS_* bits, such as 0x8000 (terminal-server aware).
+        self.dll_characteristics = struct.unpack_from('<H', self.data, optional + 70)[0]
         directories = struct.unpack_from('<I', self.data, optional + 108)[0]
         # (address, size) of each data directory: 0 exports, 2 resources, ...
         self.directories = [struct.unpack_from('<II', self.data, optional + 112 + 8 * i)

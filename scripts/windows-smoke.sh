@@ -12,7 +12,10 @@
 # the C and C++ runtimes and every library are linked in, and no function that
 # Windows 7 SP1 lacks (scripts/newer-than-windows7.txt); no exported function
 # (scripts/pe-exports.py); the program's version (app/res/ProgramFileRes.h)
-# and icon in their resources (scripts/pe-resources.py). Then the smoke tests
+# and icon in their resources (scripts/pe-resources.py); linked terminal-server
+# aware (scripts/pe-characteristics.py); built as users get them, without the
+# framework's assertions ("ASSERT failed") and naming no path of the sources
+# (git ls-files) nor the source folder. Then the smoke tests
 # run one at a time on the serial display, in the serial prefix, as
 # scripts/test.sh runs its serial lane (its environment is assumed: DISPLAY,
 # WINEPREFIX, ZM_SERIAL_DISPLAY, ZM_SERIAL_PREFIX, the Wine servers started).
@@ -27,6 +30,7 @@
 # a fault to find.
 set -euo pipefail
 usage="usage: windows-smoke.sh WINE_BUILD_DIR ZelMoxel-win64.zip|PATH/OF/ZelDorvane.exe"
+root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:?$usage}" && pwd)
 program=$(realpath "${2:?$usage}")
 
@@ -142,12 +146,41 @@ check_resources() { # a program file
     echo "windows-smoke: $name has the version $version and the program's icon"
 }
 
+# --- Terminal-server aware: a Remote Desktop Session Host runs a program
+# without the mark under its compatibility layer.
+check_characteristics() { # a program file
+    local file=$1 name characteristics
+    name=$(basename "$file")
+    characteristics=$(/usr/bin/python3 "$(dirname "$0")/pe-characteristics.py" "$file") ||
+        fail "the DLL characteristics of $name cannot be read"
+    grep -qx terminal-server-aware <<<"$characteristics" ||
+        fail "$name is not terminal-server aware; it is:" ${characteristics:-nothing}
+    echo "windows-smoke: $name is terminal-server aware"
+}
+
+# --- Built as users get it: an assertion of the framework that failed ended a
+# user's program, and its text named the source file by its path.
+sources=$(git -C "$root" ls-files '*.c' '*.cpp' '*.h')
+[ -n "$sources" ] || fail "no source files listed in $root"
+check_user_build() { # a program file
+    local file=$1 name paths
+    name=$(basename "$file")
+    ! LC_ALL=C grep -aqF "ASSERT failed" "$file" ||
+        fail "$name has the framework's assertions compiled in (\"ASSERT failed\")"
+    paths=$({ LC_ALL=C grep -aoF -e "$root/" -f <(echo "$sources") "$file" || true; } | sort -u)
+    [ -z "$paths" ] || fail "$name names $(wc -l <<<"$paths") paths of the sources, the first:" \
+        $(head -n 5 <<<"$paths")
+    echo "windows-smoke: $name has no assertions and names no path of the sources"
+}
+
 programs=("$(dirname "$program")"/*.exe)
 [ ${#programs[@]} -ge 2 ] || fail "no report sender beside $program"
 for file in "${programs[@]}"; do
     check_imports "$file"
     check_exports "$file"
     check_resources "$file"
+    check_characteristics "$file"
+    check_user_build "$file"
 done
 
 # --- The smoke tests, on the serial display in the serial prefix: the serial

@@ -97,10 +97,9 @@ void CCallLinkTreeCtrl::PlayItem(HTREEITEM hItem) {
         AfxMessageBox(kNothingToPlay);
         return;
     }
-    // A call whose file has gone is named as such: there was one to play.
-    if (!CPlayerSession::GetInstance().PlayFromStart(record.Target) &&
-        !CPlayerSession::ReportIfGone(record.Target))
-        AfxMessageBox(kNothingToPlay);
+    // There was a call to play: the user is told why it does not.
+    if (!CPlayerSession::GetInstance().PlayFromStart(record.Target))
+        CPlayerSession::ReportNotOpened(record.Target);
 }
 
 void CCallLinkTreeCtrl::ValidateLinks() {

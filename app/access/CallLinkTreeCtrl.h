@@ -36,7 +36,7 @@ public:
     void CollectGroupCalls(CKWArray<HOTLISTTREEITEM>& items, HTREEITEM hGroup);
     // Plays the call link (a group: its first child) from its start through
     // the player session; "No files have been selected to play." when there
-    // is nothing to load or it cannot be loaded.
+    // is no call to load, CPlayerSession::ReportNotOpened when it does not load.
     void PlayItem(HTREEITEM hItem);
     // Removes every call link whose file no longer exists and says how many.
     void ValidateLinks();

@@ -12,6 +12,7 @@
 #include "AnnotateDlg.h"
 #include "AppMessages.h"
 #include "DirDialog.h"
+#include "HeaderWriteFailure.h"
 #include "ListCommandsRes.h"
 #include "ManageCallScoreForms.h"
 #include "PlayerSession.h"
@@ -103,12 +104,6 @@ CProgressWnd* MakeBulkProgress(UINT nTextId, int count) {
     pProgress->MakeModal(_T("Progress"));
     pProgress->PumpMessages(TRUE);
     return pProgress;
-}
-
-void ReportHeaderWriteFailure(const char* path) {
-    CString text;
-    text.Format(IDS_HEADER_WRITE_FAILED, path);
-    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 // The engine's recording when the engine holds the file at path, else null.
@@ -302,13 +297,13 @@ void CZelDorvaneView::OnPlay() {
         return;
     }
     // The selected recording did not load when it was chosen if its file is
-    // gone: loading it again tells whether it is, and the user why nothing
-    // plays.
+    // gone, cut short or encrypted with another passphrase: loading it again
+    // tells whether it still does not, and the user why nothing plays.
     CPlayerSession& session = CPlayerSession::GetInstance();
     const CScoredFileListEntry* pEntry =
         GetSelectedCount() == 1 ? GetDocument()->GetRecording(GetFirstSelected()) : nullptr;
     if (pEntry != nullptr && !session.ShowRecording(pEntry->GetPath())) {
-        CPlayerSession::ReportIfGone(pEntry->GetPath());
+        CPlayerSession::ReportNotOpened(pEntry->GetPath());
         return;
     }
     session.PlayNow();
@@ -452,7 +447,7 @@ void CZelDorvaneView::OnMarkImportant(int flag) {
     }
     UpdateCounters();
     if (!failed.IsEmpty())
-        ReportHeaderWriteFailure(failed);
+        ReportHeaderWriteFailure(failed, Passphrase());
 }
 
 void CZelDorvaneView::OnAnnotate() {
@@ -465,7 +460,7 @@ void CZelDorvaneView::OnAnnotate() {
     const CKWString path = pEntry->GetPath();
     CString comment;
     if (!ReadRecordingComment(path, comment)) {
-        ReportHeaderWriteFailure(path);
+        ReportHeaderWriteFailure(path, Passphrase());
         return;
     }
     CAnnotateDlg dlg;
@@ -480,7 +475,7 @@ void CZelDorvaneView::OnAnnotate() {
     const CString text = dlg.GetComment().Left(kCommentLength);
     if (!WriteRecordingHeader(
             path, [&text](CKWRecordFile& record) { record.SetComment(text.GetString()); })) {
-        ReportHeaderWriteFailure(path);
+        ReportHeaderWriteFailure(path, Passphrase());
         return;
     }
     pDoc->GetRecording(row)->SetComment(text.GetString());
@@ -626,7 +621,8 @@ void CZelDorvaneView::OnLongestCalls() {
 void CZelDorvaneView::LoadAndPlay(CScoredFileListEntry* pEntry) {
     if (pEntry == nullptr)
         return;
-    CPlayerSession::GetInstance().PlayFromStart(pEntry->GetPath());
+    if (!CPlayerSession::GetInstance().PlayFromStart(pEntry->GetPath()))
+        CPlayerSession::ReportNotOpened(pEntry->GetPath());
 }
 
 // ---------------------------------------------------------------------------
@@ -1114,6 +1110,6 @@ LRESULT CZelDorvaneView::OnCellEdited(WPARAM, LPARAM lParam) {
     if (!WriteRecordingHeader(pEntry->GetPath(), [&text](CKWRecordFile& record) {
             record.SetCallerId(text.GetString());
         }))
-        ReportHeaderWriteFailure(pEntry->GetPath());
+        ReportHeaderWriteFailure(pEntry->GetPath(), Passphrase());
     return 1;
 }

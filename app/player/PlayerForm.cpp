@@ -432,9 +432,7 @@ bool CPlayerForm::LoadAndShow(const char* path, bool bPlay) {
     Eject();
     CPlaybackManager* pEngine = CPlaybackManager::GetInstance();
     if (path == nullptr || *path == '\0' || !pEngine->Load(path)) {
-        CString text;
-        text.Format(IDS_PLAYER_LOAD_FAILED, path != nullptr ? path : "");
-        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        CPlayerSession::ReportNotOpened(path);
         // The engine unloaded itself; the form must not show a stale call.
         Eject();
         return false;

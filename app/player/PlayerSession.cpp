@@ -84,6 +84,14 @@ bool CPlayerSession::ReportIfGone(const char* path) {
     return true;
 }
 
+void CPlayerSession::ReportNotOpened(const char* path) {
+    if (ReportIfGone(path))
+        return;
+    CString text;
+    text.Format(IDS_PLAYER_LOAD_FAILED, path != nullptr ? path : "");
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
 void CPlayerSession::Eject() {
     CPlaybackManager::GetInstance()->Unload();
     if (m_pForm != nullptr)

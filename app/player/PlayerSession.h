@@ -38,6 +38,10 @@ public:
     // When no file of that path is there (deleted or moved), tells the user
     // so, naming it, and answers true: for a recording that did not load.
     static bool ReportIfGone(const char* path);
+    // Tells the user that the recording of that path did not open, naming
+    // it: gone (ReportIfGone), or there but unreadable, cut short or not to be
+    // decrypted with the passphrase set.
+    static void ReportNotOpened(const char* path);
     // Loads the recording afresh and plays it from its start; false, with the
     // engine and the form empty, when it does not load.
     bool PlayFromStart(const char* path);

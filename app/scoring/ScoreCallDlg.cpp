@@ -3,7 +3,7 @@
 
 #include "AppMessages.h"
 #include "AppPaths.h"
-#include "ListCommandsRes.h"
+#include "HeaderWriteFailure.h"
 #include "PlayerForm.h"
 #include "PlayerSession.h"
 #include "RecordingChanges.h"
@@ -533,24 +533,27 @@ void CScoreCallDlg::OnSave() {
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    PublishSavedScores();
+    // The scored call is filed before anything is said: a message box runs a
+    // message loop, in which the main window may close (the user's exit, the
+    // session's end) and take this dialog with it.
+    const bool headerWritten = PublishSavedScores();
     if (CWnd* pMain = AfxGetMainWnd())
         pMain->SendMessage(WM_CALL_SCORED, 0, reinterpret_cast<LPARAM>(&m_entry));
-    EndDialog(IDOK);
+    if (!headerWritten)
+        ReportHeaderWriteFailure(m_entry.GetPath(), CSettings::GetInstance()->GetPassphrase());
+    // A window that went meanwhile ended the modal run already.
+    if (GetSafeHwnd() != nullptr)
+        EndDialog(IDOK);
 }
 
-void CScoreCallDlg::PublishSavedScores() {
+bool CScoreCallDlg::PublishSavedScores() {
     const CString path(m_entry.GetPath());
     m_entry.m_important = 1;
     const bool headerWritten = WriteImportantFlag(path);
     ForEachOpenList([&path](IRecordingList& list) { list.OnRecordingScored(path); });
-    if (headerWritten) {
+    if (headerWritten)
         CPlayerSession::GetInstance().RefreshImportantFlag();
-    } else {
-        CString text;
-        text.Format(IDS_HEADER_WRITE_FAILED, static_cast<const char*>(path));
-        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-    }
+    return headerWritten;
 }
 
 void CScoreCallDlg::OnCancel() {

@@ -11,7 +11,10 @@
 // succeeded is the recording marked important (file header and every open
 // list's entry of that path, whose scores are read again from the file) and
 // the main window told (WM_CALL_SCORED with the copy). A failed write is
-// reported and the dialog stays open.
+// reported and the dialog stays open. A recording whose header cannot be
+// written (encrypted and not decrypted by the passphrase set, cut short,
+// read-only) is scored and filed like any other, since its score lies in a
+// file of its own; the user is then told why its mark is not in its file.
 //
 // Only forms the user answered are recorded: leaving a form's tab (Next, a
 // tab change, Save) records its score when at least one of its answers is not
@@ -88,7 +91,8 @@ private:
     bool ConfirmIncompleteForms();
     // Marks the saved recording important in its header and in every open
     // list, and brings those lists' entries up to date from the score file.
-    void PublishSavedScores();
+    // False when the header was not written (the lists' marks still are).
+    bool PublishSavedScores();
 
     CScoredFileListEntry m_entry; // the private copy being scored
     bool m_hasEntry;

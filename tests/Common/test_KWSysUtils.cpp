@@ -1,10 +1,15 @@
 #include "native/gtest.h"
 
+#include "Common/AllUsersAccess.h"
 #include "Common/KWSysUtils.h"
 #include "Common/TraceLog.h"
+#include "tests/support/OwnerOnlyCheck.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TraceCapture.h"
 
 #include <windows.h>
+
+#include <aclapi.h>
 
 #include <string>
 
@@ -101,6 +106,70 @@ TEST_F(KWSysUtilsTest, FoldersAreBuiltFromTheNamesAndCreated) {
         ASSERT_TRUE(m_utils->CopyLogFolder(buffer, MAX_PATH));
         EXPECT_EQ(0, lstrcmpiA(log.c_str(), buffer));
     }
+}
+
+// The first entry for those named in the folder's access list, read back;
+// false when it has none.
+bool EntryOf(const std::string& path, WELL_KNOWN_SID_TYPE who, DWORD* mask, BYTE* flags) {
+    PACL list = nullptr;
+    PSECURITY_DESCRIPTOR security = nullptr;
+    if (GetNamedSecurityInfoA(const_cast<LPSTR>(path.c_str()), SE_FILE_OBJECT,
+                              DACL_SECURITY_INFORMATION, nullptr, nullptr, &list, nullptr,
+                              &security) != ERROR_SUCCESS)
+        return false;
+    const bool found = FindAllowedEntry(list, who, mask, flags);
+    LocalFree(security);
+    return found;
+}
+
+// Every user of the PC saves to the stores in the all-users folder, each save
+// replacing its file: the program's folder there, when the program makes it,
+// lets them all modify what lies in it, files and folders below inheriting it.
+// A folder that was there is left as it is, and the user's own folders get
+// nothing. Only a system that keeps access lists shows what a folder has;
+// Wine keeps the Unix mode alone, and the folder must then keep its mode.
+TEST_F(KWSysUtilsTest, TheAllUsersFolderMadeLetsEveryUserModifyWhatLiesInIt) {
+    CTraceCapture trace;
+    const std::string made = m_commonBase + "\\" + m_company + "\\Zel Moxel";
+    const std::string there = m_commonBase + "\\" + m_company + "-B";
+    ASSERT_TRUE(CreateDirectoryA(there.c_str(), nullptr));
+
+    const std::string configuration = std::string(m_utils->GetConfigurationFolder(true));
+    const std::string file = configuration + "scores.xml";
+    ASSERT_TRUE(WriteWholeFile(file, "<root/>"));
+    const std::string own = std::string(m_utils->GetConfigurationFolder(false));
+    m_utils->SetNames((m_company + "-B").c_str(), "");
+    ASSERT_TRUE(IsDirectory(std::string(m_utils->GetConfigurationFolder(true))));
+    EXPECT_FALSE(trace.Holds("cannot let every user modify")) << trace.Text();
+
+    DWORD mask = 0;
+    BYTE flags = 0;
+    if (!AccessListsAreKept()) {
+        // What Wine reads back from the mode: the folder is still open to
+        // everyone's reading (an access list of its own would have set a mode
+        // from its owner's and Everyone's entries alone).
+        ASSERT_TRUE(EntryOf(made, WinWorldSid, &mask, &flags));
+        EXPECT_EQ(DWORD(FILE_GENERIC_READ), mask & FILE_GENERIC_READ);
+        GTEST_SKIP() << "Wine keeps no access list of a folder: what it was given cannot be "
+                        "read back (AllUsersAccess.h)";
+    }
+    ASSERT_TRUE(EntryOf(made, WinBuiltinUsersSid, &mask, &flags));
+    EXPECT_EQ(kAllUsersAccess, mask & kAllUsersAccess);
+    EXPECT_EQ(OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE,
+              flags & (OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE | INHERITED_ACE));
+    for (const std::string& below : {configuration, file}) {
+        SCOPED_TRACE(below);
+        ASSERT_TRUE(EntryOf(below, WinBuiltinUsersSid, &mask, &flags));
+        EXPECT_EQ(kAllUsersAccess, mask & kAllUsersAccess);
+        EXPECT_NE(0, flags & INHERITED_ACE);
+    }
+    // A folder that was there keeps what it had: ProgramData's own entries
+    // for Users, inherited, grant no deleting.
+    if (EntryOf(there, WinBuiltinUsersSid, &mask, &flags)) {
+        EXPECT_NE(0, flags & INHERITED_ACE);
+    }
+    EXPECT_FALSE(EntryOf(own, WinBuiltinUsersSid, &mask, &flags) && !(flags & INHERITED_ACE))
+        << "the user's own folder has an entry for every user";
 }
 
 TEST_F(KWSysUtilsTest, PathsAreNeverCached) {

@@ -9,6 +9,8 @@
 #include "tests/support/OwnerOnlyCheck.h"
 #include "tests/support/TempFolder.h"
 
+#include "framework/Object.h"
+
 #include <windows.h>
 #include <winternl.h>
 
@@ -260,8 +262,9 @@ void RaiseHandledExceptions() {
 }
 
 // ZM_CRASH_CHILD = "company|mode|site|results file|sender log|sender event";
-// mode "plain", "twice", "debugger" or "handled" (which raises only handled
-// exceptions and ends as a test case does).
+// mode "plain", "twice", "debugger", "handled" (which raises only handled
+// exceptions and ends as a test case does) or "assert" (a failed assertion of
+// the framework, where a build has them).
 TEST(CrashChild, DISABLED_Fault) {
     std::vector<std::string> fields;
     const std::string spec = Environment("ZM_CRASH_CHILD");
@@ -289,6 +292,10 @@ TEST(CrashChild, DISABLED_Fault) {
         RaiseHandledExceptions();
         return;
     }
+#if ZM_AFX_DIAGNOSTICS_ON
+    if (g_childMode == "assert")
+        AfxAssertFailedLine("calls\\ScoreCallDlg.cpp", 188, "m_hWnd != nullptr");
+#endif
     AddVectoredExceptionHandler(FALSE, EndChild);
     if (g_childMode == "debugger")
         AddVectoredExceptionHandler(TRUE, PretendDebugger);
@@ -520,6 +527,27 @@ TEST_F(CrashHandlerProcess, AnotherUsersReportThatCannotBeOpenedStopsNothing) {
         EXPECT_EQ(theirs, ReadWholeFile(file.first)) << file.first;
 }
 
+#if ZM_AFX_DIAGNOSTICS_ON
+// A failed assertion, which ends the process, writes the report first, as a
+// fault does: what did not hold, and where.
+TEST_F(CrashHandlerProcess, AFailedAssertionWritesTheReportBeforeTheProcessEnds) {
+    RunChild(ProgramFile(), "assert", "deep");
+    // Neither the fault handlers nor the filter saw anything else: the
+    // assertion's own end ended the process.
+    EXPECT_EQ("installed=1\n", ReadWholeFile(m_results));
+    const std::string report = ReadWholeFile(LogFile("ERRORLOG.TXT"));
+    EXPECT_NE(std::string::npos,
+              report.find(" caused a Failed Assertion (0xe0415353) \r\nin module "))
+        << report.substr(0, 300);
+    EXPECT_NE(std::string::npos,
+              report.find("\r\nThe assertion \"m_hWnd != nullptr\" did not hold at "
+                          "calls\\ScoreCallDlg.cpp(188).\r\n"));
+    EXPECT_NE(std::string::npos, report.find("\r\n===== [end of ERRORLOG.TXT] =====\r\n"));
+    EXPECT_EQ(0, ReadWholeFile(LogFile("CRASH.DMP")).compare(0, 4, "MDMP"));
+    EXPECT_TRUE(FileExists(LogFile("XCRASHREPORT_Mon1.bmp")));
+}
+#endif
+
 TEST_F(CrashHandlerProcess, SecondExceptionPassesOnWithoutWriting) {
     ASSERT_EQ(kChildExitCode, RunChild(ProgramFile(), "twice", "deep"));
     EXPECT_EQ("installed=1\npassed1\npassed2\n", ReadWholeFile(m_results));
@@ -595,6 +623,7 @@ TEST(CXCrashHandler, DescribesExceptionCodes) {
         {EXCEPTION_INT_DIVIDE_BY_ZERO, "an Integer Divide by Zero"},
         {EXCEPTION_STACK_OVERFLOW, "a Stack Overflow"},
         {0xE06D7363, "a Microsoft C++ Exception"},
+        {CXCrashHandler::ASSERTION_FAILED, "a Failed Assertion"},
         {0, "an Unknown exception type"},
         {0xC0000004, "an Unknown exception type"},
     };

@@ -268,6 +268,92 @@ TEST_F(ZipArchiveExtract, NamesThatWouldLeaveTheFolderAreRefused) {
     zip.CloseArchive();
 }
 
+// The names in a folder, "." and ".." left out.
+std::vector<std::string> FolderContent(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    const HANDLE hFind = ::FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::string name = found.cFileName;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    } while (::FindNextFileA(hFind, &found));
+    ::FindClose(hFind);
+    return names;
+}
+
+// A target spelled with "." and ".." is the folder that Win32 reads it as, and
+// nothing else is made: a walk of the spelling made "a" of "box\a\..\t".
+TEST_F(ZipArchiveExtract, ATargetSpelledWithDotsMakesOnlyTheFolderItNames) {
+    const std::vector<HandMade::SEntry> entries = {
+        {"sub/f.txt", "inside", false, "", false},
+        {"sub/", "", false, "", false},
+    };
+    const char* spellings[] = {
+        "a\\..\\t",   "a/../t",           "a\\b\\..\\..\\t", ".\\a\\.\\..\\t",
+        "a\\..\\t\\", "a\\..\\a2\\..\\t", "t\\x\\..",
+    };
+    CZipArchive zip;
+    ASSERT_TRUE(zip.OpenArchive(MakeArchive(entries).c_str(), CZipArchive::zipOpenReadOnly));
+    int iBox = 0;
+    for (const char* spelling : spellings) {
+        SCOPED_TRACE(spelling);
+        const std::string box = m_temp.File("box" + std::to_string(iBox++));
+        ASSERT_TRUE(::CreateDirectoryA(box.c_str(), nullptr));
+        const std::string target = box + "\\" + spelling;
+        for (WORD i = 0; i < zip.GetCount(); i++)
+            EXPECT_TRUE(zip.ExtractEntry(i, target.c_str())) << entries[i].name;
+        EXPECT_EQ(ReadWholeFile(box + "\\t\\sub\\f.txt"), "inside");
+        EXPECT_EQ(FolderContent(box), std::vector<std::string>{"t"});
+        EXPECT_EQ(FolderContent(box + "\\t"), std::vector<std::string>{"sub"});
+    }
+    zip.CloseArchive();
+}
+
+// Every refusal says why in the thread's last error, as a failed Win32 call does.
+TEST_F(ZipArchiveExtract, ARefusalSetsTheLastError) {
+    CZipArchive zip;
+    ASSERT_TRUE(
+        zip.OpenArchive(MakeArchive(SampleEntries()).c_str(), CZipArchive::zipOpenReadOnly));
+    const std::string folder = Target();
+    const std::string blocker = folder + "\\blocker";
+    ASSERT_TRUE(WriteWholeFile(blocker, "in the way"));
+    struct Case {
+        const char* what;
+        WORD uIndex;
+        const char* lpszFolder;
+        const char* lpszNewName;
+        DWORD nBufSize;
+        DWORD uError;
+    } const cases[] = {
+        {"a name that climbs out", 1, folder.c_str(), "..\\x", 65536, ERROR_INVALID_NAME},
+        {"a name with a drive", 1, folder.c_str(), "C:x", 65536, ERROR_INVALID_NAME},
+        {"a device", 1, folder.c_str(), "calls\\nul.txt", 65536, ERROR_INVALID_NAME},
+        {"no such entry", 99, folder.c_str(), nullptr, 65536, ERROR_INVALID_PARAMETER},
+        {"no buffer", 1, folder.c_str(), nullptr, 0, ERROR_INVALID_PARAMETER},
+        {"a file where a folder goes", 4, blocker.c_str(), nullptr, 65536, ERROR_ALREADY_EXISTS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::SetLastError(ERROR_SUCCESS);
+        EXPECT_FALSE(zip.ExtractEntry(c.uIndex, c.lpszFolder, true, c.lpszNewName, c.nBufSize));
+        EXPECT_EQ(c.uError, ::GetLastError());
+    }
+    // While an entry is open for reading, none is extracted.
+    ASSERT_TRUE(zip.OpenEntryForExtraction(1));
+    ::SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(zip.ExtractEntry(2, folder.c_str()));
+    EXPECT_EQ(DWORD(ERROR_BUSY), ::GetLastError());
+    zip.CloseExtractedEntry();
+    zip.CloseArchive();
+    ::SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(zip.ExtractEntry(1, folder.c_str()));
+    EXPECT_EQ(DWORD(ERROR_INVALID_HANDLE), ::GetLastError());
+    EXPECT_EQ(FolderContent(folder), std::vector<std::string>{"blocker"});
+}
+
 // Folders of 200 characters under one another, with what is left of length as
 // the last name.
 std::string NestedName(size_t length) {

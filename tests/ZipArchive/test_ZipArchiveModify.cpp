@@ -115,6 +115,8 @@ TEST_F(ZipArchiveModify, ARenamedEntryIsStoredRelative) {
         {"//server/share/unc.zel", "server\\share\\unc.zel"},
         {"\\\\?\\C:\\long.zel", "long.zel"},
         {"\\\\?\\UNC\\server\\share\\x.zel", "server\\share\\x.zel"},
+        {"/C:/late-drive.zel", "late-drive.zel"},
+        {"x/../C:/late-drive.zel", "late-drive.zel"},
         {"..", nullptr},
         {"C:\\", nullptr},
         {"calls/..", nullptr},
@@ -200,15 +202,18 @@ TEST_F(ZipArchiveModify, ACopysNewNameIsStoredRelative) {
     ASSERT_TRUE(to.OpenArchive(targetPath.c_str(), CZipArchive::zipCreate));
     ASSERT_TRUE(to.CopyEntryFromArchive(from, 0, "..\\..\\up.zel"));
     ASSERT_TRUE(to.CopyEntryFromArchive(from, 2, "C:\\calls\\..\\drive.zel"));
+    ASSERT_TRUE(to.CopyEntryFromArchive(from, 1, "\\\\.\\C:\\late.zel"));
     EXPECT_FALSE(to.CopyEntryFromArchive(from, 3, "C:\\.."));
     to.CloseArchive();
     from.CloseArchive();
 
     const Listing copied = ReadBack(targetPath);
-    ASSERT_EQ(2u, copied.size());
+    ASSERT_EQ(3u, copied.size());
     EXPECT_EQ("up.zel", copied[0].first);
     EXPECT_EQ("drive.zel", copied[1].first);
+    EXPECT_EQ("late.zel", copied[2].first);
     EXPECT_TRUE(copied[0].second == source[0].data && copied[1].second == source[2].data);
+    EXPECT_TRUE(copied[2].second == source[1].data);
     ExpectToolsAccept(targetPath);
 }
 
@@ -219,6 +224,7 @@ TEST_F(ZipArchiveModify, ACopyOfAForeignNameThatLeavesItsFolderIsStoredRelative)
         {"../../up.zel", Noise(700, 11), false, "", false},
         {"/abs/rooted.zel", Noise(800, 12), true, "", false},
         {"calls/kept.zel", Noise(900, 13), false, "", false},
+        {"./C:/x.zel", Noise(600, 14), false, "", false},
         {"../", "", false, "", false},
     };
     const std::string sourcePath = Write("foreign.zip", source);
@@ -227,17 +233,18 @@ TEST_F(ZipArchiveModify, ACopyOfAForeignNameThatLeavesItsFolderIsStoredRelative)
     ASSERT_TRUE(from.OpenArchive(sourcePath.c_str(), CZipArchive::zipOpenReadOnly));
     CZipArchive to;
     ASSERT_TRUE(to.OpenArchive(targetPath.c_str(), CZipArchive::zipCreate));
-    for (WORD uIndex = 0; uIndex < 3; uIndex++)
+    for (WORD uIndex = 0; uIndex < 4; uIndex++)
         EXPECT_TRUE(to.CopyEntryFromArchive(from, uIndex, nullptr)) << uIndex;
-    EXPECT_FALSE(to.CopyEntryFromArchive(from, 3, nullptr)) << "a name that leaves nothing";
+    EXPECT_FALSE(to.CopyEntryFromArchive(from, 4, nullptr)) << "a name that leaves nothing";
     to.CloseArchive();
     from.CloseArchive();
 
     const Listing copied = ReadBack(targetPath);
-    ASSERT_EQ(3u, copied.size());
+    ASSERT_EQ(4u, copied.size());
     EXPECT_EQ("up.zel", copied[0].first);
     EXPECT_EQ("abs\\rooted.zel", copied[1].first);
     EXPECT_EQ("calls\\kept.zel", copied[2].first);
+    EXPECT_EQ("x.zel", copied[3].first);
     for (size_t i = 0; i < copied.size(); i++)
         EXPECT_TRUE(copied[i].second == source[i].data) << i;
     ExpectToolsAccept(targetPath);

@@ -113,6 +113,46 @@ TEST(ZipPathComponentTest, SeparatorHelpers) {
     EXPECT_FALSE(CZipPathComponent::IsSeparatorChar(':'));
 }
 
+// A name made relative stays as it is when made relative again, as a rename
+// or a copy of its entry does: a drive that comes first only once leading
+// separators, "." and ".." have gone goes as well, every one of them.
+TEST(ZipPathComponentTest, RelativeNameKeepsItsOwnResult) {
+    struct Case {
+        const char* lpszName;
+        const char* lpszRelative;
+    } const kCases[] = {
+        {"/C:/x", "x"},
+        {"\\C:\\x", "x"},
+        {"./C:/x", "x"},
+        {"../C:/x", "x"},
+        {"C:C:\\x", "x"},
+        {"\\\\.\\C:\\x", "x"},
+        {"x/../C:/x", "x"},
+        {"/C:/C:/x", "x"},
+        {"\\\\?\\C:\\D:\\x", "x"},
+        {"\\\\?\\UNC\\C:\\x", "x"},
+        {"//C:/x", "x"},
+        {"/C:x", "x"},
+        {"/C:D:x/y", "x\\y"},
+        {"/C: /x", "x"},
+        {"/C:../x", "x"},
+        {"/?:/x", "x"},
+        {"C:/../C:/calls/", "calls\\"},
+        {"/C:/", ""},
+        {"a/../C:/", ""},
+        // Not first: a name of its own, which extraction refuses.
+        {"a/C:/x", "a\\C:\\x"},
+        {"calls\\ab:c", "calls\\ab:c"},
+        {"C:\\calls\\x", "calls\\x"},
+        {"..\\..\\x", "x"},
+    };
+    for (const Case& c : kCases) {
+        const CString szOnce = CZipPathComponent::RelativeName(c.lpszName);
+        EXPECT_EQ(S(szOnce), c.lpszRelative) << c.lpszName;
+        EXPECT_EQ(S(CZipPathComponent::RelativeName(szOnce)), c.lpszRelative) << c.lpszName;
+    }
+}
+
 TEST(ZipPathComponentTest, SelectCompareFunctionPicksTheFourComparisons) {
     struct Case {
         bool bCaseSensitive;

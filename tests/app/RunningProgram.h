@@ -344,12 +344,17 @@ private:
 };
 
 // The program ended as it should: with status 0 and no crash report.
-inline void ExpectCleanExit(const CProgram& program, const CPrivateConfiguration& configuration) {
-    EXPECT_EQ(0, program.ExitStatus()) << "139 is a segmentation fault, which writes no report";
+// No crash report lies among the configuration's files.
+inline void ExpectNoCrashReport(const CPrivateConfiguration& configuration) {
     for (const auto& file : configuration.Snapshot()) {
         for (const char* report : {"ERRORLOG.TXT", "CRASH.DMP", "XCRASHREPORT"})
             EXPECT_EQ(std::string::npos, file.first.find(report)) << file.first;
     }
+}
+
+inline void ExpectCleanExit(const CProgram& program, const CPrivateConfiguration& configuration) {
+    EXPECT_EQ(0, program.ExitStatus()) << "139 is a segmentation fault, which writes no report";
+    ExpectNoCrashReport(configuration);
 }
 
 // The descendants of hParent with the control id, in window order.

@@ -426,3 +426,47 @@ TEST_F(FrameWndTest, MenuShownForADocumentSurvivesTheFrame) {
     EXPECT_TRUE(::IsMenu(hShared));
     ::DestroyMenu(hShared);
 }
+
+// Whether hWnd lies in front of hWndOther.
+bool InFrontOf(HWND hWnd, HWND hWndOther) {
+    for (HWND hWndBehind = ::GetWindow(hWnd, GW_HWNDNEXT); hWndBehind != nullptr;
+         hWndBehind = ::GetWindow(hWndBehind, GW_HWNDNEXT)) {
+        if (hWndBehind == hWndOther)
+            return true;
+    }
+    return false;
+}
+
+// Wine activates a frame that a modal dialog of its own disabled, and raises
+// it over the dialog, when the X focus comes back to the frame (a window of
+// another thread going as a message box shows): the user's clicks then went
+// to the disabled frame. The dialog goes back in front and takes the
+// activation, not a floating bar that the frame owns too and that lies in
+// front; an enabled frame keeps the activation it gets.
+TEST_F(FrameWndTest, ADisabledFrameActivatedGivesItsDialogTheFrontAndTheFocus) {
+    CreateFrame(new CTestFrame, WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr);
+    const HINSTANCE hInst = ::GetModuleHandleA(nullptr);
+    const HWND hDialog = ::CreateWindowExA(0, "#32770", "modal", WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                           50, 50, 200, 100, nullptr, nullptr, hInst, nullptr);
+    const HWND hBar = ::CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "bar", WS_POPUP | WS_VISIBLE,
+                                        300, 50, 80, 40, m_hFrame, nullptr, hInst, nullptr);
+    ASSERT_NE(nullptr, hDialog);
+    ASSERT_NE(nullptr, hBar);
+    // What Wine left: the frame, with its bar, in front of its dialog, which
+    // the frame owns (set without a move, as Win32 keeps an owner behind).
+    ::SetWindowPos(m_hFrame, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ::SetWindowLongPtrA(hDialog, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(m_hFrame));
+    ::EnableWindow(m_hFrame, FALSE); // as the dialog's modal run does
+    ASSERT_EQ(m_hFrame, ::GetWindow(hDialog, GW_OWNER));
+    ASSERT_TRUE(InFrontOf(m_hFrame, hDialog));
+    ASSERT_TRUE(InFrontOf(hBar, hDialog));
+    ::SetActiveWindow(m_hFrame);
+    EXPECT_EQ(hDialog, ::GetActiveWindow());
+    EXPECT_TRUE(InFrontOf(hDialog, m_hFrame));
+
+    ::EnableWindow(m_hFrame, TRUE);
+    ::SetActiveWindow(m_hFrame);
+    EXPECT_EQ(m_hFrame, ::GetActiveWindow());
+    ::DestroyWindow(hDialog);
+    ::DestroyWindow(hBar);
+}

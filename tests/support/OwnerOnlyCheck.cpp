@@ -25,6 +25,10 @@ bool FileAccessIsKept() {
     return true;
 }
 
+bool AccessListsAreKept() {
+    return false;
+}
+
 #else // Windows
 
 namespace {
@@ -88,7 +92,31 @@ PSID CurrentUser(BYTE (&buffer)[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE]) {
 }
 
 bool FileAccessIsKept() {
+    return AccessListsAreKept();
+}
+
+bool AccessListsAreKept() {
     return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") == nullptr;
 }
 
 #endif
+
+bool FindAllowedEntry(PACL list, WELL_KNOWN_SID_TYPE who, DWORD* mask, BYTE* flags) {
+    alignas(8) BYTE sid[SECURITY_MAX_SID_SIZE];
+    DWORD size = sizeof sid;
+    if (list == nullptr || !CreateWellKnownSid(who, nullptr, sid, &size))
+        return false;
+    for (DWORD i = 0; i < list->AceCount; ++i) {
+        void* entry = nullptr;
+        if (!GetAce(list, i, &entry))
+            return false;
+        const ACCESS_ALLOWED_ACE* allowed = static_cast<const ACCESS_ALLOWED_ACE*>(entry);
+        if (allowed->Header.AceType == ACCESS_ALLOWED_ACE_TYPE &&
+            EqualSid(sid, const_cast<DWORD*>(&allowed->SidStart))) {
+            *mask = allowed->Mask;
+            *flags = allowed->Header.AceFlags;
+            return true;
+        }
+    }
+    return false;
+}

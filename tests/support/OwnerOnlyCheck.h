@@ -1,5 +1,6 @@
 // OwnerOnlyCheck.h: whether a file is its owner's alone, as CreateOwnerOnlyFile
-// and the owner-only settings make it.
+// and the owner-only settings make it, and what an access list grants the
+// users of the PC, as the all-users folder is given it (AllUsersAccess.h).
 #pragma once
 
 #include "native/gtest.h"
@@ -19,6 +20,15 @@
 // for the Windows build on Windows, but not when it runs under Wine, which
 // keeps no access list of a file and reads one back made from the Unix mode.
 bool FileAccessIsKept();
+
+// Whether the system keeps the access list that a file or folder is given, as
+// Windows does: Wine keeps the Unix mode alone, in both builds.
+bool AccessListsAreKept();
+
+// The access mask and the flags of the first entry of the list that allows
+// those named (WinBuiltinUsersSid: the users of the PC; WinWorldSid:
+// Everyone) access; false when it has none.
+bool FindAllowedEntry(PACL list, WELL_KNOWN_SID_TYPE who, DWORD* mask, BYTE* flags);
 
 #ifndef __WINE__
 // As OnlyTheOwnerMayOpen, for a security descriptor.

@@ -17,10 +17,12 @@
 #include "tests/app/TreeWithToolbarFixture.h"
 
 #include "Common/PlaybackManager.h"
+#include "Common/Settings.h"
 
 #include "tests/support/AnsweringApp.h"
 #include "tests/support/AudioCapture.h"
 #include "tests/support/Canvas.h"
+#include "tests/support/SampleRecordings.h"
 #include "tests/support/SyntheticInput.h"
 #include "tests/support/TraceCapture.h"
 #include "tests/support/UiScript.h"
@@ -486,20 +488,36 @@ TEST_F(HotListsTreeTest, PlayingLoadsTheLinkOrTheGroupsFirstAndTellsThePlayer) {
     EXPECT_TRUE(theApp.m_prompts.empty());
 }
 
-// A call whose file has gone is named; a group with no call first has
-// nothing to play.
+// A call that does not open is named, with why: its file has gone, was cut
+// short, or is encrypted and no passphrase is set; a group with no call first
+// has nothing to play.
 TEST_F(HotListsTreeTest, NothingToPlayIsSaidAndNothingPlays) {
     const std::string gone = m_files.Call("b.zel", false);
     ASSERT_TRUE(::DeleteFileA(gone.c_str()));
+    const std::string cut = m_files.Call("a.zel", false);
+    ASSERT_TRUE(WriteWholeFile(cut, RecordingBytes().substr(0, 200)));
+    CSettings::GetInstance()->SetPassphrase("");
+    std::string locked;
+    for (const SSampleRecording& sample : MakeSampleRecordings(m_files.CallsFolder())) {
+        if (sample.encrypted && locked.empty())
+            locked = sample.path;
+    }
+    ASSERT_FALSE(locked.empty());
+    AddHotListRecord(21, 7, "locked.zel", locked);
     AddHotListRecord(20, 8, "Sub", ""); // Personal's first child is a group
     m_tree.ReloadTree();
+    const auto notPlayed = [](const std::string& path) {
+        return "The recording could not be played:\n\n" + path +
+               "\n\nThe file is missing, cannot be read, or cannot be decrypted with the "
+               "passphrase set.";
+    };
     const struct {
         const char* pszItem;
         std::string said;
     } cases[] = {
-        {"b.zel", GoneFileText(gone)},
-        {"Lost Sales", "No files have been selected to play."},
-        {"Personal", "No files have been selected to play."},
+        {"b.zel", GoneFileText(gone)},       {"a.zel", notPlayed(cut)},
+        {"Important Calls", notPlayed(cut)}, {"locked.zel", notPlayed(locked)},
+        {"Lost Sales", notPlayed(locked)},   {"Personal", "No files have been selected to play."},
     };
     for (const auto& c : cases) {
         if (Item(c.pszItem) == nullptr)

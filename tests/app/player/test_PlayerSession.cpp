@@ -261,4 +261,20 @@ TEST_F(PlayerSessionTest, PlayModeReportsADeviceThatDoesNotOpenOnce) {
     EXPECT_EQ(1u, theApp.m_prompts.size());
 }
 
+// The scoring's play mode says why a call that does not open plays nothing.
+TEST_F(PlayerSessionTest, PlayModeSaysWhyACallDoesNotOpen) {
+    CAudioCapture capture;
+    const std::string cut = Write("4006-cut.zel", MakeZel(4, RecordingFields(), 5).substr(0, 200));
+    CScoredFileListEntry entry;
+    entry.SetPath(cut.c_str());
+    theApp.m_prompts.clear();
+    CZelDorvaneView view;
+    view.LoadAndPlay(&entry);
+    EXPECT_FALSE(Engine()->IsLoaded());
+    EXPECT_EQ(theApp.m_prompts,
+              std::vector<std::string>{"The recording could not be played:\n\n" + cut +
+                                       "\n\nThe file is missing, cannot be read, or cannot be "
+                                       "decrypted with the passphrase set."});
+}
+
 } // namespace

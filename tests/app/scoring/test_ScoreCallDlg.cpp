@@ -22,15 +22,18 @@
 #include "tests/app/StoreTestFolders.h"
 #include "tests/support/AnsweringApp.h"
 #include "tests/support/Canvas.h"
+#include "tests/support/SampleRecordings.h"
 #include "tests/support/SyntheticInput.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UiScript.h"
 
 #include "Common/KWFileListEntry.h"
 #include "Common/PlaybackManager.h"
+#include "Common/Settings.h"
 
 #include "framework/WinApp.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,15 +41,19 @@
 namespace {
 
 // Also keeps the windows of the thread that were visible while each message
-// showed.
+// showed, and runs what a test gives it while a message shows, as anything
+// could run in the message's own loop.
 class CScoreTestApp : public CAnsweringApp {
 public:
     int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt) override {
         ::EnumThreadWindows(::GetCurrentThreadId(), &CScoreTestApp::KeepIfVisible,
                             reinterpret_cast<LPARAM>(&m_visibleAtPrompt));
+        if (m_whilePrompting)
+            m_whilePrompting();
         return CAnsweringApp::DoMessageBox(lpszPrompt, nType, nIDPrompt);
     }
     std::vector<HWND> m_visibleAtPrompt;
+    std::function<void()> m_whilePrompting;
 
 private:
     static BOOL CALLBACK KeepIfVisible(HWND hWnd, LPARAM lParam) {
@@ -130,9 +137,11 @@ protected:
         m_store->SetFolder(m_scores.Path().c_str());
         theApp.m_answers.clear();
         theApp.m_prompts.clear();
+        theApp.m_whilePrompting = nullptr;
         ASSERT_TRUE(m_host.Make());
     }
     void TearDown() override {
+        theApp.m_whilePrompting = nullptr;
         CPlaybackManager::GetInstance()->Unload();
         if (m_host.GetSafeHwnd() != nullptr)
             m_host.DestroyWindow();
@@ -180,6 +189,18 @@ protected:
         entry.LoadHeader("");
         return entry;
     }
+    // An encrypted recording, read as a list reads it while no passphrase is set.
+    CScoredFileListEntry EncryptedRecording() {
+        CSettings::GetInstance()->SetPassphrase("");
+        CScoredFileListEntry entry;
+        for (const SSampleRecording& sample : MakeSampleRecordings(m_calls.Path())) {
+            if (sample.encrypted && std::string(entry.GetPath()).empty())
+                entry.SetPath(sample.path.c_str());
+        }
+        EXPECT_FALSE(entry.LoadHeader(""));
+        EXPECT_TRUE(entry.IsEncrypted());
+        return entry;
+    }
     std::string ScoreFileOf(const CScoredFileListEntry& entry) const {
         return std::string(entry.GetScoreFilePath());
     }
@@ -197,6 +218,25 @@ protected:
         ASSERT_TRUE(dlg.Create(IDD_SCORE_CALL, &m_host));
         dlg.ShowWindow(SW_SHOW); // a modal run shows it itself
         PumpTranslated(20);
+    }
+    // Runs the dialog modally over the host, as the call list runs it; once it
+    // shows, answer acts in it, and a run it leaves open is cancelled.
+    INT_PTR RunModal(CScoreCallDlg& dlg, CScoredFileListEntry& entry,
+                     const std::function<void(HWND)>& answer) {
+        dlg.SetRecording(&entry);
+        HWND hDlg = nullptr;
+        CUiScript script([&] { ::PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0); },
+                         {[&] {
+                              hDlg = FindThreadDialog(m_host.m_hWnd);
+                              return hDlg != nullptr && ::IsWindowVisible(hDlg);
+                          },
+                          [&] {
+                              answer(hDlg);
+                              return true;
+                          }});
+        const INT_PTR result = dlg.DoModal();
+        EXPECT_TRUE(script.Finished());
+        return result;
     }
     static HWND Item(CScoreCallDlg& dlg, int nID) { return ::GetDlgItem(dlg.m_hWnd, nID); }
     static bool Visible(CScoreCallDlg& dlg, int nID) {
@@ -640,6 +680,66 @@ TEST_F(ScoreCallDlgTest, AFailedScoreFileWriteIsReportedAndNothingIsMarked) {
     dlg.DestroyWindow();
 }
 
+// A recording encrypted with a passphrase other than the one set (none) is
+// scored and filed like any other: its score lies in a file of its own. Its
+// header cannot be marked, and the user is told why once the call is filed.
+TEST_F(ScoreCallDlgTest, AnEncryptedCallIsScoredAndFiledAndTheMarkLeftOutToldWhy) {
+    AddForm(1, "One", {{1, CQuestion::TYPE_YESNO, 100, "Solved"}});
+    CScoredFileListEntry entry = EncryptedRecording();
+    const std::string header = ReadWholeFile(entry.GetPath()).substr(0, 1440);
+    CScoreCallDlg dlg;
+    Open(dlg, entry);
+    Press(dlg, IDC_SCORE_YES_FIRST);
+    size_t filedAtPrompt = 0;
+    theApp.m_whilePrompting = [&] { filedAtPrompt = m_host.m_calls.size(); };
+    theApp.m_answers = {IDOK};
+    Command(dlg, kSave);
+
+    EXPECT_EQ(theApp.m_prompts,
+              std::vector<std::string>{"Failed to write the call's details into " +
+                                       std::string(entry.GetPath()) +
+                                       "!\rThe recording is encrypted, and the passphrase set "
+                                       "does not decrypt it."});
+    EXPECT_EQ(1u, filedAtPrompt) << "the call is filed before the message";
+    EXPECT_FALSE(dlg.IsWindowVisible());
+    CScoredFileListEntry saved;
+    saved.SetPath(entry.GetPath());
+    saved.LoadScores(TRUE);
+    ASSERT_NE(nullptr, saved.FindScore(1));
+    EXPECT_DOUBLE_EQ(100.0, saved.FindScore(1)->Value);
+    ASSERT_EQ(1u, m_host.m_calls.size());
+    EXPECT_EQ(std::string(entry.GetPath()), m_host.m_calls[0].path);
+    EXPECT_EQ(1, m_host.m_calls[0].scores);
+    EXPECT_EQ(header, ReadWholeFile(entry.GetPath()).substr(0, 1440)) << "the file is untouched";
+    dlg.DestroyWindow();
+}
+
+// The main window closing while the message about the header is up (the
+// user's exit, or the session's end) takes the dialog's window with it: the
+// modal run ends there, and the call was filed first.
+TEST_F(ScoreCallDlgTest, TheDialogsWindowGoingWhileItsMessageIsUpEndsItsRun) {
+    AddForm(1, "One", {{1, CQuestion::TYPE_YESNO, 100, "Solved"}});
+    CScoredFileListEntry entry = EncryptedRecording();
+    size_t filedAtPrompt = 0;
+    theApp.m_whilePrompting = [&] {
+        filedAtPrompt = m_host.m_calls.size();
+        m_host.DestroyWindow();
+    };
+    theApp.m_answers = {IDOK};
+    CScoreCallDlg dlg(&m_host);
+    HWND hDlg = nullptr;
+    RunModal(dlg, entry, [&](HWND hShown) {
+        hDlg = hShown;
+        ::SendDlgItemMessageA(hDlg, IDC_SCORE_YES_FIRST, BM_CLICK, 0, 0);
+        ::PostMessageA(hDlg, WM_COMMAND, IDC_SCORE_SAVE, 0);
+    });
+    EXPECT_EQ(1u, theApp.m_prompts.size());
+    EXPECT_EQ(1u, filedAtPrompt);
+    EXPECT_FALSE(::IsWindow(hDlg));
+    EXPECT_EQ(nullptr, dlg.GetSafeHwnd());
+    EXPECT_TRUE(FileExists(ScoreFileOf(entry)));
+}
+
 TEST_F(ScoreCallDlgTest, ReopeningAScoredCallShowsItsAnswersScorerAndTotal) {
     AddSalesForm(1);
     CScoredFileListEntry entry = Recording();
@@ -737,28 +837,18 @@ TEST_F(ScoreCallDlgTest, ModalSaveEndsWithOkScreen) {
     AddServiceForm(2);
     CScoredFileListEntry entry = Recording();
     CScoreCallDlg dlg(&m_host);
-    dlg.SetRecording(&entry);
-    HWND hDlg = nullptr;
-    CUiScript script([&] { ::PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0); },
-                     {[&] {
-                          hDlg = FindThreadDialog(m_host.m_hWnd);
-                          return hDlg != nullptr && ::IsWindowVisible(hDlg);
-                      },
-                      [&] {
-                          ::SendDlgItemMessageA(hDlg, IDC_SCORE_YES_FIRST + 1, BM_CLICK, 0, 0);
-                          ::SendDlgItemMessageA(hDlg, IDC_SCORE_NA_FIRST + 2, BM_CLICK, 0, 0);
-                          ::SendDlgItemMessageA(hDlg, IDC_SCORE_YES_FIRST + 3, BM_CLICK, 0, 0);
-                          ::SendDlgItemMessageA(hDlg, IDC_SCORE_NA_FIRST, BM_CLICK, 0, 0);
-                          Settle(300);
-                          CRect rect;
-                          ::GetWindowRect(hDlg, &rect);
-                          rect.InflateRect(0, 0, 8, 8);
-                          SaveScreenPng(rect, "ScoreCallDlg-modal.png");
-                          ::PostMessageA(hDlg, WM_COMMAND, IDC_SCORE_SAVE, 0);
-                          return true;
-                      }});
-    EXPECT_EQ(IDOK, dlg.DoModal());
-    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(IDOK, RunModal(dlg, entry, [](HWND hDlg) {
+                  ::SendDlgItemMessageA(hDlg, IDC_SCORE_YES_FIRST + 1, BM_CLICK, 0, 0);
+                  ::SendDlgItemMessageA(hDlg, IDC_SCORE_NA_FIRST + 2, BM_CLICK, 0, 0);
+                  ::SendDlgItemMessageA(hDlg, IDC_SCORE_YES_FIRST + 3, BM_CLICK, 0, 0);
+                  ::SendDlgItemMessageA(hDlg, IDC_SCORE_NA_FIRST, BM_CLICK, 0, 0);
+                  Settle(300);
+                  CRect rect;
+                  ::GetWindowRect(hDlg, &rect);
+                  rect.InflateRect(0, 0, 8, 8);
+                  SaveScreenPng(rect, "ScoreCallDlg-modal.png");
+                  ::PostMessageA(hDlg, WM_COMMAND, IDC_SCORE_SAVE, 0);
+              }));
     for (const std::string& prompt : theApp.m_prompts)
         ADD_FAILURE() << prompt;
     ASSERT_EQ(1u, m_host.m_calls.size());

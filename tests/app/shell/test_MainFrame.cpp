@@ -849,13 +849,15 @@ int ScopeRedPixels(CPlayerForm* pPlayer) {
     return canvas.Count(RGB(255, 0, 0), CRect(0, 0, rect.Width(), rect.Height()));
 }
 
-// A recording whose file went away after its list was made: each way of
-// playing its row says that the file is gone, naming it, and leaves the
-// player empty: nothing loaded, and its scope blank, not waiting for a
-// decoding that never ends. The next row plays.
-TEST_F(MainFrameTest, PlayingAGoneRecordingNamesItAndLeavesThePlayerEmptyScreen) {
+// A recording that does not open although its row was listed: its file went
+// away, was cut short, or is encrypted and no passphrase is set. Each way of
+// playing its row says why, naming it, and leaves the player empty: nothing
+// loaded, and its scope blank, not waiting for a decoding that never ends.
+// The next row plays.
+TEST_F(MainFrameTest, PlayingARecordingThatDoesNotOpenSaysWhyAndLeavesThePlayerEmptyScreen) {
     CAudioCapture capture;
     CTempFolder temp;
+    CSettings::GetInstance()->SetPassphrase("");
     const std::string folder = SampleFolder(temp, "calls");
     ASSERT_TRUE(Search({folder}));
     CZelDorvaneView* pView = m_pFrame->GetActiveListView();
@@ -863,18 +865,36 @@ TEST_F(MainFrameTest, PlayingAGoneRecordingNamesItAndLeavesThePlayerEmptyScreen)
     CPlayerForm* pPlayer = m_pFrame->GetPlayerForm();
     ASSERT_NE(nullptr, pPlayer);
     CPlaybackManager* pEngine = CPlaybackManager::GetInstance();
-    // Two rows of recordings that load without a passphrase.
+    // Three rows of recordings that load without a passphrase, one that does not.
     std::vector<int> plain;
-    for (int row = 0; row < pDoc->GetRecordingCount() && plain.size() < 2; ++row) {
+    int encrypted = -1;
+    for (int row = 0; row < pDoc->GetRecordingCount(); ++row) {
         if (!pDoc->GetRecording(row)->IsEncrypted())
             plain.push_back(row);
+        else if (encrypted < 0)
+            encrypted = row;
     }
-    ASSERT_EQ(2u, plain.size());
+    ASSERT_LE(3u, plain.size());
+    ASSERT_LE(0, encrypted);
     const std::string gone = pDoc->GetRecording(plain[0])->GetPath();
-    const std::string moved = temp.File("moved.zel");
-    ASSERT_TRUE(::MoveFileA(gone.c_str(), moved.c_str()));
-    const std::string expected =
-        "File error! Unable to find or open the filename specified!\n\n" + gone;
+    ASSERT_TRUE(::MoveFileA(gone.c_str(), temp.File("moved.zel").c_str()));
+    const std::string cut = pDoc->GetRecording(plain[1])->GetPath();
+    ASSERT_TRUE(WriteWholeFile(cut, ReadWholeFile(cut).substr(0, 200)));
+    const std::string locked = pDoc->GetRecording(encrypted)->GetPath();
+    const auto notPlayed = [](const std::string& path) {
+        return "The recording could not be played:\n\n" + path +
+               "\n\nThe file is missing, cannot be read, or cannot be decrypted with the "
+               "passphrase set.";
+    };
+    const struct {
+        const char* what;
+        int row;
+        std::string said;
+    } recordings[] = {
+        {"gone", plain[0], "File error! Unable to find or open the filename specified!\n\n" + gone},
+        {"cut to 200 bytes", plain[1], notPlayed(cut)},
+        {"encrypted, no passphrase set", encrypted, notPlayed(locked)},
+    };
 
     struct Way {
         const char* what;
@@ -890,23 +910,25 @@ TEST_F(MainFrameTest, PlayingAGoneRecordingNamesItAndLeavesThePlayerEmptyScreen)
          [&] { pView->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PLAY, BN_CLICKED), 0); }},
         {"the main window's Play (Ctrl+P)", [&] { m_pFrame->SendMessage(WM_COMMAND, ID_PLAY); }},
     };
-    for (const Way& way : ways) {
-        SCOPED_TRACE(way.what);
-        pView->SelectOnly(plain[1]);
-        ASSERT_TRUE(pEngine->IsLoaded());
-        pView->SelectOnly(plain[0]);
-        theApp.m_prompts.clear();
-        way.play();
-        EXPECT_EQ(std::vector<std::string>{expected}, theApp.m_prompts);
-        EXPECT_FALSE(pEngine->IsLoaded());
-        EXPECT_FALSE(pEngine->IsPlaying());
-        Settle(600);
-        EXPECT_EQ(0, ScopeRedPixels(pPlayer));
+    for (const auto& recording : recordings) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(recording.what) + ", " + way.what);
+            pView->SelectOnly(plain[2]);
+            ASSERT_TRUE(pEngine->IsLoaded());
+            pView->SelectOnly(recording.row);
+            theApp.m_prompts.clear();
+            way.play();
+            EXPECT_EQ(std::vector<std::string>{recording.said}, theApp.m_prompts);
+            EXPECT_FALSE(pEngine->IsLoaded());
+            EXPECT_FALSE(pEngine->IsPlaying());
+            Settle(600);
+            EXPECT_EQ(0, ScopeRedPixels(pPlayer));
+        }
     }
 
     // The player takes the next call as ever.
     theApp.m_prompts.clear();
-    pView->SelectOnly(plain[1]);
+    pView->SelectOnly(plain[2]);
     m_pFrame->SendMessage(WM_COMMAND, ID_PLAY);
     EXPECT_EQ(std::vector<std::string>{}, theApp.m_prompts);
     EXPECT_TRUE(pEngine->IsPlaying());

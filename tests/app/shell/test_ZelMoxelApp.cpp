@@ -377,8 +377,15 @@ TEST(ZelMoxelApp, TheToolsMenuOpensAReportPreviewOverTheListScreen) {
 // A log-off or shutdown (wineboot --end-session under Wine) asks the main
 // window whether the session may end, tells it that it ends, and then ends
 // the process, before its message loop ends: the program saves and ends its
-// instance before it answers, and the process ends with status 0 and no
+// instance before it answers, and the process ends with exit code 0 and no
 // crash report, its settings written.
+//
+// Ended from outside, the process runs none of its exit handlers: Wine's
+// server tells its threads to go and, when its Unix process is still there
+// some 0.6 s later, kills it (SIGKILL, Unix status 137). On a machine busy
+// enough not to run those threads in time (load 20 and more) it was killed
+// so; a program whose Unix side was held stopped across the end was killed so
+// every time. Either status is the end that TerminateProcess gave.
 TEST(ZelMoxelApp, TheEndOfTheSessionEndsTheProgramCleanlyScreen) {
     CPrivateConfiguration configuration;
     CTempFolder temp;
@@ -397,7 +404,13 @@ TEST(ZelMoxelApp, TheEndOfTheSessionEndsTheProgramCleanlyScreen) {
     ASSERT_NE(0, ::SendMessageTimeoutA(hMain, WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, 30000, &answer));
     ASSERT_TRUE(::TerminateProcess(program.Process(), 0));
     EXPECT_TRUE(program.WaitForExit());
-    ExpectCleanExit(program, configuration);
+    DWORD code = STILL_ACTIVE;
+    EXPECT_TRUE(::GetExitCodeProcess(program.Process(), &code));
+    EXPECT_EQ(0u, code);
+    const int kKilled = 128 + 9; // SIGKILL, which the Windows build's headers lack
+    EXPECT_TRUE(program.ExitStatus() == 0 || program.ExitStatus() == kKilled)
+        << "status " << program.ExitStatus() << "; 139 is a segmentation fault";
+    ExpectNoCrashReport(configuration);
     EXPECT_TRUE(FileExists(settings)) << "the settings are written as the session ends";
 }
 
