@@ -61,19 +61,17 @@ public:
 // A preview over the benchmark's list, with those choices and answers.
 class CBenchReportDlg : public CCustomReportDlg {
 public:
-    explicit CBenchReportDlg(CZelDorvaneDoc* pList) : m_pList(pList) {
+    explicit CBenchReportDlg(CZelDorvaneDoc* pList) : CCustomReportDlg(*pList) {
         SetReportParams(BenchParams());
     }
 
 protected:
-    CZelDorvaneDoc* GetActiveList() const override { return m_pList; }
     void ShowScoreMoreCallsMessage() override { m_answers.ShowScoreMoreCallsMessage(); }
     INT_PTR RunGroupReportDialog(std::vector<std::string>& agents, std::string& notes) override {
         return m_answers.RunGroupReportDialog(agents, notes);
     }
 
 private:
-    CZelDorvaneDoc* m_pList;
     CBenchQuestions m_answers;
 };
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 class CWnd;
+class CZelDorvaneDoc;
 
 // The report kinds, in the order of the preview's kind numbers. A number from
 // the count on is none of the application's.
@@ -29,22 +30,25 @@ class IReportPreview {
 public:
     virtual ~IReportPreview() = default;
 
-    // Opens a report of the kind over the view's list, in place of the report
-    // open before; selectedCall is the list index of the first selected row
-    // (-1 for none), which the agent summary, the assessments and the team
-    // report look at. The custom report asks for its options first: a cancel
-    // there opens nothing and leaves an open report as it is.
+    // Opens a report of the kind over the list the preview was made for, in
+    // place of the report open before; selectedCall is the list index of the
+    // first selected row (-1 for none), which the agent summary, the
+    // assessments and the team report look at. The custom report asks for its
+    // options first: a cancel there opens nothing and leaves an open report as
+    // it is.
     virtual void Open(EReportKind kind, int selectedCall) = 0;
     // Closes the report when one is open.
     virtual void Close() = 0;
 
-    // Makes the preview of the view; the view owns it.
-    using Factory = std::unique_ptr<IReportPreview> (*)(CWnd* pView);
+    // Makes the preview of the view, whose reports are all built over the
+    // view's list, whichever window is active when one is asked for; the view
+    // owns it and the list outlives it.
+    using Factory = std::unique_ptr<IReportPreview> (*)(CWnd* pView, const CZelDorvaneDoc& list);
     static void RegisterFactory(Factory factory) { s_factory = factory; }
     static bool HasFactory() { return s_factory != nullptr; }
     // None while no factory is registered.
-    static std::unique_ptr<IReportPreview> Make(CWnd* pView) {
-        return s_factory != nullptr ? s_factory(pView) : nullptr;
+    static std::unique_ptr<IReportPreview> Make(CWnd* pView, const CZelDorvaneDoc& list) {
+        return s_factory != nullptr ? s_factory(pView, list) : nullptr;
     }
 
     // Finds the kind whose menu command the number is; false for a number

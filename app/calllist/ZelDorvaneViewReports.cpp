@@ -15,7 +15,7 @@ void CZelDorvaneView::OpenReport(EReportKind kind) {
     if (pDoc == nullptr || pDoc->GetRecordingCount() == 0)
         return;
     if (!m_reportPreview)
-        m_reportPreview = IReportPreview::Make(this);
+        m_reportPreview = IReportPreview::Make(this, *pDoc);
     if (!m_reportPreview)
         return;
     m_reportPreview->Open(kind, GetFirstSelected());

@@ -1,10 +1,10 @@
-// CustomReportDlg.h: CCustomReportDlg, the modeless report preview: a report
-// window between a toolbar and a three-pane status bar. When its window is made
-// it makes a report of its own in the report window, builds its report kind
-// over the active recording list into it (CReportBuild, ReportBuild.h),
-// registers the five export descriptors and paginates; the user then zooms,
-// pages, searches, prints, saves or mails the report. The kinds' builders lie
-// beside it, a file a kind family (ReportBuilders.h).
+// CustomReportDlg.h: CCustomReportDlg, the modeless report preview of one
+// recording list: a report window between a toolbar and a three-pane status
+// bar. When its window is made it makes a report of its own in the report
+// window, builds its report kind over its list into it (CReportBuild,
+// ReportBuild.h, which gives the report its five exports) and paginates; the
+// user then zooms, pages, searches, prints, saves or mails the report. The
+// kinds' builders lie beside it, a file a kind family (ReportBuilders.h).
 #pragma once
 
 #include "ReportBuild.h"
@@ -31,7 +31,8 @@ const UINT kPagesPicked = 32868;
 
 class CCustomReportDlg : public CDialog, protected IReportQuestions {
 public:
-    explicit CCustomReportDlg(CWnd* pParent = nullptr);
+    // Every report of the preview is built over the list, which outlives it.
+    explicit CCustomReportDlg(const CZelDorvaneDoc& list, CWnd* pParent = nullptr);
     ~CCustomReportDlg() override;
 
     void SetReportParams(const SReportParams& params) { m_params = params; }
@@ -73,8 +74,8 @@ protected:
     // The pages picker's choice of columns and rows; everything else goes to
     // the dialog's default handling.
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // Builds the report kind over the active list into the report window's
-    // report (CReportBuild); a test gives a report of its own here.
+    // Builds the report kind over the list into the report window's report
+    // (CReportBuild); a test gives a report of its own here.
     virtual int RunReportBuild();
 
     afx_msg void OnSize(UINT type, int cx, int cy);
@@ -99,13 +100,12 @@ protected:
     afx_msg void OnCloseButton();
     DECLARE_MESSAGE_MAP()
 
-    // The recording-list document of the main frame's active child, or none.
-    virtual CZelDorvaneDoc* GetActiveList() const;
     // IReportQuestions: the message box, and the group dialog over the preview.
     void ShowScoreMoreCallsMessage() override;
     INT_PTR RunGroupReportDialog(std::vector<std::string>& agents, std::string& notes) override;
 
 private:
+    const CZelDorvaneDoc& m_list;
     std::unique_ptr<CRPTReportWnd> m_pReportWnd;
     SReportParams m_params;
     EReportKind m_reportKind = kReportCustom;

@@ -6,13 +6,7 @@
 // CustomReportExport.cpp.
 #include "CustomReportDlg.h"
 
-#include "CsvExport.h"
-#include "HtmlConvertDescriptor.h"
-#include "PdfConvertDescriptor.h"
 #include "RPTReportWnd.h"
-#include "ReportKinds.h"
-#include "RtfConvertDescriptor.h"
-#include "XlsExport.h"
 
 #include "CommonDialogs.h"
 #include "Menu.h"
@@ -130,22 +124,12 @@ BOOL CCustomReportDlg::OnInitDialog() {
                          CRect(0, kToolBarHeight, width, height - kStatusBarHeight), this,
                          IDC_PREVIEW_REPORT);
 
+    // The build gives the report its exports, of the kind and the options it
+    // was built with.
     if (!RunReportBuild()) {
         ClosePreview();
         return FALSE;
     }
-    // The report's kind gives the RTF, HTML, PDF and CSV exports their layouts.
-    const SReportKind kind = ReportKindOf(m_reportKind);
-    m_pReportWnd->SetConvertDescriptor(
-        kExportCsv, new CSpecConvertDscr<CCsvConvertDescriptor>(new CCsvConvertDescriptor(kind)));
-    m_pReportWnd->SetConvertDescriptor(
-        kExportPdf, new CSpecConvertDscr<CPdfConvertDescriptor>(new CPdfConvertDescriptor(kind)));
-    m_pReportWnd->SetConvertDescriptor(kExportHtml, new CSpecConvertDscr<CHtmlConvertDescriptor>(
-                                                        new CHtmlConvertDescriptor(kind)));
-    m_pReportWnd->SetConvertDescriptor(
-        kExportXls, new CSpecConvertDscr<CXlsConvertDescriptor>(new CXlsConvertDescriptor));
-    m_pReportWnd->SetConvertDescriptor(kExportRtf, new CSpecConvertDscr<CRtfConvertDescriptor>(
-                                                       new CRtfConvertDescriptor(kind, &m_params)));
     // The rest of a long report is laid out while the user reads the first pages.
     m_pReportWnd->PaginateInSteps(kFirstPages);
     UpdateStatusBar();

@@ -1,21 +1,28 @@
 // ReportBuild.cpp: CReportBuild, the run of a report kind over a list: what
 // it works out before the kind is built (the list's period and summary, the
-// files' sizes, the guard of the score reports), its guard and its builder as
-// the kind's row gives them (ReportKinds.cpp), and the progress of a long build.
+// files' sizes, the guard of the score reports), its guard, its builder and
+// the exports as the kind's row gives them (ReportKinds.cpp), and the progress
+// of a long build.
 #include "ReportBuild.h"
 
 #include "CountedCalls.h"
+#include "CsvExport.h"
+#include "HtmlConvertDescriptor.h"
 #include "ListFileSizes.h"
+#include "PdfConvertDescriptor.h"
 #include "ReportKinds.h"
 #include "ReportModel.h"
 #include "ReportProgress.h"
 #include "ReportTime.h"
+#include "RtfConvertDescriptor.h"
 #include "ScoreFormManager.h"
 #include "ScoreReportData.h"
 #include "ScoredFileListEntry.h"
+#include "XlsExport.h"
 #include "ZelDorvaneDoc.h"
 
 #include <cstdio>
+#include <memory>
 #include <set>
 
 namespace {
@@ -52,7 +59,24 @@ std::string Megabytes(double kilobytes) {
     return text;
 }
 
+// The format's descriptor, owned by the report from here on.
+template <class Descriptor>
+void AddExport(CReportModel& report, int format, std::unique_ptr<Descriptor> descriptor) {
+    auto wrapped = std::make_unique<CSpecConvertDscr<Descriptor>>(descriptor.release());
+    if (report.SetConvertDescriptor(format, wrapped.get()))
+        wrapped.release();
+}
+
 } // namespace
+
+void RegisterReportExports(CReportModel& report, const SReportKind& kind,
+                           const SReportParams& params) {
+    AddExport(report, kExportCsv, std::make_unique<CCsvConvertDescriptor>(kind));
+    AddExport(report, kExportPdf, std::make_unique<CPdfConvertDescriptor>(kind));
+    AddExport(report, kExportHtml, std::make_unique<CHtmlConvertDescriptor>(kind));
+    AddExport(report, kExportXls, std::make_unique<CXlsConvertDescriptor>());
+    AddExport(report, kExportRtf, std::make_unique<CRtfConvertDescriptor>(kind, &params));
+}
 
 CReportBuild::CReportBuild(CReportModel& report, const CZelDorvaneDoc* pList,
                            IReportQuestions& questions)
@@ -84,6 +108,8 @@ int CReportBuild::Run(CWnd* pParent) {
     }
     if (m_progress->IsCancelled())
         built = 0;
+    if (built)
+        RegisterReportExports(m_report, row->description, m_params);
     m_progress.reset();
     // The folders held for the files' sizes go with the build.
     m_fileSizes->Clear();

@@ -1,9 +1,11 @@
 // ReportBuild.h: CReportBuild, one build of a report kind over the calls of a
 // recording list into a report (CReportModel: its own content, its
-// components and, later, its pages). It works out the list's period and
-// summary, runs the kind's guard and builder (the kind's row, ReportKinds.cpp)
-// and keeps what the builders share while they run: the progress of a long
-// build, each file's size and each score file as this build first read them.
+// components, its exports and, later, its pages). It works out the list's
+// period and summary, runs the kind's guard and builder (the kind's row,
+// ReportKinds.cpp), gives the built report the exports of that kind and its
+// options, and keeps what the builders share while they run: the progress of a
+// long build, each file's size and each score file as this build first read
+// them.
 // The builders are functions of their own, one kind family a file
 // (ReportBuilders.h); they fill the report they are given and no other.
 //
@@ -28,6 +30,13 @@ class CScoredFileListEntry;
 class CStoredScores;
 class CWnd;
 class CZelDorvaneDoc;
+struct SReportKind;
+
+// Gives the report its exports, CSV, PDF, HTML, XLS and RTF, laid out as the
+// kind describes and the RTF document as the options choose: what a built
+// report is saved and mailed through.
+void RegisterReportExports(CReportModel& report, const SReportKind& kind,
+                           const SReportParams& params);
 
 class IReportQuestions {
 public:
@@ -57,8 +66,9 @@ public:
     int GetSelectedCall() const { return m_selectedCall; }
 
     // Computes the list period and summary and runs the kind's guard and
-    // builder. 1 when the report was built; 0 when the guard failed (the user
-    // was told), the team dialog was cancelled, or the user cancelled a long
+    // builder; a report built gets the exports of the kind and the options.
+    // 1 when the report was built; 0 when the guard failed (the user was
+    // told), the team dialog was cancelled, or the user cancelled a long
     // build. The progress window of a long build stands over the parent (none:
     // over no window).
     int Run(CWnd* pParent);

@@ -24,7 +24,8 @@ SReportParams ParamsOf(const CReportBuilderDlg& dialog) {
 
 } // namespace
 
-CViewReportPreview::CViewReportPreview(CWnd* pView) : m_pView(pView), m_dialog(pView) {}
+CViewReportPreview::CViewReportPreview(CWnd* pView, const CZelDorvaneDoc& list)
+    : m_pView(pView), m_dialog(list, pView) {}
 
 CViewReportPreview::~CViewReportPreview() {
     Close();
@@ -54,6 +55,6 @@ void CViewReportPreview::Close() {
         m_dialog.DestroyWindow();
 }
 
-std::unique_ptr<IReportPreview> MakeViewReportPreview(CWnd* pView) {
-    return std::make_unique<CViewReportPreview>(pView);
+std::unique_ptr<IReportPreview> MakeViewReportPreview(CWnd* pView, const CZelDorvaneDoc& list) {
+    return std::make_unique<CViewReportPreview>(pView, list);
 }

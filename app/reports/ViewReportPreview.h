@@ -1,7 +1,7 @@
 // ViewReportPreview.h: CViewReportPreview, the report preview of one call-list
 // view: the preview dialog it keeps for the view's whole life and reuses for
-// every report, and the factory that the program registers for the views
-// (IReportPreview, ReportPreviewHost.h).
+// every report, each built over the view's list, and the factory that the
+// program registers for the views (IReportPreview, ReportPreviewHost.h).
 #pragma once
 
 #include "CustomReportDlg.h"
@@ -11,8 +11,8 @@
 
 class CViewReportPreview : public IReportPreview {
 public:
-    // The dialog's parent is the view.
-    explicit CViewReportPreview(CWnd* pView);
+    // The dialog's parent is the view; its reports are of the view's list.
+    CViewReportPreview(CWnd* pView, const CZelDorvaneDoc& list);
     // Closes an open report.
     ~CViewReportPreview() override;
 
@@ -27,4 +27,4 @@ private:
 };
 
 // The factory of the views' previews.
-std::unique_ptr<IReportPreview> MakeViewReportPreview(CWnd* pView);
+std::unique_ptr<IReportPreview> MakeViewReportPreview(CWnd* pView, const CZelDorvaneDoc& list);

@@ -23,8 +23,8 @@ namespace {
 
 CAnsweringApp theApp;
 
-// What the previews were asked, in order: "make", "open <kind> <call>" and
-// "close", each with the view it belongs to.
+// What the previews were asked, in order: "make" (over the view's own list),
+// "open <kind> <call>" and "close", each with the view it belongs to.
 struct SAsked {
     CWnd* view;
     std::string what;
@@ -37,7 +37,11 @@ std::string Opened(EReportKind kind, int selectedCall) {
 
 class CRecordingPreview : public IReportPreview {
 public:
-    explicit CRecordingPreview(CWnd* pView) : m_pView(pView) { g_asked.push_back({pView, "make"}); }
+    CRecordingPreview(CWnd* pView, const CZelDorvaneDoc& list) : m_pView(pView) {
+        auto* pListView = dynamic_cast<CZelDorvaneView*>(pView);
+        const bool own = pListView != nullptr && pListView->GetDocument() == &list;
+        g_asked.push_back({pView, own ? "make" : "make over another list"});
+    }
     ~CRecordingPreview() override { g_asked.push_back({m_pView, "gone"}); }
     void Open(EReportKind kind, int selectedCall) override {
         g_asked.push_back({m_pView, Opened(kind, selectedCall)});
@@ -48,8 +52,8 @@ private:
     CWnd* m_pView;
 };
 
-std::unique_ptr<IReportPreview> MakeRecordingPreview(CWnd* pView) {
-    return std::make_unique<CRecordingPreview>(pView);
+std::unique_ptr<IReportPreview> MakeRecordingPreview(CWnd* pView, const CZelDorvaneDoc& list) {
+    return std::make_unique<CRecordingPreview>(pView, list);
 }
 
 // The kinds' menu commands as the program registers them, and a number that

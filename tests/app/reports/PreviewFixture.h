@@ -18,6 +18,7 @@
 #include "RPTTable.h"
 #include "RPTText.h"
 #include "ReportConverters.h"
+#include "ReportKinds.h"
 #include "ReportPreviewRes.h"
 #include "RtfConverters.h"
 #include "XlsExport.h"
@@ -124,11 +125,12 @@ inline void AddCallsTable(CRPTReportWnd& report, int rows) {
 }
 
 // The preview over the list; with a test report its build adds the title, a
-// chart and the calls table instead of running the kind's builder.
+// chart and the calls table instead of running the kind's builder, and gives
+// the report the exports a build of the kind gives it.
 class CPreviewTestDlg : public CCustomReportDlg {
 public:
     explicit CPreviewTestDlg(CZelDorvaneDoc* pList, int tableRows = 100)
-        : m_tableRows(tableRows), m_pList(pList) {}
+        : CCustomReportDlg(*pList), m_tableRows(tableRows) {}
 
     // 0: the kind's own build.
     int m_tableRows;
@@ -136,7 +138,6 @@ public:
     std::function<void(CRPTReportWnd&)> m_addMore;
 
 protected:
-    CZelDorvaneDoc* GetActiveList() const override { return m_pList; }
     int RunReportBuild() override {
         if (m_tableRows == 0)
             return CCustomReportDlg::RunReportBuild();
@@ -145,11 +146,10 @@ protected:
         PreviewFixture::AddCallsTable(*GetReportWnd(), m_tableRows);
         if (m_addMore)
             m_addMore(*GetReportWnd());
+        RegisterReportExports(GetReportWnd()->GetModel(), ReportKindOf(GetReportKind()),
+                              GetReportParams());
         return 1;
     }
-
-private:
-    CZelDorvaneDoc* m_pList;
 };
 
 // The three status panes.

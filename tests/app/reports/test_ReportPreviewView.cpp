@@ -241,7 +241,7 @@ TEST_F(ReportPreviewViewTest, TheSelectedCallGoesOnlyToTheKindsThatTakeIt) {
         {kReportStatistics, false}, {kReportAgentSummary, true}, {kReportKindCount, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
-        CViewReportPreview preview(pView);
+        CViewReportPreview preview(pView, *pView->GetDocument());
         preview.GetDialog().SetSelectedCall(-1);
         preview.Open(c.kind, 2);
         EXPECT_EQ(c.takes ? 2 : -1, preview.GetDialog().GetSelectedCall());

@@ -3,7 +3,8 @@
 // statistics table, the charts) shows and exports in every format what it
 // shows and exports made alone, whichever list's report was built first; and
 // a long report still laying out its pages keeps every call when another
-// preview closes meanwhile.
+// preview closes meanwhile. A report that a list window asks for while another
+// list window is the active one is of the asking window's list.
 #include "native/gtest.h"
 
 #include "CsvExport.h"
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -126,8 +128,8 @@ protected:
         IReportPreview::RegisterCommands(nullptr);
     }
 
-    // A list window of count calls, the agents taking turns, of one to five
-    // seconds, each call later than the one before.
+    // A list window named name of count calls, the agents taking turns, of one
+    // to five seconds, each call later than the one before.
     CZelDorvaneView* ListOf(const std::string& name, const std::vector<std::string>& agents,
                             int count) {
         std::vector<std::string> paths;
@@ -141,7 +143,10 @@ protected:
             rec.startTime = 1236000000 + i * 5400;
             paths.push_back(m_bed.Write(rec));
         }
-        return m_bed.OpenList(paths, CZelDorvaneDoc::kCustomList, name);
+        CZelDorvaneView* pView = m_bed.OpenList(paths, CZelDorvaneDoc::kCustomList, name);
+        if (pView != nullptr)
+            pView->GetDocument()->SetTitle(name.c_str());
+        return pView;
     }
 
     // Opens the kind's report from the list window, made the active one first
@@ -149,6 +154,14 @@ protected:
     // The preview that opened, or none.
     CCustomReportDlg* OpenReport(CZelDorvaneView* pView, EReportKind kind) {
         m_bed.m_pFrame->MDIActivate(pView->GetParentFrame());
+        return AskForReport(pView, kind, ID_CUSTOM_REPORT);
+    }
+
+    // The kind's report asked for by the list window, whichever window is the
+    // active one: the custom report through the command (its menu command or
+    // the list's reports button) and its builder with every option, another
+    // kind through its menu command.
+    CCustomReportDlg* AskForReport(CZelDorvaneView* pView, EReportKind kind, UINT customCommand) {
         const std::vector<HWND> before = Previews();
         if (kind == kReportCustom) {
             CUiScript script({[&] {
@@ -163,7 +176,9 @@ protected:
                                reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, IDOK)));
                 return true;
             }});
-            CListViewTestBed::Command(pView, ID_CUSTOM_REPORT);
+            pView->SendMessage(WM_COMMAND, MAKEWPARAM(customCommand, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(
+                                   ::GetDlgItem(pView->m_hWnd, static_cast<int>(customCommand))));
             if (!script.Finished())
                 return nullptr;
         } else {
@@ -369,5 +384,84 @@ TEST_F(ReportPreviewsAtOnceTest, ALongReportLaysOutEveryCallWhileAnotherPreviewC
     EXPECT_NE(std::string::npos, atOnce.csv.find("long799.zel"));
     ExpectSameText("the CSV file", alone.csv, atOnce.csv);
     ExpectSameText("the PDF file's text", alone.pdf, atOnce.pdf);
+    EXPECT_TRUE(theApp.m_prompts.empty());
+}
+
+// Three list windows with a custom report open in each; a report the team's
+// window then asks for while the queue's window is the active one, after a
+// call was added to the team's list: through its reports button and through
+// a kind's menu command that reaches the team's view. Each is of the team's
+// five calls, none of the queue's six.
+TEST_F(ReportPreviewsAtOnceTest, AReportAskedForWhileAnotherListIsActiveIsOfTheAskingList) {
+    CZelDorvaneView* pCalls = ListOf("calls", {"1001", "1002", "1003", "1004"}, 16);
+    CZelDorvaneView* pQueue = ListOf("queue", {"Queue"}, 6);
+    CZelDorvaneView* pTeam = ListOf("team", {"Team"}, 4);
+    ASSERT_NE(nullptr, pCalls);
+    ASSERT_NE(nullptr, pQueue);
+    ASSERT_NE(nullptr, pTeam);
+    for (CZelDorvaneView* pView : {pCalls, pQueue, pTeam})
+        ASSERT_NE(nullptr, OpenReport(pView, kReportCustom));
+    ASSERT_EQ(3u, Previews().size());
+    CZelDorvaneDoc* pTeamList = pTeam->GetDocument();
+    SViewRecording added;
+    added.name = "team\\team-added.zel";
+    added.userId = "Team";
+    const std::string addedPath = m_bed.Write(added);
+    auto* pEntry = new CScoredFileListEntry;
+    pEntry->SetPath(addedPath.c_str());
+    ASSERT_TRUE(pEntry->LoadHeader(""));
+    ASSERT_TRUE(pTeamList->AddRecording(pEntry, TRUE));
+
+    char point[8] = "";
+    ::GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SMONDECIMALSEP, point, sizeof point);
+    const char separator = CsvSeparatorForDecimalPoint(point)[0];
+    struct Case {
+        const char* entry;
+        EReportKind kind;
+        UINT command;
+        // The caption of the list's name in the report, and of its count.
+        const char* sourceCaption;
+        const char* countCaption;
+    };
+    const Case cases[] = {
+        {"the reports button", kReportCustom, IDC_REPORTS, "Call Source:", "Total Calls:"},
+        {"the custom report's command", kReportCustom, ID_CUSTOM_REPORT,
+         "Call Source:", "Total Calls:"},
+        {"the statistics' command", kReportStatistics, 0, "Source:", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        m_bed.m_pFrame->MDIActivate(pQueue->GetParentFrame());
+        ASSERT_EQ(pQueue, m_bed.ActiveView());
+        CCustomReportDlg* pPreview = AskForReport(pTeam, c.kind, c.command);
+        ASSERT_NE(nullptr, pPreview);
+        EXPECT_EQ(3u, Previews().size()) << "the report replaced the team's open one";
+        const std::string csv = m_out.File(std::string("asked-") + c.entry + ".csv");
+        ASSERT_TRUE(ExportAs<CCsvConvertDescriptor>(
+            *pPreview, kExportCsv, [&](CCsvConvertDescriptor& d) { return d.Open(csv); }));
+        const std::string text = ReadWholeFile(csv);
+        std::map<std::string, std::string> values;
+        for (const std::vector<std::string>& row : ReportReaders::ReadCsvFile(csv, separator))
+            for (size_t i = 0; i + 1 < row.size(); ++i)
+                values.emplace(row[i], row[i + 1]);
+        // What the report says of its list, beside what it says of the team's.
+        std::vector<std::string> said = {std::string(c.sourceCaption) + " " +
+                                         values[c.sourceCaption]};
+        std::vector<std::string> expected = {std::string(c.sourceCaption) + " team"};
+        if (c.countCaption != nullptr) {
+            said.push_back(std::string(c.countCaption) + " " + values[c.countCaption]);
+            expected.push_back(std::string(c.countCaption) + " 5");
+            for (const std::string& path : CListViewTestBed::Paths(pTeamList)) {
+                const std::string name = path.substr(path.rfind('\\') + 1);
+                said.push_back(text.find(name) != std::string::npos ? name : "no " + name);
+                expected.push_back(name);
+            }
+        }
+        const bool ofQueue =
+            text.find("queue") != std::string::npos || text.find("Queue") != std::string::npos;
+        said.push_back(ofQueue ? "the queue's calls" : "none of the queue's calls");
+        expected.push_back("none of the queue's calls");
+        EXPECT_EQ(expected, said) << text;
+    }
     EXPECT_TRUE(theApp.m_prompts.empty());
 }

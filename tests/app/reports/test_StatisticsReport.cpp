@@ -269,7 +269,7 @@ TEST(StatisticsReportTest, CallsThatDidNotOpenAreCountedApartFromEveryUser) {
         StoredRows(build.Content(), kTable, kColumns));
 }
 
-// Without an active list the table keeps its columns and has no rows: the page
+// Without a list the table keeps its columns and has no rows: the page
 // shows its header, one empty row and its footer.
 TEST(StatisticsReportTest, WithoutAListTheTableShowsAnEmptyRow) {
     CTestReport build(nullptr);

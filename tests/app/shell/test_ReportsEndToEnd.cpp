@@ -16,7 +16,10 @@
 //   a folder that does not exist, and mails in PDF and HTML as the mail client
 //   receives them (MailRecorder.cpp, registered as the system's mail client);
 // - pages 2 to 3 printed through the print dialog on the test run's CUPS-PDF
-//   printer.
+//   printer;
+// - two more lists opened beside it, a custom report open over each, and a
+//   list's reports button clicked while another list's window is the active
+//   one: the report is of the button's list.
 // Each run has a private configuration (RunningProgram.h); the controls of the
 // program are read through its own memory (RemoteControls.h). Screenshots of
 // every report's first page and of the dialogs are kept in the test's working
@@ -404,20 +407,31 @@ protected:
         m_hMain = m_program.WaitForWindow("Zel Moxel");
         ASSERT_NE(nullptr, m_hMain);
         ::Sleep(700);
+        m_hList = OpenListFile(m_listPath, kCallCount);
+    }
+
+    // Opens the list file of count calls with File > Open in a window of its
+    // own; the window's call list, or none.
+    HWND OpenListFile(const std::string& path, int count) {
         Foreground(m_hMain);
         PressWith(VK_CONTROL, 'O');
         HWND hDialog = WaitForWindowWith(m_program, kFileNameCombo);
-        ASSERT_NE(nullptr, hDialog) << "Ctrl+O opens the file dialog";
+        EXPECT_NE(nullptr, hDialog) << "Ctrl+O opens the file dialog";
+        if (hDialog == nullptr)
+            return nullptr;
         ::Sleep(300);
         HWND hName = ChildWithId(hDialog, kFileNameCombo);
-        ASSERT_TRUE(TypeInto(hName, m_listPath)) << ControlText(hName);
+        EXPECT_TRUE(TypeInto(hName, path)) << ControlText(hName);
         PressKey(VK_RETURN);
-        ASSERT_TRUE(WaitFor([&] { return !::IsWindow(hDialog); }, kDialogTimeoutMs));
-        ASSERT_TRUE(WaitFor([&] {
-            return (m_hList = VisibleListWithCount(m_hMain, kCallCount)) != nullptr;
-        })) << "the list opens with every call";
+        EXPECT_TRUE(WaitFor([&] { return !::IsWindow(hDialog); }, kDialogTimeoutMs));
+        HWND hList = nullptr;
+        EXPECT_TRUE(WaitFor([&] {
+            return (hList = VisibleListWithCount(m_hMain, count)) != nullptr;
+        })) << "the list opens with every call: "
+            << path;
         ::Sleep(700); // the new list takes its first selection before the user's
         Foreground(m_hMain);
+        return hList;
     }
 
     // Selects the list's row of the call (an index of kCalls) with a click;
@@ -1039,5 +1053,213 @@ TEST_F(ReportsEndToEnd, PrintsPagesTwoToThreeOnThePrinterInputScreen) {
     }
     EXPECT_TRUE(RenderPdfPage(printed[0], 1, "e2e_printed_page1.png"));
     EXPECT_TRUE(RenderPdfPage(printed[0], 2, "e2e_printed_page2.png"));
+    Exit();
+}
+
+namespace {
+
+BOOL CALLBACK MatchMdiClient(HWND hWnd, LPARAM lParam) {
+    char name[32] = "";
+    ::GetClassNameA(hWnd, name, sizeof name);
+    if (::lstrcmpiA(name, "MDIClient") != 0)
+        return TRUE;
+    *reinterpret_cast<HWND*>(lParam) = hWnd;
+    return FALSE;
+}
+
+// The list window the main window takes for the active one.
+HWND ActiveListWindow(HWND hMain) {
+    HWND hClient = nullptr;
+    ::EnumChildWindows(hMain, &MatchMdiClient, reinterpret_cast<LPARAM>(&hClient));
+    return hClient != nullptr
+               ? reinterpret_cast<HWND>(::SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0))
+               : nullptr;
+}
+
+// The list window of a call list, and its reports button.
+HWND ListWindowOf(HWND hList) {
+    return ::GetParent(::GetParent(hList));
+}
+HWND ReportsButtonOf(HWND hList) {
+    return ::GetDlgItem(::GetParent(hList), IDC_REPORTS);
+}
+
+// The program's shown previews that are not minimised, other than those known.
+struct SPreviewSearch {
+    DWORD pid;
+    const std::vector<HWND>* known;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK MatchNewPreview(HWND hWnd, LPARAM lParam) {
+    auto* pSearch = reinterpret_cast<SPreviewSearch*>(lParam);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hWnd, &pid);
+    if (pid == pSearch->pid && ::IsWindowVisible(hWnd) && !::IsIconic(hWnd) &&
+        WindowText(hWnd) == "Preview" &&
+        std::find(pSearch->known->begin(), pSearch->known->end(), hWnd) == pSearch->known->end())
+        pSearch->found.push_back(hWnd);
+    return TRUE;
+}
+
+std::vector<HWND> NewPreviews(const CProgram& program, const std::vector<HWND>& known) {
+    SPreviewSearch search = {::GetProcessId(program.Process()), &known, {}};
+    ::EnumWindows(&MatchNewPreview, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The preview other than those known that opens, once it shows its report;
+// none when none does.
+HWND OpenedPreview(const CProgram& program, const std::vector<HWND>& known) {
+    HWND hPreview = nullptr;
+    WaitFor(
+        [&] {
+            const std::vector<HWND> found = NewPreviews(program, known);
+            hPreview = found.size() == 1 ? found[0] : nullptr;
+            HWND hBar = hPreview != nullptr
+                            ? ::FindWindowExA(hPreview, nullptr, STATUSCLASSNAMEA, nullptr)
+                            : nullptr;
+            return hBar != nullptr &&
+                   StatusBarText(program.Process(), hBar, 1) != "Total Page No: 0";
+        },
+        30000);
+    return hPreview;
+}
+
+// Whether the whole of the control shows in its list window.
+bool ShowsWhole(HWND hControl, HWND hWindow) {
+    RECT control, window, both;
+    ::GetWindowRect(hControl, &control);
+    ::GetWindowRect(hWindow, &window);
+    return IsShown(hControl) && ::IntersectRect(&both, &control, &window) &&
+           ::EqualRect(&both, &control);
+}
+
+} // namespace
+
+// Three list windows side by side, each with its custom report open (and the
+// preview minimised to show the lists again); the queue's window is made the
+// active one with a click on its title bar, then the front desk's reports
+// button is clicked: the report is of the front desk's four calls, none of
+// the queue's six or the team's.
+TEST_F(ReportsEndToEnd, AListsReportsButtonReportsOnItsListWhileAnotherIsActiveInputScreen) {
+    struct SList {
+        const char* name;
+        const char* agent;
+        int count;
+        HWND hList;
+        std::vector<std::string> files;
+    };
+    SList queue = {"queue", "Queue Desk", 6, nullptr, {}};
+    SList desk = {"front desk", "Front Desk", 4, nullptr, {}};
+    for (SList* pList : {&queue, &desk}) {
+        const std::string folder = m_temp.File(pList->name);
+        ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
+        CZelDorvaneDoc list;
+        for (int i = 0; i < pList->count; ++i) {
+            RecordingFields fields;
+            fields.format = 7; // mu-law
+            fields.userId = pList->agent;
+            fields.callerId = "0161 496 010" + std::to_string(i);
+            fields.startTime = StartTimeAtLocal(2025, 4, 1 + i, 9, 0, 0);
+            fields.duration = 20 + i;
+            pList->files.push_back(std::string(pList->name) + " " + std::to_string(i) + ".zel");
+            const std::string path = folder + "\\" + pList->files.back();
+            ASSERT_TRUE(
+                WriteWholeFile(path, MakeHeaderV2to4(4, 1440, fields) +
+                                         std::string(size_t(fields.duration) * 400, '\x7f')));
+            auto* pEntry = new CScoredFileListEntry;
+            pEntry->SetPath(path.c_str());
+            ASSERT_TRUE(pEntry->LoadHeader(nullptr)) << path;
+            ASSERT_TRUE(list.AddRecording(pEntry, TRUE)) << path;
+        }
+        const std::string listPath = m_temp.File(std::string(pList->name) + ".reclist");
+        ASSERT_TRUE(WriteWholeFile(listPath, list.FormatListFile()));
+        pList->hList = OpenListFile(listPath, pList->count);
+        ASSERT_NE(nullptr, pList->hList);
+    }
+
+    // View > Access Panel hides the panel, Window > Tile Horizontal lays the
+    // list windows side by side: each shows its reports button.
+    Foreground(m_hMain);
+    PressWith(VK_MENU, 'V');
+    ASSERT_TRUE(WaitFor([&] { return !OpenMenus(m_program).empty(); }, 5000));
+    PressKey('A');
+    ASSERT_TRUE(WaitFor([&] { return OpenMenus(m_program).empty(); }, 5000));
+    PressWith(VK_MENU, 'W');
+    ASSERT_TRUE(WaitFor([&] { return !OpenMenus(m_program).empty(); }, 5000));
+    PressKey('H');
+    ASSERT_TRUE(WaitFor([&] { return OpenMenus(m_program).empty(); }, 5000));
+    ::Sleep(700);
+    for (HWND hList : {m_hList, queue.hList, desk.hList})
+        ASSERT_TRUE(ShowsWhole(ReportsButtonOf(hList), ListWindowOf(hList)))
+            << WindowText(ListWindowOf(hList));
+
+    // A custom report of each list through its reports button; each preview
+    // is minimised (Alt+Space, Minimize) to get at the lists again.
+    std::vector<HWND> previews;
+    for (HWND hList : {m_hList, queue.hList, desk.hList}) {
+        SCOPED_TRACE(WindowText(ListWindowOf(hList)));
+        Foreground(m_hMain);
+        Click(Center(ReportsButtonOf(hList)));
+        BuildCustomReport(m_program, "e2e_lists_builder.png", false);
+        HWND hPreview = OpenedPreview(m_program, previews);
+        ASSERT_NE(nullptr, hPreview) << "Create opens the list's preview";
+        previews.push_back(hPreview);
+        Foreground(hPreview);
+        PressWith(VK_MENU, VK_SPACE);
+        ASSERT_TRUE(WaitFor([&] { return !OpenMenus(m_program).empty(); }, 5000))
+            << "Alt+Space opens the preview's window menu";
+        PressKey('N');
+        ASSERT_TRUE(WaitFor([&] { return ::IsIconic(hPreview) != FALSE; }, 5000)) << "Minimize";
+    }
+
+    // The queue's window made the active one with a click on its title bar.
+    HWND hQueueWindow = ListWindowOf(queue.hList);
+    RECT title;
+    ::GetWindowRect(hQueueWindow, &title);
+    Foreground(m_hMain);
+    Click({title.left + 60, title.top + ::GetSystemMetrics(SM_CYCAPTION) / 2 + 2});
+    ASSERT_TRUE(WaitFor([&] { return ActiveListWindow(m_hMain) == hQueueWindow; }, 5000))
+        << "the queue's window is the active one, not " << WindowText(ActiveListWindow(m_hMain));
+    SaveWindowPng(m_hMain, "e2e_lists_queue_active.png");
+
+    // The front desk's reports button: Create, then the report saved as CSV.
+    HWND hDeskWindow = ListWindowOf(desk.hList);
+    Click(Center(ReportsButtonOf(desk.hList)));
+    BuildCustomReport(m_program, "e2e_lists_desk_builder.png", false);
+    HWND hPreview = OpenedPreview(m_program, previews);
+    ASSERT_NE(nullptr, hPreview) << "Create opens the front desk's preview";
+    EXPECT_FALSE(::IsWindow(previews[2])) << "the report replaces the front desk's open one";
+    ::Sleep(500);
+    SaveWindowPng(hPreview, "e2e_lists_desk_report.png");
+    const std::string csv = m_temp.File("front desk report");
+    SaveAs(m_program, hPreview, 0, csv);
+    ASSERT_TRUE(WaitFor([&] { return FileExists(csv + ".csv"); }, kDialogTimeoutMs));
+    const std::string text = ReadTextAsAnsi(csv + ".csv");
+
+    // What the report says of its list, beside what it says of the front desk's.
+    std::string source, total;
+    for (const std::vector<std::string>& row : ReadCsvFile(csv + ".csv", CsvSeparator()))
+        for (size_t i = 0; i + 1 < row.size(); ++i) {
+            if (row[i] == "Call Source:")
+                source = row[i + 1];
+            if (row[i] == "Total Calls:")
+                total = row[i + 1];
+        }
+    std::vector<std::string> said = {"Call Source: " + source, "Total Calls: " + total};
+    std::vector<std::string> expected = {"Call Source: " + WindowText(hDeskWindow),
+                                         "Total Calls: 4"};
+    for (const std::string& file : desk.files) {
+        said.push_back(text.find(file) != std::string::npos ? file : "no " + file);
+        expected.push_back(file);
+    }
+    for (const char* other : {queue.agent, "Ann Lee"}) {
+        said.push_back(text.find(other) != std::string::npos ? std::string("calls of ") + other
+                                                             : "none of another list");
+        expected.push_back("none of another list");
+    }
+    EXPECT_EQ(expected, said) << text;
+    EXPECT_EQ(nullptr, m_program.FindWindowTitled("Zel Moxel", m_hMain)) << "no message";
     Exit();
 }
