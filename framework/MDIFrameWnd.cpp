@@ -239,6 +239,7 @@ IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
 BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
     ON_WM_CREATE()
     ON_WM_MDIACTIVATE()
+    ON_WM_MOUSEACTIVATE()
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -340,6 +341,19 @@ CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const {
 void CMDIChildWnd::MDIActivate() {
     if (CMDIFrameWnd* pFrame = GetMDIFrame())
         pFrame->MDIActivate(this);
+}
+
+// A click into a child reaches the MDI client only as a parent notice, which
+// the controls of a form view are made without: the click's activation, which
+// each window passes up to its parent, activates the child instead.
+int CMDIChildWnd::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message) {
+    const int nResult = CFrameWnd::OnMouseActivate(pDesktopWnd, nHitTest, message);
+    if (nResult == MA_NOACTIVATE || nResult == MA_NOACTIVATEANDEAT)
+        return nResult;
+    CMDIFrameWnd* pFrame = GetMDIFrame();
+    if (pFrame != nullptr && pFrame->MDIGetActive() != this)
+        pFrame->MDIActivate(this);
+    return nResult;
 }
 
 void CMDIChildWnd::MDIDestroy() {

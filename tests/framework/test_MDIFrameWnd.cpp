@@ -9,6 +9,7 @@
 
 #include "native/gtest.h"
 #include "tests/support/MdiScaffold.h"
+#include "tests/support/SyntheticInput.h"
 
 #include <string>
 #include <vector>
@@ -379,4 +380,52 @@ TEST_F(MDIFrameWndTest, FrameDestroyedWithAnActiveChildLeavesTheSharedMenuAlive)
     EXPECT_FALSE(::IsWindow(m_mdi.m_hFrame));
     EXPECT_TRUE(::IsMenu(m_mdi.m_pTemplate->m_hMenuShared));
     EXPECT_EQ(0, m_mdi.m_pDocManager->GetOpenDocumentCount());
+}
+
+namespace {
+
+// Runs the thread's messages for a while: real input reaches the queue through
+// the X server a little after it is sent.
+void RunMessagesFor(DWORD ms) {
+    const ULONGLONG end = ::GetTickCount64() + ms;
+    while (::GetTickCount64() < end) {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        ::Sleep(10);
+    }
+}
+
+} // namespace
+
+// A click anywhere in a child that is not the active one makes it the active
+// one, as on a control of the form it shows, which tells its parent nothing of
+// the click (a dialog's controls are made without parent notices): the
+// commands of the menus then go to the window the user clicked into.
+TEST_F(MDIFrameWndTest, AClickIntoAnInactiveChildsControlActivatesThatChildInput) {
+    CMDIChildWnd* pFirst = OpenChild();
+    CMDIChildWnd* pSecond = OpenChild();
+    ASSERT_NE(nullptr, pFirst);
+    ASSERT_NE(nullptr, pSecond);
+    m_pFrame->MDITile(MDITILE_VERTICAL);
+    CView* pFirstView = pFirst->GetActiveView();
+    ASSERT_NE(nullptr, pFirstView);
+    const HWND hList = ::CreateWindowExA(
+        WS_EX_NOPARENTNOTIFY, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 120, 80,
+        pFirstView->m_hWnd, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(nullptr, hList);
+    ::SetForegroundWindow(m_mdi.m_hFrame);
+    m_pFrame->MDIActivate(pSecond);
+    RunMessagesFor(200);
+    ASSERT_EQ(pSecond, m_pFrame->MDIGetActive());
+
+    CRect list;
+    ::GetWindowRect(hList, &list);
+    SendMouseMove(list.CenterPoint());
+    SendLeftClick();
+    RunMessagesFor(300);
+    EXPECT_EQ(pFirst, m_pFrame->MDIGetActive());
+    EXPECT_EQ(pFirstView, m_pFrame->GetActiveFrame()->GetActiveView());
 }
