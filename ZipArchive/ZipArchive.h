@@ -92,8 +92,11 @@ public:
     // Every name reaches the archive relative (CZipPathComponent::RelativeName),
     // as other tools extract it below their target: given to an add or a copy,
     // predicted, in a header opened as a new entry, or given to a rename
-    // (CZipFileHeader::SetFileName). A name given to an add, a copy or a rename
-    // that leaves nothing ("..", "C:\\") is refused with false.
+    // (CZipFileHeader::SetFileName). There a file's name loses a trailing
+    // separator and a folder's ends with one, which is how other tools tell
+    // them apart: "x/" names a file "x". A copy keeps the source's name bytes
+    // only while they are so, with '/' separators. A name given to an add, a
+    // copy or a rename that leaves nothing ("..", "C:\\") is refused with false.
     bool AddFileFromDisk(LPCSTR lpszFilePath, LPCSTR lpszFileNameInZip, int iComprLevel = -1,
                          int iSmartLevel = zipsmSafeSmart, DWORD nBufSize = 65536);
     bool AddFileFromDiskByPath(LPCSTR lpszFilePath, int iComprLevel = -1, bool bFullPath = true,
