@@ -118,7 +118,9 @@ public:
     // whose path is too long for Win32 (kLongestWidePath, or more folders deep
     // than such a path holds; the last error then ERROR_FILENAME_EXCED_RANGE),
     // with nothing made on disk. The folder is taken as Win32 reads it ("a\..\t"
-    // is "t", and no "a" is made). Every false leaves the reason in the last
+    // is "t", and no "a" is made; a "\\?\" one as it stands, refused with
+    // ERROR_INVALID_NAME when it holds a ".", a ".." or an empty component,
+    // before anything is made). Every false leaves the reason in the last
     // error: ERROR_INVALID_NAME for a refused name, ERROR_INVALID_HANDLE for a
     // closed archive, ERROR_BUSY while an entry is open, ERROR_INVALID_PARAMETER
     // for no such entry or no buffer, ERROR_NOT_SUPPORTED for a method that is
