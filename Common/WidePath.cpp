@@ -18,6 +18,38 @@ bool IsSeparator(char16_t c) {
     return c == u'\\' || c == u'/';
 }
 
+bool StartsWith(const std::u16string& path, const char16_t* prefix) {
+    return path.compare(0, std::char_traits<char16_t>::length(prefix), prefix) == 0;
+}
+
+// Whether Win32 takes every component of a "\\?\" path, which it reads as it
+// stands: an empty one, "." and ".." (resolved in any other path) and one
+// holding '/' (no separator there) it refuses as invalid names, and only when
+// a call reaches them, after the folders before them were made. A trailing
+// separator ends the path; it is no component.
+bool TakesEveryComponent(const std::u16string& path) {
+    size_t begin = 4;
+    for (size_t i = begin; i <= path.size(); i++) {
+        if (i < path.size() && path[i] != u'\\')
+            continue;
+        const std::u16string part = path.substr(begin, i - begin);
+        if ((part.empty() && i < path.size()) || part == u"." || part == u".." ||
+            part.find(u'/') != std::u16string::npos)
+            return false;
+        begin = i + 1;
+    }
+    return true;
+}
+
+// A full path with the prefix that lifts MAX_PATH.
+std::u16string LongForm(const std::u16string& full) {
+    if (StartsWith(full, u"\\\\?\\") || StartsWith(full, u"\\\\.\\"))
+        return u"\\\\?\\" + full.substr(4);
+    if (full.size() > 2 && IsSeparator(full[0]) && IsSeparator(full[1]))
+        return u"\\\\?\\UNC\\" + full.substr(2);
+    return u"\\\\?\\" + full;
+}
+
 // The Win32 access, sharing and creation of CFile's open flags.
 void Win32OpenFlags(UINT flags, DWORD* access, DWORD* share, DWORD* disposition,
                     DWORD* attributes) {
@@ -62,7 +94,7 @@ void Win32OpenFlags(UINT flags, DWORD* access, DWORD* share, DWORD* disposition,
 } // namespace
 
 std::u16string FullWidePath(const std::u16string& path) {
-    if (path.compare(0, 4, u"\\\\?\\") == 0)
+    if (StartsWith(path, u"\\\\?\\"))
         return path;
     const DWORD length = ::GetFullPathNameW(WidePtr(path), 0, nullptr, nullptr);
     if (length == 0)
@@ -116,40 +148,55 @@ std::string BytesFromWide(const std::u16string& text, UINT codePage, bool* pExac
     return out;
 }
 
-std::u16string Win32WidePath(const std::u16string& path) {
-    if (path.compare(0, 4, u"\\\\?\\") == 0)
-        return path.size() <= kLongestWidePath ? path : std::u16string();
-    const std::u16string full = FullWidePath(path);
-    if (full.empty())
-        return path.size() < kLongPathFrom ? path : std::u16string();
-    if (full.size() < kLongPathFrom)
-        return path;
-    const std::u16string prefixed = full.size() > 2 && IsSeparator(full[0]) && IsSeparator(full[1])
-                                        ? u"\\\\?\\UNC\\" + full.substr(2)
-                                        : u"\\\\?\\" + full;
-    return prefixed.size() <= kLongestWidePath ? prefixed : std::u16string();
+std::u16string Win32WidePath(const std::u16string& path, DWORD* pError) {
+    DWORD error = ERROR_SUCCESS;
+    std::u16string form;
+    if (path.empty()) {
+        error = ERROR_PATH_NOT_FOUND;
+    } else if (StartsWith(path, u"\\\\?\\")) {
+        if (!TakesEveryComponent(path))
+            error = ERROR_INVALID_NAME;
+        else
+            form = path;
+    } else {
+        const std::u16string full = FullWidePath(path);
+        if (full.empty())
+            form = path.size() < kLongPathFrom ? path : std::u16string();
+        else if (full.size() >= kLongPathFrom)
+            form = LongForm(full);
+        else
+            form = path.size() < kLongPathFrom ? path : full;
+    }
+    if (form.size() > kLongestWidePath)
+        form.clear();
+    if (form.empty() && error == ERROR_SUCCESS)
+        error = ERROR_FILENAME_EXCED_RANGE;
+    if (pError)
+        *pError = error;
+    return form;
 }
 
 std::unique_ptr<CFile> OpenWideFile(const std::u16string& path, UINT nOpenFlags, DWORD* pError) {
     *pError = ERROR_SUCCESS;
     try {
+        const std::u16string win32Path = Win32WidePath(path, pError);
+        if (win32Path.empty())
+            return nullptr;
+        // The full form, which CFile opens anyway: a path spelled longer (with
+        // "." and "..") may still resolve short of MAX_PATH.
+        const std::u16string full = FullWidePath(path);
         bool exact = false;
-        const std::string ansi = BytesFromWide(path, CP_ACP, &exact);
+        const std::string ansiFull = BytesFromWide(full, CP_ACP, &exact);
         auto file = std::make_unique<CFile>();
-        if (exact && !ansi.empty() && FullWidePath(path).size() < MAX_PATH) {
+        if (exact && !ansiFull.empty() && full.size() < MAX_PATH) {
             CFileException error;
-            if (file->Open(ansi.c_str(), nOpenFlags, &error))
+            if (file->Open(ansiFull.c_str(), nOpenFlags, &error))
                 return file;
             *pError = static_cast<DWORD>(error.m_lOsError);
             return nullptr;
         }
         DWORD access, share, disposition, attributes;
         Win32OpenFlags(nOpenFlags, &access, &share, &disposition, &attributes);
-        const std::u16string win32Path = Win32WidePath(path);
-        if (win32Path.empty()) {
-            *pError = path.empty() ? ERROR_PATH_NOT_FOUND : ERROR_FILENAME_EXCED_RANGE;
-            return nullptr;
-        }
         const HANDLE handle = ::CreateFileW(WidePtr(win32Path), access, share, nullptr, disposition,
                                             attributes, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
@@ -164,7 +211,7 @@ std::unique_ptr<CFile> OpenWideFile(const std::u16string& path, UINT nOpenFlags,
             return nullptr;
         }
         file->m_bCloseOnDelete = TRUE;
-        file->m_strFileName = ansi.c_str();
+        file->m_strFileName = BytesFromWide(path, CP_ACP).c_str();
         return file;
     } catch (const std::bad_alloc&) {
         *pError = ERROR_NOT_ENOUGH_MEMORY;

@@ -34,16 +34,23 @@ const size_t kLongestWidePath = 32766;
 // stands, is kept as it is; empty when the path has no full form.
 std::u16string FullWidePath(const std::u16string& path);
 
-// The path as a wide file function takes it whatever its length: a path whose
-// full form comes near MAX_PATH is made full and given the "\\?\" prefix
-// ("\\?\UNC\" for a share), which lifts the limit; a shorter one is kept as it
-// is, so that Win32 still reads it as it reads every other path. Empty, which
-// names no file, when the prefixed form would be longer than kLongestWidePath.
-std::u16string Win32WidePath(const std::u16string& path);
+// The path as a wide file function takes it whatever its length. A path
+// spelled and resolving short of MAX_PATH is kept as it is, so that Win32
+// still reads it as it reads every other path; one spelled longer that
+// resolves short is made full; one whose full form comes near MAX_PATH is
+// given the "\\?\" prefix as well, which lifts the limit: "\\?\UNC\" for a
+// share, and "\\?\" for a "\\.\" path, which names a drive or device as
+// "\\?\" does. A "\\?\" path is taken as it stands, as Win32 takes it.
+// Empty, which names no file, with the reason in *pError (when given): a path
+// past kLongestWidePath (ERROR_FILENAME_EXCED_RANGE), a "\\?\" path with a
+// component that Win32 refuses there, ".", "..", an empty one or one holding
+// '/' (ERROR_INVALID_NAME), or no path at all (ERROR_PATH_NOT_FOUND).
+std::u16string Win32WidePath(const std::u16string& path, DWORD* pError = nullptr);
 
 // Opens a file by its UTF-16 path with CFile's open flags: through CFile's own
-// open of the path's ANSI form when it has an exact one shorter than MAX_PATH
-// (nearly always, and the quicker way), else through CreateFileW, the CFile
-// then holding that handle. Null on failure, with the Win32 error code in
-// *pError (ERROR_FILENAME_EXCED_RANGE for a path too long for Win32).
+// open of the path's full form when the ANSI code page spells it exactly and
+// it is shorter than MAX_PATH (nearly always, and the quicker way), else
+// through CreateFileW with the path's Win32WidePath form, the CFile then
+// holding that handle. Null on failure, with the Win32 error code in *pError
+// (Win32WidePath's reason for a path that Win32 cannot take).
 std::unique_ptr<CFile> OpenWideFile(const std::u16string& path, UINT nOpenFlags, DWORD* pError);

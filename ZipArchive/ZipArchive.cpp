@@ -253,8 +253,7 @@ CString CZipArchive::NameInArchiveFor(LPCSTR lpszFilePath, bool bFullPath, int i
     CString szPath = lpszFilePath ? lpszFilePath : "";
     if (szPath.IsEmpty())
         return szPath;
-    bool bAppendSeparator =
-        iKind == 0 || (iKind == 2 && CZipPathComponent::EndsWithSeparator(szPath));
+    const bool bFolder = iKind == 0 || (iKind == 2 && CZipPathComponent::EndsWithSeparator(szPath));
     CZipPathComponent::TrimTrailingSeparators(szPath);
     if (szPath.IsEmpty())
         return szPath;
@@ -277,10 +276,7 @@ CString CZipArchive::NameInArchiveFor(LPCSTR lpszFilePath, bool bFullPath, int i
     }
     // A name must never leave the folder it is extracted to: other tools would
     // write outside the target folder or strip it with a warning.
-    szName = CZipPathComponent::RelativeName(szName);
-    if (bAppendSeparator && !szName.IsEmpty())
-        CZipPathComponent::AddTrailingSeparator(szName);
-    return szName;
+    return CZipPathComponent::RelativeName(szName, bFolder);
 }
 
 void CZipArchive::PrepareCryptograph(int iEncryptionMethod) {

@@ -92,8 +92,11 @@ public:
     // Every name reaches the archive relative (CZipPathComponent::RelativeName),
     // as other tools extract it below their target: given to an add or a copy,
     // predicted, in a header opened as a new entry, or given to a rename
-    // (CZipFileHeader::SetFileName). A name given to an add, a copy or a rename
-    // that leaves nothing ("..", "C:\\") is refused with false.
+    // (CZipFileHeader::SetFileName). There a file's name loses a trailing
+    // separator and a folder's ends with one, which is how other tools tell
+    // them apart: "x/" names a file "x". A copy keeps the source's name bytes
+    // only while they are so, with '/' separators. A name given to an add, a
+    // copy or a rename that leaves nothing ("..", "C:\\") is refused with false.
     bool AddFileFromDisk(LPCSTR lpszFilePath, LPCSTR lpszFileNameInZip, int iComprLevel = -1,
                          int iSmartLevel = zipsmSafeSmart, DWORD nBufSize = 65536);
     bool AddFileFromDiskByPath(LPCSTR lpszFilePath, int iComprLevel = -1, bool bFullPath = true,
@@ -115,7 +118,9 @@ public:
     // whose path is too long for Win32 (kLongestWidePath, or more folders deep
     // than such a path holds; the last error then ERROR_FILENAME_EXCED_RANGE),
     // with nothing made on disk. The folder is taken as Win32 reads it ("a\..\t"
-    // is "t", and no "a" is made). Every false leaves the reason in the last
+    // is "t", and no "a" is made; a "\\?\" one as it stands, refused with
+    // ERROR_INVALID_NAME when it holds a ".", a ".." or an empty component,
+    // before anything is made). Every false leaves the reason in the last
     // error: ERROR_INVALID_NAME for a refused name, ERROR_INVALID_HANDLE for a
     // closed archive, ERROR_BUSY while an entry is open, ERROR_INVALID_PARAMETER
     // for no such entry or no buffer, ERROR_NOT_SUPPORTED for a method that is

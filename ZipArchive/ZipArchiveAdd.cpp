@@ -116,14 +116,14 @@ bool CZipArchive::AddFile(CZipAddFileRequest& request) {
     CZipFileHeader templ;
     templ.SetSystemCompatibility(m_iArchiveSystCompatib);
     templ.SetSystemAttributes(uAttr);
+    const bool bFolder = (uAttr & FILE_ATTRIBUTE_DIRECTORY) != 0;
     CString szName = request.m_szFileNameInZip;
     if (szName.IsEmpty()) {
-        szName = NameInArchiveFor(szPath, request.m_bFullPath,
-                                  (uAttr & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : 1);
+        szName = NameInArchiveFor(szPath, request.m_bFullPath, bFolder ? 0 : 1);
     } else {
         // Kept relative, as a predicted name is; one that leaves nothing (a
         // "..", a drive alone) names no entry.
-        szName = CZipPathComponent::RelativeName(szName);
+        szName = CZipPathComponent::RelativeName(szName, bFolder);
         if (szName.IsEmpty())
             return false;
     }
@@ -369,12 +369,13 @@ bool CZipArchive::OpenNewEntry(CZipFileHeader& header, int iLevel, LPCSTR lpszFi
             header.SetModificationTime(ZipPlatform::CurrentTime());
     }
 
-    CString szName = CZipPathComponent::RelativeName(header.GetFileName());
     const bool bDirectory = header.IsDirectory();
-    if (bDirectory && (szName.IsEmpty() || !CZipPathComponent::EndsWithSeparator(szName)))
-        szName += '\\';
-    if (szName.IsEmpty())
-        szName.Format("file%u", unsigned(GetCount()));
+    CString szName = CZipPathComponent::RelativeName(header.GetFileName(), bDirectory);
+    if (szName.IsEmpty()) {
+        CString szNumbered;
+        szNumbered.Format("file%u", unsigned(GetCount()));
+        szName = CZipPathComponent::RelativeName(szNumbered, bDirectory);
+    }
     header.SetFileName(szName);
 
     if (WillEncryptNextEntry()) {

@@ -161,9 +161,10 @@ bool MakeFolders(const std::u16string& folder) {
     if (path.empty())
         return true;
     const std::u16string full = FullWidePath(path);
-    path = Win32WidePath(full.empty() ? path : full);
+    DWORD uError = ERROR_SUCCESS;
+    path = Win32WidePath(full.empty() ? path : full, &uError);
     if (path.empty()) {
-        ::SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        ::SetLastError(uError);
         return false;
     }
     if (FolderAt(path, path.size(), false))
@@ -301,10 +302,13 @@ bool CZipArchive::ExtractEntry(WORD uIndex, LPCSTR lpszPath, bool bFullPath, LPC
         return false;
     }
     const std::u16string target = folder.empty() ? relative : folder + u'\\' + relative;
-    // Wine wraps a path too long for Win32 around to a short one, a file or
-    // folder above the one meant and outside the folder perhaps.
-    if (Win32WidePath(target).empty()) {
-        ::SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    // The whole path is checked before a folder of it is made. Wine wraps a
+    // path too long for Win32 around to a short one, a file or folder above
+    // the one meant and outside the folder perhaps; a "\\?\" path that Win32
+    // refuses at a ".." would leave the folders before it made.
+    DWORD uError = ERROR_SUCCESS;
+    if (Win32WidePath(target, &uError).empty()) {
+        ::SetLastError(uError);
         return false;
     }
     if (bDirectory) {

@@ -7,6 +7,7 @@
 #include "ZipPathComponent.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -194,13 +195,17 @@ bool CZipArchive::CopyEntryFromArchive(CZipArchive& zip, WORD uIndex, LPCSTR lps
     // archive may hold a name that leaves its folder, and a copy under its own
     // name would carry it on.
     const bool bGiven = lpszNewFileName && *lpszNewFileName;
-    const CString szNew =
-        CZipPathComponent::RelativeName(bGiven ? lpszNewFileName : static_cast<LPCSTR>(szName));
+    const CString szNew = CZipPathComponent::RelativeName(
+        bGiven ? lpszNewFileName : static_cast<LPCSTR>(szName), templ.IsDirectory());
     if (szNew.IsEmpty())
         return false;
-    CString szOld = szName;
-    szOld.Replace('/', '\\');
-    bool bNewName = szOld != szNew;
+    // The source's bytes stay only while they name the entry as this archive
+    // would: another tool's backslash separates nothing to most readers, and
+    // a folder's name that ends with one is a file's to them.
+    const CZipAutoBuffer& raw = pSource->m_fileName.m_buffer;
+    const bool bBackslashes =
+        raw.GetSize() != 0 && std::memchr(raw.GetBuffer(), '\\', raw.GetSize()) != nullptr;
+    bool bNewName = szName != szNew || bBackslashes;
     szName = szNew;
     if (!bKeepSystComp && templ.GetSystemCompatibility() != m_iArchiveSystCompatib) {
         templ.SetSystemCompatibility(m_iArchiveSystCompatib, true);

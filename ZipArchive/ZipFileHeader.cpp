@@ -236,12 +236,9 @@ bool CZipFileHeader::SetFileName(LPCSTR lpszFileName) {
     }
     // Relative, as every other way of naming an entry stores it; a name that
     // leaves nothing ("..", "C:\\") names no entry.
-    szNew = CZipPathComponent::RelativeName(szNew);
-    szNew.TrimRight("\\/");
+    szNew = CZipPathComponent::RelativeName(szNew, IsDirectory());
     if (szNew.IsEmpty())
         return false;
-    if (IsDirectory())
-        szNew += '\\';
     if (GetFileName().Collate(szNew) == 0)
         return true;
 

@@ -123,7 +123,7 @@ void CZipPathComponent::AddTrailingSeparator(CString& szPath) {
     szPath += '\\';
 }
 
-CString CZipPathComponent::RelativeName(LPCSTR lpszName) {
+CString CZipPathComponent::RelativeName(LPCSTR lpszName, bool bFolder) {
     const CZipPathComponent parts(lpszName);
     const CString szRest =
         CString(lpszName).Mid(parts.Prefix().GetLength() + parts.Drive().GetLength());
@@ -153,7 +153,7 @@ CString CZipPathComponent::RelativeName(LPCSTR lpszName) {
             szName += '\\';
         szName += szPart;
     }
-    if (!szName.IsEmpty() && lpszName && EndsWithSeparator(lpszName))
+    if (bFolder && !szName.IsEmpty())
         szName += '\\';
     return szName;
 }

@@ -39,9 +39,11 @@ public:
     // component of nothing but dots and blanks, which Win32 reads as "." or
     // "..", goes too. A drive that comes first only once all that went goes
     // as well ("/C:/x", "x/../C:/x"), so that the name made relative again
-    // stays as it is. Separators become '\'; a trailing one (a folder's) stays.
-    // Empty when nothing is left.
-    static CString RelativeName(LPCSTR lpszName);
+    // stays as it is. Separators become '\'. A folder's name ends with one, a
+    // file's with none, whatever the name given ends with: other tools take a
+    // name that ends with a separator for a folder's, and make an empty folder
+    // of a file's data. Empty when nothing is left.
+    static CString RelativeName(LPCSTR lpszName, bool bFolder);
 
 private:
     CString m_szDirectory;

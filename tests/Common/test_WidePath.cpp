@@ -51,6 +51,60 @@ TEST(WidePath, LongPathsTakeThePrefixShortOnesStayAsTheyAre) {
     EXPECT_EQ(prefixed, Win32WidePath(prefixed));
 }
 
+// A path spelled past MAX_PATH that resolves short takes its full form, not
+// the spelling that ANSI functions refuse, and a long "\\.\" path the "\\?\"
+// prefix of a drive's: "\\?\UNC\.\C:\..." named a share that no one has.
+// A "\\?\" path stands as it is spelled.
+TEST(WidePath, EverySpellingTakesTheFormWin32Reads) {
+    const std::u16string longName(300, u'x'), detour = std::u16string(240, u'y') + u"\\..\\";
+    const struct {
+        const char* what;
+        std::u16string path;
+        std::u16string form;
+    } cases[] = {
+        {"short with dots", u"C:\\calls\\..\\a.zel", u"C:\\calls\\..\\a.zel"},
+        {"spelled long, resolving short", u"C:\\calls\\" + detour + u"a.zel", u"C:\\calls\\a.zel"},
+        {"a long device path", u"\\\\.\\C:\\" + longName, u"\\\\?\\C:\\" + longName},
+        {"a long device path in slashes", u"//./C:/calls/" + longName,
+         u"\\\\?\\C:\\calls\\" + longName},
+        {"a long device path of a share", u"\\\\.\\UNC\\server\\share\\" + longName,
+         u"\\\\?\\UNC\\server\\share\\" + longName},
+        {"a long device path with dots", u"\\\\.\\C:\\calls\\..\\" + longName,
+         u"\\\\?\\C:\\" + longName},
+        {"prefixed, a name of dots", u"\\\\?\\C:\\calls\\...", u"\\\\?\\C:\\calls\\..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(BytesFromWide(c.form, CP_UTF8), BytesFromWide(Win32WidePath(c.path), CP_UTF8));
+    }
+}
+
+// Win32 reads a "\\?\" path as it stands and refuses a component that it
+// resolves in any other path: it made the folders before such a component and
+// then failed. Such a path has no form, and the reason is an invalid name.
+TEST(WidePath, APrefixedPathWithAComponentWin32RefusesHasNoForm) {
+    CTempFolder temp;
+    const std::u16string folder = u"\\\\?\\" + WideFromBytes(temp.Path(), CP_ACP);
+    const std::u16string spellings[] = {
+        u"a\\..\\t.zel", u"a\\.\\t.zel", u"a\\\\t.zel", u"a/t.zel", u"..\\t.zel",
+    };
+    for (const std::u16string& spelling : spellings) {
+        SCOPED_TRACE(BytesFromWide(spelling, CP_UTF8));
+        DWORD error = 0;
+        EXPECT_EQ(std::u16string(), Win32WidePath(folder + spelling, &error));
+        EXPECT_EQ(DWORD(ERROR_INVALID_NAME), error);
+        EXPECT_EQ(nullptr,
+                  OpenWideFile(folder + spelling, CFile::modeCreate | CFile::modeWrite, &error));
+        EXPECT_EQ(DWORD(ERROR_INVALID_NAME), error);
+    }
+    DWORD error = 0;
+    EXPECT_EQ(std::u16string(), Win32WidePath(std::u16string(), &error));
+    EXPECT_EQ(DWORD(ERROR_PATH_NOT_FOUND), error);
+    EXPECT_EQ(folder + u"t.zel", Win32WidePath(folder + u"t.zel", &error));
+    EXPECT_EQ(DWORD(ERROR_SUCCESS), error);
+    EXPECT_EQ(std::vector<std::string>{}, FolderNames(temp.Path()));
+}
+
 // Past the longest path Win32 takes, Wine wrapped the length around and
 // opened a path of the few characters left over: a file of a name of 32,766
 // characters was made beside its folder, under its folder's name cut short.
@@ -111,6 +165,51 @@ TEST(WidePath, FilesOpenByNamesInAnyScriptAndPathsPastMaxPath) {
     DWORD error = 0;
     EXPECT_EQ(nullptr, OpenWideFile(folder + kGreek, CFile::modeRead, &error));
     EXPECT_EQ(DWORD(ERROR_FILE_NOT_FOUND), error);
+}
+
+// A path spelled past MAX_PATH that resolves short was opened as spelled,
+// which CFile refuses (error 206); a long "\\.\" path was opened as a share's
+// (error 3). Both are written and read back, in the files Win32 reads them as.
+TEST(WidePath, FilesOpenByPathsSpelledLongOrAsDevices) {
+    CTempFolder temp;
+    const std::u16string folder = WideFromBytes(temp.Path(), CP_ACP);
+    const std::u16string longName(240, u'd');
+    ASSERT_TRUE(CreateDirectoryW(WidePtr(Win32WidePath(folder + longName)), nullptr));
+    const struct {
+        const char* what;
+        std::u16string path;
+        std::string file; // below the folder
+    } cases[] = {
+        {"spelled long, resolving short", folder + longName + u"\\..\\short.zel", "short.zel"},
+        {"a long device path", u"\\\\.\\" + folder + longName + u"\\device.zel",
+         BytesFromWide(longName, CP_ACP) + "\\device.zel"},
+        {"a short device path", u"\\\\.\\" + folder + u"near.zel", "near.zel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DWORD error = 0;
+        std::unique_ptr<CFile> file = OpenWideFile(
+            c.path, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite, &error);
+        if (!file) {
+            ADD_FAILURE() << "not made, error " << error;
+            continue;
+        }
+        file->Write(c.what, UINT(strlen(c.what)));
+        file->Close();
+        file = OpenWideFile(c.path, CFile::modeRead | CFile::shareDenyWrite, &error);
+        if (!file) {
+            ADD_FAILURE() << "not opened, error " << error;
+            continue;
+        }
+        char bytes[64] = {};
+        EXPECT_EQ(strlen(c.what), file->Read(bytes, sizeof bytes));
+        EXPECT_STREQ(c.what, bytes);
+        file.reset();
+        const std::u16string written = folder + WideFromBytes(c.file, CP_ACP);
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(WidePtr(Win32WidePath(written))));
+    }
+    EXPECT_EQ((std::vector<std::string>{BytesFromWide(longName, CP_ACP), "near.zel", "short.zel"}),
+              FolderNames(temp.Path()));
 }
 
 } // namespace

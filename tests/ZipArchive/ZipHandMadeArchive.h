@@ -20,6 +20,9 @@ struct SEntry {
     std::string password;  // traditional encryption when not empty
     bool wrongCrc = false; // both headers carry a CRC that does not fit
     bool utf8 = false;     // the name is UTF-8, flagged so (else the OEM code page)
+    // External attributes; 0: a folder's (0x10) when the name ends with '/',
+    // else a file's (0x20).
+    uint32_t attributes = 0;
 };
 
 // DOS time 12:00:00 on 2021-06-15.
@@ -129,13 +132,14 @@ inline std::string Build(const std::vector<SEntry>& entries,
         Put16(fields, 0);
         file += std::string("PK\x03\x04", 4) + fields + e.name + payload;
         const bool directory = !e.name.empty() && e.name.back() == '/';
+        const uint32_t attributes = e.attributes ? e.attributes : directory ? 0x10 : 0x20;
         central += std::string("PK\x01\x02", 4);
         Put16(central, 20);
         central += fields;
         Put16(central, 0); // comment
         Put16(central, 0); // volume
         Put16(central, 0); // internal attributes
-        Put32(central, directory ? 0x10 : 0x20);
+        Put32(central, attributes);
         Put32(central, offset);
         central += e.name;
     }

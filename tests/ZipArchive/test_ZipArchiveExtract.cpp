@@ -312,6 +312,104 @@ TEST_F(ZipArchiveExtract, ATargetSpelledWithDotsMakesOnlyTheFolderItNames) {
     zip.CloseArchive();
 }
 
+// A target in each spelling Win32 takes (plain, "\\?\" and "\\.\"), short, with
+// "." and "..", spelled past MAX_PATH but resolving short, and resolving long,
+// through each way of extracting (under the entry's own name, a new name,
+// without the folders): the entries land in the folder that Win32 reads, and
+// nothing else is made. Win32 takes a "\\?\" path as it stands and refuses a
+// "." or ".." there: such a target is refused before anything is made. Each
+// failed before: a "\\?\" target made the folder before its "..", the target
+// spelled long opened its file as spelled (file exception 206), and the long
+// "\\.\" one became a share's path (error 3).
+TEST_F(ZipArchiveExtract, ATargetInEverySpellingIsTheFolderWin32ReadsOrNothingIsMade) {
+    const std::vector<HandMade::SEntry> entries = {
+        {"sub/f.txt", "inside", false, "", false},
+        {"sub/", "", false, "", false},
+    };
+    const std::string detour(240, 'L');
+    const struct {
+        const char* what;
+        std::string spelled;
+        std::string folder; // as Win32 reads it, below the box
+        bool dots;          // "." or ".." or a doubled separator in it
+    } shapes[] = {
+        {"short", "t", "t", false},
+        {"with ..", "a\\..\\t", "t", true},
+        {"with .", "a\\.\\t", "a/t", true},
+        {"a doubled separator", "a\\\\t", "a/t", true},
+        {"resolving long", detour + "\\t", detour + "/t", false},
+        {"spelled long, resolving short", detour + "\\..\\t", "t", true},
+    };
+    CZipArchive zip;
+    ASSERT_TRUE(zip.OpenArchive(MakeArchive(entries).c_str(), CZipArchive::zipOpenReadOnly));
+    const std::string boxes = m_temp.File("boxes");
+    ASSERT_TRUE(::CreateDirectoryA(boxes.c_str(), nullptr));
+    std::vector<std::string> names;
+    std::string expected;
+    for (const char* prefix : {"", "\\\\?\\", "\\\\.\\"}) {
+        for (const auto& shape : shapes) {
+            const std::string box = "box" + std::to_string(names.size());
+            names.push_back(box);
+            ASSERT_TRUE(::CreateDirectoryA((boxes + "\\" + box).c_str(), nullptr));
+            const std::string target = prefix + boxes + "\\" + box + "\\" + shape.spelled;
+            SCOPED_TRACE(prefix + std::string(" ") + shape.what);
+            if (shape.spelled.size() > 200) {
+                ASSERT_GE(target.size(), size_t(MAX_PATH));
+            }
+            const bool bRefused = std::string(prefix) == "\\\\?\\" && shape.dots;
+            const struct {
+                WORD uIndex;
+                bool bFullPath;
+                const char* lpszNewName;
+            } calls[] = {{0, true, nullptr},
+                         {1, true, nullptr},
+                         {0, true, "renamed\\g.txt"},
+                         {0, false, nullptr},
+                         {1, false, nullptr}};
+            for (const auto& call : calls) {
+                SCOPED_TRACE(std::to_string(call.uIndex) +
+                             (call.bFullPath ? " with its folders" : " without"));
+                ::SetLastError(ERROR_SUCCESS);
+                bool bExtracted = false;
+                try {
+                    bExtracted = zip.ExtractEntry(call.uIndex, target.c_str(), call.bFullPath,
+                                                  call.lpszNewName);
+                } catch (CException* e) {
+                    char text[512] = "";
+                    e->GetErrorMessage(text, sizeof text);
+                    ADD_FAILURE() << "raised: " << text;
+                    e->Delete();
+                }
+                EXPECT_EQ(!bRefused, bExtracted);
+                if (bRefused) {
+                    EXPECT_EQ(DWORD(ERROR_INVALID_NAME), ::GetLastError());
+                }
+            }
+            if (bRefused)
+                continue;
+            // The folders of the path as its tree lists them, one by one.
+            const std::string& folder = shape.folder;
+            for (size_t cut = 0; cut != std::string::npos; cut = folder.find('/', cut + 1))
+                if (cut > 0)
+                    expected += box + " d " + folder.substr(0, cut) + "\n";
+            const std::string lines[] = {
+                "d " + folder,
+                "d " + folder + "/renamed",
+                "d " + folder + "/sub",
+                "f " + folder + "/f.txt inside",
+                "f " + folder + "/renamed/g.txt inside",
+                "f " + folder + "/sub/f.txt inside",
+            };
+            for (const std::string& line : lines)
+                expected += box + " " + line + "\n";
+        }
+    }
+    zip.CloseArchive();
+    const ZipTools::SToolRun trees = ZipTools::TreesBelow(boxes, names);
+    ASSERT_TRUE(trees.ok) << trees.output;
+    EXPECT_EQ(expected, trees.output);
+}
+
 // Every refusal says why in the thread's last error, as a failed Win32 call does.
 TEST_F(ZipArchiveExtract, ARefusalSetsTheLastError) {
     CZipArchive zip;

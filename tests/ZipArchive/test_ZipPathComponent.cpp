@@ -147,9 +147,40 @@ TEST(ZipPathComponentTest, RelativeNameKeepsItsOwnResult) {
         {"..\\..\\x", "x"},
     };
     for (const Case& c : kCases) {
-        const CString szOnce = CZipPathComponent::RelativeName(c.lpszName);
+        // Named as a folder when the name ends with a separator.
+        const bool bFolder = CZipPathComponent::EndsWithSeparator(c.lpszName);
+        const CString szOnce = CZipPathComponent::RelativeName(c.lpszName, bFolder);
         EXPECT_EQ(S(szOnce), c.lpszRelative) << c.lpszName;
-        EXPECT_EQ(S(CZipPathComponent::RelativeName(szOnce)), c.lpszRelative) << c.lpszName;
+        EXPECT_EQ(S(CZipPathComponent::RelativeName(szOnce, bFolder)), c.lpszRelative)
+            << c.lpszName;
+    }
+}
+
+// A folder's name ends with one separator and a file's with none, whatever
+// the name given ends with: other tools take a name that ends with one for a
+// folder's, and made an empty folder of a file stored as "x/".
+TEST(ZipPathComponentTest, RelativeNameEndsAFoldersNameWithOneSeparatorAndAFilesWithNone) {
+    struct Case {
+        const char* lpszName;
+        const char* lpszFile;
+        const char* lpszFolder;
+    } const kCases[] = {
+        {"x/", "x", "x\\"},
+        {"x\\", "x", "x\\"},
+        {"x", "x", "x\\"},
+        {"a/b/", "a\\b", "a\\b\\"},
+        {"a\\\\b\\\\", "a\\b", "a\\b\\"},
+        {"a/b/./", "a\\b", "a\\b\\"},
+        {"a/b/../", "a", "a\\"},
+        {"a/. ./", "a", "a\\"},
+        {"C:\\calls\\", "calls", "calls\\"},
+        {"caf\xe9 au lait/", "caf\xe9 au lait", "caf\xe9 au lait\\"},
+        {"/", "", ""},
+        {"../", "", ""},
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(S(CZipPathComponent::RelativeName(c.lpszName, false)), c.lpszFile) << c.lpszName;
+        EXPECT_EQ(S(CZipPathComponent::RelativeName(c.lpszName, true)), c.lpszFolder) << c.lpszName;
     }
 }
 

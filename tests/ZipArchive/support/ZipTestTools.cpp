@@ -76,6 +76,31 @@ with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as z:
     z.comment = comment
 )PY";
 
+// Lists the folders and files below each subfolder given, one a tool's. A
+// name that is not UTF-8 came from the OEM bytes of a name without the UTF-8
+// flag: 7-Zip and bsdtar keep those bytes, unzip makes them ISO 8859-1.
+const char kTreeScript[] = R"PY(
+import os, sys
+def text(name, tool):
+    try:
+        return name.decode("utf-8")
+    except UnicodeDecodeError:
+        return name.decode("latin-1" if tool == "unzip" else "cp437")
+for tool in sys.argv[2:]:
+    top = os.fsencode(os.path.join(sys.argv[1], tool))
+    lines = []
+    for folder, folders, files in os.walk(top):
+        for name in folders:
+            lines.append("d " + text(os.path.relpath(os.path.join(folder, name), top), tool))
+        for name in files:
+            path = os.path.join(folder, name)
+            with open(path, "rb") as f:
+                data = f.read().decode("utf-8", "backslashreplace")
+            lines.append("f %s %s" % (text(os.path.relpath(path, top), tool), data))
+    for line in sorted(lines):
+        print(tool + " " + line)
+)PY";
+
 } // namespace
 
 SToolRun UnzipTest(const std::string& archive, const std::string& password) {
@@ -169,6 +194,23 @@ SToolRun SevenZipTest(const std::string& archive, const std::string& password) {
     // Without -p a password prompt would wait for ever: an empty one fails instead.
     return RunHost("7z t -bd -p" + ShellQuote(password) + " " + HostQuoted(archive) +
                    " </dev/null");
+}
+
+SToolRun ExtractedByEveryTool(const std::string& archive, const std::string& folder) {
+    const std::string zip = HostQuoted(archive), out = HostQuoted(folder);
+    const SToolRun extracted = RunHost(
+        "rm -rf " + out + " && mkdir -p " + out + " && cd " + out +
+        " && export LC_ALL=C.UTF-8 && unzip -q " + zip + " -d unzip && 7z x -bd -y -o7z " + zip +
+        " </dev/null >/dev/null && mkdir bsdtar && bsdtar -xf " + zip + " -C bsdtar && " + kPython +
+        " -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(\"python\")' " + zip);
+    if (!extracted.ok)
+        return extracted;
+    return TreesBelow(folder, {"unzip", "7z", "bsdtar", "python"});
+}
+
+SToolRun TreesBelow(const std::string& folder, const std::vector<std::string>& subfolders) {
+    return RunHost(std::string(kPython) + " - " + HostQuoted(folder) + FileList(subfolders) +
+                   " <<'ZIPTOOLSPY'" + kTreeScript + "ZIPTOOLSPY\n");
 }
 
 std::string CheckWithAllTools(const std::string& archive, size_t expectedEntries,

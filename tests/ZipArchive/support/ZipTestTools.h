@@ -1,5 +1,6 @@
 // ZipTestTools.h: the host's real archivers as black boxes for the ZIP tests.
-// Checks: unzip -t, unzip -p, zipinfo -v, Python's zipfile, 7z t, bsdtar -tf.
+// Checks: unzip -t, unzip -p, zipinfo -v, Python's zipfile, 7z t, bsdtar -tf,
+// and what each of unzip, 7z, bsdtar and zipfile extracts.
 // Makers: Info-ZIP zip (stored, deflated, encrypted, commented, split, from a
 // pipe), 7-Zip (deflated, encrypted, split into raw volumes) and Python's
 // zipfile (names with the UTF-8 flag).
@@ -64,6 +65,16 @@ SPythonListing PythonListing(const std::string& archive,
 // 7z t (with -p when a password is given); for a split archive give its last
 // volume (.zip) or its first raw volume (.001).
 SToolRun SevenZipTest(const std::string& archive, const std::string& password = std::string());
+
+// What unzip, 7-Zip, bsdtar and Python's zipfile make of the archive, each
+// extracting it into a folder of its own below the folder given (emptied
+// first): one line a folder ("unzip d calls") or a file ("7z f calls/a.zel"
+// and its bytes after a blank), tool by tool (unzip, 7z, bsdtar, python), each
+// sorted, names in UTF-8 with '/'; ok false when a tool fails.
+SToolRun ExtractedByEveryTool(const std::string& archive, const std::string& folder);
+// The folders and files below each of the subfolders named, as
+// ExtractedByEveryTool lists them, the subfolder's name for the tool's.
+SToolRun TreesBelow(const std::string& folder, const std::vector<std::string>& subfolders);
 
 // Every check above on one archive; the failures, one line each, or empty.
 // expectedEntries: the number of entries each listing must show.
