@@ -104,6 +104,7 @@ public:
     bool AddFile(CZipAddFileRequest& request);
     bool OpenNewEntry(CZipFileHeader& header, int iLevel = -1, LPCSTR lpszFilePath = nullptr,
                       WORD uReplaceIndex = 0xFFFF);
+    // False, with nothing written, for bytes given to a folder's entry.
     bool WriteNewEntryData(const void* pBuf, DWORD uSize);
     bool CloseNewEntry(bool bAfterException = false);
 

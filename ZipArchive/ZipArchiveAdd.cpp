@@ -456,6 +456,10 @@ bool CZipArchive::WriteNewEntryData(const void* pBuf, DWORD uSize) {
     if (uSize == 0)
         return true;
     CZipFileHeader* pHeader = m_centralDir.m_pOpenedFile;
+    // Every reader makes an empty folder of a folder's entry and drops its
+    // bytes: they are refused here rather than lost there.
+    if (pHeader->IsDirectory())
+        return false;
     try {
         // More data than was announced when the entry opened (or none was).
         if (!EntryFits(*pHeader, m_uAddedBytes + uSize, m_uAddedOverhead))

@@ -668,6 +668,27 @@ TEST(ZipArchiveAdd, EntryClosedAfterAnExceptionIsDropped) {
     EXPECT_TRUE(before == ReadWholeFile(path));
 }
 
+// A header named like a folder, without attributes that say otherwise, opens
+// a folder's entry: its bytes would be lost by every tool that extracts it.
+TEST(ZipArchiveAdd, AFoldersEntryTakesNoBytes) {
+    CTempFolder folder;
+    const std::string path = folder.File("folder.zip");
+    CZipArchive zip;
+    ASSERT_TRUE(zip.OpenArchive(path.c_str(), CZipArchive::zipCreate));
+    CZipFileHeader header;
+    header.SetFileName("x/");
+    ASSERT_TRUE(zip.OpenNewEntry(header));
+    const std::string bytes = ZipTestArchives::TextBytes(10, 1);
+    EXPECT_FALSE(zip.WriteNewEntryData(bytes.data(), static_cast<DWORD>(bytes.size())));
+    EXPECT_TRUE(zip.WriteNewEntryData(bytes.data(), 0));
+    EXPECT_TRUE(zip.CloseNewEntry());
+    ASSERT_EQ(1, zip.GetCount());
+    EXPECT_TRUE(zip.GetEntryInfo(0)->IsDirectory());
+    EXPECT_EQ(0u, zip.GetEntryInfo(0)->m_uUncomprSize);
+    zip.CloseArchive();
+    EXPECT_EQ("", ZipTools::CheckWithAllTools(path, 1));
+}
+
 TEST(ZipArchiveAdd, RemoveLastEntry) {
     CZipMemFile mem;
     CZipArchive zip;
