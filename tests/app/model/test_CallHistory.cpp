@@ -12,6 +12,7 @@
 #include "Common/KWSysUtils.h"
 
 #include "tests/support/AnsweringApp.h"
+#include "tests/support/ToldProblems.h"
 #include "tests/support/TempFolder.h"
 
 #include <windows.h>
@@ -32,12 +33,15 @@ protected:
         CKWSysUtils::GetInstance()->SetNames(m_company.c_str(), "Zel Moxel");
         m_file = static_cast<const char*>(History()->GetFilePath());
         theApp.m_prompts.clear();
+        Told().clear();
     }
     void TearDown() override {
         CCallHistory::DeleteInstance();
         ::SetFileAttributesA(m_file.c_str(), FILE_ATTRIBUTE_NORMAL);
-        std::string config(CKWSysUtils::GetInstance()->GetConfigurationFolder(true));
-        RemoveFolderTree(config.substr(0, config.find(m_company) + m_company.size()));
+        for (bool allUsers : {true, false}) {
+            std::string config(CKWSysUtils::GetInstance()->GetConfigurationFolder(allUsers));
+            RemoveFolderTree(config.substr(0, config.find(m_company) + m_company.size()));
+        }
     }
 
     static CCallHistory* History() { return CCallHistory::GetInstance(); }
@@ -121,8 +125,10 @@ TEST_F(CallHistoryTest, AFailedSaveLeavesTheOldFileAndTellsTheUser) {
     History()->Add(a.c_str());
     EXPECT_FALSE(History()->Save());
     EXPECT_EQ(old, ReadWholeFile(m_file));
-    ASSERT_EQ(1u, theApp.m_prompts.size());
-    EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(m_file)) << theApp.m_prompts[0];
+    // Told to the command layer, which shows it: no box of the history's own.
+    EXPECT_TRUE(theApp.m_prompts.empty());
+    ASSERT_EQ(1u, Told().size());
+    EXPECT_NE(std::string::npos, Told()[0].find(m_file)) << Told()[0];
     // Nothing is left beside it.
     std::string folder = m_file.substr(0, m_file.rfind('\\') + 1);
     WIN32_FIND_DATAA found;
@@ -153,7 +159,7 @@ TEST_F(CallHistoryTest, APlayMarksTheHistoryUntilItIsSaved) {
     ASSERT_TRUE(::SetFileAttributesA(m_file.c_str(), FILE_ATTRIBUTE_READONLY));
     EXPECT_FALSE(History()->Save());
     EXPECT_FALSE(History()->IsChanged());
-    EXPECT_EQ(1u, theApp.m_prompts.size());
+    EXPECT_EQ(1u, Told().size());
 }
 
 TEST_F(CallHistoryTest, ReadingTakesEveryTextOfTheFileAsAPath) {

@@ -8,6 +8,7 @@
 #include "ShortCuts.h"
 #include "StoreTestFolders.h"
 #include "tests/support/AnsweringApp.h"
+#include "tests/support/ToldProblems.h"
 
 #include <windows.h>
 
@@ -33,8 +34,14 @@ std::string Stored(CTreeStore* store, int id) {
 
 class HotListsTest : public ::testing::Test {
 protected:
-    HotListsTest() : m_folders("ZMHotLists") { theApp.m_prompts.clear(); }
+    HotListsTest() : m_folders("ZMHotLists") {
+        theApp.m_prompts.clear();
+        Told().clear();
+    }
     ~HotListsTest() override {
+        // The store tells the command layer, which shows it: never a box of its
+        // own.
+        EXPECT_TRUE(theApp.m_prompts.empty());
         delete CHotLists::GetInstance();
         delete CShortCuts::GetInstance();
     }
@@ -53,7 +60,7 @@ protected:
 
 TEST_F(HotListsTest, AMissingFileGivesTheFiveDefaultGroups) {
     CHotLists* store = Loaded();
-    EXPECT_TRUE(theApp.m_prompts.empty());
+    EXPECT_TRUE(Told().empty());
     ASSERT_EQ(5, store->GetCount());
     const char* expected[] = {
         "0,-1,[Links to Recordings...],[],1",
@@ -116,7 +123,7 @@ TEST_F(HotListsTest, CallLinksAreWrittenAsHotlistElementsAndReadBack) {
     EXPECT_EQ(6, store->GetCount());
     EXPECT_EQ("5,1,[Caf\xe9 & <Bar>.zel],[D:\\Sales & Support\\Caf\xe9 & <Bar>.zel],0",
               Stored(store, 5));
-    EXPECT_TRUE(theApp.m_prompts.empty());
+    EXPECT_TRUE(Told().empty());
 }
 
 // Each store reads only its own element name, whichever file it meets.
@@ -154,7 +161,7 @@ TEST_F(HotListsTest, AnUnreadableFileIsMovedAsideWithTheDefaultsInItsPlace) {
          {std::string("<profile><hotlist ID=\"7\"><Name>Lost</Name></hot"),
           "<profile>" + NestedElements(5000) + "</profile>"}) {
         SCOPED_TRACE(broken.substr(0, 40));
-        theApp.m_prompts.clear();
+        Told().clear();
         ASSERT_TRUE(WriteWholeFile(File(), broken));
         CHotLists* store = Loaded();
         EXPECT_EQ(5, store->GetCount());
@@ -163,10 +170,9 @@ TEST_F(HotListsTest, AnUnreadableFileIsMovedAsideWithTheDefaultsInItsPlace) {
         ASSERT_TRUE(IsUnreadableBackupOf(names[0], "hotlist.xml")) << names[0];
         const std::string backup = CStoreTestFolders::Folder() + names[0];
         EXPECT_EQ(broken, ReadWholeFile(backup));
-        ASSERT_EQ(1u, theApp.m_prompts.size());
-        EXPECT_NE(std::string::npos, theApp.m_prompts[0].find("Calls for Review"))
-            << theApp.m_prompts[0];
-        EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(names[0])) << theApp.m_prompts[0];
+        ASSERT_EQ(1u, Told().size());
+        EXPECT_NE(std::string::npos, Told()[0].find("Calls for Review")) << Told()[0];
+        EXPECT_NE(std::string::npos, Told()[0].find(names[0])) << Told()[0];
         DeleteFileA(backup.c_str());
     }
 }
@@ -196,7 +202,7 @@ TEST_F(HotListsTest, AListWithAnIdBeyondAnIntKeepsItsCalls) {
         EXPECT_EQ(2, store->GetNextID());
         ASSERT_TRUE(store->Save());
     }
-    EXPECT_TRUE(theApp.m_prompts.empty());
+    EXPECT_TRUE(Told().empty());
 }
 
 // Lists and call links whose IDs are no plain number an int holds, or that of
@@ -226,7 +232,7 @@ TEST_F(HotListsTest, ListsWithOddIdsKeepTheirCallsOverSaves) {
         ExpectOddRecordsKept(HeldRecordsOf(store, describe), target);
         ASSERT_TRUE(store->Save());
     }
-    EXPECT_TRUE(theApp.m_prompts.empty());
+    EXPECT_TRUE(Told().empty());
 }
 
 TEST_F(HotListsTest, AnEmptyStoreHandsOutZeroAndIsNotSaved) {
