@@ -201,7 +201,8 @@ SRecordMerge<Record> MergeRecords(const CRecordKind<Record>& kind, const std::ve
 // as in the base, under an ID free there, unless the file holds a record new
 // to this copy with its ID and its very text (two copies' defaults); one
 // never written (a default of this copy's) is the file's record of its ID,
-// as defaults of every copy are one. Then
+// as defaults of every copy are one, and one that a written file lacks was
+// deleted there. Then
 // the records merge as MergeRecords does, by ID. names gets the name of each
 // record of the result ("" for a new one, which takes its name when it is
 // written); moved is counted from this copy's own IDs.
@@ -245,7 +246,7 @@ MergeNamedRecords(const CRecordKind<Record>& kind, const std::vector<Record>& ba
             to[id] = there->second;
             continue;
         }
-        if (!name.empty() && knows(name)) {
+        if (knows(name) && (!name.empty() || !theirIds.count(id))) {
             // Deleted there: an ID that no record of the file has.
             to[id] = theirIds.count(id) || rescuedIds.count(id) ? fresh() : id;
             continue;

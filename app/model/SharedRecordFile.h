@@ -236,8 +236,11 @@ CSharedRecordFile<Record>::SaveShared(const CString& path, const std::vector<Rec
                 }
                 lineage.known.erase(lineage.lineage);
             }
-            const auto knows = [&theirs, &lineage](const std::string& name) {
-                return FileKnows(lineage.lineage, theirs.lineage.known, name);
+            // A default of this copy's that a file some copy wrote lacks was
+            // deleted there.
+            const auto knows = [&theirs, &lineage, readable](const std::string& name) {
+                return name.empty() ? readable
+                                    : FileKnows(lineage.lineage, theirs.lineage.known, name);
             };
             std::vector<std::string> names;
             SRecordMerge<Record> merged =

@@ -80,6 +80,33 @@ TEST_F(HotListsTest, AMissingFileGivesTheFiveDefaultGroups) {
     EXPECT_EQ(5, store->GetNextID());
 }
 
+// Two copies start without a file, each with the default hot lists; the other
+// copy deletes "Personal" and saves. This copy's exit, with nothing of its
+// own, leaves the deletion: the defaults of every copy are one set of
+// records, and one that a written file lacks was deleted there. A file that
+// holds nothing, though, lost them: the exit writes them again.
+TEST_F(HotListsTest, ADefaultThatAnotherCopyDeletedStaysDeleted) {
+    CHotLists* store = Loaded();
+    std::string theirs =
+        std::string(kDeclaration) + "<profile version=\"1\" NextID=\"5\" Lineage=\"other copy\">\n";
+    const char* lists[] = {"Links to Recordings...", "Important Calls", "Won Sales", "Lost Sales"};
+    for (int id = 0; id < 4; ++id)
+        theirs += "<hotlist ID=\"" + std::to_string(id) + "\"><ParentID>" +
+                  std::to_string(id ? 0 : -1) + "</ParentID><Name>" + lists[id] +
+                  "</Name><Target></Target><IsGroup>1</IsGroup></hotlist>\n";
+    theirs += "</profile>\n";
+    ASSERT_TRUE(WriteWholeFile(File(), theirs));
+    EXPECT_TRUE(store->Save());
+    EXPECT_EQ(theirs, ReadWholeFile(File()));
+    EXPECT_EQ("missing", Stored(Loaded(), 4));
+
+    ASSERT_TRUE(WriteWholeFile(File(), ""));
+    EXPECT_TRUE(store->Save());
+    CHotLists* read = Loaded();
+    EXPECT_EQ(4, read->GetCount());
+    EXPECT_EQ("1,0,[Important Calls],[],1", Stored(read, 1));
+}
+
 TEST_F(HotListsTest, HasChildGroupsLooksAtGroupsOnly) {
     CHotLists* store = CHotLists::GetInstance();
     const Entry records[] = {
