@@ -4,9 +4,12 @@
 // of the test over one configuration folder, as users of one terminal server
 // run them. One copy deletes a record and adds another before a second copy
 // changes the old one (renames it, deletes it, adds below it): the change
-// never reaches the new record. And several copies adding, editing and
-// deleting at random end with files that hold every record added and not
-// deleted, once each, under its group, with its own texts.
+// never reaches the new record; nor does it when the file was emptied or set
+// aside and another copy started anew on it, and the old records are kept.
+// Blanks or a declaration alone hold nothing in every store. And several
+// copies adding, editing and deleting at random end with files that hold
+// every record added and not deleted, once each, under its group, with its
+// own texts.
 #include "native/gtest.h"
 
 #include "CallHistory.h"
