@@ -381,6 +381,14 @@ bool CKWXMLSettings::Load(const char* path, CString& rootName, CString& version)
     std::string content;
     if (!path || !ReadSettingsFile(path, content))
         return false;
+    return LoadText(path, std::move(content), rootName, version);
+}
+
+bool CKWXMLSettings::LoadText(const char* path, std::string content, CString& rootName,
+                              CString& version) {
+    DropDocument();
+    rootName.Empty();
+    version.Empty();
     // Earlier versions wrote raw ANSI bytes under the UTF-8 declaration. Bytes
     // that are not valid UTF-8 cannot have been meant as UTF-8, so such a file
     // is read in the ANSI code page.

@@ -32,6 +32,8 @@ public:
 
     TiXmlElement* CreateDocument(const char* path, const char* rootName, const char* version);
     bool Load(const char* path, CString& rootName, CString& version);
+    // Load from the file's bytes, read already; path names the document.
+    bool LoadText(const char* path, std::string content, CString& rootName, CString& version);
     // Replaces the file at the document's path in one step: a failed save leaves
     // the old file as it was. ownerOnly creates the file readable and writable by
     // its owner alone (for files that hold secrets). A read-only file is not

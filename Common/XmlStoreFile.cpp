@@ -26,41 +26,6 @@ bool IsSpace(char c) {
     return COXCharClass::IsSpace(static_cast<unsigned char>(c));
 }
 
-bool HoldsOnlyBlanks(const char* buffer, DWORD size) {
-    for (DWORD i = 0; i < size; ++i) {
-        if (!IsSpace(buffer[i]))
-            return false;
-    }
-    return true;
-}
-
-// What a parsed document holds: an element, or else text that is no markup
-// (unreadable), or else nothing but declarations and comments.
-EFileRead Content(COXParser& parser) {
-    COXParserElement* root = parser.GetRoot();
-    EFileRead content = EFileRead::Nothing;
-    for (int i = 0; i < root->GetObjectCount(); ++i) {
-        const COXParserObject* object = root->GetObject(i);
-        if (object->GetType() == COXParserObject::TYPE_ELEMENT)
-            return EFileRead::Done;
-        if ((object->GetType() == COXParserObject::TYPE_TEXT ||
-             object->GetType() == COXParserObject::TYPE_CDATA) &&
-            *object->GetText())
-            content = EFileRead::Unreadable;
-    }
-    return content;
-}
-
-// What the buffer holds as the parser reads it; a NUL inside the file makes
-// it unreadable, as ParseFile would find.
-EFileRead Parsed(COXParser& parser, const char* buffer, DWORD size) {
-    if (HoldsOnlyBlanks(buffer, size))
-        return EFileRead::Nothing;
-    if (memchr(buffer, 0, size) || !parser.Parse(buffer))
-        return EFileRead::Unreadable;
-    return Content(parser);
-}
-
 // Keeps whatever is at the path from being overwritten by the save: false when
 // it must stay where it is. A read-only file is the user's to keep, as on
 // Windows; Wine's rename would replace it.
@@ -70,18 +35,14 @@ bool ClearTheWay(const char* path) {
         KWTRACE_ERROR(("%s is read-only; it is not saved over.", path));
         return false;
     }
-    if (!HoldsSomething(path))
-        return true;
     COXParser parser;
-    DWORD size = 0;
-    char* buffer = parser.LoadFileBuffer(path, &size);
-    if (!buffer) {
+    CSharedFile file(path, "");
+    const ESharedRead read = file.ReadXml(parser);
+    if (read == ESharedRead::CannotOpen) {
         KWTRACE_ERROR(("%s cannot be read; it is not saved over.", path));
         return false;
     }
-    const bool readable = Parsed(parser, buffer, size) != EFileRead::Unreadable;
-    GlobalFree(buffer);
-    if (readable)
+    if (read != ESharedRead::Damaged)
         return true;
     CString backup;
     if (!MoveAside(path, backup)) {
@@ -162,16 +123,9 @@ double ToReal(const std::string& text) {
     return std::isfinite(value) ? value : 0.0;
 }
 
-EFileRead Parse(const char* path, COXParser& parser) {
-    if (!HoldsSomething(path))
-        return EFileRead::Nothing;
-    DWORD size = 0;
-    char* buffer = parser.LoadFileBuffer(path, &size);
-    if (!buffer)
-        return EFileRead::Unreadable;
-    const EFileRead read = Parsed(parser, buffer, size);
-    GlobalFree(buffer);
-    return read;
+ESharedRead Parse(const char* path, COXParser& parser) {
+    CSharedFile file(path, "");
+    return file.ReadXml(parser);
 }
 
 bool Replace(const char* path, const std::string& content, DWORD* error) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "KWString.h"
+#include "SharedFile.h"
 
 #include <windows.h>
 
@@ -19,13 +20,6 @@
 
 class COXParser;
 class COXParserElement;
-
-// What reading a store's file gave.
-enum class EFileRead {
-    Done,       // its records, none perhaps
-    Nothing,    // no file, an empty one, or one of blanks
-    Unreadable, // a file that is there but holds nothing the store can read
-};
 
 namespace XmlStoreFile {
 
@@ -58,11 +52,9 @@ bool ChildText(const COXParserElement* parent, const char* name, std::string& te
 LONG ToInteger(const std::string& text);
 double ToReal(const std::string& text);
 
-// Parses the file at the path into parser: Done when it holds an element;
-// Nothing when there is no file or it holds only blanks, declarations and
-// comments; Unreadable when it cannot be read, does not parse, or holds text
-// without a single element.
-EFileRead Parse(const char* path, COXParser& parser);
+// Reads the file at the path once and parses it into parser, as the shared
+// files are read (ClassifyXml, SharedFile.h).
+ESharedRead Parse(const char* path, COXParser& parser);
 
 // Writes the content as the whole file at the path through ReplaceWholeFile
 // (WholeFile.h), so that a failed write leaves the old file whole. A file at

@@ -13,7 +13,6 @@
 
 #include "Common/MarkupText.h"
 #include "Common/OXParser.h"
-#include "Common/SetAsideFile.h"
 #include "Common/Settings.h"
 #include "Common/TraceLog.h"
 #include "Common/XmlStoreFile.h"
@@ -26,6 +25,8 @@ namespace {
 
 const char kLineEnd[] = "\r\n";
 const char kRootName[] = "ArchiveJobSchedulingData";
+// The content as the user is told of it.
+const char kWhat[] = "archive schedule";
 
 void AddLine(std::string& out, const std::string& line) {
     out += line;
@@ -174,40 +175,43 @@ std::string CJobArchScheduler::ScheduleText(const SScheduleFields& fields) {
 // taken under m_lock, which a reload on the user-interface thread takes too.
 bool CJobArchScheduler::SaveSchedule() {
     const CKWString path = GetFilePath();
-    CCrossProcessLock lock;
-    if (!lock.AcquireBeside(path))
+    m_saveProblem.Empty();
+    CSharedFile file(CString(path), kWhat);
+    if (!file.Lock()) {
+        m_saveProblem = file.Why();
         return false;
+    }
     SScheduleFields ours;
     {
         CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);
         ours = Fields();
     }
     SScheduleFields theirs = m_base;
-    std::string bytes;
     SScheduleFields merged = ours;
-    switch (ReadScheduleFile(path, theirs, bytes)) {
-    case EFileRead::kUnreadable:
+    switch (ReadScheduleFile(file, theirs)) {
+    case ESharedRead::CannotOpen:
         KWTRACE_ERROR(("%s cannot be read; the schedule is not saved.", (const char*)path));
+        m_saveProblem = file.Why();
         return false;
-    case EFileRead::kRead:
+    case ESharedRead::Read:
         // A copy that changed nothing writes nothing, and takes in what others saved.
         merged = SameSchedule(ours, m_base) ? theirs : MergeSchedule(m_base, ours, theirs);
         break;
-    case EFileRead::kNotASchedule: {
+    case ESharedRead::Damaged:
         // The user's schedule that the program could not read: kept aside.
-        CString backup;
-        if (!MoveAside(CString(path), backup))
+        if (!file.SetAside(false)) {
+            m_saveProblem = file.Why();
             return false;
-        KWTRACE_ERROR(("%s could not be read; kept as %s.", (const char*)path, backup.GetString()));
-        bytes.clear();
+        }
+        break;
+    case ESharedRead::Nothing:
+        // What this copy last read or wrote stands for it: ours on top.
         break;
     }
-    case EFileRead::kMissing:
-        break;
-    }
-    const std::string text = ScheduleText(merged);
-    if (text != bytes && !XmlStoreFile::Replace(path, text))
+    if (!file.Write(ScheduleText(merged))) {
+        m_saveProblem = file.Why();
         return false;
+    }
     m_base = merged;
     if (!SameSchedule(merged, ours)) {
         CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);
@@ -266,69 +270,57 @@ void CJobArchScheduler::ReadSchedule(const COXParserElement* data, SScheduleFiel
     ReadString(data, "Comment", fields.comment);
 }
 
-CJobArchScheduler::EFileRead
-CJobArchScheduler::ReadScheduleFile(const char* path, SScheduleFields& fields, std::string& bytes) {
-    bytes.clear();
-    if (!HoldsSomething(CString(path)))
-        return EFileRead::kMissing;
+ESharedRead CJobArchScheduler::ReadScheduleFile(CSharedFile& file, SScheduleFields& fields) {
     COXParser parser;
-    DWORD size = 0;
-    char* buffer = parser.LoadFileBuffer(path, &size);
-    // One that cannot be read at all (locked, no access) is no unreadable
-    // schedule to set aside.
-    if (!buffer)
-        return EFileRead::kUnreadable;
-    bytes.assign(buffer, size);
-    const bool parsed = memchr(buffer, 0, size) == nullptr && parser.Parse(buffer);
-    GlobalFree(buffer);
-    if (!parsed)
-        return EFileRead::kNotASchedule;
+    const ESharedRead read = file.ReadXml(parser);
+    if (read != ESharedRead::Read)
+        return read;
     // The space is what the file holds, so that a reload undoes folders added
     // or removed since the last save. A text without the schedule's element
     // holds no schedule: it is no file that says "nothing scheduled".
-    fields.space.clear();
+    SScheduleFields content = fields;
+    content.space.clear();
     const COXParserElement* root = parser.GetRoot();
-    bool read = false;
+    bool found = false;
     for (int i = 0; root && i < root->GetObjectCount(); ++i) {
         const COXParserObject* object = root->GetObject(i);
         if (object->GetType() == COXParserObject::TYPE_ELEMENT &&
             lstrcmpiA(static_cast<const COXParserElement*>(object)->GetName(), kRootName) == 0) {
-            ReadSchedule(static_cast<const COXParserElement*>(object), fields);
-            read = true;
+            ReadSchedule(static_cast<const COXParserElement*>(object), content);
+            found = true;
         }
     }
-    return read ? EFileRead::kRead : EFileRead::kNotASchedule;
+    if (!found)
+        return ESharedRead::Damaged;
+    fields = content;
+    return ESharedRead::Read;
 }
 
 bool CJobArchScheduler::LoadSchedule() {
     const CKWString path = GetFilePath();
     // Read under the lock: another copy replacing the file holds it. Without
     // the lock after the wait the file is read all the same.
-    CCrossProcessLock lock;
-    lock.AcquireBeside(path);
+    CSharedFile file(CString(path), kWhat);
+    file.Lock();
     SScheduleFields fields;
     {
         CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);
         fields = Fields();
     }
-    std::string bytes;
-    switch (ReadScheduleFile(path, fields, bytes)) {
-    case EFileRead::kUnreadable:
+    switch (ReadScheduleFile(file, fields)) {
+    case ESharedRead::CannotOpen:
         KWTRACE_ERROR(("%s cannot be read; the schedule stays as it was.", (const char*)path));
         return false;
-    case EFileRead::kNotASchedule: {
-        CString backup;
-        if (MoveAside(CString(path), backup))
-            KWTRACE_ERROR(
-                ("%s could not be read; kept as %s.", (const char*)path, backup.GetString()));
+    case ESharedRead::Damaged:
+        file.SetAside(true);
         return false;
-    }
-    case EFileRead::kMissing:
+    case ESharedRead::Nothing:
         fields.space.clear();
         break;
-    case EFileRead::kRead:
+    case ESharedRead::Read:
         break;
     }
+    file.Unlock();
     {
         CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);
         TakeFields(fields);
@@ -338,13 +330,11 @@ bool CJobArchScheduler::LoadSchedule() {
 }
 
 bool CJobArchScheduler::RunSince(LONGLONG occurrence) {
-    const CKWString path = GetFilePath();
-    CCrossProcessLock lock;
-    lock.AcquireBeside(path);
-    SScheduleFields file = m_base;
-    std::string bytes;
-    return ReadScheduleFile(path, file, bytes) == EFileRead::kRead &&
-           file.lastJobTime >= occurrence;
+    CSharedFile file(CString(GetFilePath()), kWhat);
+    file.Lock();
+    SScheduleFields content = m_base;
+    return ReadScheduleFile(file, content) == ESharedRead::Read &&
+           content.lastJobTime >= occurrence;
 }
 
 CKWString CJobArchScheduler::RunLockPath() const {

@@ -8,10 +8,12 @@
 // of day across daylight-saving changes.
 //
 // Every copy of the program on a machine (each user's, on a terminal server)
-// keeps the one file and runs the one job. A save takes the file's lock
+// keeps the one file and runs the one job. Its loads and saves go through the
+// shared-file path (SharedFile.h): a save takes the file's lock
 // ("schedule.xml.lock"), reads the file again and puts only this copy's
 // changes since it last read or wrote the file on top (ScheduleFields.h),
-// writing nothing when that changes nothing. A run holds the run lock
+// writing nothing when that changes nothing; a file that holds nothing stands
+// for what this copy last read or wrote. A run holds the run lock
 // ("schedule.xml.run.lock") from its start to the end of its Done, so that
 // one copy at a time runs the job, and a copy whose timer came due for a run
 // that another copy has run (or skipped) since does not run it again.
@@ -22,6 +24,7 @@
 #include "ScheduleFields.h"
 
 #include "Common/CrossProcessLock.h"
+#include "Common/SharedFile.h"
 #include "Common/KWArray.h"
 #include "Common/KWSemaphore.h"
 #include "Common/KWString.h"
@@ -40,13 +43,16 @@ public:
     static void DeleteInstance();
     ~CJobArchScheduler() override;
 
-    // Reads "schedule.xml"; false when it could not be read (a missing file is
-    // no failure). The archive space is emptied first. A file that does not
-    // parse is renamed aside and leaves the schedule as it was.
+    // Reads "schedule.xml"; false when it could not be read (a file that holds
+    // nothing is no failure: the archive space is emptied). A damaged file is
+    // renamed aside, and the user told (SharedFileProblems), and leaves the
+    // schedule as it was; so does one that cannot be opened.
     bool LoadSchedule();
     // Merges this copy's changes into the file (see above) and takes in what
-    // the file held; false when the file could not be written.
+    // the file held; false when the file could not be written, with
+    // GetSaveProblem telling why.
     bool SaveSchedule();
+    CKWString GetSaveProblem() const { return m_saveProblem; }
     // Whether the run time has come; a due job's ScheduledTime moves on by
     // whole intervals to its first run time after now.
     bool IsJobDue();
@@ -125,16 +131,10 @@ private:
     // The fields as the file holds them, and back, under m_lock.
     SScheduleFields Fields() const;
     void TakeFields(const SScheduleFields& fields);
-    enum class EFileRead {
-        kMissing,
-        kRead,
-        kNotASchedule, // it does not parse, or holds no schedule's element
-        kUnreadable,   // it cannot be read at all (locked, no access)
-    };
-    // Reads the file at path over fields (its space replaced); bytes gets the
-    // file's bytes.
-    static EFileRead ReadScheduleFile(const char* path, SScheduleFields& fields,
-                                      std::string& bytes);
+    // Reads the file once over fields (its space replaced): Read, or Nothing,
+    // Damaged (it does not parse, or holds no schedule's element) or
+    // CannotOpen, as every shared file is read (SharedFile.h).
+    static ESharedRead ReadScheduleFile(CSharedFile& file, SScheduleFields& fields);
     static void ReadSchedule(const COXParserElement* data, SScheduleFields& fields);
     static std::string ScheduleText(const SScheduleFields& fields);
     // Whether, by the file, another copy ran or skipped the run of occurrence.
@@ -166,8 +166,9 @@ private:
     // file keeps this beside the run time (a file of an older version lacks
     // it).
     LONG m_timeOfDay = -1;
-    CKWString m_path;       // empty: "schedule.xml" in the all-users configuration folder
-    CKWString m_runProblem; // written by the worker's Done
+    CKWString m_path;        // empty: "schedule.xml" in the all-users configuration folder
+    CKWString m_runProblem;  // written by the worker's Done
+    CKWString m_saveProblem; // why the last SaveSchedule failed
     // What the file held when this copy last read or wrote it; used with the
     // file's lock held.
     SScheduleFields m_base;

@@ -4,16 +4,13 @@
 #include "ScoredFileListEntry.h"
 #include "ZelDorvaneDoc.h"
 
-#include "Common/CrossProcessLock.h"
 #include "Common/KWSysUtils.h"
 #include "Common/MarkupText.h"
 #include "Common/OXParser.h"
-#include "Common/SetAsideFile.h"
 #include "Common/Settings.h"
+#include "Common/SharedFile.h"
 #include "Common/TraceLog.h"
 #include "Common/WholeFile.h"
-
-#include "framework/WinApp.h"
 
 #include <cstring>
 #include <map>
@@ -24,6 +21,8 @@
 namespace {
 
 const char kFileName[] = "history.reclist";
+// The content as the user is told of it.
+const char kWhat[] = "play history";
 // The history's lines end in CR CR LF: the file has always been written from
 // CR LF texts through a text-mode stream, and readers of old files expect it.
 const char kLineEnd[] = "\r\r\n";
@@ -165,51 +164,73 @@ bool CCallHistory::Save() {
         m_stored = ours;
         return true;
     }
-    CString text;
-    text.Format("The play history could not be saved to\n%s\n\n%s%sThe file keeps its earlier "
-                "content.",
-                static_cast<const char*>(path), static_cast<const char*>(why),
-                why.IsEmpty() ? "" : "\n\n");
-    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    // This copy's plays go to the user's own folder, for the user to put in
+    // place of the file.
+    CString copy;
+    for (int attempt = 1; attempt <= 100 && copy.IsEmpty(); ++attempt) {
+        const CString candidate = CSharedFile::UnsavedCopyBeside(
+            CString(CKWSysUtils::GetInstance()->GetConfigurationFolder(false) + kFileName),
+            attempt);
+        if (candidate.IsEmpty())
+            continue;
+        if (!ReplaceWholeFile(candidate, FormatFile(ours)))
+            break;
+        copy = candidate;
+    }
+    CSharedFile::TellUnsaved(CString(path), kWhat, copy, why);
     return false;
 }
 
+// A file that holds nothing stands for what this copy last read or wrote: an
+// emptied history never takes the plays of the copies that still know them.
 bool CCallHistory::AddToFile(const CKWString& path, const std::vector<CKWString>& added,
                              CKWString& why) {
-    CCrossProcessLock lock;
-    if (!lock.AcquireBeside(path)) {
-        why = lock.Why();
+    CSharedFile file(CString(path), kWhat);
+    if (!file.Lock()) {
+        why = file.Why();
         return false;
     }
     std::vector<CKWString> paths;
     COXParser parser;
-    if (parser.ParseFile(path)) {
+    switch (file.ReadXml(parser)) {
+    case ESharedRead::Read:
         CollectTexts(parser.GetRoot(), paths);
-    } else if (HoldsSomething(CString(path))) {
+        break;
+    case ESharedRead::Nothing:
+        paths = m_stored;
+        break;
+    case ESharedRead::Damaged:
         // Another program's file, or one cut short: kept, not written over.
-        CString backup;
-        if (!MoveAside(CString(path), backup)) {
-            why = "The file cannot be read, nor renamed to keep it.";
+        if (!file.SetAside(false)) {
+            why = file.Why();
             return false;
         }
-        KWTRACE_ERROR(("%s could not be read; kept as %s.", static_cast<const char*>(path),
-                       backup.GetString()));
+        paths = m_stored;
+        break;
+    case ESharedRead::CannotOpen:
+        why = file.Why();
+        return false;
     }
     paths.insert(paths.end(), added.begin(), added.end());
-    return ReplaceWholeFile(path, FormatFile(paths));
+    if (file.Write(FormatFile(paths)))
+        return true;
+    why = file.Why();
+    return false;
 }
 
+// A damaged file is set aside as every shared file is, and the user told.
 void CCallHistory::Load() {
     Clear();
-    const CKWString path = GetFilePath();
+    CSharedFile file(CString(GetFilePath()), kWhat);
     COXParser parser;
-    CCrossProcessLock lock;
     // Without the lock after the wait, a load reads all the same: a save
     // replaces the file in one step.
-    lock.AcquireBeside(path);
-    const bool parsed = parser.ParseFile(path) != FALSE;
-    lock.Release();
-    if (parsed && std::strcmp(parser.GetRoot()->GetName(), "[Root]") == 0)
+    file.Lock();
+    const ESharedRead read = file.ReadXml(parser);
+    if (read == ESharedRead::Damaged)
+        file.SetAside(true);
+    file.Unlock();
+    if (read == ESharedRead::Read && std::strcmp(parser.GetRoot()->GetName(), "[Root]") == 0)
         AddPathsFromElement(parser.GetRoot());
     m_stored = Paths();
     m_changed = false;

@@ -5,9 +5,11 @@
 //
 // Every user's copy of the program keeps that file, so a save adds this
 // copy's plays since its last load or save to the plays the file holds then,
-// under the lock "<file>.lock" beside it (CrossProcessLock.h): another copy's
-// plays stay in the file. A file that is there but cannot be parsed is
-// renamed aside ("<name>.unreadable-...") first, never written over.
+// over the shared-file path (SharedFile.h): another copy's plays stay in the
+// file, and a file that holds nothing stands for the plays this copy last
+// read or wrote. A damaged file is renamed aside ("<name>.unreadable-..."),
+// never written over; a failed save keeps this copy's plays in the user's own
+// configuration folder. The user hears of both from the command layer.
 #pragma once
 
 #include "KWSemaphore.h"
@@ -36,10 +38,11 @@ public:
     void FillDocument(CZelDorvaneDoc* pDoc);
     // Adds this copy's plays since its last load or save to the file's; true
     // when there were none. The file is replaced only once the new one is
-    // whole: a failed save leaves the old file and tells the user why.
+    // whole: a failed save leaves the old file, keeps this copy's plays aside
+    // and tells why (SharedFileProblems).
     bool Save();
-    // Replaces the store with the file's recordings; a file that is missing or
-    // cannot be parsed leaves the store empty, without a message.
+    // Replaces the store with the file's recordings; a file that holds
+    // nothing leaves the store empty; a damaged one, too, once set aside.
     void Load();
     // Adds every text below the element; names to the user the paths that are
     // too long to add.

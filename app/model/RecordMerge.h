@@ -192,3 +192,121 @@ SRecordMerge<Record> MergeRecords(const CRecordKind<Record>& kind, const std::ve
     kind.AdoptStrays(result.records);
     return result;
 }
+
+// The merge of records named for good (RecordIdentity.h). baseNames names the
+// base's records ("" for one never written: a default), theirNames the
+// file's; knows tells whether the file knew a record of that name. A record
+// of the base that the file lacks was deleted there when the file knew it;
+// else the file lost it (emptied, set aside, replaced): it stands in the file
+// as in the base, under an ID free there, unless the file holds a record new
+// to this copy with its ID and its very text (two copies' defaults); one
+// never written (a default of this copy's) is the file's record of its ID,
+// as defaults of every copy are one, and one that a written file lacks was
+// deleted there. Then
+// the records merge as MergeRecords does, by ID. names gets the name of each
+// record of the result ("" for a new one, which takes its name when it is
+// written); moved is counted from this copy's own IDs.
+template <class Record, class Knows>
+SRecordMerge<Record>
+MergeNamedRecords(const CRecordKind<Record>& kind, const std::vector<Record>& base,
+                  const std::vector<std::string>& baseNames, const std::vector<Record>& ours,
+                  const std::vector<Record>& theirs, const std::vector<std::string>& theirNames,
+                  const Knows& knows, bool sameLineage, int baseMark, int fileMark, int ownMark,
+                  std::vector<std::string>& names) {
+    std::unordered_map<std::string, int> theirIdOf; // name, ID in the file
+    std::unordered_set<int> theirIds;
+    for (size_t i = 0; i < theirs.size(); ++i) {
+        theirIds.insert(kind.IdOf(theirs[i]));
+        if (!theirNames[i].empty())
+            theirIdOf.emplace(theirNames[i], kind.IdOf(theirs[i]));
+    }
+    std::unordered_set<std::string> baseNameSet(baseNames.begin(), baseNames.end());
+    std::vector<int> taken;
+    for (const auto* records : {&base, &ours, &theirs}) {
+        for (const Record& record : *records)
+            taken.push_back(kind.IdOf(record));
+    }
+    const int floor = std::max({fileMark, ownMark, baseMark, kind.MarkAbove(base),
+                                kind.MarkAbove(ours), kind.MarkAbove(theirs)});
+    auto fresh = [&]() {
+        const std::vector<int> free = FreeRecordIds(taken, 1, floor);
+        const int id = free.empty() ? -1 : free.front();
+        taken.push_back(id);
+        return id;
+    };
+    // Each base record's ID in the file's terms.
+    std::unordered_map<int, int> to;
+    std::vector<size_t> lost;
+    std::unordered_set<int> rescuedIds;
+    for (size_t i = 0; i < base.size(); ++i) {
+        const int id = kind.IdOf(base[i]);
+        const std::string& name = baseNames[i];
+        const auto there = name.empty() ? theirIdOf.end() : theirIdOf.find(name);
+        if (there != theirIdOf.end()) {
+            to[id] = there->second;
+            continue;
+        }
+        if (knows(name) && (!name.empty() || !theirIds.count(id))) {
+            // Deleted there: an ID that no record of the file has.
+            to[id] = theirIds.count(id) || rescuedIds.count(id) ? fresh() : id;
+            continue;
+        }
+        // A record never written (a default) is the file's of its ID.
+        bool same = name.empty() && theirIds.count(id);
+        for (size_t j = 0; j < theirs.size() && !same; ++j) {
+            same = kind.IdOf(theirs[j]) == id && !baseNameSet.count(theirNames[j]) &&
+                   kind.TextOf(theirs[j]) == kind.TextOf(base[i]);
+        }
+        if (same) {
+            to[id] = id;
+            continue;
+        }
+        to[id] = theirIds.count(id) || rescuedIds.count(id) ? fresh() : id;
+        rescuedIds.insert(to[id]);
+        lost.push_back(i);
+    }
+    auto inFile = [&to](int id) {
+        const auto found = to.find(id);
+        return found == to.end() ? id : found->second;
+    };
+    auto mapped = [&](const Record& record) {
+        Record copy = record;
+        kind.SetId(copy, inFile(kind.IdOf(record)));
+        if (kind.ParentOf(record) != CRecordKind<Record>::kNoParent)
+            kind.SetParent(copy, inFile(kind.ParentOf(record)));
+        return copy;
+    };
+    std::vector<Record> fileBase, fileOurs, fileTheirs = theirs;
+    std::unordered_map<int, std::string> nameOf; // the file's terms
+    for (size_t j = 0; j < theirs.size(); ++j)
+        nameOf[kind.IdOf(theirs[j])] = theirNames[j];
+    for (size_t i = 0; i < base.size(); ++i)
+        fileBase.push_back(mapped(base[i]));
+    for (const Record& record : ours)
+        fileOurs.push_back(mapped(record));
+    for (size_t i : lost) {
+        fileTheirs.push_back(fileBase[i]);
+        nameOf[kind.IdOf(fileBase[i])] = baseNames[i];
+    }
+    // A file of another lineage says nothing of the IDs this copy took since
+    // its base: any that the file's mark covers may be the file's.
+    SRecordMerge<Record> merged = MergeRecords(kind, fileBase, fileOurs, fileTheirs,
+                                               sameLineage ? baseMark : 0, fileMark, ownMark);
+    std::unordered_map<int, int> moved;
+    for (const Record& record : ours) {
+        const int id = kind.IdOf(record);
+        int now = inFile(id);
+        const auto next = merged.moved.find(now);
+        if (next != merged.moved.end())
+            now = next->second;
+        if (now != id)
+            moved[id] = now;
+    }
+    merged.moved = std::move(moved);
+    names.clear();
+    for (const Record& record : merged.records) {
+        const auto name = nameOf.find(kind.IdOf(record));
+        names.push_back(name == nameOf.end() ? std::string() : name->second);
+    }
+    return merged;
+}

@@ -9,6 +9,8 @@
 #include "Common/XmlStoreFile.h"
 #include "ScoreFormManager.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -259,15 +261,16 @@ bool ReadScoreText(const char* path, std::string& text) {
 
 } // namespace
 
-int CScoredFileListEntry::CountScoreFilesOfForm(LONG formId) {
-    const CKWString folder = GetScoreFolder();
+namespace {
+
+// Reads each score file of the folder as LoadScores reads it.
+template <class Each> void ForEachScoreFile(const CKWString& folder, const Each& each) {
     if (folder.IsEmpty())
-        return 0;
+        return;
     WIN32_FIND_DATAA found;
     HANDLE hFind = ::FindFirstFileA(folder + "*_score.xml", &found);
     if (hFind == INVALID_HANDLE_VALUE)
-        return 0;
-    int count = 0;
+        return;
     do {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             continue;
@@ -275,13 +278,35 @@ int CScoredFileListEntry::CountScoreFilesOfForm(LONG formId) {
         COXParser parser;
         if (!ReadScoreText(folder + found.cFileName, text) || !parser.Parse(text.c_str()))
             continue;
-        // Read as LoadScores reads, so that what counts is what a list shows.
-        CScoredFileListEntry entry;
-        entry.ReadScores(parser.GetRoot());
-        count += entry.HasScore(formId);
+        each(parser.GetRoot());
     } while (::FindNextFileA(hFind, &found));
     ::FindClose(hFind);
+}
+
+} // namespace
+
+int CScoredFileListEntry::CountScoreFilesOfForm(LONG formId) {
+    int count = 0;
+    ForEachScoreFile(GetScoreFolder(), [&count, formId](const COXParserElement* root) {
+        // Read as LoadScores reads, so that what counts is what a list shows.
+        CScoredFileListEntry entry;
+        entry.ReadScores(root);
+        count += entry.HasScore(formId);
+    });
     return count;
+}
+
+int CScoredFileListEntry::FormIdsAbove() {
+    int above = 0;
+    ForEachScoreFile(GetScoreFolder(), [&above](const COXParserElement* root) {
+        CScoredFileListEntry entry;
+        entry.ReadScores(root);
+        for (const auto& score : entry.m_scores) {
+            if (!score->UnreadFormID && score->FormID >= 0)
+                above = std::max(above, score->FormID < INT_MAX ? score->FormID + 1 : INT_MAX);
+        }
+    });
+    return above;
 }
 
 bool CScoredFileListEntry::HasScoreOfAForm() const {

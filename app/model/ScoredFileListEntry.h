@@ -115,6 +115,9 @@ public:
     // The score files of the store's folder that hold a score of the form,
     // read as LoadScores reads them: the recordings scored on it.
     static int CountScoreFilesOfForm(LONG formId);
+    // One above the highest form ID that a score file of the store's folder
+    // holds a score of; 0 for none.
+    static int FormIdsAbove();
 
 private:
     static CKWString GetScoreFolder();

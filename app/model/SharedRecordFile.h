@@ -1,69 +1,51 @@
 // SharedRecordFile.h: CSharedRecordFile, the load and the save of a store file
 // that every user's copy of the program keeps (the shortcuts, hot lists and
 // call scores, the score forms, the predefined questions), written once for
-// all of them.
+// all of them over the shared-file path (SharedFile.h).
 //
-// Both take the lock "<file>.lock" beside the file (CrossProcessLock.h). A
-// save reads the file again under it, puts this copy's changes since its last
-// load or save on top (RecordMerge.h) and writes the result through the
-// whole-file writer when it differs from the file's; a copy that changed
-// nothing writes nothing and takes in the file's records. A lock that
-// another copy holds too long, or that can never be had, fails the save; so
-// does a failed write. A save that fails with changes of this copy's keeps its
-// records in "<name>.unsaved-YYYYMMDD-HHMMSS" in the user's own configuration
-// folder, in the file's own format, and tells the user where and why.
+// Both take the lock "<file>.lock" beside the file and read its bytes once. A
+// save puts this copy's changes since its last load or save on top of what
+// the file holds then (RecordMerge.h), its records known by their names for
+// good (RecordIdentity.h), and writes the result when it differs from the
+// file's bytes; a copy that changed nothing writes nothing and takes in the
+// file's records. A lock that another copy holds too long, or that can never
+// be had, fails the save; so do a file that cannot be opened and a failed
+// write. A save that fails with changes of this copy's keeps its records in
+// "<name>.unsaved-YYYYMMDD-HHMMSS" in the user's own configuration folder, in
+// the file's own format.
 //
-// A missing file, an empty one and one of blanks hold nothing: a load gives
-// the store's defaults, a save writes this copy's records. A file that is
-// there but cannot be read (no root element, or markup that does not parse)
-// is renamed to "<name>.unreadable-YYYYMMDD-HHMMSS" beside it, once, and the
-// user is told where it went: by the load, which then gives the defaults, or
-// by the save, which then writes this copy's records. One that cannot be
-// renamed stays as it is and is never saved over.
-//
-// The messages come after the lock is given up, so that no other copy waits
-// for the user's answer.
+// A missing file, an empty one, one of blanks, a UTF-8 BOM or a declaration
+// alone hold nothing: a load gives the store's defaults, and a save takes the
+// file for what this copy last read or wrote, never for one whose records were
+// all deleted. A file that is there but damaged (it does not parse, text
+// without an element, NUL bytes, another encoding) is renamed to
+// "<name>.unreadable-YYYYMMDD-HHMMSS" beside it, byte for byte, once: by the
+// load, which then gives the defaults, or by the save, which then writes this
+// copy's records. One that cannot be renamed stays as it is and is never
+// saved over. What the user must hear of goes to SharedFileProblems, after the
+// lock is given up; the command layer shows it.
 #pragma once
 
+#include "RecordIdentity.h"
 #include "RecordMerge.h"
 
-#include "Common/CrossProcessLock.h"
+#include "Common/SharedFile.h"
 #include "Common/TraceLog.h"
-#include "Common/XmlStoreFile.h"
+#include "Common/WholeFile.h"
 
 #include "AfxString.h"
 
 #include <memory>
 #include <vector>
 
-// The messages that the load and the save of a shared store file show, and
-// the name of the copy that a failed save keeps: the part of
-// CSharedRecordFile that needs no template (SharedRecordFile.cpp).
-class CSharedFileNotices {
-public:
-    // what: the content as the user is told of it ("hot lists").
-    explicit CSharedFileNotices(const char* what) : m_what(what) {}
-
-protected:
-    // Renames the unreadable file aside; false when it cannot be.
-    bool SetAside(const CString& path, bool atLoad);
-    // The copy of ours beside the user's own settings: a free name for it.
-    static CString UnsavedCopyPath(const CString& path, int attempt);
-    void TellUnsaved(const CString& path, const CString& copy, const CKWString& why);
-    void TellKeptFile(const CString& path);
-    // Shows what the last load or save has to say; call with no lock held.
-    void ShowNotices();
-
-    CString m_what;
-    std::vector<CString> m_notices;
-};
-
-template <class Record> class CSharedRecordFile : public CRecordKind<Record>, CSharedFileNotices {
+template <class Record> class CSharedRecordFile : public CRecordKind<Record> {
 public:
     struct READ {
-        EFileRead result = EFileRead::Nothing;
+        ESharedRead result = ESharedRead::Nothing;
         std::vector<Record> records;
         int mark = 0; // the lowest ID the file says it has never used; 0 when it says none
+        SFileLineage lineage;
+        std::vector<std::string> born; // each record's "Born"; "" when it gives none
     };
     // The outcome of a save; records, moved and tookOthers only when saved.
     struct SAVE {
@@ -74,11 +56,17 @@ public:
     };
 
 protected:
-    using CSharedFileNotices::CSharedFileNotices;
+    // what: the content as the user is told of it ("hot lists").
+    explicit CSharedRecordFile(const char* what) : m_what(what) {}
 
-    virtual READ ReadShared(const CString& path) = 0;
-    // Writes records as the whole file, mark the lowest ID never used.
-    virtual bool WriteShared(const CString& path, const std::vector<Record>& records, int mark) = 0;
+    // The file's records from its bytes: Read, or Nothing or Damaged as
+    // ClassifyXml (SharedFile.h) and the store's own reading tell.
+    virtual READ ReadShared(const std::string& bytes) = 0;
+    // The whole file for the records: mark the lowest ID never used, born
+    // each record's "Born" ("" for none).
+    virtual std::string TextShared(const std::vector<Record>& records, int mark,
+                                   const SFileLineage& lineage,
+                                   const std::vector<std::string>& born) const = 0;
 
     // The file's records at the start, read under its lock, with the defaults
     // in place of records when it gives none; the base of the next save from
@@ -105,40 +93,91 @@ protected:
     int Mark() const { return m_mark; }
     void RaiseMark(int mark) { m_mark = std::max(m_mark, mark); }
 
+    // Whether the last load found a file that gave no records (none, nothing
+    // in it, damaged, not to be opened): its mark, too, is gone.
+    bool MarkLost() const { return m_markLost; }
+
     // The file could neither be read nor renamed at the start: no save writes
     // over it.
     bool m_keepFile = false;
 
 private:
+    READ Read(CSharedFile& file);
     void KeepUnsaved(const CString& path, const std::vector<Record>& ours, const CKWString& why);
     // The base is the file at path's: one at another path (the score forms'
     // location changed) starts this copy knowing nothing of it.
     void UseFile(const CString& path);
+    // Takes the records as the base, with the names the file gives them.
+    void TakeBase(const std::vector<Record>& records, const SFileLineage& lineage,
+                  const std::vector<std::string>& names);
 
+    CString m_what;
     CString m_path; // of the file that the base is of
     std::vector<Record> m_base;
-    int m_baseMark = 0; // the file's mark when this copy last read or wrote it
-    int m_mark = 0;     // the lowest ID that neither the file nor this copy has used
+    std::vector<std::string> m_baseNames; // "" for a record never written (a default)
+    bool m_baseRead = false;              // the base came from the file
+    SFileLineage m_lineage;               // the file's, as this copy last read or wrote it
+    int m_baseMark = 0;                   // the file's mark when this copy last read or wrote it
+    int m_mark = 0; // the lowest ID that neither the file nor this copy has used
+    bool m_markLost = false;
 };
+
+template <class Record>
+typename CSharedRecordFile<Record>::READ CSharedRecordFile<Record>::Read(CSharedFile& file) {
+    READ read;
+    read.result = file.ReadBytes();
+    if (read.result == ESharedRead::Read)
+        read = ReadShared(file.Bytes());
+    read.born.resize(read.records.size());
+    return read;
+}
+
+template <class Record>
+void CSharedRecordFile<Record>::TakeBase(const std::vector<Record>& records,
+                                         const SFileLineage& lineage,
+                                         const std::vector<std::string>& names) {
+    m_base = records;
+    m_baseNames = names;
+    m_baseNames.resize(records.size());
+    m_lineage = lineage;
+}
 
 template <class Record>
 typename CSharedRecordFile<Record>::READ
 CSharedRecordFile<Record>::LoadShared(const CString& path, const std::vector<Record>& defaults) {
     UseFile(path);
-    CCrossProcessLock lock;
+    CSharedFile file(path, m_what);
     // Without the lock after the wait, a load reads all the same: a save
     // replaces the file in one step, so it is never half written.
-    lock.AcquireBeside(path);
-    READ read = ReadShared(path);
-    if (read.result == EFileRead::Unreadable)
-        m_keepFile = !SetAside(path, true);
-    lock.Release();
-    if (read.result != EFileRead::Done)
+    file.Lock();
+    READ read = Read(file);
+    if (read.result == ESharedRead::Damaged)
+        m_keepFile = !file.SetAside(true);
+    file.Unlock();
+    if (read.result == ESharedRead::CannotOpen) {
+        CString notice;
+        notice.Format("Your %s could not be read from\n%s\n\n%s\n\nThe program starts without "
+                      "them; a save tries the file again.",
+                      m_what.GetString(), path.GetString(), static_cast<const char*>(file.Why()));
+        SharedFileProblems::Tell(notice);
+    }
+    m_markLost = read.result != ESharedRead::Read;
+    if (read.result != ESharedRead::Read) {
         read.records = defaults;
+        TakeBase(read.records, SFileLineage(), std::vector<std::string>());
+        m_baseRead = false;
+    } else {
+        const std::string lineage = read.lineage.named ? read.lineage.lineage : m_lineage.lineage;
+        std::vector<std::string> names;
+        for (size_t i = 0; i < read.records.size(); ++i)
+            names.push_back(RecordName(lineage, read.born[i], this->IdOf(read.records[i])));
+        SFileLineage taken = read.lineage;
+        taken.lineage = lineage;
+        TakeBase(read.records, taken, names);
+        m_baseRead = true;
+    }
     m_baseMark = std::max(read.mark, this->MarkAbove(read.records));
     m_mark = std::max(m_mark, m_baseMark);
-    m_base = read.records;
-    ShowNotices();
     return read;
 }
 
@@ -148,54 +187,99 @@ CSharedRecordFile<Record>::SaveShared(const CString& path, const std::vector<Rec
     UseFile(path);
     SAVE save;
     CKWString why;
-    CCrossProcessLock lock;
+    CSharedFile file(path, m_what);
     if (m_keepFile) {
         why.Format("The file could not be read when the program started, and it is kept as it "
                    "was.");
-    } else if (!lock.AcquireBeside(path)) {
-        why = lock.Why();
+    } else if (!file.Lock()) {
+        why = file.Why();
     } else {
-        READ theirs = ReadShared(path);
-        if (theirs.result == EFileRead::Unreadable && !SetAside(path, false)) {
-            why.Format("The file cannot be read, nor renamed to keep it.");
-        } else if (IsBase(ours) && (theirs.result == EFileRead::Done || ours.empty())) {
+        READ theirs = Read(file);
+        const bool readable = theirs.result == ESharedRead::Read;
+        // The file's lineage: one that names none was written by an older
+        // version over what this copy read; one that held nothing starts anew.
+        SFileLineage lineage = theirs.lineage;
+        if (readable && !lineage.named)
+            lineage.lineage = m_lineage.lineage;
+        if (!readable) {
+            lineage = SFileLineage();
+            lineage.named = true;
+            lineage.lineage = NewLineage();
+        }
+        const bool same = m_baseRead && readable && lineage.lineage == m_lineage.lineage;
+        std::vector<std::string> theirNames;
+        for (size_t i = 0; i < theirs.records.size(); ++i)
+            theirNames.push_back(
+                RecordName(lineage.lineage, theirs.born[i], this->IdOf(theirs.records[i])));
+        if (theirs.result == ESharedRead::CannotOpen) {
+            why = file.Why();
+        } else if (theirs.result == ESharedRead::Damaged && !file.SetAside(false)) {
+            why = file.Why();
+        } else if (IsBase(ours) && (same || (!readable && ours.empty()))) {
             // Nothing of this copy's to write: the file's records become its
-            // own. Without a file, a copy that holds records writes them.
+            // own.
             save.saved = true;
             save.tookOthers = !this->SameRecords(theirs.records, m_base);
             save.records = std::move(theirs.records);
+            TakeBase(save.records, lineage, theirNames);
             m_baseMark = std::max(theirs.mark, this->MarkAbove(save.records));
             m_mark = std::max(m_mark, m_baseMark);
         } else {
-            // Without a file to read, no other copy changed anything this one
-            // knows of.
-            const bool readable = theirs.result == EFileRead::Done;
-            if (!readable) {
-                theirs.records = m_base;
-                theirs.mark = m_baseMark;
+            // What this copy knew of a file of another lineage goes into it:
+            // a record of that one that it lacks from now on was deleted.
+            if (m_baseRead && lineage.lineage != m_lineage.lineage) {
+                int& mark = lineage.known[m_lineage.lineage];
+                mark = std::max(mark, m_baseMark);
+                for (const auto& took : m_lineage.known) {
+                    int& known = lineage.known[took.first];
+                    known = std::max(known, took.second);
+                }
+                lineage.known.erase(lineage.lineage);
             }
+            // A default of this copy's that a file some copy wrote lacks was
+            // deleted there.
+            const auto knows = [&theirs, &lineage, readable](const std::string& name) {
+                return name.empty() ? readable
+                                    : FileKnows(lineage.lineage, theirs.lineage.known, name);
+            };
+            std::vector<std::string> names;
             SRecordMerge<Record> merged =
-                MergeRecords(*this, m_base, ours, theirs.records, m_baseMark, theirs.mark, m_mark);
-            const bool write = !readable || !this->SameRecords(merged.records, theirs.records);
-            if (write && !WriteShared(path, merged.records, merged.mark)) {
-                why.Format("The file could not be written.");
+                MergeNamedRecords(*this, m_base, m_baseNames, ours, theirs.records, theirNames,
+                                  knows, same, m_baseMark, theirs.mark, m_mark, names);
+            std::vector<std::string> born;
+            for (size_t i = 0; i < merged.records.size(); ++i) {
+                const int id = this->IdOf(merged.records[i]);
+                if (names[i].empty())
+                    names[i] = RecordName(lineage.lineage, std::string(), id);
+                born.push_back(names[i] == RecordName(lineage.lineage, std::string(), id)
+                                   ? std::string()
+                                   : names[i]);
+            }
+            lineage.named = !lineage.lineage.empty();
+            // A file that holds the result, names and lineage alike, is left
+            // as it is, written in whatever form.
+            const bool write = !readable || !this->SameRecords(merged.records, theirs.records) ||
+                               names != theirNames || lineage.named != theirs.lineage.named ||
+                               lineage.known != theirs.lineage.known;
+            if (write && !file.Write(TextShared(merged.records, merged.mark, lineage, born))) {
+                why = file.Why();
             } else {
                 save.saved = true;
                 save.tookOthers = !this->SameRecords(merged.records, ours);
                 save.records = std::move(merged.records);
                 save.moved = std::move(merged.moved);
+                TakeBase(save.records, lineage, names);
                 m_baseMark =
                     write ? merged.mark : std::max(theirs.mark, this->MarkAbove(save.records));
                 m_mark = std::max(m_mark, merged.mark);
             }
         }
     }
-    lock.Release();
+    file.Unlock();
     if (save.saved)
-        m_base = save.records;
+        m_baseRead = true;
     else if (!IsBase(ours))
         KeepUnsaved(path, ours, why);
-    ShowNotices();
     return save;
 }
 
@@ -203,7 +287,8 @@ template <class Record> void CSharedRecordFile<Record>::UseFile(const CString& p
     if (path.CompareNoCase(m_path) == 0)
         return;
     m_path = path;
-    m_base.clear();
+    TakeBase(std::vector<Record>(), SFileLineage(), std::vector<std::string>());
+    m_baseRead = false;
     m_baseMark = 0;
     m_keepFile = false;
 }
@@ -231,13 +316,15 @@ template <class Record>
 void CSharedRecordFile<Record>::KeepUnsaved(const CString& path, const std::vector<Record>& ours,
                                             const CKWString& why) {
     CString copy;
+    const std::string text = TextShared(ours, std::max(m_mark, this->MarkAbove(ours)),
+                                        SFileLineage(), std::vector<std::string>(ours.size()));
     for (int attempt = 1; attempt <= 100 && copy.IsEmpty(); ++attempt) {
-        const CString candidate = UnsavedCopyPath(path, attempt);
+        const CString candidate = CSharedFile::UnsavedCopyPath(path, attempt);
         if (candidate.IsEmpty())
             continue;
-        if (!WriteShared(candidate, ours, std::max(m_mark, this->MarkAbove(ours))))
+        if (!ReplaceWholeFile(candidate, text))
             break;
         copy = candidate;
     }
-    TellUnsaved(path, copy, why);
+    CSharedFile::TellUnsaved(path, m_what, copy, why);
 }

@@ -18,6 +18,7 @@
 #include "ScoreFormManager.h"
 
 #include "Common/SaveFolders.h"
+#include "Common/SharedFile.h"
 
 #include "framework/CommonDialogs.h"
 #include "framework/DataExchange.h"
@@ -595,10 +596,9 @@ void CManageCallScoreForms::OnOK() {
         FillFormsTree();
         if (HTREEITEM hItem = FindFormItem(pShown))
             m_treeForms.SelectItem(hItem);
-        CString strMessage;
-        strMessage.Format("The score forms could not be saved to the file: %s",
-                          static_cast<const char*>(path));
-        AfxMessageBox(strMessage, MB_OK | MB_ICONEXCLAMATION);
+        // The store told why and where it kept the changes: that is the one
+        // box the user sees.
+        AfxMessageBox(SharedFileProblems::TakeJoined(), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     // Every list: a call scored only on a deleted form is scored no more.

@@ -7,6 +7,8 @@
 #include "ScoringRes.h"
 #include "QuestionRepository.h"
 
+#include "Common/SharedFile.h"
+
 #include "framework/DataExchange.h"
 #include "framework/WinApp.h"
 
@@ -61,11 +63,10 @@ void CEditPredefinedQuestionsDlg::OnOK() {
     CQuestionRepository* pRepository = CQuestionRepository::GetInstance();
     const CKWString path = GetQuestionsFilePath();
     // A failed save would lose the user's changes at the end of the run.
+    // The repository told why and where it kept the changes: that is the one
+    // box the user sees.
     if (!pRepository->Save(path)) {
-        CString strMessage;
-        strMessage.Format("Failed to save questions repository into the file: %s",
-                          static_cast<const char*>(path));
-        AfxMessageBox(strMessage, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(SharedFileProblems::TakeJoined(), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     CBaseShadowedDialog::OnOK();

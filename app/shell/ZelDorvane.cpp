@@ -24,6 +24,7 @@
 #include "Common/InstanceChecker.h"
 #include "Common/KWSysUtils.h"
 #include "Common/KWXMLSettings.h"
+#include "Common/SharedFile.h"
 #include "Common/Settings.h"
 #include "Common/TraceLog.h"
 
@@ -128,6 +129,7 @@ BOOL CZelDorvaneApp::InitInstance() {
     CScoreFormManager::GetInstance()->SetFolder(GetCallScoresFolder());
     LoadSharedStores();
     m_bStoresLoaded = true;
+    ShowSharedFileProblems();
     LoadStdProfileSettings(4);
 
     // The reports lie above the call list: its views open theirs through this,
@@ -190,6 +192,12 @@ void CZelDorvaneApp::SaveStores(bool bChangedOnly) {
     }
     if (m_bStoresLoaded)
         SaveSharedStores(bChangedOnly);
+    ShowSharedFileProblems();
+}
+
+void CZelDorvaneApp::ShowSharedFileProblems() {
+    for (const CString& problem : SharedFileProblems::Take())
+        AfxMessageBox(problem, MB_OK | MB_ICONEXCLAMATION);
 }
 
 // Also at the end of the session, while the main window and its timers still

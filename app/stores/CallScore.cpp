@@ -2,9 +2,7 @@
 #include "CallScore.h"
 
 #include "Common/MarkupText.h"
-#include "Common/OXCharClass.h"
 #include "Common/OXParser.h"
-#include "Common/SetAsideFile.h"
 #include "Common/TraceLog.h"
 #include "Common/XmlStoreFile.h"
 
@@ -22,6 +20,9 @@ const CTreeStore::DEFAULTENTRY kDefaultGroups[] = {
 const char kRootName[] = "CallScoreData";
 // The root's attribute that gives the lowest ID the file has never used.
 const char kMarkAttribute[] = "NextID";
+const char kLineageAttribute[] = "Lineage";
+const char kKnownAttribute[] = "Known";
+const char kBornAttribute[] = "Born";
 
 const CTreeStore::LAYOUT kCallScoreLayout = {
     "CallScore",       // the lock's label
@@ -32,48 +33,37 @@ const CTreeStore::LAYOUT kCallScoreLayout = {
     sizeof(kDefaultGroups) / sizeof(kDefaultGroups[0]),
 };
 
-// Whether the buffer holds anything but blanks: a blank file is no more the
-// user's data than an empty one.
-bool HoldsMarkup(const char* buffer, DWORD size) {
-    for (DWORD i = 0; i < size; ++i) {
-        if (!COXCharClass::IsSpace(static_cast<unsigned char>(buffer[i])))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 CCallScore::CCallScore() : CTreeStore(kCallScoreLayout) {}
 
-EFileRead CCallScore::ReadRecords(const CString& path) {
-    if (!HoldsSomething(path))
-        return EFileRead::Nothing;
+ESharedRead CCallScore::ReadRecords(const std::string& bytes) {
     COXParser parser;
-    DWORD size = 0;
-    char* buffer = parser.LoadFileBuffer(path, &size);
-    if (!buffer)
-        return EFileRead::Unreadable;
-    bool blank = !HoldsMarkup(buffer, size);
-    GlobalFree(buffer);
-    if (blank)
-        return EFileRead::Nothing;
-    if (!parser.ParseFile(path))
-        return EFileRead::Unreadable;
+    const ESharedRead read = ClassifyXml(bytes, parser);
+    if (read != ESharedRead::Read)
+        return read;
+    int mark = 0;
+    SFileLineage lineage;
     if (const COXParserElement* root = XmlStoreFile::FindChild(parser.GetRoot(), kRootName)) {
-        int mark = 0;
         const COXAttribute* next = root->FindAttribute(kMarkAttribute, 0);
-        if (next && ReadRecordId(next->GetValueText(), mark))
-            NoteFileMark(mark);
+        if (next)
+            ReadRecordId(next->GetValueText(), mark);
+        if (const COXAttribute* name = root->FindAttribute(kLineageAttribute, 0)) {
+            lineage.named = true;
+            lineage.lineage = name->GetValueText();
+        }
+        if (const COXAttribute* known = root->FindAttribute(kKnownAttribute, 0))
+            lineage.known = ReadKnown(known->GetValueText());
     }
+    NoteFileMark(mark, lineage);
     bool holdsContent = false;
     ReadNodes(parser.GetRoot(), holdsContent);
     if (m_entries.GetSize())
-        return EFileRead::Done;
+        return ESharedRead::Read;
     // Without a single node the tree would lack its root, where the scored
     // calls go, so the defaults come in; but a file with texts or nodes that
     // gave no record is the user's, not to be saved over.
-    return holdsContent ? EFileRead::Unreadable : EFileRead::Nothing;
+    return holdsContent ? ESharedRead::Damaged : ESharedRead::Nothing;
 }
 
 // A CallScore element may sit at any depth below the root. holdsContent is
@@ -108,18 +98,34 @@ void CCallScore::ReadNodes(const COXParserElement* parent, bool& holdsContent) {
             entry.Name = text.c_str();
         if (XmlStoreFile::ChildText(element, "Target", text))
             entry.Target = text.c_str();
-        AppendRead(entry, hasId ? id.c_str() : nullptr, hasParent ? parent.c_str() : nullptr);
+        const COXAttribute* born = element->FindAttribute(kBornAttribute, 0);
+        AppendRead(entry, hasId ? id.c_str() : nullptr, hasParent ? parent.c_str() : nullptr,
+                   born ? born->GetValueText() : nullptr);
     }
 }
 
 // Every group, a group made below a scorer (2) included, is written as TRUE.
-bool CCallScore::WriteRecords(const CString& path, const RECORDS& records, int mark) {
+std::string CCallScore::RecordsText(const RECORDS& records, int mark, const SFileLineage& lineage,
+                                    const std::vector<std::string>& born) const {
     using XmlStoreFile::AppendLine;
     using XmlStoreFile::Format;
     std::string out = XmlStoreFile::kDeclaration;
-    AppendLine(out, Format("<%s %s=\"%d\">", kRootName, kMarkAttribute, mark));
-    for (const CALLSCOREENTRY& entry : records) {
-        AppendLine(out, "<CallScore>");
+    std::string root = Format("<%s %s=\"%d\"", kRootName, kMarkAttribute, mark);
+    if (lineage.named)
+        root += Format(" %s=\"%s\"", kLineageAttribute,
+                       EscapeMarkup(lineage.lineage.c_str(), EMarkupQuotes::Escaped).c_str());
+    if (!lineage.known.empty())
+        root +=
+            Format(" %s=\"%s\"", kKnownAttribute,
+                   EscapeMarkup(KnownText(lineage.known).c_str(), EMarkupQuotes::Escaped).c_str());
+    AppendLine(out, root + ">");
+    for (size_t i = 0; i < records.size(); ++i) {
+        const CALLSCOREENTRY& entry = records[i];
+        if (i < born.size() && !born[i].empty())
+            AppendLine(out, Format("<CallScore %s=\"%s\">", kBornAttribute,
+                                   EscapeMarkup(born[i].c_str(), EMarkupQuotes::Escaped).c_str()));
+        else
+            AppendLine(out, "<CallScore>");
         AppendLine(out, Format("   <ID>%d</ID>", entry.ID));
         AppendLine(out, Format("   <ParentID>%d</ParentID>", entry.ParentID));
         AppendLine(out, "   <Name>" + EscapeMarkup(entry.Name, EMarkupQuotes::Kept) + "</Name>");
@@ -129,7 +135,7 @@ bool CCallScore::WriteRecords(const CString& path, const RECORDS& records, int m
         AppendLine(out, "</CallScore>");
     }
     AppendLine(out, Format("</%s>", kRootName));
-    return XmlStoreFile::Replace(path, out);
+    return out;
 }
 
 // A form's group and a scorer's by name, a call link by its recording.

@@ -5,8 +5,10 @@
 //
 // The file, as every line ends (CR CR LF, see XmlStoreFile.h):
 //   <?xml version="1.0" standalone="yes" ?>
-//   <CallScoreData NextID="n">      (the lowest ID the file has never used)
+//   <CallScoreData NextID="n">      (the lowest ID the file has never used;
+//                                    Lineage and Known, RecordIdentity.h)
 //   <CallScore> ID, ParentID, Name, Target, IsGroup (TRUE/FALSE) </CallScore>
+//   (with the attribute Born on a record that came from another lineage)
 //   per record, in store order
 //   </CallScoreData>
 // Names and targets read back as written (escaped, XmlStoreFile.h).
@@ -17,7 +19,7 @@
 // below it, and the two links to one recording below those, so that the tree
 // shows one form once.
 //
-// A missing, empty, blank or unparsable file, or one that holds neither a node
+// A file that holds nothing (SharedFile.h), or one that holds neither a node
 // nor a text, gives the default tree: the root "Links to Scored Recordings..."
 // (ID 0) with the groups "Sample Sales Calls" (1) and "Sample Customer Service"
 // (2) below it. A file that is there but cannot be read, or gives no record
@@ -47,8 +49,9 @@ public:
     typedef CTreeStore::ENTRY CALLSCOREENTRY;
 
 protected:
-    EFileRead ReadRecords(const CString& path) override;
-    bool WriteRecords(const CString& path, const RECORDS& records, int mark) override;
+    ESharedRead ReadRecords(const std::string& bytes) override;
+    std::string RecordsText(const RECORDS& records, int mark, const SFileLineage& lineage,
+                            const std::vector<std::string>& born) const override;
     bool IsSameNew(const CALLSCOREENTRY& ours, const CALLSCOREENTRY& theirs) const override;
 
 private:

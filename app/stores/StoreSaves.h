@@ -14,6 +14,9 @@
 // that edit them, when the user saves the changes, and here at exit when this
 // copy changed them since (ScoreFormManager.h, QuestionRepository.h); each of
 // those saves, too, writes only this copy's changes merged with the file's.
+// None of these loads and saves shows a box for a file: what the user must
+// hear of waits in SharedFileProblems (SharedFile.h) for the application,
+// which shows it once they return.
 #pragma once
 
 // changedOnly (the idle save): only the tree stores marked as changed are

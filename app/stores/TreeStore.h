@@ -15,16 +15,20 @@
 // is read as such.
 //
 // The root also carries "NextID", the lowest ID the file has never used
-// (RecordMerge.h); older versions of the program read past it.
+// (RecordMerge.h), and, once a copy wrote the file anew, "Lineage" and
+// "Known", and a record "Born" (RecordIdentity.h); older versions of the
+// program read past them.
 //
 // Several copies of the program keep one file: users of one terminal server,
 // or of one machine by fast user switching, each run their own. Loads and
 // saves go through CSharedRecordFile (SharedRecordFile.h): a save writes only
 // what this copy changed since its last load or save (records added, edited
 // field by field, removed), merged with the records the file holds then, and
-// a new record never takes an ID that the file has held. A missing (or empty)
-// file gives the store's default records; an unreadable one is renamed aside
-// and the user told; a save that fails keeps this copy's records aside.
+// a new record is never taken for another, whatever happened to the file
+// (RecordIdentity.h). A file that holds nothing (none, empty, blanks, a
+// declaration alone) gives the store's default records; a damaged one is
+// renamed aside and the user told; a save that fails keeps this copy's
+// records aside.
 //
 // Every record read from the file is kept, and shown: one that the tree would
 // never reach from the top level (its parent is itself, is missing, or lies on
@@ -135,20 +139,28 @@ protected:
     explicit CTreeStore(const LAYOUT& layout);
 
     typedef std::vector<ENTRY> RECORDS;
-    // The store's file format. ReadRecords appends the file's records through
-    // AppendRead, and the file's NextID through NoteFileMark; WriteRecords
-    // writes the records as the whole file, with mark as its NextID, true when
-    // the file was replaced.
-    virtual EFileRead ReadRecords(const CString& path);
-    virtual bool WriteRecords(const CString& path, const RECORDS& records, int mark);
+    // The store's file format. ReadRecords reads the file's bytes: it appends
+    // the file's records through AppendRead, and its NextID and lineage
+    // through NoteFileMark; Read, or Nothing or Damaged as ClassifyXml
+    // (SharedFile.h) tells. RecordsText gives the whole file for the records,
+    // with mark as its NextID, the lineage and each record's "Born" (""
+    // for none; RecordIdentity.h).
+    virtual ESharedRead ReadRecords(const std::string& bytes);
+    virtual std::string RecordsText(const RECORDS& records, int mark, const SFileLineage& lineage,
+                                    const std::vector<std::string>& born) const;
     // Appends a record read from the file, under the lock; every record is
     // kept. idText and parentText are the file's texts of its ID and ParentID
     // (null when it has none), from which Load gives the records their IDs
     // once the whole file is read; the entry's own ParentID stays when the
     // file gives no parent, or a text that is no number and names no record.
-    // The store is empty when Load starts.
-    void AppendRead(const ENTRY& entry, const char* idText, const char* parentText);
-    void NoteFileMark(int mark) { m_fileMark = mark; }
+    // born is the record's "Born" (null when it has none). The store is empty
+    // when Load starts.
+    void AppendRead(const ENTRY& entry, const char* idText, const char* parentText,
+                    const char* born = nullptr);
+    void NoteFileMark(int mark, const SFileLineage& lineage) {
+        m_fileMark = mark;
+        m_fileLineage = lineage;
+    }
 
     // What the merge knows of the records.
     int IdOf(const ENTRY& record) const override { return record.ID; }
@@ -167,9 +179,10 @@ protected:
 private:
     ENTRY* Scan(int start, int key, int kind);
     // The file's records, the store's own untouched; what the merge reads.
-    READ ReadShared(const CString& path) override;
-    bool WriteShared(const CString& path, const RECORDS& records, int mark) override {
-        return WriteRecords(path, records, mark);
+    READ ReadShared(const std::string& bytes) override;
+    std::string TextShared(const RECORDS& records, int mark, const SFileLineage& lineage,
+                           const std::vector<std::string>& born) const override {
+        return RecordsText(records, mark, lineage, born);
     }
     // Gives the records read their IDs and parents' IDs from the file's texts
     // (CRecordIdsRead), and logs each record that takes a free ID.
@@ -186,4 +199,6 @@ private:
     // while a read runs.
     CRecordIdsRead m_read;
     int m_fileMark;
+    SFileLineage m_fileLineage;
+    std::vector<std::string> m_readBorn;
 };

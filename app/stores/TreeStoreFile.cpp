@@ -4,10 +4,9 @@
 
 #include "Common/KWSemaphore.h"
 #include "Common/KWXMLSettings.h"
-#include "Common/SetAsideFile.h"
+#include "Common/OXParser.h"
 #include "Common/Settings.h"
 #include "Common/TraceLog.h"
-#include "Common/WholeFile.h"
 
 #include <unordered_map>
 
@@ -15,8 +14,12 @@ namespace {
 
 // The top level's key: the ParentID of a record at the top level.
 const int kTopLevel = -1;
-// The root's attribute that gives the lowest ID the file has never used.
+// The root's attribute that gives the lowest ID the file has never used, and
+// those of the file's lineage and of a record's name (RecordIdentity.h).
 const char kMarkAttribute[] = "NextID";
+const char kLineageAttribute[] = "Lineage";
+const char kKnownAttribute[] = "Known";
+const char kBornAttribute[] = "Born";
 
 void AddTextElement(TiXmlElement* record, const char* name, const char* text) {
     CKWXMLSettings::AddText(CKWXMLSettings::AddElement(record, name), text);
@@ -41,27 +44,34 @@ void CTreeStore::Load() {
     m_changed = false;
 }
 
-CTreeStore::READ CTreeStore::ReadShared(const CString& path) {
+CTreeStore::READ CTreeStore::ReadShared(const std::string& bytes) {
     const RECORDS ours = Records();
     TakeRecords(RECORDS());
     m_read = CRecordIdsRead();
     m_fileMark = 0;
+    m_fileLineage = SFileLineage();
+    m_readBorn.clear();
     READ read;
-    read.result = ReadRecords(path);
-    if (read.result == EFileRead::Done) {
+    read.result = ReadRecords(bytes);
+    if (read.result == ESharedRead::Read) {
         RenumberRead();
         read.records = Records();
         AdoptStrays(read.records);
         read.mark = m_fileMark;
+        read.lineage = m_fileLineage;
+        read.born = m_readBorn;
     }
     m_read = CRecordIdsRead();
+    m_readBorn.clear();
     TakeRecords(ours);
     return read;
 }
 
-void CTreeStore::AppendRead(const ENTRY& entry, const char* idText, const char* parentText) {
+void CTreeStore::AppendRead(const ENTRY& entry, const char* idText, const char* parentText,
+                            const char* born) {
     CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
     m_read.Note(idText, parentText);
+    m_readBorn.push_back(born ? born : "");
     m_entries.Add(new ENTRY(entry));
 }
 
@@ -128,18 +138,31 @@ void CTreeStore::AdoptStrays(RECORDS& records) const {
                        m_layout.FileName, moved, root));
 }
 
-EFileRead CTreeStore::ReadRecords(const CString& path) {
+// Blanks, a BOM or a declaration alone hold nothing, as in every shared file;
+// what our parser reads but TinyXML does not is damaged all the same.
+ESharedRead CTreeStore::ReadRecords(const std::string& bytes) {
+    COXParser parser;
+    const ESharedRead read = ClassifyXml(bytes, parser);
+    if (read != ESharedRead::Read)
+        return read;
     CKWXMLSettings* xml = CKWXMLSettings::GetInstance();
     CString rootName, version;
-    if (!xml->Load(path, rootName, version))
-        return HoldsSomething(path) ? EFileRead::Unreadable : EFileRead::Nothing;
+    if (!xml->LoadText(m_layout.FileName, bytes, rootName, version))
+        return ESharedRead::Damaged;
     // The root's name and version are not checked: any root is read.
     TiXmlElement* root = xml->GetRootElement();
-    CString mark;
+    CString mark, text;
     int next = 0;
+    SFileLineage lineage;
+    lineage.named = CKWXMLSettings::GetStringAttribute(root, kLineageAttribute, text, "");
+    lineage.lineage = text.GetString();
+    if (CKWXMLSettings::GetStringAttribute(root, kKnownAttribute, text, ""))
+        lineage.known = ReadKnown(text);
     if (CKWXMLSettings::GetStringAttribute(root, kMarkAttribute, mark, "") &&
         ReadRecordId(mark, next))
-        NoteFileMark(next);
+        NoteFileMark(next, lineage);
+    else
+        NoteFileMark(0, lineage);
     for (TiXmlElement* element = CKWXMLSettings::GetChild(root, m_layout.ElementName); element;
          element = CKWXMLSettings::NextSibling(element, m_layout.ElementName)) {
         // A record without a ParentID, or with one that is no number and
@@ -153,10 +176,13 @@ EFileRead CTreeStore::ReadRecords(const CString& path) {
         CKWXMLSettings::GetStringValue(CKWXMLSettings::GetChild(element, "Target"), entry.Target,
                                        "");
         CKWXMLSettings::GetIntValue(CKWXMLSettings::GetChild(element, "IsGroup"), entry.IsGroup, 0);
+        CString born;
+        const bool hasBorn = CKWXMLSettings::GetStringAttribute(element, kBornAttribute, born, "");
         AppendRead(entry, hasId ? idText.GetString() : nullptr,
-                   hasParent ? parentText.GetString() : nullptr);
+                   hasParent ? parentText.GetString() : nullptr,
+                   hasBorn ? born.GetString() : nullptr);
     }
-    return EFileRead::Done;
+    return ESharedRead::Read;
 }
 
 bool CTreeStore::Save() {
@@ -174,17 +200,25 @@ bool CTreeStore::Save() {
     return true;
 }
 
-bool CTreeStore::WriteRecords(const CString& path, const RECORDS& records, int mark) {
+std::string CTreeStore::RecordsText(const RECORDS& records, int mark, const SFileLineage& lineage,
+                                    const std::vector<std::string>& born) const {
     CKWXMLSettings* xml = CKWXMLSettings::GetInstance();
-    TiXmlElement* root = xml->CreateDocument(path, "profile", "1");
+    TiXmlElement* root = xml->CreateDocument(m_layout.FileName, "profile", "1");
     CKWXMLSettings::SetAttribute(root, kMarkAttribute, mark);
-    for (const ENTRY& entry : records) {
+    if (lineage.named)
+        CKWXMLSettings::SetAttribute(root, kLineageAttribute, lineage.lineage.c_str());
+    if (!lineage.known.empty())
+        CKWXMLSettings::SetAttribute(root, kKnownAttribute, KnownText(lineage.known).c_str());
+    for (size_t i = 0; i < records.size(); ++i) {
+        const ENTRY& entry = records[i];
         TiXmlElement* record = CKWXMLSettings::AddElement(root, m_layout.ElementName);
         CKWXMLSettings::SetAttribute(record, "ID", entry.ID);
+        if (i < born.size() && !born[i].empty())
+            CKWXMLSettings::SetAttribute(record, kBornAttribute, born[i].c_str());
         AddIntElement(record, "ParentID", entry.ParentID);
         AddTextElement(record, "Name", entry.Name);
         AddTextElement(record, "Target", entry.Target);
         AddIntElement(record, "IsGroup", entry.IsGroup);
     }
-    return ReplaceWholeFile(path, xml->GetText());
+    return xml->GetText();
 }

@@ -75,6 +75,16 @@ public:
     // The path of the copy a failed save kept of the file's store, when it is
     // the one file of the user's own configuration folder; empty otherwise.
     static std::string UnsavedCopy(const std::string& file);
+    // A store's file as written, its root's "Lineage" (a name made anew for
+    // each file that a copy writes where none was, RecordIdentity.h) taken
+    // out: empty when it names none.
+    static std::string WithoutLineage(std::string text) {
+        const size_t start = text.find(" Lineage=\"");
+        if (start == std::string::npos)
+            return std::string();
+        const size_t end = text.find('"', start + 10);
+        return text.erase(start, end + 1 - start);
+    }
 
     // Removes the folders of every company that the test process dwProcessId
     // named from prefix, for all users and for the user: a child test that was

@@ -12,6 +12,7 @@
 #include "RecordIds.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <string>
 #include <utility>
@@ -52,6 +53,7 @@ struct FileNode {
 // The nodes that a file adds, in file order, and what it said of their IDs.
 struct FileNodes {
     std::vector<std::unique_ptr<CQuestionRepository::QUESTION_ENTRY>> nodes;
+    std::vector<std::string> born; // each node's "Born"; "" for none
     CRecordIdsRead ids;
 };
 
@@ -98,6 +100,8 @@ void ReadEntries(const CQuestionRepository* store, const COXParserElement* paren
         file.ids.Note(node.hasId ? node.id.c_str() : nullptr,
                       node.hasParent ? node.parent.c_str() : nullptr);
         file.nodes.push_back(std::move(node.entry));
+        const COXAttribute* born = element->FindAttribute("Born", 0);
+        file.born.push_back(born ? born->GetValueText() : "");
     }
 }
 
@@ -128,12 +132,29 @@ void WriteEntry(std::string& out, const Node& entry) {
     AppendLine(out, "</Entry>");
 }
 
-std::string Text(const std::vector<Node>& nodes, int mark) {
+// The file's text for the nodes, with the lineage and each node's "Born" (""
+// for none; RecordIdentity.h).
+std::string Text(const std::vector<Node>& nodes, int mark,
+                 const SFileLineage& lineage = SFileLineage(),
+                 const std::vector<std::string>& born = std::vector<std::string>()) {
     std::string out = XmlStoreFile::kDeclaration;
-    XmlStoreFile::AppendLine(
-        out, XmlStoreFile::Format("<%s %s=\"%d\">", kRootName, kMarkAttribute, mark));
-    for (const Node& entry : nodes)
-        WriteEntry(out, entry);
+    std::string root = XmlStoreFile::Format("<%s %s=\"%d\"", kRootName, kMarkAttribute, mark);
+    if (lineage.named)
+        root +=
+            " Lineage=\"" + EscapeMarkup(lineage.lineage.c_str(), EMarkupQuotes::Escaped) + "\"";
+    if (!lineage.known.empty())
+        root += " Known=\"" +
+                EscapeMarkup(KnownText(lineage.known).c_str(), EMarkupQuotes::Escaped) + "\"";
+    XmlStoreFile::AppendLine(out, root + ">");
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        std::string entry;
+        WriteEntry(entry, nodes[i]);
+        if (i < born.size() && !born[i].empty())
+            entry.replace(0, strlen("<Entry>"),
+                          "<Entry Born=\"" + EscapeMarkup(born[i].c_str(), EMarkupQuotes::Escaped) +
+                              "\">");
+        out += entry;
+    }
     XmlStoreFile::AppendLine(out, XmlStoreFile::Format("</%s>", kRootName));
     return out;
 }
@@ -189,10 +210,29 @@ void CQuestionRepository::AdoptStrays(NODES& nodes) const {
 // file's NextID, logged, and the nodes below it follow it.
 CQuestionRepository::READ CQuestionRepository::ReadFile(const CKWString& file,
                                                         bool skipHeld) const {
-    READ read;
     COXParser parser;
-    read.result = XmlStoreFile::Parse(file, parser);
-    if (read.result != EFileRead::Done) {
+    const ESharedRead parsed = XmlStoreFile::Parse(file, parser);
+    return ReadParsed(parsed, parser, file, skipHeld);
+}
+
+CQuestionRepository::READ CQuestionRepository::ReadShared(const std::string& bytes) {
+    COXParser parser;
+    const ESharedRead parsed = ClassifyXml(bytes, parser);
+    return ReadParsed(parsed, parser, GetQuestionsFilePath(), false);
+}
+
+std::string CQuestionRepository::TextShared(const NODES& nodes, int mark,
+                                            const SFileLineage& lineage,
+                                            const std::vector<std::string>& born) const {
+    return Text(nodes, mark, lineage, born);
+}
+
+CQuestionRepository::READ CQuestionRepository::ReadParsed(ESharedRead parsed, COXParser& parser,
+                                                          const CKWString& file,
+                                                          bool skipHeld) const {
+    READ read;
+    read.result = parsed;
+    if (read.result != ESharedRead::Read) {
         KWTRACE(("Question repository not read from %s", static_cast<const char*>(file)));
         return read;
     }
@@ -200,6 +240,12 @@ CQuestionRepository::READ CQuestionRepository::ReadFile(const CKWString& file,
     const COXAttribute* next = root ? root->FindAttribute(kMarkAttribute, 0) : nullptr;
     if (next)
         ReadRecordId(next->GetValueText(), read.mark);
+    if (const COXAttribute* name = root ? root->FindAttribute("Lineage", 0) : nullptr) {
+        read.lineage.named = true;
+        read.lineage.lineage = name->GetValueText();
+    }
+    if (const COXAttribute* known = root ? root->FindAttribute("Known", 0) : nullptr)
+        read.lineage.known = ReadKnown(known->GetValueText());
     FileNodes added;
     ReadEntries(skipHeld ? this : nullptr, parser.GetRoot(), added);
     std::vector<int> held;
@@ -219,12 +265,9 @@ CQuestionRepository::READ CQuestionRepository::ReadFile(const CKWString& file,
                            static_cast<const char*>(entry.GroupName), added.ids.IdText(i),
                            static_cast<int>(entry.ID)));
         read.records.push_back(entry);
+        read.born.push_back(added.born[i]);
     }
     return read;
-}
-
-bool CQuestionRepository::WriteShared(const CString& path, const NODES& nodes, int mark) {
-    return XmlStoreFile::Replace(path, Text(nodes, mark));
 }
 
 // A repository that was never read, or was cleared since, writes nothing: the
@@ -264,7 +307,7 @@ BOOL CQuestionRepository::Load(const char* path) {
     } else {
         read = ReadFile(file, true);
     }
-    if (read.result != EFileRead::Done)
+    if (read.result != ESharedRead::Read)
         return FALSE;
     m_cursor = -1;
     CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);

@@ -15,7 +15,9 @@
 // Texts read back as written (escaped, XmlStoreFile.h).
 //
 // The root carries "NextID", the lowest node ID the file has never used
-// (RecordMerge.h), which older versions of the program read past.
+// (RecordMerge.h), and once a copy wrote the file anew "Lineage" and "Known",
+// an Entry "Born" (RecordIdentity.h), which older versions of the program
+// read past.
 //
 // Every user of the machine runs a copy of the program over the file, so the
 // load of the default path and a save to it go through CSharedRecordFile
@@ -48,6 +50,7 @@
 #include <vector>
 
 class CKWLoggedSemaphore;
+class COXParser;
 
 // A node of the repository: a group or a question.
 struct SQuestionNode {
@@ -132,8 +135,11 @@ private:
     // The file's nodes, those whose ID the store holds left out when skipHeld
     // (an import adds what is new); its NextID as the mark.
     READ ReadFile(const CKWString& file, bool skipHeld) const;
-    READ ReadShared(const CString& path) override { return ReadFile(CKWString(path), false); }
-    bool WriteShared(const CString& path, const NODES& nodes, int mark) override;
+    READ ReadParsed(ESharedRead parsed, COXParser& parser, const CKWString& file,
+                    bool skipHeld) const;
+    READ ReadShared(const std::string& bytes) override;
+    std::string TextShared(const NODES& nodes, int mark, const SFileLineage& lineage,
+                           const std::vector<std::string>& born) const override;
     // What the merge knows of the nodes.
     int IdOf(const QUESTION_ENTRY& node) const override { return node.ID; }
     void SetId(QUESTION_ENTRY& node, int id) const override { node.ID = id; }

@@ -3,6 +3,7 @@
 #include "ScoreFormManager.h"
 
 #include "AppPaths.h"
+#include "ScoredFileListEntry.h"
 
 #include "Common/KWSemaphore.h"
 #include "Common/MarkupText.h"
@@ -143,14 +144,31 @@ std::string FormText(const CScoreFormEntry& form) {
 struct FORMREAD {
     std::unique_ptr<CScoreFormEntry> form;
     std::string idText; // "(none)" when the file gives none
+    std::string born;   // its "Born"; "" for none
 };
 
-// The file's text for the forms, mark as its GlobalID.
-std::string Text(const std::vector<CScoreFormEntry>& forms, int mark) {
+// The file's text for the forms, mark as its GlobalID, with the lineage and
+// each form's "Born" ("" for none; RecordIdentity.h).
+std::string Text(const std::vector<CScoreFormEntry>& forms, int mark,
+                 const SFileLineage& lineage = SFileLineage(),
+                 const std::vector<std::string>& born = std::vector<std::string>()) {
     std::string out = XmlStoreFile::kDeclaration;
-    XmlStoreFile::AppendLine(out, XmlStoreFile::Format("<FormData GlobalID=%d>", mark));
-    for (const CScoreFormEntry& form : forms)
-        WriteForm(out, form);
+    std::string root = XmlStoreFile::Format("<FormData GlobalID=%d", mark);
+    if (lineage.named)
+        root +=
+            " Lineage=\"" + EscapeMarkup(lineage.lineage.c_str(), EMarkupQuotes::Escaped) + "\"";
+    if (!lineage.known.empty())
+        root += " Known=\"" +
+                EscapeMarkup(KnownText(lineage.known).c_str(), EMarkupQuotes::Escaped) + "\"";
+    XmlStoreFile::AppendLine(out, root + ">");
+    for (size_t i = 0; i < forms.size(); ++i) {
+        std::string form = FormText(forms[i]);
+        if (i < born.size() && !born[i].empty())
+            form.replace(0, strlen("<Entry>"),
+                         "<Entry Born=\"" + EscapeMarkup(born[i].c_str(), EMarkupQuotes::Escaped) +
+                             "\">");
+        out += form;
+    }
     XmlStoreFile::AppendLine(out, "</FormData>");
     return out;
 }
@@ -159,7 +177,7 @@ std::string Text(const std::vector<CScoreFormEntry>& forms, int mark) {
 // that is no number (quoted, or not a plain number an int holds, which the
 // parser keeps as text) says nothing.
 void ReadForms(const COXParserElement* element, const char* file, std::vector<FORMREAD>& read,
-               int& mark) {
+               int& mark, SFileLineage& lineage) {
     for (int i = 0; i < element->GetObjectCount(); ++i) {
         const COXParserObject* object = element->GetObject(i);
         if (object->GetType() != COXParserObject::TYPE_ELEMENT)
@@ -167,9 +185,19 @@ void ReadForms(const COXParserElement* element, const char* file, std::vector<FO
         const auto* child = static_cast<const COXParserElement*>(object);
         if (lstrcmpiA(child->GetName(), "Entry") == 0) {
             std::string idText;
-            if (auto form = ReadForm(child, idText))
-                read.push_back(FORMREAD{std::move(form), idText});
+            if (auto form = ReadForm(child, idText)) {
+                const COXAttribute* born = child->FindAttribute("Born", 0);
+                read.push_back(FORMREAD{std::move(form), idText, born ? born->GetValueText() : ""});
+            }
             continue;
+        }
+        if (lstrcmpiA(child->GetName(), "FormData") == 0) {
+            if (const COXAttribute* name = child->FindAttribute("Lineage", 0)) {
+                lineage.named = true;
+                lineage.lineage = name->GetValueText();
+            }
+            if (const COXAttribute* known = child->FindAttribute("Known", 0))
+                lineage.known = ReadKnown(known->GetValueText());
         }
         if (const COXAttribute* id = child->FindAttribute("GlobalID", 0)) {
             if (id->GetValueType() == COXAttribute::VALUE_INTEGER)
@@ -179,7 +207,7 @@ void ReadForms(const COXParserElement* element, const char* file, std::vector<FO
                                "above every form ID held",
                                file, id->GetValueText()));
         }
-        ReadForms(child, file, read, mark);
+        ReadForms(child, file, read, mark, lineage);
     }
 }
 
@@ -246,10 +274,10 @@ BOOL CScoreFormManager::Load(const char* path) {
     if (file.CompareNoCase(GetScoreFormsFilePath()) == 0) {
         read = LoadShared(CString(file), FORMS());
     } else {
-        read = ReadFile(file, std::vector<int>());
+        read = ReadFile(file);
         RaiseMark(read.mark);
     }
-    if (read.result != EFileRead::Done)
+    if (read.result != ESharedRead::Read)
         return FALSE;
     // Forms whose IDs the store holds (an import of a form it has) take fresh
     // ones once every ID of the file is known.
@@ -275,20 +303,25 @@ BOOL CScoreFormManager::Load(const char* path) {
 }
 
 // Forms without an ID of their own, or with one a form before them in the
-// file or one of taken has, get fresh IDs once every ID of the file is known.
-// An empty file holds nothing; one without an element holds nothing the store
-// can read.
-CScoreFormManager::READ CScoreFormManager::ReadFile(const CKWString& file, std::vector<int> taken) {
-    READ result;
+// file has, get fresh IDs once every ID of the file is known.
+CScoreFormManager::READ CScoreFormManager::ReadFile(const CKWString& file) {
     COXParser parser;
-    result.result = XmlStoreFile::Parse(file, parser);
-    if (result.result != EFileRead::Done) {
-        KWTRACE(("Score forms not read from %s", static_cast<const char*>(file)));
+    const ESharedRead read = XmlStoreFile::Parse(file, parser);
+    return ReadParsed(read, parser, file);
+}
+
+CScoreFormManager::READ CScoreFormManager::ReadParsed(ESharedRead parsed, COXParser& parser,
+                                                      const char* file) {
+    READ result;
+    result.result = parsed;
+    if (result.result != ESharedRead::Read) {
+        KWTRACE(("Score forms not read from %s", file));
         return result;
     }
     std::vector<FORMREAD> read;
-    ReadForms(parser.GetRoot(), static_cast<const char*>(file), read, result.mark);
-    std::unordered_set<int> held(taken.begin(), taken.end());
+    ReadForms(parser.GetRoot(), file, read, result.mark, result.lineage);
+    std::vector<int> taken;
+    std::unordered_set<int> held;
     int floor = result.mark;
     for (const auto& form : read) {
         const int id = static_cast<int>(form.form->GetID());
@@ -300,24 +333,28 @@ CScoreFormManager::READ CScoreFormManager::ReadFile(const CKWString& file, std::
             const std::vector<int> free = FreeRecordIds(taken, 1, floor);
             const int id = free.empty() ? -1 : free.front();
             KWTRACE_ERROR(("Score form \"%s\" of %s, read with the ID \"%s\", takes the ID %d",
-                           static_cast<const char*>(form.form->GetTitle()),
-                           static_cast<const char*>(file), form.idText.c_str(), id));
+                           static_cast<const char*>(form.form->GetTitle()), file,
+                           form.idText.c_str(), id));
             form.form->SetID(id);
             taken.push_back(id);
             floor = std::max(floor, id < INT_MAX ? id + 1 : INT_MAX);
         }
         held.insert(form.form->GetID());
         result.records.push_back(*form.form);
+        result.born.push_back(form.born);
     }
     return result;
 }
 
-CScoreFormManager::READ CScoreFormManager::ReadShared(const CString& path) {
-    return ReadFile(CKWString(path.GetString()), std::vector<int>());
+CScoreFormManager::READ CScoreFormManager::ReadShared(const std::string& bytes) {
+    COXParser parser;
+    const ESharedRead read = ClassifyXml(bytes, parser);
+    return ReadParsed(read, parser, static_cast<const char*>(GetScoreFormsFilePath()));
 }
 
-bool CScoreFormManager::WriteShared(const CString& path, const FORMS& forms, int mark) {
-    return XmlStoreFile::Replace(path, Text(forms, mark));
+std::string CScoreFormManager::TextShared(const FORMS& forms, int mark, const SFileLineage& lineage,
+                                          const std::vector<std::string>& born) const {
+    return Text(forms, mark, lineage, born);
 }
 
 bool CScoreFormManager::HoldsID(LONG id) const {
@@ -444,9 +481,14 @@ LONG CScoreFormManager::GetNextFormID() {
 }
 
 // A removed form's ID is not handed out again while the IDs above every ID
-// held last: recordings may still hold scores for it. Once a form holds the
-// highest ID a LONG has, only a free one below it is left.
+// held last: recordings may still hold scores for it. A file that lost its
+// mark tells no such ID: the score files do, read once, at the first new form. Once a form holds
+// the highest ID a LONG has, only a free one below it is left.
 LONG CScoreFormManager::TakeNextID(const std::vector<int>& taken) {
+    if (MarkLost() && !m_scoresRead) {
+        m_scoresRead = true;
+        RaiseMark(CScoredFileListEntry::FormIdsAbove());
+    }
     auto held = [&taken](LONG id) {
         return std::find(taken.begin(), taken.end(), id) != taken.end();
     };

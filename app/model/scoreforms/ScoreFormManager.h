@@ -4,11 +4,12 @@
 //
 // The file, as every line ends (CR CR LF, see XmlStoreFile.h):
 //   <?xml version="1.0" standalone="yes" ?>
-//   <FormData GlobalID=n>            (the next form ID, without quotes)
+//   <FormData GlobalID=n>            (the next form ID, without quotes; Lineage
+//                                     and Known, RecordIdentity.h)
 //   <Entry> ID, Title, Owner, Time, LastTotal (two decimals), then
 //      <QuestionData> with one <Question> (ID, Prompt, EvenBias, IsScaledType
 //      TRUE/FALSE) per question </QuestionData>
-//   </Entry> per form
+//   </Entry> per form (with the attribute Born on one from another lineage)
 //   </FormData>
 // Answers and shares are not stored. A form without questions is written but
 // not read back. Texts read back as written (escaped, XmlStoreFile.h).
@@ -31,6 +32,8 @@
 // ID, so a form never takes some questions of one copy and some of another.
 // GlobalID is the file's mark: a new form never takes the ID of a form that
 // any copy has held, since scores filed under it would belong to the new one.
+// A file that lost its mark (emptied, set aside) no longer tells those IDs:
+// the first new form then stays above every form ID of the score files.
 // A file that has no FormData (an empty one, a text without markup) is no
 // file of forms: it never counts as one whose every form was deleted.
 //
@@ -51,6 +54,7 @@
 #include <vector>
 
 class CKWLoggedSemaphore;
+class COXParser;
 class COXParserElement;
 
 // One instance, made on first use, without a lock (start-up comes first).
@@ -115,11 +119,13 @@ private:
     ~CScoreFormManager();
 
     typedef std::vector<CScoreFormEntry> FORMS;
-    // Parses the file: its forms, each with an ID that none of taken and none
-    // before it in the file has, and its GlobalID as the mark.
-    READ ReadFile(const CKWString& file, std::vector<int> taken);
-    READ ReadShared(const CString& path) override;
-    bool WriteShared(const CString& path, const FORMS& forms, int mark) override;
+    // Parses the file: its forms, each with an ID that none before it in the
+    // file has, and its GlobalID as the mark.
+    READ ReadFile(const CKWString& file);
+    READ ReadParsed(ESharedRead read, COXParser& parser, const char* file);
+    READ ReadShared(const std::string& bytes) override;
+    std::string TextShared(const FORMS& forms, int mark, const SFileLineage& lineage,
+                           const std::vector<std::string>& born) const override;
     // What the merge knows of the forms.
     int IdOf(const CScoreFormEntry& form) const override { return form.GetID(); }
     void SetId(CScoreFormEntry& form, int id) const override { form.SetID(id); }
@@ -141,6 +147,7 @@ private:
     std::vector<std::unique_ptr<CScoreFormEntry>> m_forms; // owns, file order
     int m_cursor;
     bool m_loaded;
+    bool m_scoresRead = false; // the score files' form IDs were read (TakeNextID)
 
     mutable SRWLOCK m_folderGuard; // held only to copy m_folder
     CKWString m_folder;

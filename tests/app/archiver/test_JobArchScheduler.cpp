@@ -19,6 +19,7 @@
 #include "JobArchScheduler.h"
 #include "StoreTestFolders.h"
 #include "tests/support/AnsweringApp.h"
+#include "tests/support/ToldProblems.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HostTools.h"
 #include "tests/support/TempFolder.h"
@@ -625,6 +626,69 @@ TEST_F(JobArchSchedulerTest, SetsAsideAFileThatDoesNotParseAndKeepsTheSchedule) 
     EXPECT_EQ(broken, ReadWholeFile(m_temp.File(aside[0])));
     ASSERT_TRUE(m_schedule->LoadSchedule());
     EXPECT_STREQ("Before", m_schedule->GetArchiveName());
+}
+
+// The schedule is read as every shared file: a file that holds nothing (none,
+// empty, blanks, a BOM, a declaration or a comment alone) is no schedule and
+// no damage: it stays, and reads as an empty space. A damaged one (text
+// without the schedule's element, a NUL byte) is set aside byte for byte and
+// the user told; a folder of its name cannot be opened: it stays, and a save
+// fails and says why. Blanks and a declaration alone were set aside as
+// unreadable, without a word; a damaged file was set aside without a word.
+TEST_F(JobArchSchedulerTest, ReadsAFileAsEverySharedFileIsRead) {
+    struct Case {
+        const char* name;
+        std::string content;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"empty", "", false},
+        {"blanks", " \r\n\t\r\n", false},
+        {"a UTF-8 BOM", "\xEF\xBB\xBF", false},
+        {"a declaration alone", "<?xml version=\"1.0\" standalone=\"yes\" ?>\r\n", false},
+        {"a comment alone", "<!-- the schedule -->\r\n", false},
+        {"text without the element", "Archive daily at 2\r\n", true},
+        {"a NUL byte", std::string("<ArchiveJobSchedulingData>\0</ArchiveJobSchedulingData>", 54),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Told().clear();
+        ASSERT_TRUE(WriteWholeFile(Path(), c.content));
+        m_schedule->GetArchiveSpace().RemoveAll();
+        m_schedule->AddSpaceFolder("C:\\InMemory");
+        EXPECT_EQ(!c.damaged, m_schedule->LoadSchedule());
+        std::vector<std::string> aside;
+        for (const std::string& name : FolderNames(m_temp.Path())) {
+            if (name.rfind("schedule.xml.unreadable-", 0) == 0)
+                aside.push_back(name);
+        }
+        if (!c.damaged) {
+            EXPECT_TRUE(Space().empty());
+            EXPECT_TRUE(aside.empty());
+            EXPECT_EQ(c.content, ReadWholeFile(Path()));
+            EXPECT_TRUE(Told().empty());
+        } else {
+            EXPECT_EQ(std::vector<std::string>{"C:\\InMemory"}, Space());
+            ASSERT_EQ(1u, aside.size());
+            EXPECT_EQ(c.content, ReadWholeFile(m_temp.File(aside[0])));
+            ASSERT_EQ(1u, Told().size());
+            EXPECT_NE(std::string::npos, Told()[0].find(aside[0])) << Told()[0];
+            DeleteFileA(m_temp.File(aside[0]).c_str());
+        }
+        DeleteFileA(Path().c_str());
+    }
+
+    ASSERT_TRUE(CreateDirectoryA(Path().c_str(), nullptr));
+    EXPECT_FALSE(m_schedule->LoadSchedule());
+    m_schedule->SetArchiveName("Changed");
+    EXPECT_FALSE(m_schedule->SaveSchedule());
+    EXPECT_NE(std::string::npos, std::string(m_schedule->GetSaveProblem()).find("folder"))
+        << static_cast<const char*>(m_schedule->GetSaveProblem());
+    EXPECT_TRUE(GetFileAttributesA(Path().c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(std::vector<std::string>{"schedule.xml"}, FolderNames(m_temp.Path()));
+    RemoveDirectoryA(Path().c_str());
+    EXPECT_TRUE(theApp.m_prompts.empty());
 }
 
 // Two copies of the program change the schedule while both run: a save puts

@@ -12,10 +12,12 @@
 #include "Common/KWSysUtils.h"
 
 #include "tests/support/AnsweringApp.h"
+#include "tests/support/ToldProblems.h"
 #include "tests/support/TempFolder.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,12 +34,15 @@ protected:
         CKWSysUtils::GetInstance()->SetNames(m_company.c_str(), "Zel Moxel");
         m_file = static_cast<const char*>(History()->GetFilePath());
         theApp.m_prompts.clear();
+        Told().clear();
     }
     void TearDown() override {
         CCallHistory::DeleteInstance();
         ::SetFileAttributesA(m_file.c_str(), FILE_ATTRIBUTE_NORMAL);
-        std::string config(CKWSysUtils::GetInstance()->GetConfigurationFolder(true));
-        RemoveFolderTree(config.substr(0, config.find(m_company) + m_company.size()));
+        for (bool allUsers : {true, false}) {
+            std::string config(CKWSysUtils::GetInstance()->GetConfigurationFolder(allUsers));
+            RemoveFolderTree(config.substr(0, config.find(m_company) + m_company.size()));
+        }
     }
 
     static CCallHistory* History() { return CCallHistory::GetInstance(); }
@@ -121,8 +126,10 @@ TEST_F(CallHistoryTest, AFailedSaveLeavesTheOldFileAndTellsTheUser) {
     History()->Add(a.c_str());
     EXPECT_FALSE(History()->Save());
     EXPECT_EQ(old, ReadWholeFile(m_file));
-    ASSERT_EQ(1u, theApp.m_prompts.size());
-    EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(m_file)) << theApp.m_prompts[0];
+    // Told to the command layer, which shows it: no box of the history's own.
+    EXPECT_TRUE(theApp.m_prompts.empty());
+    ASSERT_EQ(1u, Told().size());
+    EXPECT_NE(std::string::npos, Told()[0].find(m_file)) << Told()[0];
     // Nothing is left beside it.
     std::string folder = m_file.substr(0, m_file.rfind('\\') + 1);
     WIN32_FIND_DATAA found;
@@ -153,7 +160,81 @@ TEST_F(CallHistoryTest, APlayMarksTheHistoryUntilItIsSaved) {
     ASSERT_TRUE(::SetFileAttributesA(m_file.c_str(), FILE_ATTRIBUTE_READONLY));
     EXPECT_FALSE(History()->Save());
     EXPECT_FALSE(History()->IsChanged());
-    EXPECT_EQ(1u, theApp.m_prompts.size());
+    EXPECT_EQ(1u, Told().size());
+}
+
+// The names beside the history's file.
+std::vector<std::string> NamesBeside(const std::string& file) {
+    const std::string folder = file.substr(0, file.rfind('\\') + 1);
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE hFind = ::FindFirstFileA((folder + "*").c_str(), &found);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (std::string(found.cFileName) != "." && std::string(found.cFileName) != "..")
+            names.push_back(found.cFileName);
+    } while (::FindNextFileA(hFind, &found));
+    ::FindClose(hFind);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The history is read and saved as every shared file: a file emptied (or one
+// of blanks, a declaration alone) while the program runs stands for the plays
+// this copy read, which the save keeps; it lost them (emptied), or set the
+// blank file aside as unreadable.
+TEST_F(CallHistoryTest, AFileThatHoldsNothingStandsForThePlaysThisCopyRead) {
+    const std::string a = Rec("a.zel"), b = Rec("b.zel");
+    for (const char* content : {"", " \r\n\t", "<?xml version=\"1.0\" ?>\r\n"}) {
+        SCOPED_TRACE(::testing::PrintToString(content));
+        ASSERT_TRUE(WriteWholeFile(m_file, "<root><rec>" + a + "</rec></root>"));
+        History()->Load();
+        ASSERT_TRUE(WriteWholeFile(m_file, content));
+        History()->Add(b.c_str());
+        ASSERT_TRUE(History()->Save());
+        EXPECT_EQ(std::vector<std::string>{"history.reclist"}, NamesBeside(m_file));
+        History()->Load();
+        EXPECT_EQ((std::vector<std::string>{a, b}), StorePaths());
+        EXPECT_TRUE(Told().empty());
+    }
+}
+
+// A damaged file is set aside at the load, byte for byte, and told; a folder
+// of the file's name cannot be opened: it stays, and the save that fails
+// keeps this copy's plays in the user's own folder and says where. The
+// folder was renamed aside as an unreadable file.
+TEST_F(CallHistoryTest, ADamagedFileIsSetAsideAndOneThatCannotBeOpenedIsLeft) {
+    const std::string a = Rec("a.zel");
+    const std::string damaged = std::string("<root><rec>\0</rec></root>", 25);
+    ASSERT_TRUE(WriteWholeFile(m_file, damaged));
+    History()->Load();
+    EXPECT_EQ(0, History()->GetCount());
+    std::vector<std::string> names = NamesBeside(m_file);
+    ASSERT_EQ(1u, names.size());
+    EXPECT_EQ(0u, names[0].rfind("history.reclist.unreadable-", 0)) << names[0];
+    const std::string backup = m_file.substr(0, m_file.rfind('\\') + 1) + names[0];
+    EXPECT_EQ(damaged, ReadWholeFile(backup));
+    ASSERT_EQ(1u, Told().size());
+    EXPECT_NE(std::string::npos, Told()[0].find(backup)) << Told()[0];
+    ::DeleteFileA(backup.c_str());
+    Told().clear();
+
+    ASSERT_TRUE(::CreateDirectoryA(m_file.c_str(), nullptr));
+    History()->Load();
+    History()->Add(a.c_str());
+    EXPECT_FALSE(History()->Save());
+    EXPECT_EQ(std::vector<std::string>{"history.reclist"}, NamesBeside(m_file));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(m_file.c_str()));
+    EXPECT_TRUE(::GetFileAttributesA(m_file.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+    ASSERT_EQ(1u, Told().size());
+    EXPECT_NE(std::string::npos, Told()[0].find("have been kept in")) << Told()[0];
+    const std::string own(CKWSysUtils::GetInstance()->GetConfigurationFolder(false));
+    const std::vector<std::string> kept = NamesBeside(own + "history.reclist");
+    ASSERT_EQ(1u, kept.size());
+    EXPECT_NE(std::string::npos, ReadWholeFile(own + kept[0]).find(a));
+    EXPECT_TRUE(theApp.m_prompts.empty());
+    ::RemoveDirectoryA(m_file.c_str());
 }
 
 TEST_F(CallHistoryTest, ReadingTakesEveryTextOfTheFileAsAPath) {

@@ -8,6 +8,7 @@
 #include "QuestionRepository.h"
 #include "StoreTestFolders.h"
 #include "tests/support/AnsweringApp.h"
+#include "tests/support/ToldProblems.h"
 #include "tests/support/TempFolder.h"
 
 #include <windows.h>
@@ -85,6 +86,7 @@ protected:
     QuestionRepositoryTest() : m_folders("ZMQuestions") {
         Fresh();
         theApp.m_prompts.clear();
+        Told().clear();
     }
     ~QuestionRepositoryTest() override { Fresh(); }
 
@@ -197,7 +199,7 @@ TEST_F(QuestionRepositoryTest, NodesAreWrittenByteForByteAndReadBackAsWritten) {
         ASSERT_TRUE(store->Add(e));
     ASSERT_TRUE(store->Save());
     const std::string expected = Lines(kOddFile);
-    EXPECT_EQ(expected, ReadWholeFile(File()));
+    EXPECT_EQ(expected, CStoreTestFolders::WithoutLineage(ReadWholeFile(File())));
 
     std::vector<std::string> written;
     for (const Entry& e : kOddNodes)
@@ -208,7 +210,7 @@ TEST_F(QuestionRepositoryTest, NodesAreWrittenByteForByteAndReadBackAsWritten) {
     // The multi-line prompt keeps its one CR LF.
     EXPECT_STREQ("Line one\r\nLine two & <three>", store->Find(2)->Question.GetPrompt());
     ASSERT_TRUE(store->Save());
-    EXPECT_EQ(expected, ReadWholeFile(File()));
+    EXPECT_EQ(expected, CStoreTestFolders::WithoutLineage(ReadWholeFile(File())));
 }
 
 TEST_F(QuestionRepositoryTest, OddButWellFormedFilesLoadWhatTheyCan) {
@@ -277,13 +279,15 @@ TEST_F(QuestionRepositoryTest, AnUnreadableFileIsKeptAsideAndTheUserTold) {
     ASSERT_EQ(1u, names.size());
     ASSERT_TRUE(IsUnreadableBackupOf(names[0], "questions.xml")) << names[0];
     EXPECT_EQ(broken, ReadWholeFile(CStoreTestFolders::Folder() + names[0]));
-    ASSERT_EQ(1u, theApp.m_prompts.size());
-    EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(names[0])) << theApp.m_prompts[0];
+    // Told to the command layer, which shows it; no box of the store's own.
+    EXPECT_TRUE(theApp.m_prompts.empty());
+    ASSERT_EQ(1u, Told().size());
+    EXPECT_NE(std::string::npos, Told()[0].find(names[0])) << Told()[0];
 
     ASSERT_TRUE(store->Add(Group(0, -1, "New")));
     ASSERT_TRUE(store->Save());
     EXPECT_EQ((std::vector<std::string>{"questions.xml", names[0]}), CStoreTestFolders::Names());
-    EXPECT_EQ(1u, theApp.m_prompts.size());
+    EXPECT_EQ(1u, Told().size());
     store = Fresh();
     ASSERT_TRUE(store->Load());
     EXPECT_EQ(std::vector<std::string>{"0,-1,[New],1,q-1,[],t1,b0"}, Tree(store));

@@ -686,4 +686,32 @@ TEST_F(ScoreFormManagerExitTest, TheExitOfUnchangedFormsLeavesAnotherCopysSave) 
     EXPECT_EQ(theirs, ReadWholeFile(DefaultFile()));
 }
 
+// The calls scored on forms 0 and 3 keep their scores in the score folder.
+// When the forms' file is emptied, or set aside as damaged, its GlobalID is
+// gone with it: the first new form took the ID 0, and the calls scored on
+// the old form 0 showed under it. A new form now stays above every form ID
+// of the score files.
+TEST_F(ScoreFormManagerExitTest, AFileThatLostItsFormsNeverHandsOutAnIdOfTheScoresOnDisk) {
+    CTempFolder scores;
+    auto score = [](int formId) {
+        return "<QuestionsScoringData><Entry><ID>" + std::to_string(formId) +
+               "</ID><UserName>jdoe</UserName><Value>80.00</Value><Time>1700000000</Time>"
+               "<ScoredValues><Entry><ID>100</ID><Value>1</Value></Entry></ScoredValues>"
+               "</Entry></QuestionsScoringData>";
+    };
+    ASSERT_TRUE(WriteWholeFile(scores.File("call-a_score.xml"), score(0)));
+    ASSERT_TRUE(WriteWholeFile(scores.File("call-b_score.xml"), score(3)));
+    for (const char* file : {"", "lost\r\n"}) {
+        SCOPED_TRACE(::testing::PrintToString(file));
+        ASSERT_TRUE(WriteWholeFile(DefaultFile(), file));
+        CScoreFormManager* store = CScoreFormManager::GetInstance();
+        store->SetFolder(scores.Path().c_str());
+        store->Load(nullptr);
+        EXPECT_EQ(0, store->GetFormCount());
+        EXPECT_GE(store->GetNextFormID(), 4);
+        store->Clear();
+        CScoreFormManager::DeleteInstance();
+    }
+}
+
 } // namespace

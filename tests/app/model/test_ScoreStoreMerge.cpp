@@ -9,6 +9,7 @@
 #include "ScoreFormManager.h"
 #include "StoreTestFolders.h"
 #include "tests/support/AnsweringApp.h"
+#include "tests/support/ToldProblems.h"
 #include "tests/support/TempFolder.h"
 
 #include "Common/Settings.h"
@@ -363,6 +364,7 @@ void ExpectNoFileNeverCountsAsNoRecords(const std::string& file, const std::stri
         for (bool ours : {false, true}) {
             SCOPED_TRACE(std::string(r.name) + (ours ? ", this copy changed" : ", unchanged"));
             theApp.m_prompts.clear();
+            Told().clear();
             ASSERT_TRUE(WriteWholeFile(file, base));
             Store::DeleteInstance();
             Store* store = Store::GetInstance();
@@ -379,13 +381,15 @@ void ExpectNoFileNeverCountsAsNoRecords(const std::string& file, const std::stri
             if (r.unreadable) {
                 ASSERT_EQ(2u, names.size());
                 EXPECT_EQ(r.content, ReadWholeFile(CStoreTestFolders::Folder() + kept));
-                ASSERT_EQ(1u, theApp.m_prompts.size());
-                EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(kept)) << theApp.m_prompts[0];
+                ASSERT_EQ(1u, Told().size());
+                EXPECT_NE(std::string::npos, Told()[0].find(kept)) << Told()[0];
                 DeleteFileA((CStoreTestFolders::Folder() + kept).c_str());
             } else {
                 EXPECT_EQ(1u, names.size());
-                EXPECT_TRUE(theApp.m_prompts.empty());
+                EXPECT_TRUE(Told().empty());
             }
+            // Told to the command layer, which shows it: no box of the store's.
+            EXPECT_TRUE(theApp.m_prompts.empty());
             EXPECT_EQ(expected, (Reread<Store>(outline))) << "in the file";
         }
     }

@@ -772,6 +772,31 @@ TEST_F(ManageCallScoreFormsTest, RenamingByLabelEditIsSavedOrCancelled) {
     }
 }
 
+// A save that fails (the forms' file cannot be replaced) is told in one box,
+// the dialog's: the store's reason and where it kept the changes. The dialog
+// stays open with the changes.
+TEST_F(ManageCallScoreFormsTest, AFailedSaveIsToldInOneBoxAndTheDialogStaysOpen) {
+    WriteFormsFile({MakeForm(1, "Sales call", {100})});
+    const std::string file(GetScoreFormsFilePath());
+    HWND hWndDlg = nullptr;
+    bool bOpen = false;
+    Run(hWndDlg, {[&] {
+            m_store->FindForm(1)->SetTitle("Renamed");
+            ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY);
+            Command(hWndDlg, IDOK);
+            ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+            bOpen = ::IsWindowVisible(hWndDlg) != FALSE;
+            Command(hWndDlg, IDCANCEL);
+            return true;
+        }});
+    EXPECT_TRUE(bOpen);
+    ASSERT_EQ(1u, theApp.m_prompts.size());
+    EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(file)) << theApp.m_prompts[0];
+    EXPECT_NE(std::string::npos, theApp.m_prompts[0].find("read-only")) << theApp.m_prompts[0];
+    EXPECT_NE(std::string::npos, theApp.m_prompts[0].find("have been kept in"))
+        << theApp.m_prompts[0];
+}
+
 // Escape while a label is edited cancels the edit, not the dialog.
 TEST_F(ManageCallScoreFormsTest, CancelDuringLabelEditCancelsTheEditOnly) {
     WriteFormsFile({MakeForm(1, "Sales call", {100})});

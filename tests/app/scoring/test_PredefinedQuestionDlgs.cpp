@@ -135,13 +135,13 @@ TEST_F(PredefinedQuestionDlgsTest, AnOkThatCannotWriteTheFileSaysSoAndStaysOpen)
                   d.PostMessage(WM_COMMAND, IDCANCEL);
               }));
     EXPECT_TRUE(bStillOpen);
-    // The store says where it kept the changes, the dialog that it failed.
-    ASSERT_EQ(2u, theApp.m_prompts.size());
+    // One box, the dialog's: the store's reason and where it kept the changes.
+    ASSERT_EQ(1u, theApp.m_prompts.size());
+    EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(CQuestionsTestFolders::QuestionsFile()))
+        << theApp.m_prompts[0];
+    EXPECT_NE(std::string::npos, theApp.m_prompts[0].find("read-only")) << theApp.m_prompts[0];
     EXPECT_NE(std::string::npos, theApp.m_prompts[0].find("have been kept in"))
         << theApp.m_prompts[0];
-    EXPECT_EQ("Failed to save questions repository into the file: " +
-                  CQuestionsTestFolders::QuestionsFile(),
-              theApp.m_prompts[1]);
 }
 
 TEST_F(PredefinedQuestionDlgsTest, ThePickerEnablesOkForAQuestionAndHandsOutTheStoredOneScreen) {

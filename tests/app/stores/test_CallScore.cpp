@@ -7,6 +7,7 @@
 #include "OddRecordIds.h"
 #include "StoreTestFolders.h"
 #include "tests/support/AnsweringApp.h"
+#include "tests/support/ToldProblems.h"
 
 #include <windows.h>
 
@@ -79,7 +80,10 @@ const std::vector<std::string> kDefaultRecords = {
 
 class CallScoreTest : public ::testing::Test {
 protected:
-    CallScoreTest() : m_folders("ZMCallScore") { theApp.m_prompts.clear(); }
+    CallScoreTest() : m_folders("ZMCallScore") {
+        theApp.m_prompts.clear();
+        Told().clear();
+    }
     ~CallScoreTest() override { delete CCallScore::GetInstance(); }
 
     static std::string File() { return CStoreTestFolders::File("CallScore.xml"); }
@@ -96,13 +100,14 @@ protected:
 
 TEST_F(CallScoreTest, AMissingFileGivesTheDefaultTreeWhichTheFirstSaveWrites) {
     CCallScore* store = Loaded();
-    EXPECT_TRUE(theApp.m_prompts.empty());
+    EXPECT_TRUE(Told().empty());
     EXPECT_EQ(kDefaultRecords, AllStored(store));
     EXPECT_EQ(3, store->GetNextID());
     EXPECT_FALSE(FileExists(File()));
 
     ASSERT_TRUE(store->Save());
-    EXPECT_EQ(WithLineEnds(kDefaultFile, kCrCrLf), ReadWholeFile(File()));
+    EXPECT_EQ(WithLineEnds(kDefaultFile, kCrCrLf),
+              CStoreTestFolders::WithoutLineage(ReadWholeFile(File())));
     EXPECT_EQ(kDefaultRecords, AllStored(Loaded()));
 }
 
@@ -152,10 +157,10 @@ TEST_F(CallScoreTest, RecordsAreWrittenByteForByteAndReadBackAsWritten) {
                      "   <IsGroup>FALSE</IsGroup>\n</CallScore>\n"
                      "</CallScoreData>\n",
                      kCrCrLf);
-    EXPECT_EQ(expected, ReadWholeFile(File()));
+    EXPECT_EQ(expected, CStoreTestFolders::WithoutLineage(ReadWholeFile(File())));
 
     store = Loaded();
-    EXPECT_TRUE(theApp.m_prompts.empty());
+    EXPECT_TRUE(Told().empty());
     ASSERT_EQ(7, store->GetCount());
     for (const Entry& e : records) {
         Entry read;
@@ -170,7 +175,7 @@ TEST_F(CallScoreTest, RecordsAreWrittenByteForByteAndReadBackAsWritten) {
     EXPECT_EQ(8, store->FindNext(7, CCallScore::FIND_BY_PARENT)->ID);
     // A second round leaves the file as it was.
     ASSERT_TRUE(store->Save());
-    EXPECT_EQ(expected, ReadWholeFile(File()));
+    EXPECT_EQ(expected, CStoreTestFolders::WithoutLineage(ReadWholeFile(File())));
 }
 
 // A file may hold the highest ID an int has, or numbers beyond it: every
@@ -211,7 +216,7 @@ TEST_F(CallScoreTest, IdsAtAndBeyondTheIntLimitKeepEveryRecordAndNewIdsStayFree)
     saved.erase(saved.begin() + 4);
     saved.push_back("6,0,[new],[],1");
     EXPECT_EQ(saved, AllStored(Loaded()));
-    EXPECT_TRUE(theApp.m_prompts.empty());
+    EXPECT_TRUE(Told().empty());
 }
 
 // A node whose ID is no number takes a free ID too (it read as 0 and was
@@ -249,7 +254,7 @@ TEST_F(CallScoreTest, ChildrenFollowANodeRenumberedFromBeyondAnInt) {
     EXPECT_EQ(3, store->GetNextID());
     ASSERT_TRUE(store->Save());
     EXPECT_EQ(expected, AllStored(Loaded()));
-    EXPECT_TRUE(theApp.m_prompts.empty());
+    EXPECT_TRUE(Told().empty());
 }
 
 // Nodes whose IDs are no plain number an int holds, or that of a node before
@@ -279,7 +284,7 @@ TEST_F(CallScoreTest, NodesWithOddIdsAreKeptWithTheirChildrenOverSaves) {
         ExpectOddRecordsKept(HeldRecordsOf(store, describe), target);
         ASSERT_TRUE(store->Save());
     }
-    EXPECT_TRUE(theApp.m_prompts.empty());
+    EXPECT_TRUE(Told().empty());
 }
 
 // Files written by hand or by other versions: what is a node and what is not.
@@ -356,7 +361,7 @@ TEST_F(CallScoreTest, OddButWellFormedFilesLoadWhatTheyCan) {
         CCallScore* store = Loaded();
         EXPECT_EQ(c.records, AllStored(store));
         EXPECT_EQ(static_cast<int>(c.records.size()), store->GetCount());
-        EXPECT_TRUE(theApp.m_prompts.empty());
+        EXPECT_TRUE(Told().empty());
         EXPECT_EQ(std::vector<std::string>{"CallScore.xml"}, CStoreTestFolders::Names());
     }
 }
@@ -389,25 +394,26 @@ TEST_F(CallScoreTest, FilesWithoutNodesGiveTheDefaultTree) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(WriteWholeFile(File(), c.content));
-        theApp.m_prompts.clear();
+        Told().clear();
         CCallScore* store = Loaded();
         EXPECT_EQ(kDefaultRecords, AllStored(store));
         std::vector<std::string> names = CStoreTestFolders::Names();
         if (!c.unreadable) {
-            EXPECT_TRUE(theApp.m_prompts.empty());
+            EXPECT_TRUE(Told().empty());
             EXPECT_EQ(std::vector<std::string>{"CallScore.xml"}, names);
             EXPECT_EQ(c.content, ReadWholeFile(File()));
         } else {
             ASSERT_EQ(1u, names.size());
             ASSERT_TRUE(IsUnreadableBackupOf(names[0], "CallScore.xml")) << names[0];
             EXPECT_EQ(c.content, ReadWholeFile(CStoreTestFolders::Folder() + names[0]));
-            ASSERT_EQ(1u, theApp.m_prompts.size());
-            EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(names[0])) << theApp.m_prompts[0];
+            ASSERT_EQ(1u, Told().size());
+            EXPECT_NE(std::string::npos, Told()[0].find(names[0])) << Told()[0];
             DeleteFileA((CStoreTestFolders::Folder() + names[0]).c_str());
         }
         // The defaults are saved in the file's place.
         ASSERT_TRUE(store->Save());
-        EXPECT_EQ(WithLineEnds(kDefaultFile, kCrCrLf), ReadWholeFile(File()));
+        EXPECT_EQ(WithLineEnds(kDefaultFile, kCrCrLf),
+                  CStoreTestFolders::WithoutLineage(ReadWholeFile(File())));
         EXPECT_EQ(std::vector<std::string>{"CallScore.xml"}, CStoreTestFolders::Names());
     }
 }
@@ -441,7 +447,8 @@ TEST_F(CallScoreTest, ASaveKeepsAnUnreadableFileAside) {
     EXPECT_EQ("CallScore.xml", names[0]);
     ASSERT_TRUE(IsUnreadableBackupOf(names[1], "CallScore.xml")) << names[1];
     EXPECT_EQ(broken, ReadWholeFile(CStoreTestFolders::Folder() + names[1]));
-    EXPECT_EQ(WithLineEnds(kDefaultFile, kCrCrLf), ReadWholeFile(File()));
+    EXPECT_EQ(WithLineEnds(kDefaultFile, kCrCrLf),
+              CStoreTestFolders::WithoutLineage(ReadWholeFile(File())));
 }
 
 // A read-only file is the user's to keep, as the other stores keep theirs; the
@@ -458,8 +465,8 @@ TEST_F(CallScoreTest, AReadOnlyFileIsNotReplacedAndTheChangesAreKeptAside) {
     EXPECT_EQ(std::vector<std::string>{"CallScore.xml"}, CStoreTestFolders::Names());
     const std::string copy = CStoreTestFolders::UnsavedCopy("CallScore.xml");
     ASSERT_FALSE(copy.empty());
-    ASSERT_EQ(1u, theApp.m_prompts.size());
-    EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(copy)) << theApp.m_prompts[0];
+    ASSERT_EQ(1u, Told().size());
+    EXPECT_NE(std::string::npos, Told()[0].find(copy)) << Told()[0];
     const std::string kept = ReadWholeFile(copy);
     EXPECT_NE(std::string::npos, kept.find("<Target>C:\\call.zel</Target>")) << kept;
 }

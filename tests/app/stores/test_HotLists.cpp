@@ -8,6 +8,7 @@
 #include "ShortCuts.h"
 #include "StoreTestFolders.h"
 #include "tests/support/AnsweringApp.h"
+#include "tests/support/ToldProblems.h"
 
 #include <windows.h>
 
@@ -33,8 +34,14 @@ std::string Stored(CTreeStore* store, int id) {
 
 class HotListsTest : public ::testing::Test {
 protected:
-    HotListsTest() : m_folders("ZMHotLists") { theApp.m_prompts.clear(); }
+    HotListsTest() : m_folders("ZMHotLists") {
+        theApp.m_prompts.clear();
+        Told().clear();
+    }
     ~HotListsTest() override {
+        // The store tells the command layer, which shows it: never a box of its
+        // own.
+        EXPECT_TRUE(theApp.m_prompts.empty());
         delete CHotLists::GetInstance();
         delete CShortCuts::GetInstance();
     }
@@ -53,7 +60,7 @@ protected:
 
 TEST_F(HotListsTest, AMissingFileGivesTheFiveDefaultGroups) {
     CHotLists* store = Loaded();
-    EXPECT_TRUE(theApp.m_prompts.empty());
+    EXPECT_TRUE(Told().empty());
     ASSERT_EQ(5, store->GetCount());
     const char* expected[] = {
         "0,-1,[Links to Recordings...],[],1",
@@ -71,6 +78,33 @@ TEST_F(HotListsTest, AMissingFileGivesTheFiveDefaultGroups) {
         lists.push_back(e->ID);
     EXPECT_EQ((std::vector<int>{1, 2, 3, 4}), lists);
     EXPECT_EQ(5, store->GetNextID());
+}
+
+// Two copies start without a file, each with the default hot lists; the other
+// copy deletes "Personal" and saves. This copy's exit, with nothing of its
+// own, leaves the deletion: the defaults of every copy are one set of
+// records, and one that a written file lacks was deleted there. A file that
+// holds nothing, though, lost them: the exit writes them again.
+TEST_F(HotListsTest, ADefaultThatAnotherCopyDeletedStaysDeleted) {
+    CHotLists* store = Loaded();
+    std::string theirs =
+        std::string(kDeclaration) + "<profile version=\"1\" NextID=\"5\" Lineage=\"other copy\">\n";
+    const char* lists[] = {"Links to Recordings...", "Important Calls", "Won Sales", "Lost Sales"};
+    for (int id = 0; id < 4; ++id)
+        theirs += "<hotlist ID=\"" + std::to_string(id) + "\"><ParentID>" +
+                  std::to_string(id ? 0 : -1) + "</ParentID><Name>" + lists[id] +
+                  "</Name><Target></Target><IsGroup>1</IsGroup></hotlist>\n";
+    theirs += "</profile>\n";
+    ASSERT_TRUE(WriteWholeFile(File(), theirs));
+    EXPECT_TRUE(store->Save());
+    EXPECT_EQ(theirs, ReadWholeFile(File()));
+    EXPECT_EQ("missing", Stored(Loaded(), 4));
+
+    ASSERT_TRUE(WriteWholeFile(File(), ""));
+    EXPECT_TRUE(store->Save());
+    CHotLists* read = Loaded();
+    EXPECT_EQ(4, read->GetCount());
+    EXPECT_EQ("1,0,[Important Calls],[],1", Stored(read, 1));
 }
 
 TEST_F(HotListsTest, HasChildGroupsLooksAtGroupsOnly) {
@@ -116,7 +150,7 @@ TEST_F(HotListsTest, CallLinksAreWrittenAsHotlistElementsAndReadBack) {
     EXPECT_EQ(6, store->GetCount());
     EXPECT_EQ("5,1,[Caf\xe9 & <Bar>.zel],[D:\\Sales & Support\\Caf\xe9 & <Bar>.zel],0",
               Stored(store, 5));
-    EXPECT_TRUE(theApp.m_prompts.empty());
+    EXPECT_TRUE(Told().empty());
 }
 
 // Each store reads only its own element name, whichever file it meets.
@@ -154,7 +188,7 @@ TEST_F(HotListsTest, AnUnreadableFileIsMovedAsideWithTheDefaultsInItsPlace) {
          {std::string("<profile><hotlist ID=\"7\"><Name>Lost</Name></hot"),
           "<profile>" + NestedElements(5000) + "</profile>"}) {
         SCOPED_TRACE(broken.substr(0, 40));
-        theApp.m_prompts.clear();
+        Told().clear();
         ASSERT_TRUE(WriteWholeFile(File(), broken));
         CHotLists* store = Loaded();
         EXPECT_EQ(5, store->GetCount());
@@ -163,10 +197,9 @@ TEST_F(HotListsTest, AnUnreadableFileIsMovedAsideWithTheDefaultsInItsPlace) {
         ASSERT_TRUE(IsUnreadableBackupOf(names[0], "hotlist.xml")) << names[0];
         const std::string backup = CStoreTestFolders::Folder() + names[0];
         EXPECT_EQ(broken, ReadWholeFile(backup));
-        ASSERT_EQ(1u, theApp.m_prompts.size());
-        EXPECT_NE(std::string::npos, theApp.m_prompts[0].find("Calls for Review"))
-            << theApp.m_prompts[0];
-        EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(names[0])) << theApp.m_prompts[0];
+        ASSERT_EQ(1u, Told().size());
+        EXPECT_NE(std::string::npos, Told()[0].find("Calls for Review")) << Told()[0];
+        EXPECT_NE(std::string::npos, Told()[0].find(names[0])) << Told()[0];
         DeleteFileA(backup.c_str());
     }
 }
@@ -196,7 +229,7 @@ TEST_F(HotListsTest, AListWithAnIdBeyondAnIntKeepsItsCalls) {
         EXPECT_EQ(2, store->GetNextID());
         ASSERT_TRUE(store->Save());
     }
-    EXPECT_TRUE(theApp.m_prompts.empty());
+    EXPECT_TRUE(Told().empty());
 }
 
 // Lists and call links whose IDs are no plain number an int holds, or that of
@@ -226,7 +259,7 @@ TEST_F(HotListsTest, ListsWithOddIdsKeepTheirCallsOverSaves) {
         ExpectOddRecordsKept(HeldRecordsOf(store, describe), target);
         ASSERT_TRUE(store->Save());
     }
-    EXPECT_TRUE(theApp.m_prompts.empty());
+    EXPECT_TRUE(Told().empty());
 }
 
 TEST_F(HotListsTest, AnEmptyStoreHandsOutZeroAndIsNotSaved) {

@@ -8,6 +8,7 @@
 #include "ShortCuts.h"
 #include "StoreTestFolders.h"
 #include "tests/support/AnsweringApp.h"
+#include "tests/support/ToldProblems.h"
 #include "tests/support/TraceCapture.h"
 
 #include <windows.h>
@@ -48,7 +49,10 @@ std::vector<int> Children(CShortCuts* store, int parent) {
 
 class ShortCutsTest : public ::testing::Test {
 protected:
-    ShortCutsTest() : m_folders("ZMShortCuts") { theApp.m_prompts.clear(); }
+    ShortCutsTest() : m_folders("ZMShortCuts") {
+        theApp.m_prompts.clear();
+        Told().clear();
+    }
     ~ShortCutsTest() override { delete CShortCuts::GetInstance(); }
 
     static std::string File() { return CStoreTestFolders::File("shortcut.xml"); }
@@ -81,13 +85,13 @@ TEST_F(ShortCutsTest, AMissingFileGivesTheDefaultGroupWithoutAWord) {
     EXPECT_EQ(1, store->GetCount());
     EXPECT_EQ("0,-1,[Shortcuts to Sources..],[],1", Stored(store, 0));
     EXPECT_EQ(1, store->GetNextID());
-    EXPECT_TRUE(theApp.m_prompts.empty());
+    EXPECT_TRUE(Told().empty());
     EXPECT_FALSE(FileExists(File()));
 
     // An empty file holds nothing to keep: it is read as a missing one.
     store = LoadedFrom("");
     EXPECT_EQ(1, store->GetCount());
-    EXPECT_TRUE(theApp.m_prompts.empty());
+    EXPECT_TRUE(Told().empty());
     EXPECT_EQ(std::vector<std::string>{"shortcut.xml"}, CStoreTestFolders::Names());
 }
 
@@ -114,7 +118,7 @@ TEST_F(ShortCutsTest, EveryFieldReadsBackAsWritten) {
     EXPECT_EQ(std::string::npos, bytes.find("Jos\xe9")) << bytes;
 
     CShortCuts* store = Loaded();
-    EXPECT_TRUE(theApp.m_prompts.empty());
+    EXPECT_TRUE(Told().empty());
     ASSERT_EQ(static_cast<int>(records.size()), store->GetCount());
     for (const Entry& e : records)
         EXPECT_EQ(Describe(e), Stored(store, e.ID));
@@ -172,7 +176,7 @@ TEST_F(ShortCutsTest, LineEndsAndOldAnsiFilesAreRead) {
     for (const char* lineEnd : lineEnds) {
         SCOPED_TRACE(testing::PrintToString(std::string(lineEnd)));
         CShortCuts* store = LoadedFrom(WithLineEnds(kDeclaration + body, lineEnd));
-        EXPECT_TRUE(theApp.m_prompts.empty());
+        EXPECT_TRUE(Told().empty());
         ASSERT_EQ(2, store->GetCount());
         EXPECT_EQ("0,-1,[Shortcuts to Sources..],[],1", Stored(store, 0));
         EXPECT_EQ("1,0,[Caf\xe9  Calls],[C:\\Caf\xe9],0", Stored(store, 1));
@@ -249,7 +253,7 @@ TEST_F(ShortCutsTest, OddButWellFormedFilesLoadWhatTheyCan) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CShortCuts* store = LoadedFrom(kDeclaration + c.content);
-        EXPECT_TRUE(theApp.m_prompts.empty());
+        EXPECT_TRUE(Told().empty());
         EXPECT_EQ(static_cast<int>(c.records.size()), store->GetCount());
         for (size_t i = 0; i < c.ids.size(); ++i)
             EXPECT_EQ(c.records[i], Stored(store, c.ids[i]));
@@ -278,7 +282,7 @@ TEST_F(ShortCutsTest, RecordsThatHangNowhereAreKeptBelowTheRoot) {
         "<shortcut ID=\"-1\"><ParentID>-1</ParentID><Name>both minus one</Name></shortcut>"
         "</profile>";
     CShortCuts* store = LoadedFrom(content);
-    EXPECT_TRUE(theApp.m_prompts.empty());
+    EXPECT_TRUE(Told().empty());
     const std::vector<std::string> expected = {
         "3,0,[before its group],[],0",
         "0,-1,[root],[],1",
@@ -318,26 +322,21 @@ TEST_F(ShortCutsTest, AFileWithoutRecordsGivesAnEmptyStoreThatIsNotSaved) {
 TEST_F(ShortCutsTest, AnUnreadableFileIsMovedAsideAndTheUserTold) {
     struct Case {
         const char* name;
-        std::string content; // empty: a folder of the file's name
+        std::string content;
     };
     const Case cases[] = {
         {"cut short", "<?xml version=\"1.0\"?>\n<profile version=\"1\"><shortcut ID=\"1\"><Na"},
         {"end tags crossed", "<profile><shortcut ID=\"1\"></profile></shortcut>"},
-        {"no root element", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"},
         {"not markup", "Shortcuts to Sources..\r\n"},
         // TinyXML's recursion ran out of stack on it, at every start.
         {"nested 5,000 deep", "<profile>" + NestedElements(5000) + "</profile>"},
-        {"a folder", ""},
+        {"a NUL byte", std::string("<profile version=\"1\">\0</profile>", 29)},
+        {"saved as UTF-16", std::string("\xFF\xFE<\0p\0/\0>\0", 10)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!c.content.empty()) {
-            ASSERT_TRUE(WriteWholeFile(File(), c.content));
-        } else {
-            ASSERT_TRUE(CreateDirectoryA(File().c_str(), nullptr));
-            ASSERT_TRUE(WriteWholeFile(File() + "\\inside.txt", "kept"));
-        }
-        theApp.m_prompts.clear();
+        ASSERT_TRUE(WriteWholeFile(File(), c.content));
+        Told().clear();
         CTraceCapture trace;
         CShortCuts* store = Loaded();
         EXPECT_EQ(1, store->GetCount());
@@ -347,25 +346,40 @@ TEST_F(ShortCutsTest, AnUnreadableFileIsMovedAsideAndTheUserTold) {
         ASSERT_EQ(1u, names.size());
         ASSERT_TRUE(IsUnreadableBackupOf(names[0], "shortcut.xml")) << names[0];
         const std::string backup = CStoreTestFolders::Folder() + names[0];
-        if (!c.content.empty())
-            EXPECT_EQ(c.content, ReadWholeFile(backup));
-        else
-            EXPECT_EQ("kept", ReadWholeFile(backup + "\\inside.txt"));
-        ASSERT_EQ(1u, theApp.m_prompts.size());
-        EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(backup)) << theApp.m_prompts[0];
+        EXPECT_EQ(c.content, ReadWholeFile(backup));
+        ASSERT_EQ(1u, Told().size());
+        EXPECT_NE(std::string::npos, Told()[0].find(backup)) << Told()[0];
         EXPECT_TRUE(trace.Holds("cannot be read; kept as")) << trace.Text();
 
         // Saving works again, beside the kept file.
         EXPECT_TRUE(store->Save());
         EXPECT_EQ(1, Loaded()->GetCount());
         EXPECT_EQ(2u, CStoreTestFolders::Names().size());
-        EXPECT_EQ(1u, theApp.m_prompts.size());
-        if (!c.content.empty())
-            DeleteFileA(backup.c_str());
-        else
-            RemoveFolderTree(backup);
+        EXPECT_EQ(1u, Told().size());
+        DeleteFileA(backup.c_str());
         DeleteFileA(File().c_str());
     }
+}
+
+// A folder of the file's name cannot be opened: it is no damaged file to set
+// aside. The program starts with the defaults, the user is told, and a save
+// fails and keeps the session's shortcuts aside, leaving the folder as it is.
+TEST_F(ShortCutsTest, AFolderOfTheFilesNameIsLeftAndNeverSavedOver) {
+    ASSERT_TRUE(CreateDirectoryA(File().c_str(), nullptr));
+    ASSERT_TRUE(WriteWholeFile(File() + "\\inside.txt", "kept"));
+    CShortCuts* store = Loaded();
+    EXPECT_EQ(1, store->GetCount());
+    ASSERT_EQ(1u, Told().size());
+    EXPECT_NE(std::string::npos, Told()[0].find("could not be read")) << Told()[0];
+    EXPECT_TRUE(store->AddEntry({1, 0, "new", "C:\\New", 0}));
+    EXPECT_FALSE(store->Save());
+    EXPECT_EQ("kept", ReadWholeFile(File() + "\\inside.txt"));
+    EXPECT_EQ(std::vector<std::string>{"shortcut.xml"}, CStoreTestFolders::Names());
+    const std::string copy = CStoreTestFolders::UnsavedCopy("shortcut.xml");
+    ASSERT_FALSE(copy.empty());
+    ASSERT_EQ(2u, Told().size());
+    EXPECT_NE(std::string::npos, Told()[1].find(copy)) << Told()[1];
+    RemoveFolderTree(File());
 }
 
 TEST_F(ShortCutsTest, AnUnreadableFileThatCannotBeMovedIsNeverSavedOver) {
@@ -379,8 +393,8 @@ TEST_F(ShortCutsTest, AnUnreadableFileThatCannotBeMovedIsNeverSavedOver) {
     CloseHandle(held);
 
     EXPECT_EQ(1, store->GetCount());
-    ASSERT_EQ(1u, theApp.m_prompts.size());
-    EXPECT_NE(std::string::npos, theApp.m_prompts[0].find("cannot save")) << theApp.m_prompts[0];
+    ASSERT_EQ(1u, Told().size());
+    EXPECT_NE(std::string::npos, Told()[0].find("cannot save")) << Told()[0];
     EXPECT_TRUE(store->AddEntry({1, 0, "new", "C:\\New", 0}));
     EXPECT_FALSE(store->Save());
     EXPECT_EQ(broken, ReadWholeFile(File()));
@@ -388,8 +402,8 @@ TEST_F(ShortCutsTest, AnUnreadableFileThatCannotBeMovedIsNeverSavedOver) {
     // The session's shortcut is not lost with it.
     const std::string copy = CStoreTestFolders::UnsavedCopy("shortcut.xml");
     ASSERT_FALSE(copy.empty());
-    ASSERT_EQ(2u, theApp.m_prompts.size());
-    EXPECT_NE(std::string::npos, theApp.m_prompts[1].find(copy)) << theApp.m_prompts[1];
+    ASSERT_EQ(2u, Told().size());
+    EXPECT_NE(std::string::npos, Told()[1].find(copy)) << Told()[1];
 }
 
 // The old file stays; the session's changes are kept in a copy of the same
@@ -402,7 +416,7 @@ TEST_F(ShortCutsTest, AFailedSaveLeavesTheOldFileAndKeepsTheChangesAside) {
     CShortCuts* store = Loaded();
     // Nothing of the session's own to write: the file is left as it is.
     EXPECT_TRUE(store->Save());
-    EXPECT_TRUE(theApp.m_prompts.empty());
+    EXPECT_TRUE(Told().empty());
     EXPECT_TRUE(CStoreTestFolders::Names(false).empty());
 
     store->GetEntry(0)->Name = "New";
@@ -412,9 +426,9 @@ TEST_F(ShortCutsTest, AFailedSaveLeavesTheOldFileAndKeepsTheChangesAside) {
     EXPECT_EQ(std::vector<std::string>{"shortcut.xml"}, CStoreTestFolders::Names());
     const std::string copy = CStoreTestFolders::UnsavedCopy("shortcut.xml");
     ASSERT_FALSE(copy.empty());
-    ASSERT_EQ(1u, theApp.m_prompts.size());
-    EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(File())) << theApp.m_prompts[0];
-    EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(copy)) << theApp.m_prompts[0];
+    ASSERT_EQ(1u, Told().size());
+    EXPECT_NE(std::string::npos, Told()[0].find(File())) << Told()[0];
+    EXPECT_NE(std::string::npos, Told()[0].find(copy)) << Told()[0];
 
     // Put in the file's place, the copy is the changed store.
     ASSERT_TRUE(MoveFileExA(copy.c_str(), File().c_str(), MOVEFILE_REPLACE_EXISTING));
@@ -462,7 +476,7 @@ TEST_F(ShortCutsTest, EveryChangeMarksTheStoreUntilItIsSaved) {
     EXPECT_FALSE(store->Save());
     SetFileAttributesA(File().c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_FALSE(store->IsChanged());
-    EXPECT_EQ(1u, theApp.m_prompts.size());
+    EXPECT_EQ(1u, Told().size());
 }
 
 // What a save wrote is what a later failed save measures against: records
@@ -474,13 +488,13 @@ TEST_F(ShortCutsTest, AFailedSaveKeepsAsideOnlyWhatNoSaveWrote) {
     ASSERT_TRUE(SetFileAttributesA(File().c_str(), FILE_ATTRIBUTE_READONLY));
     // The file holds every record: nothing to write, nothing to keep aside.
     EXPECT_TRUE(store->Save());
-    EXPECT_TRUE(theApp.m_prompts.empty());
+    EXPECT_TRUE(Told().empty());
     EXPECT_TRUE(CStoreTestFolders::Names(false).empty());
 
     ASSERT_TRUE(store->AddEntry({2, 0, "unwritten", "C:\\u", 0}));
     EXPECT_FALSE(store->Save());
     SetFileAttributesA(File().c_str(), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_EQ(1u, theApp.m_prompts.size());
+    EXPECT_EQ(1u, Told().size());
     EXPECT_FALSE(CStoreTestFolders::UnsavedCopy("shortcut.xml").empty());
     EXPECT_EQ("missing", Stored(Loaded(), 2));
     EXPECT_EQ("1,0,[written],[C:\\w],0", Stored(CShortCuts::GetInstance(), 1));
@@ -539,7 +553,7 @@ TEST_F(ShortCutsTest, IdsBeyondAnIntOrNoNumberTakeFreeIdsAndKeepTheirChildren) {
     EXPECT_EQ(static_cast<int>(expected.size()), store->GetCount());
     check(store);
     EXPECT_EQ((std::vector<int>{2, 5}), Children(store, 1));
-    EXPECT_TRUE(theApp.m_prompts.empty());
+    EXPECT_TRUE(Told().empty());
     // New records take the gaps that are left.
     EXPECT_EQ(10, store->GetNextID());
     ASSERT_TRUE(store->AddEntry({10, 1, "new", "C:\\Calls", 0}));
@@ -587,7 +601,7 @@ TEST_F(ShortCutsTest, RecordsWithOddIdsAreKeptWithTheirChildrenOverSaves) {
     EXPECT_TRUE(trace.Holds("\"hex\", read with the ID \"0x10\", takes the ID"));
     EXPECT_TRUE(trace.Holds("\"a second 5\", read with the ID \"5\", takes the ID"));
     EXPECT_TRUE(trace.Holds("\"missing\", read with the ID \"(none)\", takes the ID"));
-    EXPECT_TRUE(theApp.m_prompts.empty());
+    EXPECT_TRUE(Told().empty());
 }
 
 // An empty store hands out 0, never -1: -1 is the top level's parent, and a

@@ -4,9 +4,12 @@
 // of the test over one configuration folder, as users of one terminal server
 // run them. One copy deletes a record and adds another before a second copy
 // changes the old one (renames it, deletes it, adds below it): the change
-// never reaches the new record. And several copies adding, editing and
-// deleting at random end with files that hold every record added and not
-// deleted, once each, under its group, with its own texts.
+// never reaches the new record; nor does it when the file was emptied or set
+// aside and another copy started anew on it, and the old records are kept.
+// Blanks or a declaration alone hold nothing in every store. And several
+// copies adding, editing and deleting at random end with files that hold
+// every record added and not deleted, once each, under its group, with its
+// own texts.
 #include "native/gtest.h"
 
 #include "CallHistory.h"
@@ -114,12 +117,12 @@ public:
     bool Save() override { return Store::GetInstance()->Save(); }
     bool Add(const std::string& name, const std::string& parent, bool group) override {
         CTreeStore* store = Store::GetInstance();
-        const CTreeStore::ENTRY* under = Find(parent);
-        if (!under)
+        const CTreeStore::ENTRY* under = parent.empty() ? nullptr : Find(parent);
+        if (!under && !parent.empty())
             return false;
         const std::string target = group ? "" : "C:\\Calls\\" + name + ".zel";
-        return store->AddEntry({store->GetNextID(), under->ID, name.c_str(), target.c_str(),
-                                group ? 1 : 0}) != FALSE;
+        return store->AddEntry({store->GetNextID(), under ? under->ID : -1, name.c_str(),
+                                target.c_str(), group ? 1 : 0}) != FALSE;
     }
     bool Rename(const std::string& name, const std::string& to) override {
         CTreeStore::ENTRY* entry = Find(name);
@@ -284,12 +287,12 @@ public:
     bool Save() override { return CQuestionRepository::GetInstance()->Save(nullptr) != FALSE; }
     bool Add(const std::string& name, const std::string& parent, bool group) override {
         CQuestionRepository* store = CQuestionRepository::GetInstance();
-        const CQuestionRepository::QUESTION_ENTRY* under = Find(parent);
-        if (!under)
+        const CQuestionRepository::QUESTION_ENTRY* under = parent.empty() ? nullptr : Find(parent);
+        if (!under && !parent.empty())
             return false;
         CQuestionRepository::QUESTION_ENTRY node;
         node.ID = store->GetNextID();
-        node.ParentID = under->ID;
+        node.ParentID = under ? under->ID : -1;
         node.GroupName = name.c_str();
         node.IsGroup = group ? 1 : 0;
         return store->Add(node) != FALSE;
@@ -366,17 +369,22 @@ HANDLE OpenStep(const std::string& step) {
                       EventName(Env("ZM_COPIES_EVENTS"), step, Env("ZM_COPIES_COPY")).c_str());
 }
 
-// Runs one step of a script on a store: "load", "save", "add:NAME:PARENT",
-// "rename:NAME:TO", "remove:NAME". A step that finds no record fails.
+// Runs one step of a script on a store: "load", "save", "add:NAME:PARENT"
+// (no parent: the top level), "rename:NAME:TO", "remove:NAME", and on its
+// file: "empty" (cut to no bytes) or "garbage" (text that is no markup). A
+// step that finds no record fails.
 void RunStep(IStore& store, const std::string& step) {
     const std::vector<std::string> parts = Split(step, ':');
     SCOPED_TRACE(std::string(store.Name()) + ": " + step);
-    if (parts[0] == "load")
+    if (parts[0] == "empty" || parts[0] == "garbage")
+        EXPECT_TRUE(WriteWholeFile(CStoreTestFolders::File(store.Name()),
+                                   parts[0] == "empty" ? "" : "lost\r\n"));
+    else if (parts[0] == "load")
         store.Load();
     else if (parts[0] == "save")
         EXPECT_TRUE(store.Save());
     else if (parts[0] == "add")
-        EXPECT_TRUE(store.Add(parts[1], parts[2], true));
+        EXPECT_TRUE(store.Add(parts[1], parts.size() > 2 ? parts[2] : "", true));
     else if (parts[0] == "rename")
         EXPECT_TRUE(store.Rename(parts[1], parts[2]));
     else if (parts[0] == "remove")
@@ -427,7 +435,8 @@ TEST_F(StoreCopy, DISABLED_FollowsItsScript) {
             for (const std::string& step : storeSteps) {
                 // A store without groups has no record below another.
                 const std::vector<std::string> parts = Split(step, ':');
-                if (!store->HasGroups() && parts[0] == "add" && parts[2] != "root")
+                if (!store->HasGroups() && parts[0] == "add" && parts.size() > 2 &&
+                    parts[2] != "root")
                     continue;
                 RunStep(*store, step);
             }
@@ -656,6 +665,87 @@ TEST_F(StoreCopiesTest, AChangeToADeletedRecordNeverReachesANewOne) {
                 << ReadWholeFile(CStoreTestFolders::File(store->Name()));
         }
         EXPECT_TRUE(theApp.m_prompts.empty());
+    }
+}
+
+// hotlist.xml holds G (5) and X (6), NextID 7, and copy B reads it. Then the
+// file is emptied, or filled with text that is no markup (set aside by the
+// next copy to read it), and copy C starts on it and adds three records:
+// they took 5, 6 and 7 again, and B's rename, delete or new child aimed at X
+// hit C's record 6, while B's own G and X ended in no file. The same in every
+// store. Now C's records stay as C made them, and B's G and X, which no copy
+// deleted, are kept with B's change.
+TEST_F(StoreCopiesTest, ACopyThatKnewTheRecordsOfALostFileNeverChangesTheNewOnes) {
+    struct Case {
+        const char* change;                    // B's, after C saved
+        std::vector<std::string> trees, forms; // B's records after it, by kind of store
+    };
+    const Case cases[] = {
+        {"rename:X:X2", {"G<root", "X2<root", "root<-"}, {"G<-", "X2<-"}},
+        {"remove:X", {"G<root", "root<-"}, {"G<-"}},
+        {"add:K:X", {"G<root", "K<X", "X<root", "root<-"}, {"G<-", "X<-"}},
+    };
+    for (const char* loss : {"empty", "garbage"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(loss) + ", then B's " + c.change);
+            std::vector<std::unique_ptr<IStore>> stores = AllStores();
+            for (auto& store : stores) {
+                ASSERT_TRUE(WriteWholeFile(CStoreTestFolders::File(store->Name()),
+                                           store->File({{5, "G"}, {6, "X"}})));
+            }
+            RunTurns({{"B", "load"},
+                      {"A", loss},
+                      {"C", "load;add:N1;add:N2;add:N3;save"},
+                      {"B", std::string(c.change) + ";save"}});
+            for (auto& store : stores) {
+                SCOPED_TRACE(store->Name());
+                store->Load();
+                std::vector<std::string> expected = store->HasGroups() ? c.trees : c.forms;
+                for (const char* added : {"N1<-", "N2<-", "N3<-"})
+                    expected.push_back(added);
+                std::sort(expected.begin(), expected.end());
+                // The defaults that C started with are C's too.
+                std::vector<std::string> held;
+                for (const std::string& line : Outline(*store)) {
+                    if (line.find('<') != std::string::npos &&
+                        (line[0] == 'N' || line[0] == 'G' || line[0] == 'X' || line[0] == 'K' ||
+                         line.compare(0, 5, "root<") == 0))
+                        held.push_back(line);
+                }
+                EXPECT_EQ(expected, held) << ReadWholeFile(CStoreTestFolders::File(store->Name()));
+            }
+            for (const std::string& name : CStoreTestFolders::Names()) {
+                if (name.find(".unreadable-") != std::string::npos)
+                    DeleteFileA((CStoreTestFolders::Folder() + name).c_str());
+            }
+        }
+    }
+}
+
+// Blanks, a UTF-8 BOM, a declaration or a comment alone hold nothing, in
+// every store alike: the store starts with its defaults, and the file is
+// neither set aside nor told of. The shortcuts and hot lists set such a file
+// aside as unreadable, and said so.
+TEST_F(StoreCopiesTest, AFileOfBlanksOrADeclarationAloneHoldsNothingInEveryStore) {
+    const char* contents[] = {
+        " \r\n\t\r\n",
+        "\xEF\xBB\xBF",
+        "<?xml version=\"1.0\" standalone=\"yes\" ?>\r\r\n",
+        "<?xml version=\"1.0\" ?>\r\n<!-- kept by hand -->\r\n",
+    };
+    std::vector<std::unique_ptr<IStore>> stores = AllStores();
+    for (auto& store : stores) {
+        for (const char* content : contents) {
+            SCOPED_TRACE(std::string(store->Name()) + ": " + ::testing::PrintToString(content));
+            const std::string file = CStoreTestFolders::File(store->Name());
+            ASSERT_TRUE(WriteWholeFile(file, content));
+            store->Load();
+            EXPECT_EQ(content, ReadWholeFile(file));
+            EXPECT_EQ(std::vector<std::string>{store->Name()}, CStoreTestFolders::Names());
+            EXPECT_TRUE(theApp.m_prompts.empty()) << theApp.m_prompts[0];
+            theApp.m_prompts.clear();
+            DeleteFileA(file.c_str());
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 #include "StoreSaves.h"
 #include "StoreTestFolders.h"
 #include "tests/support/AnsweringApp.h"
+#include "tests/support/ToldProblems.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HostTools.h"
 
@@ -442,6 +443,7 @@ class SharedFolderTest : public ::testing::Test {
 protected:
     SharedFolderTest() : m_folders("ZMSharedFolder"), m_names(m_folders.Company()) {
         theApp.m_prompts.clear();
+        Told().clear();
         CSettings::GetInstance()->SetCallScoreFormLocation(
             LocationSetting{LocationSetting::MODE_ALL_USERS, CString()});
     }
@@ -479,9 +481,16 @@ protected:
         CCallHistory::GetInstance()->Add(call.c_str());
     }
 
-    // Whether one of the prompts names the text.
-    static bool Told(const std::string& text) {
-        for (const std::string& prompt : theApp.m_prompts) {
+    // What the user hears of: the boxes shown, and what the stores told the
+    // command layer to show.
+    static std::vector<std::string> Heard() {
+        std::vector<std::string> heard = theApp.m_prompts;
+        heard.insert(heard.end(), Told().begin(), Told().end());
+        return heard;
+    }
+    // Whether one of those names the text.
+    static bool Heard(const std::string& text) {
+        for (const std::string& prompt : Heard()) {
             if (prompt.find(text) != std::string::npos)
                 return true;
         }
@@ -505,18 +514,18 @@ TEST_F(SharedFolderTest, LockFoldersHoldUpNeitherTheStartNorTheExit) {
     ULONGLONG start = GetTickCount64();
     Start();
     EXPECT_LT(GetTickCount64() - start, 5000u) << "the start";
-    EXPECT_TRUE(theApp.m_prompts.empty());
+    EXPECT_TRUE(Heard().empty());
     ChangeEveryStore();
     start = GetTickCount64();
     SaveSharedStores(false);
     EXPECT_LT(GetTickCount64() - start, 5000u) << "the exit";
     for (const char* file : kSharedFiles) {
         SCOPED_TRACE(file);
-        EXPECT_TRUE(Told(CStoreTestFolders::File(file) + ".lock"));
+        EXPECT_TRUE(Heard(CStoreTestFolders::File(file) + ".lock"));
     }
-    EXPECT_EQ(6u, theApp.m_prompts.size());
-    // Every store but the history keeps what it could not save.
-    EXPECT_EQ(5u, CStoreTestFolders::Names(false).size());
+    EXPECT_EQ(6u, Heard().size());
+    // Every store, the history too, keeps what it could not save.
+    EXPECT_EQ(6u, CStoreTestFolders::Names(false).size());
 }
 
 // A copy of the program hung with every store's lock held: the saves of the
@@ -537,9 +546,9 @@ TEST_F(SharedFolderTest, AHeldLockHoldsUpTheExitOnce) {
     for (HANDLE handle : held)
         CloseHandle(handle);
     EXPECT_LT(waited, 20000u);
-    EXPECT_EQ(6u, theApp.m_prompts.size());
-    EXPECT_TRUE(Told("in use"));
-    EXPECT_EQ(5u, CStoreTestFolders::Names(false).size());
+    EXPECT_EQ(6u, Heard().size());
+    EXPECT_TRUE(Heard("in use"));
+    EXPECT_EQ(6u, CStoreTestFolders::Names(false).size());
 }
 
 // The shared folder cannot be written (C:\ProgramData read-only): the start
@@ -553,7 +562,7 @@ TEST_F(SharedFolderTest, AFolderThatCannotBeWrittenIsToldOnceAndLosesNothing) {
     if (!mount.ok)
         GTEST_SKIP() << "a read-only file system cannot be mounted here: " << mount.output;
     Start();
-    const std::vector<std::string> atStart = theApp.m_prompts;
+    const std::vector<std::string> atStart = Heard();
     ChangeEveryStore();
     const BOOL formsSaved = CScoreFormManager::GetInstance()->Save(nullptr);
     const BOOL questionsSaved = CQuestionRepository::GetInstance()->Save(nullptr);
@@ -572,7 +581,7 @@ TEST_F(SharedFolderTest, AFolderThatCannotBeWrittenIsToldOnceAndLosesNothing) {
     }
     EXPECT_TRUE(formKept);
     EXPECT_TRUE(questionKept);
-    EXPECT_EQ(3u, theApp.m_prompts.size());
+    EXPECT_EQ(3u, Heard().size());
 }
 
 } // namespace

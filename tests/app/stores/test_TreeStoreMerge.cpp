@@ -9,6 +9,7 @@
 #include "ShortCuts.h"
 #include "StoreTestFolders.h"
 #include "tests/support/AnsweringApp.h"
+#include "tests/support/ToldProblems.h"
 
 #include <windows.h>
 
@@ -114,8 +115,14 @@ Records Renamed(Records records, int id, const char* name) {
 
 class TreeStoreMergeTest : public ::testing::Test {
 protected:
-    TreeStoreMergeTest() : m_folders("ZMTreeMerge") { theApp.m_prompts.clear(); }
+    TreeStoreMergeTest() : m_folders("ZMTreeMerge") {
+        theApp.m_prompts.clear();
+        Told().clear();
+    }
     ~TreeStoreMergeTest() override {
+        // The store tells the command layer, which shows it: never a box of its
+        // own.
+        EXPECT_TRUE(theApp.m_prompts.empty());
         delete CShortCuts::GetInstance();
         delete CHotLists::GetInstance();
         delete CCallScore::GetInstance();
@@ -223,8 +230,8 @@ TEST_F(TreeStoreMergeTest, ASaveKeepsWhatAnotherCopySavedMeanwhile) {
             CTreeStore* reread = kind.fresh();
             reread->Load();
             EXPECT_EQ(c.expected, AllStored(reread)) << "in the file:\n" << written;
-            EXPECT_TRUE(theApp.m_prompts.empty());
-            theApp.m_prompts.clear();
+            EXPECT_TRUE(Told().empty());
+            Told().clear();
             DeleteFileA(file.c_str());
         }
     }
@@ -280,9 +287,9 @@ TEST_F(TreeStoreMergeTest, ASaveMovesAFileTurnedUnreadableAside) {
         CTreeStore* reread = kind.fresh();
         reread->Load();
         EXPECT_EQ(static_cast<int>(kBase.size()) + 1, reread->GetCount());
-        ASSERT_EQ(1u, theApp.m_prompts.size());
-        EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(names[1])) << theApp.m_prompts[0];
-        theApp.m_prompts.clear();
+        ASSERT_EQ(1u, Told().size());
+        EXPECT_NE(std::string::npos, Told()[0].find(names[1])) << Told()[0];
+        Told().clear();
         DeleteFileA((CStoreTestFolders::Folder() + names[1]).c_str());
         DeleteFileA(file.c_str());
     }

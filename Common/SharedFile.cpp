@@ -1,0 +1,253 @@
+// SharedFile.cpp: the read, set-aside and write of a shared file, and the
+// problems kept for the command layer.
+#include "SharedFile.h"
+
+#include "OXCharClass.h"
+#include "OXParser.h"
+#include "SetAsideFile.h"
+#include "Settings.h"
+#include "TraceLog.h"
+#include "WholeFile.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace {
+
+const char kUtf8Bom[] = "\xEF\xBB\xBF";
+
+bool HoldsOnlyBlanks(const char* text, size_t size) {
+    for (size_t i = 0; i < size; ++i) {
+        if (!COXCharClass::IsSpace(static_cast<unsigned char>(text[i])))
+            return false;
+    }
+    return true;
+}
+
+// What a parsed document holds: an element, or else text that is no markup
+// (damaged), or else nothing but declarations and comments.
+ESharedRead Content(COXParser& parser) {
+    COXParserElement* root = parser.GetRoot();
+    ESharedRead content = ESharedRead::Nothing;
+    for (int i = 0; i < root->GetObjectCount(); ++i) {
+        const COXParserObject* object = root->GetObject(i);
+        if (object->GetType() == COXParserObject::TYPE_ELEMENT)
+            return ESharedRead::Read;
+        if ((object->GetType() == COXParserObject::TYPE_TEXT ||
+             object->GetType() == COXParserObject::TYPE_CDATA) &&
+            *object->GetText())
+            content = ESharedRead::Damaged;
+    }
+    return content;
+}
+
+// The name of the file, without its folder.
+CString FileNameOf(const CString& path) {
+    const int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
+    return path.Mid(slash + 1);
+}
+
+// A file renamed into place stays open in the renaming process for a moment
+// (README, platform notes): an open then fails with a sharing violation.
+HANDLE OpenForRead(const char* path) {
+    for (int attempt = 0;; ++attempt) {
+        HANDLE file =
+            CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION ||
+            attempt == 20)
+            return file;
+        Sleep(50);
+    }
+}
+
+SRWLOCK g_problemsGuard = SRWLOCK_INIT;
+
+std::vector<CString>& Problems() {
+    static std::vector<CString> problems;
+    return problems;
+}
+
+} // namespace
+
+ESharedRead ClassifyXml(const std::string& bytes, COXParser& parser) {
+    size_t start = 0;
+    if (bytes.compare(0, 3, kUtf8Bom) == 0)
+        start = 3;
+    if (HoldsOnlyBlanks(bytes.data() + start, bytes.size() - start))
+        return ESharedRead::Nothing;
+    if (memchr(bytes.data(), 0, bytes.size()) || !parser.Parse(bytes.c_str() + start))
+        return ESharedRead::Damaged;
+    return Content(parser);
+}
+
+CSharedFile::CSharedFile(const CString& path, const char* what) : m_path(path), m_what(what) {}
+
+bool CSharedFile::Lock() {
+    if (m_lock.AcquireBeside(m_path))
+        return true;
+    m_why = m_lock.Why();
+    return false;
+}
+
+ESharedRead CSharedFile::ReadBytes() {
+    m_bytes.clear();
+    m_exists = false;
+    const DWORD attributes = GetFileAttributesA(m_path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return ESharedRead::Nothing;
+    }
+    m_exists = true;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        KWTRACE_ERROR(("%s is a folder.", m_path.GetString()));
+        m_why.Format("A folder has the file's name.");
+        return ESharedRead::CannotOpen;
+    }
+    HANDLE file = OpenForRead(m_path);
+    DWORD error = file == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+    LARGE_INTEGER size = {};
+    if (file != INVALID_HANDLE_VALUE && GetFileSizeEx(file, &size) && size.QuadPart < INT_MAX) {
+        m_bytes.resize(static_cast<size_t>(size.QuadPart));
+        DWORD total = 0, got = 0;
+        while (total < m_bytes.size() &&
+               ReadFile(file, &m_bytes[total], static_cast<DWORD>(m_bytes.size()) - total, &got,
+                        nullptr) &&
+               got > 0)
+            total += got;
+        if (total < m_bytes.size())
+            error = GetLastError() ? GetLastError() : ERROR_READ_FAULT;
+    } else if (file != INVALID_HANDLE_VALUE) {
+        error = GetLastError() ? GetLastError() : ERROR_FILE_TOO_LARGE;
+    }
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+        m_exists = false;
+        m_bytes.clear();
+        return ESharedRead::Nothing;
+    }
+    if (error) {
+        KWTRACE_ERROR(
+            ("Cannot read %s, error %lu.", m_path.GetString(), static_cast<unsigned long>(error)));
+        m_why.Format("The file cannot be opened (system error %lu).",
+                     static_cast<unsigned long>(error));
+        m_bytes.clear();
+        return ESharedRead::CannotOpen;
+    }
+    return m_bytes.empty() ? ESharedRead::Nothing : ESharedRead::Read;
+}
+
+ESharedRead CSharedFile::ReadXml(COXParser& parser) {
+    const ESharedRead read = ReadBytes();
+    return read == ESharedRead::Read ? ClassifyXml(m_bytes, parser) : read;
+}
+
+bool CSharedFile::SetAside(bool atLoad) {
+    CString backup, notice;
+    if (!MoveAside(m_path, backup)) {
+        KWTRACE_ERROR(
+            ("%s cannot be read and not be renamed; not saved over.", m_path.GetString()));
+        m_why.Format("The file cannot be read, nor renamed to keep it.");
+        if (atLoad) {
+            notice.Format("Your %s could not be read from\n%s\n\nThe program starts without them "
+                          "and cannot save changes while that file is there.",
+                          m_what.GetString(), m_path.GetString());
+            SharedFileProblems::Tell(notice);
+        }
+        return false;
+    }
+    KWTRACE_ERROR(("%s cannot be read; kept as %s.", m_path.GetString(), backup.GetString()));
+    m_exists = false;
+    m_bytes.clear();
+    if (atLoad)
+        notice.Format("Your %s could not be read from\n%s\n\nThe file has been kept as\n%s\n\n"
+                      "The program starts without what it holds.",
+                      m_what.GetString(), m_path.GetString(), backup.GetString());
+    else
+        notice.Format("Your %s could not be read from\n%s\nwhen this session saved its changes: "
+                      "another program may have written it. The file has been kept as\n%s\n\n"
+                      "The %s of this session have been saved in its place; what the file kept "
+                      "aside holds is not among them.",
+                      m_what.GetString(), m_path.GetString(), backup.GetString(),
+                      m_what.GetString());
+    SharedFileProblems::Tell(notice);
+    return true;
+}
+
+bool CSharedFile::Write(const std::string& text) {
+    if (m_exists && text == m_bytes)
+        return true;
+    DWORD error = 0;
+    if (ReplaceWholeFile(m_path, text, &error)) {
+        m_bytes = text;
+        m_exists = true;
+        return true;
+    }
+    if (error)
+        m_why.Format("The file could not be written (system error %lu).",
+                     static_cast<unsigned long>(error));
+    else
+        m_why.Format("The file is read-only.");
+    return false;
+}
+
+CString CSharedFile::UnsavedCopyPath(const CString& path, int attempt) {
+    return UnsavedCopyBeside(CSettings::GetConfigFilePath(FALSE, FileNameOf(path)), attempt);
+}
+
+CString CSharedFile::UnsavedCopyBeside(const CString& own, int attempt) {
+    const CString candidate = StampedPath(own, "unsaved", attempt);
+    return GetFileAttributesA(candidate) == INVALID_FILE_ATTRIBUTES ? candidate : CString();
+}
+
+void CSharedFile::TellUnsaved(const CString& path, const char* what, const CString& copy,
+                              const CKWString& why) {
+    CString reason, notice;
+    if (!why.IsEmpty())
+        reason.Format("\n\n%s", static_cast<const char*>(why));
+    if (!copy.IsEmpty()) {
+        KWTRACE_ERROR(("%s not saved; this copy's content is kept in %s.", path.GetString(),
+                       copy.GetString()));
+        notice.Format("Your %s could not be saved to\n%s%s\n\nThe changes of this session have "
+                      "been kept in\n%s\n\nTo use them, put that file in place of the first "
+                      "while the program is closed.",
+                      what, path.GetString(), reason.GetString(), copy.GetString());
+    } else {
+        KWTRACE_ERROR(("%s not saved, nor a copy of this copy's content.", path.GetString()));
+        notice.Format("Your %s could not be saved to\n%s%s\n\nThe changes of this session are "
+                      "lost.",
+                      what, path.GetString(), reason.GetString());
+    }
+    SharedFileProblems::Tell(notice);
+}
+
+namespace SharedFileProblems {
+
+void Tell(const CString& text) {
+    AcquireSRWLockExclusive(&g_problemsGuard);
+    Problems().push_back(text);
+    ReleaseSRWLockExclusive(&g_problemsGuard);
+}
+
+std::vector<CString> Take() {
+    std::vector<CString> taken;
+    AcquireSRWLockExclusive(&g_problemsGuard);
+    taken.swap(Problems());
+    ReleaseSRWLockExclusive(&g_problemsGuard);
+    return taken;
+}
+
+CString TakeJoined() {
+    CString joined;
+    for (const CString& problem : Take()) {
+        if (!joined.IsEmpty())
+            joined += "\n\n";
+        joined += problem;
+    }
+    return joined;
+}
+
+} // namespace SharedFileProblems

@@ -1,0 +1,65 @@
+// RecordIdentity.cpp: lineages and record names of the shared store files.
+#include "RecordIdentity.h"
+
+#include "RecordIds.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <sstream>
+
+std::string NewLineage() {
+    static LONG counter = 0;
+    const LONG count = InterlockedIncrement(&counter);
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    FILETIME time;
+    GetSystemTimeAsFileTime(&time);
+    char text[64];
+    snprintf(text, sizeof text, "%08lx%08lx-%lx-%llx-%lx",
+             static_cast<unsigned long>(time.dwHighDateTime),
+             static_cast<unsigned long>(time.dwLowDateTime),
+             static_cast<unsigned long>(GetCurrentProcessId()),
+             static_cast<unsigned long long>(now.QuadPart), static_cast<unsigned long>(count));
+    return text;
+}
+
+std::string KnownText(const std::map<std::string, int>& known) {
+    std::string text;
+    for (const auto& lineage : known) {
+        if (!text.empty())
+            text += ' ';
+        text += lineage.first + ":" + std::to_string(lineage.second);
+    }
+    return text;
+}
+
+std::map<std::string, int> ReadKnown(const char* text) {
+    std::map<std::string, int> known;
+    std::istringstream words(text ? text : "");
+    std::string word;
+    while (words >> word) {
+        const size_t colon = word.rfind(':');
+        int mark = 0;
+        if (colon != std::string::npos && ReadRecordId(word.c_str() + colon + 1, mark))
+            known[word.substr(0, colon)] = std::max(known[word.substr(0, colon)], mark);
+    }
+    return known;
+}
+
+std::string RecordName(const std::string& lineage, const std::string& born, int id) {
+    return born.empty() ? lineage + ":" + std::to_string(id) : born;
+}
+
+bool FileKnows(const std::string& fileLineage, const std::map<std::string, int>& known,
+               const std::string& name) {
+    const size_t colon = name.rfind(':');
+    if (colon == std::string::npos)
+        return false;
+    const std::string lineage = name.substr(0, colon);
+    if (lineage == fileLineage)
+        return true;
+    const auto took = known.find(lineage);
+    int id = 0;
+    return took != known.end() && ReadRecordId(name.c_str() + colon + 1, id) && id < took->second;
+}
