@@ -738,32 +738,55 @@ TEST_F(ArchiveManagerTest, AnArchiveFolderLinkedIntoTheRecordingsIsRefused) {
 // An earlier run's archive folder inside the recordings' folder stays an
 // archive when it is renamed since: the log knows it by its folder, so the
 // next run into a folder of its own neither archives its copies again nor
-// deletes them.
+// deletes them. So too when the log was written by a previous version, which
+// kept no folder's identity, and this version only read it at a start that
+// ended without a run before the folder was renamed.
 TEST_F(ArchiveManagerTest, ARenamedArchiveFolderIsStillNeverWalked) {
-    const std::string first = Write("AGENT1-0001.zel", "AGENT1", kMarch2024);
-    const std::string firstBytes = ReadWholeFile(first);
-    CJobArchListEntry job = Job({Src()}, kStructureNone, kMediaDelete);
-    job.SetTarget(m_folder.File("src\\archive\\Job1").c_str());
-    Run(job);
-    ASSERT_EQ(1, Progress().archived);
-    Treat();
-    CArchiveLogger::GetInstance()->AddJob(*m_manager->GetFirstJob());
-    ASSERT_TRUE(CArchiveLogger::GetInstance()->Save());
-    ASSERT_FALSE(FileExists(first));
-    ASSERT_TRUE(::MoveFileA(m_folder.File("src\\archive\\Job1").c_str(),
-                            m_folder.File("src\\archive\\Kept").c_str()));
+    for (const bool previousVersion : {false, true}) {
+        SCOPED_TRACE(previousVersion ? "a previous version's log" : "this version's log");
+        RemoveFolderTree(m_folder.File("src"));
+        ::DeleteFileA(m_folder.File("archive.log").c_str());
+        CArchiveLogger::DeleteInstance();
+        CArchiveLogger::GetInstance()->SetFilePath(m_folder.File("archive.log").c_str());
+        const std::string first = Write("AGENT1-0001.zel", "AGENT1", kMarch2024);
+        const std::string firstBytes = ReadWholeFile(first);
+        CJobArchListEntry job = Job({Src()}, kStructureNone, kMediaDelete);
+        job.SetTarget(m_folder.File("src\\archive\\Job1").c_str());
+        Run(job);
+        ASSERT_EQ(1, Progress().archived);
+        Treat();
+        CArchiveLogger::GetInstance()->AddJob(*m_manager->GetFirstJob());
+        ASSERT_TRUE(CArchiveLogger::GetInstance()->Save());
+        ASSERT_FALSE(FileExists(first));
+        if (previousVersion) {
+            std::string file = ReadWholeFile(m_folder.File("archive.log"));
+            const size_t idLine = file.find("      <folder_id>");
+            ASSERT_NE(std::string::npos, idLine);
+            file.erase(idLine, file.find("</folder_id>\r\n") + 14 - idLine);
+            ASSERT_TRUE(WriteWholeFile(m_folder.File("archive.log"), file));
+            CArchiveLogger::DeleteInstance();
+            CArchiveLogger::GetInstance()->SetFilePath(m_folder.File("archive.log").c_str());
+            ASSERT_TRUE(CArchiveLogger::GetInstance()->Load(true));
+            CArchiveLogger::DeleteInstance();
+        }
+        ASSERT_TRUE(::MoveFileA(m_folder.File("src\\archive\\Job1").c_str(),
+                                m_folder.File("src\\archive\\Kept").c_str()));
+        CArchiveLogger::DeleteInstance();
+        CArchiveLogger::GetInstance()->SetFilePath(m_folder.File("archive.log").c_str());
+        ASSERT_TRUE(CArchiveLogger::GetInstance()->Load(true));
 
-    const std::string second = Write("AGENT1-0002.zel", "AGENT1", kMarch2024);
-    job.SetTarget(m_folder.File("src\\archive\\Job2").c_str());
-    Run(job);
-    EXPECT_EQ(1, Progress().handed);
-    EXPECT_EQ(1, Progress().archived);
-    EXPECT_TRUE(Treat().empty());
-    EXPECT_EQ(firstBytes, ReadWholeFile(m_folder.File("src\\archive\\Kept\\AGENT1-0001.zel")))
-        << "the renamed archive's copy was archived again and deleted";
-    EXPECT_EQ(std::vector<std::string>{"AGENT1-0002.zel"},
-              FolderNames(m_folder.File("src\\archive\\Job2\\")));
-    EXPECT_TRUE(theApp.m_prompts.empty()) << theApp.m_prompts.front();
+        const std::string second = Write("AGENT1-0002.zel", "AGENT1", kMarch2024);
+        job.SetTarget(m_folder.File("src\\archive\\Job2").c_str());
+        Run(job);
+        EXPECT_EQ(1, Progress().handed);
+        EXPECT_EQ(1, Progress().archived);
+        EXPECT_TRUE(Treat().empty());
+        EXPECT_EQ(firstBytes, ReadWholeFile(m_folder.File("src\\archive\\Kept\\AGENT1-0001.zel")))
+            << "the renamed archive's copy was archived again and deleted";
+        EXPECT_EQ(std::vector<std::string>{"AGENT1-0002.zel"},
+                  FolderNames(m_folder.File("src\\archive\\Job2\\")));
+        EXPECT_TRUE(theApp.m_prompts.empty()) << theApp.m_prompts.front();
+    }
 }
 
 // Recordings put into an earlier run's archive folder since: the walk leaves
@@ -808,6 +831,88 @@ TEST_F(ArchiveManagerTest, RecordingsPutIntoALoggedArchiveFolderAreNamed) {
     EXPECT_EQ(bytesA, ReadWholeFile(putA));
     EXPECT_TRUE(FileExists(putB));
     EXPECT_EQ(copies.size() + 2, FolderNames(archive + "\\").size()) << "the copies stay";
+}
+
+// The bytes of every file below folder (no trailing backslash), by their
+// paths relative to it.
+std::map<std::string, std::string> TreeBytes(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    std::function<void(const std::string&)> walk = [&](const std::string& relative) {
+        for (const std::string& name : FolderNames(folder + "\\" + relative)) {
+            const std::string path = folder + "\\" + relative + name;
+            if (::GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY)
+                walk(relative + name + "\\");
+            else
+                files[relative + name] = ReadWholeFile(path);
+        }
+    };
+    walk("");
+    return files;
+}
+
+// An archive inside the space it archives, and the archive log emptied or
+// damaged before the next run: while this program, which read the log, runs
+// (its run reads the log again), and, where the jobs can be read from the
+// damaged file, at a start. The run archives only the new recordings, the
+// earlier archive stays whole, and the log names both archives.
+TEST_F(ArchiveManagerTest, ALogEmptiedOrDamagedTakesNoEarlierArchiveApart) {
+    int round = 0;
+    for (const SLogDamage& damage : kLogDamages) {
+        for (const bool atStart : {false, true}) {
+            if (atStart && !damage.allJobsRead)
+                continue;
+            SCOPED_TRACE(std::string(damage.name) + (atStart ? ", at a start" : ", while it runs"));
+            const std::string space = "space" + std::to_string(++round);
+            const std::string log = m_folder.File(space + ".log");
+            CArchiveLogger::DeleteInstance();
+            CArchiveLogger::GetInstance()->SetFilePath(log.c_str());
+            for (int i = 1; i <= 3; ++i)
+                Write(space + "\\versions\\AGENT1-000" + std::to_string(i) + ".zel", "AGENT1",
+                      kMarch2024 + i);
+            Write(space + "\\same\\AGENT1-0001.zel", "AGENT1", kJuly2023);
+            CJobArchListEntry job = Job({Src() + "\\" + space}, kStructureNone, kMediaDelete);
+            const std::string job1 = m_folder.File("src\\" + space + "\\archive\\Job1");
+            job.SetTarget(job1.c_str());
+            Run(job);
+            ASSERT_EQ(4, Progress().archived);
+            Treat();
+            CArchiveLogger::GetInstance()->AddJob(*m_manager->GetFirstJob());
+            ASSERT_TRUE(CArchiveLogger::GetInstance()->Save());
+            const std::map<std::string, std::string> job1Copies = TreeBytes(job1);
+            ASSERT_EQ(4u, job1Copies.size());
+
+            ASSERT_TRUE(WriteWholeFile(log, damage.make(ReadWholeFile(log))));
+            if (atStart) {
+                CArchiveLogger::DeleteInstance();
+                CArchiveLogger::GetInstance()->SetFilePath(log.c_str());
+                CArchiveLogger::GetInstance()->Load(true);
+            }
+            for (int i = 4; i <= 6; ++i)
+                Write(space + "\\versions\\AGENT1-000" + std::to_string(i) + ".zel", "AGENT1",
+                      kMarch2024 + i);
+            const std::string job2 = m_folder.File("src\\" + space + "\\archive\\Job2");
+            job.SetTarget(job2.c_str());
+            theApp.m_prompts.clear();
+            Run(job);
+            EXPECT_EQ(3, Progress().handed);
+            EXPECT_EQ(3, Progress().archived);
+            EXPECT_TRUE(theApp.m_prompts.empty()) << theApp.m_prompts.front();
+            EXPECT_TRUE(Treat().empty());
+            EXPECT_TRUE(job1Copies == TreeBytes(job1)) << "the earlier archive was taken apart";
+            EXPECT_EQ(3u, TreeBytes(job2).size());
+            CArchiveLogger::GetInstance()->AddJob(*m_manager->GetFirstJob());
+            ASSERT_TRUE(CArchiveLogger::GetInstance()->Save());
+            CArchiveLogger::DeleteInstance();
+            CArchiveLogger* reopened = CArchiveLogger::GetInstance();
+            reopened->SetFilePath(log.c_str());
+            ASSERT_TRUE(reopened->Load(true));
+            std::vector<std::string> targets;
+            for (int i = 0; i < reopened->GetJobCount(); ++i)
+                targets.emplace_back(reopened->GetJob(i)->GetTarget());
+            std::sort(targets.begin(), targets.end());
+            EXPECT_EQ((std::vector<std::string>{job1, job2}), targets);
+        }
+    }
 }
 
 // Originals that the treatment cannot delete or strip stay, and the treatment
