@@ -79,6 +79,37 @@ bool ReadFolderId(const COXParserElement* element, SFileIdentity& identity) {
     return end != index;
 }
 
+// The state of a folder archive's copy, in the attributes of its "file"
+// element, which older readers pass over.
+std::string CopyStateAttributes(const SCopyState& state) {
+    if (!state.known)
+        return std::string();
+    const ULONGLONG written = static_cast<ULONGLONG>(state.writeTime.dwHighDateTime) << 32 |
+                              state.writeTime.dwLowDateTime;
+    return XmlStoreFile::Format(" size=\"%llu\" written=\"%llu\"",
+                                static_cast<unsigned long long>(state.size),
+                                static_cast<unsigned long long>(written));
+}
+
+bool ReadNumber(const COXParserElement* element, const char* name, ULONGLONG& number) {
+    const COXAttribute* attribute = element->FindAttribute(name, 0);
+    if (!attribute)
+        return false;
+    const char* text = attribute->GetValueText();
+    char* end = nullptr;
+    number = strtoull(text, &end, 10);
+    return end != text && *end == '\0';
+}
+
+SCopyState ReadCopyState(const COXParserElement* file) {
+    SCopyState state;
+    ULONGLONG written = 0;
+    state.known = ReadNumber(file, "size", state.size) && ReadNumber(file, "written", written);
+    state.writeTime.dwLowDateTime = static_cast<DWORD>(written);
+    state.writeTime.dwHighDateTime = static_cast<DWORD>(written >> 32);
+    return state;
+}
+
 void AddFormer(std::vector<SFileIdentity>& former, const SFileIdentity& identity) {
     if (std::find(former.begin(), former.end(), identity) == former.end())
         former.push_back(identity);
@@ -374,6 +405,7 @@ std::unique_ptr<CJobArchListEntry> CArchiveLogger::ReadJob(const COXParserElemen
             CArchiveFileListEntry file;
             file.SetPath(OwnText(child).c_str());
             file.m_startTime = callId;
+            file.SetCopyState(ReadCopyState(child));
             job->AddFile(file);
         }
     }
@@ -499,13 +531,15 @@ std::string CArchiveLogger::Serialize(SyncedJobs& written) const {
         out += "      <comment>" + EscapeMarkup(job->GetComment(), EMarkupQuotes::Escaped) +
                "</comment>" + kLineEnd;
         out += std::string("      <calls>") + kLineEnd;
+        const bool copies = !IsOneFileArchive(job->GetArchiveType());
         for (int i = 0; i < job->GetFileCount(); ++i) {
             const CKWFileListEntry* file = job->GetFile(i);
             out += XmlStoreFile::Format("         <call_id>%d</call_id>",
                                         static_cast<int>(file->GetStartTime())) +
                    kLineEnd;
-            out += "         <file>" + EscapeMarkup(file->GetPath(), EMarkupQuotes::Escaped) +
-                   "</file>" + kLineEnd;
+            out += "         <file" +
+                   CopyStateAttributes(copies ? job->GetCopyState(i) : SCopyState()) + ">" +
+                   EscapeMarkup(file->GetPath(), EMarkupQuotes::Escaped) + "</file>" + kLineEnd;
         }
         out += std::string("      </calls>") + kLineEnd;
         // Only a job that left files out has the element, which older

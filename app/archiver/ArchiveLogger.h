@@ -26,10 +26,12 @@
 // tells of it. Neither deletes a job.
 //
 // A folder archive keeps the identity of its folder (framework/File.h), so
-// that it stays known however it is renamed; an identity that a read finds
-// for a job logged without one is written to the file at once, under its
-// lock. The log keeps the folders of the folder archives whose jobs the user
-// deleted, to say what they hold.
+// that it stays known however it is renamed, and the size and last write time
+// of each copy, which tell it from another file put under its name since
+// (ArchiveFolders.h). An identity that a read finds for a job logged without
+// one is written to the file at once, under its lock. The log keeps the
+// folders of the folder archives whose jobs the user deleted, to say what
+// they hold.
 #pragma once
 
 #include "JobArchListEntry.h"
@@ -49,14 +51,21 @@ class CCrossProcessLock;
 class COXParserElement;
 struct ArchiveJobInfo;
 
+// A copy in a folder archive as the log knows it: the name of the recording
+// its job archived (folded to upper case), its call, and the copy's state.
+struct SLoggedCopy {
+    std::string name;
+    LONG callId = 0;
+    SCopyState state;
+};
+
 // A folder archive that the log names: the folder its job wrote, by its path
-// then and by its identity when the log knows it, and the names (folded to
-// upper case) of the recordings it holds copies of.
+// then and by its identity when the log knows it, and the copies it holds.
 struct SLoggedFolderArchive {
     CKWString target;
     SFileIdentity identity;
     bool identified = false;
-    std::vector<std::string> names;
+    std::vector<SLoggedCopy> copies;
 };
 
 class CArchiveLogger {

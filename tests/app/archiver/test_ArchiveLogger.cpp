@@ -506,7 +506,9 @@ TEST_F(ArchiveLoggerTest, AFolderArchiveStaysKnownByItsFolder) {
         EXPECT_EQ(folder + "\\", std::string(archives[0].target));
         EXPECT_TRUE(archives[0].identified);
         EXPECT_TRUE(archives[0].identity == identity);
-        EXPECT_EQ(std::vector<std::string>{"A-1.ZEL"}, archives[0].names);
+        ASSERT_EQ(1u, archives[0].copies.size());
+        EXPECT_EQ("A-1.ZEL", archives[0].copies[0].name);
+        EXPECT_EQ(1, archives[0].copies[0].callId);
         if (!olderFile) {
             ASSERT_TRUE(MoveFileA(renamed.c_str(), folder.c_str()));
         }
@@ -522,6 +524,38 @@ TEST_F(ArchiveLoggerTest, AFolderArchiveStaysKnownByItsFolder) {
     COXParser parser;
     ASSERT_TRUE(parser.ParseFile(m_file.c_str()));
     EXPECT_EQ(1, ElementsWithId(parser.GetRoot())) << ReadWholeFile(m_file);
+}
+
+// A folder archive's entry keeps the state of each copy (what tells it from
+// another file put under its name since) in attributes of its "file"
+// element, whose text stays the recording's path for older readers; a job
+// logged without the state reads back without it.
+TEST_F(ArchiveLoggerTest, TheStateOfAFolderArchivesCopiesReadsBack) {
+    CJobArchListEntry job = MakeJob(100, kArchiveDisk, "D:\\Job1\\", "", {});
+    CArchiveFileListEntry file;
+    file.SetPath("C:\\Calls\\a-1.zel");
+    file.m_startTime = 7;
+    SCopyState state;
+    state.known = true;
+    state.size = 5000000000ULL;
+    state.writeTime = {0x89ABCDEFu, 0x01DA0123u};
+    file.SetCopyState(state);
+    job.AddFile(file);
+    job.AddFile(Recording(8, "C:\\Calls\\b-2.zel"));
+    Log()->AddJob(job);
+    ASSERT_TRUE(Log()->Save());
+    EXPECT_NE(std::string::npos,
+              ReadWholeFile(m_file).find("<file size=\"5000000000\" written=\"133420391106072047\">"
+                                         "C:\\Calls\\a-1.zel</file>"))
+        << ReadWholeFile(m_file);
+
+    const CJobArchListEntry& read = *Reopened()->GetJob(0);
+    ExpectSameCalls({{7, "C:\\Calls\\a-1.zel"}, {8, "C:\\Calls\\b-2.zel"}}, read);
+    const SCopyState first = read.GetCopyState(0);
+    EXPECT_TRUE(first.known);
+    EXPECT_EQ(state.size, first.size);
+    EXPECT_EQ(0, CompareFileTime(&state.writeTime, &first.writeTime));
+    EXPECT_FALSE(read.GetCopyState(1).known);
 }
 
 // A previous version's log read by a start (or a run's refresh) that ends

@@ -28,6 +28,8 @@
 #include "tests/support/TempFolder.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -848,6 +850,121 @@ std::map<std::string, std::string> TreeBytes(const std::string& folder) {
     };
     walk("");
     return files;
+}
+
+// Recordings put into an earlier run's archive folder under the names of its
+// copies, the log read back from its file: one over a copy, of another size
+// or of the copy's size and another call, one with a number the archiver
+// would give, one below the archive under a copy's name. They are no copies
+// of the archive's: the run names each of them, and archives and deletes
+// none; the archive's own copies are not named.
+TEST_F(ArchiveManagerTest, RecordingsPutIntoAnArchiveFolderUnderACopysNameAreNamed) {
+    MakeTree();
+    const std::string archive = m_folder.File("src\\archive\\Job1");
+    CJobArchListEntry job = Job({Src()}, kStructureNone, kMediaDelete);
+    job.SetTarget(archive.c_str());
+    Run(job);
+    ASSERT_EQ(5, Progress().archived);
+    Treat();
+    CArchiveLogger::GetInstance()->AddJob(*m_manager->GetFirstJob());
+    ASSERT_TRUE(CArchiveLogger::GetInstance()->Save());
+    CArchiveLogger::DeleteInstance();
+    CArchiveLogger::GetInstance()->SetFilePath(m_folder.File("archive.log").c_str());
+    ASSERT_TRUE(CArchiveLogger::GetInstance()->Load(true));
+    const std::string copy = ReadWholeFile(archive + "\\AGENT2-0002.zel");
+
+    const std::vector<std::string> put = {
+        Write("archive\\Job1\\AGENT1-0001.zel", "AGENT1", kMarch2024, 5000),
+        Write("archive\\Job1\\AGENT2-0002.zel", "AGENT2", kMarch2024),
+        Write("archive\\Job1\\AGENT1-0001 (3).zel", "AGENT1", kMarch2024 + 3600),
+        Write("archive\\Job1\\incoming\\AGENT4-0004.zel", "AGENT4", kJuly2023),
+    };
+    ASSERT_EQ(copy.size(), ReadWholeFile(put[1]).size());
+    ASSERT_NE(copy, ReadWholeFile(put[1]));
+    std::map<std::string, std::string> before = TreeBytes(archive);
+    theApp.m_prompts.clear();
+    Run(job);
+    EXPECT_EQ(0, Progress().handed);
+    ASSERT_EQ(1u, theApp.m_prompts.size());
+    const std::string& message = theApp.m_prompts[0];
+    EXPECT_EQ(0u, message.find("ArchiveManager - 4 recording(s) not archived")) << message;
+    for (const std::string& path : put)
+        EXPECT_NE(std::string::npos,
+                  message.find("\n" + path + " - " + DescribeLeftOut(ArchiveLeftOut::kInArchive)))
+            << message;
+    std::vector<std::string> skipped;
+    for (const CKWString& path : m_manager->GetFirstJob()->GetSkippedFiles())
+        skipped.emplace_back(path);
+    std::sort(skipped.begin(), skipped.end());
+    std::vector<std::string> expected = put;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, skipped);
+    EXPECT_TRUE(Treat().empty());
+    EXPECT_TRUE(before == TreeBytes(archive)) << "the archive folder changed";
+}
+
+// A folder made after an earlier run's archive folder was deleted, and given
+// that folder's identity (Linux reuses the inode of a deleted folder): it
+// holds none of the archive's copies, so it is no archive, and the run
+// archives its recordings.
+TEST_F(ArchiveManagerTest, AFolderGivenADeletedArchiveFoldersIdentityIsWalked) {
+    Write("AGENT1-0001.zel", "AGENT1", kMarch2024);
+    Write("sub\\AGENT2-0002.zel", "AGENT2", kJuly2023);
+    const std::string archive = m_folder.File("src\\archive\\Job1");
+    CJobArchListEntry job = Job({Src()}, kStructureNone, kMediaDelete);
+    job.SetTarget(archive.c_str());
+    Run(job);
+    ASSERT_EQ(2, Progress().archived);
+    Treat();
+    CArchiveLogger::GetInstance()->AddJob(*m_manager->GetFirstJob());
+    ASSERT_TRUE(CArchiveLogger::GetInstance()->Save());
+    SFileIdentity logged;
+    ASSERT_TRUE(IdentityOfPath(archive.c_str(), &logged));
+
+    RemoveFolderTree(archive);
+    const std::string day2 = m_folder.File("src\\day2");
+    ASSERT_TRUE(::CreateDirectoryA(day2.c_str(), nullptr));
+    SFileIdentity made;
+    ASSERT_TRUE(IdentityOfPath(day2.c_str(), &made));
+    // The file system reuses the inode now and then, here about one time in
+    // five: where it gave the new folder another, the log is given the new
+    // folder's identity as the old one's.
+    const std::string log = m_folder.File("archive.log");
+    if (made != logged) {
+        char from[64], to[64];
+        sprintf(from, "<folder_id>%llx:%llx<", static_cast<unsigned long long>(logged.volume),
+                static_cast<unsigned long long>(logged.index));
+        sprintf(to, "<folder_id>%llx:%llx<", static_cast<unsigned long long>(made.volume),
+                static_cast<unsigned long long>(made.index));
+        std::string text = ReadWholeFile(log);
+        const size_t at = text.find(from);
+        ASSERT_NE(std::string::npos, at) << text;
+        text.replace(at, strlen(from), to);
+        ASSERT_TRUE(WriteWholeFile(log, text));
+    }
+    CArchiveLogger::DeleteInstance();
+    CArchiveLogger::GetInstance()->SetFilePath(log.c_str());
+    ASSERT_TRUE(CArchiveLogger::GetInstance()->Load(true));
+    const std::vector<SLoggedFolderArchive> archives =
+        CArchiveLogger::GetInstance()->GetFolderArchives();
+    ASSERT_EQ(1u, archives.size());
+    ASSERT_TRUE(archives[0].identified);
+    ASSERT_TRUE(archives[0].identity == made);
+
+    const std::vector<std::string> recordings = {
+        Write("day2\\AGENT1-0003.zel", "AGENT1", kMarch2024 + 60),
+        Write("day2\\AGENT2-0004.zel", "AGENT2", kMarch2024 + 120),
+        Write("day2\\AGENT3-0005.zel", "AGENT3", kMarch2024 + 180)};
+    job.SetTarget(m_folder.File("src\\archive\\Job2").c_str());
+    theApp.m_prompts.clear();
+    Run(job);
+    EXPECT_EQ(3, Progress().handed);
+    EXPECT_EQ(3, Progress().archived);
+    EXPECT_TRUE(theApp.m_prompts.empty()) << theApp.m_prompts.front();
+    EXPECT_TRUE(Treat().empty());
+    for (const std::string& recording : recordings)
+        EXPECT_FALSE(FileExists(recording)) << recording;
+    EXPECT_EQ(3u, TreeBytes(m_folder.File("src\\archive\\Job2")).size());
 }
 
 // An archive inside the space it archives, and the archive log emptied or
