@@ -10,6 +10,7 @@
 #include "JobArchScheduler.h"
 
 #include "ScheduleCalendar.h"
+#include "SystemMessage.h"
 
 #include "Common/MarkupText.h"
 #include "Common/OXParser.h"
@@ -172,11 +173,16 @@ std::string CJobArchScheduler::ScheduleText(const SScheduleFields& fields) {
 // Under the file's lock, so that no other copy saves between the read and the
 // write. The run's end saves on the archive worker: the fields are copied and
 // taken under m_lock, which a reload on the user-interface thread takes too.
-bool CJobArchScheduler::SaveSchedule() {
+bool CJobArchScheduler::SaveSchedule(CKWString* why) {
     const CKWString path = GetFilePath();
+    CKWString reason;
+    if (!why)
+        why = &reason;
     CCrossProcessLock lock;
-    if (!lock.AcquireBeside(path))
+    if (!lock.AcquireBeside(path)) {
+        *why = lock.Why();
         return false;
+    }
     SScheduleFields ours;
     {
         CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);
@@ -188,6 +194,7 @@ bool CJobArchScheduler::SaveSchedule() {
     switch (ReadScheduleFile(path, theirs, bytes)) {
     case EFileRead::kUnreadable:
         KWTRACE_ERROR(("%s cannot be read; the schedule is not saved.", (const char*)path));
+        *why = "The file cannot be read.";
         return false;
     case EFileRead::kRead:
         // A copy that changed nothing writes nothing, and takes in what others saved.
@@ -196,8 +203,10 @@ bool CJobArchScheduler::SaveSchedule() {
     case EFileRead::kNotASchedule: {
         // The user's schedule that the program could not read: kept aside.
         CString backup;
-        if (!MoveAside(CString(path), backup))
+        if (!MoveAside(CString(path), backup)) {
+            *why = "The file cannot be read, nor renamed to keep it.";
             return false;
+        }
         KWTRACE_ERROR(("%s could not be read; kept as %s.", (const char*)path, backup.GetString()));
         bytes.clear();
         break;
@@ -206,8 +215,12 @@ bool CJobArchScheduler::SaveSchedule() {
         break;
     }
     const std::string text = ScheduleText(merged);
-    if (text != bytes && !XmlStoreFile::Replace(path, text))
+    DWORD error = 0;
+    if (text != bytes && !XmlStoreFile::Replace(path, text, &error)) {
+        *why = error != 0 ? SystemMessage(error) + "."
+                          : CKWString("The file is read-only, or it cannot be read.");
         return false;
+    }
     m_base = merged;
     if (!SameSchedule(merged, ours)) {
         CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);

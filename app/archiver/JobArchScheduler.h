@@ -45,8 +45,9 @@ public:
     // parse is renamed aside and leaves the schedule as it was.
     bool LoadSchedule();
     // Merges this copy's changes into the file (see above) and takes in what
-    // the file held; false when the file could not be written.
-    bool SaveSchedule();
+    // the file held; false when the file could not be written, and why, when
+    // given, then tells the user why. The caller tells the user.
+    bool SaveSchedule(CKWString* why = nullptr);
     // Whether the run time has come; a due job's ScheduledTime moves on by
     // whole intervals to its first run time after now.
     bool IsJobDue();
