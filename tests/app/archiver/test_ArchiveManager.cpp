@@ -28,10 +28,9 @@
 #include "tests/support/TempFolder.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -931,15 +930,15 @@ TEST_F(ArchiveManagerTest, AFolderGivenADeletedArchiveFoldersIdentityIsWalked) {
     // folder's identity as the old one's.
     const std::string log = m_folder.File("archive.log");
     if (made != logged) {
-        char from[64], to[64];
-        sprintf(from, "<folder_id>%llx:%llx<", static_cast<unsigned long long>(logged.volume),
-                static_cast<unsigned long long>(logged.index));
-        sprintf(to, "<folder_id>%llx:%llx<", static_cast<unsigned long long>(made.volume),
-                static_cast<unsigned long long>(made.index));
+        const auto element = [](const SFileIdentity& identity) {
+            std::ostringstream text;
+            text << std::hex << "<folder_id>" << identity.volume << ":" << identity.index << "<";
+            return text.str();
+        };
         std::string text = ReadWholeFile(log);
-        const size_t at = text.find(from);
+        const size_t at = text.find(element(logged));
         ASSERT_NE(std::string::npos, at) << text;
-        text.replace(at, strlen(from), to);
+        text.replace(at, element(logged).size(), element(made));
         ASSERT_TRUE(WriteWholeFile(log, text));
     }
     CArchiveLogger::DeleteInstance();
