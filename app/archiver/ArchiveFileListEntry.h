@@ -9,6 +9,14 @@
 
 #include <windows.h>
 
+// A folder archive's copy of a recording as its run left it: another file put
+// under its name since is told from it by these, without reading either.
+struct SCopyState {
+    bool known = false; // a job logged by an older version does not know them
+    ULONGLONG size = 0;
+    FILETIME writeTime = {0, 0};
+};
+
 class CArchiveFileListEntry : public CKWFileListEntry {
 public:
     static const int kMaxTarget = 128;
@@ -38,6 +46,10 @@ public:
         m_confirmedWriteTime = writeTime;
     }
 
+    // The copy in a folder archive, once its run confirmed it.
+    const SCopyState& GetCopyState() const { return m_copyState; }
+    void SetCopyState(const SCopyState& state) { m_copyState = state; }
+
 private:
     int m_archived = 0;
     int m_mediaProcessing = 0;
@@ -46,4 +58,5 @@ private:
     CKWString m_target;
     ULONGLONG m_confirmedSize = 0;
     FILETIME m_confirmedWriteTime = {0, 0};
+    SCopyState m_copyState;
 };

@@ -6,37 +6,54 @@
 // The copies in a folder archive are no recordings to archive: a run never
 // walks into one, whatever job wrote it, and a folder that holds only such
 // copies holds no recordings of its own (ArchiveTarget.h). A recording put
-// into an archive folder since is none of its copies: the run names it.
+// into an archive folder since is none of its copies, whatever its name: the
+// run names it.
+//
+// An identity alone does not make a folder the archive the log names: a
+// folder made after the archive's was deleted may be given its identity
+// again (an inode that Linux reuses, under Wine). A folder of a logged
+// identity, or at a logged archive's path, is that archive only while it
+// holds one of the archive's copies, which a renamed archive keeps.
 #pragma once
 
+#include "ArchiveFileListEntry.h"
+
 #include "framework/File.h"
+
+#include <windows.h>
 
 #include <cstdint>
 #include <map>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
+
+struct SLoggedCopy;
 
 class CArchiveFolders {
 public:
     // The folder archives of the jobs that the archive log holds now: each by
     // the identity its job noted and by what is at its logged path now, with
-    // the names of the recordings it holds copies of; and the folders of the
-    // folder archives whose jobs were deleted from the log.
+    // the copies it holds; and the folders of the folder archives whose jobs
+    // were deleted from the log.
     static CArchiveFolders Logged();
 
     // Adds the folder at path (ANSI), when something is there, as an archive
-    // of no copies yet.
+    // of no copies yet: the archive of the job that runs, whatever it holds.
     void Add(const char* path);
-    bool Holds(const SFileIdentity& identity) const;
     // Whether the folder at path (a wide path as Win32 takes it) is one of
     // them; identity, when given, then tells which.
     bool Holds(LPCWSTR path, SFileIdentity* identity = nullptr) const;
-    // Whether a recording of that name (ANSI, no folder) in the archive folder
-    // of that identity, or below it, is one of its copies: the name of a
-    // recording its jobs archived, or that name with the number the archiver
-    // adds to a name taken (" (2)").
-    bool HoldsCopyNamed(const SFileIdentity& archive, const char* name) const;
+    // Whether the file that a search found at path, in the archive folder of
+    // that identity or below it, is one of its copies: named as a recording
+    // its jobs archived, or with the number the archiver adds to a name taken
+    // (" (2)"), and of the size its copy had, and its last write time or,
+    // where that moved (a file system that keeps times coarsely), its call.
+    // The name alone decides for a job that an older version logged, which
+    // did not note its copies' state.
+    bool HoldsCopy(const SFileIdentity& archive, const std::u16string& path,
+                   const WIN32_FIND_DATAW& found) const;
     // Whether the folder was written by a folder archive whose job was
     // deleted from the log.
     bool WasArchive(const SFileIdentity& identity) const;
@@ -45,7 +62,28 @@ private:
     using Key = std::pair<uint64_t, uint64_t>;
     static Key KeyOf(const SFileIdentity& identity) { return {identity.volume, identity.index}; }
 
-    // Each archive's copies by their names, folded to upper case.
-    std::map<Key, std::set<std::string>> m_archives;
+    // A copy as the log knows it.
+    struct SCopy {
+        LONG callId;
+        SCopyState state;
+    };
+    struct SArchive {
+        // Its copies by their names, folded to upper case.
+        std::multimap<std::string, SCopy> copies;
+        bool own = false; // the archive of the job that runs
+        // Whether the folder of its identity holds one of its copies: asked
+        // once, when a walk first meets it.
+        mutable bool asked = false;
+        mutable bool confirmed = false;
+    };
+
+    void AddCopies(const SFileIdentity& identity, const std::vector<SLoggedCopy>& copies);
+    static bool IsCopy(const SArchive& archive, const std::u16string& path,
+                       const WIN32_FIND_DATAW& found);
+    // Whether the folder (a wide path as Win32 takes it, without its trailing
+    // separator), or one below it, holds one of the archive's copies.
+    static bool HoldsAnyCopy(const SArchive& archive, const std::u16string& folder);
+
+    std::map<Key, SArchive> m_archives;
     std::set<Key> m_former;
 };

@@ -12,8 +12,9 @@
 #include "Common/OXParser.h"
 #include "Common/SetAsideFile.h"
 #include "Common/TraceLog.h"
-#include "framework/Sync.h"
+#include "Common/WidePath.h"
 #include "Common/XmlStoreFile.h"
+#include "framework/Sync.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,6 +29,8 @@ const char kLockSuffix[] = ".lock";
 // element without an "id" for a root and find no job in it.
 const char kFormerArchive[] = "former_archive";
 const char kFolderId[] = "folder_id";
+// An editor's mark of UTF-8 before the text.
+const char kUtf8Mark[] = "\xEF\xBB\xBF";
 // Deeper than any log the program writes; bounds the search of a hand-edited file.
 const int kMaxNesting = 16;
 
@@ -76,9 +79,94 @@ bool ReadFolderId(const COXParserElement* element, SFileIdentity& identity) {
     return end != index;
 }
 
+// The state of a folder archive's copy, in the attributes of its "file"
+// element, which older readers pass over.
+std::string CopyStateAttributes(const SCopyState& state) {
+    if (!state.known)
+        return std::string();
+    const ULONGLONG written = static_cast<ULONGLONG>(state.writeTime.dwHighDateTime) << 32 |
+                              state.writeTime.dwLowDateTime;
+    return XmlStoreFile::Format(" size=\"%llu\" written=\"%llu\"",
+                                static_cast<unsigned long long>(state.size),
+                                static_cast<unsigned long long>(written));
+}
+
+bool ReadNumber(const COXParserElement* element, const char* name, ULONGLONG& number) {
+    const COXAttribute* attribute = element->FindAttribute(name, 0);
+    if (!attribute)
+        return false;
+    const char* text = attribute->GetValueText();
+    char* end = nullptr;
+    number = strtoull(text, &end, 10);
+    return end != text && *end == '\0';
+}
+
+SCopyState ReadCopyState(const COXParserElement* file) {
+    SCopyState state;
+    ULONGLONG written = 0;
+    state.known = ReadNumber(file, "size", state.size) && ReadNumber(file, "written", written);
+    state.writeTime.dwLowDateTime = static_cast<DWORD>(written);
+    state.writeTime.dwHighDateTime = static_cast<DWORD>(written >> 32);
+    return state;
+}
+
 void AddFormer(std::vector<SFileIdentity>& former, const SFileIdentity& identity) {
     if (std::find(former.begin(), former.end(), identity) == former.end())
         former.push_back(identity);
+}
+
+// What a parsed file holds at its top: an element, or else text that is no
+// markup, or else nothing but blanks, declarations and comments.
+enum class EHeld { kElement, kText, kNothing };
+
+EHeld WhatIsHeld(const COXParserElement* document) {
+    EHeld held = EHeld::kNothing;
+    for (int i = 0; i < document->GetObjectCount(); ++i) {
+        const COXParserObject* object = document->GetObject(i);
+        if (object->GetType() == COXParserObject::TYPE_ELEMENT)
+            return EHeld::kElement;
+        if ((object->GetType() == COXParserObject::TYPE_TEXT ||
+             object->GetType() == COXParserObject::TYPE_CDATA) &&
+            *object->GetText())
+            held = EHeld::kText;
+    }
+    return held;
+}
+
+// Turns a file that an editor saved again in UTF-16, with a byte-order mark
+// or without, into the program's code page; false, leaving it as it was, for
+// any other. Without a mark, markup of ASCII names has a NUL in every other
+// byte, and text of the code page none, or a few where it went bad.
+bool FromUtf16(std::string& text) {
+    const auto byte = [&text](size_t at) { return static_cast<unsigned char>(text[at]); };
+    size_t start = 0;
+    bool little = true;
+    if (text.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE) {
+        start = 2;
+    } else if (text.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF) {
+        start = 2;
+        little = false;
+    } else {
+        size_t evenZeros = 0, oddZeros = 0;
+        for (size_t i = 0; i < text.size(); ++i)
+            if (text[i] == '\0')
+                ++(i % 2 == 0 ? evenZeros : oddZeros);
+        const size_t pairs = text.size() / 2;
+        if (pairs == 0)
+            return false;
+        if (oddZeros * 2 > pairs && evenZeros * 4 < oddZeros)
+            little = true;
+        else if (evenZeros * 2 > pairs && oddZeros * 4 < evenZeros)
+            little = false;
+        else
+            return false;
+    }
+    std::u16string wide;
+    for (size_t i = start; i + 1 < text.size(); i += 2)
+        wide.push_back(static_cast<char16_t>(little ? byte(i) | byte(i + 1) << 8
+                                                    : byte(i) << 8 | byte(i + 1)));
+    text = BytesFromWide(wide, CP_ACP);
+    return true;
 }
 
 bool IsFolder(const char* path) {
@@ -104,11 +192,24 @@ CKWString CArchiveLogger::LockPath() const {
 
 bool CArchiveLogger::Load(bool clear) {
     CExclusiveGuard loading(&m_saveLock);
+    const CKWString path = GetFilePath();
+    CCrossProcessLock lock;
+    SFileContent content;
+    switch (ReadLocked(path, lock, content)) {
+    case EFileRead::kWhole:
+        break;
+    case EFileRead::kNothing:
+        if (clear)
+            KeepSynced();
+        m_loaded = true;
+        return true;
+    default:
+        // What could be read of a damaged file is merged in, nothing of the
+        // log taken out; what cannot be read at all changes nothing.
+        return false;
+    }
     if (clear)
         Clear();
-    SFileContent content;
-    if (ReadLocked(GetFilePath(), content) != EFileRead::kWhole)
-        return false;
     m_synced.clear();
     for (const auto& job : content.jobs)
         AddSynced(*job, m_synced);
@@ -121,13 +222,22 @@ bool CArchiveLogger::Load(bool clear) {
             AddFormer(m_former, folder);
     }
     m_loaded = true;
+    WriteIdentified(path, lock, content);
     return true;
 }
 
 bool CArchiveLogger::Refresh() {
     CExclusiveGuard refreshing(&m_saveLock);
+    const CKWString path = GetFilePath();
+    CCrossProcessLock lock;
     SFileContent content;
-    if (ReadLocked(GetFilePath(), content) != EFileRead::kWhole)
+    const EFileRead read = ReadLocked(path, lock, content);
+    if (read == EFileRead::kNothing) {
+        // Nobody changed what this program last read or wrote.
+        m_loaded = true;
+        return true;
+    }
+    if (read != EFileRead::kWhole)
         return false;
     SyncedJobs synced;
     for (const auto& job : content.jobs)
@@ -135,13 +245,44 @@ bool CArchiveLogger::Refresh() {
     MergeFile(content);
     m_synced.swap(synced);
     m_loaded = true;
+    WriteIdentified(path, lock, content);
     return true;
 }
 
-CArchiveLogger::EFileRead CArchiveLogger::ReadLocked(const CKWString& path, SFileContent& content) {
+void CArchiveLogger::KeepSynced() {
+    CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);
+    CExclusiveGuard jobsGuard(&m_jobsLock);
+    SyncedJobs left = m_synced;
+    JobList kept;
+    for (auto& job : m_jobs) {
+        const auto synced = left.find(JobKey(*job));
+        if (synced == left.end()) {
+            m_retired.push_back(std::move(job));
+            continue;
+        }
+        job->SetComment(synced->second);
+        left.erase(synced);
+        kept.push_back(std::move(job));
+    }
+    m_jobs.swap(kept);
+    m_cursor = std::min(m_cursor, m_jobs.size());
+    RebuildIndex();
+}
+
+void CArchiveLogger::WriteIdentified(const CKWString& path, const CCrossProcessLock& lock,
+                                     const SFileContent& content) {
+    // Only the file keeps an identity beyond this program's end: the folder
+    // may be renamed before any save.
+    if (!content.identified || !lock.IsHeld())
+        return;
+    CKWString reason;
+    WriteLog(path, reason);
+}
+
+CArchiveLogger::EFileRead CArchiveLogger::ReadLocked(const CKWString& path, CCrossProcessLock& lock,
+                                                     SFileContent& content) {
     // Read under the lock: a program replacing the file holds it. Without
     // the lock after the wait the file is read all the same.
-    CCrossProcessLock lock;
     if (!lock.Acquire(LockPath(), m_lockWaitMs))
         KWTRACE_ERROR(("The archive log's lock %s is not to be had, error %u; read without it.",
                        static_cast<const char*>(LockPath()),
@@ -159,31 +300,44 @@ CArchiveLogger::EFileRead CArchiveLogger::ReadLocked(const CKWString& path, SFil
 }
 
 CArchiveLogger::EFileRead CArchiveLogger::ReadFile(const CKWString& path, SFileContent& content) {
-    // No file yet (or an empty one) is a log without jobs.
     if (!HoldsSomething(CString(path)))
-        return EFileRead::kWhole;
+        return EFileRead::kNothing;
     COXParser parser;
-    if (parser.ParseFile(path)) {
-        ReadJobs(FirstChildElement(parser.GetRoot()), 0, content);
-        IdentifyFolders(content.jobs);
-        return EFileRead::kWhole;
-    }
     DWORD size = 0;
     char* buffer = parser.LoadFileBuffer(path, &size);
     if (!buffer)
         return EFileRead::kUnreadable;
-    const std::string text(buffer, size);
+    std::string text(buffer, size);
     GlobalFree(buffer);
+    const bool wide = FromUtf16(text);
+    if (text.compare(0, sizeof kUtf8Mark - 1, kUtf8Mark) == 0)
+        text.erase(0, sizeof kUtf8Mark - 1);
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+        return EFileRead::kNothing;
+    // The parser reads a text up to its first NUL, a byte no log holds.
+    if (text.find('\0') == std::string::npos && parser.Parse(text.c_str())) {
+        const EHeld held = WhatIsHeld(parser.GetRoot());
+        if (held == EHeld::kNothing)
+            return EFileRead::kNothing;
+        if (held == EHeld::kElement) {
+            ReadJobs(FirstChildElement(parser.GetRoot()), 0, content);
+            content.identified = IdentifyFolders(content.jobs);
+            // An editor's UTF-16 is no log of the program's: the user's file
+            // is kept aside, though every job of it is read.
+            return wide ? EFileRead::kDamaged : EFileRead::kWhole;
+        }
+    }
     KWTRACE_ERROR(("The archive log %s does not parse; its jobs are read one by one.",
                    static_cast<const char*>(path)));
     SalvageJobs(text, content.jobs);
-    IdentifyFolders(content.jobs);
+    content.identified = IdentifyFolders(content.jobs);
     return EFileRead::kDamaged;
 }
 
-void CArchiveLogger::IdentifyFolders(JobList& jobs) {
+bool CArchiveLogger::IdentifyFolders(JobList& jobs) {
     // Jobs of one schedule write one folder: it is looked up once.
     std::map<std::string, std::pair<bool, SFileIdentity>> known;
+    bool identified = false;
     for (auto& job : jobs) {
         SFileIdentity identity;
         if (IsOneFileArchive(job->GetArchiveType()) || job->GetFolderIdentity(identity))
@@ -195,9 +349,12 @@ void CArchiveLogger::IdentifyFolders(JobList& jobs) {
                         .emplace(target, std::make_pair(IdentityOfPath(target.c_str(), &identity),
                                                         identity))
                         .first;
-        if (found->second.first)
+        if (found->second.first) {
             job->SetFolderIdentity(found->second.second);
+            identified = true;
+        }
     }
+    return identified;
 }
 
 void CArchiveLogger::ReadJobs(const COXParserElement* root, int depth, SFileContent& content) {
@@ -248,6 +405,7 @@ std::unique_ptr<CJobArchListEntry> CArchiveLogger::ReadJob(const COXParserElemen
             CArchiveFileListEntry file;
             file.SetPath(OwnText(child).c_str());
             file.m_startTime = callId;
+            file.SetCopyState(ReadCopyState(child));
             job->AddFile(file);
         }
     }
@@ -373,13 +531,15 @@ std::string CArchiveLogger::Serialize(SyncedJobs& written) const {
         out += "      <comment>" + EscapeMarkup(job->GetComment(), EMarkupQuotes::Escaped) +
                "</comment>" + kLineEnd;
         out += std::string("      <calls>") + kLineEnd;
+        const bool copies = !IsOneFileArchive(job->GetArchiveType());
         for (int i = 0; i < job->GetFileCount(); ++i) {
             const CKWFileListEntry* file = job->GetFile(i);
             out += XmlStoreFile::Format("         <call_id>%d</call_id>",
                                         static_cast<int>(file->GetStartTime())) +
                    kLineEnd;
-            out += "         <file>" + EscapeMarkup(file->GetPath(), EMarkupQuotes::Escaped) +
-                   "</file>" + kLineEnd;
+            out += "         <file" +
+                   CopyStateAttributes(copies ? job->GetCopyState(i) : SCopyState()) + ">" +
+                   EscapeMarkup(file->GetPath(), EMarkupQuotes::Escaped) + "</file>" + kLineEnd;
         }
         out += std::string("      </calls>") + kLineEnd;
         // Only a job that left files out has the element, which older
@@ -461,6 +621,9 @@ bool CArchiveLogger::Save() {
         switch (ReadFile(path, file)) {
         case EFileRead::kWhole:
             MergeFile(file);
+            break;
+        case EFileRead::kNothing:
+            // It stands for what this program last read or wrote.
             break;
         case EFileRead::kDamaged:
             SetAsideDamaged(path, file);

@@ -1,13 +1,15 @@
 // ArchiveLogSalvage.cpp: the jobs of an archive log that does not parse (a
 // file cut off when the machine stopped, a byte gone bad), as far as they can
 // be read. Each entry is read alone, up to the end of the last element it
-// closes, so that a damaged entry costs only itself, or only its end.
+// closes, so that a damaged entry costs only itself, or only its end; a NUL
+// byte costs nothing but itself.
 #include "ArchiveLogger.h"
 
 #include "Common/OXParser.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -89,7 +91,11 @@ std::string ClosedEntry(const std::string& chunk) {
 
 } // namespace
 
-void CArchiveLogger::SalvageJobs(const std::string& text, JobList& jobs) {
+void CArchiveLogger::SalvageJobs(const std::string& damaged, JobList& jobs) {
+    // A NUL byte (a bad sector reads as a run of them) is no character of a
+    // log: the parser would stop at it, and lose the rest of its entry.
+    std::string text = damaged;
+    text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
     const std::vector<size_t> starts = EntryStarts(text);
     for (size_t i = 0; i < starts.size(); ++i) {
         const size_t end = i + 1 < starts.size() ? starts[i + 1] : text.size();

@@ -200,9 +200,10 @@ std::vector<SLoggedFolderArchive> CArchiveLogger::GetFolderArchives() const {
         archive.target = job->GetTarget();
         archive.identified = job->GetFolderIdentity(archive.identity);
         for (int i = 0; i < job->GetFileCount(); ++i) {
-            const char* path = job->GetFile(i)->GetPath();
-            const char* name = strrchr(path, '\\');
-            archive.names.push_back(FoldedPath(name ? name + 1 : path));
+            const CKWFileListEntry* file = job->GetFile(i);
+            const char* name = strrchr(file->GetPath(), '\\');
+            archive.copies.push_back({FoldedPath(name ? name + 1 : file->GetPath()),
+                                      file->GetStartTime(), job->GetCopyState(i)});
         }
     }
     return archives;

@@ -16,12 +16,22 @@
 // file that this program had read was deleted there, and one this program
 // deleted stays deleted.
 //
-// A file that does not parse is set aside as soon as a read or a save finds
-// it so, and the jobs that can be read from it stay in the log, so that no
-// run takes their archives for recordings; TakeFileProblem tells of it. A
-// folder archive keeps the identity of its folder (framework/File.h), so
-// that it stays known however it is renamed, and the log keeps the folders
-// of the folder archives whose jobs the user deleted, to say what they hold.
+// A missing file, an empty one and one that holds nothing but blanks, a
+// byte-order mark, declarations or comments hold nothing: such a file stands
+// for what this program last read or wrote, never for every job deleted. A
+// file that does not parse, one of text without a single element and one
+// that an editor saved again in UTF-16 are set aside as soon as a read or a
+// save finds them so, and the jobs that can be read from them stay in the
+// log, so that no run takes their archives for recordings; TakeFileProblem
+// tells of it. Neither deletes a job.
+//
+// A folder archive keeps the identity of its folder (framework/File.h), so
+// that it stays known however it is renamed, and the size and last write time
+// of each copy, which tell it from another file put under its name since
+// (ArchiveFolders.h). An identity that a read finds for a job logged without
+// one is written to the file at once, under its lock. The log keeps the
+// folders of the folder archives whose jobs the user deleted, to say what
+// they hold.
 #pragma once
 
 #include "JobArchListEntry.h"
@@ -37,17 +47,25 @@
 #include <unordered_map>
 #include <vector>
 
+class CCrossProcessLock;
 class COXParserElement;
 struct ArchiveJobInfo;
 
+// A copy in a folder archive as the log knows it: the name of the recording
+// its job archived (folded to upper case), its call, and the copy's state.
+struct SLoggedCopy {
+    std::string name;
+    LONG callId = 0;
+    SCopyState state;
+};
+
 // A folder archive that the log names: the folder its job wrote, by its path
-// then and by its identity when the log knows it, and the names (folded to
-// upper case) of the recordings it holds copies of.
+// then and by its identity when the log knows it, and the copies it holds.
 struct SLoggedFolderArchive {
     CKWString target;
     SFileIdentity identity;
     bool identified = false;
-    std::vector<std::string> names;
+    std::vector<SLoggedCopy> copies;
 };
 
 class CArchiveLogger {
@@ -129,26 +147,39 @@ private:
     struct SFileContent {
         JobList jobs;
         std::vector<SFileIdentity> former;
+        bool identified = false; // a job's folder identity was found as it was read
     };
     enum class EFileRead {
-        kWhole,      // a missing or empty file holds nothing
-        kDamaged,    // it does not parse: the content holds what could be read
+        kWhole,      // its jobs, none perhaps
+        kNothing,    // no file, or one that holds nothing (see above)
+        kDamaged,    // it is no log as written: the content holds what could be read
         kUnreadable, // it cannot be read at all (a folder, no access)
     };
     static EFileRead ReadFile(const CKWString& path, SFileContent& content);
-    // With m_saveLock held: reads the file under its lock. A damaged one is
-    // set aside at once, and the log written with what could be read of it.
-    EFileRead ReadLocked(const CKWString& path, SFileContent& content);
+    // With m_saveLock held: reads the file under lock, which it takes and
+    // leaves held when it can. A damaged file is set aside at once, what could
+    // be read of it merged in, and the log written.
+    EFileRead ReadLocked(const CKWString& path, CCrossProcessLock& lock, SFileContent& content);
+    // With m_saveLock and the file's lock held, once a read's jobs are in
+    // memory: writes the log when the read found the identity of a folder
+    // archive's folder that the file lacks.
+    void WriteIdentified(const CKWString& path, const CCrossProcessLock& lock,
+                         const SFileContent& content);
+    // With m_saveLock held: keeps of the jobs held those the file held when
+    // this program last read or wrote it, with their comments then.
+    void KeepSynced();
     // Each child element of root with an "id" is a job; one without is read as
     // a root in turn, down to a bounded depth.
     static void ReadJobs(const COXParserElement* root, int depth, SFileContent& content);
     static std::unique_ptr<CJobArchListEntry> ReadJob(const COXParserElement* element);
     // The jobs of a file that does not parse, as far as they can be read: each
-    // entry up to the last element it closes (ArchiveLogSalvage.cpp).
-    static void SalvageJobs(const std::string& text, JobList& jobs);
+    // entry up to the last element it closes, NUL bytes passed over
+    // (ArchiveLogSalvage.cpp).
+    static void SalvageJobs(const std::string& damaged, JobList& jobs);
     // Notes the identity of each folder archive's folder that a job lacks
-    // (logged by an older version), from what is at its target now.
-    static void IdentifyFolders(JobList& jobs);
+    // (logged by an older version), from what is at its target now; whether
+    // it noted any.
+    static bool IdentifyFolders(JobList& jobs);
     // The file's text, and the keys of the jobs it holds, from one look at the jobs.
     std::string Serialize(SyncedJobs& written) const;
     // What tells a job from another in the file and in memory alike: its id,

@@ -462,9 +462,12 @@ void CArchiveManager::CollectJobFiles() {
 
 void CArchiveManager::ListConfirmedFiles() {
     const IArchiver* archiver = m_holder.GetArchiver();
-    std::set<std::string> confirmed;
-    for (const CKWString& source : archiver->GetConfirmed())
-        confirmed.insert(static_cast<const char*>(source));
+    // Each confirmed source, with where it went.
+    std::map<std::string, CKWString> confirmed;
+    for (size_t i = 0; i < archiver->GetConfirmed().size(); ++i)
+        confirmed.emplace(static_cast<const char*>(archiver->GetConfirmed()[i]),
+                          archiver->GetConfirmedNames()[i]);
+    const bool copies = !IsOneFileArchive(m_holder.GetType());
     std::map<std::string, ArchiveLeftOut> reasons;
     for (const SArchiveLeftOut& left : archiver->GetLeftOut())
         reasons.emplace(static_cast<const char*>(left.source), left.why);
@@ -476,10 +479,16 @@ void CArchiveManager::ListConfirmedFiles() {
         LeaveOut(path, reason != reasons.end() ? reason->second : ArchiveLeftOut::kNotWritten);
     };
     for (auto& entry : m_pending) {
-        if (confirmed.count(entry->GetPath()) == 0) {
+        const auto copy = confirmed.find(entry->GetPath());
+        if (copy == confirmed.end()) {
             leaveOut(entry->GetPath());
             continue;
         }
+        // The log tells the copy by its state from a file put there since.
+        SCopyState copyState;
+        if (copies)
+            copyState.known = ReadFileState(copy->second, copyState.size, copyState.writeTime);
+        entry->SetCopyState(copyState);
         // The originals are treated only while they are still the file that
         // was walked: one that changed while the run copied others may no
         // longer be what the archive holds, so its state then matches nothing.
@@ -580,9 +589,7 @@ void CArchiveManager::NameStrays(const std::u16string& folder, const SFileIdenti
             return;
         }
         const std::string path = BytesFromWide(child, CP_ACP);
-        const std::u16string name(reinterpret_cast<const char16_t*>(found.cFileName));
-        if (!HasRecordingExtension(path.c_str()) ||
-            m_walkSkips.HoldsCopyNamed(archive, BytesFromWide(name, CP_ACP).c_str()))
+        if (!HasRecordingExtension(path.c_str()) || m_walkSkips.HoldsCopy(archive, child, found))
             return;
         WIN32_FIND_DATAA file = {};
         file.dwFileAttributes = found.dwFileAttributes;

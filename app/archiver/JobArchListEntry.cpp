@@ -70,6 +70,7 @@ void CJobArchListEntry::CopyFrom(const CJobArchListEntry& other) {
     for (const auto& file : other.m_files)
         files.push_back(std::make_unique<CKWFileListEntry>(*file));
     m_files.swap(files);
+    m_copies = other.m_copies;
     m_skipped = other.m_skipped;
     m_startTime = other.m_startTime;
     m_endTime = other.m_endTime;
@@ -88,7 +89,13 @@ void CJobArchListEntry::SetDateTimeText(const char* text) {
 
 void CJobArchListEntry::AddFile(const CKWFileListEntry& entry) {
     m_files.push_back(std::make_unique<CKWFileListEntry>(entry));
+    m_copies.emplace_back();
     m_totalDuration += entry.GetDuration();
+}
+
+void CJobArchListEntry::AddFile(const CArchiveFileListEntry& entry) {
+    AddFile(static_cast<const CKWFileListEntry&>(entry));
+    m_copies.back() = entry.GetCopyState();
 }
 
 int CJobArchListEntry::FindFile(const char* path) const {
@@ -114,12 +121,19 @@ int CJobArchListEntry::FindCall(const CKWFileListEntry& entry) const {
 
 void CJobArchListEntry::ClearFiles() {
     m_files.clear();
+    m_copies.clear();
 }
 
 const CKWFileListEntry* CJobArchListEntry::GetFile(int index) const {
     if (index < 0 || index >= GetFileCount())
         return nullptr;
     return m_files[static_cast<size_t>(index)].get();
+}
+
+SCopyState CJobArchListEntry::GetCopyState(int index) const {
+    if (index < 0 || index >= GetFileCount())
+        return SCopyState();
+    return m_copies[static_cast<size_t>(index)];
 }
 
 std::vector<CKWString> CJobArchListEntry::GetReportLines() const {

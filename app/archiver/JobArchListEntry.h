@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ArchiveCodes.h"
+#include "ArchiveFileListEntry.h"
 
 #include "Common/KWFileListEntry.h"
 #include "Common/KWString.h"
@@ -34,6 +35,8 @@ public:
 
     // Appends a copy of entry and adds its duration to the total.
     void AddFile(const CKWFileListEntry& entry);
+    // The same for a recording its run archived, with the state of its copy.
+    void AddFile(const CArchiveFileListEntry& entry);
     // The first file entry whose path equals path, without regard to case (a
     // path typed in another case is the same recording); -1 when none.
     int FindFile(const char* path) const;
@@ -42,6 +45,9 @@ public:
     void ClearFiles();
     int GetFileCount() const { return static_cast<int>(m_files.size()); }
     const CKWFileListEntry* GetFile(int index) const;
+    // The state of the copy of the file at index in the job's folder archive;
+    // not known for a file added without one.
+    SCopyState GetCopyState(int index) const;
 
     // The recordings the job's run found but could not archive, by their paths
     // as far as the code page spells them (a '?' for each letter it lacks).
@@ -110,6 +116,7 @@ private:
     CKWString m_dateTime;
     CKWString m_comment;
     std::vector<std::unique_ptr<CKWFileListEntry>> m_files;
+    std::vector<SCopyState> m_copies; // beside m_files
     std::vector<CKWString> m_skipped;
     LONGLONG m_startTime = 0;
     LONGLONG m_endTime = 0;

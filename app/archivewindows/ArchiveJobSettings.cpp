@@ -432,7 +432,18 @@ void CArchiveJobSettings::OnThresholdChanged() {
 
 BOOL CArchiveJobSettings::OnApply() {
     CJobArchScheduler* pSchedule = Schedule();
-    pSchedule->SaveSchedule();
+    if (!pSchedule->SaveSchedule()) {
+        // The settings stay on the page, and the sheet open: the user may
+        // mend what stands in the way and apply them again, or cancel them.
+        CString text;
+        text.Format("The archive settings could not be saved to\n%s\n\n%s\n\nThey stay as you "
+                    "set them here: Apply or OK saves them again, Cancel goes back to those saved "
+                    "before.",
+                    static_cast<const char*>(pSchedule->GetFilePath()),
+                    static_cast<const char*>(pSchedule->GetSaveProblem()));
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
     SetModified(FALSE);
     // The next run is counted afresh from the new settings.
     pSchedule->SetLastJobTime(0);

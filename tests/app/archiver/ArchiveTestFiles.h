@@ -2,6 +2,7 @@
 // audio of their own, file times, and a small file system of a test's own.
 #pragma once
 
+#include "Common/WidePath.h"
 #include "tests/support/HostTools.h"
 #include "tests/support/RecordingFixtures.h"
 #include "tests/support/TempFolder.h"
@@ -109,4 +110,43 @@ private:
     std::string m_path;
     std::string m_error;
     bool m_mounted = false;
+};
+
+// The archive log's text as another program, an editor or the disk may leave
+// it: emptied, cut to a mark, damaged or saved again in another encoding.
+struct SLogDamage {
+    const char* name;
+    std::string (*make)(const std::string& log);
+    bool holdsNothing; // it stands for what a program last read or wrote
+    bool allJobsRead;  // set aside, every job of it read; else none can be
+};
+
+inline std::string LogAsUtf16(const std::string& log) {
+    std::string bytes;
+    for (const char16_t unit : WideFromBytes(log, CP_ACP)) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+const SLogDamage kLogDamages[] = {
+    {"emptied", [](const std::string&) { return std::string(); }, true, false},
+    {"cut to a byte-order mark", [](const std::string&) { return std::string("\xEF\xBB\xBF"); },
+     true, false},
+    {"a declaration and blanks",
+     [](const std::string&) { return std::string("<?xml version=\"1.0\" ?>\r\n \r\n"); }, true,
+     false},
+    {"a line of text", [](const std::string&) { return std::string("archive log\r\n"); }, false,
+     false},
+    {"a NUL byte in the first file's path",
+     [](const std::string& log) {
+         std::string damaged = log;
+         damaged.insert(damaged.find("<file>") + 9, 1, '\0');
+         return damaged;
+     },
+     false, true},
+    {"UTF-16 with its mark", [](const std::string& log) { return "\xFF\xFE" + LogAsUtf16(log); },
+     false, true},
+    {"UTF-16 without a mark", [](const std::string& log) { return LogAsUtf16(log); }, false, true},
 };

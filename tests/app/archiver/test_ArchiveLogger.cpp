@@ -10,6 +10,8 @@
 // lock.
 #include "native/gtest.h"
 
+#include "ArchiveTestFiles.h"
+
 #include "ArchiveFileListEntry.h"
 #include "ArchiveLogLookup.h"
 #include "ArchiveLogger.h"
@@ -390,6 +392,77 @@ TEST_F(ArchiveLoggerTest, ADamagedLogKeepsEveryJobItCanRead) {
     }
 }
 
+// The log emptied, cut to a mark or damaged by another program, an editor or
+// the disk since this program read it: whatever reads it next (a run's
+// refresh, a save, a load again) deletes no job. A file that holds nothing
+// stands for what this program last read or wrote, and is neither set aside
+// nor told of; one that is no log as written is set aside and told of, and
+// every job that can be read from it stays. At the start, with nothing read
+// before, a file that holds nothing is an empty log.
+TEST_F(ArchiveLoggerTest, ALogEmptiedOrDamagedDeletesNoJob) {
+    const std::vector<SCall> calls = {{11, "C:\\Calls\\1.zel"}, {12, "C:\\Calls\\2.zel"}};
+    Log()->AddJob(MakeJob(100, kArchiveDisk, "D:\\Job1\\", "first", calls));
+    Log()->AddJob(MakeJob(200, kArchiveZip, "D:\\b.zip", "second", {{21, "C:\\21.zel"}}));
+    ASSERT_TRUE(Log()->Save());
+    const std::string whole = ReadWholeFile(m_file);
+    for (const SLogDamage& damage : kLogDamages) {
+        for (const std::string reader : {"start", "refresh", "save", "load again"}) {
+            SCOPED_TRACE(std::string(damage.name) + ", " + reader);
+            for (const std::string& name : SetAsideNames(m_temp))
+                ASSERT_TRUE(DeleteFileA(m_temp.File(name).c_str()));
+            CArchiveLogger::DeleteInstance();
+            Log()->SetFilePath(m_file.c_str());
+            ASSERT_TRUE(WriteWholeFile(m_file, whole));
+            if (reader != "start") {
+                ASSERT_TRUE(Log()->Load(true));
+            }
+            const std::string damaged = damage.make(whole);
+            ASSERT_TRUE(WriteWholeFile(m_file, damaged));
+            std::vector<LONG> ids = {100, 200};
+            if (reader == "start" || reader == "load again") {
+                EXPECT_EQ(damage.holdsNothing, Log()->Load(true));
+                if (reader == "start" && !damage.allJobsRead)
+                    ids.clear();
+            } else if (reader == "refresh") {
+                EXPECT_EQ(damage.holdsNothing, Log()->Refresh());
+            } else {
+                Log()->AddJob(MakeJob(300, kArchiveIso, "D:\\c.iso", "", {{31, "C:\\31.zel"}}));
+                EXPECT_TRUE(Log()->Save());
+                ids.push_back(300);
+            }
+            EXPECT_EQ(ids, SortedIds(Log()));
+            for (int i = 0; i < Log()->GetJobCount(); ++i) {
+                if (Log()->GetJob(i)->GetTime() == 100)
+                    ExpectSameCalls(calls, *Log()->GetJob(i));
+            }
+            if (!ids.empty()) {
+                EXPECT_EQ("first", CommentOf(Log(), 100));
+            }
+
+            const std::vector<std::string> aside = SetAsideNames(m_temp);
+            const std::string problem(Log()->TakeFileProblem());
+            if (damage.holdsNothing) {
+                // A save writes through the store files' writer, which keeps
+                // a file it does not parse aside, a byte-order mark too.
+                if (reader != "save") {
+                    EXPECT_TRUE(aside.empty());
+                }
+                EXPECT_EQ("", problem);
+                continue;
+            }
+            EXPECT_EQ(1u, aside.size());
+            if (aside.size() == 1) {
+                EXPECT_EQ(damaged, ReadWholeFile(m_temp.File(aside[0])));
+            }
+            const std::string read = damage.allJobsRead ? "2" : "0";
+            EXPECT_NE(std::string::npos, problem.find("the " + read + " archive job(s) read"))
+                << problem;
+            // Written again at once, with what the log holds.
+            EXPECT_EQ(ids, SortedIds(Reopened()));
+        }
+    }
+}
+
 // The elements of the file that hold an "id", where older versions of the
 // program take each one for a job.
 int ElementsWithId(const COXParserElement* element) {
@@ -433,7 +506,9 @@ TEST_F(ArchiveLoggerTest, AFolderArchiveStaysKnownByItsFolder) {
         EXPECT_EQ(folder + "\\", std::string(archives[0].target));
         EXPECT_TRUE(archives[0].identified);
         EXPECT_TRUE(archives[0].identity == identity);
-        EXPECT_EQ(std::vector<std::string>{"A-1.ZEL"}, archives[0].names);
+        ASSERT_EQ(1u, archives[0].copies.size());
+        EXPECT_EQ("A-1.ZEL", archives[0].copies[0].name);
+        EXPECT_EQ(1, archives[0].copies[0].callId);
         if (!olderFile) {
             ASSERT_TRUE(MoveFileA(renamed.c_str(), folder.c_str()));
         }
@@ -449,6 +524,75 @@ TEST_F(ArchiveLoggerTest, AFolderArchiveStaysKnownByItsFolder) {
     COXParser parser;
     ASSERT_TRUE(parser.ParseFile(m_file.c_str()));
     EXPECT_EQ(1, ElementsWithId(parser.GetRoot())) << ReadWholeFile(m_file);
+}
+
+// A folder archive's entry keeps the state of each copy (what tells it from
+// another file put under its name since) in attributes of its "file"
+// element, whose text stays the recording's path for older readers; a job
+// logged without the state reads back without it.
+TEST_F(ArchiveLoggerTest, TheStateOfAFolderArchivesCopiesReadsBack) {
+    CJobArchListEntry job = MakeJob(100, kArchiveDisk, "D:\\Job1\\", "", {});
+    CArchiveFileListEntry file;
+    file.SetPath("C:\\Calls\\a-1.zel");
+    file.m_startTime = 7;
+    SCopyState state;
+    state.known = true;
+    state.size = 5000000000ULL;
+    state.writeTime = {0x89ABCDEFu, 0x01DA0123u};
+    file.SetCopyState(state);
+    job.AddFile(file);
+    job.AddFile(Recording(8, "C:\\Calls\\b-2.zel"));
+    Log()->AddJob(job);
+    ASSERT_TRUE(Log()->Save());
+    EXPECT_NE(std::string::npos,
+              ReadWholeFile(m_file).find("<file size=\"5000000000\" written=\"133420391106072047\">"
+                                         "C:\\Calls\\a-1.zel</file>"))
+        << ReadWholeFile(m_file);
+
+    const CJobArchListEntry& read = *Reopened()->GetJob(0);
+    ExpectSameCalls({{7, "C:\\Calls\\a-1.zel"}, {8, "C:\\Calls\\b-2.zel"}}, read);
+    const SCopyState first = read.GetCopyState(0);
+    EXPECT_TRUE(first.known);
+    EXPECT_EQ(state.size, first.size);
+    EXPECT_EQ(0, CompareFileTime(&state.writeTime, &first.writeTime));
+    EXPECT_FALSE(read.GetCopyState(1).known);
+}
+
+// A previous version's log read by a start (or a run's refresh) that ends
+// with no save: the identity of a folder archive's folder that the read found
+// is in the file at once, so that the folder renamed before the next start
+// is still known then. The file keeps one job for the previous version.
+TEST_F(ArchiveLoggerTest, AFolderIdentityFoundByAReadReachesTheFileAtOnce) {
+    const std::string folder = m_temp.File("Job1");
+    const std::string renamed = m_temp.File("Kept");
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    SFileIdentity identity;
+    ASSERT_TRUE(IdentityOfPath(folder.c_str(), &identity));
+    Log()->AddJob(MakeJob(100, kArchiveDisk, folder + "\\", "", {{1, "C:\\Calls\\a-1.zel"}}));
+    ASSERT_TRUE(Log()->Save());
+    const std::string written = ReadWholeFile(m_file);
+    const size_t idLine = written.find("      <folder_id>");
+    ASSERT_NE(std::string::npos, idLine) << written;
+    const std::string older =
+        written.substr(0, idLine) + written.substr(written.find("</folder_id>\r\n") + 14);
+
+    for (const std::string reader : {"load", "refresh"}) {
+        SCOPED_TRACE(reader);
+        ASSERT_TRUE(WriteWholeFile(m_file, older));
+        CArchiveLogger::DeleteInstance();
+        Log()->SetFilePath(m_file.c_str());
+        ASSERT_TRUE(reader == "load" ? Log()->Load(true) : Log()->Refresh());
+        CArchiveLogger::DeleteInstance();
+        ASSERT_TRUE(MoveFileA(folder.c_str(), renamed.c_str()));
+        const std::vector<SLoggedFolderArchive> archives = Reopened()->GetFolderArchives();
+        ASSERT_TRUE(MoveFileA(renamed.c_str(), folder.c_str()));
+        ASSERT_EQ(1u, archives.size());
+        EXPECT_TRUE(archives[0].identified);
+        EXPECT_TRUE(archives[0].identity == identity);
+        COXParser parser;
+        ASSERT_TRUE(parser.ParseFile(m_file.c_str()));
+        EXPECT_EQ(1, ElementsWithId(parser.GetRoot())) << ReadWholeFile(m_file);
+    }
 }
 
 // A job whose folder this program did not find when it read the job, and

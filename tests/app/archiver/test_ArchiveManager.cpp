@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -738,32 +739,55 @@ TEST_F(ArchiveManagerTest, AnArchiveFolderLinkedIntoTheRecordingsIsRefused) {
 // An earlier run's archive folder inside the recordings' folder stays an
 // archive when it is renamed since: the log knows it by its folder, so the
 // next run into a folder of its own neither archives its copies again nor
-// deletes them.
+// deletes them. So too when the log was written by a previous version, which
+// kept no folder's identity, and this version only read it at a start that
+// ended without a run before the folder was renamed.
 TEST_F(ArchiveManagerTest, ARenamedArchiveFolderIsStillNeverWalked) {
-    const std::string first = Write("AGENT1-0001.zel", "AGENT1", kMarch2024);
-    const std::string firstBytes = ReadWholeFile(first);
-    CJobArchListEntry job = Job({Src()}, kStructureNone, kMediaDelete);
-    job.SetTarget(m_folder.File("src\\archive\\Job1").c_str());
-    Run(job);
-    ASSERT_EQ(1, Progress().archived);
-    Treat();
-    CArchiveLogger::GetInstance()->AddJob(*m_manager->GetFirstJob());
-    ASSERT_TRUE(CArchiveLogger::GetInstance()->Save());
-    ASSERT_FALSE(FileExists(first));
-    ASSERT_TRUE(::MoveFileA(m_folder.File("src\\archive\\Job1").c_str(),
-                            m_folder.File("src\\archive\\Kept").c_str()));
+    for (const bool previousVersion : {false, true}) {
+        SCOPED_TRACE(previousVersion ? "a previous version's log" : "this version's log");
+        RemoveFolderTree(m_folder.File("src"));
+        ::DeleteFileA(m_folder.File("archive.log").c_str());
+        CArchiveLogger::DeleteInstance();
+        CArchiveLogger::GetInstance()->SetFilePath(m_folder.File("archive.log").c_str());
+        const std::string first = Write("AGENT1-0001.zel", "AGENT1", kMarch2024);
+        const std::string firstBytes = ReadWholeFile(first);
+        CJobArchListEntry job = Job({Src()}, kStructureNone, kMediaDelete);
+        job.SetTarget(m_folder.File("src\\archive\\Job1").c_str());
+        Run(job);
+        ASSERT_EQ(1, Progress().archived);
+        Treat();
+        CArchiveLogger::GetInstance()->AddJob(*m_manager->GetFirstJob());
+        ASSERT_TRUE(CArchiveLogger::GetInstance()->Save());
+        ASSERT_FALSE(FileExists(first));
+        if (previousVersion) {
+            std::string file = ReadWholeFile(m_folder.File("archive.log"));
+            const size_t idLine = file.find("      <folder_id>");
+            ASSERT_NE(std::string::npos, idLine);
+            file.erase(idLine, file.find("</folder_id>\r\n") + 14 - idLine);
+            ASSERT_TRUE(WriteWholeFile(m_folder.File("archive.log"), file));
+            CArchiveLogger::DeleteInstance();
+            CArchiveLogger::GetInstance()->SetFilePath(m_folder.File("archive.log").c_str());
+            ASSERT_TRUE(CArchiveLogger::GetInstance()->Load(true));
+            CArchiveLogger::DeleteInstance();
+        }
+        ASSERT_TRUE(::MoveFileA(m_folder.File("src\\archive\\Job1").c_str(),
+                                m_folder.File("src\\archive\\Kept").c_str()));
+        CArchiveLogger::DeleteInstance();
+        CArchiveLogger::GetInstance()->SetFilePath(m_folder.File("archive.log").c_str());
+        ASSERT_TRUE(CArchiveLogger::GetInstance()->Load(true));
 
-    const std::string second = Write("AGENT1-0002.zel", "AGENT1", kMarch2024);
-    job.SetTarget(m_folder.File("src\\archive\\Job2").c_str());
-    Run(job);
-    EXPECT_EQ(1, Progress().handed);
-    EXPECT_EQ(1, Progress().archived);
-    EXPECT_TRUE(Treat().empty());
-    EXPECT_EQ(firstBytes, ReadWholeFile(m_folder.File("src\\archive\\Kept\\AGENT1-0001.zel")))
-        << "the renamed archive's copy was archived again and deleted";
-    EXPECT_EQ(std::vector<std::string>{"AGENT1-0002.zel"},
-              FolderNames(m_folder.File("src\\archive\\Job2\\")));
-    EXPECT_TRUE(theApp.m_prompts.empty()) << theApp.m_prompts.front();
+        const std::string second = Write("AGENT1-0002.zel", "AGENT1", kMarch2024);
+        job.SetTarget(m_folder.File("src\\archive\\Job2").c_str());
+        Run(job);
+        EXPECT_EQ(1, Progress().handed);
+        EXPECT_EQ(1, Progress().archived);
+        EXPECT_TRUE(Treat().empty());
+        EXPECT_EQ(firstBytes, ReadWholeFile(m_folder.File("src\\archive\\Kept\\AGENT1-0001.zel")))
+            << "the renamed archive's copy was archived again and deleted";
+        EXPECT_EQ(std::vector<std::string>{"AGENT1-0002.zel"},
+                  FolderNames(m_folder.File("src\\archive\\Job2\\")));
+        EXPECT_TRUE(theApp.m_prompts.empty()) << theApp.m_prompts.front();
+    }
 }
 
 // Recordings put into an earlier run's archive folder since: the walk leaves
@@ -808,6 +832,203 @@ TEST_F(ArchiveManagerTest, RecordingsPutIntoALoggedArchiveFolderAreNamed) {
     EXPECT_EQ(bytesA, ReadWholeFile(putA));
     EXPECT_TRUE(FileExists(putB));
     EXPECT_EQ(copies.size() + 2, FolderNames(archive + "\\").size()) << "the copies stay";
+}
+
+// The bytes of every file below folder (no trailing backslash), by their
+// paths relative to it.
+std::map<std::string, std::string> TreeBytes(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    std::function<void(const std::string&)> walk = [&](const std::string& relative) {
+        for (const std::string& name : FolderNames(folder + "\\" + relative)) {
+            const std::string path = folder + "\\" + relative + name;
+            if (::GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY)
+                walk(relative + name + "\\");
+            else
+                files[relative + name] = ReadWholeFile(path);
+        }
+    };
+    walk("");
+    return files;
+}
+
+// Recordings put into an earlier run's archive folder under the names of its
+// copies, the log read back from its file: one over a copy, of another size
+// or of the copy's size and another call, one with a number the archiver
+// would give, one below the archive under a copy's name. They are no copies
+// of the archive's: the run names each of them, and archives and deletes
+// none; the archive's own copies are not named.
+TEST_F(ArchiveManagerTest, RecordingsPutIntoAnArchiveFolderUnderACopysNameAreNamed) {
+    MakeTree();
+    const std::string archive = m_folder.File("src\\archive\\Job1");
+    CJobArchListEntry job = Job({Src()}, kStructureNone, kMediaDelete);
+    job.SetTarget(archive.c_str());
+    Run(job);
+    ASSERT_EQ(5, Progress().archived);
+    Treat();
+    CArchiveLogger::GetInstance()->AddJob(*m_manager->GetFirstJob());
+    ASSERT_TRUE(CArchiveLogger::GetInstance()->Save());
+    CArchiveLogger::DeleteInstance();
+    CArchiveLogger::GetInstance()->SetFilePath(m_folder.File("archive.log").c_str());
+    ASSERT_TRUE(CArchiveLogger::GetInstance()->Load(true));
+    const std::string copy = ReadWholeFile(archive + "\\AGENT2-0002.zel");
+
+    const std::vector<std::string> put = {
+        Write("archive\\Job1\\AGENT1-0001.zel", "AGENT1", kMarch2024, 5000),
+        Write("archive\\Job1\\AGENT2-0002.zel", "AGENT2", kMarch2024),
+        Write("archive\\Job1\\AGENT1-0001 (3).zel", "AGENT1", kMarch2024 + 3600),
+        Write("archive\\Job1\\incoming\\AGENT4-0004.zel", "AGENT4", kJuly2023),
+    };
+    ASSERT_EQ(copy.size(), ReadWholeFile(put[1]).size());
+    ASSERT_NE(copy, ReadWholeFile(put[1]));
+    std::map<std::string, std::string> before = TreeBytes(archive);
+    theApp.m_prompts.clear();
+    Run(job);
+    EXPECT_EQ(0, Progress().handed);
+    ASSERT_EQ(1u, theApp.m_prompts.size());
+    const std::string& message = theApp.m_prompts[0];
+    EXPECT_EQ(0u, message.find("ArchiveManager - 4 recording(s) not archived")) << message;
+    for (const std::string& path : put)
+        EXPECT_NE(std::string::npos,
+                  message.find("\n" + path + " - " + DescribeLeftOut(ArchiveLeftOut::kInArchive)))
+            << message;
+    std::vector<std::string> skipped;
+    for (const CKWString& path : m_manager->GetFirstJob()->GetSkippedFiles())
+        skipped.emplace_back(path);
+    std::sort(skipped.begin(), skipped.end());
+    std::vector<std::string> expected = put;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, skipped);
+    EXPECT_TRUE(Treat().empty());
+    EXPECT_TRUE(before == TreeBytes(archive)) << "the archive folder changed";
+}
+
+// A folder made after an earlier run's archive folder was deleted, and given
+// that folder's identity (Linux reuses the inode of a deleted folder): it
+// holds none of the archive's copies, so it is no archive, and the run
+// archives its recordings.
+TEST_F(ArchiveManagerTest, AFolderGivenADeletedArchiveFoldersIdentityIsWalked) {
+    Write("AGENT1-0001.zel", "AGENT1", kMarch2024);
+    Write("sub\\AGENT2-0002.zel", "AGENT2", kJuly2023);
+    const std::string archive = m_folder.File("src\\archive\\Job1");
+    CJobArchListEntry job = Job({Src()}, kStructureNone, kMediaDelete);
+    job.SetTarget(archive.c_str());
+    Run(job);
+    ASSERT_EQ(2, Progress().archived);
+    Treat();
+    CArchiveLogger::GetInstance()->AddJob(*m_manager->GetFirstJob());
+    ASSERT_TRUE(CArchiveLogger::GetInstance()->Save());
+    SFileIdentity logged;
+    ASSERT_TRUE(IdentityOfPath(archive.c_str(), &logged));
+
+    RemoveFolderTree(archive);
+    const std::string day2 = m_folder.File("src\\day2");
+    ASSERT_TRUE(::CreateDirectoryA(day2.c_str(), nullptr));
+    SFileIdentity made;
+    ASSERT_TRUE(IdentityOfPath(day2.c_str(), &made));
+    // The file system reuses the inode now and then, here about one time in
+    // five: where it gave the new folder another, the log is given the new
+    // folder's identity as the old one's.
+    const std::string log = m_folder.File("archive.log");
+    if (made != logged) {
+        const auto element = [](const SFileIdentity& identity) {
+            std::ostringstream text;
+            text << std::hex << "<folder_id>" << identity.volume << ":" << identity.index << "<";
+            return text.str();
+        };
+        std::string text = ReadWholeFile(log);
+        const size_t at = text.find(element(logged));
+        ASSERT_NE(std::string::npos, at) << text;
+        text.replace(at, element(logged).size(), element(made));
+        ASSERT_TRUE(WriteWholeFile(log, text));
+    }
+    CArchiveLogger::DeleteInstance();
+    CArchiveLogger::GetInstance()->SetFilePath(log.c_str());
+    ASSERT_TRUE(CArchiveLogger::GetInstance()->Load(true));
+    const std::vector<SLoggedFolderArchive> archives =
+        CArchiveLogger::GetInstance()->GetFolderArchives();
+    ASSERT_EQ(1u, archives.size());
+    ASSERT_TRUE(archives[0].identified);
+    ASSERT_TRUE(archives[0].identity == made);
+
+    const std::vector<std::string> recordings = {
+        Write("day2\\AGENT1-0003.zel", "AGENT1", kMarch2024 + 60),
+        Write("day2\\AGENT2-0004.zel", "AGENT2", kMarch2024 + 120),
+        Write("day2\\AGENT3-0005.zel", "AGENT3", kMarch2024 + 180)};
+    job.SetTarget(m_folder.File("src\\archive\\Job2").c_str());
+    theApp.m_prompts.clear();
+    Run(job);
+    EXPECT_EQ(3, Progress().handed);
+    EXPECT_EQ(3, Progress().archived);
+    EXPECT_TRUE(theApp.m_prompts.empty()) << theApp.m_prompts.front();
+    EXPECT_TRUE(Treat().empty());
+    for (const std::string& recording : recordings)
+        EXPECT_FALSE(FileExists(recording)) << recording;
+    EXPECT_EQ(3u, TreeBytes(m_folder.File("src\\archive\\Job2")).size());
+}
+
+// An archive inside the space it archives, and the archive log emptied or
+// damaged before the next run: while this program, which read the log, runs
+// (its run reads the log again), and, where the jobs can be read from the
+// damaged file, at a start. The run archives only the new recordings, the
+// earlier archive stays whole, and the log names both archives.
+TEST_F(ArchiveManagerTest, ALogEmptiedOrDamagedTakesNoEarlierArchiveApart) {
+    int round = 0;
+    for (const SLogDamage& damage : kLogDamages) {
+        for (const bool atStart : {false, true}) {
+            if (atStart && !damage.allJobsRead)
+                continue;
+            SCOPED_TRACE(std::string(damage.name) + (atStart ? ", at a start" : ", while it runs"));
+            const std::string space = "space" + std::to_string(++round);
+            const std::string log = m_folder.File(space + ".log");
+            CArchiveLogger::DeleteInstance();
+            CArchiveLogger::GetInstance()->SetFilePath(log.c_str());
+            for (int i = 1; i <= 3; ++i)
+                Write(space + "\\versions\\AGENT1-000" + std::to_string(i) + ".zel", "AGENT1",
+                      kMarch2024 + i);
+            Write(space + "\\same\\AGENT1-0001.zel", "AGENT1", kJuly2023);
+            CJobArchListEntry job = Job({Src() + "\\" + space}, kStructureNone, kMediaDelete);
+            const std::string job1 = m_folder.File("src\\" + space + "\\archive\\Job1");
+            job.SetTarget(job1.c_str());
+            Run(job);
+            ASSERT_EQ(4, Progress().archived);
+            Treat();
+            CArchiveLogger::GetInstance()->AddJob(*m_manager->GetFirstJob());
+            ASSERT_TRUE(CArchiveLogger::GetInstance()->Save());
+            const std::map<std::string, std::string> job1Copies = TreeBytes(job1);
+            ASSERT_EQ(4u, job1Copies.size());
+
+            ASSERT_TRUE(WriteWholeFile(log, damage.make(ReadWholeFile(log))));
+            if (atStart) {
+                CArchiveLogger::DeleteInstance();
+                CArchiveLogger::GetInstance()->SetFilePath(log.c_str());
+                CArchiveLogger::GetInstance()->Load(true);
+            }
+            for (int i = 4; i <= 6; ++i)
+                Write(space + "\\versions\\AGENT1-000" + std::to_string(i) + ".zel", "AGENT1",
+                      kMarch2024 + i);
+            const std::string job2 = m_folder.File("src\\" + space + "\\archive\\Job2");
+            job.SetTarget(job2.c_str());
+            theApp.m_prompts.clear();
+            Run(job);
+            EXPECT_EQ(3, Progress().handed);
+            EXPECT_EQ(3, Progress().archived);
+            EXPECT_TRUE(theApp.m_prompts.empty()) << theApp.m_prompts.front();
+            EXPECT_TRUE(Treat().empty());
+            EXPECT_TRUE(job1Copies == TreeBytes(job1)) << "the earlier archive was taken apart";
+            EXPECT_EQ(3u, TreeBytes(job2).size());
+            CArchiveLogger::GetInstance()->AddJob(*m_manager->GetFirstJob());
+            ASSERT_TRUE(CArchiveLogger::GetInstance()->Save());
+            CArchiveLogger::DeleteInstance();
+            CArchiveLogger* reopened = CArchiveLogger::GetInstance();
+            reopened->SetFilePath(log.c_str());
+            ASSERT_TRUE(reopened->Load(true));
+            std::vector<std::string> targets;
+            for (int i = 0; i < reopened->GetJobCount(); ++i)
+                targets.emplace_back(reopened->GetJob(i)->GetTarget());
+            std::sort(targets.begin(), targets.end());
+            EXPECT_EQ((std::vector<std::string>{job1, job2}), targets);
+        }
+    }
 }
 
 // Originals that the treatment cannot delete or strip stay, and the treatment

@@ -513,6 +513,11 @@ TEST_F(ArchiveSettingsTest, AnArchiveFolderInsideTheSpaceThatHoldsRecordingsKeep
     CJobArchListEntry archived;
     archived.SetArchiveType(kArchiveDisk);
     archived.SetTarget((m_temp.File("Calls\\kept\\Job1") + "\\").c_str());
+    // The recording whose copy the archive holds.
+    CKWFileListEntry original;
+    original.SetPath(m_temp.File("Calls\\2101-c.zel").c_str());
+    archived.AddFile(original);
+    archived.SetCallCount(1);
     CArchiveLogger::GetInstance()->AddJob(archived);
     Schedule()->AddSpaceFolder(calls.c_str());
     Schedule()->SetEnabled(1);
@@ -709,6 +714,50 @@ TEST_F(ArchiveSettingsTest, ApplySavesAndRearmsAndCancelReadsTheFileBack) {
     EXPECT_EQ(Space(), std::vector<std::string>{"C:\\Calls\\Kept"});
     EXPECT_EQ(Schedule()->GetDaysInterval(), 14);
     EXPECT_EQ(applied, 1);
+}
+
+// A save that fails (the schedule's file read-only) is told once for each
+// Apply or OK, with why, and keeps the sheet open with the settings as the
+// user set them, Apply still enabled: the next Apply, once the file can be
+// written, saves them.
+TEST_F(ArchiveSettingsTest, AFailedSaveIsToldAndKeepsTheSheetOpen) {
+    Schedule()->SetDaysInterval(5);
+    ASSERT_TRUE(Schedule()->SaveSchedule());
+    const std::string file(Schedule()->GetFilePath());
+    ASSERT_TRUE(::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    int applied = 0;
+    m_settings.SetOnApplied([&] { ++applied; });
+    Open(0);
+    const HWND hApply = ::GetDlgItem(m_pSheet->m_hWnd, 0x3021);
+
+    Choose(IDC_ARCH_INTERVAL, 3); // 14
+    const std::string told = "The archive settings could not be saved to\n" + file +
+                             "\n\nThe file is read-only.\n\nThey stay as "
+                             "you set them here: Apply or OK saves them again, Cancel goes back "
+                             "to those saved before.";
+    for (const int button : {PSBTN_APPLYNOW, PSBTN_OK}) {
+        SCOPED_TRACE(button == PSBTN_OK ? "OK" : "Apply");
+        theApp.m_prompts.clear();
+        m_pSheet->PressButton(button);
+        smalldlg::PumpTranslated(100);
+        EXPECT_EQ(std::vector<std::string>{told}, theApp.m_prompts);
+        EXPECT_EQ(0, applied);
+        EXPECT_NE(0, ::SendMessageA(m_pSheet->m_hWnd, PSM_GETCURRENTPAGEHWND, 0, 0))
+            << "the sheet closed";
+        EXPECT_TRUE(::IsWindowEnabled(hApply));
+        EXPECT_EQ(14, Schedule()->GetDaysInterval());
+    }
+
+    ASSERT_TRUE(::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL));
+    theApp.m_prompts.clear();
+    m_pSheet->PressButton(PSBTN_APPLYNOW);
+    smalldlg::PumpTranslated(100);
+    EXPECT_TRUE(theApp.m_prompts.empty()) << theApp.m_prompts.front();
+    EXPECT_EQ(1, applied);
+    EXPECT_FALSE(::IsWindowEnabled(hApply));
+    CJobArchScheduler::DeleteInstance();
+    Schedule()->LoadSchedule();
+    EXPECT_EQ(14, Schedule()->GetDaysInterval());
 }
 
 // ---------------------------------------------------------------------------
