@@ -97,6 +97,8 @@ protected:
     afx_msg void OnPageColour();
     afx_msg void OnFormatEntry(UINT nID);
     afx_msg void OnCloseButton();
+    // F1: the Reports and Scoring guide.
+    afx_msg LRESULT OnHelpInfo(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     // The recording-list document of the main frame's active child, or none.

@@ -3,12 +3,13 @@
 
 #include "AppMessages.h"
 #include "AppPaths.h"
-#include "RecordingHeaderWrite.h"
 #include "PlayerForm.h"
 #include "PlayerSession.h"
 #include "RecordingChanges.h"
+#include "RecordingHeaderWrite.h"
 #include "ScoreCallRes.h"
 #include "ScoringRes.h"
+#include "UserGuides.h"
 
 #include "ScoreFormManager.h"
 
@@ -84,6 +85,7 @@ bool HasAnswer(const CScoreFormEntry& form) {
 // clang-format off
 BEGIN_MESSAGE_MAP(CScoreCallDlg, CBaseShadowedDialog)
     ON_WM_DESTROY()
+    ON_MESSAGE(WM_HELP, &CScoreCallDlg::OnHelpInfo)
     ON_NOTIFY(TCN_SELCHANGE, IDC_SCORE_TABS, &CScoreCallDlg::OnTabChange)
     ON_CONTROL_RANGE(BN_CLICKED, IDC_SCORE_NA_FIRST, IDC_SCORE_ANSWER_LAST,
                      &CScoreCallDlg::OnAnswerClicked)
@@ -210,6 +212,12 @@ void CScoreCallDlg::OnDestroy() {
     for (bool& added : m_rowTipAdded)
         added = false;
     CBaseShadowedDialog::OnDestroy();
+}
+
+// F1 anywhere in the dialog: its controls hand the help request up to here.
+LRESULT CScoreCallDlg::OnHelpInfo(WPARAM, LPARAM) {
+    OpenReportsGuide(m_hWnd);
+    return TRUE;
 }
 
 CScoreFormEntry* CScoreCallDlg::GetTabForm(int tab) const {

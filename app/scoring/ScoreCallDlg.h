@@ -83,6 +83,8 @@ protected:
     afx_msg void OnTabChange(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnSave();
     afx_msg void OnDestroy();
+    // F1: the Reports and Scoring guide.
+    afx_msg LRESULT OnHelpInfo(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
