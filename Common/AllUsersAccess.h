@@ -11,10 +11,16 @@
 // folder below it, as installers of programs for several users do. The folder
 // keeps what it inherits from above.
 //
+// A folder that exists already (made by an earlier version, or by hand) keeps
+// the list it has: another standard user then cannot replace what its first
+// user saved there, which the program's start finds (MayReplaceSharedFiles)
+// and tells.
+//
 // Under Wine a file's access is its Unix mode: Wine's server keeps no access
 // list and reads one back made from the mode (the owner's, SYSTEM's and
 // Everyone's entries). An access list given to a file sets that mode from its
 // owner's and Everyone's entries alone; an entry for Users changes nothing.
+// A folder there reads back with full control for its owner whatever it was given.
 #pragma once
 
 #include <windows.h>
@@ -31,3 +37,16 @@ PACL AllUsersAccessList(PACL existing);
 
 // Gives the folder that entry beside the entries it has; false when it cannot.
 bool GrantAllUsersAccess(LPCSTR folder);
+
+// Whether the user of token (an impersonation token) may replace the files
+// that a folder of that security descriptor holds: the files its owner saved
+// there, each of which carries the entries of the folder's list that files
+// inherit, CREATOR OWNER's standing for the owner. A save reads, writes and
+// deletes (kSharedFileAccess). A folder without a list lets everybody.
+const DWORD kSharedFileAccess = FILE_GENERIC_READ | FILE_GENERIC_WRITE | DELETE;
+bool MayReplaceFilesIn(PSECURITY_DESCRIPTOR folder, HANDLE token);
+
+// MayReplaceFilesIn for the folder at path, as it lies on disk, and the user
+// this thread runs as. True as well when its access cannot be read: there is
+// then nothing to tell.
+bool MayReplaceSharedFiles(LPCSTR folder);

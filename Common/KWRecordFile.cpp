@@ -42,9 +42,9 @@ unsigned Low32(const void* p) {
 
 CKWRecordFile::CKWRecordFile()
     : m_samples(nullptr), m_sampleCount(0), m_headerWritable(false), m_coded(nullptr),
-      m_decoding(false), m_failed(false), m_modified(false), m_samplesSerial(0), m_decoder(nullptr),
-      m_decodeFormat(0), m_decodeInput(nullptr), m_decodeUnits(0), m_decodedCount(0), m_stop(false),
-      m_wantedCount(kAllSamples) {
+      m_decoding(false), m_failed(false), m_fault(RecordingFault::kNone), m_modified(false),
+      m_samplesSerial(0), m_decoder(nullptr), m_decodeFormat(0), m_decodeInput(nullptr),
+      m_decodeUnits(0), m_decodedCount(0), m_stop(false), m_wantedCount(kAllSamples) {
     InitializeSRWLock(&m_waitLock);
     InitializeConditionVariable(&m_decodedMore);
 }
@@ -110,6 +110,7 @@ void CKWRecordFile::Close() {
     m_headerWritable = false;
     m_decoding = false;
     m_failed = false;
+    m_fault = RecordingFault::kNone;
     m_decodedCount = 0;
     ++m_samplesSerial;
 }
@@ -149,19 +150,27 @@ BOOL CKWRecordFile::Open(const char* path, const char* passphrase) {
     return opened;
 }
 
+// Every way out but the last sets m_fault: the reason a user is told is the
+// one met here, never guessed again from the file afterwards.
 BOOL CKWRecordFile::OpenFile(const char* path, const char* passphrase) {
     const CString extension = CString(path).Right(kExtensionLength);
     Close();
 
     CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) {
+    CFileException error;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error)) {
         KWTRACE_ERROR(("CKWRecordFile::Open: cannot open \"%s\"\n", path));
+        const bool missing = error.m_cause == CFileException::fileNotFound ||
+                             error.m_cause == CFileException::badPath;
+        m_fault = missing ? RecordingFault::kMissing : RecordingFault::kUnreadable;
         return FALSE;
     }
     try {
-        if (file.GetLength() < kMinFileLength) {
+        const ULONGLONG length = file.GetLength();
+        if (length < kMinFileLength) {
             KWTRACE_ERROR(("CKWRecordFile::Open: \"%s\" is shorter than a header\n", path));
             file.Abort();
+            m_fault = RecordingFault::kCutShort;
             return FALSE;
         }
         uint32_t offset = 0;
@@ -171,6 +180,13 @@ BOOL CKWRecordFile::OpenFile(const char* path, const char* passphrase) {
                 // The header's texts say why; the path stays for the views.
                 file.Abort();
                 m_path = path;
+                // An encrypted header cut within its record does not decrypt either.
+                if (!m_hdr.IsEncrypted())
+                    m_fault = RecordingFault::kDamaged;
+                else if (length < CKWRecordFileHdr::kV5AudioOffset)
+                    m_fault = RecordingFault::kCutShort;
+                else
+                    m_fault = RecordingFault::kNotDecrypted;
                 return FALSE;
             }
             m_headerWritable = true;
@@ -198,6 +214,7 @@ BOOL CKWRecordFile::OpenFile(const char* path, const char* passphrase) {
         m_path = path;
         if (m_sampleCount == 0) {
             FreeCoded();
+            m_fault = NoSamplesFault(format, wav, length > offset ? length - offset : 0);
             return FALSE;
         }
         return TRUE;
@@ -206,8 +223,26 @@ BOOL CKWRecordFile::OpenFile(const char* path, const char* passphrase) {
         KWTRACE_ERROR(("CKWRecordFile::Open: reading \"%s\" failed\n", path));
         file.Abort();
         Close();
+        m_fault = RecordingFault::kUnreadable;
         return FALSE;
     }
+}
+
+// Audio of a known coding too short for one sample (a byte, an IMA ADPCM
+// block, a GSM frame) was cut; more of it that gave nothing could not be
+// held (no memory, no decoder thread). A WAV file that is not the program's
+// PCM and a coding not known are no recording the program decodes.
+RecordingFault CKWRecordFile::NoSamplesFault(int32_t format, bool wav, ULONGLONG audio) {
+    ULONGLONG unit = 0;
+    if (!wav && (format == kFormatALaw || format == kFormatMuLaw))
+        unit = 1;
+    else if (!wav && format == kFormatImaAdpcm)
+        unit = kImaAdpcmBlockBytes;
+    else if (!wav && format == kFormatGsm)
+        unit = kGsmFrameBytes;
+    if (unit == 0)
+        return RecordingFault::kDamaged;
+    return audio < unit ? RecordingFault::kCutShort : RecordingFault::kUnreadable;
 }
 
 // Headerless audio starts from a new header, so nothing of the previous

@@ -1,6 +1,6 @@
 // KWRecordFile.h: CKWRecordFile, one opened recording decoded to 16-bit samples at
 // 8000 per second, and CZELRecordFile, the kind the playback engine and the views
-// hold.
+// hold; RecordingFault, why an open or a header's write failed.
 //
 // A-law, mu-law, WAV and headerless files are decoded inside Load. IMA ADPCM and
 // GSM recordings get a decoder thread: Load returns as soon as the samples are
@@ -38,6 +38,18 @@
 class CFile;
 class CWinThread;
 
+// Why an open of a recording found nothing to play, or why its header was not
+// written: the one reason that the user is told.
+enum class RecordingFault {
+    kNone,
+    kMissing,      // no file at the path
+    kUnreadable,   // not opened for reading (no right, held by another program), or a read failed
+    kCutShort,     // the file ends before its audio: within its header, or before a whole sample
+    kNotDecrypted, // encrypted, and the passphrase given does not decrypt it
+    kDamaged,      // a header of no version known, or audio in no form that is decoded
+    kNotWritten,   // opened well, but the file did not take the header (FlushHeader)
+};
+
 class CKWRecordFile {
 public:
     static const int32_t kSamplesPerSecond = 8000;
@@ -71,6 +83,8 @@ public:
     // The last open found no samples to play: a missing, unreadable, short or
     // undecodable file, or a header that did not read. Cleared by Close.
     bool HasFailed() const { return m_failed; }
+    // Why the last open failed; kNone after one that did not, and after Close.
+    RecordingFault GetFault() const { return m_fault; }
     // False after a failed open.
     bool HasDecodedEnough() const;
 
@@ -160,6 +174,8 @@ private:
     // their own beside the samples' 57.6 MB.
     int32_t ReadTableCoded(CFile& file, uint32_t offset, int32_t format);
     bool LoadWavSamples(int32_t size);
+    // Why an open found no samples in audio bytes of that format after the header.
+    static RecordingFault NoSamplesFault(int32_t format, bool wav, ULONGLONG audio);
     int32_t StartDecoder(int32_t format, const uint8_t* data, int32_t count, int32_t units);
     // Sets the stop flag and joins the decoder thread; false when the thread
     // could not be joined (its buffers must then be left alone).
@@ -181,6 +197,7 @@ private:
     uint8_t* m_coded;             // owns (new[]); the decoder frees it when it ends
     std::atomic<bool> m_decoding; // a decoder runs
     bool m_failed;                // the last open failed
+    RecordingFault m_fault;       // why it failed
     bool m_modified;
     CString m_path;
     uint32_t m_samplesSerial;

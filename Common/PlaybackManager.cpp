@@ -46,9 +46,9 @@ CPlaybackManager* CPlaybackManager::GetInstance() {
 }
 
 CPlaybackManager::CPlaybackManager()
-    : m_playing(FALSE), m_paused(FALSE), m_device(nullptr), m_loaded(FALSE), m_nextPosition(0),
-      m_buffersOnDevice(0), m_startPosition(0), m_lock("PLAYBACK_MANAGER", false),
-      m_notifyWindow(nullptr) {}
+    : m_playing(FALSE), m_paused(FALSE), m_device(nullptr), m_loaded(FALSE),
+      m_loadFault(RecordingFault::kNone), m_nextPosition(0), m_buffersOnDevice(0),
+      m_startPosition(0), m_lock("PLAYBACK_MANAGER", false), m_notifyWindow(nullptr) {}
 
 CPlaybackManager::~CPlaybackManager() {
     Unload();
@@ -62,8 +62,15 @@ BOOL CPlaybackManager::Load(const char* path) {
     // opening another file would drop. A failed open leaves no samples, so the
     // engine then stays unloaded.
     Unload();
-    if (!path || !*path || !m_record.Load(path, CSettings::GetInstance()->GetPassphrase()))
+    if (!path || !*path) {
+        m_loadFault = RecordingFault::kMissing;
         return m_loaded;
+    }
+    if (!m_record.Load(path, CSettings::GetInstance()->GetPassphrase())) {
+        m_loadFault = m_record.GetFault();
+        return m_loaded;
+    }
+    m_loadFault = RecordingFault::kNone;
     // Playing may start once enough is decoded (HasDecodedEnough: 70 seconds,
     // a fiftieth of an hour's decoding); the decoder goes on behind the
     // device, and QueueNextBuffer waits for it where a seek went past it.

@@ -64,6 +64,9 @@ public:
     // (HasDecodedEnough), not for the whole decoding. Returns the loaded flag;
     // both positions are 0.
     BOOL Load(const char* path);
+    // Why the last Load did not load: the recording's fault, kMissing for an
+    // empty path; kNone after a load that did.
+    RecordingFault GetLoadFault() const { return m_loadFault; }
     void Unload();
 
     void Start(BOOL play, BOOL fromBeginning);
@@ -97,6 +100,7 @@ protected:
     BOOL m_paused;
     HWAVEOUT m_device; // null while the device is closed
     BOOL m_loaded;
+    RecordingFault m_loadFault;
     int32_t m_nextPosition;    // the sample at which the next buffer begins
     int32_t m_buffersOnDevice; // headers of m_buffers written to the device
     int32_t m_startPosition;   // where the current playing began; the device counts from here

@@ -24,6 +24,17 @@ std::string DescribeFileError(const CFileException& e) {
     }
 }
 
+// The name of the file or folder at path, without its folders.
+std::string LeafName(const std::string& path) {
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsFolder(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 } // namespace
 
 CExportFile::CExportFile() = default;
@@ -43,7 +54,14 @@ bool CExportFile::Open(const std::string& path, EMode mode) {
     auto file = std::make_unique<CFile>();
     CFileException e;
     if (!file->Open(m_partialPath.c_str(), CFile::modeCreate | CFile::modeWrite, &e)) {
-        m_error = "Cannot create " + path + ": " + DescribeFileError(e) + ".";
+        // A folder under the temporary name refuses the file as "access is
+        // denied", which would send the user after rights that are there.
+        if (IsFolder(m_partialPath))
+            m_error = "The file cannot be created: a folder named \"" + LeafName(m_partialPath) +
+                      "\" is in the way, the name under which the file is written until it is "
+                      "complete.";
+        else
+            m_error = "The file cannot be created: " + DescribeFileError(e) + ".";
         return false;
     }
     m_file = std::move(file);
@@ -73,15 +91,15 @@ void CExportFile::Flush() {
     try {
         m_file->Write(m_buffer.data(), static_cast<UINT>(m_buffer.size()));
     } catch (CFileException* e) {
-        Fail(DescribeFileError(*e));
+        Fail("The file cannot be written: " + DescribeFileError(*e) + ".");
         e->Delete();
     }
     m_buffer.clear();
 }
 
-void CExportFile::Fail(const std::string& what) {
+void CExportFile::Fail(const std::string& why) {
     if (m_error.empty())
-        m_error = "Cannot write " + m_path + ": " + what + ".";
+        m_error = why;
 }
 
 void CExportFile::CloseQuietly() {
@@ -90,7 +108,7 @@ void CExportFile::CloseQuietly() {
     try {
         m_file->Close();
     } catch (CFileException* e) {
-        Fail(DescribeFileError(*e));
+        Fail("The file cannot be written: " + DescribeFileError(*e) + ".");
         e->Delete();
     }
     m_file.reset();
@@ -106,8 +124,11 @@ bool CExportFile::Commit() {
     CloseQuietly();
     if (!Failed() && !MoveFileExA(m_partialPath.c_str(), m_path.c_str(),
                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
-        Fail("it cannot replace the file there (system error " + std::to_string(GetLastError()) +
-             ")");
+        const DWORD error = GetLastError();
+        if (IsFolder(m_path))
+            Fail("A folder of that name is in the way.");
+        else
+            Fail("The file there cannot be replaced (system error " + std::to_string(error) + ").");
     }
     if (Failed()) {
         DeleteFileA(m_partialPath.c_str());

@@ -44,11 +44,14 @@ public:
     void Abandon();
 
     bool Failed() const { return !m_error.empty(); }
+    // Why the file was not written, in a sentence that does not name it: the
+    // one who tells the user names it once.
     const std::string& GetError() const { return m_error; }
     const std::string& GetPath() const { return m_path; }
 
 private:
-    void Fail(const std::string& what);
+    // Keeps the first reason.
+    void Fail(const std::string& why);
     void CloseQuietly();
 
     std::unique_ptr<CFile> m_file;

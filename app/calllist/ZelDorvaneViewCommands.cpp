@@ -12,11 +12,11 @@
 #include "AnnotateDlg.h"
 #include "AppMessages.h"
 #include "DirDialog.h"
-#include "HeaderWriteFailure.h"
 #include "ListCommandsRes.h"
 #include "ManageCallScoreForms.h"
 #include "PlayerSession.h"
 #include "RecordingChanges.h"
+#include "RecordingHeaderWrite.h"
 #include "ProgressWnd.h"
 #include "ScoreCallDlg.h"
 #include "ScoredFileListEntry.h"
@@ -104,45 +104,6 @@ CProgressWnd* MakeBulkProgress(UINT nTextId, int count) {
     pProgress->MakeModal(_T("Progress"));
     pProgress->PumpMessages(TRUE);
     return pProgress;
-}
-
-// The engine's recording when the engine holds the file at path, else null.
-CZELRecordFile* EngineRecordingOf(const char* path) {
-    CPlaybackManager* pEngine = CPlaybackManager::GetInstance();
-    CZELRecordFile* pRecord = pEngine->GetRecordFile();
-    if (!pEngine->IsLoaded() || pRecord->GetPath().CompareNoCase(path) != 0)
-        return nullptr;
-    return pRecord;
-}
-
-// Changes the header of the recording at path and writes it back. The file
-// the engine holds is changed through the engine's recording, so that its
-// copy stays current and is not written back stale when it unloads; any other
-// file through a recording of its own. False when the file did not open or
-// the header was not written.
-template <class Change> bool WriteRecordingHeader(const char* path, Change change) {
-    if (CZELRecordFile* pLoaded = EngineRecordingOf(path)) {
-        change(*pLoaded);
-        return pLoaded->FlushHeader();
-    }
-    CKWRecordFile record;
-    if (!record.Load(path, Passphrase()))
-        return false;
-    change(record);
-    return record.FlushHeader();
-}
-
-// The comment in the header of the recording at path; false when it does not open.
-bool ReadRecordingComment(const char* path, CString& comment) {
-    if (CZELRecordFile* pLoaded = EngineRecordingOf(path)) {
-        comment = pLoaded->GetComment();
-        return true;
-    }
-    CKWRecordFile record;
-    if (!record.Load(path, Passphrase()))
-        return false;
-    comment = record.GetComment();
-    return true;
 }
 
 // The recording that the single-recording exports and mails act on: the one
@@ -416,15 +377,19 @@ void CZelDorvaneView::OnMarkImportant(int flag) {
     CZelDorvaneDoc* pDoc = GetDocument();
     const HWND hWnd = m_hWnd;
     CString failed;
+    RecordingFault fault = RecordingFault::kNone; // that of the first failed
     // Writes the mark into the file, then into the row, which is looked up by
     // its path: the messages pumped in between may have moved or removed it.
     auto mark = [&](const CKWString& path) {
         if (pDoc->FindRecording(path) < 0)
             return;
-        if (!WriteRecordingHeader(path,
-                                  [flag](CKWRecordFile& record) { record.SetImportant(flag); })) {
-            if (failed.IsEmpty())
+        const RecordingFault written = WriteRecordingHeader(
+            path, [flag](CKWRecordFile& record) { record.SetImportant(flag); });
+        if (written != RecordingFault::kNone) {
+            if (failed.IsEmpty()) {
                 failed = static_cast<const char*>(path);
+                fault = written;
+            }
             return;
         }
         const int row = pDoc->FindRecording(path);
@@ -447,7 +412,7 @@ void CZelDorvaneView::OnMarkImportant(int flag) {
     }
     UpdateCounters();
     if (!failed.IsEmpty())
-        ReportHeaderWriteFailure(failed, Passphrase());
+        ReportHeaderWriteFailure(failed, fault);
 }
 
 void CZelDorvaneView::OnAnnotate() {
@@ -459,8 +424,9 @@ void CZelDorvaneView::OnAnnotate() {
         return;
     const CKWString path = pEntry->GetPath();
     CString comment;
-    if (!ReadRecordingComment(path, comment)) {
-        ReportHeaderWriteFailure(path, Passphrase());
+    const RecordingFault read = ReadRecordingComment(path, comment);
+    if (read != RecordingFault::kNone) {
+        ReportHeaderWriteFailure(path, read);
         return;
     }
     CAnnotateDlg dlg;
@@ -473,9 +439,10 @@ void CZelDorvaneView::OnAnnotate() {
     if (row < 0)
         return;
     const CString text = dlg.GetComment().Left(kCommentLength);
-    if (!WriteRecordingHeader(
-            path, [&text](CKWRecordFile& record) { record.SetComment(text.GetString()); })) {
-        ReportHeaderWriteFailure(path, Passphrase());
+    const RecordingFault written = WriteRecordingHeader(
+        path, [&text](CKWRecordFile& record) { record.SetComment(text.GetString()); });
+    if (written != RecordingFault::kNone) {
+        ReportHeaderWriteFailure(path, written);
         return;
     }
     pDoc->GetRecording(row)->SetComment(text.GetString());
@@ -1107,9 +1074,11 @@ LRESULT CZelDorvaneView::OnCellEdited(WPARAM, LPARAM lParam) {
         return 1;
     pDoc->SetModifiedFlag();
     pEntry->SetCallerId(text.GetString());
-    if (!WriteRecordingHeader(pEntry->GetPath(), [&text](CKWRecordFile& record) {
+    const RecordingFault written =
+        WriteRecordingHeader(pEntry->GetPath(), [&text](CKWRecordFile& record) {
             record.SetCallerId(text.GetString());
-        }))
-        ReportHeaderWriteFailure(pEntry->GetPath(), Passphrase());
+        });
+    if (written != RecordingFault::kNone)
+        ReportHeaderWriteFailure(pEntry->GetPath(), written);
     return 1;
 }

@@ -4,6 +4,7 @@
 #include "AppMessages.h"
 #include "AppPaths.h"
 #include "ShellOpen.h"
+#include "resource.h"
 
 #include "framework/AfxString.h"
 #include "framework/WinApp.h"
@@ -17,6 +18,12 @@ void OpenUserGuide(HWND hWndOwner, const char* fileName) {
     if (!OpenWithShell(hWndOwner, path, pMainWnd != nullptr ? pMainWnd->GetSafeHwnd() : nullptr,
                        WM_GUIDE_NOT_OPENED))
         TellGuideNotOpened(path);
+}
+
+void OpenReportsGuide(HWND hWndOwner) {
+    CString name;
+    name.LoadString(IDS_HELP_REPORTS_FILE);
+    OpenUserGuide(hWndOwner, name);
 }
 
 void TellGuideNotOpened(const char* path) {

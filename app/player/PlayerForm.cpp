@@ -431,7 +431,7 @@ int CPlayerForm::GetPlayedCount() const {
 bool CPlayerForm::LoadAndShow(const char* path, bool bPlay) {
     Eject();
     CPlaybackManager* pEngine = CPlaybackManager::GetInstance();
-    if (path == nullptr || *path == '\0' || !pEngine->Load(path)) {
+    if (!pEngine->Load(path)) {
         CPlayerSession::ReportNotOpened(path);
         // The engine unloaded itself; the form must not show a stale call.
         Eject();

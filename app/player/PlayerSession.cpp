@@ -85,10 +85,25 @@ bool CPlayerSession::ReportIfGone(const char* path) {
 }
 
 void CPlayerSession::ReportNotOpened(const char* path) {
-    if (ReportIfGone(path))
-        return;
+    UINT nTextId = IDS_PLAYER_LOAD_FAILED;
+    switch (CPlaybackManager::GetInstance()->GetLoadFault()) {
+    case RecordingFault::kMissing:
+        nTextId = IDS_PLAYER_RECORDING_GONE;
+        break;
+    case RecordingFault::kCutShort:
+        nTextId = IDS_PLAYER_CUT_SHORT;
+        break;
+    case RecordingFault::kNotDecrypted:
+        nTextId = IDS_PLAYER_NOT_DECRYPTED;
+        break;
+    case RecordingFault::kDamaged:
+        nTextId = IDS_PLAYER_DAMAGED;
+        break;
+    default:
+        break;
+    }
     CString text;
-    text.Format(IDS_PLAYER_LOAD_FAILED, path != nullptr ? path : "");
+    text.Format(nTextId, path != nullptr ? path : "");
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -36,11 +36,12 @@ public:
     // engine and the form, and answers true.
     bool EjectIfGone();
     // When no file of that path is there (deleted or moved), tells the user
-    // so, naming it, and answers true: for a recording that did not load.
+    // so, naming it, and answers true: for a recording whose file went after
+    // it loaded (EjectIfGone).
     static bool ReportIfGone(const char* path);
-    // Tells the user that the recording of that path did not open, naming
-    // it: gone (ReportIfGone), or there but unreadable, cut short or not to be
-    // decrypted with the passphrase set.
+    // Tells the user that the engine's last load, of the recording of that
+    // path, did not open it, naming it, and why: the fault that the load met
+    // (CPlaybackManager::GetLoadFault).
     static void ReportNotOpened(const char* path);
     // Loads the recording afresh and plays it from its start; false, with the
     // engine and the form empty, when it does not load.

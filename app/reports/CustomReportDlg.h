@@ -98,6 +98,8 @@ protected:
     afx_msg void OnPageColour();
     afx_msg void OnFormatEntry(UINT nID);
     afx_msg void OnCloseButton();
+    // F1: the Reports and Scoring guide.
+    afx_msg LRESULT OnHelpInfo(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     // IReportQuestions: the message box, and the group dialog over the preview.

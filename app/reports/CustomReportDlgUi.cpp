@@ -7,6 +7,7 @@
 #include "CustomReportDlg.h"
 
 #include "RPTReportWnd.h"
+#include "UserGuides.h"
 
 #include "CommonDialogs.h"
 #include "Menu.h"
@@ -82,6 +83,7 @@ ON_WM_SIZE()
 ON_WM_ERASEBKGND()
 ON_WM_CLOSE()
 ON_WM_DESTROY()
+ON_MESSAGE(WM_HELP, &CCustomReportDlg::OnHelpInfo)
 ON_NOTIFY(TBN_DROPDOWN, IDC_PREVIEW_TOOLBAR, &CCustomReportDlg::OnToolbarDropDown)
 ON_NOTIFY(kReportPageChanged, IDC_PREVIEW_REPORT, &CCustomReportDlg::OnReportPageChanged)
 ON_COMMAND(ID_PREVIEW_FIND, &CCustomReportDlg::OnFind)
@@ -212,6 +214,12 @@ void CCustomReportDlg::OnCloseButton() {
 void CCustomReportDlg::OnDestroy() {
     ReleaseReport();
     CDialog::OnDestroy();
+}
+
+// F1 anywhere in the preview: its controls hand the help request up to here.
+LRESULT CCustomReportDlg::OnHelpInfo(WPARAM, LPARAM) {
+    OpenReportsGuide(m_hWnd);
+    return TRUE;
 }
 
 // ---------------------------------------------------------------------------

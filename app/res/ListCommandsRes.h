@@ -1,5 +1,5 @@
 // ListCommandsRes.h: the strings of the call list's commands and folder search
-// that the program adds to the ones of resource.h (ids 3658-3679). A string
+// that the program adds to the ones of resource.h (ids 3655-3679). A string
 // table keeps its strings in blocks of 16 ids: 3664-3679 hold none, since the
 // call-list test programs' own script fills that block (ListViewTestIds.h).
 #pragma once
@@ -8,8 +8,12 @@
 #define IDS_HEADER_WRITE_FAILED 3660
 // The same, for a recording encrypted with another passphrase than the one set.
 #define IDS_HEADER_NOT_DECRYPTED 3658
-// The same, for a recording that is missing or whose header cannot be read.
+// The same, for a recording that cannot be read.
 #define IDS_HEADER_NOT_READ 3659
+// The same, for a recording that is missing, cut short, or damaged.
+#define IDS_HEADER_MISSING 3655
+#define IDS_HEADER_CUT_SHORT 3656
+#define IDS_HEADER_DAMAGED 3657
 // "A search is already running. ..." (one search at a time in the process).
 #define IDS_SEARCH_RUNNING 3661
 // "No recordings found which match your specified criteria."

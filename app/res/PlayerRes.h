@@ -39,3 +39,8 @@
 #define IDS_PLAYER_HEADER_FAILED 3609 // %s: the recording's path
 #define IDS_PLAYER_NO_HOTLIST 3610
 #define IDS_PLAYER_RECORDING_GONE 3611 // %s: the recording's path
+// A recording that did not play, by the fault its load met (%s: its path);
+// IDS_PLAYER_LOAD_FAILED is the one that cannot be read.
+#define IDS_PLAYER_CUT_SHORT 3612
+#define IDS_PLAYER_NOT_DECRYPTED 3613
+#define IDS_PLAYER_DAMAGED 3614

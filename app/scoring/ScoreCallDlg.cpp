@@ -3,18 +3,17 @@
 
 #include "AppMessages.h"
 #include "AppPaths.h"
-#include "HeaderWriteFailure.h"
 #include "PlayerForm.h"
 #include "PlayerSession.h"
 #include "RecordingChanges.h"
+#include "RecordingHeaderWrite.h"
 #include "ScoreCallRes.h"
 #include "ScoringRes.h"
+#include "UserGuides.h"
 
 #include "ScoreFormManager.h"
 
 #include "Common/KWRecordFile.h"
-#include "Common/PlaybackManager.h"
-#include "Common/Settings.h"
 #include "Common/TraceLog.h"
 
 #include "framework/AfxResource.h"
@@ -81,28 +80,12 @@ bool HasAnswer(const CScoreFormEntry& form) {
     return false;
 }
 
-// Sets the recording's important flag in its header. The file the playback
-// engine holds is changed through the engine's recording, so that the
-// engine's copy stays current and is not written back stale.
-bool WriteImportantFlag(const char* path) {
-    CPlaybackManager* pEngine = CPlaybackManager::GetInstance();
-    CZELRecordFile* pLoaded = pEngine->GetRecordFile();
-    if (pEngine->IsLoaded() && pLoaded->GetPath().CompareNoCase(path) == 0) {
-        pLoaded->SetImportant(1);
-        return pLoaded->FlushHeader();
-    }
-    CKWRecordFile record;
-    if (!record.Load(path, CSettings::GetInstance()->GetPassphrase()))
-        return false;
-    record.SetImportant(1);
-    return record.FlushHeader();
-}
-
 } // namespace
 
 // clang-format off
 BEGIN_MESSAGE_MAP(CScoreCallDlg, CBaseShadowedDialog)
     ON_WM_DESTROY()
+    ON_MESSAGE(WM_HELP, &CScoreCallDlg::OnHelpInfo)
     ON_NOTIFY(TCN_SELCHANGE, IDC_SCORE_TABS, &CScoreCallDlg::OnTabChange)
     ON_CONTROL_RANGE(BN_CLICKED, IDC_SCORE_NA_FIRST, IDC_SCORE_ANSWER_LAST,
                      &CScoreCallDlg::OnAnswerClicked)
@@ -229,6 +212,12 @@ void CScoreCallDlg::OnDestroy() {
     for (bool& added : m_rowTipAdded)
         added = false;
     CBaseShadowedDialog::OnDestroy();
+}
+
+// F1 anywhere in the dialog: its controls hand the help request up to here.
+LRESULT CScoreCallDlg::OnHelpInfo(WPARAM, LPARAM) {
+    OpenReportsGuide(m_hWnd);
+    return TRUE;
 }
 
 CScoreFormEntry* CScoreCallDlg::GetTabForm(int tab) const {
@@ -536,24 +525,25 @@ void CScoreCallDlg::OnSave() {
     // The scored call is filed before anything is said: a message box runs a
     // message loop, in which the main window may close (the user's exit, the
     // session's end) and take this dialog with it.
-    const bool headerWritten = PublishSavedScores();
+    const RecordingFault headerFault = PublishSavedScores();
     if (CWnd* pMain = AfxGetMainWnd())
         pMain->SendMessage(WM_CALL_SCORED, 0, reinterpret_cast<LPARAM>(&m_entry));
-    if (!headerWritten)
-        ReportHeaderWriteFailure(m_entry.GetPath(), CSettings::GetInstance()->GetPassphrase());
+    if (headerFault != RecordingFault::kNone)
+        ReportHeaderWriteFailure(m_entry.GetPath(), headerFault);
     // A window that went meanwhile ended the modal run already.
     if (GetSafeHwnd() != nullptr)
         EndDialog(IDOK);
 }
 
-bool CScoreCallDlg::PublishSavedScores() {
+RecordingFault CScoreCallDlg::PublishSavedScores() {
     const CString path(m_entry.GetPath());
     m_entry.m_important = 1;
-    const bool headerWritten = WriteImportantFlag(path);
+    const RecordingFault headerFault =
+        WriteRecordingHeader(path, [](CKWRecordFile& record) { record.SetImportant(1); });
     ForEachOpenList([&path](IRecordingList& list) { list.OnRecordingScored(path); });
-    if (headerWritten)
+    if (headerFault == RecordingFault::kNone)
         CPlayerSession::GetInstance().RefreshImportantFlag();
-    return headerWritten;
+    return headerFault;
 }
 
 void CScoreCallDlg::OnCancel() {

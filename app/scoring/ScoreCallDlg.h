@@ -27,6 +27,8 @@
 #include "MarkButton.h"
 #include "ScoredFileListEntry.h"
 
+#include "Common/KWRecordFile.h"
+
 #include "framework/Button.h"
 #include "framework/Static.h"
 #include "framework/TabCtrl.h"
@@ -81,6 +83,8 @@ protected:
     afx_msg void OnTabChange(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnSave();
     afx_msg void OnDestroy();
+    // F1: the Reports and Scoring guide.
+    afx_msg LRESULT OnHelpInfo(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -91,8 +95,8 @@ private:
     bool ConfirmIncompleteForms();
     // Marks the saved recording important in its header and in every open
     // list, and brings those lists' entries up to date from the score file.
-    // False when the header was not written (the lists' marks still are).
-    bool PublishSavedScores();
+    // Why the header was not written, or kNone (the lists' marks are, either way).
+    RecordingFault PublishSavedScores();
 
     CScoredFileListEntry m_entry; // the private copy being scored
     bool m_hasEntry;

@@ -166,7 +166,7 @@ void CMainFrame::OnHelpArchiving() {
 }
 
 void CMainFrame::OnHelpReports() {
-    OpenUserGuide(m_hWnd, LoadText(IDS_HELP_REPORTS_FILE));
+    OpenReportsGuide(m_hWnd);
 }
 
 void CMainFrame::OnAppAbout() {

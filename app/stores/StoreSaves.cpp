@@ -9,6 +9,7 @@
 #include "ScoreFormManager.h"
 #include "ShortCuts.h"
 
+#include "Common/AllUsersAccess.h"
 #include "Common/CrossProcessLock.h"
 #include "Common/Settings.h"
 #include "Common/TraceLog.h"
@@ -20,6 +21,30 @@ namespace {
 // A copy of the program hung with a store's lock held costs one wait, not one
 // a store.
 const DWORD kSavesWaitMs = 10000;
+
+// A folder that another user made without the users' grant (an earlier
+// version, or by hand) lets this user add files but replace none of what
+// others saved there, so every save of theirs would fail: the user hears of it
+// once, at the start, with what the administrator does for every user.
+void TellIfOthersFilesAreClosed(const CString& folder) {
+    if (MayReplaceSharedFiles(folder))
+        return;
+    // The program's own folder, which the configuration folder lies in: a
+    // grant there reaches everything below it.
+    CString program = folder.Left(folder.GetLength() - 1);
+    program = program.Left(program.ReverseFind('\\'));
+    KWTRACE_ERROR(("%s does not let this user replace other users' files.", folder.GetString()));
+    CString text;
+    text.Format("You cannot change the files that other users saved in the configuration folder "
+                "that every user of this computer shares:\n%s\n\nThe shortcuts, hot lists, call "
+                "scores, score forms, predefined questions and play history that you change "
+                "cannot be saved there. Each save that fails tells you so, and keeps the changes "
+                "of the stores but the play history in your own configuration folder.\n\nAn "
+                "administrator lets every user of this computer change them, once, with this "
+                "command:\n\nicacls \"%s\" /grant *S-1-5-32-545:(OI)(CI)M",
+                folder.GetString(), program.GetString());
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
 
 // Every save there would fail and keep its changes aside, one box a store:
 // the user hears of it once, at the start.
@@ -34,6 +59,7 @@ void TellIfSharedFolderIsClosed() {
                       FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
         ::CloseHandle(file);
+        TellIfOthersFilesAreClosed(folder);
         return;
     }
     const DWORD error = ::GetLastError();

@@ -223,13 +223,14 @@ TEST_F(CsvExportTest, ARunEndsWhateverItsLastComponentAndFailuresAreReported) {
     EXPECT_FALSE(empty.FinishRun());
     EXPECT_NE("", empty.GetError());
 
-    // A file that cannot be created: Open and the run's end say so, naming the
-    // file, and the converters write nothing.
+    // A file that cannot be created: Open and the run's end say why, leaving
+    // the file to be named by the one who tells the user, and the converters
+    // write nothing.
     const std::string missing = m_folder.File("no such folder\\report.csv");
     CSpecConvertDscr<CCsvConvertDescriptor> broken(new CCsvConvertDescriptor);
     EXPECT_FALSE(broken.GetDescriptor()->Open(missing));
     const std::string error = broken.GetError();
-    EXPECT_NE(std::string::npos, error.find(missing)) << error;
+    EXPECT_EQ("The file cannot be created: the folder does not exist.", error);
     EXPECT_EQ(0, textConverter.Convert(text.get(), &broken, context));
     EXPECT_FALSE(broken.FinishRun());
     EXPECT_EQ(error, broken.GetError());

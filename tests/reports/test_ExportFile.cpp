@@ -62,16 +62,42 @@ TEST(ExportFileTest, AnAbandonedOrDestroyedExportKeepsTheFileSavedBefore) {
     EXPECT_FALSE(FileExists(target + ".partial"));
 }
 
-TEST(ExportFileTest, AFileThatCannotBeCreatedIsReportedWithItsPath) {
+// A file that cannot be made says why in a sentence that leaves the file to
+// be named by the one who tells the user, and names what is in the way.
+TEST(ExportFileTest, AFileThatCannotBeMadeSaysWhatIsInTheWayWithoutNamingTheFile) {
     CTempFolder folder;
-    const std::string target = folder.File("no such folder\\report.xls");
-    CExportFile file;
-    EXPECT_FALSE(file.Open(target, CExportFile::kBinary));
-    EXPECT_FALSE(file.IsOpen());
-    EXPECT_NE(std::string::npos, file.GetError().find(target)) << file.GetError();
-    file.Write("lost");
-    EXPECT_FALSE(file.Commit()) << "nothing was written, so nothing may be called saved";
-    EXPECT_FALSE(FileExists(target));
+    ASSERT_TRUE(CreateDirectoryA(folder.File("twice.csv.partial").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(folder.File("taken.csv").c_str(), nullptr));
+    const struct {
+        const char* what;
+        std::string target;
+        bool opens;
+        const char* error;
+    } cases[] = {
+        {"a folder that does not exist", folder.File("no such folder\\report.xls"), false,
+         "The file cannot be created: the folder does not exist."},
+        {"a folder under the temporary name", folder.File("twice.csv"), false,
+         "The file cannot be created: a folder named \"twice.csv.partial\" is in the way, the "
+         "name under which the file is written until it is complete."},
+        {"a folder under the name itself", folder.File("taken.csv"), true,
+         "A folder of that name is in the way."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CExportFile file;
+        EXPECT_EQ(c.opens, file.Open(c.target, CExportFile::kBinary));
+        EXPECT_EQ(c.opens, file.IsOpen());
+        file.Write("lost");
+        EXPECT_FALSE(file.Commit()) << "nothing was written, so nothing may be called saved";
+        EXPECT_EQ(c.error, file.GetError());
+        // No file is left under either name; a folder stays as it was.
+        for (const std::string& name : {c.target, c.target + ".partial"}) {
+            const DWORD attributes = GetFileAttributesA(name.c_str());
+            EXPECT_TRUE(attributes == INVALID_FILE_ATTRIBUTES ||
+                        (attributes & FILE_ATTRIBUTE_DIRECTORY))
+                << name;
+        }
+    }
 }
 
 // Run only as the child of AFullDiskIsReportedAndKeepsTheOldFile, under a
@@ -83,7 +109,8 @@ TEST(ExportFileChild, DISABLED_WriteUnderFileSizeLimit) {
     ASSERT_TRUE(file.Open(target, CExportFile::kBinary));
     file.Write(std::string(300000, 'x'));
     EXPECT_FALSE(file.Commit());
-    EXPECT_NE(std::string::npos, file.GetError().find(target)) << file.GetError();
+    EXPECT_EQ(0u, file.GetError().find("The file cannot be written: ")) << file.GetError();
+    EXPECT_EQ(std::string::npos, file.GetError().find(target)) << file.GetError();
     EXPECT_EQ("the report saved yesterday", ReadWholeFile(target));
     EXPECT_FALSE(FileExists(std::string(target) + ".partial"));
 }

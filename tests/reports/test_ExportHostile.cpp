@@ -707,8 +707,8 @@ TEST_F(ExportHostileTest, AFileThatCannotBeWrittenFailsTheExportInEveryFormat) {
         const std::string missing = m_folder.File("no such folder\\report.out");
         EXPECT_FALSE(OpenFormat(m_model, format, missing));
         EXPECT_EQ(0, m_model.Export(format));
-        const std::string error = m_model.GetConvertDescriptor(format)->GetError();
-        EXPECT_NE(std::string::npos, error.find("report.out")) << error;
+        EXPECT_EQ("The file cannot be created: the folder does not exist.",
+                  m_model.GetConvertDescriptor(format)->GetError());
 
         if (Reopen(m_model, format, folderTarget)) {
             EXPECT_EQ(0, m_model.Export(format)) << "a file that cannot take its name";

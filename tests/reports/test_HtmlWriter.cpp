@@ -254,7 +254,7 @@ TEST(HtmlWriter, FailuresAreReportedAndLeaveNoPage) {
         CHtmlConvertDescriptor page;
         EXPECT_FALSE(page.Open(path, "page"));
         EXPECT_FALSE(page.IsOpen());
-        EXPECT_NE(page.GetError().find(path), std::string::npos) << page.GetError();
+        EXPECT_EQ("The file cannot be created: the folder does not exist.", page.GetError());
         EXPECT_FALSE(page.FinishRun());
         EXPECT_FALSE(FileExists(path));
     }

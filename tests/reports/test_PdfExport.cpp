@@ -637,9 +637,9 @@ TEST(PdfExportTest, FailuresAreReportedAndKeepTheFileSavedBefore) {
         STwoTexts report;
         const std::string path = folder.File("no such folder\\report.pdf");
         EXPECT_FALSE(report.pdf->Open(path));
-        EXPECT_NE(std::string::npos, report.pdf->GetError().find(path)) << report.pdf->GetError();
+        EXPECT_EQ("The file cannot be created: the folder does not exist.", report.pdf->GetError());
         EXPECT_EQ(0, report.model.Export(kExportPdf));
-        EXPECT_NE(std::string::npos, report.pdf->GetError().find(path)) << report.pdf->GetError();
+        EXPECT_EQ("The file cannot be created: the folder does not exist.", report.pdf->GetError());
     }
     {
         // A chart whose image cannot be written in the image folder: the export

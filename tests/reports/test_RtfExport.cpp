@@ -470,15 +470,17 @@ TEST(RtfExportTest, EveryRunEndsItsDocumentAndFailuresAreReported) {
     EXPECT_EQ(first, twice.Run(folder.File("twice.rtf"), folder.Path()));
     EXPECT_FALSE(FileExists(folder.File("broken.rtf"))) << "the broken-off run left no file";
 
-    // A file that cannot be created: Open says so, the converters write
-    // nothing, and the run's end reports the failure naming the file.
+    // A file that cannot be created: Open says why, the converters write
+    // nothing, and the run's end reports the failure, leaving the file to be
+    // named by the one who tells the user.
     const std::string missing = folder.File("no folder\\report.rtf");
     EXPECT_EQ(0, twice.rtf->Open(missing, ""));
-    EXPECT_NE(std::string::npos, twice.rtf->GetError().find(missing));
+    EXPECT_EQ("The file cannot be created: the folder does not exist.", twice.rtf->GetError());
     EXPECT_EQ(
         0, placement.component->Convert(kExportRtf, twice.model->GetConvertDescriptor(4), context));
     EXPECT_EQ(0, twice.model->Export(kExportRtf));
-    EXPECT_NE(std::string::npos, twice.model->GetConvertDescriptor(4)->GetError().find(missing));
+    EXPECT_EQ("The file cannot be created: the folder does not exist.",
+              twice.model->GetConvertDescriptor(4)->GetError());
 
     // Converters refuse another format's descriptor and another component
     // class, and write nothing: the run of a kind that describes nothing

@@ -434,7 +434,7 @@ TEST_F(XlsExportTest, RunsEndAtTheLastPlacementAndFailuresAreReported) {
     EXPECT_EQ("", ReadWholeFile(csvPath));
 
     const std::string error = broken.GetError();
-    EXPECT_NE(std::string::npos, error.find(missing)) << error;
+    EXPECT_EQ("The file cannot be created: the folder does not exist.", error);
     EXPECT_FALSE(broken.FinishRun());
     EXPECT_EQ(error, broken.GetError());
     EXPECT_FALSE(FileExists(missing));

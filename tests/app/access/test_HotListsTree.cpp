@@ -506,18 +506,22 @@ TEST_F(HotListsTreeTest, NothingToPlayIsSaidAndNothingPlays) {
     AddHotListRecord(21, 7, "locked.zel", locked);
     AddHotListRecord(20, 8, "Sub", ""); // Personal's first child is a group
     m_tree.ReloadTree();
-    const auto notPlayed = [](const std::string& path) {
-        return "The recording could not be played:\n\n" + path +
-               "\n\nThe file is missing, cannot be read, or cannot be decrypted with the "
-               "passphrase set.";
+    const auto notPlayed = [](const std::string& path, const char* reason) {
+        return "The recording could not be played:\n\n" + path + "\n\n" + reason;
     };
+    const char kCut[] = "The file is cut short: it ends before its audio.";
+    const char kLocked[] =
+        "The recording is encrypted, and the passphrase set does not decrypt it.";
     const struct {
         const char* pszItem;
         std::string said;
     } cases[] = {
-        {"b.zel", GoneFileText(gone)},       {"a.zel", notPlayed(cut)},
-        {"Important Calls", notPlayed(cut)}, {"locked.zel", notPlayed(locked)},
-        {"Lost Sales", notPlayed(locked)},   {"Personal", "No files have been selected to play."},
+        {"b.zel", GoneFileText(gone)},
+        {"a.zel", notPlayed(cut, kCut)},
+        {"Important Calls", notPlayed(cut, kCut)},
+        {"locked.zel", notPlayed(locked, kLocked)},
+        {"Lost Sales", notPlayed(locked, kLocked)},
+        {"Personal", "No files have been selected to play."},
     };
     for (const auto& c : cases) {
         if (Item(c.pszItem) == nullptr)

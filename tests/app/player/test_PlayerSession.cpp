@@ -15,6 +15,7 @@
 #include "ZelDorvaneView.h"
 
 #include "Common/Settings.h"
+#include "framework/File.h"
 #include "framework/Ole.h"
 
 #include "tests/support/AudioCapture.h"
@@ -261,20 +262,53 @@ TEST_F(PlayerSessionTest, PlayModeReportsADeviceThatDoesNotOpenOnce) {
     EXPECT_EQ(1u, theApp.m_prompts.size());
 }
 
-// The scoring's play mode says why a call that does not open plays nothing.
+// The scoring's play mode says why a call that does not open plays nothing:
+// the one reason that its load met, the file named.
 TEST_F(PlayerSessionTest, PlayModeSaysWhyACallDoesNotOpen) {
     CAudioCapture capture;
-    const std::string cut = Write("4006-cut.zel", MakeZel(4, RecordingFields(), 5).substr(0, 200));
-    CScoredFileListEntry entry;
-    entry.SetPath(cut.c_str());
-    theApp.m_prompts.clear();
-    CZelDorvaneView view;
-    view.LoadAndPlay(&entry);
-    EXPECT_FALSE(Engine()->IsLoaded());
-    EXPECT_EQ(theApp.m_prompts,
-              std::vector<std::string>{"The recording could not be played:\n\n" + cut +
-                                       "\n\nThe file is missing, cannot be read, or cannot be "
-                                       "decrypted with the passphrase set."});
+    CSettings::GetInstance()->SetPassphrase("");
+    const std::string whole = MakeZel(5, RecordingFields(), 5);
+    RecordingFields encrypted;
+    encrypted.format = 7;
+    const std::string held = Write("4010-held.zel", whole);
+    const struct {
+        const char* what;
+        std::string path;
+        const char* reason; // null: the text of a file that has gone
+    } cases[] = {
+        {"cut to 200 bytes", Write("4006-cut.zel", whole.substr(0, 200)),
+         "The file is cut short: it ends before its audio."},
+        {"its header alone", Write("4007-header.zel", whole.substr(0, 1440)),
+         "The file is cut short: it ends before its audio."},
+        {"encrypted, no passphrase set",
+         Write("4008-locked.zel",
+               MakeHeaderV5(encrypted, LowercaseCheckString("not ours"), 2) + whole.substr(1440)),
+         "The recording is encrypted, and the passphrase set does not decrypt it."},
+        {"a header of no known version",
+         Write("4009-unknown.zel",
+               MakeHeaderOfUnknownVersion(6, RecordingFields()) + whole.substr(1440)),
+         "The file is damaged, or is no recording that this program plays."},
+        {"held by another program", held, "The file cannot be read."},
+        {"gone", m_folder.File("4011-gone.zel"), nullptr},
+    };
+    // Another program writes the file and lets nobody open it meanwhile.
+    CFile holder;
+    ASSERT_TRUE(holder.Open(held.c_str(), CFile::modeWrite | CFile::shareExclusive));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CScoredFileListEntry entry;
+        entry.SetPath(c.path.c_str());
+        theApp.m_prompts.clear();
+        CZelDorvaneView view;
+        view.LoadAndPlay(&entry);
+        EXPECT_FALSE(Engine()->IsLoaded());
+        const std::string said =
+            c.reason != nullptr
+                ? "The recording could not be played:\n\n" + c.path + "\n\n" + c.reason
+                : "File error! Unable to find or open the filename specified!\n\n" + c.path;
+        EXPECT_EQ(theApp.m_prompts, std::vector<std::string>{said});
+    }
+    holder.Close();
 }
 
 } // namespace

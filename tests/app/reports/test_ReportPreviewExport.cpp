@@ -426,6 +426,41 @@ TEST_F(ReportPreviewExportTest, AFileThatCannotBeWrittenIsToldWithItsName) {
     EXPECT_TRUE(::IsWindow(m_dialog->m_hWnd));
 }
 
+// A save whose file cannot be made is told in one message that names the
+// file once and says what is in the way: a folder under the name that the
+// file is written by first is named as such, not as a refused access.
+TEST_F(ReportPreviewExportTest, ASaveThatCannotMakeItsFileNamesItOnceAndWhatIsInTheWay) {
+    ASSERT_TRUE(Open());
+    const struct {
+        int entry;
+        const char* file;
+        const char* folder; // made in the output folder first; null: none
+        const char* reason;
+    } cases[] = {
+        {kCsvEntry, "twice.csv", "twice.csv.partial",
+         "The file cannot be created: a folder named \"twice.csv.partial\" is in the way, the "
+         "name under which the file is written until it is complete."},
+        {kPdfEntry, "twice.pdf", "twice.pdf.partial",
+         "The file cannot be created: a folder named \"twice.pdf.partial\" is in the way, the "
+         "name under which the file is written until it is complete."},
+        {kCsvEntry, "no such folder\\report.csv", nullptr,
+         "The file cannot be created: the folder does not exist."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        theApp.m_prompts.clear();
+        if (c.folder != nullptr) {
+            ASSERT_TRUE(::CreateDirectoryA(m_out.File(c.folder).c_str(), nullptr));
+        }
+        const std::string path = m_out.File(c.file);
+        ASSERT_TRUE(Save(c.entry, path));
+        EXPECT_EQ(theApp.m_prompts, std::vector<std::string>{"The report could not be saved as " +
+                                                             path + ".\n\n" + c.reason});
+        EXPECT_FALSE(FileExists(path));
+        EXPECT_TRUE(::IsWindow(m_dialog->m_hWnd));
+    }
+}
+
 TEST_F(ReportPreviewExportTest, ErrorsTheWritersRaiseAreToldAndThePreviewStays) {
     struct Case {
         int entry;

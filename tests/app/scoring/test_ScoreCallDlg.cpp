@@ -31,6 +31,7 @@
 #include "Common/PlaybackManager.h"
 #include "Common/Settings.h"
 
+#include "framework/File.h"
 #include "framework/WinApp.h"
 
 #include <functional>
@@ -712,6 +713,73 @@ TEST_F(ScoreCallDlgTest, AnEncryptedCallIsScoredAndFiledAndTheMarkLeftOutToldWhy
     EXPECT_EQ(1, m_host.m_calls[0].scores);
     EXPECT_EQ(header, ReadWholeFile(entry.GetPath()).substr(0, 1440)) << "the file is untouched";
     dlg.DestroyWindow();
+}
+
+// A recording whose header the save cannot write is scored and filed all
+// the same, and the user is told the one reason that the write met, with the
+// file named: not "read-only" for a file that is writable but cut short,
+// gone, damaged or held by another program.
+TEST_F(ScoreCallDlgTest, AHeaderNotWrittenIsToldWithTheReasonTheWriteMet) {
+    AddForm(1, "One", {{1, CQuestion::TYPE_YESNO, 100, "Solved"}});
+    struct SCase {
+        const char* what;
+        // Changes the listed recording at path before Save; holder is there
+        // for another program to hold the file by.
+        std::function<void(const std::string& path, CFile& holder)> spoil;
+        const char* reason;
+    };
+    const SCase cases[] = {
+        {"cut to its first 200 bytes, left writable",
+         [](const std::string& path, CFile&) {
+             EXPECT_TRUE(WriteWholeFile(path, ReadWholeFile(path).substr(0, 200)));
+         },
+         "The recording is cut short: its file ends before its audio."},
+        {"gone since it was listed",
+         [](const std::string& path, CFile&) { EXPECT_TRUE(::DeleteFileA(path.c_str())); },
+         "The recording is missing."},
+        {"a header of no known version",
+         [](const std::string& path, CFile&) {
+             const std::string bytes = ReadWholeFile(path);
+             EXPECT_TRUE(WriteWholeFile(path, MakeHeaderOfUnknownVersion(6, RecordingFields()) +
+                                                  bytes.substr(1440)));
+         },
+         "The recording is damaged, or is no recording that this program reads."},
+        {"held by a program that lets nobody else open it",
+         [](const std::string& path, CFile& holder) {
+             EXPECT_TRUE(holder.Open(path.c_str(), CFile::modeWrite | CFile::shareExclusive));
+         },
+         "The recording cannot be read."},
+        {"read-only",
+         [](const std::string& path, CFile&) {
+             EXPECT_TRUE(::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+         },
+         "Possibly it is Read Only?"},
+    };
+    int n = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        theApp.m_prompts.clear();
+        m_host.m_calls.clear();
+        const std::string name = "spoilt-" + std::to_string(++n) + ".zel";
+        CScoredFileListEntry entry = Recording(name.c_str());
+        const std::string path = entry.GetPath();
+        CFile holder;
+        c.spoil(path, holder);
+        CScoreCallDlg dlg;
+        Open(dlg, entry);
+        Press(dlg, IDC_SCORE_YES_FIRST);
+        theApp.m_answers = {IDOK};
+        Command(dlg, kSave);
+        holder.Abort();
+        ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(theApp.m_prompts,
+                  std::vector<std::string>{"Failed to write the call's details into " + path +
+                                           "!\r" + c.reason});
+        EXPECT_FALSE(dlg.IsWindowVisible());
+        EXPECT_TRUE(FileExists(ScoreFileOf(entry))) << "the score is kept";
+        EXPECT_EQ(1u, m_host.m_calls.size()) << "and the call filed";
+        dlg.DestroyWindow();
+    }
 }
 
 // The main window closing while the message about the header is up (the

@@ -1,7 +1,8 @@
 // The user guides in the program itself, ZelDorvane.exe, started and driven
 // from outside with real mouse and keyboard input: F1 and the Help menu's three
 // entries, the Help button of the archive wizard and of the archive settings
-// sheet each open their guide from the program's own folder through the shell,
+// sheet, F1 in the report preview and in Score Call each open their guide from
+// the program's own folder through the shell,
 // whose PDF viewer is the recording viewer of the test (RecordingPdfViewer.h);
 // no command says that a guide could not be opened. Each guide that opened is
 // read back with pdftotext and pdfimages. F1 also opens its guide in the
@@ -15,6 +16,7 @@
 #include "tests/app/ProgramInput.h"
 #include "tests/app/RecordingPdfViewer.h"
 #include "tests/app/RunningProgram.h"
+#include "tests/app/SavedScoreForm.h"
 #include "tests/support/HostCommand.h"
 #include "tests/support/TempFolder.h"
 
@@ -244,5 +246,57 @@ TEST(HelpEndToEnd, EachHelpCommandOpensItsGuideBesideTheProgramInputScreen) {
     ASSERT_TRUE(WaitFor([&] { return !::IsWindow(hSheet); }, kDialogTimeoutMs));
 
     EXPECT_EQ(count, viewer.Opened().size()) << "each command opens one document";
+    ExitProgram(program, hMain, configuration);
+}
+
+// F1 in the windows that the Reports and Scoring guide covers, the report
+// preview (modeless) and Score Call (modal), opens that guide, as F1 in the
+// main window opens the main guide.
+TEST(HelpEndToEnd, F1InThePreviewAndInScoreCallOpensTheReportsGuideInputScreen) {
+    CPrivateConfiguration configuration;
+    SaveScoreForm("Customer Care", "Dana Whitfield", 1760000000,
+                  {{"Greets the caller", CQuestion::TYPE_SCALE, 60},
+                   {"Offers a follow-up", CQuestion::TYPE_YESNO, 40}});
+    CRecordingPdfViewer viewer;
+    CTempFolder temp;
+    CProgram program;
+    HWND hMain = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartOverTwoSamples(program, temp.File("calls"), hMain));
+    HWND hList = VisibleListWithCount(hMain, 2);
+    ::Sleep(700);
+    Foreground(hMain);
+    Click(ListRowPoint(hList, 0)); // the call that Score Call scores
+    ::Sleep(300);
+    const struct {
+        const char* title;
+        UINT command;
+    } windows[] = {{"Preview", ID_REPORT_STATISTICS}, {"Score Call", ID_SCORE}};
+    size_t count = 0;
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.title);
+        ::PostMessageA(hMain, WM_COMMAND, window.command, 0);
+        HWND hWindow = nullptr;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                hWindow = program.FindWindowTitled(window.title, hMain);
+                return hWindow != nullptr && ::IsWindowVisible(hWindow);
+            },
+            kDialogTimeoutMs));
+        ::Sleep(700);
+        Foreground(hWindow);
+        PressKey(VK_F1);
+        ExpectGuide(viewer.WaitForOpened(++count), kReportsGuide);
+        std::string text;
+        HWND hBox = WaitForMessageBox(program, hMain, text, 500);
+        EXPECT_EQ(nullptr, hBox) << text;
+        if (hBox != nullptr)
+            ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+        // Score Call goes with Cancel; the preview, which keeps Escape, with its close box.
+        ::PostMessageA(hWindow, WM_COMMAND, IDCANCEL, 0);
+        ::PostMessageA(hWindow, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(WaitFor([&] { return !::IsWindowVisible(hWindow); }, kDialogTimeoutMs));
+        ::Sleep(300);
+    }
+    EXPECT_EQ(count, viewer.Opened().size()) << "each F1 opens one document";
     ExitProgram(program, hMain, configuration);
 }

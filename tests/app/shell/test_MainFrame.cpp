@@ -881,10 +881,8 @@ TEST_F(MainFrameTest, PlayingARecordingThatDoesNotOpenSaysWhyAndLeavesThePlayerE
     const std::string cut = pDoc->GetRecording(plain[1])->GetPath();
     ASSERT_TRUE(WriteWholeFile(cut, ReadWholeFile(cut).substr(0, 200)));
     const std::string locked = pDoc->GetRecording(encrypted)->GetPath();
-    const auto notPlayed = [](const std::string& path) {
-        return "The recording could not be played:\n\n" + path +
-               "\n\nThe file is missing, cannot be read, or cannot be decrypted with the "
-               "passphrase set.";
+    const auto notPlayed = [](const std::string& path, const char* reason) {
+        return "The recording could not be played:\n\n" + path + "\n\n" + reason;
     };
     const struct {
         const char* what;
@@ -892,8 +890,11 @@ TEST_F(MainFrameTest, PlayingARecordingThatDoesNotOpenSaysWhyAndLeavesThePlayerE
         std::string said;
     } recordings[] = {
         {"gone", plain[0], "File error! Unable to find or open the filename specified!\n\n" + gone},
-        {"cut to 200 bytes", plain[1], notPlayed(cut)},
-        {"encrypted, no passphrase set", encrypted, notPlayed(locked)},
+        {"cut to 200 bytes", plain[1],
+         notPlayed(cut, "The file is cut short: it ends before its audio.")},
+        {"encrypted, no passphrase set", encrypted,
+         notPlayed(locked,
+                   "The recording is encrypted, and the passphrase set does not decrypt it.")},
     };
 
     struct Way {

@@ -584,4 +584,34 @@ TEST_F(SharedFolderTest, AFolderThatCannotBeWrittenIsToldOnceAndLosesNothing) {
     EXPECT_EQ(3u, Heard().size());
 }
 
+// A second user of a PC whose all-users folder another user made without
+// the users' grant (an earlier version made it) may add files there but
+// replace none of the first user's, so every save would fail: the start says
+// so once, with the administrator's command; the folder's maker hears
+// nothing (the tests above). Wine keeps no access list: a folder that
+// another Unix user owns stands for one that another user made.
+TEST_F(SharedFolderTest, AFolderAnotherUserMadeWithoutTheUsersGrantIsToldAtTheStart) {
+    const std::string folder = CStoreTestFolders::Folder();
+    const std::string configuration = folder.substr(0, folder.size() - 1);
+    const std::string program = configuration.substr(0, configuration.rfind('\\'));
+    const HostTools::SToolRun given =
+        HostTools::RunHost("chown 65534 " + HostTools::HostQuoted(configuration));
+    if (!given.ok)
+        GTEST_SKIP() << "the folder cannot be given to another user here: " << given.output;
+    Start();
+    HostTools::RunHost("chown --reference=" + HostTools::HostQuoted(program) + " " +
+                       HostTools::HostQuoted(configuration));
+    EXPECT_EQ(theApp.m_prompts,
+              std::vector<std::string>{
+                  "You cannot change the files that other users saved in the configuration "
+                  "folder that every user of this computer shares:\n" +
+                  folder +
+                  "\n\nThe shortcuts, hot lists, call scores, score forms, predefined questions "
+                  "and play history that you change cannot be saved there. Each save that fails "
+                  "tells you so, and keeps the changes of the stores but the play history in your "
+                  "own configuration folder.\n\nAn administrator lets every user of this computer "
+                  "change them, once, with this command:\n\nicacls \"" +
+                  program + "\" /grant *S-1-5-32-545:(OI)(CI)M"});
+}
+
 } // namespace
