@@ -12,6 +12,7 @@
 #include "Common/AllUsersAccess.h"
 #include "Common/CrossProcessLock.h"
 #include "Common/Settings.h"
+#include "Common/SharedFile.h"
 #include "Common/TraceLog.h"
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
@@ -39,15 +40,16 @@ void TellIfOthersFilesAreClosed(const CString& folder) {
                 "that every user of this computer shares:\n%s\n\nThe shortcuts, hot lists, call "
                 "scores, score forms, predefined questions and play history that you change "
                 "cannot be saved there. Each save that fails tells you so, and keeps the changes "
-                "of the stores but the play history in your own configuration folder.\n\nAn "
+                "in your own configuration folder.\n\nAn "
                 "administrator lets every user of this computer change them, once, with this "
                 "command:\n\nicacls \"%s\" /grant *S-1-5-32-545:(OI)(CI)M",
                 folder.GetString(), program.GetString());
-    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    SharedFileProblems::Tell(text);
 }
 
 // Every save there would fail and keep its changes aside, one box a store:
-// the user hears of it once, at the start.
+// the user hears of it once, at the start, from the application, which shows
+// what the loads found too.
 void TellIfSharedFolderIsClosed() {
     const CString folder = CSettings::GetConfigFilePath(TRUE, "");
     CString probe;
@@ -70,10 +72,9 @@ void TellIfSharedFolderIsClosed() {
                 "computer shares:\n%s\n(system error %u)\n\nThe shortcuts, hot lists, call "
                 "scores, score forms, predefined questions and play history that you change in "
                 "this session cannot be kept there. Each save that fails tells you so, and keeps "
-                "the changes of the stores but the play history in your own configuration "
-                "folder.",
+                "the changes in your own configuration folder.",
                 folder.GetString(), static_cast<unsigned>(error));
-    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    SharedFileProblems::Tell(text);
 }
 
 } // namespace

@@ -601,15 +601,15 @@ TEST_F(SharedFolderTest, AFolderAnotherUserMadeWithoutTheUsersGrantIsToldAtTheSt
     Start();
     HostTools::RunHost("chown --reference=" + HostTools::HostQuoted(program) + " " +
                        HostTools::HostQuoted(configuration));
-    EXPECT_EQ(theApp.m_prompts,
+    EXPECT_EQ(Heard(),
               std::vector<std::string>{
                   "You cannot change the files that other users saved in the configuration "
                   "folder that every user of this computer shares:\n" +
                   folder +
                   "\n\nThe shortcuts, hot lists, call scores, score forms, predefined questions "
                   "and play history that you change cannot be saved there. Each save that fails "
-                  "tells you so, and keeps the changes of the stores but the play history in your "
-                  "own configuration folder.\n\nAn administrator lets every user of this computer "
+                  "tells you so, and keeps the changes in your own configuration folder.\n\nAn "
+                  "administrator lets every user of this computer "
                   "change them, once, with this command:\n\nicacls \"" +
                   program + "\" /grant *S-1-5-32-545:(OI)(CI)M"});
 }
