@@ -3,9 +3,13 @@
 
 #include "RecordIds.h"
 
+#include "Common/MarkupText.h"
+#include "Common/OXParser.h"
+
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 std::string NewLineage() {
@@ -62,4 +66,34 @@ bool FileKnows(const std::string& fileLineage, const std::map<std::string, int>&
     const auto took = known.find(lineage);
     int id = 0;
     return took != known.end() && ReadRecordId(name.c_str() + colon + 1, id) && id < took->second;
+}
+
+std::string LineageAttributes(const SFileLineage& lineage) {
+    std::string text;
+    if (lineage.named)
+        text +=
+            " Lineage=\"" + EscapeMarkup(lineage.lineage.c_str(), EMarkupQuotes::Escaped) + "\"";
+    if (!lineage.known.empty())
+        text += " Known=\"" +
+                EscapeMarkup(KnownText(lineage.known).c_str(), EMarkupQuotes::Escaped) + "\"";
+    return text;
+}
+
+SFileLineage ReadLineage(const COXParserElement* root) {
+    SFileLineage lineage;
+    if (const COXAttribute* name = root ? root->FindAttribute("Lineage", 0) : nullptr) {
+        lineage.named = true;
+        lineage.lineage = name->GetValueText();
+    }
+    if (const COXAttribute* known = root ? root->FindAttribute("Known", 0) : nullptr)
+        lineage.known = ReadKnown(known->GetValueText());
+    return lineage;
+}
+
+std::string WithBorn(const std::string& element, const char* openingTag, const std::string& born) {
+    const size_t tagLength = strlen(openingTag);
+    if (born.empty() || element.compare(0, tagLength, openingTag) != 0)
+        return element;
+    return element.substr(0, tagLength - 1) + " Born=\"" +
+           EscapeMarkup(born.c_str(), EMarkupQuotes::Escaped) + "\">" + element.substr(tagLength);
 }

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+class COXParserElement;
+
 struct SFileLineage {
     bool named = false;  // the file names its lineage
     std::string lineage; // "" for a file that names none
@@ -45,3 +47,12 @@ std::string RecordName(const std::string& lineage, const std::string& born, int 
 // its own lineage, or of one it took in below the mark it took in.
 bool FileKnows(const std::string& fileLineage, const std::map<std::string, int>& known,
                const std::string& name);
+
+// The root's attributes that name the lineage, each after a blank, as the
+// score forms' and the questions' files write them; "" for a file of none.
+std::string LineageAttributes(const SFileLineage& lineage);
+// The lineage that those attributes of the element name.
+SFileLineage ReadLineage(const COXParserElement* root);
+// A record's element text, its opening tag ("<Entry>") given the record's
+// name when it was born in another lineage (born not empty).
+std::string WithBorn(const std::string& element, const char* openingTag, const std::string& born);

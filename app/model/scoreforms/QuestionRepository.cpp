@@ -138,22 +138,12 @@ std::string Text(const std::vector<Node>& nodes, int mark,
                  const SFileLineage& lineage = SFileLineage(),
                  const std::vector<std::string>& born = std::vector<std::string>()) {
     std::string out = XmlStoreFile::kDeclaration;
-    std::string root = XmlStoreFile::Format("<%s %s=\"%d\"", kRootName, kMarkAttribute, mark);
-    if (lineage.named)
-        root +=
-            " Lineage=\"" + EscapeMarkup(lineage.lineage.c_str(), EMarkupQuotes::Escaped) + "\"";
-    if (!lineage.known.empty())
-        root += " Known=\"" +
-                EscapeMarkup(KnownText(lineage.known).c_str(), EMarkupQuotes::Escaped) + "\"";
-    XmlStoreFile::AppendLine(out, root + ">");
+    const std::string root = XmlStoreFile::Format("<%s %s=\"%d\"", kRootName, kMarkAttribute, mark);
+    XmlStoreFile::AppendLine(out, root + LineageAttributes(lineage) + ">");
     for (size_t i = 0; i < nodes.size(); ++i) {
         std::string entry;
         WriteEntry(entry, nodes[i]);
-        if (i < born.size() && !born[i].empty())
-            entry.replace(0, strlen("<Entry>"),
-                          "<Entry Born=\"" + EscapeMarkup(born[i].c_str(), EMarkupQuotes::Escaped) +
-                              "\">");
-        out += entry;
+        out += WithBorn(entry, "<Entry>", i < born.size() ? born[i] : std::string());
     }
     XmlStoreFile::AppendLine(out, XmlStoreFile::Format("</%s>", kRootName));
     return out;
@@ -240,12 +230,7 @@ CQuestionRepository::READ CQuestionRepository::ReadParsed(ESharedRead parsed, CO
     const COXAttribute* next = root ? root->FindAttribute(kMarkAttribute, 0) : nullptr;
     if (next)
         ReadRecordId(next->GetValueText(), read.mark);
-    if (const COXAttribute* name = root ? root->FindAttribute("Lineage", 0) : nullptr) {
-        read.lineage.named = true;
-        read.lineage.lineage = name->GetValueText();
-    }
-    if (const COXAttribute* known = root ? root->FindAttribute("Known", 0) : nullptr)
-        read.lineage.known = ReadKnown(known->GetValueText());
+    read.lineage = ReadLineage(root);
     FileNodes added;
     ReadEntries(skipHeld ? this : nullptr, parser.GetRoot(), added);
     std::vector<int> held;

@@ -153,22 +153,10 @@ std::string Text(const std::vector<CScoreFormEntry>& forms, int mark,
                  const SFileLineage& lineage = SFileLineage(),
                  const std::vector<std::string>& born = std::vector<std::string>()) {
     std::string out = XmlStoreFile::kDeclaration;
-    std::string root = XmlStoreFile::Format("<FormData GlobalID=%d", mark);
-    if (lineage.named)
-        root +=
-            " Lineage=\"" + EscapeMarkup(lineage.lineage.c_str(), EMarkupQuotes::Escaped) + "\"";
-    if (!lineage.known.empty())
-        root += " Known=\"" +
-                EscapeMarkup(KnownText(lineage.known).c_str(), EMarkupQuotes::Escaped) + "\"";
-    XmlStoreFile::AppendLine(out, root + ">");
-    for (size_t i = 0; i < forms.size(); ++i) {
-        std::string form = FormText(forms[i]);
-        if (i < born.size() && !born[i].empty())
-            form.replace(0, strlen("<Entry>"),
-                         "<Entry Born=\"" + EscapeMarkup(born[i].c_str(), EMarkupQuotes::Escaped) +
-                             "\">");
-        out += form;
-    }
+    const std::string root = XmlStoreFile::Format("<FormData GlobalID=%d", mark);
+    XmlStoreFile::AppendLine(out, root + LineageAttributes(lineage) + ">");
+    for (size_t i = 0; i < forms.size(); ++i)
+        out += WithBorn(FormText(forms[i]), "<Entry>", i < born.size() ? born[i] : std::string());
     XmlStoreFile::AppendLine(out, "</FormData>");
     return out;
 }
@@ -191,14 +179,8 @@ void ReadForms(const COXParserElement* element, const char* file, std::vector<FO
             }
             continue;
         }
-        if (lstrcmpiA(child->GetName(), "FormData") == 0) {
-            if (const COXAttribute* name = child->FindAttribute("Lineage", 0)) {
-                lineage.named = true;
-                lineage.lineage = name->GetValueText();
-            }
-            if (const COXAttribute* known = child->FindAttribute("Known", 0))
-                lineage.known = ReadKnown(known->GetValueText());
-        }
+        if (lstrcmpiA(child->GetName(), "FormData") == 0)
+            lineage = ReadLineage(child);
         if (const COXAttribute* id = child->FindAttribute("GlobalID", 0)) {
             if (id->GetValueType() == COXAttribute::VALUE_INTEGER)
                 mark = std::max(mark, id->GetIntValue());
