@@ -303,7 +303,7 @@ int CScoredFileListEntry::FormIdsAbove() {
         entry.ReadScores(root);
         for (const auto& score : entry.m_scores) {
             if (!score->UnreadFormID && score->FormID >= 0)
-                above = std::max(above, score->FormID < INT_MAX ? score->FormID + 1 : INT_MAX);
+                above = std::max<int>(above, score->FormID < INT_MAX ? score->FormID + 1 : INT_MAX);
         }
     });
     return above;
