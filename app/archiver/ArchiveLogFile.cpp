@@ -517,7 +517,7 @@ bool CArchiveLogger::Save() {
     CKWString reason;
     if (!file.Lock(m_lockWaitMs)) {
         const CCrossProcessLock& lock = file.GetLock();
-        if (lock.GetError() == ERROR_SHARING_VIOLATION)
+        if (!lock.IsBlocked())
             reason.Format("another program has held its lock (%s) for more than %u seconds",
                           static_cast<const char*>(lock.GetPath()),
                           static_cast<unsigned>(m_lockWaitMs / 1000));
