@@ -497,7 +497,10 @@ TEST_F(MainFrameArchivingTest, ARefusedScheduledRunSaysSoOnceAndIsNoLastRun) {
 // An archive log found damaged at the start is set aside at once, and the
 // user is told where it is kept, once.
 TEST_F(MainFrameArchivingTest, ADamagedLogAtTheStartIsTold) {
-    const std::string log(CArchiveLogger::GetInstance()->GetFilePath());
+    // The test's own log: the default one lies in the prefix's configuration
+    // folder, where its damaged copies set aside would pile up.
+    const std::string log = m_files.File("archive.log");
+    CArchiveLogger::GetInstance()->SetFilePath(log.c_str());
     const std::string damaged = "<Root>\r\n   <entry id = 5>\r\n      <target>C:\\x</tar";
     ASSERT_TRUE(WriteWholeFile(log, damaged));
     MakeFrame();
