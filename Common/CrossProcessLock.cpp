@@ -8,7 +8,6 @@ namespace {
 // A holder keeps the lock for one read and one replacement of a small file:
 // a few milliseconds, so a short step loses little time.
 const DWORD kRetryStepMs = 20;
-const DWORD kStoreLockWaitMs = 10000;
 // A lock file that its last holder is deleting refuses opens with access
 // denied for the moment its handle takes to close; one that still does after
 // this long is a file this user may not open.
@@ -59,9 +58,9 @@ bool CCrossProcessLock::Acquire(const char* path, DWORD waitMs) {
     }
 }
 
-bool CCrossProcessLock::AcquireBeside(const char* file) {
+bool CCrossProcessLock::AcquireBeside(const char* file, DWORD waitMs) {
     const CKWString path = CKWString(file) + ".lock";
-    if (Acquire(path, CLockWaitBudget::Left(kStoreLockWaitMs)))
+    if (Acquire(path, CLockWaitBudget::Left(waitMs)))
         return true;
     KWTRACE_ERROR(("The lock %s of %s is not to be had (%s), error %u.",
                    static_cast<const char*>(path), file, m_blocked ? "never" : "held",

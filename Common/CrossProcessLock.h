@@ -28,15 +28,20 @@ public:
     // at most waitMs. False when it is held all that time (GetError() gives
     // ERROR_SHARING_VIOLATION) or cannot be had at all (IsBlocked()).
     bool Acquire(const char* path, DWORD waitMs);
-    // The lock "<file>.lock" that every copy of the program takes beside one of
-    // its shared store files before it reads and replaces it. Another copy
+    // How long a copy waits for the lock beside a shared file: another copy
     // holds it for one read and one write of a small file, and a copy killed
-    // holding it frees it at once, so the wait is bounded at 10 s, and by the
-    // time left of a CLockWaitBudget that runs; a lock not had is traced.
-    bool AcquireBeside(const char* file);
+    // holding it frees it at once.
+    static constexpr DWORD kBesideWaitMs = 10000;
+    // The lock "<file>.lock" that every copy of the program takes beside one of
+    // its shared files before it reads and replaces it. The wait is bounded at
+    // waitMs, and by the time left of a CLockWaitBudget that runs; a lock not
+    // had is traced.
+    bool AcquireBeside(const char* file, DWORD waitMs = kBesideWaitMs);
     void Release();
     bool IsHeld() const { return m_file != INVALID_HANDLE_VALUE; }
     DWORD GetError() const { return m_error; }
+    // The lock file's path, as the last Acquire was given it.
+    const CKWString& GetPath() const { return m_path; }
     // Whether the last Acquire failed for good rather than for another holder.
     bool IsBlocked() const { return m_blocked; }
     // Why the last Acquire failed, for the user: the lock's path and what

@@ -84,8 +84,8 @@ ESharedRead ClassifyXml(const std::string& bytes, COXParser& parser) {
 
 CSharedFile::CSharedFile(const CString& path, const char* what) : m_path(path), m_what(what) {}
 
-bool CSharedFile::Lock() {
-    if (m_lock.AcquireBeside(m_path))
+bool CSharedFile::Lock(DWORD waitMs) {
+    if (m_lock.AcquireBeside(m_path, waitMs))
         return true;
     m_why = m_lock.Why();
     return false;
@@ -94,6 +94,8 @@ bool CSharedFile::Lock() {
 ESharedRead CSharedFile::ReadBytes() {
     m_bytes.clear();
     m_exists = false;
+    m_folder = false;
+    m_error = 0;
     const DWORD attributes = GetFileAttributesA(m_path);
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
@@ -103,6 +105,7 @@ ESharedRead CSharedFile::ReadBytes() {
     m_exists = true;
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         KWTRACE_ERROR(("%s is a folder.", m_path.GetString()));
+        m_folder = true;
         m_why.Format("A folder has the file's name.");
         return ESharedRead::CannotOpen;
     }
@@ -134,6 +137,7 @@ ESharedRead CSharedFile::ReadBytes() {
             ("Cannot read %s, error %lu.", m_path.GetString(), static_cast<unsigned long>(error)));
         m_why.Format("The file cannot be opened (system error %lu).",
                      static_cast<unsigned long>(error));
+        m_error = error;
         m_bytes.clear();
         return ESharedRead::CannotOpen;
     }
@@ -145,12 +149,22 @@ ESharedRead CSharedFile::ReadXml(COXParser& parser) {
     return read == ESharedRead::Read ? ClassifyXml(m_bytes, parser) : read;
 }
 
-bool CSharedFile::SetAside(bool atLoad) {
-    CString backup, notice;
-    if (!MoveAside(m_path, backup)) {
+bool CSharedFile::KeepAside(CString& kept) {
+    if (!MoveAside(m_path, kept)) {
         KWTRACE_ERROR(
             ("%s cannot be read and not be renamed; not saved over.", m_path.GetString()));
         m_why.Format("The file cannot be read, nor renamed to keep it.");
+        return false;
+    }
+    KWTRACE_ERROR(("%s cannot be read; kept as %s.", m_path.GetString(), kept.GetString()));
+    m_exists = false;
+    m_bytes.clear();
+    return true;
+}
+
+bool CSharedFile::SetAside(bool atLoad) {
+    CString backup, notice;
+    if (!KeepAside(backup)) {
         if (atLoad) {
             notice.Format("Your %s could not be read from\n%s\n\nThe program starts without them "
                           "and cannot save changes while that file is there.",
@@ -159,9 +173,6 @@ bool CSharedFile::SetAside(bool atLoad) {
         }
         return false;
     }
-    KWTRACE_ERROR(("%s cannot be read; kept as %s.", m_path.GetString(), backup.GetString()));
-    m_exists = false;
-    m_bytes.clear();
     if (atLoad)
         notice.Format("Your %s could not be read from\n%s\n\nThe file has been kept as\n%s\n\n"
                       "The program starts without what it holds.",
@@ -186,6 +197,7 @@ bool CSharedFile::Write(const std::string& text) {
         m_exists = true;
         return true;
     }
+    m_error = error;
     if (error)
         m_why.Format("The file could not be written (system error %lu).",
                      static_cast<unsigned long>(error));

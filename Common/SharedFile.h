@@ -1,7 +1,8 @@
 // SharedFile.h: the one path by which the program reads, merges and replaces
 // a file that every user of the PC shares (the shortcuts, hot lists, call
 // scores, score forms and predefined questions, the play history, the archive
-// schedule): each user runs a copy of the program over the same file.
+// schedule and the archive log): each user runs a copy of the program over the
+// same file.
 //
 // A copy takes the lock "<file>.lock" beside the file (CCrossProcessLock, its
 // wait shared with a running CLockWaitBudget), reads the bytes once, tells
@@ -16,8 +17,8 @@
 // No layer below the commands shows a message box for these files: what the
 // user must hear of (a file set aside, a save that failed and where the
 // changes went) is told here (SharedFileProblems), and the command layer (the
-// main frame's idle and exit saves, the dialog whose save failed) takes it and
-// shows it, once.
+// application's idle and exit saves, the main frame's archiving, the dialog
+// whose save failed) takes it and shows it, once.
 #pragma once
 
 #include "CrossProcessLock.h"
@@ -54,9 +55,10 @@ public:
     CSharedFile(const CSharedFile&) = delete;
     CSharedFile& operator=(const CSharedFile&) = delete;
 
-    // Takes the lock; false when it cannot be had (Why() tells). A load reads
-    // without it all the same: a save replaces the file in one step.
-    bool Lock();
+    // Takes the lock, waiting at most waitMs while another copy holds it;
+    // false when it cannot be had (Why() tells). A load reads without it all
+    // the same: a save replaces the file in one step.
+    bool Lock(DWORD waitMs = CCrossProcessLock::kBesideWaitMs);
     // Lets go of the lock: before the user is told anything, so that no other
     // copy waits for an answer.
     void Unlock() { m_lock.Release(); }
@@ -71,6 +73,9 @@ public:
     // where it went: atLoad, that the program goes on without it; else that
     // this copy's content was saved in its place.
     bool SetAside(bool atLoad);
+    // The same, telling no one: for an owner that tells the user in its own
+    // words, with what it read of the file. The new name goes to kept.
+    bool KeepAside(CString& kept);
     // Writes text as the whole file unless the file holds those very bytes
     // (as ReadBytes found them); false (Why() tells) when the write failed.
     bool Write(const std::string& text);
@@ -78,6 +83,13 @@ public:
     // Why the lock, the read or the write failed, for the user; empty when
     // nothing did.
     const CKWString& Why() const { return m_why; }
+    // For an owner that words a failure itself: the lock as the last Lock left
+    // it (its path, and its error when not had); the system's error of the
+    // read or the write that failed (0 for a read-only file not written); and
+    // whether the read found a folder in the file's place.
+    const CCrossProcessLock& GetLock() const { return m_lock; }
+    DWORD Error() const { return m_error; }
+    bool IsFolder() const { return m_folder; }
     const CString& Path() const { return m_path; }
 
     // A free name for this copy's content that a failed save keeps, in the
@@ -97,6 +109,8 @@ private:
     CCrossProcessLock m_lock;
     std::string m_bytes;
     bool m_exists = false; // the file was there when read
+    bool m_folder = false; // a folder was there when read
+    DWORD m_error = 0;
     CKWString m_why;
 };
 

@@ -1,18 +1,15 @@
 // ArchiveLogFile.cpp: the file of CArchiveLogger: reading it, merging what
-// other programs wrote to it, and writing it, under the lock that all the
-// programs on the file take.
+// other programs wrote to it, and writing it, over the shared-file path
+// (SharedFile.h) under the lock that all the programs on the file take.
 #include "ArchiveLogger.h"
 
 #include "ArchiveFileListEntry.h"
 #include "ArchiveTypes.h"
-#include "CrossProcessLock.h"
 #include "SystemMessage.h"
 
 #include "Common/MarkupText.h"
 #include "Common/OXParser.h"
-#include "Common/SetAsideFile.h"
 #include "Common/TraceLog.h"
-#include "Common/WidePath.h"
 #include "Common/XmlStoreFile.h"
 #include "framework/Sync.h"
 
@@ -24,13 +21,12 @@
 namespace {
 
 const char kLineEnd[] = "\r\n";
-const char kLockSuffix[] = ".lock";
+// The content as the user is told of it.
+const char kWhat[] = "archive log";
 // A folder of a folder archive whose job was deleted. Older readers take an
 // element without an "id" for a root and find no job in it.
 const char kFormerArchive[] = "former_archive";
 const char kFolderId[] = "folder_id";
-// An editor's mark of UTF-8 before the text.
-const char kUtf8Mark[] = "\xEF\xBB\xBF";
 // Deeper than any log the program writes; bounds the search of a hand-edited file.
 const int kMaxNesting = 16;
 
@@ -115,65 +111,6 @@ void AddFormer(std::vector<SFileIdentity>& former, const SFileIdentity& identity
         former.push_back(identity);
 }
 
-// What a parsed file holds at its top: an element, or else text that is no
-// markup, or else nothing but blanks, declarations and comments.
-enum class EHeld { kElement, kText, kNothing };
-
-EHeld WhatIsHeld(const COXParserElement* document) {
-    EHeld held = EHeld::kNothing;
-    for (int i = 0; i < document->GetObjectCount(); ++i) {
-        const COXParserObject* object = document->GetObject(i);
-        if (object->GetType() == COXParserObject::TYPE_ELEMENT)
-            return EHeld::kElement;
-        if ((object->GetType() == COXParserObject::TYPE_TEXT ||
-             object->GetType() == COXParserObject::TYPE_CDATA) &&
-            *object->GetText())
-            held = EHeld::kText;
-    }
-    return held;
-}
-
-// Turns a file that an editor saved again in UTF-16, with a byte-order mark
-// or without, into the program's code page; false, leaving it as it was, for
-// any other. Without a mark, markup of ASCII names has a NUL in every other
-// byte, and text of the code page none, or a few where it went bad.
-bool FromUtf16(std::string& text) {
-    const auto byte = [&text](size_t at) { return static_cast<unsigned char>(text[at]); };
-    size_t start = 0;
-    bool little = true;
-    if (text.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE) {
-        start = 2;
-    } else if (text.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF) {
-        start = 2;
-        little = false;
-    } else {
-        size_t evenZeros = 0, oddZeros = 0;
-        for (size_t i = 0; i < text.size(); ++i)
-            if (text[i] == '\0')
-                ++(i % 2 == 0 ? evenZeros : oddZeros);
-        const size_t pairs = text.size() / 2;
-        if (pairs == 0)
-            return false;
-        if (oddZeros * 2 > pairs && evenZeros * 4 < oddZeros)
-            little = true;
-        else if (evenZeros * 2 > pairs && oddZeros * 4 < evenZeros)
-            little = false;
-        else
-            return false;
-    }
-    std::u16string wide;
-    for (size_t i = start; i + 1 < text.size(); i += 2)
-        wide.push_back(static_cast<char16_t>(little ? byte(i) | byte(i + 1) << 8
-                                                    : byte(i) << 8 | byte(i + 1)));
-    text = BytesFromWide(wide, CP_ACP);
-    return true;
-}
-
-bool IsFolder(const char* path) {
-    const DWORD attributes = ::GetFileAttributesA(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 // How many of the jobs of one key the merged log keeps, of those this program
 // holds (ours), the file holds (theirs) and the file held when this program
 // last synced (synced).
@@ -186,19 +123,14 @@ size_t KeptCount(size_t synced, size_t ours, size_t theirs) {
 
 } // namespace
 
-CKWString CArchiveLogger::LockPath() const {
-    return GetFilePath() + kLockSuffix;
-}
-
 bool CArchiveLogger::Load(bool clear) {
     CExclusiveGuard loading(&m_saveLock);
-    const CKWString path = GetFilePath();
-    CCrossProcessLock lock;
+    CSharedFile file(CString(GetFilePath()), kWhat);
     SFileContent content;
-    switch (ReadLocked(path, lock, content)) {
-    case EFileRead::kWhole:
+    switch (ReadLocked(file, content)) {
+    case ESharedRead::Read:
         break;
-    case EFileRead::kNothing:
+    case ESharedRead::Nothing:
         if (clear)
             KeepSynced();
         m_loaded = true;
@@ -222,22 +154,21 @@ bool CArchiveLogger::Load(bool clear) {
             AddFormer(m_former, folder);
     }
     m_loaded = true;
-    WriteIdentified(path, lock, content);
+    WriteIdentified(file, content);
     return true;
 }
 
 bool CArchiveLogger::Refresh() {
     CExclusiveGuard refreshing(&m_saveLock);
-    const CKWString path = GetFilePath();
-    CCrossProcessLock lock;
+    CSharedFile file(CString(GetFilePath()), kWhat);
     SFileContent content;
-    const EFileRead read = ReadLocked(path, lock, content);
-    if (read == EFileRead::kNothing) {
+    const ESharedRead read = ReadLocked(file, content);
+    if (read == ESharedRead::Nothing) {
         // Nobody changed what this program last read or wrote.
         m_loaded = true;
         return true;
     }
-    if (read != EFileRead::kWhole)
+    if (read != ESharedRead::Read)
         return false;
     SyncedJobs synced;
     for (const auto& job : content.jobs)
@@ -245,7 +176,7 @@ bool CArchiveLogger::Refresh() {
     MergeFile(content);
     m_synced.swap(synced);
     m_loaded = true;
-    WriteIdentified(path, lock, content);
+    WriteIdentified(file, content);
     return true;
 }
 
@@ -269,69 +200,45 @@ void CArchiveLogger::KeepSynced() {
     RebuildIndex();
 }
 
-void CArchiveLogger::WriteIdentified(const CKWString& path, const CCrossProcessLock& lock,
-                                     const SFileContent& content) {
+void CArchiveLogger::WriteIdentified(CSharedFile& file, const SFileContent& content) {
     // Only the file keeps an identity beyond this program's end: the folder
     // may be renamed before any save.
-    if (!content.identified || !lock.IsHeld())
+    if (!content.identified || !file.GetLock().IsHeld())
         return;
     CKWString reason;
-    WriteLog(path, reason);
+    WriteLog(file, reason);
 }
 
-CArchiveLogger::EFileRead CArchiveLogger::ReadLocked(const CKWString& path, CCrossProcessLock& lock,
-                                                     SFileContent& content) {
+ESharedRead CArchiveLogger::ReadLocked(CSharedFile& file, SFileContent& content) {
     // Read under the lock: a program replacing the file holds it. Without
     // the lock after the wait the file is read all the same.
-    if (!lock.Acquire(LockPath(), m_lockWaitMs))
-        KWTRACE_ERROR(("The archive log's lock %s is not to be had, error %u; read without it.",
-                       static_cast<const char*>(LockPath()),
-                       static_cast<unsigned>(lock.GetError())));
-    const EFileRead read = ReadFile(path, content);
-    if (read == EFileRead::kUnreadable) {
-        KWTRACE_ERROR(("The archive log %s cannot be read.", static_cast<const char*>(path)));
-    } else if (read == EFileRead::kDamaged) {
+    if (!file.Lock(m_lockWaitMs))
+        KWTRACE_ERROR(("The archive log's lock is not to be had; read without it."));
+    const ESharedRead read = ReadFile(file, content);
+    if (read == ESharedRead::CannotOpen) {
+        KWTRACE_ERROR(("The archive log %s cannot be read.", file.Path().GetString()));
+    } else if (read == ESharedRead::Damaged && SetAsideDamaged(file, content)) {
         // Readable again at once, for this program and the others.
-        SetAsideDamaged(path, content);
         CKWString reason;
-        WriteLog(path, reason);
+        WriteLog(file, reason);
     }
     return read;
 }
 
-CArchiveLogger::EFileRead CArchiveLogger::ReadFile(const CKWString& path, SFileContent& content) {
-    if (!HoldsSomething(CString(path)))
-        return EFileRead::kNothing;
+ESharedRead CArchiveLogger::ReadFile(CSharedFile& file, SFileContent& content) {
     COXParser parser;
-    DWORD size = 0;
-    char* buffer = parser.LoadFileBuffer(path, &size);
-    if (!buffer)
-        return EFileRead::kUnreadable;
-    std::string text(buffer, size);
-    GlobalFree(buffer);
-    const bool wide = FromUtf16(text);
-    if (text.compare(0, sizeof kUtf8Mark - 1, kUtf8Mark) == 0)
-        text.erase(0, sizeof kUtf8Mark - 1);
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
-        return EFileRead::kNothing;
-    // The parser reads a text up to its first NUL, a byte no log holds.
-    if (text.find('\0') == std::string::npos && parser.Parse(text.c_str())) {
-        const EHeld held = WhatIsHeld(parser.GetRoot());
-        if (held == EHeld::kNothing)
-            return EFileRead::kNothing;
-        if (held == EHeld::kElement) {
-            ReadJobs(FirstChildElement(parser.GetRoot()), 0, content);
-            content.identified = IdentifyFolders(content.jobs);
-            // An editor's UTF-16 is no log of the program's: the user's file
-            // is kept aside, though every job of it is read.
-            return wide ? EFileRead::kDamaged : EFileRead::kWhole;
-        }
+    const ESharedRead read = file.ReadXml(parser);
+    if (read == ESharedRead::Read) {
+        ReadDocument(parser, content);
+    } else if (read == ESharedRead::Damaged) {
+        KWTRACE_ERROR(("The archive log %s is damaged; its jobs are read as far as they can be.",
+                       file.Path().GetString()));
+        SalvageJobs(file.Bytes(), content);
+    } else {
+        return read;
     }
-    KWTRACE_ERROR(("The archive log %s does not parse; its jobs are read one by one.",
-                   static_cast<const char*>(path)));
-    SalvageJobs(text, content.jobs);
     content.identified = IdentifyFolders(content.jobs);
-    return EFileRead::kDamaged;
+    return read;
 }
 
 bool CArchiveLogger::IdentifyFolders(JobList& jobs) {
@@ -355,6 +262,10 @@ bool CArchiveLogger::IdentifyFolders(JobList& jobs) {
         }
     }
     return identified;
+}
+
+void CArchiveLogger::ReadDocument(COXParser& parser, SFileContent& content) {
+    ReadJobs(FirstChildElement(parser.GetRoot()), 0, content);
 }
 
 void CArchiveLogger::ReadJobs(const COXParserElement* root, int depth, SFileContent& content) {
@@ -563,36 +474,38 @@ std::string CArchiveLogger::Serialize(SyncedJobs& written) const {
     return out;
 }
 
-void CArchiveLogger::SetAsideDamaged(const CKWString& path, SFileContent& salvaged) {
+bool CArchiveLogger::SetAsideDamaged(CSharedFile& file, SFileContent& salvaged) {
     const int read = static_cast<int>(salvaged.jobs.size());
-    CString backup;
-    if (MoveAside(CString(path), backup))
-        m_fileProblem.Format("The archive log %s was damaged and could not be read in full. It is "
-                             "kept as %s; the %d archive job(s) read from it stay in the log.",
-                             static_cast<const char*>(path), backup.GetString(), read);
+    CString kept, problem;
+    const bool setAside = file.KeepAside(kept);
+    if (setAside)
+        problem.Format("The archive log %s was damaged and could not be read in full. It is "
+                       "kept as %s; the %d archive job(s) read from it stay in the log.",
+                       file.Path().GetString(), kept.GetString(), read);
     else
-        m_fileProblem.Format("The archive log %s is damaged and could not be read in full, nor "
-                             "set aside; the %d archive job(s) read from it stay in the log.",
-                             static_cast<const char*>(path), read);
-    KWTRACE_ERROR(("%s", static_cast<const char*>(m_fileProblem)));
+        problem.Format("The archive log %s is damaged and could not be read in full, nor set "
+                       "aside; the %d archive job(s) read from it stay in the log.",
+                       file.Path().GetString(), read);
+    KWTRACE_ERROR(("%s", problem.GetString()));
+    SharedFileProblems::Tell(problem);
     // What the damage hid may have been deleted or not: nothing of either
     // side is taken for deleted.
     m_synced.clear();
     MergeFile(salvaged);
+    return setAside;
 }
 
-bool CArchiveLogger::WriteLog(const CKWString& path, CKWString& reason) {
+bool CArchiveLogger::WriteLog(CSharedFile& file, CKWString& reason) {
     SyncedJobs written;
     const std::string text = Serialize(written);
     // An emptied log is written too: the jobs the user removed must not come back.
-    DWORD error = 0;
-    if (XmlStoreFile::Replace(path, text, &error)) {
+    if (file.Write(text)) {
         m_synced.swap(written);
         return true;
     }
-    reason = error != 0 ? SystemMessage(error)
-                        : CKWString("the file there is read-only or cannot be read");
-    KWTRACE_ERROR(("The archive log %s could not be written: %s", static_cast<const char*>(path),
+    reason =
+        file.Error() != 0 ? SystemMessage(file.Error()) : CKWString("the file there is read-only");
+    KWTRACE_ERROR(("The archive log %s could not be written: %s", file.Path().GetString(),
                    static_cast<const char*>(reason)));
     return false;
 }
@@ -600,51 +513,48 @@ bool CArchiveLogger::WriteLog(const CKWString& path, CKWString& reason) {
 bool CArchiveLogger::Save() {
     CExclusiveGuard saving(&m_saveLock);
     m_saveError.Empty();
-    const CKWString path = GetFilePath();
+    CSharedFile file(CString(GetFilePath()), kWhat);
     CKWString reason;
-    CCrossProcessLock lock;
-    if (!lock.Acquire(LockPath(), m_lockWaitMs)) {
-        if (lock.GetError() == ERROR_SHARING_VIOLATION)
+    if (!file.Lock(m_lockWaitMs)) {
+        const CCrossProcessLock& lock = file.GetLock();
+        if (!lock.IsBlocked())
             reason.Format("another program has held its lock (%s) for more than %u seconds",
-                          static_cast<const char*>(LockPath()),
+                          static_cast<const char*>(lock.GetPath()),
                           static_cast<unsigned>(m_lockWaitMs / 1000));
         else
-            reason.Format("its lock %s cannot be made (%s)", static_cast<const char*>(LockPath()),
+            reason.Format("its lock %s cannot be made (%s)",
+                          static_cast<const char*>(lock.GetPath()),
                           static_cast<const char*>(SystemMessage(lock.GetError())));
-    } else if (IsFolder(path)) {
-        reason = "a folder stands at its path";
     } else {
         // What other programs wrote since this one last read or wrote the
-        // file. One that cannot be read at all has nothing to merge, and the
-        // replacement leaves it alone.
-        SFileContent file;
-        switch (ReadFile(path, file)) {
-        case EFileRead::kWhole:
-            MergeFile(file);
+        // file. One that cannot be read at all is left alone.
+        SFileContent content;
+        switch (ReadFile(file, content)) {
+        case ESharedRead::Read:
+            MergeFile(content);
             break;
-        case EFileRead::kNothing:
+        case ESharedRead::Nothing:
             // It stands for what this program last read or wrote.
             break;
-        case EFileRead::kDamaged:
-            SetAsideDamaged(path, file);
+        case ESharedRead::Damaged:
+            if (!SetAsideDamaged(file, content))
+                reason = "the damaged file there cannot be renamed to keep it";
             break;
-        case EFileRead::kUnreadable:
+        case ESharedRead::CannotOpen:
+            if (file.IsFolder())
+                reason = "a folder stands at its path";
+            else
+                reason.Format("the file there cannot be read (%s)",
+                              static_cast<const char*>(SystemMessage(file.Error())));
             break;
         }
-        if (WriteLog(path, reason))
+        if (reason.IsEmpty() && WriteLog(file, reason))
             return true;
     }
-    m_saveError.Format("The archive log %s could not be saved: %s.", static_cast<const char*>(path),
+    m_saveError.Format("The archive log %s could not be saved: %s.", file.Path().GetString(),
                        static_cast<const char*>(reason));
     KWTRACE_ERROR(("%s", static_cast<const char*>(m_saveError)));
     return false;
-}
-
-CKWString CArchiveLogger::TakeFileProblem() {
-    CExclusiveGuard guard(&m_saveLock);
-    CKWString problem = m_fileProblem;
-    m_fileProblem.Empty();
-    return problem;
 }
 
 CKWString CArchiveLogger::GetSaveError() const {

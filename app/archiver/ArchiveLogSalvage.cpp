@@ -1,11 +1,14 @@
-// ArchiveLogSalvage.cpp: the jobs of an archive log that does not parse (a
-// file cut off when the machine stopped, a byte gone bad), as far as they can
-// be read. Each entry is read alone, up to the end of the last element it
-// closes, so that a damaged entry costs only itself, or only its end; a NUL
-// byte costs nothing but itself.
+// ArchiveLogSalvage.cpp: the jobs of a damaged archive log (a file cut off
+// when the machine stopped, a byte gone bad, one an editor saved again in
+// UTF-16), as far as they can be read. A file that parses once its text is
+// the program's again gives all its jobs; of one that does not, each entry is
+// read alone, up to the end of the last element it closes, so that a damaged
+// entry costs only itself, or only its end; a NUL byte costs nothing but
+// itself.
 #include "ArchiveLogger.h"
 
 #include "Common/OXParser.h"
+#include "Common/WidePath.h"
 
 #include <windows.h>
 
@@ -17,6 +20,43 @@
 namespace {
 
 const char kEntryTag[] = "<entry";
+// An editor's mark of UTF-8 before the text.
+const char kUtf8Mark[] = "\xEF\xBB\xBF";
+
+// Turns a file that an editor saved again in UTF-16, with a byte-order mark
+// or without, into the program's code page; leaves any other as it was.
+// Without a mark, markup of ASCII names has a NUL in every other byte, and
+// text of the code page none, or a few where it went bad.
+void FromUtf16(std::string& text) {
+    const auto byte = [&text](size_t at) { return static_cast<unsigned char>(text[at]); };
+    size_t start = 0;
+    bool little = true;
+    if (text.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE) {
+        start = 2;
+    } else if (text.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF) {
+        start = 2;
+        little = false;
+    } else {
+        size_t evenZeros = 0, oddZeros = 0;
+        for (size_t i = 0; i < text.size(); ++i)
+            if (text[i] == '\0')
+                ++(i % 2 == 0 ? evenZeros : oddZeros);
+        const size_t pairs = text.size() / 2;
+        if (pairs == 0)
+            return;
+        if (oddZeros * 2 > pairs && evenZeros * 4 < oddZeros)
+            little = true;
+        else if (evenZeros * 2 > pairs && oddZeros * 4 < evenZeros)
+            little = false;
+        else
+            return;
+    }
+    std::u16string wide;
+    for (size_t i = start; i + 1 < text.size(); i += 2)
+        wide.push_back(static_cast<char16_t>(little ? byte(i) | byte(i + 1) << 8
+                                                    : byte(i) << 8 | byte(i + 1)));
+    text = BytesFromWide(wide, CP_ACP);
+}
 
 bool IsNameChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '-' || c == '.' ||
@@ -91,11 +131,20 @@ std::string ClosedEntry(const std::string& chunk) {
 
 } // namespace
 
-void CArchiveLogger::SalvageJobs(const std::string& damaged, JobList& jobs) {
+void CArchiveLogger::SalvageJobs(const std::string& damaged, SFileContent& content) {
+    std::string text = damaged;
+    FromUtf16(text);
     // A NUL byte (a bad sector reads as a run of them) is no character of a
     // log: the parser would stop at it, and lose the rest of its entry.
-    std::string text = damaged;
     text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+    if (text.compare(0, sizeof kUtf8Mark - 1, kUtf8Mark) == 0)
+        text.erase(0, sizeof kUtf8Mark - 1);
+    COXParser whole;
+    if (whole.Parse(text.c_str())) {
+        ReadDocument(whole, content);
+        return;
+    }
+    JobList& jobs = content.jobs;
     const std::vector<size_t> starts = EntryStarts(text);
     for (size_t i = 0; i < starts.size(); ++i) {
         const size_t end = i + 1 < starts.size() ? starts[i + 1] : text.size();

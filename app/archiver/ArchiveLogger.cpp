@@ -17,8 +17,6 @@ CArchiveLogger* CArchiveLogger::s_instance = nullptr;
 namespace {
 
 const char kFileName[] = "archive.log";
-// Another program holds the lock for one read and one write of the file.
-const DWORD kLockWaitMs = 10000;
 
 SRWLOCK g_instanceLock = SRWLOCK_INIT;
 
@@ -56,7 +54,7 @@ void CArchiveLogger::DeleteInstance() {
 }
 
 CArchiveLogger::CArchiveLogger()
-    : m_lock(new (std::nothrow) CKWLoggedSemaphore("ARCH_LOG", false)), m_lockWaitMs(kLockWaitMs) {
+    : m_lock(new (std::nothrow) CKWLoggedSemaphore("ARCH_LOG", false)) {
     if (!m_lock)
         KWTRACE_ERROR(("Failed to allocate memory for file list semaphore."));
 }

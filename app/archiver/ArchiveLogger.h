@@ -8,22 +8,27 @@
 // save goes to a new file that replaces the old one only once it is complete.
 //
 // Several programs may keep one file: two users of one machine, or machines
-// that share the configuration folder. Reads and saves take a lock file
-// beside the log ("archive.log.lock"), and a save first merges what the file
-// holds now with what this program holds, measured against what the file
-// held when this program last read or wrote it: a job new in the file came
-// from another program and is kept (and shown here too); a job gone from the
-// file that this program had read was deleted there, and one this program
-// deleted stays deleted.
+// that share the configuration folder. Its reads and saves go the way of
+// every file the users of a PC share (SharedFile.h): under the lock file
+// beside the log ("archive.log.lock"), the bytes read once and told apart as
+// every shared file's are. A save first merges what the file holds now with
+// what this program holds, measured against what the file held when this
+// program last read or wrote it: a job new in the file came from another
+// program and is kept (and shown here too); a job gone from the file that
+// this program had read was deleted there, and one this program deleted
+// stays deleted. The file is written only when it would change.
 //
 // A missing file, an empty one and one that holds nothing but blanks, a
 // byte-order mark, declarations or comments hold nothing: such a file stands
 // for what this program last read or wrote, never for every job deleted. A
-// file that does not parse, one of text without a single element and one
-// that an editor saved again in UTF-16 are set aside as soon as a read or a
-// save finds them so, and the jobs that can be read from them stay in the
-// log, so that no run takes their archives for recordings; TakeFileProblem
-// tells of it. Neither deletes a job.
+// file that does not parse, one of text without a single element, one with a
+// NUL byte and one that an editor saved again in UTF-16 are damaged: they are
+// set aside as soon as a read or a save finds them so, and the jobs that can
+// be read from them stay in the log, so that no run takes their archives for
+// recordings. Neither deletes a job. The user hears of a damaged file through
+// SharedFileProblems, which the command layer shows once; of a failed save
+// through GetSaveError, which the caller that saved tells with what the
+// failure means for the run's originals.
 //
 // A folder archive keeps the identity of its folder (framework/File.h), so
 // that it stays known however it is renamed, and the size and last write time
@@ -38,6 +43,7 @@
 
 #include "Common/KWSemaphore.h"
 #include "Common/KWString.h"
+#include "Common/SharedFile.h"
 
 #include <windows.h>
 
@@ -47,7 +53,7 @@
 #include <unordered_map>
 #include <vector>
 
-class CCrossProcessLock;
+class COXParser;
 class COXParserElement;
 struct ArchiveJobInfo;
 
@@ -109,9 +115,6 @@ public:
     // writing it: a run asks it before it tells archives from recordings.
     // False when the file could not be read whole.
     bool Refresh();
-    // What a read or a save found wrong with the file that the user must
-    // hear of (a damaged file set aside), once; empty when nothing.
-    CKWString TakeFileProblem();
     // Merges the file's jobs in (see above) and writes the log, an empty one
     // too; false when it could not be written, and GetSaveError tells why.
     bool Save();
@@ -122,7 +125,8 @@ public:
     // The file's full path; tests may point the log elsewhere.
     CKWString GetFilePath() const;
     void SetFilePath(const char* path) { m_path = path; }
-    // How long a save waits while another program holds the log's lock.
+    // How long a read or a save waits while another program holds the log's
+    // lock.
     void SetLockWait(DWORD ms) { m_lockWaitMs = ms; }
 
     static const char* GetArchiverName(ArchiveType type);
@@ -149,33 +153,31 @@ private:
         std::vector<SFileIdentity> former;
         bool identified = false; // a job's folder identity was found as it was read
     };
-    enum class EFileRead {
-        kWhole,      // its jobs, none perhaps
-        kNothing,    // no file, or one that holds nothing (see above)
-        kDamaged,    // it is no log as written: the content holds what could be read
-        kUnreadable, // it cannot be read at all (a folder, no access)
-    };
-    static EFileRead ReadFile(const CKWString& path, SFileContent& content);
-    // With m_saveLock held: reads the file under lock, which it takes and
-    // leaves held when it can. A damaged file is set aside at once, what could
-    // be read of it merged in, and the log written.
-    EFileRead ReadLocked(const CKWString& path, CCrossProcessLock& lock, SFileContent& content);
+    // Reads the file's jobs: those of a damaged file as far as they can be
+    // read (see SalvageJobs).
+    static ESharedRead ReadFile(CSharedFile& file, SFileContent& content);
+    // With m_saveLock held: takes the file's lock, which it leaves held when
+    // it can, and reads the file. A damaged file is set aside at once, what
+    // could be read of it merged in, and the log written.
+    ESharedRead ReadLocked(CSharedFile& file, SFileContent& content);
     // With m_saveLock and the file's lock held, once a read's jobs are in
     // memory: writes the log when the read found the identity of a folder
     // archive's folder that the file lacks.
-    void WriteIdentified(const CKWString& path, const CCrossProcessLock& lock,
-                         const SFileContent& content);
+    void WriteIdentified(CSharedFile& file, const SFileContent& content);
     // With m_saveLock held: keeps of the jobs held those the file held when
     // this program last read or wrote it, with their comments then.
     void KeepSynced();
+    // The jobs of a parsed file: those of its first element.
+    static void ReadDocument(COXParser& parser, SFileContent& content);
     // Each child element of root with an "id" is a job; one without is read as
     // a root in turn, down to a bounded depth.
     static void ReadJobs(const COXParserElement* root, int depth, SFileContent& content);
     static std::unique_ptr<CJobArchListEntry> ReadJob(const COXParserElement* element);
-    // The jobs of a file that does not parse, as far as they can be read: each
-    // entry up to the last element it closes, NUL bytes passed over
-    // (ArchiveLogSalvage.cpp).
-    static void SalvageJobs(const std::string& damaged, JobList& jobs);
+    // The jobs of a damaged file, as far as they can be read: its text made
+    // the program's again (UTF-16 turned into the code page, NUL bytes passed
+    // over), all of them when it then parses, else each entry up to the last
+    // element it closes (ArchiveLogSalvage.cpp).
+    static void SalvageJobs(const std::string& damaged, SFileContent& content);
     // Notes the identity of each folder archive's folder that a job lacks
     // (logged by an older version), from what is at its target now; whether
     // it noted any.
@@ -189,13 +191,15 @@ private:
     // With m_saveLock held: merges the jobs that the file holds now into
     // memory (see the header's comment). Takes m_jobsLock.
     void MergeFile(SFileContent& file);
-    // With m_saveLock and the file's lock held: sets the damaged file at path
-    // aside and merges what could be read of it into memory, deleting nothing.
-    void SetAsideDamaged(const CKWString& path, SFileContent& salvaged);
-    // With m_saveLock and the file's lock held: writes memory as the file;
-    // false, with why in reason, when it could not.
-    bool WriteLog(const CKWString& path, CKWString& reason);
-    CKWString LockPath() const;
+    // With m_saveLock and the file's lock held: sets the damaged file aside,
+    // tells the user, and merges what could be read of it into memory,
+    // deleting nothing. False when the file could not be renamed: nothing may
+    // be written over it.
+    bool SetAsideDamaged(CSharedFile& file, SFileContent& salvaged);
+    // With m_saveLock and the file's lock held: writes memory as the file,
+    // unless it holds that already; false, with why in reason, when it could
+    // not.
+    bool WriteLog(CSharedFile& file, CKWString& reason);
 
     std::vector<std::unique_ptr<CJobArchListEntry>> m_jobs;
     std::unique_ptr<CKWLoggedSemaphore> m_lock;
@@ -215,10 +219,9 @@ private:
     // still hold them, so they live as long as the log.
     JobList m_retired;
     CKWString m_saveError;
-    CKWString m_fileProblem;
     // With m_jobsLock: the folders of folder archives whose jobs were deleted.
     std::vector<SFileIdentity> m_former;
-    DWORD m_lockWaitMs;
+    DWORD m_lockWaitMs = CCrossProcessLock::kBesideWaitMs;
     // The newest job holding a call id (never 0) and a path (folded to upper case).
     std::unordered_map<LONG, size_t> m_jobOfCall;
     std::unordered_map<std::string, size_t> m_jobOfPath;

@@ -188,7 +188,16 @@ void CArchiveJobsCallsLog::OnViewDetail() {
 }
 
 BOOL CArchiveJobsCallsLog::OnApply() {
-    CArchiveLogger::GetInstance()->Save();
+    CArchiveLogger* pLog = CArchiveLogger::GetInstance();
+    if (!pLog->Save()) {
+        // The changes stay on the page, and the sheet open: the user may mend
+        // what stands in the way and apply them again, or cancel them.
+        const CString text = CString(static_cast<const char*>(pLog->GetSaveError())) +
+                             "\n\nThe changes made here stay as they are: Apply or OK saves them "
+                             "again, Cancel goes back to the log as its file holds it.";
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
     SetModified(FALSE);
     return TRUE;
 }

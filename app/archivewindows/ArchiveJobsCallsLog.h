@@ -2,7 +2,8 @@
 // sheet "Quarrit Settings and Logs": one row for each job of the archive log,
 // whose comments the user edits, whose reports "View Detail" writes into one
 // text file and opens, and which the user deletes. Changes stay in memory
-// until Apply saves the log; Cancel reads the file back.
+// until Apply saves the log; a save that fails says why and keeps the sheet
+// open; Cancel reads the file back.
 #pragma once
 
 #include "framework/ListBox.h"

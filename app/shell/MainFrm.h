@@ -73,9 +73,10 @@ public:
     // countdown, then a snooze, the run under its progress dialog with the
     // final message, or the skip of this run.
     void RunScheduledArchive();
-    // Tells the user, now or once the frame shows, what a read or a save of
-    // the archive log found wrong with its file (a damaged log set aside).
-    void ShowArchiveLogProblem();
+    // Tells the user, now or once the frame shows, what the shared files told
+    // (SharedFileProblems) while the archiving read or saved them: a damaged
+    // archive log or schedule set aside.
+    void ShowArchivingFileProblems();
     // The sheet "Quarrit Settings and Logs" on its settings (0) or log (1)
     // page; the sheet's result.
     INT_PTR OpenArchiveSettings(int page);

@@ -20,6 +20,7 @@
 #include "ZelDorvaneView.h"
 #include "resource.h"
 
+#include "Common/SharedFile.h"
 #include "framework/WinApp.h"
 
 #include <ctime>
@@ -31,7 +32,7 @@ void LoadArchiving(CMainFrame* pFrame) {
     CJobArchScheduler::GetInstance()->LoadSchedule();
     CArchiveLogger::GetInstance()->Load(true);
     InstallArchiveLookup();
-    pFrame->ShowArchiveLogProblem();
+    pFrame->ShowArchivingFileProblems();
 }
 
 bool NextArchiveRun(LONG& when) {
@@ -147,7 +148,7 @@ INT_PTR CMainFrame::RunArchiveWithProgress(LONG occurrence) {
     CArchiveManager* pManager = CArchiveManager::GetInstance();
     // A run that refused its archive folder said so, and did nothing else.
     if (pManager->WasTargetRefused()) {
-        ShowArchiveLogProblem();
+        ShowArchivingFileProblems();
         return static_cast<INT_PTR>(exitCode);
     }
     SArchiveProgress record;
@@ -159,12 +160,14 @@ INT_PTR CMainFrame::RunArchiveWithProgress(LONG occurrence) {
     for (const CKWString& path : pManager->GetDeletedOriginals())
         FanOutRecordingChange(kRecordingDeleted, path);
     RepaintListViews();
-    CKWString problem = pSchedule->GetRunProblem();
-    const CKWString logProblem = CArchiveLogger::GetInstance()->TakeFileProblem();
-    if (!logProblem.IsEmpty())
-        problem += CKWString(problem.IsEmpty() ? "" : "\n\n") + logProblem;
+    // What the run's reads of the log told (a damaged log set aside) goes with
+    // its outcome.
+    CString problem = static_cast<const char*>(pSchedule->GetRunProblem());
+    const CString fileProblems = SharedFileProblems::TakeJoined();
+    if (!fileProblems.IsEmpty())
+        problem += (problem.IsEmpty() ? "" : "\n\n") + fileProblems;
     if (!problem.IsEmpty())
-        text += CString("\n\n") + static_cast<const char*>(problem);
+        text += "\n\n" + problem;
     const bool clean =
         exitCode == IDOK && problem.IsEmpty() && pManager->GetUntreatedOriginals().empty();
     ShowArchiveOutcome(text, clean ? MB_ICONINFORMATION : MB_ICONEXCLAMATION);
@@ -186,10 +189,10 @@ void CMainFrame::ShowArchiveOutcome(const CString& text, UINT icon) {
     AfxMessageBox(text, icon);
 }
 
-void CMainFrame::ShowArchiveLogProblem() {
-    const CKWString problem = CArchiveLogger::GetInstance()->TakeFileProblem();
-    if (!problem.IsEmpty())
-        ShowArchiveOutcome(static_cast<const char*>(problem), MB_ICONEXCLAMATION);
+void CMainFrame::ShowArchivingFileProblems() {
+    const CString problems = SharedFileProblems::TakeJoined();
+    if (!problems.IsEmpty())
+        ShowArchiveOutcome(problems, MB_ICONEXCLAMATION);
 }
 
 LRESULT CMainFrame::OnShowArchiveOutcome(WPARAM, LPARAM) {
@@ -207,7 +210,7 @@ INT_PTR CMainFrame::OpenArchiveSettings(int page) {
     const INT_PTR result = RunArchiveSettingsSheet(this, page, [this] { ScheduleArchiveTimer(); });
     // Deleted jobs and edited comments show in the lists' archive column.
     RepaintListViews();
-    ShowArchiveLogProblem();
+    ShowArchivingFileProblems();
     return result;
 }
 
@@ -229,7 +232,7 @@ void CMainFrame::OnArchiveWrite(UINT nID) {
     const CListViewArchiveCalls calls(pView);
     RunArchiveWizard(pView, calls, row->type);
     RepaintListViews();
-    ShowArchiveLogProblem();
+    ShowArchivingFileProblems();
 }
 
 void CMainFrame::RepaintListViews() {

@@ -24,6 +24,7 @@
 
 #include "Common/KWSysUtils.h"
 #include "Common/OXParser.h"
+#include "Common/SharedFile.h"
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HostTools.h"
@@ -110,6 +111,12 @@ std::string Env(const char* name) {
     return length > 0 && length < MAX_PATH ? value : "";
 }
 
+// What the log told the user since the last take, as the command layer shows
+// it; empty when nothing.
+std::string TakeTold() {
+    return SharedFileProblems::TakeJoined().GetString();
+}
+
 std::vector<std::string> SetAsideNames(const CTempFolder& folder) {
     std::vector<std::string> names;
     for (const std::string& name : FolderNames(folder.Path())) {
@@ -121,7 +128,11 @@ std::vector<std::string> SetAsideNames(const CTempFolder& folder) {
 
 class ArchiveLoggerTest : public ::testing::Test {
 protected:
-    void SetUp() override { Log()->SetFilePath(m_file.c_str()); }
+    void SetUp() override {
+        // What an earlier test left untold is not this one's.
+        SharedFileProblems::Take();
+        Log()->SetFilePath(m_file.c_str());
+    }
     void TearDown() override {
         SetArchiveLookup(nullptr);
         CArchiveLogger::DeleteInstance();
@@ -308,8 +319,8 @@ TEST_F(ArchiveLoggerTest, AnUnparsableFileIsSetAsideAndNeverSavedOver) {
     EXPECT_EQ("The archive log " + m_file +
                   " was damaged and could not be read in full. It is kept as " +
                   m_temp.File(aside[0]) + "; the 0 archive job(s) read from it stay in the log.",
-              std::string(Log()->TakeFileProblem()));
-    EXPECT_EQ("", std::string(Log()->TakeFileProblem())) << "told once";
+              TakeTold());
+    EXPECT_EQ("", TakeTold()) << "told once";
 
     Log()->AddJob(MakeJob(1700000000, kArchiveZip, "C:\\a.zip", "new", {{5, "C:\\n.zel"}}));
     ASSERT_TRUE(Log()->Save());
@@ -363,7 +374,7 @@ TEST_F(ArchiveLoggerTest, ADamagedLogKeepsEveryJobItCanRead) {
         const std::vector<std::string> aside = SetAsideNames(m_temp);
         ASSERT_EQ(1u, aside.size());
         EXPECT_EQ(cut, ReadWholeFile(m_temp.File(aside[0])));
-        const std::string problem(Log()->TakeFileProblem());
+        const std::string problem(TakeTold());
         EXPECT_NE(std::string::npos, problem.find("It is kept as " + m_temp.File(aside[0])))
             << problem;
         EXPECT_NE(std::string::npos, problem.find("the 2 archive job(s) read from it")) << problem;
@@ -440,7 +451,7 @@ TEST_F(ArchiveLoggerTest, ALogEmptiedOrDamagedDeletesNoJob) {
             }
 
             const std::vector<std::string> aside = SetAsideNames(m_temp);
-            const std::string problem(Log()->TakeFileProblem());
+            const std::string problem(TakeTold());
             if (damage.holdsNothing) {
                 // A save writes through the store files' writer, which keeps
                 // a file it does not parse aside, a byte-order mark too.
@@ -628,6 +639,29 @@ TEST_F(ArchiveLoggerTest, AnEmptiedLogIsSavedEmptyAndReloadsEmpty) {
     CArchiveLogger* log = Reopened();
     EXPECT_TRUE(log->IsLoaded());
     EXPECT_EQ(0, log->GetJobCount());
+}
+
+// A save that finds the file holding what it would write leaves it as it is:
+// here a read-only log, which no save may replace, is saved for a program
+// that changed nothing since its start, and one that changed a comment is
+// refused and says why.
+TEST_F(ArchiveLoggerTest, ASaveThatChangesNothingWritesNothing) {
+    Log()->AddJob(MakeJob(100, kArchiveZip, "C:\\a.zip", "a", {{1, "C:\\1.zel"}}));
+    ASSERT_TRUE(Log()->Save());
+    const std::string written = ReadWholeFile(m_file);
+    ASSERT_TRUE(SetFileAttributesA(m_file.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_TRUE(Log()->Save()) << std::string(Log()->GetSaveError());
+    EXPECT_TRUE(Reopened()->Save()) << std::string(Log()->GetSaveError());
+    Log()->SetJobComment(0, "b");
+    EXPECT_FALSE(Log()->Save());
+    const std::string error(Log()->GetSaveError());
+    EXPECT_NE(std::string::npos, error.find(m_file + " could not be saved: the file there is "
+                                                     "read-only"))
+        << error;
+    EXPECT_EQ(written, ReadWholeFile(m_file));
+    ASSERT_TRUE(SetFileAttributesA(m_file.c_str(), FILE_ATTRIBUTE_NORMAL));
+    EXPECT_TRUE(Log()->Save()) << std::string(Log()->GetSaveError());
+    EXPECT_EQ("b", CommentOf(Reopened(), 100));
 }
 
 TEST_F(ArchiveLoggerTest, AMissingOrEmptyFileIsAnEmptyLogThatCountsAsLoaded) {

@@ -1139,6 +1139,7 @@ TEST_F(ScheduledDiskRun, ADamagedLogAtTheStartLeavesItsArchivesWhole) {
               "      <target>" + m_temp.File("space\\A\\archive\\Job0\\") + "</target>\r\n" +
               "      <calls>\r\n         <call_id>17672";
     ASSERT_TRUE(WriteWholeFile(log, damaged));
+    Told().clear();
 
     // The program starts again.
     CJobArchScheduler::DeleteInstance();
@@ -1146,7 +1147,8 @@ TEST_F(ScheduledDiskRun, ADamagedLogAtTheStartLeavesItsArchivesWhole) {
     m_schedule = CJobArchScheduler::GetInstance();
     m_schedule->SetFilePath(Path().c_str());
     ASSERT_TRUE(m_schedule->LoadSchedule());
-    const std::string problem(CArchiveLogger::GetInstance()->TakeFileProblem());
+    ASSERT_EQ(1u, Told().size());
+    const std::string problem = Told()[0];
     EXPECT_NE(std::string::npos, problem.find("The archive log " + log + " was damaged"))
         << problem;
     EXPECT_NE(std::string::npos, problem.find("the 2 archive job(s) read from it")) << problem;

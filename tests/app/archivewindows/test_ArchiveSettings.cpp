@@ -842,6 +842,51 @@ TEST_F(ArchiveSettingsTest, DeleteTakesTheSelectedJobsOutOfTheLog) {
     EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(m_pSheet->m_hWnd, 0x3021)));
 }
 
+// A save of the log that fails (its file read-only) is told once for each
+// Apply or OK, with why, and keeps the sheet open with the jobs as the user
+// left them, Apply still enabled: the next Apply, once the file can be
+// written, saves them.
+TEST_F(ArchiveSettingsTest, AFailedSaveOfTheLogIsToldAndKeepsTheSheetOpen) {
+    AddLoggedJob(kArchiveZip, 25, "first", "12/09/2026 02:00");
+    AddLoggedJob(kArchiveDisk, 3, "second", "12/10/2026 02:00");
+    ASSERT_TRUE(CArchiveLogger::GetInstance()->Save());
+    const std::string file = m_temp.File("archive.log");
+    ASSERT_TRUE(::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    Open(1);
+    const HWND hApply = ::GetDlgItem(m_pSheet->m_hWnd, 0x3021);
+    SelectRows(IDC_ARCH_JOB_LIST, {0});
+    Click(IDC_ARCH_DELETE_JOB);
+
+    const std::string told = "The archive log " + file +
+                             " could not be saved: the file there is read-only.\n\nThe changes "
+                             "made here stay as they are: Apply or OK saves them again, Cancel "
+                             "goes back to the log as its file holds it.";
+    for (const int button : {PSBTN_APPLYNOW, PSBTN_OK}) {
+        SCOPED_TRACE(button == PSBTN_OK ? "OK" : "Apply");
+        theApp.m_prompts.clear();
+        m_pSheet->PressButton(button);
+        smalldlg::PumpTranslated(100);
+        EXPECT_EQ(std::vector<std::string>{told}, theApp.m_prompts);
+        EXPECT_NE(0, ::SendMessageA(m_pSheet->m_hWnd, PSM_GETCURRENTPAGEHWND, 0, 0))
+            << "the sheet closed";
+        EXPECT_TRUE(::IsWindowEnabled(hApply));
+        EXPECT_EQ(Rows(IDC_ARCH_JOB_LIST),
+                  std::vector<std::string>{"12/10/2026 02:00 - Disk - 3 (calls) - second"});
+    }
+
+    ASSERT_TRUE(::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL));
+    theApp.m_prompts.clear();
+    m_pSheet->PressButton(PSBTN_APPLYNOW);
+    smalldlg::PumpTranslated(100);
+    EXPECT_TRUE(theApp.m_prompts.empty()) << theApp.m_prompts.front();
+    EXPECT_FALSE(::IsWindowEnabled(hApply));
+    CArchiveLogger::DeleteInstance();
+    CArchiveLogger::GetInstance()->SetFilePath(file.c_str());
+    ASSERT_TRUE(CArchiveLogger::GetInstance()->Load(true));
+    ASSERT_EQ(1, CArchiveLogger::GetInstance()->GetJobCount());
+    EXPECT_EQ(std::string("second"), CArchiveLogger::GetInstance()->GetJob(0)->GetComment());
+}
+
 TEST_F(ArchiveSettingsTest, ViewDetailWritesOneReportOfTheSelectedJobs) {
     AddLoggedJob(kArchiveZip, 25, "first", "12/09/2026 02:00");
     AddLoggedJob(kArchiveDisk, 3, "second", "12/10/2026 02:00");

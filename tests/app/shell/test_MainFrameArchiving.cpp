@@ -30,6 +30,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/UiScript.h"
 
+#include "Common/SharedFile.h"
 #include "framework/Ole.h"
 
 #include <ctime>
@@ -78,6 +79,8 @@ protected:
         theApp.m_answers.clear();
         m_pFolders = std::make_unique<CStoreTestFolders>("FrameArchiving");
         CSettings::GetInstance()->Load();
+        // What an earlier test left untold is not this one's.
+        SharedFileProblems::Take();
     }
 
     void TearDown() override {
@@ -494,7 +497,10 @@ TEST_F(MainFrameArchivingTest, ARefusedScheduledRunSaysSoOnceAndIsNoLastRun) {
 // An archive log found damaged at the start is set aside at once, and the
 // user is told where it is kept, once.
 TEST_F(MainFrameArchivingTest, ADamagedLogAtTheStartIsTold) {
-    const std::string log(CArchiveLogger::GetInstance()->GetFilePath());
+    // The test's own log: the default one lies in the prefix's configuration
+    // folder, where its damaged copies set aside would pile up.
+    const std::string log = m_files.File("archive.log");
+    CArchiveLogger::GetInstance()->SetFilePath(log.c_str());
     const std::string damaged = "<Root>\r\n   <entry id = 5>\r\n      <target>C:\\x</tar";
     ASSERT_TRUE(WriteWholeFile(log, damaged));
     MakeFrame();
@@ -507,6 +513,30 @@ TEST_F(MainFrameArchivingTest, ADamagedLogAtTheStartIsTold) {
                             ".unreadable-"))
         << text;
     EXPECT_EQ(static_cast<UINT>(MB_ICONEXCLAMATION), theApp.m_icons[0]);
+}
+
+// The archive log and the schedule found damaged at the start are told as
+// every shared file's problems are: the frame shows them together in one box
+// once it shows, and once.
+TEST_F(MainFrameArchivingTest, ADamagedLogAndScheduleAtTheStartAreToldTogetherOnce) {
+    const std::string log = m_files.File("archive.log");
+    CArchiveLogger::GetInstance()->SetFilePath(log.c_str());
+    const std::string schedule(CJobArchScheduler::GetInstance()->GetFilePath());
+    ASSERT_TRUE(WriteWholeFile(log, "archive log\r\n"));
+    ASSERT_TRUE(WriteWholeFile(schedule, "schedule\r\n"));
+    MakeFrame();
+    EXPECT_TRUE(PumpUntil([] { return !theApp.m_prompts.empty(); }));
+    PumpPending();
+    ASSERT_EQ(1u, theApp.m_prompts.size());
+    const std::string& text = theApp.m_prompts[0];
+    EXPECT_NE(std::string::npos,
+              text.find("Your archive schedule could not be read from\n" + schedule))
+        << text;
+    EXPECT_NE(std::string::npos,
+              text.find("The archive log " + log + " was damaged and could not be read in full."))
+        << text;
+    EXPECT_EQ(static_cast<UINT>(MB_ICONEXCLAMATION), theApp.m_icons[0]);
+    EXPECT_TRUE(SharedFileProblems::Take().empty());
 }
 
 } // namespace
