@@ -2,20 +2,45 @@
 #include "ArchiveWizard.h"
 
 #include "ArchiveFileListEntry.h"
+#include "ArchiveLogger.h"
 #include "ArchiveManager.h"
 #include "ArchivePageSetCalls.h"
 #include "ArchiveWizardPageComplete.h"
 #include "ArchiveWizardPageDefineJob.h"
 #include "ArchiveWizardPageDeleteConfirm.h"
 #include "ArchiveWizardPageProgress.h"
+#include "ArchiveWizardState.h"
+
+#include "framework/WinApp.h"
 
 #include <vector>
+
+namespace {
+
+// The run's job reaches the log's file as the wizard closes, edited comment
+// and all; a wizard that logged nothing leaves the file as it found it. A
+// confirmed delete saved the log before the originals went, and told of a save
+// that failed then.
+void SaveLoggedJob() {
+    const SArchiveWizardState& state = ArchiveWizardState();
+    if (state.loggedJob == nullptr)
+        return;
+    CArchiveLogger* pLogger = CArchiveLogger::GetInstance();
+    if (pLogger->Save() || state.logSaveTold)
+        return;
+    const CString text =
+        CString(static_cast<const char*>(pLogger->GetSaveError())) +
+        "\nThe archive is written, but the log names it only once a later save of the log "
+        "succeeds while the program runs.";
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+} // namespace
 
 int RunArchiveWizard(CWnd* pParent, const IArchiveCalls& calls, ArchiveType archiveType) {
     CArchiveWizardBase::SetArchiveType(archiveType);
     CArchiveWizardBase::SetCallSource(kWizardSelectSelected);
-    // The pages outlive the sheet, which borrows them; the last one goes
-    // first and saves the log.
+    // The pages outlive the sheet, which borrows them.
     CArchivePageSetCalls setCalls(&calls);
     CArchiveWizardPageDefineJob defineJob(&calls);
     CArchiveWizardPageProgress progress(&calls);
@@ -29,6 +54,7 @@ int RunArchiveWizard(CWnd* pParent, const IArchiveCalls& calls, ArchiveType arch
     sheet.AddPage(&complete);
     sheet.SetWizardMode();
     const INT_PTR result = sheet.DoModal();
+    SaveLoggedJob();
     if (result == ID_WIZFINISH) {
         std::vector<CArchiveFileListEntry> files;
         CArchiveManager::GetInstance()->GetArchivedFiles(files, true);

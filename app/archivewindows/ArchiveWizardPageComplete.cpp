@@ -54,9 +54,6 @@ CArchiveWizardPageComplete::CArchiveWizardPageComplete(const IArchiveCalls* pCal
     : CArchiveWizardBase(pCalls), m_panel(this) {}
 
 CArchiveWizardPageComplete::~CArchiveWizardPageComplete() {
-    // A wizard that logged nothing leaves the log file as it found it.
-    if (ArchiveWizardState().loggedJob != nullptr)
-        CArchiveLogger::GetInstance()->Save();
     CArchiveManager::GetInstance()->ClearJobs();
 }
 

@@ -76,6 +76,7 @@ BOOL CArchiveWizardPageDeleteConfirm::OnKillActive() {
                                          CArchiveLogger::GetInstance()->GetSaveError())) +
                                      "\nThe original calls were not modified.";
                 AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+                ArchiveWizardState().logSaveTold = true;
             }
         }
         m_done = true;

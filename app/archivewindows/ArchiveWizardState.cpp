@@ -10,6 +10,7 @@ void SArchiveWizardState::Reset() {
     archivePath = "";
     replaceTarget = false;
     loggedJob = nullptr;
+    logSaveTold = false;
     texts[kWizardTextCalls] = "";
     texts[kWizardTextSpace] = "";
     texts[kWizardTextMethod] = "Pending";

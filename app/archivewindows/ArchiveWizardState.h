@@ -41,6 +41,8 @@ struct SArchiveWizardState {
     // logged: a save may move it among the log's jobs, so the wizard keeps
     // the job, not its index, and only compares it.
     const CJobArchListEntry* loggedJob = nullptr;
+    // A save of the log that failed has been told (the confirmed delete's).
+    bool logSaveTold = false;
     CKWString texts[kWizardTextCount];
     bool resetDone = false;
 

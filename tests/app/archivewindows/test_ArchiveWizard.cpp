@@ -674,3 +674,28 @@ TEST_F(ArchiveWizardTest, TheCommentGoesIntoTheRunsJobAndTheLog) {
     EXPECT_STREQ("weekly <calls> & more", pLogger->GetJob(0)->GetComment());
     EXPECT_EQ(1, pLogger->GetJob(0)->GetFileCount());
 }
+
+// A run that keeps its originals logs its job as the wizard closes: a log that
+// cannot be saved then is told, once, with why, where nobody heard of it.
+TEST_F(ArchiveWizardTest, ALogThatCannotBeSavedAsTheWizardClosesIsTold) {
+    CChosenCalls& calls = ListOf(2);
+    calls.rows = {0};
+    ASSERT_TRUE(WriteWholeFile(LogPath(), ""));
+    ASSERT_TRUE(::SetFileAttributesA(LogPath().c_str(), FILE_ATTRIBUTE_READONLY));
+    theApp.m_prompts.clear();
+    const int result = Run(calls, kArchiveDisk,
+                           Join({{OnPage(kPageCalls), Press(PSBTN_NEXT)},
+                                 DefineJob(ArchiveFolder(), IDC_ARCH_RADIO1, IDC_ARCH_KEEP),
+                                 {Press(PSBTN_NEXT), RunEnded(), Press(PSBTN_NEXT),
+                                  OnPage(kPageComplete), Press(PSBTN_FINISH)}}));
+    ::SetFileAttributesA(LogPath().c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ID_WIZFINISH, result);
+    EXPECT_EQ(1u, FolderNames(m_archive.Path()).size());
+    ASSERT_EQ(1u, theApp.m_prompts.size());
+    EXPECT_EQ("The archive log " + LogPath() +
+                  " could not be saved: the file there is read-only.\nThe archive is written, but "
+                  "the log names it only once a later save of the log succeeds while the program "
+                  "runs.",
+              theApp.m_prompts[0]);
+    EXPECT_EQ("", ReadWholeFile(LogPath()));
+}
