@@ -127,9 +127,10 @@ BOOL CZelDorvaneApp::InitInstance() {
     CSettings::GetInstance()->Load();
     m_bSettingsLoaded = true;
     CScoreFormManager::GetInstance()->SetFolder(GetCallScoresFolder());
+    // What the loads found wrong is told once the main window shows, with
+    // what the archiving's files had to say (CMainFrame's start).
     LoadSharedStores();
     m_bStoresLoaded = true;
-    ShowSharedFileProblems();
     LoadStdProfileSettings(4);
 
     // The reports lie above the call list: its views open theirs through this,
@@ -196,8 +197,9 @@ void CZelDorvaneApp::SaveStores(bool bChangedOnly) {
 }
 
 void CZelDorvaneApp::ShowSharedFileProblems() {
-    for (const CString& problem : SharedFileProblems::Take())
-        AfxMessageBox(problem, MB_OK | MB_ICONEXCLAMATION);
+    const CString problems = SharedFileProblems::TakeJoined();
+    if (!problems.IsEmpty())
+        AfxMessageBox(problems, MB_OK | MB_ICONEXCLAMATION);
 }
 
 // Also at the end of the session, while the main window and its timers still
