@@ -13,6 +13,7 @@
 #include "CallHistory.h"
 #include "resource.h"
 
+#include "tests/support/BatchAllowance.h"
 #include "tests/support/Canvas.h"
 #include "tests/support/HostCommand.h"
 #include "tests/support/SampleRecordings.h"
@@ -174,15 +175,6 @@ inline std::string ProgramImageName() {
     if (name.size() > 3 && ::lstrcmpiA(name.c_str() + name.size() - 3, ".so") == 0)
         name.resize(name.size() - 3);
     return name;
-}
-
-// Tells the batch runner (tests/support/gtest-batch.py), which stops a test
-// after 120 s, that the running test may take this long.
-inline void MayTake(int seconds) {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::printf("gtest-batch: %s.%s may take %d s\n", test->test_suite_name(), test->name(),
-                seconds);
-    std::fflush(stdout);
 }
 
 // Polls pred every 50 ms until it holds; false after nMs.

@@ -25,6 +25,7 @@
 
 #include "tests/reports/support/ReportReaders.h"
 #include "tests/support/AnsweringApp.h"
+#include "tests/support/BatchAllowance.h"
 #include "tests/support/TempFolder.h"
 
 #include <windows.h>
@@ -118,6 +119,10 @@ protected:
     ReportPreviewsAtOnceTest() : CListViewTest(theApp, "PreviewsAtOnce") {}
 
     void SetUp() override {
+        // Each test lays out and exports whole reports several times and reads
+        // every file back through host programs: about ten seconds on an idle
+        // machine, six times that beside the rest of the suite on a busy one.
+        MayTake(300);
         CListViewTest::SetUp();
         IReportPreview::RegisterFactory(&MakeViewReportPreview);
         IReportPreview::RegisterCommands(&ReportKindOfCommand);
