@@ -13,7 +13,7 @@ const int kMessageBoxTextId = 0xFFFF;
 
 struct FindData {
     HWND hWndExclude;
-    bool bMessageBox;
+    int nControlId; // 0: any
     HWND hWndFound;
 };
 
@@ -22,11 +22,17 @@ BOOL CALLBACK FindDialogProc(HWND hWnd, LPARAM lParam) {
     char szClass[16] = "";
     ::GetClassNameA(hWnd, szClass, sizeof szClass);
     if (hWnd != pData->hWndExclude && std::string(szClass) == "#32770" && ::IsWindowVisible(hWnd) &&
-        (!pData->bMessageBox || ::GetDlgItem(hWnd, kMessageBoxTextId) != nullptr)) {
+        (pData->nControlId == 0 || ::GetDlgItem(hWnd, pData->nControlId) != nullptr)) {
         pData->hWndFound = hWnd;
         return FALSE;
     }
     return TRUE;
+}
+
+HWND FindDialog(HWND hWndExclude, int nControlId) {
+    FindData data = {hWndExclude, nControlId, nullptr};
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindDialogProc, reinterpret_cast<LPARAM>(&data));
+    return data.hWndFound;
 }
 
 } // namespace
@@ -61,9 +67,11 @@ void CALLBACK CUiScript::OnTick(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 HWND FindThreadDialog(HWND hWndExclude, bool bMessageBox) {
-    FindData data = {hWndExclude, bMessageBox, nullptr};
-    ::EnumThreadWindows(::GetCurrentThreadId(), FindDialogProc, reinterpret_cast<LPARAM>(&data));
-    return data.hWndFound;
+    return FindDialog(hWndExclude, bMessageBox ? kMessageBoxTextId : 0);
+}
+
+HWND FindThreadDialogWith(int nControlId) {
+    return FindDialog(nullptr, nControlId);
 }
 
 void PumpPending() {

@@ -47,6 +47,9 @@ std::vector<CUiScript::Step> RightClickSteps(POINT pt);
 // The visible dialog-class window of this thread other than hWndExclude, or null;
 // with bMessageBox only one that carries a message box's text control.
 HWND FindThreadDialog(HWND hWndExclude = nullptr, bool bMessageBox = false);
+// The visible dialog-class window of this thread that holds the control, or
+// null, wherever it lies among the thread's other windows.
+HWND FindThreadDialogWith(int nControlId);
 
 // Runs the thread's messages until pred holds; false when it never does.
 bool PumpUntil(const std::function<bool()>& pred);

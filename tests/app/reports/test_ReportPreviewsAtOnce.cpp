@@ -169,9 +169,12 @@ protected:
     CCustomReportDlg* AskForReport(CZelDorvaneView* pView, EReportKind kind, UINT customCommand) {
         const std::vector<HWND> before = Previews();
         if (kind == kReportCustom) {
-            CUiScript script({[&] {
-                HWND hDlg = FindThreadDialog(nullptr);
-                if (hDlg == nullptr || ::GetDlgItem(hDlg, IDC_BUILDER_COVER_PAGE) == nullptr)
+            // The builder is looked for among every dialog of the thread,
+            // whichever lies above. A builder or a message that the steps never
+            // get past is named and closed: the test fails instead of hanging.
+            auto fill = [] {
+                HWND hDlg = FindThreadDialogWith(IDC_BUILDER_COVER_PAGE);
+                if (hDlg == nullptr)
                     return false;
                 for (int id : {IDC_BUILDER_PATH_LINK, IDC_BUILDER_COVER_PAGE, IDC_BUILDER_STATISTIC,
                                IDC_BUILDER_CHARTS, IDC_BUILDER_REPORT_NOTES, IDC_BUILDER_CALL_LIST})
@@ -180,7 +183,22 @@ protected:
                 ::PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                                reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, IDOK)));
                 return true;
-            }});
+            };
+            auto close = [] {
+                HWND hDlg = FindThreadDialogWith(IDC_BUILDER_COVER_PAGE);
+                if (hDlg == nullptr)
+                    hDlg = FindThreadDialog(nullptr, true);
+                if (hDlg == nullptr) {
+                    ADD_FAILURE() << "neither the builder nor a message showed";
+                    return;
+                }
+                char title[256] = "", text[1024] = "";
+                ::GetWindowTextA(hDlg, title, sizeof title);
+                ::GetDlgItemTextA(hDlg, 0xFFFF, text, sizeof text); // a message's text
+                ADD_FAILURE() << "the steps did not get past \"" << title << "\": " << text;
+                ::PostMessageA(hDlg, WM_CLOSE, 0, 0);
+            };
+            CUiScript script(close, {fill});
             pView->SendMessage(WM_COMMAND, MAKEWPARAM(customCommand, BN_CLICKED),
                                reinterpret_cast<LPARAM>(
                                    ::GetDlgItem(pView->m_hWnd, static_cast<int>(customCommand))));

@@ -22,6 +22,7 @@
 #include "tests/app/StoreTestFolders.h"
 #include "tests/support/AnsweringApp.h"
 #include "tests/support/Canvas.h"
+#include "tests/support/ReadOnlyFile.h"
 #include "tests/support/SampleRecordings.h"
 #include "tests/support/SyntheticInput.h"
 #include "tests/support/TempFolder.h"
@@ -727,6 +728,7 @@ TEST_F(ScoreCallDlgTest, AHeaderNotWrittenIsToldWithTheReasonTheWriteMet) {
         // for another program to hold the file by.
         std::function<void(const std::string& path, CFile& holder)> spoil;
         const char* reason;
+        bool readOnly = false; // the last case: the Windows build may skip it
     };
     const SCase cases[] = {
         {"cut to its first 200 bytes, left writable",
@@ -753,7 +755,7 @@ TEST_F(ScoreCallDlgTest, AHeaderNotWrittenIsToldWithTheReasonTheWriteMet) {
          [](const std::string& path, CFile&) {
              EXPECT_TRUE(::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
          },
-         "Possibly it is Read Only?"},
+         "Possibly it is Read Only?", true},
     };
     int n = 0;
     for (const SCase& c : cases) {
@@ -765,6 +767,15 @@ TEST_F(ScoreCallDlgTest, AHeaderNotWrittenIsToldWithTheReasonTheWriteMet) {
         const std::string path = entry.GetPath();
         CFile holder;
         c.spoil(path, holder);
+#ifndef __WINE__
+        // The Windows build leaves the refusal to the system, which Wine does
+        // not make for root.
+        if (c.readOnly && ReadOnlyFileOpensForWriting(path)) {
+            ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            GTEST_SKIP()
+                << "this system lets a read-only file be opened for writing (Wine as root)";
+        }
+#endif
         CScoreCallDlg dlg;
         Open(dlg, entry);
         Press(dlg, IDC_SCORE_YES_FIRST);
