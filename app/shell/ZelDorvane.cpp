@@ -2,13 +2,9 @@
 #include "ZelDorvane.h"
 
 #include "AppPaths.h"
-#include "CallHistory.h"
-#include "CallScore.h"
 #include "ChildFrm.h"
-#include "HotLists.h"
 #include "ListDocManager.h"
 #include "MainFrm.h"
-#include "ShortCuts.h"
 #include "StoreSaves.h"
 #include "ReportKinds.h"
 #include "ViewReportPreview.h"
@@ -18,7 +14,6 @@
 
 #include "framework/WinApp.h"
 
-#include "QuestionRepository.h"
 #include "ScoreFormManager.h"
 
 #include "Common/InstanceChecker.h"
@@ -207,12 +202,7 @@ void CZelDorvaneApp::ShowSharedFileProblems() {
 int CZelDorvaneApp::ExitInstance() {
     SaveStores(false);
     CSettings::DeleteInstance();
-    CCallHistory::DeleteInstance();
-    delete CShortCuts::GetInstance();
-    delete CHotLists::GetInstance();
-    delete CCallScore::GetInstance();
-    CScoreFormManager::DeleteInstance();
-    CQuestionRepository::DeleteInstance();
+    DeleteSharedStores();
     CKWXMLSettings::DeleteInstance();
     delete CKWSysUtils::GetInstance();
     // What this copy read is gone: an idle time before the process ends finds

@@ -109,6 +109,15 @@ void SaveSharedStores(bool changedOnly) {
     }
 }
 
+void DeleteSharedStores() {
+    CCallHistory::DeleteInstance();
+    delete CShortCuts::GetInstance();
+    delete CHotLists::GetInstance();
+    delete CCallScore::GetInstance();
+    CScoreFormManager::DeleteInstance();
+    CQuestionRepository::DeleteInstance();
+}
+
 void LoadSharedStores() {
     TellIfSharedFolderIsClosed();
     CLockWaitBudget budget(kSavesWaitMs);

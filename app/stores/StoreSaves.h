@@ -29,3 +29,7 @@ void SaveSharedStores(bool changedOnly);
 // Loads the play history and the tree stores at the start, their lock waits
 // sharing one bound as the saves' do.
 void LoadSharedStores();
+// Deletes the stores that the application keeps for the whole run, the score
+// forms and the questions too, without saving them: the next use loads each
+// from its file again.
+void DeleteSharedStores();

@@ -18,6 +18,7 @@
 #include "QuestionRepository.h"
 #include "ScoreFormManager.h"
 #include "ShortCuts.h"
+#include "StoreSaves.h"
 #include "StoreTestFolders.h"
 
 #include "Common/KWSysUtils.h"
@@ -137,12 +138,7 @@ protected:
     ~SharedFilesTest() override {
         CJobArchScheduler::DeleteInstance();
         CArchiveLogger::DeleteInstance();
-        CCallHistory::DeleteInstance();
-        delete CShortCuts::GetInstance();
-        delete CHotLists::GetInstance();
-        delete CCallScore::GetInstance();
-        CScoreFormManager::DeleteInstance();
-        CQuestionRepository::DeleteInstance();
+        DeleteSharedStores();
         CSettings::DeleteInstance();
     }
 

@@ -66,17 +66,6 @@ void Add(CTreeStore* store, int parent, const std::string& name, const std::stri
         << name;
 }
 
-// Every store the program keeps across its windows, so that the next test
-// loads each one from its files again.
-void DeleteEveryStore() {
-    delete CShortCuts::GetInstance();
-    delete CHotLists::GetInstance();
-    delete CCallScore::GetInstance();
-    CCallHistory::DeleteInstance();
-    CScoreFormManager::DeleteInstance();
-    CQuestionRepository::DeleteInstance();
-}
-
 } // namespace
 
 // One copy of the program as a child test case runs it: over the test's
@@ -107,7 +96,7 @@ protected:
         ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(m_go, kChildTimeoutMs));
     }
     void TearDown() override {
-        DeleteEveryStore();
+        DeleteSharedStores();
         for (HANDLE event : {m_loaded, m_go, m_saved, m_end}) {
             if (event)
                 CloseHandle(event);
@@ -447,7 +436,7 @@ protected:
         CSettings::GetInstance()->SetCallScoreFormLocation(
             LocationSetting{LocationSetting::MODE_ALL_USERS, CString()});
     }
-    ~SharedFolderTest() override { DeleteEveryStore(); }
+    ~SharedFolderTest() override { DeleteSharedStores(); }
 
     // The program's start: the stores it loads then, and the forms and the
     // questions, which the dialogs load.
