@@ -470,6 +470,34 @@ TEST_P(PlaybackLeaveTest, WritesBackPendingHeaderChanges) {
     EXPECT_STREQ("checked", bytes.substr(144, 8).c_str()) << "the comment";
 }
 
+// The engine's copy outlives its file, which another program may delete: the
+// changes it still holds are not written as a header alone of that name.
+TEST_P(PlaybackLeaveTest, MakesNoFileOfARecordingGoneMeanwhile) {
+    const std::string first = WriteZel("first.zel", 2);
+    const std::string second = WriteZel("second.zel", 2, 2);
+    CPlaybackManager* engine =
+        GetParam() == Leave::DeleteEngine ? CPlaybackManager::GetInstance() : &m_engine;
+    ASSERT_TRUE(engine->Load(first.c_str()));
+    engine->GetRecordFile()->SetImportant(1);
+    ASSERT_TRUE(::DeleteFileA(first.c_str()));
+
+    switch (GetParam()) {
+    case Leave::EmptyPath:
+        engine->Load("");
+        break;
+    case Leave::NullPath:
+        engine->Load(nullptr);
+        break;
+    case Leave::AnotherRecording:
+        EXPECT_TRUE(engine->Load(second.c_str()));
+        break;
+    case Leave::DeleteEngine:
+        delete engine;
+        break;
+    }
+    EXPECT_FALSE(FileExists(first));
+}
+
 const char* const kLeaveNames[] = {"EmptyPath", "NullPath", "AnotherRecording", "DeleteEngine"};
 
 void PrintTo(Leave leave, std::ostream* os) {
