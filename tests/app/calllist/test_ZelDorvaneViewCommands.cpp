@@ -50,6 +50,20 @@ protected:
         return paths;
     }
     std::vector<std::string> Prompts() const { return theApp.m_prompts; }
+    // Annotate on the selected row, the comment typed into its dialog and OK
+    // pressed; whether the dialog came.
+    static bool Annotate(CZelDorvaneView* pView, const char* comment) {
+        CUiScript script([] {}, {[comment] {
+                             HWND hDlg = FindThreadDialog();
+                             if (hDlg == nullptr || ::GetDlgItem(hDlg, IDC_COMMENT) == nullptr)
+                                 return false;
+                             ::SetDlgItemTextA(hDlg, IDC_COMMENT, comment);
+                             ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+                             return true;
+                         }});
+        CListViewTestBed::Command(pView, IDC_ANNOTATE);
+        return script.Finished();
+    }
 };
 
 } // namespace
@@ -298,16 +312,7 @@ TEST_F(ViewCommandsTest, AnAnnotationIsWrittenToTheRowsOwnFile) {
     ASSERT_NE(pView, nullptr);
     CListViewTestBed::Select(pView, {1});
     ASSERT_TRUE(CPlaybackManager::GetInstance()->Load(paths[0].c_str()));
-    CUiScript script([] {}, {[] {
-                         HWND hDlg = FindThreadDialog();
-                         if (hDlg == nullptr || ::GetDlgItem(hDlg, IDC_COMMENT) == nullptr)
-                             return false;
-                         ::SetDlgItemTextA(hDlg, IDC_COMMENT, "Promised a call back");
-                         ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
-                         return true;
-                     }});
-    CListViewTestBed::Command(pView, IDC_ANNOTATE);
-    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(Annotate(pView, "Promised a call back"));
     EXPECT_STREQ(pView->GetDocument()->GetRecording(1)->GetComment(), "Promised a call back");
     EXPECT_STREQ(ReadEntry(paths[1]).GetComment(), "Promised a call back");
     CPlaybackManager::GetInstance()->Unload();
@@ -330,16 +335,8 @@ TEST_F(ViewCommandsTest, AHeaderWriteOverARecordingGoneSinceItLoadedMakesNoFileA
         pView->SendMessage(WM_LIST_CELL_EDITED, IDC_CALL_LIST, reinterpret_cast<LPARAM>(&info));
     };
     const auto annotate = [](CZelDorvaneView* pView) {
-        // The dialog opens only where the comment was read first.
-        CUiScript script([] {}, {[] {
-                             HWND hDlg = FindThreadDialog();
-                             if (hDlg == nullptr || ::GetDlgItem(hDlg, IDC_COMMENT) == nullptr)
-                                 return false;
-                             ::SetDlgItemTextA(hDlg, IDC_COMMENT, "Promised a call back");
-                             ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
-                             return true;
-                         }});
-        CListViewTestBed::Command(pView, IDC_ANNOTATE);
+        EXPECT_FALSE(Annotate(pView, "Promised a call back"))
+            << "the dialog opened over a recording that is gone";
     };
     struct Case {
         const char* what;
