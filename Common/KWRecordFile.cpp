@@ -540,18 +540,24 @@ bool CKWRecordFile::SetBookmark(int start, int end) {
     return result;
 }
 
-bool CKWRecordFile::FlushHeader() {
-    if (m_path.IsEmpty())
-        return false;
-    if (!m_modified)
-        return true;
-    if (!m_headerWritable) {
-        KWTRACE_ERROR(("CKWRecordFile::FlushHeader: \"%s\" has no header of its own; not written\n",
-                       m_path.GetString()));
-        return false;
+bool CKWRecordFile::FlushHeader(RecordingFault* why) {
+    RecordingFault fault = RecordingFault::kNone;
+    if (m_path.IsEmpty()) {
+        fault = RecordingFault::kMissing;
+    } else if (m_modified) {
+        if (!m_headerWritable)
+            KWTRACE_ERROR(("CKWRecordFile::FlushHeader: \"%s\" has no header of its own; not "
+                           "written\n",
+                           m_path.GetString()));
+        else if (m_hdr.SaveToFile(m_path))
+            m_modified = false;
+        // The file read at the open may have gone since (deleted or moved):
+        // that is the one reason to tell, whatever else kept the header out.
+        if (m_modified)
+            fault = KindOfPath(m_path) == PathKind::kFile ? RecordingFault::kNotWritten
+                                                          : RecordingFault::kMissing;
     }
-    if (!m_hdr.SaveToFile(m_path))
-        return false;
-    m_modified = false;
-    return true;
+    if (why != nullptr)
+        *why = fault;
+    return fault == RecordingFault::kNone;
 }

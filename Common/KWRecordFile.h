@@ -20,7 +20,8 @@
 //
 // Header changes (important flag, comment, Caller ID, bookmark area) stay in
 // memory until FlushHeader. A header is written back only into the .zel file it
-// was read from: WAV and headerless files never get one.
+// was read from, and only while that file is there: WAV and headerless files
+// never get one, and a file deleted since the open is not made again.
 //
 // The exports (WAV, copy, mail) are in KWRecordFileExport.cpp.
 #pragma once
@@ -109,10 +110,13 @@ public:
     void SetImportant(int32_t important);
     bool GetBookmark(int* start, int* end) const { return m_hdr.GetBookmark(start, end); }
     bool SetBookmark(int start, int end);
-    // Writes a modified header back. False when nothing is loaded, or when the
-    // header cannot be written (a WAV or headerless file, a header that failed
-    // to read, a file error); the changes then stay pending.
-    bool FlushHeader();
+    // Writes a modified header back into the file it was read from, which is
+    // never made again when it has gone. False when nothing is loaded, or when
+    // the header cannot be written (no file at the path any more, a WAV or
+    // headerless file, a header that failed to read, a file error); the
+    // changes then stay pending. *why, when given, gets kNone, kMissing (no
+    // path, or no file at it) or kNotWritten.
+    bool FlushHeader(RecordingFault* why = nullptr);
 
     // Exports, for a recording that IsReady (the dialogs and the mail do nothing
     // otherwise). Failures are reported to the user by the dialogs and the mail.

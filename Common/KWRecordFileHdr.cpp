@@ -326,9 +326,11 @@ uint32_t CKWRecordFileHdr::LoadFromFile(const char* path, const char* passphrase
         head, got, [&file] { return file.GetLength(); }, passphrase);
 }
 
+// Opened as it is, never made: a recording deleted or moved since its header
+// was read would otherwise come back as a header alone, which plays as cut
+// short and is archived as a recording.
 bool CKWRecordFileHdr::SaveToFile(const char* path) {
-    return WriteToPath(path, CFile::modeWrite | CFile::modeCreate | CFile::modeNoTruncate |
-                                 CFile::shareExclusive);
+    return WriteToPath(path, CFile::modeWrite | CFile::shareExclusive);
 }
 
 bool CKWRecordFileHdr::SaveAloneToFile(const char* path) {

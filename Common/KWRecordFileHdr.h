@@ -86,6 +86,8 @@ public:
     // its folder through a run over many files.
     uint32_t LoadFromFile(const char* path, const char* passphrase,
                           CHeldFolders* folders = nullptr);
+    // Writes the header into the file at path, which must be there: a file
+    // that is gone is not made. False as Write, and when no file is there.
     bool SaveToFile(const char* path);
     // Writes the header alone as a new file at path (replacing one there), in
     // the full layout of the current version whatever layout it was read in:

@@ -105,7 +105,7 @@ struct Recording {
         hdr.SetFormat(format);
         hdr.SetDuration(kSeconds);
         const std::vector<uint8_t> second = EncodeSecond(format);
-        if (second.empty() || !hdr.SaveToFile(name))
+        if (second.empty() || !hdr.SaveAloneToFile(name))
             return;
         CFile file;
         if (!file.Open(name, CFile::modeWrite | CFile::modeNoTruncate))

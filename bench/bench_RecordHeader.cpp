@@ -79,7 +79,7 @@ struct RecordingFolder {
             windowsPaths.push_back(windowsFolder + "\\" + name);
             unixPaths.push_back(unixFolder + "/" + name);
             hdr.SetCallerId(name);
-            if (!hdr.SaveToFile(windowsPaths.back().c_str()) ||
+            if (!hdr.SaveAloneToFile(windowsPaths.back().c_str()) ||
                 !AppendAudio(windowsPaths.back().c_str()))
                 return;
         }

@@ -1072,13 +1072,17 @@ LRESULT CZelDorvaneView::OnCellEdited(WPARAM, LPARAM lParam) {
     // The same text changes nothing: neither the list nor the file.
     if (text == pEntry->GetCallerId())
         return 1;
-    pDoc->SetModifiedFlag();
-    pEntry->SetCallerId(text.GetString());
+    // The row shows what the file holds: a text that its file did not take
+    // (gone, read-only) is not kept in the row either.
     const RecordingFault written =
         WriteRecordingHeader(pEntry->GetPath(), [&text](CKWRecordFile& record) {
             record.SetCallerId(text.GetString());
         });
-    if (written != RecordingFault::kNone)
+    if (written != RecordingFault::kNone) {
         ReportHeaderWriteFailure(pEntry->GetPath(), written);
+        return 1;
+    }
+    pDoc->SetModifiedFlag();
+    pEntry->SetCallerId(text.GetString());
     return 1;
 }

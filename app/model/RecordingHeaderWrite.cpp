@@ -7,6 +7,7 @@
 #include "Common/PlaybackManager.h"
 #include "Common/Settings.h"
 
+#include "framework/File.h"
 #include "framework/WinApp.h"
 
 CZELRecordFile* EngineRecordingOf(const char* path) {
@@ -17,21 +18,41 @@ CZELRecordFile* EngineRecordingOf(const char* path) {
     return pRecord;
 }
 
+namespace {
+
+// The engine keeps what it read at its load, the header too, whatever became
+// of the file since: another user's archive run may have deleted it. A change
+// that the file can no longer take is not made in that copy either, to be
+// written later or shown as if it were the file's.
+bool FileHasGone(const char* path) {
+    return KindOfPath(path) != PathKind::kFile;
+}
+
+} // namespace
+
 RecordingFault WriteRecordingHeader(const char* path,
                                     const std::function<void(CKWRecordFile&)>& change) {
     if (CZELRecordFile* pLoaded = EngineRecordingOf(path)) {
+        if (FileHasGone(path))
+            return RecordingFault::kMissing;
         change(*pLoaded);
-        return pLoaded->FlushHeader() ? RecordingFault::kNone : RecordingFault::kNotWritten;
+        RecordingFault why = RecordingFault::kNone;
+        pLoaded->FlushHeader(&why);
+        return why;
     }
     CKWRecordFile record;
     if (!record.Load(path, CSettings::GetInstance()->GetPassphrase()))
         return record.GetFault();
     change(record);
-    return record.FlushHeader() ? RecordingFault::kNone : RecordingFault::kNotWritten;
+    RecordingFault why = RecordingFault::kNone;
+    record.FlushHeader(&why);
+    return why;
 }
 
 RecordingFault ReadRecordingComment(const char* path, CString& comment) {
     if (CZELRecordFile* pLoaded = EngineRecordingOf(path)) {
+        if (FileHasGone(path))
+            return RecordingFault::kMissing;
         comment = pLoaded->GetComment();
         return RecordingFault::kNone;
     }

@@ -16,12 +16,16 @@ CZELRecordFile* EngineRecordingOf(const char* path);
 // the engine holds is changed through the engine's recording, so that its
 // copy stays current and is not written back stale when it unloads; any other
 // file through a recording of its own, opened with the settings' passphrase.
-// kNone when written; else why not: the fault of the open, or kNotWritten.
+// A header is written only into the file that is there: one gone since it was
+// listed or loaded is kMissing, and neither made again nor changed in the
+// engine's copy. kNone when written; else why not: the fault of the open,
+// kMissing, or kNotWritten.
 RecordingFault WriteRecordingHeader(const char* path,
                                     const std::function<void(CKWRecordFile&)>& change);
 
 // The comment in the header of the recording at path; the fault of the open
-// when it does not open.
+// when it does not open, kMissing when the engine holds it and its file has
+// gone.
 RecordingFault ReadRecordingComment(const char* path, CString& comment);
 
 // Shows the message of a header of the recording at path that was not

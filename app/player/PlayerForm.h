@@ -29,8 +29,10 @@
 #include "framework/View.h"
 
 #include <cstdint>
+#include <functional>
 
 class CKWFileListEntry;
+class CKWRecordFile;
 class CMenu;
 
 class CPlayerForm : public CFormView {
@@ -86,8 +88,10 @@ protected:
     void MarkBookmarkStart();
     void MarkBookmarkEnd();
     void ClearBookmark();
-    // Writes the header changes made so far; tells the user when that fails.
-    bool FlushHeaderOrReport();
+    // Makes the change in the header of the loaded recording and writes it
+    // into its file; false, with the user told why, when nothing is loaded or
+    // the file (gone, read-only) does not take it.
+    bool WriteHeaderOrReport(const std::function<void(CKWRecordFile&)>& change);
     // Grays the items of the File menu's popup that cannot run now.
     void PrepareFileMenu(CMenu* pPopup);
     void MarkImportant(BOOL bImportant);

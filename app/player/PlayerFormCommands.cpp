@@ -11,6 +11,7 @@
 #include "PlaybackManager.h"
 #include "PlayerRes.h"
 #include "RecordingChanges.h"
+#include "RecordingHeaderWrite.h"
 #include "Settings.h"
 #include "resource.h"
 
@@ -20,6 +21,7 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -74,11 +76,11 @@ void CPlayerForm::MarkBookmarkEnd() {
         return;
     const int start = m_nBookmarkStart / kSecond;
     const int end = m_nBookmarkEnd / kSecond;
-    CKWRecordFile* pRecord = pEngine->GetRecordFile();
-    if (!pRecord->SetBookmark(start, end))
-        return;
+    bool stored = false;
     // The lists learn of the area only once the file holds it.
-    if (!FlushHeaderOrReport())
+    if (!WriteHeaderOrReport(
+            [&](CKWRecordFile& record) { stored = record.SetBookmark(start, end); }) ||
+        !stored)
         return;
     ShowStatusIcon(m_iconBookmark, TRUE, IDI_STATUS_BOOKMARK);
     const WPARAM seconds = (static_cast<WPARAM>(end & 0xFFFF) << 16) | (start & 0xFFFF);
@@ -92,20 +94,23 @@ void CPlayerForm::ClearBookmark() {
     m_btnBookmarkStart.ShowWindow(SW_SHOW);
     m_btnBookmarkClear.ShowWindow(SW_HIDE);
     m_btnBookmarkEnd.ShowWindow(SW_HIDE);
-    CPlaybackManager::GetInstance()->GetRecordFile()->SetBookmark(-1, -1);
     ShowStatusIcon(m_iconBookmark, FALSE, 0);
-    if (!FlushHeaderOrReport())
+    if (!WriteHeaderOrReport([](CKWRecordFile& record) { record.SetBookmark(-1, -1); }))
         return;
     PostToMainWindow(WM_BOOKMARK_CHANGED, static_cast<WPARAM>(-1), GetEnginePath());
 }
 
-bool CPlayerForm::FlushHeaderOrReport() {
-    CKWRecordFile* pRecord = CPlaybackManager::GetInstance()->GetRecordFile();
-    if (pRecord->FlushHeader())
+// Through the list's own write, so that the engine's copy is changed only
+// while its file is there and a failure is told in the list's words.
+bool CPlayerForm::WriteHeaderOrReport(const std::function<void(CKWRecordFile&)>& change) {
+    // The engine's recording still names the last file after an eject.
+    if (!IsRecordingLoaded())
+        return false;
+    const CKWString path = GetEnginePath();
+    const RecordingFault fault = WriteRecordingHeader(path, change);
+    if (fault == RecordingFault::kNone)
         return true;
-    CString text;
-    text.Format(IDS_PLAYER_HEADER_FAILED, pRecord->GetPath().GetString());
-    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    ReportHeaderWriteFailure(path, fault);
     return false;
 }
 
@@ -168,11 +173,10 @@ void CPlayerForm::OnFileMenu() {
 }
 
 void CPlayerForm::MarkImportant(BOOL bImportant) {
-    CKWRecordFile* pRecord = CPlaybackManager::GetInstance()->GetRecordFile();
-    pRecord->SetImportant(bImportant ? 1 : 0);
     // The lists change their rows on the message: it goes only once the
     // file says what they will show.
-    if (!FlushHeaderOrReport())
+    if (!WriteHeaderOrReport(
+            [bImportant](CKWRecordFile& record) { record.SetImportant(bImportant ? 1 : 0); }))
         return;
     ShowStatusIcon(m_iconImportant, bImportant, IDI_STATUS_IMPORTANT);
     PostRecordingChange(bImportant ? kRecordingMarked : kRecordingUnmarked, GetEnginePath());

@@ -35,8 +35,7 @@
 #define IDS_PLAYER_TIP_FORWARD30 3606
 #define IDS_PLAYER_TIP_BOOKMARK 3607
 // What the player tells the user.
-#define IDS_PLAYER_LOAD_FAILED 3608   // %s: the recording's path
-#define IDS_PLAYER_HEADER_FAILED 3609 // %s: the recording's path
+#define IDS_PLAYER_LOAD_FAILED 3608 // %s: the recording's path
 #define IDS_PLAYER_NO_HOTLIST 3610
 #define IDS_PLAYER_RECORDING_GONE 3611 // %s: the recording's path
 // A recording that did not play, by the fault its load met (%s: its path);

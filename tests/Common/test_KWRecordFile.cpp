@@ -7,6 +7,7 @@
 #include "Common/KWRecordFile.h"
 #include "Common/Settings.h"
 #include "Common/TraceLog.h"
+#include "framework/File.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/RecordFileHelpers.h"
 #include "tests/support/RecordingFixtures.h"
@@ -585,8 +586,63 @@ TEST_F(RecordFileTest, AHeaderIsNeverWrittenIntoAFileItWasNotReadFrom) {
         ASSERT_TRUE(file.IsOpen()) << c.name;
         file.SetImportant(1);
         file.SetComment("changed");
-        EXPECT_FALSE(file.FlushHeader()) << c.name;
+        RecordingFault why = RecordingFault::kNone;
+        EXPECT_FALSE(file.FlushHeader(&why)) << c.name;
+        EXPECT_EQ(RecordingFault::kNotWritten, why) << c.name;
         EXPECT_TRUE(c.bytes == ReadWholeFile(path)) << c.name;
+    }
+}
+
+// A file deleted or moved since the open is not made again as a header alone,
+// and the reason told is that it is missing; the changes wait for the file.
+TEST_F(RecordFileTest, AHeaderIsNotWrittenWhereItsFileHasGoneAndThatIsWhy) {
+    const std::string bytes = HeaderV4(kMuLaw, 0, "note") + EncodeMuLaw(MakeTestSignal(4000, 2));
+    const std::string elsewhere = m_folder.File("moved.zel");
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string& path)> take;
+        PathKind left; // at the path afterwards
+    };
+    const Case cases[] = {
+        {"deleted", [](const std::string& path) { return ::DeleteFileA(path.c_str()) != FALSE; },
+         PathKind::kMissing},
+        {"moved to another name",
+         [&](const std::string& path) {
+             return ::MoveFileA(path.c_str(), elsewhere.c_str()) != FALSE;
+         },
+         PathKind::kMissing},
+        {"a folder of its name in its place",
+         [](const std::string& path) {
+             return ::DeleteFileA(path.c_str()) && ::CreateDirectoryA(path.c_str(), nullptr);
+         },
+         PathKind::kFolder},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Write("gone-" + std::to_string(++n) + ".zel", bytes);
+        CKWRecordFile file;
+        ASSERT_TRUE(file.Load(path.c_str(), ""));
+        ASSERT_TRUE(c.take(path));
+        file.SetImportant(1);
+        file.SetComment("changed");
+
+        RecordingFault why = RecordingFault::kNone;
+        EXPECT_FALSE(file.FlushHeader(&why));
+        EXPECT_EQ(RecordingFault::kMissing, why);
+        EXPECT_EQ(static_cast<int>(c.left), static_cast<int>(KindOfPath(path.c_str())));
+        if (c.left == PathKind::kFolder)
+            ::RemoveDirectoryA(path.c_str());
+        if (!FileExists(elsewhere))
+            continue;
+        // Back where it was read, the file takes what waited.
+        EXPECT_TRUE(bytes == ReadWholeFile(elsewhere)) << "the moved file is untouched";
+        ASSERT_TRUE(::MoveFileA(elsewhere.c_str(), path.c_str()));
+        EXPECT_TRUE(file.FlushHeader(&why));
+        EXPECT_EQ(RecordingFault::kNone, why);
+        CKWRecordFile reread;
+        ASSERT_TRUE(reread.Load(path.c_str(), ""));
+        EXPECT_STREQ("changed", reread.GetComment());
     }
 }
 

@@ -75,7 +75,7 @@ TEST_F(KWRecordFileHdrTest, NewHeaderWrittenToAnEmptyFile) {
     CKWRecordFileHdr fresh;
     EXPECT_GE(fresh.GetStartTime(), before);
     EXPECT_LE(fresh.GetStartTime(), time(nullptr));
-    const std::string path = m_folder.File("new.zel");
+    const std::string path = Make("", "new.zel");
     ASSERT_TRUE(fresh.SaveToFile(path.c_str()));
 
     const std::string bytes = ReadWholeFile(path);
@@ -297,6 +297,44 @@ TEST_F(KWRecordFileHdrTest, FileThatCannotBeOpened) {
     }
     CKWRecordFileHdr fresh;
     EXPECT_FALSE(fresh.SaveToFile(m_folder.File("no folder\\call.zel").c_str()));
+}
+
+// A header read well goes back only into a file that is there: a recording
+// deleted or moved since the read is not made again as a header alone.
+TEST_F(KWRecordFileHdrTest, AHeaderIsNotWrittenWhereItsFileHasGone) {
+    const std::string clear = MakeHeaderV2to4(4, 1440, Sample()) + Audio(800);
+    const std::string encrypted =
+        MakeHeaderV5(Sample(), LowercaseCheckString(kPassphrase), 0) + Audio(800);
+    struct Case {
+        const char* what;
+        const std::string& bytes;
+        bool moved; // else deleted
+    };
+    const Case cases[] = {
+        {"deleted", clear, false},
+        {"moved to another name", clear, true},
+        {"encrypted, deleted", encrypted, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Make(c.bytes);
+        const std::string elsewhere = m_folder.File("moved.zel");
+        CKWRecordFileHdr hdr;
+        ASSERT_NE(0u, hdr.LoadFromFile(path.c_str(), kPassphrase));
+        if (c.moved)
+            ASSERT_TRUE(::MoveFileA(path.c_str(), elsewhere.c_str()));
+        else
+            ASSERT_TRUE(::DeleteFileA(path.c_str()));
+        hdr.SetImportant(0);
+        hdr.SetComment("changed");
+
+        EXPECT_FALSE(hdr.SaveToFile(path.c_str()));
+        EXPECT_FALSE(FileExists(path));
+        if (c.moved) {
+            EXPECT_TRUE(c.bytes == ReadWholeFile(elsewhere)) << "the moved file is untouched";
+            ::DeleteFileA(elsewhere.c_str());
+        }
+    }
 }
 
 // Versions 2 to 4 come back as version 4, version 1 as itself; the audio after

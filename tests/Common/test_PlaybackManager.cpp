@@ -435,39 +435,62 @@ TEST_F(PlaybackManagerTest, LeavingARecordingWhileItIsDecodedStopsTheDecoderAndK
 
 enum class Leave { EmptyPath, NullPath, AnotherRecording, DeleteEngine };
 
-class PlaybackLeaveTest : public PlaybackManagerTest,
-                          public ::testing::WithParamInterface<Leave> {};
+class PlaybackLeaveTest : public PlaybackManagerTest, public ::testing::WithParamInterface<Leave> {
+protected:
+    // The engine the way leaves from: the process's own for its deletion.
+    CPlaybackManager* Engine() {
+        return GetParam() == Leave::DeleteEngine ? CPlaybackManager::GetInstance() : &m_engine;
+    }
+    // Leaves the engine's recording the way of the parameter; second is the
+    // recording that another load loads.
+    void LeaveRecording(CPlaybackManager* engine, const std::string& second) {
+        switch (GetParam()) {
+        case Leave::EmptyPath:
+            EXPECT_FALSE(engine->Load(""));
+            EXPECT_FALSE(engine->IsLoaded());
+            break;
+        case Leave::NullPath:
+            EXPECT_FALSE(engine->Load(nullptr));
+            EXPECT_FALSE(engine->IsLoaded());
+            break;
+        case Leave::AnotherRecording:
+            EXPECT_TRUE(engine->Load(second.c_str()));
+            EXPECT_STREQ(second.c_str(), engine->GetRecordFile()->GetPath().GetString());
+            break;
+        case Leave::DeleteEngine:
+            delete engine;
+            break;
+        }
+    }
+};
 
 TEST_P(PlaybackLeaveTest, WritesBackPendingHeaderChanges) {
     const std::string first = WriteZel("first.zel", 2);
     const std::string second = WriteZel("second.zel", 2, 2);
-    CPlaybackManager* engine =
-        GetParam() == Leave::DeleteEngine ? CPlaybackManager::GetInstance() : &m_engine;
+    CPlaybackManager* engine = Engine();
     ASSERT_TRUE(engine->Load(first.c_str()));
     engine->GetRecordFile()->SetImportant(1);
     engine->GetRecordFile()->SetComment("checked");
 
-    switch (GetParam()) {
-    case Leave::EmptyPath:
-        EXPECT_FALSE(engine->Load(""));
-        EXPECT_FALSE(engine->IsLoaded());
-        break;
-    case Leave::NullPath:
-        EXPECT_FALSE(engine->Load(nullptr));
-        EXPECT_FALSE(engine->IsLoaded());
-        break;
-    case Leave::AnotherRecording:
-        EXPECT_TRUE(engine->Load(second.c_str()));
-        EXPECT_STREQ(second.c_str(), engine->GetRecordFile()->GetPath().GetString());
-        break;
-    case Leave::DeleteEngine:
-        delete engine;
-        break;
-    }
+    LeaveRecording(engine, second);
     const std::string bytes = ReadWholeFile(first);
     ASSERT_GE(bytes.size(), 1440u);
     EXPECT_EQ(1u, ReadLE32(bytes, 12)) << "the important flag";
     EXPECT_STREQ("checked", bytes.substr(144, 8).c_str()) << "the comment";
+}
+
+// The engine's copy outlives its file, which another program may delete: the
+// changes it still holds are not written as a header alone of that name.
+TEST_P(PlaybackLeaveTest, MakesNoFileOfARecordingGoneMeanwhile) {
+    const std::string first = WriteZel("first.zel", 2);
+    const std::string second = WriteZel("second.zel", 2, 2);
+    CPlaybackManager* engine = Engine();
+    ASSERT_TRUE(engine->Load(first.c_str()));
+    engine->GetRecordFile()->SetImportant(1);
+    ASSERT_TRUE(::DeleteFileA(first.c_str()));
+
+    LeaveRecording(engine, second);
+    EXPECT_FALSE(FileExists(first));
 }
 
 const char* const kLeaveNames[] = {"EmptyPath", "NullPath", "AnotherRecording", "DeleteEngine"};

@@ -144,7 +144,7 @@ inline void ExpectNothingToPlay(CCallLinkTreeCtrl& tree, CAnsweringApp& app, con
 
 // What playing a call whose file has gone says: the file, by its path.
 inline std::string GoneFileText(const std::string& path) {
-    return "File error! Unable to find or open the filename specified!\n\n" + path;
+    return "The recording could not be played:\n\n" + path + "\n\nThe recording is missing.";
 }
 
 // The test program's main window, standing in for the main frame.

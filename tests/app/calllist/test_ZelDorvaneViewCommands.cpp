@@ -1,6 +1,7 @@
 // Tests of the commands on listed recordings: delete (row order, a failing
 // file, only regular files), remove and trim, the important marks written to
-// each row's own file, the caller-ID edit, refresh, the find in the list, the
+// each row's own file, the caller-ID edit, header writes over a recording
+// deleted since it loaded, refresh, the find in the list, the
 // longest calls, the clipboard and multi-row play, export naming and bulk
 // export, mail, and the context menu's states.
 #include "native/gtest.h"
@@ -49,6 +50,20 @@ protected:
         return paths;
     }
     std::vector<std::string> Prompts() const { return theApp.m_prompts; }
+    // Annotate on the selected row, the comment typed into its dialog and OK
+    // pressed; whether the dialog came.
+    static bool Annotate(CZelDorvaneView* pView, const char* comment) {
+        CUiScript script([] {}, {[comment] {
+                             HWND hDlg = FindThreadDialog();
+                             if (hDlg == nullptr || ::GetDlgItem(hDlg, IDC_COMMENT) == nullptr)
+                                 return false;
+                             ::SetDlgItemTextA(hDlg, IDC_COMMENT, comment);
+                             ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+                             return true;
+                         }});
+        CListViewTestBed::Command(pView, IDC_ANNOTATE);
+        return script.Finished();
+    }
 };
 
 } // namespace
@@ -297,21 +312,102 @@ TEST_F(ViewCommandsTest, AnAnnotationIsWrittenToTheRowsOwnFile) {
     ASSERT_NE(pView, nullptr);
     CListViewTestBed::Select(pView, {1});
     ASSERT_TRUE(CPlaybackManager::GetInstance()->Load(paths[0].c_str()));
-    CUiScript script([] {}, {[] {
-                         HWND hDlg = FindThreadDialog();
-                         if (hDlg == nullptr || ::GetDlgItem(hDlg, IDC_COMMENT) == nullptr)
-                             return false;
-                         ::SetDlgItemTextA(hDlg, IDC_COMMENT, "Promised a call back");
-                         ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
-                         return true;
-                     }});
-    CListViewTestBed::Command(pView, IDC_ANNOTATE);
-    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(Annotate(pView, "Promised a call back"));
     EXPECT_STREQ(pView->GetDocument()->GetRecording(1)->GetComment(), "Promised a call back");
     EXPECT_STREQ(ReadEntry(paths[1]).GetComment(), "Promised a call back");
     CPlaybackManager::GetInstance()->Unload();
     EXPECT_STREQ(ReadEntry(paths[0]).GetComment(), "");
     EXPECT_TRUE(Prompts().empty());
+}
+
+// A recording that the engine loaded and that was then deleted outside the
+// program (another user's archive run deletes its originals): each header
+// write of the list tells the one reason, that it is missing, and leaves no
+// file of its name, no changed row, nothing posted, and nothing in the
+// engine's copy to be written later into a file of that name.
+TEST_F(ViewCommandsTest, AHeaderWriteOverARecordingGoneSinceItLoadedMakesNoFileAndSaysMissing) {
+    const auto editCallerId = [](CZelDorvaneView* pView) {
+        char text[] = "<555 1234";
+        NMLVDISPINFOA info = {};
+        info.item.iItem = 1;
+        info.item.iSubItem = 3;
+        info.item.pszText = text;
+        pView->SendMessage(WM_LIST_CELL_EDITED, IDC_CALL_LIST, reinterpret_cast<LPARAM>(&info));
+    };
+    const auto annotate = [](CZelDorvaneView* pView) {
+        EXPECT_FALSE(Annotate(pView, "Promised a call back"))
+            << "the dialog opened over a recording that is gone";
+    };
+    struct Case {
+        const char* what;
+        int important;         // of the recordings, as listed
+        std::vector<int> rows; // selected; row 1 is the one that goes
+        std::function<void(CZelDorvaneView*)> write;
+    };
+    const Case cases[] = {
+        {"mark", 0, {1}, [](CZelDorvaneView* p) { CListViewTestBed::Command(p, ID_LIST_MARK); }},
+        {"unmark",
+         1,
+         {1},
+         [](CZelDorvaneView* p) { CListViewTestBed::Command(p, ID_LIST_UNMARK); }},
+        {"mark of two rows",
+         0,
+         {0, 1},
+         [](CZelDorvaneView* p) { CListViewTestBed::Command(p, ID_LIST_MARK); }},
+        {"annotate", 0, {1}, annotate},
+        {"Caller ID edit", 0, {1}, editCallerId},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        theApp.m_prompts.clear();
+        m_bed.m_pFrame->m_changes.clear();
+        std::vector<std::string> paths;
+        for (int i = 0; i < 2; ++i) {
+            SViewRecording rec;
+            rec.name = "gone-" + std::to_string(++n) + ".zel";
+            rec.startTime = 1000000000 - i * 60;
+            rec.comment = "as recorded";
+            rec.important = c.important;
+            paths.push_back(m_bed.Write(rec));
+        }
+        const std::string gone = paths[1];
+        const std::string bytes = ReadWholeFile(gone);
+        CZelDorvaneView* pView = m_bed.OpenList(paths);
+        ASSERT_NE(pView, nullptr);
+        CListViewTestBed::Select(pView, c.rows);
+        ASSERT_TRUE(CPlaybackManager::GetInstance()->Load(gone.c_str()));
+        CZelDorvaneDoc* pDoc = pView->GetDocument();
+        pDoc->SetModifiedFlag(FALSE);
+        const int importantBefore = pDoc->GetImportantCount();
+        ASSERT_TRUE(::DeleteFileA(gone.c_str()));
+
+        c.write(pView);
+        PumpPending();
+
+        EXPECT_FALSE(Exists(gone)) << "a file of its name was made";
+        EXPECT_EQ(Prompts(), std::vector<std::string>{"Failed to write the call's details into " +
+                                                      gone + "!\rThe recording is missing."});
+        const CScoredFileListEntry* pRow = pDoc->GetRecording(pDoc->FindRecording(gone.c_str()));
+        ASSERT_NE(pRow, nullptr);
+        EXPECT_EQ(pRow->IsImportant(), c.important != 0);
+        EXPECT_STREQ(pRow->GetComment(), "as recorded");
+        EXPECT_STREQ(pRow->GetCallerId(), ">0123 456789");
+        EXPECT_FALSE(pDoc->IsModified());
+        // The other row of two is marked as ever.
+        const bool otherMarked = c.rows.size() > 1;
+        EXPECT_EQ(ReadEntry(paths[0]).IsImportant(), otherMarked || c.important);
+        EXPECT_EQ(pDoc->GetImportantCount(), importantBefore + (otherMarked ? 1 : 0));
+        std::vector<std::string> posted;
+        for (const SPostedChange& change : m_bed.m_pFrame->m_changes)
+            posted.push_back(change.path);
+        EXPECT_EQ(posted,
+                  otherMarked ? std::vector<std::string>{paths[0]} : std::vector<std::string>());
+        // The file back where it was: the engine lets it go without a write.
+        ASSERT_TRUE(WriteWholeFile(gone, bytes));
+        CPlaybackManager::GetInstance()->Unload();
+        EXPECT_TRUE(ReadWholeFile(gone) == bytes) << "the engine's copy was changed";
+    }
 }
 
 // ---------------------------------------------------------------------------

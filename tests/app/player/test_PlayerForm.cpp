@@ -2,7 +2,8 @@
 // docks it: the display of a loaded call, playing captured through the ALSA
 // file device and compared with the decoded samples, the timer's stop at the
 // end, the steps, the bookmark marks written into the file with the message
-// the frame gets, the Ctrl+B cycle, marking important, eject, the checked
+// the frame gets, the Ctrl+B cycle, marking important, marks over a recording
+// deleted since it loaded, eject, the checked
 // load, drops, the File menu, mail, delete, Calls for Review and History.
 // The player is kept as player-empty.png, player-loaded.png and
 // player-playing.png, and an hour of GSM as player-decoding.png and
@@ -661,6 +662,60 @@ TEST_F(PlayerFormTest, AMarkThatCannotBeWrittenIsReportedAndNotPosted) {
     EXPECT_TRUE(Posted(WM_BOOKMARK_CHANGED).empty());
     ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_FALSE(StoredImportant(path));
+}
+
+// A recording deleted outside the program while the player holds it (another
+// user's archive run): each mark of the player says that it is missing, in
+// the list's words, makes no file of its name, posts nothing, and leaves
+// nothing in the engine's copy to be written later into a file of that name.
+TEST_F(PlayerFormTest, AMarkOnARecordingGoneSinceItLoadedMakesNoFileAndSaysMissing) {
+    struct Case {
+        const char* what;
+        int important;
+        std::string comment;
+        std::function<void()> mark;
+        UINT message; // what a written mark posts
+    };
+    const Case cases[] = {
+        {"mark important", 0, "", [&] { Command(ID_PLAYER_MARK); }, WM_RECORDING_CHANGED},
+        {"unmark important", 1, "", [&] { Command(ID_PLAYER_UNMARK); }, WM_RECORDING_CHANGED},
+        {"a bookmark area", 0, "",
+         [&] {
+             Engine()->SetPosition(kSecond);
+             Click(IDC_BOOKMARK_START);
+             Engine()->SetPosition(3 * kSecond);
+             Click(IDC_BOOKMARK_END);
+         },
+         WM_BOOKMARK_CHANGED},
+        {"its area cleared", 0, BookmarkComment(2, 4), [&] { Click(IDC_BOOKMARK_CLEAR); },
+         WM_BOOKMARK_CHANGED},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        theApp.m_prompts.clear();
+        RecordingFields fields;
+        fields.important = c.important;
+        fields.comment = c.comment;
+        const std::string bytes = MakeZel(6, fields);
+        const std::string path = Write("410" + std::to_string(n++) + "-gone.zel", bytes);
+        ASSERT_TRUE(m_pForm->LoadAndShow(path.c_str(), false));
+        const size_t postedBefore = Posted(c.message).size();
+        ASSERT_TRUE(::DeleteFileA(path.c_str()));
+
+        c.mark();
+
+        EXPECT_FALSE(FileExists(path)) << "a file of its name was made";
+        EXPECT_EQ(theApp.m_prompts,
+                  std::vector<std::string>{"Failed to write the call's details into " + path +
+                                           "!\rThe recording is missing."});
+        EXPECT_EQ(postedBefore, Posted(c.message).size());
+        EXPECT_EQ(c.important != 0, IconOn(IDC_ICON_IMPORTANT, IDI_STATUS_IMPORTANT));
+        // The file back where it was: the eject lets it go without a write.
+        ASSERT_TRUE(WriteWholeFile(path, bytes));
+        Command(ID_PLAYER_EJECT);
+        EXPECT_TRUE(ReadWholeFile(path) == bytes) << "the engine's copy was changed";
+    }
 }
 
 // The call list marks and annotates through the engine's recording, then

@@ -236,8 +236,8 @@ TEST_F(PlayerSessionTest, PlayingARecordingWhoseFileWentSaysSoAndLetsItGo) {
         EXPECT_FALSE(Engine()->IsPlaying());
         EXPECT_FALSE(Engine()->IsLoaded());
         EXPECT_EQ(theApp.m_prompts,
-                  std::vector<std::string>{
-                      "File error! Unable to find or open the filename specified!\n\n" + gone});
+                  std::vector<std::string>{"The recording could not be played:\n\n" + gone +
+                                           "\n\nThe recording is missing."});
         EXPECT_TRUE(PlaysPosted().empty());
         EXPECT_EQ(historyBefore, CCallHistory::GetInstance()->GetCount());
         if (c.withForm) {
@@ -274,7 +274,7 @@ TEST_F(PlayerSessionTest, PlayModeSaysWhyACallDoesNotOpen) {
     const struct {
         const char* what;
         std::string path;
-        const char* reason; // null: the text of a file that has gone
+        const char* reason;
     } cases[] = {
         {"cut to 200 bytes", Write("4006-cut.zel", whole.substr(0, 200)),
          "The file is cut short: it ends before its audio."},
@@ -289,7 +289,7 @@ TEST_F(PlayerSessionTest, PlayModeSaysWhyACallDoesNotOpen) {
                MakeHeaderOfUnknownVersion(6, RecordingFields()) + whole.substr(1440)),
          "The file is damaged, or is no recording that this program plays."},
         {"held by another program", held, "The file cannot be read."},
-        {"gone", m_folder.File("4011-gone.zel"), nullptr},
+        {"gone", m_folder.File("4011-gone.zel"), "The recording is missing."},
     };
     // Another program writes the file and lets nobody open it meanwhile.
     CFile holder;
@@ -303,9 +303,7 @@ TEST_F(PlayerSessionTest, PlayModeSaysWhyACallDoesNotOpen) {
         view.LoadAndPlay(&entry);
         EXPECT_FALSE(Engine()->IsLoaded());
         const std::string said =
-            c.reason != nullptr
-                ? "The recording could not be played:\n\n" + c.path + "\n\n" + c.reason
-                : "File error! Unable to find or open the filename specified!\n\n" + c.path;
+            "The recording could not be played:\n\n" + c.path + "\n\n" + c.reason;
         EXPECT_EQ(theApp.m_prompts, std::vector<std::string>{said});
     }
     holder.Close();

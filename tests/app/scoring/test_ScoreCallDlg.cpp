@@ -719,7 +719,8 @@ TEST_F(ScoreCallDlgTest, AnEncryptedCallIsScoredAndFiledAndTheMarkLeftOutToldWhy
 // A recording whose header the save cannot write is scored and filed all
 // the same, and the user is told the one reason that the write met, with the
 // file named: not "read-only" for a file that is writable but cut short,
-// gone, damaged or held by another program.
+// gone, damaged or held by another program. A recording gone since it was
+// listed, or since the player loaded it, is not made again as a header alone.
 TEST_F(ScoreCallDlgTest, AHeaderNotWrittenIsToldWithTheReasonTheWriteMet) {
     AddForm(1, "One", {{1, CQuestion::TYPE_YESNO, 100, "Solved"}});
     struct SCase {
@@ -728,6 +729,7 @@ TEST_F(ScoreCallDlgTest, AHeaderNotWrittenIsToldWithTheReasonTheWriteMet) {
         // for another program to hold the file by.
         std::function<void(const std::string& path, CFile& holder)> spoil;
         const char* reason;
+        bool gone = false;
         bool readOnly = false; // the last case: the Windows build may skip it
     };
     const SCase cases[] = {
@@ -738,7 +740,13 @@ TEST_F(ScoreCallDlgTest, AHeaderNotWrittenIsToldWithTheReasonTheWriteMet) {
          "The recording is cut short: its file ends before its audio."},
         {"gone since it was listed",
          [](const std::string& path, CFile&) { EXPECT_TRUE(::DeleteFileA(path.c_str())); },
-         "The recording is missing."},
+         "The recording is missing.", true},
+        {"gone since the player loaded it",
+         [](const std::string& path, CFile&) {
+             EXPECT_TRUE(CPlaybackManager::GetInstance()->Load(path.c_str()));
+             EXPECT_TRUE(::DeleteFileA(path.c_str()));
+         },
+         "The recording is missing.", true},
         {"a header of no known version",
          [](const std::string& path, CFile&) {
              const std::string bytes = ReadWholeFile(path);
@@ -755,7 +763,7 @@ TEST_F(ScoreCallDlgTest, AHeaderNotWrittenIsToldWithTheReasonTheWriteMet) {
          [](const std::string& path, CFile&) {
              EXPECT_TRUE(::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
          },
-         "Possibly it is Read Only?", true},
+         "Possibly it is Read Only?", false, true},
     };
     int n = 0;
     for (const SCase& c : cases) {
@@ -789,7 +797,9 @@ TEST_F(ScoreCallDlgTest, AHeaderNotWrittenIsToldWithTheReasonTheWriteMet) {
         EXPECT_FALSE(dlg.IsWindowVisible());
         EXPECT_TRUE(FileExists(ScoreFileOf(entry))) << "the score is kept";
         EXPECT_EQ(1u, m_host.m_calls.size()) << "and the call filed";
+        EXPECT_NE(c.gone, FileExists(path)) << "a file of its name was made";
         dlg.DestroyWindow();
+        CPlaybackManager::GetInstance()->Unload();
     }
 }
 

@@ -889,7 +889,7 @@ TEST_F(MainFrameTest, PlayingARecordingThatDoesNotOpenSaysWhyAndLeavesThePlayerE
         int row;
         std::string said;
     } recordings[] = {
-        {"gone", plain[0], "File error! Unable to find or open the filename specified!\n\n" + gone},
+        {"gone", plain[0], notPlayed(gone, "The recording is missing.")},
         {"cut to 200 bytes", plain[1],
          notPlayed(cut, "The file is cut short: it ends before its audio.")},
         {"encrypted, no passphrase set", encrypted,

@@ -11,6 +11,8 @@
 //   program killed a moment later; and at the end of the session, every store
 //   that the user changed (the link, a call played, a call put on a hot list,
 //   a renamed shortcut group, the settings) on disk before the process ends;
+// - a call deleted outside the program after it loaded: its score and its
+//   mark say that it is missing and make no file of its name again;
 // - the forms exported, a clean profile started and the forms imported.
 // Each test starts from forms it made itself, so a fault in one window does
 // not hide what the others do. Each run has a private configuration
@@ -352,9 +354,10 @@ protected:
         EXPECT_FALSE(::IsWindowEnabled(m_hMain)) << "the main window waits for the dialog";
     }
 
-    // Scores the first call of the list against the form of kQuestions (8,
-    // 10, Yes, No) and saves the score; the call's path.
-    std::string ScoreFirstCall(CProgram& program) {
+    // Selects the first call of the list, which loads it into the player,
+    // opens its scoring (Ctrl+G) and answers the form of kQuestions (8, 10,
+    // Yes, No); the scoring dialog, or null.
+    HWND AnswerFirstCall(CProgram& program) {
         Foreground(m_hMain);
         Click(ListRowPoint(m_hList, 0));
         EXPECT_TRUE(WaitFor(
@@ -364,7 +367,7 @@ protected:
         HWND hScore = program.WaitForWindow("Score Call - ", kDialogTimeoutMs);
         EXPECT_NE(nullptr, hScore) << "Ctrl+G opens the scoring dialog";
         if (hScore == nullptr)
-            return std::string();
+            return nullptr;
         ::Sleep(500);
         const int markX[2] = {70, 80};
         for (int i = 0; i < 2; ++i)
@@ -374,6 +377,15 @@ protected:
         EXPECT_TRUE(WaitFor(
             [&] { return ItemText(hScore, IDC_SCORE_TOTAL) == "Total Score: 82.00"; }, 3000))
             << ItemText(hScore, IDC_SCORE_TOTAL);
+        return hScore;
+    }
+
+    // Scores the first call of the list (AnswerFirstCall) and saves the
+    // score; the call's path.
+    std::string ScoreFirstCall(CProgram& program) {
+        HWND hScore = AnswerFirstCall(program);
+        if (hScore == nullptr)
+            return std::string();
         const std::string path = ItemText(hScore, IDC_SCORE_PATH);
         Click(Center(::GetDlgItem(hScore, IDC_SCORE_SAVE)));
         EXPECT_TRUE(WaitFor([&] { return !::IsWindow(hScore); }, kDialogTimeoutMs))
@@ -740,6 +752,39 @@ TEST_F(ScoringEndToEnd, AScoredAndPlayedCallOutlivesTheProgramKilledRightAfterIn
     ASSERT_FALSE(outline.empty());
     EXPECT_EQ("      " + scoredName, outline.back());
     Exit(again, configuration);
+}
+
+// A call deleted outside the program after the list loaded it into the
+// player (another user's archive run that deletes its originals): its score
+// and its mark from the list's buttons each tell the user that it is
+// missing, and neither makes a file of its name again, nor does the exit.
+TEST_F(ScoringEndToEnd, ACallDeletedAfterItLoadedIsNotMadeAgainByAScoreOrAMarkInputScreen) {
+    CPrivateConfiguration configuration;
+    SaveForm();
+    CProgram program;
+    StartWithCalls(program);
+    if (HasFatalFailure())
+        return;
+    HWND hScore = AnswerFirstCall(program);
+    ASSERT_NE(nullptr, hScore);
+    const std::string path = ItemText(hScore, IDC_SCORE_PATH);
+    ASSERT_TRUE(::DeleteFileA(path.c_str()));
+    const std::string missing =
+        "Failed to write the call's details into " + path + "!\rThe recording is missing.";
+
+    Click(Center(::GetDlgItem(hScore, IDC_SCORE_SAVE)));
+    EXPECT_EQ(missing, Acknowledge(program, m_hMain, "e2e_score_gone.png"));
+    EXPECT_TRUE(WaitFor([&] { return !::IsWindow(hScore); }, kDialogTimeoutMs))
+        << "the scoring dialog closes once told";
+    EXPECT_FALSE(FileExists(path)) << "the score made a file of its name";
+
+    Foreground(m_hMain);
+    Click(Center(::GetDlgItem(::GetParent(m_hList), IDC_MARK_IMPORTANT)));
+    EXPECT_EQ(missing, Acknowledge(program, m_hMain, "e2e_mark_gone.png"));
+    EXPECT_FALSE(FileExists(path)) << "the mark made a file of its name";
+
+    Exit(program, configuration);
+    EXPECT_FALSE(FileExists(path)) << "the exit made a file of its name";
 }
 
 // Log-off and shutdown end the process without the program's exit: every
