@@ -1,9 +1,13 @@
-// Tests of reports over a list that changes while they build. A build lets
-// messages run: its progress window pumps them once the build has run a while,
-// and the team report's group dialog runs a modal loop in the middle of it.
-// The folder watcher's search then empties and refills the list under the
-// build, and its refresh of a user's own list reads the headers again: the
-// report is still of the list as it was when it was asked for, whole.
+// Tests of reports over a list that changes while they build, and of list
+// windows that the user tries to close while their reports are on the stack.
+// A build lets messages run: its progress window pumps them once the build has
+// run a while, and the team report's group dialog runs a modal loop in the
+// middle of it. The folder watcher's search then empties and refills the list
+// under the build, and its refresh of a user's own list reads the headers
+// again: the report is still of the list as it was when it was asked for,
+// whole. While a build, or a modal dialog of the preview, runs, the main
+// window takes no input: a click into the list and Ctrl+F4, or the list
+// window's close box, close nothing under them.
 #include "native/gtest.h"
 
 #include "CsvExport.h"
@@ -20,6 +24,7 @@
 #include "tests/reports/support/ReportReaders.h"
 #include "tests/support/AnsweringApp.h"
 #include "tests/support/BatchAllowance.h"
+#include "tests/support/SyntheticInput.h"
 #include "tests/support/TempFolder.h"
 
 #include <windows.h>
@@ -322,5 +327,149 @@ TEST_P(ReportOfAChangingListTest, TheReportIsOfTheListAsItWasWhenAskedFor) {
                   report.text.find("Recordings Scored: " + std::to_string(c.calls)))
             << report.text;
     }
+    EXPECT_TRUE(theApp.m_prompts.empty());
+}
+
+// The user tries to close the list window while a dialog of its report runs:
+// the team report's group dialog, in the middle of the build, or the
+// preview's Save As or page colour dialog. With a click into the list and
+// Ctrl+F4, or with the list window's close box. The list window stays, and the
+// report is made, or the file named is written.
+struct SCloseCase {
+    const char* name;
+    UINT command; // the preview's command that opens the dialog; 0: the group dialog
+    bool ctrlF4;
+};
+
+class ListWindowUnderItsReportTest : public ReportListChangesTest,
+                                     public ::testing::WithParamInterface<SCloseCase> {
+protected:
+    // The steps of real input that closes the list window when its main
+    // window takes it. The input is sent from the steps and handled by the
+    // loop that runs them, the dialog's own, as the user's would be.
+    static std::vector<CUiScript::Step> CloseSteps(CZelDorvaneView* pView, bool ctrlF4) {
+        if (!ctrlF4) {
+            return {[pView] {
+                        CRect window;
+                        pView->GetParentFrame()->GetWindowRect(&window);
+                        const int caption = ::GetSystemMetrics(SM_CYCAPTION);
+                        SendMouseMove(
+                            CPoint(window.right - caption / 2 - ::GetSystemMetrics(SM_CXFRAME),
+                                   window.top + ::GetSystemMetrics(SM_CYFRAME) + caption / 2));
+                        SendLeftClick();
+                        return true;
+                    },
+                    Wait(50)};
+        }
+        return {[pView] {
+                    // Below the rows: a click on a cell would edit it, and the
+                    // edit box would take the keys.
+                    CRect list;
+                    pView->GetList().GetWindowRect(&list);
+                    SendMouseMove(CPoint(list.left + 30, list.bottom - 30));
+                    SendLeftClick();
+                    return true;
+                },
+                // The X server's answer to the pointer's warp says that no Ctrl
+                // is held: once Wine has asked where the pointer is (its record
+                // then older than 100 ms), that answer has come before Ctrl goes
+                // down.
+                Wait(30),
+                [] {
+                    POINT cursor = {};
+                    ::GetCursorPos(&cursor);
+                    return true;
+                },
+                Wait(5),
+                [] {
+                    SendKey(VK_CONTROL, false);
+                    SendKeyTap(VK_F4);
+                    return true;
+                },
+                Wait(10),
+                [] {
+                    SendKey(VK_CONTROL, true);
+                    return true;
+                },
+                Wait(50)};
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListWindowUnderItsReportTest,
+    ::testing::Values(SCloseCase{"GroupDialogAndCtrlF4", 0, true},
+                      SCloseCase{"GroupDialogAndCloseBox", 0, false},
+                      SCloseCase{"SaveAsAndCloseBox", ID_PREVIEW_SAVE, false},
+                      SCloseCase{"PageColourAndCloseBox", ID_PREVIEW_PAGE_COLOUR, false}),
+    [](const ::testing::TestParamInfo<SCloseCase>& info) { return info.param.name; });
+
+TEST_P(ListWindowUnderItsReportTest, TheListWindowStaysInput) {
+    const SCloseCase& c = GetParam();
+    CZelDorvaneView* pView = OpenList(WriteCalls("calls", 6), "calls", true);
+    ASSERT_NE(nullptr, pView);
+    CZelDorvaneDoc* pDoc = pView->GetDocument();
+    CScoreTestForms forms;
+    const LONG formId = forms.AddForm("Greeting");
+    for (int i = 0; i < pDoc->GetRecordingCount(); ++i)
+        forms.Score(pDoc->GetRecording(i), formId, 80, {8});
+    // A list window of its own size in the main window's corner, its close
+    // box on its own caption, where no preview or dialog lies over it.
+    m_bed.m_pFrame->MDIRestore(pView->GetParentFrame());
+    pView->GetParentFrame()->MoveWindow(0, 0, 420, 300);
+    m_bed.m_pFrame->SetForegroundWindow();
+    Settle(300);
+    const HWND hView = pView->m_hWnd;
+    const std::string saved = m_out.File("saved.csv");
+
+    // The dialog, the input that would close the list window, then the
+    // dialog's answer: Run with every agent, the file's name and Save, or
+    // Cancel.
+    CCustomReportDlg* pPreview = nullptr;
+    HWND hDlg = nullptr;
+    bool answered = false;
+    std::vector<CUiScript::Step> steps = {[&] {
+        hDlg = c.command == 0 ? FindThreadDialogWith(IDC_GROUP_AGENTS)
+                              : FindThreadDialog(pPreview->m_hWnd);
+        return hDlg != nullptr;
+    }};
+    for (CUiScript::Step& step : CloseSteps(pView, c.ctrlF4))
+        steps.push_back(step);
+    steps.push_back([&] {
+        answered = ::IsWindow(hDlg) != FALSE;
+        if (!answered)
+            return true;
+        UINT answer = IDCANCEL;
+        if (c.command == 0) {
+            answer = IDOK;
+            ::SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_GROUP_SELECT_ALL, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, IDC_GROUP_SELECT_ALL)));
+        } else if (c.command == ID_PREVIEW_SAVE) {
+            answer = IDOK;
+            ::SetDlgItemTextA(hDlg, 0x47C, saved.c_str());
+        }
+        ::PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, static_cast<int>(answer))));
+        return true;
+    });
+
+    if (c.command == 0) {
+        pPreview = AskForReport(pView, kReportTeam, steps);
+    } else {
+        pPreview = AskForReport(pView, kReportStatistics, {});
+        ASSERT_NE(nullptr, pPreview);
+        // Below the list window; its dialogs come up over it.
+        pPreview->MoveWindow(100, 560, 1100, 440);
+        CUiScript script([] { ADD_FAILURE() << "a step of the script never held"; }, steps);
+        pPreview->SendMessage(WM_COMMAND, MAKEWPARAM(c.command, 0), 0);
+    }
+    ASSERT_TRUE(::IsWindow(hView)) << "the list window closed under the dialog";
+    EXPECT_TRUE(answered) << "the dialog went";
+    ASSERT_NE(nullptr, pPreview);
+    if (c.command == 0) {
+        EXPECT_NE(std::string::npos, ReadCsv(*pPreview).text.find("Recordings Scored: 6"));
+    } else if (c.command == ID_PREVIEW_SAVE) {
+        EXPECT_NE(std::string::npos, ReadWholeFile(saved).find("STATISTICS"));
+    }
+    EXPECT_TRUE(::IsWindowEnabled(m_bed.m_pFrame->m_hWnd)) << "the main window takes input again";
     EXPECT_TRUE(theApp.m_prompts.empty());
 }
