@@ -3,8 +3,7 @@
 
 #include "ZelDorvaneDoc.h"
 
-CReportCalls::CReportCalls(const CZelDorvaneDoc& list)
-    : m_title(list.GetTitle().GetString()) {
+CReportCalls::CReportCalls(const CZelDorvaneDoc& list) : m_title(list.GetTitle().GetString()) {
     const int count = list.GetRecordingCount();
     m_calls.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)

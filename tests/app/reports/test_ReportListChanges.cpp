@@ -139,8 +139,7 @@ protected:
 
     // Writes with write() until pred holds after it: the watcher thread may
     // not watch yet when a first change comes. False when pred never held.
-    static bool ChangeUntil(const std::function<void()>& write,
-                            const std::function<bool()>& pred) {
+    static bool ChangeUntil(const std::function<void()>& write, const std::function<bool()>& pred) {
         for (int attempt = 0; attempt < 10; ++attempt) {
             write();
             const DWORD start = ::GetTickCount();
@@ -232,13 +231,11 @@ class ReportOfAChangingListTest : public ReportListChangesTest,
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReportOfAChangingListTest,
-    ::testing::Values(SChangeCase{"CustomReportWhileTheFolderIsSearchedAgain", kReportCustom,
-                                  false, 300},
-                      SChangeCase{"CustomReportWhileTheUsersListIsRefreshed", kReportCustom, true,
-                                  300},
-                      SChangeCase{"TeamReportWhileTheFolderIsSearchedAgain", kReportTeam, false,
-                                  6},
-                      SChangeCase{"TeamReportWhileTheUsersListIsRefreshed", kReportTeam, true, 6}),
+    ::testing::Values(
+        SChangeCase{"CustomReportWhileTheFolderIsSearchedAgain", kReportCustom, false, 300},
+        SChangeCase{"CustomReportWhileTheUsersListIsRefreshed", kReportCustom, true, 300},
+        SChangeCase{"TeamReportWhileTheFolderIsSearchedAgain", kReportTeam, false, 6},
+        SChangeCase{"TeamReportWhileTheUsersListIsRefreshed", kReportTeam, true, 6}),
     [](const ::testing::TestParamInfo<SChangeCase>& info) { return info.param.name; });
 
 TEST_P(ReportOfAChangingListTest, TheReportIsOfTheListAsItWasWhenAskedFor) {
@@ -246,8 +243,8 @@ TEST_P(ReportOfAChangingListTest, TheReportIsOfTheListAsItWasWhenAskedFor) {
     const std::vector<std::string> paths = WriteCalls("calls", c.calls);
     // The folder that the list's search names has lost all its calls but two
     // (they lie elsewhere now); the list has not searched it since.
-    const std::vector<std::string> left = c.usersOwn ? std::vector<std::string>()
-                                                     : WriteCalls("watched", 2);
+    const std::vector<std::string> left =
+        c.usersOwn ? std::vector<std::string>() : WriteCalls("watched", 2);
     CZelDorvaneView* pView = OpenList(paths, c.usersOwn ? "calls" : "watched", c.usersOwn);
     ASSERT_NE(nullptr, pView);
     CZelDorvaneDoc* pDoc = pView->GetDocument();
@@ -267,12 +264,12 @@ TEST_P(ReportOfAChangingListTest, TheReportIsOfTheListAsItWasWhenAskedFor) {
             SViewRecording rec;
             rec.name = changed.substr(m_bed.Folder().size());
             rec.userId = "zed";
-            return ChangeUntil([&] { m_bed.Write(rec); },
-                               [&] {
-                                   const int row = pDoc->FindRecording(changed.c_str());
-                                   return row >= 0 && std::string(pDoc->GetRecording(row)
-                                                                      ->GetUserId()) == "zed";
-                               });
+            return ChangeUntil(
+                [&] { m_bed.Write(rec); },
+                [&] {
+                    const int row = pDoc->FindRecording(changed.c_str());
+                    return row >= 0 && std::string(pDoc->GetRecording(row)->GetUserId()) == "zed";
+                });
         }
         // A recorder adds a call to the folder.
         SViewRecording rec;
@@ -318,8 +315,8 @@ TEST_P(ReportOfAChangingListTest, TheReportIsOfTheListAsItWasWhenAskedFor) {
             if (report.text.find(name) == std::string::npos)
                 missing.push_back(name);
         }
-        EXPECT_TRUE(missing.empty()) << missing.size() << " calls missing, the first "
-                                     << missing.front();
+        EXPECT_TRUE(missing.empty())
+            << missing.size() << " calls missing, the first " << missing.front();
         for (const std::string& path : left)
             EXPECT_EQ(std::string::npos, report.text.find(path.substr(path.rfind('\\') + 1)));
     } else {
