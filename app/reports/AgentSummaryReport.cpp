@@ -9,13 +9,13 @@
 
 #include "Histogram.h"
 #include "ReportBuild.h"
+#include "ReportCalls.h"
 #include "ReportConverters.h"
 #include "ReportKinds.h"
 #include "ReportModel.h"
 #include "ReportStyles.h"
 #include "ReportTime.h"
 #include "ScoredFileListEntry.h"
-#include "ZelDorvaneDoc.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -96,7 +96,7 @@ void AddAgentSummaryCharts(CReportBuild& build) {
 }
 
 void FillAgentSummaryCharts(CReportBuild& build) {
-    const CZelDorvaneDoc* pList = build.GetList();
+    const CReportCalls* pList = build.GetCalls();
     const CScoredFileListEntry* pSelected = build.GetSelectedEntry();
     if (pList == nullptr || pSelected == nullptr)
         return;
@@ -167,7 +167,7 @@ void AddCallVolumeByHourChart(CReportBuild& build) {
 }
 
 void FillCallVolumeByHour(CReportBuild& build) {
-    const CZelDorvaneDoc* pList = build.GetList();
+    const CReportCalls* pList = build.GetCalls();
     const CScoredFileListEntry* pSelected = build.GetSelectedEntry();
     if (pList == nullptr || pSelected == nullptr)
         return;
@@ -184,7 +184,7 @@ void FillCallVolumeByHour(CReportBuild& build) {
 }
 
 void FillCallVolumeByLength(CReportBuild& build) {
-    const CZelDorvaneDoc* pList = build.GetList();
+    const CReportCalls* pList = build.GetCalls();
     const CScoredFileListEntry* pSelected = build.GetSelectedEntry();
     if (pList == nullptr || pSelected == nullptr)
         return;

@@ -7,12 +7,12 @@
 
 #include "Histogram.h"
 #include "ReportBuild.h"
+#include "ReportCalls.h"
 #include "ReportModel.h"
 #include "ScoreFormEntry.h"
 #include "ScoreReportData.h"
 #include "ScoreReportParts.h"
 #include "ScoredFileListEntry.h"
-#include "ZelDorvaneDoc.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ void AddAssessmentTable(CReportBuild& build, int byUser, const std::string& form
 
 void FillAssessmentTable(CReportBuild& build, int tableId, const CScoreFormEntry* form,
                          int byUser) {
-    const CZelDorvaneDoc* pList = build.GetList();
+    const CReportCalls* pList = build.GetCalls();
     if (pList == nullptr)
         return;
     RegisterAssessmentTable(build.Content(), tableId);
@@ -64,7 +64,7 @@ void AddScoreTrendChart(CReportBuild& build, const std::string& titlePart,
 }
 
 void FillScoreTrendChart(CReportBuild& build, int dataKey, const CScoreFormEntry* form) {
-    const CZelDorvaneDoc* pList = build.GetList();
+    const CReportCalls* pList = build.GetCalls();
     const CScoredFileListEntry* pSelected = build.GetSelectedEntry();
     if (form == nullptr || pList == nullptr || pSelected == nullptr)
         return;
@@ -82,7 +82,7 @@ void AddTrendTable(CReportBuild& build, const std::vector<std::string>& titles, 
 }
 
 void FillTrendTable(CReportBuild& build) {
-    const CZelDorvaneDoc* pList = build.GetList();
+    const CReportCalls* pList = build.GetCalls();
     if (pList == nullptr)
         return;
     // The forms are read before their columns are registered: a store read

@@ -9,12 +9,12 @@
 
 #include "Histogram.h"
 #include "ReportBuild.h"
+#include "ReportCalls.h"
 #include "ReportConverters.h"
 #include "ReportModel.h"
 #include "ReportStyles.h"
 #include "ReportTime.h"
 #include "ScoredFileListEntry.h"
-#include "ZelDorvaneDoc.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,7 +32,7 @@ const int kMostMonthsByDay = 4;
 
 // Visits the list's counted calls in list order, once an entry asking whether
 // the user still wants the report; stops when not.
-void VisitCalls(const CZelDorvaneDoc& list, const std::function<bool()>& keepGoing,
+void VisitCalls(const CReportCalls& list, const std::function<bool()>& keepGoing,
                 const std::function<void(const CScoredFileListEntry&)>& visit) {
     for (int i = 0; i < list.GetRecordingCount(); ++i) {
         if (!keepGoing())
@@ -232,9 +232,9 @@ void AddVolumeChart(CReportBuild& build, const SChartSetup& setup) {
 // report.
 void VisitBuildCalls(CReportBuild& build,
                      const std::function<void(const CScoredFileListEntry&)>& visit) {
-    if (build.GetList() != nullptr)
+    if (build.GetCalls() != nullptr)
         VisitCalls(
-            *build.GetList(), [&build] { return build.ContinueBuild(); }, visit);
+            *build.GetCalls(), [&build] { return build.ContinueBuild(); }, visit);
 }
 
 CSeries UserCallCounts(CReportBuild& build) {

@@ -5,17 +5,17 @@
 // agent of it, and count such calls apart as not readable.
 #pragma once
 
+#include "ReportCalls.h"
 #include "ScoredFileListEntry.h"
-#include "ZelDorvaneDoc.h"
 
 // The list's call at the index when the reports count it, else none.
-inline const CScoredFileListEntry* CountedCall(const CZelDorvaneDoc& list, int index) {
+inline const CScoredFileListEntry* CountedCall(const CReportCalls& list, int index) {
     const CScoredFileListEntry* pEntry = list.GetRecording(index);
     return pEntry != nullptr && !pEntry->IsUnreadable() ? pEntry : nullptr;
 }
 
 // The list's calls whose headers could not be read.
-inline int UnreadableCallCount(const CZelDorvaneDoc& list) {
+inline int UnreadableCallCount(const CReportCalls& list) {
     int count = 0;
     for (int i = 0; i < list.GetRecordingCount(); ++i) {
         const CScoredFileListEntry* pEntry = list.GetRecording(i);

@@ -8,13 +8,13 @@
 #include "RPTTable.h"
 #include "RPTText.h"
 #include "ReportBuild.h"
+#include "ReportCalls.h"
 #include "ReportConverters.h"
 #include "ReportKinds.h"
 #include "ReportModel.h"
 #include "ReportStyles.h"
 #include "ReportTime.h"
 #include "ScoredFileListEntry.h"
-#include "ZelDorvaneDoc.h"
 
 #include "Common/KWRecordTexts.h"
 
@@ -248,7 +248,7 @@ void FillCallsTable(CReportBuild& build) {
     store.AddTable(kCallsTableId);
     for (int column = kNumberColumn; column <= kImportantColumn; ++column)
         store.AddColumn(kCallsTableId, column);
-    const CZelDorvaneDoc* pList = build.GetList();
+    const CReportCalls* pList = build.GetCalls();
     if (pList == nullptr)
         return;
     for (int i = 0; i < pList->GetRecordingCount(); ++i) {

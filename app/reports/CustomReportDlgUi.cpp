@@ -128,7 +128,12 @@ BOOL CCustomReportDlg::OnInitDialog() {
 
     // The build gives the report its exports, of the kind and the options it
     // was built with.
-    if (!RunReportBuild()) {
+    int built = 0;
+    {
+        CMainWindowHold hold;
+        built = RunReportBuild();
+    }
+    if (!built) {
         ClosePreview();
         return FALSE;
     }
@@ -451,6 +456,7 @@ void CCustomReportDlg::OnPageColour() {
         return;
     // Owned by the preview, which it disables while it runs.
     CColorDialog dialog(0, 0, this);
+    CMainWindowHold hold;
     const INT_PTR answer = dialog.DoModal();
     if (!m_pReportWnd)
         return;
@@ -470,6 +476,7 @@ void CCustomReportDlg::OnPrintDirect() {
 void CCustomReportDlg::PrintReport(BOOL direct) {
     if (!m_pReportWnd)
         return;
+    CMainWindowHold hold;
     if (!m_pReportWnd->Print(direct))
         AfxMessageBox("The report could not be printed: no printer is installed, or the printer "
                       "cannot be reached.",

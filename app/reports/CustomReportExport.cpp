@@ -192,6 +192,7 @@ void CCustomReportDlg::OnSaveReport() {
         return;
     // Owned by the preview, which it disables while it runs, and it asks
     // before a file is replaced.
+    CMainWindowHold hold;
     const std::string proposed = ProposedFileName(m_source, format->extension);
     CFileDialog dialog(FALSE, format->extension, proposed.empty() ? nullptr : proposed.c_str(),
                        OFN_OVERWRITEPROMPT, format->filter, this);
@@ -209,6 +210,7 @@ void CCustomReportDlg::OnMailReport() {
     if (descriptor == nullptr)
         return;
     CWaitCursor wait;
+    CMainWindowHold hold;
     const std::string folder = TemporaryFolder();
     const std::string path = folder + format->mailFile;
     const bool written = ExportTo(m_formatCommand, path, folder, true);

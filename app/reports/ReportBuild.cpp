@@ -10,6 +10,7 @@
 #include "HtmlConvertDescriptor.h"
 #include "ListFileSizes.h"
 #include "PdfConvertDescriptor.h"
+#include "ReportCalls.h"
 #include "ReportKinds.h"
 #include "ReportModel.h"
 #include "ReportProgress.h"
@@ -19,7 +20,6 @@
 #include "ScoreReportData.h"
 #include "ScoredFileListEntry.h"
 #include "XlsExport.h"
-#include "ZelDorvaneDoc.h"
 
 #include <cstdio>
 #include <memory>
@@ -32,7 +32,7 @@ const int kBuildPasses = 8;
 
 // The earliest and latest start times of the list's dated calls. A start time
 // of 0 is a header without one: it would put 1970 into every date of the report.
-bool ListPeriod(const CZelDorvaneDoc& list, int32_t& first, int32_t& last) {
+bool ListPeriod(const CReportCalls& list, int32_t& first, int32_t& last) {
     bool found = false;
     for (int i = 0; i < list.GetRecordingCount(); ++i) {
         const CScoredFileListEntry* pEntry = CountedCall(list, i);
@@ -90,9 +90,16 @@ CReportDataStore& CReportBuild::Content() {
     return m_report.GetContent();
 }
 
+const CReportCalls* CReportBuild::GetCalls() const {
+    if (!m_calls && m_pList != nullptr)
+        m_calls = std::make_unique<const CReportCalls>(*m_pList);
+    return m_calls.get();
+}
+
 int CReportBuild::Run(CWnd* pParent) {
+    const CReportCalls* pCalls = GetCalls();
     m_progress = std::make_unique<CReportProgress>(
-        pParent, (m_pList != nullptr ? m_pList->GetRecordingCount() : 0) * kBuildPasses);
+        pParent, (pCalls != nullptr ? pCalls->GetRecordingCount() : 0) * kBuildPasses);
     ComputeListPeriod();
     ComputeListSummary();
 
@@ -121,9 +128,10 @@ bool CReportBuild::ContinueBuild() {
 }
 
 const CScoredFileListEntry* CReportBuild::GetSelectedEntry() const {
-    if (m_pList == nullptr || m_selectedCall < 0 || m_selectedCall >= m_pList->GetRecordingCount())
+    const CReportCalls* pCalls = GetCalls();
+    if (pCalls == nullptr || m_selectedCall < 0 || m_selectedCall >= pCalls->GetRecordingCount())
         return nullptr;
-    return CountedCall(*m_pList, m_selectedCall);
+    return CountedCall(*pCalls, m_selectedCall);
 }
 
 double CReportBuild::GetFileSizeKB(const char* path) {
@@ -135,10 +143,11 @@ double CReportBuild::CallFileKB(int index, const CScoredFileListEntry& entry) {
 }
 
 void CReportBuild::ComputeListPeriod() {
-    if (m_pList == nullptr)
+    const CReportCalls* pCalls = GetCalls();
+    if (pCalls == nullptr)
         return;
     int32_t first = 0, last = 0;
-    if (ListPeriod(*m_pList, first, last)) {
+    if (ListPeriod(*pCalls, first, last)) {
         m_firstDate = DateOf(first);
         m_lastDate = DateOf(last);
     } else {
@@ -148,14 +157,15 @@ void CReportBuild::ComputeListPeriod() {
 }
 
 void CReportBuild::ComputeListSummary() {
-    if (m_pList == nullptr)
+    const CReportCalls* pCalls = GetCalls();
+    if (pCalls == nullptr)
         return;
     std::set<std::string> userIds;
     int64_t totalSeconds = 0;
     double totalKB = 0.0;
     int calls = 0;
-    for (int i = 0; i < m_pList->GetRecordingCount(); ++i) {
-        const CScoredFileListEntry* pEntry = CountedCall(*m_pList, i);
+    for (int i = 0; i < pCalls->GetRecordingCount(); ++i) {
+        const CScoredFileListEntry* pEntry = CountedCall(*pCalls, i);
         ContinueBuild();
         if (pEntry == nullptr)
             continue;
@@ -165,14 +175,14 @@ void CReportBuild::ComputeListSummary() {
         ++calls;
     }
     // The "*" that marks an unsaved list in its title is no part of its name.
-    m_source = static_cast<const char*>(m_pList->GetTitle());
+    m_source = pCalls->GetTitle();
     while (!m_source.empty() && m_source.back() == '*')
         m_source.pop_back();
     int32_t first = 0, last = 0;
-    m_dateRange = ListPeriod(*m_pList, first, last) ? DateOf(first) + " - " + DateOf(last) : "";
+    m_dateRange = ListPeriod(*pCalls, first, last) ? DateOf(first) + " - " + DateOf(last) : "";
     m_userIdCount = static_cast<int>(userIds.size());
     m_callCount = calls;
-    m_unreadableCount = UnreadableCallCount(*m_pList);
+    m_unreadableCount = UnreadableCallCount(*pCalls);
     m_totalLength = FormatReportSpan(totalSeconds);
     m_averageLength = FormatReportSpan(m_callCount > 0 ? totalSeconds / m_callCount : 0);
     m_totalSize = Megabytes(totalKB);
@@ -180,7 +190,8 @@ void CReportBuild::ComputeListSummary() {
 }
 
 BOOL CReportBuild::HasScoredCalls(int byUserId, int allCalls) const {
-    if (m_pList == nullptr)
+    const CReportCalls* pCalls = GetCalls();
+    if (pCalls == nullptr)
         return FALSE;
     // The whole list needs no reference call: the scores reports and the team
     // report are asked for without one.
@@ -192,8 +203,8 @@ BOOL CReportBuild::HasScoredCalls(int byUserId, int allCalls) const {
         key = byUserId ? pReference->GetUserId() : pReference->GetCallerId();
     }
     CScoreFormManager* pForms = CScoreFormManager::GetInstance();
-    for (int i = 0; i < m_pList->GetRecordingCount(); ++i) {
-        const CScoredFileListEntry* pEntry = CountedCall(*m_pList, i);
+    for (int i = 0; i < pCalls->GetRecordingCount(); ++i) {
+        const CScoredFileListEntry* pEntry = CountedCall(*pCalls, i);
         if (pEntry == nullptr)
             continue;
         if (!allCalls && key != (byUserId ? pEntry->GetUserId() : pEntry->GetCallerId()))

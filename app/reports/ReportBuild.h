@@ -1,11 +1,13 @@
 // ReportBuild.h: CReportBuild, one build of a report kind over the calls of a
 // recording list into a report (CReportModel: its own content, its
-// components, its exports and, later, its pages). It works out the list's
-// period and summary, runs the kind's guard and builder (the kind's row,
-// ReportKinds.cpp), gives the built report the exports of that kind and its
-// options, and keeps what the builders share while they run: the progress of a
-// long build, each file's size and each score file as this build first read
-// them.
+// components, its exports and, later, its pages). It takes its own copy of the
+// list's calls as it starts (ReportCalls.h): whatever happens to the list
+// while the build lets messages run, the report is of the list as it was. It
+// works out the period and summary, runs the kind's guard and builder (the
+// kind's row, ReportKinds.cpp), gives the built report the exports of that
+// kind and its options, and keeps what the builders share while they run: the
+// progress of a long build, each file's size and each score file as this build
+// first read them.
 // The builders are functions of their own, one kind family a file
 // (ReportBuilders.h); they fill the report they are given and no other.
 //
@@ -23,6 +25,7 @@
 #include <vector>
 
 class CListFileSizes;
+class CReportCalls;
 class CReportDataStore;
 class CReportModel;
 class CReportProgress;
@@ -77,7 +80,10 @@ public:
     // The report the build fills, and its content.
     CReportModel& Report() { return m_report; }
     CReportDataStore& Content();
-    const CZelDorvaneDoc* GetList() const { return m_pList; }
+    // The build's own copy of the list's calls, taken at its first look at
+    // them (Run's, as it starts) and read for the whole build; none for a
+    // build without a list.
+    const CReportCalls* GetCalls() const;
     IReportQuestions& Questions() { return m_questions; }
     // The selected call of the list, or none; a call whose header could not
     // be read names no person to report on and counts as none.
@@ -117,7 +123,8 @@ public:
 
 private:
     CReportModel& m_report;
-    const CZelDorvaneDoc* m_pList;
+    const CZelDorvaneDoc* m_pList; // read once, into m_calls
+    mutable std::unique_ptr<const CReportCalls> m_calls;
     IReportQuestions& m_questions;
     EReportKind m_kind = kReportCustom;
     SReportParams m_params;

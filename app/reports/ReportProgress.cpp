@@ -7,8 +7,6 @@
 
 namespace {
 
-// A build that ends sooner shows no window at all.
-const unsigned kShowAfterMs = 400;
 // Steps between two looks at the clock and at the Cancel button.
 const int kStepsPerLook = 256;
 // The bar moves and the program's messages are handled this often at most:
@@ -32,7 +30,7 @@ bool CReportProgress::Step() {
     if (++m_done % kStepsPerLook != 0)
         return true;
     const unsigned now = ::GetTickCount();
-    if (!m_window && now - m_start >= kShowAfterMs) {
+    if (!m_window && now - m_start >= s_showAfterMs) {
         Show();
         m_updated = now - kUpdateEveryMs; // the bar moves at once
     }

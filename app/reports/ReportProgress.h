@@ -24,6 +24,13 @@ public:
     bool Step();
     bool IsCancelled() const { return m_cancelled; }
 
+    // How long a build runs before its window shows and it lets messages run:
+    // 400 ms, so that a quick build never flashes a window. A test that must
+    // meet a build in its middle, whatever the machine's speed, sets it lower
+    // (0: at the first look at the clock) and back.
+    static unsigned GetShowAfter() { return s_showAfterMs; }
+    static void SetShowAfter(unsigned milliseconds) { s_showAfterMs = milliseconds; }
+
 private:
     void Show();
 
@@ -34,4 +41,5 @@ private:
     unsigned m_updated = 0; // the tick of the window's last update
     bool m_cancelled = false;
     std::unique_ptr<CProgressWnd> m_window;
+    inline static unsigned s_showAfterMs = 400;
 };

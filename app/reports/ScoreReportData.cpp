@@ -5,11 +5,11 @@
 #include "CountedCalls.h"
 #include "RecordingReads.h"
 
+#include "ReportCalls.h"
 #include "ReportTime.h"
 #include "ScoreFormEntry.h"
 #include "ScoreReportParts.h"
 #include "ScoredFileListEntry.h"
-#include "ZelDorvaneDoc.h"
 
 #include <cstdio>
 #include <map>
@@ -94,7 +94,7 @@ void RegisterTrendTable(CReportDataStore& store, int formCount) {
         store.AddColumn(106, 10000 + f);
 }
 
-void CStoredScores::Read(const CZelDorvaneDoc& list, const std::vector<int>& indexes) {
+void CStoredScores::Read(const CReportCalls& list, const std::vector<int>& indexes) {
     std::vector<int> unread;
     for (int index : indexes) {
         if (m_copies.count(index) == 0 && list.GetRecording(index) != nullptr)
@@ -112,7 +112,7 @@ void CStoredScores::Read(const CZelDorvaneDoc& list, const std::vector<int>& ind
         m_copies[unread[i]] = std::move(copies[i]);
 }
 
-std::vector<LONG> CStoredScores::Answers(const CZelDorvaneDoc& list, int index,
+std::vector<LONG> CStoredScores::Answers(const CReportCalls& list, int index,
                                          const CScoreFormEntry& form) {
     const int count = form.GetQuestionCount();
     std::vector<LONG> answers(count, CQuestion::VALUE_UNANSWERED);
@@ -132,7 +132,7 @@ std::vector<LONG> CStoredScores::Answers(const CZelDorvaneDoc& list, int index,
 }
 
 void AddAssessmentRows(CReportDataStore& store, int tableId, const CScoreFormEntry& form,
-                       const CZelDorvaneDoc& list, const FScoreCallFilter& belongs,
+                       const CReportCalls& list, const FScoreCallFilter& belongs,
                        const FContinueWalk& next, CStoredScores& stored) {
     const int questions = form.GetQuestionCount();
     std::vector<SQuestionResult> results(questions);
@@ -165,7 +165,7 @@ void AddAssessmentRows(CReportDataStore& store, int tableId, const CScoreFormEnt
     AddQuestionRows(store, tableId, results, static_cast<int>(scored.size()));
 }
 
-CSeries DailyScoreSeries(const CScoreFormEntry& form, const CZelDorvaneDoc& list,
+CSeries DailyScoreSeries(const CScoreFormEntry& form, const CReportCalls& list,
                          const FScoreCallFilter& belongs, const FContinueWalk& next) {
     struct SDay {
         SReportTime date;
@@ -199,7 +199,7 @@ CSeries DailyScoreSeries(const CScoreFormEntry& form, const CZelDorvaneDoc& list
 }
 
 void AddTrendRows(CReportDataStore& store, const std::vector<const CScoreFormEntry*>& forms,
-                  const CZelDorvaneDoc& list, const FScoreCallFilter& belongs,
+                  const CReportCalls& list, const FScoreCallFilter& belongs,
                   const FContinueWalk& next) {
     std::vector<std::pair<const CScoredFileListEntry*, SReportTime>> calls;
     bool oneMonth = true;

@@ -20,7 +20,7 @@
 #include <vector>
 
 class CScoreFormEntry;
-class CZelDorvaneDoc;
+class CReportCalls;
 
 // Whether a call belongs to the person or group a report assesses.
 typedef std::function<bool(const CScoredFileListEntry&)> FScoreCallFilter;
@@ -35,12 +35,12 @@ class CStoredScores {
 public:
     // Reads the score files of the calls at these list indexes that are not
     // read yet.
-    void Read(const CZelDorvaneDoc& list, const std::vector<int>& indexes);
+    void Read(const CReportCalls& list, const std::vector<int>& indexes);
     // The answer value the call's score file holds for each question position
     // of the form: a stored answer goes to the first question of its ID; a
     // question the file holds no answer for stays unanswered (-2). A call not
     // read yet is read now.
-    std::vector<LONG> Answers(const CZelDorvaneDoc& list, int index, const CScoreFormEntry& form);
+    std::vector<LONG> Answers(const CReportCalls& list, int index, const CScoreFormEntry& form);
     // Forgets every copy, for the next build.
     void Clear() { m_copies.clear(); }
 
@@ -58,17 +58,17 @@ void RegisterTrendTable(CReportDataStore& store, int formCount);
 // call exists or the form has no questions. The table and its columns must be
 // registered.
 void AddAssessmentRows(CReportDataStore& store, int tableId, const CScoreFormEntry& form,
-                       const CZelDorvaneDoc& list, const FScoreCallFilter& belongs,
+                       const CReportCalls& list, const FScoreCallFilter& belongs,
                        const FContinueWalk& next, CStoredScores& stored);
 
 // The form's mean total score per calendar day over the filter's dated calls
 // scored on it, days ascending, labelled "%02d.%02d.%04d".
-CSeries DailyScoreSeries(const CScoreFormEntry& form, const CZelDorvaneDoc& list,
+CSeries DailyScoreSeries(const CScoreFormEntry& form, const CReportCalls& list,
                          const FScoreCallFilter& belongs, const FContinueWalk& next);
 
 // The rows of the trend table 106 (columns 1013, 1031 and 10000 + i) over the
 // filter's dated calls: a row a day when all of them lie in one calendar
 // month, else a row a month. The table and its columns must be registered.
 void AddTrendRows(CReportDataStore& store, const std::vector<const CScoreFormEntry*>& forms,
-                  const CZelDorvaneDoc& list, const FScoreCallFilter& belongs,
+                  const CReportCalls& list, const FScoreCallFilter& belongs,
                   const FContinueWalk& next);

@@ -7,6 +7,7 @@
 
 #include "Histogram.h"
 #include "ReportBuild.h"
+#include "ReportCalls.h"
 #include "ReportModel.h"
 #include "ReportKinds.h"
 #include "ReportStyles.h"
@@ -15,7 +16,6 @@
 #include "ScoreReportData.h"
 #include "ScoreReportParts.h"
 #include "ScoredFileListEntry.h"
-#include "ZelDorvaneDoc.h"
 
 #include <cstdio>
 #include <map>
@@ -103,7 +103,7 @@ CTableLayout* ScoreResultsLayout(const SScoreTableKind& kind,
 }
 
 // The scored calls of the list by group, in order of first appearance.
-std::vector<SScoreGroup> GroupScoredCalls(const SScoreTableKind& kind, const CZelDorvaneDoc& list,
+std::vector<SScoreGroup> GroupScoredCalls(const SScoreTableKind& kind, const CReportCalls& list,
                                           const std::vector<const CScoreFormEntry*>& forms,
                                           const FContinueWalk& next) {
     std::vector<SScoreGroup> groups;
@@ -148,7 +148,7 @@ std::vector<SScoreGroup> GroupScoredCalls(const SScoreTableKind& kind, const CZe
 // group's "Total Avg" is the mean over the forms it was scored on: an unscored
 // form is no score of 0. The totals row means the groups' values alike.
 void FillScoreResults(CReportDataStore& store, const SScoreTableKind& kind,
-                      const CZelDorvaneDoc* pList, const FContinueWalk& next) {
+                      const CReportCalls* pList, const FContinueWalk& next) {
     const int id = kind.tableId;
     const std::vector<const CScoreFormEntry*> forms = ScoreReportForms();
     const int formCount = static_cast<int>(forms.size());
@@ -221,7 +221,7 @@ void AddFormScoreChart(CReportBuild& build, const std::string& formTitle, int da
 }
 
 void FillFormScoreChart(CReportBuild& build, int dataKey, const CScoreFormEntry* form) {
-    const CZelDorvaneDoc* pList = build.GetList();
+    const CReportCalls* pList = build.GetCalls();
     if (form == nullptr || pList == nullptr)
         return;
     struct SUserScores {
@@ -268,7 +268,7 @@ void AddScoresByAgentTable(CReportBuild& build, const std::vector<std::string>& 
 }
 
 void FillScoresByAgentTable(CReportBuild& build) {
-    FillScoreResults(build.Content(), kByAgent, build.GetList(),
+    FillScoreResults(build.Content(), kByAgent, build.GetCalls(),
                      [&build] { return build.ContinueBuild(); });
 }
 
@@ -279,7 +279,7 @@ void AddScoresByCallerTable(CReportBuild& build, const std::vector<std::string>&
 }
 
 void FillScoresByCallerTable(CReportBuild& build) {
-    FillScoreResults(build.Content(), kByCaller, build.GetList(),
+    FillScoreResults(build.Content(), kByCaller, build.GetCalls(),
                      [&build] { return build.ContinueBuild(); });
 }
 

@@ -6,13 +6,13 @@
 #include "CountedCalls.h"
 #include "RPTTable.h"
 #include "ReportBuild.h"
+#include "ReportCalls.h"
 #include "ReportConverters.h"
 #include "ReportKinds.h"
 #include "ReportModel.h"
 #include "ReportStyles.h"
 #include "ReportTime.h"
 #include "ScoredFileListEntry.h"
-#include "ZelDorvaneDoc.h"
 
 #include <cstdio>
 #include <string>
@@ -197,7 +197,7 @@ void FillStatisticsTable(CReportBuild& build) {
     store.AddTable(kStatisticsTableId);
     for (int column : kStatisticsColumns)
         store.AddColumn(kStatisticsTableId, column);
-    const CZelDorvaneDoc* pList = build.GetList();
+    const CReportCalls* pList = build.GetCalls();
     if (pList == nullptr)
         return;
 

@@ -8,6 +8,7 @@
 
 #include "Histogram.h"
 #include "ReportBuild.h"
+#include "ReportCalls.h"
 #include "ReportModel.h"
 #include "ReportKinds.h"
 #include "ReportStyles.h"
@@ -15,7 +16,6 @@
 #include "ScoreReportData.h"
 #include "ScoreReportParts.h"
 #include "ScoredFileListEntry.h"
-#include "ZelDorvaneDoc.h"
 
 #include <memory>
 #include <set>
@@ -80,7 +80,7 @@ void FillGroupAssessmentTable(CReportBuild& build, int tableId, const CScoreForm
     if (form == nullptr)
         return;
     LoadScoreFormsIfNeeded();
-    const CZelDorvaneDoc* pList = build.GetList();
+    const CReportCalls* pList = build.GetCalls();
     if (pList == nullptr)
         return;
     RegisterAssessmentTable(build.Content(), tableId);
@@ -96,7 +96,7 @@ void AddGroupScoreTrendChart(CReportBuild& build, const std::string& title,
 
 void FillGroupScoreTrendChart(CReportBuild& build, int dataKey,
                               const std::vector<std::string>& agents, const CScoreFormEntry* form) {
-    const CZelDorvaneDoc* pList = build.GetList();
+    const CReportCalls* pList = build.GetCalls();
     if (form == nullptr || pList == nullptr)
         return;
     LoadScoreFormsIfNeeded();
@@ -111,7 +111,7 @@ void AddGroupTrendTable(CReportBuild& build, const std::vector<std::string>& tit
 }
 
 void FillGroupTrendTable(CReportBuild& build, const std::vector<std::string>& agents) {
-    const CZelDorvaneDoc* pList = build.GetList();
+    const CReportCalls* pList = build.GetCalls();
     if (pList == nullptr)
         return;
     LoadScoreFormsIfNeeded();
@@ -163,7 +163,7 @@ void FillGroupMembersTable(CReportBuild& build, const std::string& notes,
 } // namespace
 
 int BuildTeamReport(CReportBuild& build) {
-    const CZelDorvaneDoc* pList = build.GetList();
+    const CReportCalls* pList = build.GetCalls();
     if (pList == nullptr)
         return 0;
     std::vector<std::string> agents;
