@@ -76,6 +76,7 @@ void CJobArchListEntry::CopyFrom(const CJobArchListEntry& other) {
     m_endTime = other.m_endTime;
     m_originalsProcessed = other.m_originalsProcessed;
     m_replaceTarget = other.m_replaceTarget;
+    m_archivePath = other.m_archivePath;
 }
 
 void CJobArchListEntry::SetTime(LONG time) {

@@ -91,6 +91,11 @@ public:
     // wizard's save dialog); not stored in the log.
     bool GetReplaceTarget() const { return m_replaceTarget; }
     void SetReplaceTarget(bool replace) { m_replaceTarget = replace; }
+    // The folder that holds the archives of every run of the job (the
+    // schedule's archive path); empty for a job of its own (the wizard's). A
+    // run takes no recordings from inside it. Not stored in the log.
+    const char* GetArchivePath() const { return m_archivePath; }
+    void SetArchivePath(const char* path) { m_archivePath = path; }
     int GetOriginalsProcessed() const { return m_originalsProcessed; }
     void SetOriginalsProcessed(int processed) { m_originalsProcessed = processed; }
     // What tells the folder a folder archive wrote from every other, however
@@ -122,6 +127,7 @@ private:
     LONGLONG m_endTime = 0;
     int m_originalsProcessed = 0;
     bool m_replaceTarget = false;
+    CKWString m_archivePath;
     SFileIdentity m_folderIdentity;
     bool m_hasFolderIdentity = false;
 };

@@ -243,6 +243,7 @@ bool CJobArchScheduler::RunScheduledJob(LONGLONG occurrence) {
     }
     m_sourceCount = m_space.GetSize();
     job.SetTarget(GetJobTarget());
+    job.SetArchivePath(m_archivePath);
     job.SetCallCount(m_sourceCount);
     job.SetMediaProcessing(m_mediaProcessing);
     job.SetStructureType(m_structureType);

@@ -14,6 +14,7 @@
 #include "ArchiveTestFiles.h"
 
 #include "ArchiveCutoff.h"
+#include "ArchiveFolderMark.h"
 #include "ArchiveLeftOut.h"
 #include "ArchiveLogger.h"
 #include "ArchiveManager.h"
@@ -169,7 +170,7 @@ protected:
         m_manager->GetProgress(progress);
         return progress;
     }
-    // Every file below the target, relative to it.
+    // Every file below the target, relative to it; its mark left out.
     std::vector<std::string> TargetFiles() const {
         std::vector<std::string> files;
         std::function<void(const std::string&)> walk = [&](const std::string& relative) {
@@ -178,7 +179,7 @@ protected:
                     ::GetFileAttributesA((Target() + "\\" + relative + name).c_str());
                 if (attributes & FILE_ATTRIBUTE_DIRECTORY)
                     walk(relative + name + "\\");
-                else
+                else if (relative + name != kArchiveFolderMarkName)
                     files.push_back(relative + name);
             }
         };
@@ -570,7 +571,7 @@ TEST_F(ArchiveManagerTest, AFullFileSystemDeletesOnlyRecordingsWithAWholeCopy) {
     EXPECT_GT(deleted, 0);
     EXPECT_LT(deleted, 6);
     EXPECT_EQ(deleted, Progress().archived);
-    EXPECT_EQ(static_cast<size_t>(deleted), FolderNames(target).size()) << "a partial copy stays";
+    EXPECT_EQ(static_cast<size_t>(deleted), ArchiveNames(target).size()) << "a partial copy stays";
 }
 
 // Every recording a run selects and does not archive is named with why, in
@@ -785,7 +786,7 @@ TEST_F(ArchiveManagerTest, ARenamedArchiveFolderIsStillNeverWalked) {
         EXPECT_EQ(firstBytes, ReadWholeFile(m_folder.File("src\\archive\\Kept\\AGENT1-0001.zel")))
             << "the renamed archive's copy was archived again and deleted";
         EXPECT_EQ(std::vector<std::string>{"AGENT1-0002.zel"},
-                  FolderNames(m_folder.File("src\\archive\\Job2\\")));
+                  ArchiveNames(m_folder.File("src\\archive\\Job2\\")));
         EXPECT_TRUE(theApp.m_prompts.empty()) << theApp.m_prompts.front();
     }
 }
@@ -803,7 +804,7 @@ TEST_F(ArchiveManagerTest, RecordingsPutIntoALoggedArchiveFolderAreNamed) {
     ASSERT_EQ(5, Progress().archived);
     Treat();
     CArchiveLogger::GetInstance()->AddJob(*m_manager->GetFirstJob());
-    const std::vector<std::string> copies = FolderNames(archive + "\\");
+    const std::vector<std::string> copies = ArchiveNames(archive + "\\");
     ASSERT_NE(copies.end(), std::find(copies.begin(), copies.end(), "AGENT1-0001 (2).zel"))
         << ::testing::PrintToString(copies);
 
@@ -831,11 +832,11 @@ TEST_F(ArchiveManagerTest, RecordingsPutIntoALoggedArchiveFolderAreNamed) {
     EXPECT_TRUE(Treat().empty());
     EXPECT_EQ(bytesA, ReadWholeFile(putA));
     EXPECT_TRUE(FileExists(putB));
-    EXPECT_EQ(copies.size() + 2, FolderNames(archive + "\\").size()) << "the copies stay";
+    EXPECT_EQ(copies.size() + 2, ArchiveNames(archive + "\\").size()) << "the copies stay";
 }
 
 // The bytes of every file below folder (no trailing backslash), by their
-// paths relative to it.
+// paths relative to it; the mark of a folder archive left out.
 std::map<std::string, std::string> TreeBytes(const std::string& folder) {
     std::map<std::string, std::string> files;
     std::function<void(const std::string&)> walk = [&](const std::string& relative) {
@@ -843,7 +844,7 @@ std::map<std::string, std::string> TreeBytes(const std::string& folder) {
             const std::string path = folder + "\\" + relative + name;
             if (::GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY)
                 walk(relative + name + "\\");
-            else
+            else if (relative + name != kArchiveFolderMarkName)
                 files[relative + name] = ReadWholeFile(path);
         }
     };
@@ -968,15 +969,14 @@ TEST_F(ArchiveManagerTest, AFolderGivenADeletedArchiveFoldersIdentityIsWalked) {
 
 // An archive inside the space it archives, and the archive log emptied or
 // damaged before the next run: while this program, which read the log, runs
-// (its run reads the log again), and, where the jobs can be read from the
-// damaged file, at a start. The run archives only the new recordings, the
-// earlier archive stays whole, and the log names both archives.
+// (its run reads the log again), and at a start. The run archives only the
+// new recordings, and the earlier archive stays whole: the log knows it, or
+// else the mark its run left in its folder. The log names both archives, save
+// where nothing of the earlier one could be read from it at a start.
 TEST_F(ArchiveManagerTest, ALogEmptiedOrDamagedTakesNoEarlierArchiveApart) {
     int round = 0;
     for (const SLogDamage& damage : kLogDamages) {
         for (const bool atStart : {false, true}) {
-            if (atStart && !damage.allJobsRead)
-                continue;
             SCOPED_TRACE(std::string(damage.name) + (atStart ? ", at a start" : ", while it runs"));
             const std::string space = "space" + std::to_string(++round);
             const std::string log = m_folder.File(space + ".log");
@@ -1026,9 +1026,47 @@ TEST_F(ArchiveManagerTest, ALogEmptiedOrDamagedTakesNoEarlierArchiveApart) {
             for (int i = 0; i < reopened->GetJobCount(); ++i)
                 targets.emplace_back(reopened->GetJob(i)->GetTarget());
             std::sort(targets.begin(), targets.end());
-            EXPECT_EQ((std::vector<std::string>{job1, job2}), targets);
+            if (atStart && !damage.allJobsRead) {
+                EXPECT_EQ(std::vector<std::string>{job2}, targets);
+            } else {
+                EXPECT_EQ((std::vector<std::string>{job1, job2}), targets);
+            }
         }
     }
+}
+
+// A job whose source is the folder of an earlier folder archive, which the
+// log does not know (emptied, or another machine's), with the originals to
+// be deleted: the mark its run left in it tells it for an archive, so its
+// copies are neither archived again nor deleted; a recording put there since
+// is named as left out, with why.
+TEST_F(ArchiveManagerTest, ASourceThatIsAnEarlierArchiveIsNotTakenApart) {
+    MakeTree();
+    const std::string earlier = m_folder.File("earlier");
+    CJobArchListEntry job = Job({Src()}, kStructureUserId, kMediaDelete);
+    job.SetTarget(earlier.c_str());
+    Run(job);
+    ASSERT_EQ(5, Progress().archived);
+    Treat();
+    const std::map<std::string, std::string> copies = TreeBytes(earlier);
+    ASSERT_EQ(5u, copies.size());
+    const std::string stray = earlier + "\\AGENT9-0009.zel";
+    ASSERT_TRUE(WriteWholeFile(stray, MakeRecordingBytes("AGENT9", kMarch2024, 100, 9)));
+    CArchiveLogger::GetInstance()->Clear();
+
+    job = Job({earlier}, kStructureNone, kMediaDelete);
+    theApp.m_prompts.clear();
+    Run(job);
+    EXPECT_EQ(0, Progress().handed);
+    EXPECT_TRUE(Treat().empty());
+    EXPECT_TRUE(TargetFiles().empty());
+    std::map<std::string, std::string> now = TreeBytes(earlier);
+    EXPECT_EQ(1u, now.erase("AGENT9-0009.zel"));
+    EXPECT_TRUE(copies == now) << "the earlier archive was taken apart";
+    ASSERT_EQ(1u, theApp.m_prompts.size());
+    EXPECT_NE(std::string::npos,
+              theApp.m_prompts[0].find(stray + " - it lies in the folder of an earlier archive"))
+        << theApp.m_prompts[0];
 }
 
 // Originals that the treatment cannot delete or strip stay, and the treatment
