@@ -461,6 +461,7 @@ bool CArchiveLogger::SetAsideDamaged(CSharedFile& file, SFileContent& salvaged) 
     // What the damage hid may have been deleted or not: nothing of either
     // side is taken for deleted.
     m_synced.clear();
+    MendLostLetters(salvaged.jobs);
     MergeFile(salvaged);
     return setAside;
 }

@@ -125,6 +125,11 @@ void CJobArchListEntry::ClearFiles() {
     m_copies.clear();
 }
 
+void CJobArchListEntry::SetFilePath(int index, const char* path) {
+    if (index >= 0 && index < GetFileCount())
+        m_files[static_cast<size_t>(index)]->SetPath(path);
+}
+
 const CKWFileListEntry* CJobArchListEntry::GetFile(int index) const {
     if (index < 0 || index >= GetFileCount())
         return nullptr;

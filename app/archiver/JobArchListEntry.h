@@ -43,6 +43,8 @@ public:
     // The first file entry with entry's call id (start time); -1 when none.
     int FindCall(const CKWFileListEntry& entry) const;
     void ClearFiles();
+    // Mends the path of the file at index (letters a damaged log lost).
+    void SetFilePath(int index, const char* path);
     int GetFileCount() const { return static_cast<int>(m_files.size()); }
     const CKWFileListEntry* GetFile(int index) const;
     // The state of the copy of the file at index in the job's folder archive;

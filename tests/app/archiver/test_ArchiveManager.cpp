@@ -29,6 +29,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -1032,6 +1033,107 @@ TEST_F(ArchiveManagerTest, ALogEmptiedOrDamagedTakesNoEarlierArchiveApart) {
                 EXPECT_EQ((std::vector<std::string>{job1, job2}), targets);
             }
         }
+    }
+}
+
+// Where a NUL byte took the place of a letter of the first archived
+// recording's path in the log.
+struct SLostLetter {
+    const char* name;
+    ArchiveType type;
+    // The letter's place in the path's text, counted from its end.
+    size_t fromEnd;
+    bool atStart; // read at a start, else by the next run of the program that wrote it
+};
+
+// In the log's first path ("...\versions\AGENT1-000N.zel"): the name's last
+// digit, and the folder's "v".
+const size_t kInTheName = 5;
+const size_t kInAFolder = 24;
+const SLostLetter kLostLetters[] = {
+    {"in the name, read by the next run", kArchiveDisk, kInTheName, false},
+    {"in the name, read at a start", kArchiveDisk, kInTheName, true},
+    {"in a folder, read by the next run", kArchiveDisk, kInAFolder, false},
+    {"in a folder, read at a start", kArchiveDisk, kInAFolder, true},
+    {"in the name of a ZIP's recording, read by the next run", kArchiveZip, kInTheName, false},
+};
+
+// A NUL byte in place of a letter of a path in the log, which the disk may
+// have put there: the path the log holds again is the one it held, told by
+// what this program holds, or else by the original or the copy on the disk.
+// The earlier job is neither taken for another (logged twice) nor named by
+// another path, and no copy of its archive is named as left out; the next run
+// archives only the new recordings.
+TEST_F(ArchiveManagerTest, ALetterLostFromALoggedPathTakesNoJobForAnother) {
+    int round = 0;
+    for (const SLostLetter& lost : kLostLetters) {
+        SCOPED_TRACE(lost.name);
+        const std::string space = "lost" + std::to_string(++round);
+        const std::string log = m_folder.File(space + ".log");
+        CArchiveLogger::DeleteInstance();
+        CArchiveLogger::GetInstance()->SetFilePath(log.c_str());
+        for (int i = 1; i <= 3; ++i)
+            Write(space + "\\versions\\AGENT1-000" + std::to_string(i) + ".zel", "AGENT1",
+                  kMarch2024 + i);
+        const bool zip = lost.type == kArchiveZip;
+        CJobArchListEntry job =
+            Job({Src() + "\\" + space}, kStructureNone, kMediaDelete, lost.type);
+        const std::string job1 =
+            m_folder.File("src\\" + space + "\\archive\\Job1") + (zip ? ".zip" : "");
+        MakeFolders(m_folder.File("src\\" + space + "\\archive"));
+        job.SetTarget(job1.c_str());
+        Run(job);
+        ASSERT_EQ(3, Progress().archived);
+        Treat();
+        CArchiveLogger::GetInstance()->AddJob(*m_manager->GetFirstJob());
+        ASSERT_TRUE(CArchiveLogger::GetInstance()->Save());
+        const CJobArchListEntry written = *CArchiveLogger::GetInstance()->GetJob(0);
+        const std::map<std::string, std::string> job1Copies = TreeBytes(job1);
+
+        std::string damaged = ReadWholeFile(log);
+        const size_t end = damaged.find("</file>");
+        ASSERT_NE(std::string::npos, end);
+        const char letter = damaged[end - lost.fromEnd];
+        ASSERT_TRUE(lost.fromEnd == kInTheName ? std::isdigit(static_cast<unsigned char>(letter))
+                                               : letter == 'v')
+            << letter;
+        damaged[end - lost.fromEnd] = '\0';
+        ASSERT_TRUE(WriteWholeFile(log, damaged));
+        if (lost.atStart) {
+            CArchiveLogger::DeleteInstance();
+            CArchiveLogger::GetInstance()->SetFilePath(log.c_str());
+            CArchiveLogger::GetInstance()->Load(true);
+        }
+        for (int i = 4; i <= 5; ++i)
+            Write(space + "\\versions\\AGENT1-000" + std::to_string(i) + ".zel", "AGENT1",
+                  kMarch2024 + i);
+        const std::string job2 = m_folder.File("src\\" + space + "\\archive\\Job2");
+        job.SetTarget(job2.c_str());
+        job.SetArchiveType(kArchiveDisk);
+        theApp.m_prompts.clear();
+        Run(job);
+        EXPECT_EQ(2, Progress().handed);
+        EXPECT_EQ(2, Progress().archived);
+        EXPECT_TRUE(theApp.m_prompts.empty()) << theApp.m_prompts.front();
+        EXPECT_TRUE(Treat().empty());
+        EXPECT_TRUE(job1Copies == TreeBytes(job1)) << "the earlier archive was taken apart";
+        CArchiveLogger::GetInstance()->AddJob(*m_manager->GetFirstJob());
+        ASSERT_TRUE(CArchiveLogger::GetInstance()->Save());
+
+        CArchiveLogger::DeleteInstance();
+        CArchiveLogger* reopened = CArchiveLogger::GetInstance();
+        reopened->SetFilePath(log.c_str());
+        ASSERT_TRUE(reopened->Load(true));
+        EXPECT_EQ(2, reopened->GetJobCount()) << "a job taken for another";
+        const CJobArchListEntry* read = nullptr;
+        for (int i = 0; i < reopened->GetJobCount(); ++i) {
+            if (std::string(reopened->GetJob(i)->GetTarget()) == job1)
+                read = reopened->GetJob(i);
+        }
+        ASSERT_NE(nullptr, read);
+        ASSERT_EQ(written.GetFileCount(), read->GetFileCount());
+        for (int i = 0; i < written.GetFileCount(); ++i)
+            EXPECT_STREQ(written.GetFile(i)->GetPath(), read->GetFile(i)->GetPath());
     }
 }
 
