@@ -207,36 +207,58 @@ bool SameLetter(char a, char b, bool caseless) {
     return pair[0] == pair[1];
 }
 
+// The longest pattern or name that Fit compares: longer than any path the
+// program archives, and its table stays small.
+const size_t kLongestFit = 1024;
+
 // Whether name fits pattern, in which each run of lost letters stands for
 // none or for as many letters as the run is long; filled then holds pattern
-// with each run replaced by the letters of name it stands for.
+// with each run replaced by the letters of name it stands for. Each run may
+// go two ways, so a trial of every way would take time that doubles with each
+// run: a table of the places in both that fit keeps it to their product.
 bool Fit(const char* pattern, const char* name, bool caseless, std::string& filled) {
-    const size_t kept = filled.size();
-    if (*pattern == '\0')
-        return *name == '\0';
-    if (*pattern != kLostLetter) {
-        if (*name == '\0' || !SameLetter(*pattern, *name, caseless))
-            return false;
-        filled += *pattern;
-        if (Fit(pattern + 1, name + 1, caseless, filled))
-            return true;
-        filled.resize(kept);
+    const size_t patternLength = strlen(pattern);
+    const size_t nameLength = strlen(name);
+    if (patternLength > kLongestFit || nameLength > kLongestFit)
         return false;
+    const size_t width = nameLength + 1;
+    // fits[i * width + j]: the pattern from i fits the name from j.
+    std::vector<char> fits((patternLength + 1) * width, 0);
+    fits[patternLength * width + nameLength] = 1;
+    for (size_t i = patternLength; i-- > 0;) {
+        size_t run = 0;
+        while (pattern[i + run] == kLostLetter)
+            ++run;
+        for (size_t j = 0; j <= nameLength; ++j) {
+            char& fit = fits[i * width + j];
+            if (run == 0) {
+                fit = j < nameLength && SameLetter(pattern[i], name[j], caseless) &&
+                      fits[(i + 1) * width + j + 1];
+            } else {
+                // The byte was put between two letters, or took the place of one.
+                fit = fits[(i + run) * width + j] ||
+                      (j + run <= nameLength && fits[(i + run) * width + j + run]);
+            }
+        }
     }
-    size_t run = 0;
-    while (pattern[run] == kLostLetter)
-        ++run;
-    // The byte was put between two letters, or took the place of one.
-    if (Fit(pattern + run, name, caseless, filled))
-        return true;
-    filled.resize(kept);
-    if (strnlen(name, run) < run)
+    if (!fits[0])
         return false;
-    filled.append(name, run);
-    if (Fit(pattern + run, name + run, caseless, filled))
-        return true;
-    filled.resize(kept);
-    return false;
+    for (size_t i = 0, j = 0; i < patternLength;) {
+        if (pattern[i] != kLostLetter) {
+            filled += pattern[i++];
+            ++j;
+            continue;
+        }
+        size_t run = 0;
+        while (pattern[i + run] == kLostLetter)
+            ++run;
+        if (!fits[(i + run) * width + j]) {
+            filled.append(name + j, run);
+            j += run;
+        }
+        i += run;
+    }
+    return true;
 }
 
 // The one of names that pattern fits, filled in; false when none does or
