@@ -171,6 +171,26 @@ protected:
         m_manager->GetProgress(progress);
         return progress;
     }
+    // The log of a program that starts over the file at path, not read yet.
+    static CArchiveLogger* LogAt(const std::string& path) {
+        CArchiveLogger::DeleteInstance();
+        CArchiveLogger* log = CArchiveLogger::GetInstance();
+        log->SetFilePath(path.c_str());
+        return log;
+    }
+    // Logs the job that ran last, as its program does at the run's end;
+    // whether the log was saved.
+    bool LogTheRun() {
+        CArchiveLogger::GetInstance()->AddJob(*m_manager->GetFirstJob());
+        return CArchiveLogger::GetInstance()->Save();
+    }
+    // The recordings space\versions\AGENT1-000N.zel, N from first to last,
+    // each a call of its own.
+    void WriteVersions(const std::string& space, int first, int last) {
+        for (int i = first; i <= last; ++i)
+            Write(space + "\\versions\\AGENT1-000" + std::to_string(i) + ".zel", "AGENT1",
+                  kMarch2024 + i);
+    }
     // Every file below the target, relative to it; its mark left out.
     std::vector<std::string> TargetFiles() const {
         std::vector<std::string> files;
@@ -981,11 +1001,8 @@ TEST_F(ArchiveManagerTest, ALogEmptiedOrDamagedTakesNoEarlierArchiveApart) {
             SCOPED_TRACE(std::string(damage.name) + (atStart ? ", at a start" : ", while it runs"));
             const std::string space = "space" + std::to_string(++round);
             const std::string log = m_folder.File(space + ".log");
-            CArchiveLogger::DeleteInstance();
-            CArchiveLogger::GetInstance()->SetFilePath(log.c_str());
-            for (int i = 1; i <= 3; ++i)
-                Write(space + "\\versions\\AGENT1-000" + std::to_string(i) + ".zel", "AGENT1",
-                      kMarch2024 + i);
+            LogAt(log);
+            WriteVersions(space, 1, 3);
             Write(space + "\\same\\AGENT1-0001.zel", "AGENT1", kJuly2023);
             CJobArchListEntry job = Job({Src() + "\\" + space}, kStructureNone, kMediaDelete);
             const std::string job1 = m_folder.File("src\\" + space + "\\archive\\Job1");
@@ -993,20 +1010,15 @@ TEST_F(ArchiveManagerTest, ALogEmptiedOrDamagedTakesNoEarlierArchiveApart) {
             Run(job);
             ASSERT_EQ(4, Progress().archived);
             Treat();
-            CArchiveLogger::GetInstance()->AddJob(*m_manager->GetFirstJob());
-            ASSERT_TRUE(CArchiveLogger::GetInstance()->Save());
+            ASSERT_TRUE(LogTheRun());
             const std::map<std::string, std::string> job1Copies = TreeBytes(job1);
             ASSERT_EQ(4u, job1Copies.size());
 
             ASSERT_TRUE(WriteWholeFile(log, damage.make(ReadWholeFile(log))));
             if (atStart) {
-                CArchiveLogger::DeleteInstance();
-                CArchiveLogger::GetInstance()->SetFilePath(log.c_str());
-                CArchiveLogger::GetInstance()->Load(true);
+                LogAt(log)->Load(true);
             }
-            for (int i = 4; i <= 6; ++i)
-                Write(space + "\\versions\\AGENT1-000" + std::to_string(i) + ".zel", "AGENT1",
-                      kMarch2024 + i);
+            WriteVersions(space, 4, 6);
             const std::string job2 = m_folder.File("src\\" + space + "\\archive\\Job2");
             job.SetTarget(job2.c_str());
             theApp.m_prompts.clear();
@@ -1017,11 +1029,8 @@ TEST_F(ArchiveManagerTest, ALogEmptiedOrDamagedTakesNoEarlierArchiveApart) {
             EXPECT_TRUE(Treat().empty());
             EXPECT_TRUE(job1Copies == TreeBytes(job1)) << "the earlier archive was taken apart";
             EXPECT_EQ(3u, TreeBytes(job2).size());
-            CArchiveLogger::GetInstance()->AddJob(*m_manager->GetFirstJob());
-            ASSERT_TRUE(CArchiveLogger::GetInstance()->Save());
-            CArchiveLogger::DeleteInstance();
-            CArchiveLogger* reopened = CArchiveLogger::GetInstance();
-            reopened->SetFilePath(log.c_str());
+            ASSERT_TRUE(LogTheRun());
+            CArchiveLogger* reopened = LogAt(log);
             ASSERT_TRUE(reopened->Load(true));
             std::vector<std::string> targets;
             for (int i = 0; i < reopened->GetJobCount(); ++i)
@@ -1070,11 +1079,8 @@ TEST_F(ArchiveManagerTest, ALetterLostFromALoggedPathTakesNoJobForAnother) {
         SCOPED_TRACE(lost.name);
         const std::string space = "lost" + std::to_string(++round);
         const std::string log = m_folder.File(space + ".log");
-        CArchiveLogger::DeleteInstance();
-        CArchiveLogger::GetInstance()->SetFilePath(log.c_str());
-        for (int i = 1; i <= 3; ++i)
-            Write(space + "\\versions\\AGENT1-000" + std::to_string(i) + ".zel", "AGENT1",
-                  kMarch2024 + i);
+        LogAt(log);
+        WriteVersions(space, 1, 3);
         const bool zip = lost.type == kArchiveZip;
         CJobArchListEntry job =
             Job({Src() + "\\" + space}, kStructureNone, kMediaDelete, lost.type);
@@ -1085,8 +1091,7 @@ TEST_F(ArchiveManagerTest, ALetterLostFromALoggedPathTakesNoJobForAnother) {
         Run(job);
         ASSERT_EQ(3, Progress().archived);
         Treat();
-        CArchiveLogger::GetInstance()->AddJob(*m_manager->GetFirstJob());
-        ASSERT_TRUE(CArchiveLogger::GetInstance()->Save());
+        ASSERT_TRUE(LogTheRun());
         const CJobArchListEntry written = *CArchiveLogger::GetInstance()->GetJob(0);
         const std::map<std::string, std::string> job1Copies = TreeBytes(job1);
 
@@ -1100,13 +1105,9 @@ TEST_F(ArchiveManagerTest, ALetterLostFromALoggedPathTakesNoJobForAnother) {
         damaged[end - lost.fromEnd] = '\0';
         ASSERT_TRUE(WriteWholeFile(log, damaged));
         if (lost.atStart) {
-            CArchiveLogger::DeleteInstance();
-            CArchiveLogger::GetInstance()->SetFilePath(log.c_str());
-            CArchiveLogger::GetInstance()->Load(true);
+            LogAt(log)->Load(true);
         }
-        for (int i = 4; i <= 5; ++i)
-            Write(space + "\\versions\\AGENT1-000" + std::to_string(i) + ".zel", "AGENT1",
-                  kMarch2024 + i);
+        WriteVersions(space, 4, 5);
         const std::string job2 = m_folder.File("src\\" + space + "\\archive\\Job2");
         job.SetTarget(job2.c_str());
         job.SetArchiveType(kArchiveDisk);
@@ -1117,12 +1118,9 @@ TEST_F(ArchiveManagerTest, ALetterLostFromALoggedPathTakesNoJobForAnother) {
         EXPECT_TRUE(theApp.m_prompts.empty()) << theApp.m_prompts.front();
         EXPECT_TRUE(Treat().empty());
         EXPECT_TRUE(job1Copies == TreeBytes(job1)) << "the earlier archive was taken apart";
-        CArchiveLogger::GetInstance()->AddJob(*m_manager->GetFirstJob());
-        ASSERT_TRUE(CArchiveLogger::GetInstance()->Save());
+        ASSERT_TRUE(LogTheRun());
 
-        CArchiveLogger::DeleteInstance();
-        CArchiveLogger* reopened = CArchiveLogger::GetInstance();
-        reopened->SetFilePath(log.c_str());
+        CArchiveLogger* reopened = LogAt(log);
         ASSERT_TRUE(reopened->Load(true));
         EXPECT_EQ(2, reopened->GetJobCount()) << "a job taken for another";
         const CJobArchListEntry* read = nullptr;
