@@ -1,6 +1,7 @@
 // ArchiveFolders.cpp: CArchiveFolders.
 #include "ArchiveFolders.h"
 
+#include "ArchiveFolderMark.h"
 #include "ArchiveLogger.h"
 #include "ArchivePaths.h"
 
@@ -71,22 +72,45 @@ void CArchiveFolders::Add(const char* path) {
         m_archives[KeyOf(identity)].own = true;
 }
 
+void CArchiveFolders::AddArchivePath(const char* path) {
+    SFileIdentity identity;
+    if (path && *path && IdentityOfPath(path, &identity))
+        m_archives[KeyOf(identity)].archivePath = true;
+}
+
+void CArchiveFolders::LookForMark(const std::u16string& folder, const Key& key) const {
+    if (!m_lookedForMarks.insert(key).second)
+        return;
+    std::vector<SLoggedCopy> copies;
+    if (!ReadArchiveFolderMark(folder, copies))
+        return;
+    SArchive& archive = m_archives[key];
+    archive.marked = true;
+    for (const SLoggedCopy& copy : copies)
+        archive.copies.emplace(copy.name, SCopy{copy.callId, copy.state});
+}
+
 bool CArchiveFolders::Holds(LPCWSTR path, SFileIdentity* identity) const {
     SFileIdentity found;
-    if (m_archives.empty() || !IdentityOfPath(path, &found))
+    if (!IdentityOfPath(path, &found))
         return false;
-    const auto archive = m_archives.find(KeyOf(found));
+    std::u16string folder(reinterpret_cast<const char16_t*>(path));
+    while (!folder.empty() && (folder.back() == u'\\' || folder.back() == u'/'))
+        folder.pop_back();
+    const Key key = KeyOf(found);
+    LookForMark(folder, key);
+    const auto archive = m_archives.find(key);
     if (archive == m_archives.end())
         return false;
-    const SArchive& held = archive->second;
-    if (!held.own && !held.asked) {
-        std::u16string folder(reinterpret_cast<const char16_t*>(path));
-        while (!folder.empty() && (folder.back() == u'\\' || folder.back() == u'/'))
-            folder.pop_back();
+    SArchive& held = archive->second;
+    // The job's own folders, and a marked one, are what they are whatever
+    // they hold; a logged one only while it holds one of its copies.
+    const bool certain = held.own || held.archivePath || held.marked;
+    if (!certain && !held.asked) {
         held.confirmed = HoldsAnyCopy(held, folder);
         held.asked = true;
     }
-    if (!held.own && !held.confirmed)
+    if (!certain && !held.confirmed)
         return false;
     if (identity)
         *identity = found;
@@ -148,4 +172,10 @@ bool CArchiveFolders::IsCopy(const SArchive& archive, const std::u16string& path
 
 bool CArchiveFolders::WasArchive(const SFileIdentity& identity) const {
     return m_former.count(KeyOf(identity)) != 0;
+}
+
+bool CArchiveFolders::IsArchivePath(const SFileIdentity& identity) const {
+    const auto held = m_archives.find(KeyOf(identity));
+    return held != m_archives.end() && held->second.archivePath && !held->second.own &&
+           !held->second.marked && held->second.copies.empty();
 }

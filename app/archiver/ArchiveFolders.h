@@ -14,6 +14,10 @@
 // again (an inode that Linux reuses, under Wine). A folder of a logged
 // identity, or at a logged archive's path, is that archive only while it
 // holds one of the archive's copies, which a renamed archive keeps.
+//
+// A folder that holds the mark of a folder archive (ArchiveFolderMark.h) is
+// one whatever the log says, with the copies its mark names: it is looked for
+// in each folder asked of, once.
 #pragma once
 
 #include "ArchiveFileListEntry.h"
@@ -42,6 +46,11 @@ public:
     // Adds the folder at path (ANSI), when something is there, as an archive
     // of no copies yet: the archive of the job that runs, whatever it holds.
     void Add(const char* path);
+    // Adds the folder at path (ANSI), when something is there, as the one
+    // that holds the archives of every run of the job that runs (the
+    // schedule's archive path): no run takes recordings from it, whatever
+    // the log says.
+    void AddArchivePath(const char* path);
     // Whether the folder at path (a wide path as Win32 takes it) is one of
     // them; identity, when given, then tells which.
     bool Holds(LPCWSTR path, SFileIdentity* identity = nullptr) const;
@@ -57,6 +66,9 @@ public:
     // Whether the folder was written by a folder archive whose job was
     // deleted from the log.
     bool WasArchive(const SFileIdentity& identity) const;
+    // Whether the folder of that identity, which Holds, is the job's archive
+    // path rather than an archive.
+    bool IsArchivePath(const SFileIdentity& identity) const;
 
 private:
     using Key = std::pair<uint64_t, uint64_t>;
@@ -70,20 +82,28 @@ private:
     struct SArchive {
         // Its copies by their names, folded to upper case.
         std::multimap<std::string, SCopy> copies;
-        bool own = false; // the archive of the job that runs
+        bool own = false;         // the archive of the job that runs
+        bool archivePath = false; // the folder of the job's archives
+        bool marked = false;      // its folder holds a mark
         // Whether the folder of its identity holds one of its copies: asked
         // once, when a walk first meets it.
-        mutable bool asked = false;
-        mutable bool confirmed = false;
+        bool asked = false;
+        bool confirmed = false;
     };
 
     void AddCopies(const SFileIdentity& identity, const std::vector<SLoggedCopy>& copies);
+    // Takes in the mark of the folder at path (without its trailing
+    // separator) of that identity, the first time it is asked of.
+    void LookForMark(const std::u16string& folder, const Key& key) const;
     static bool IsCopy(const SArchive& archive, const std::u16string& path,
                        const WIN32_FIND_DATAW& found);
     // Whether the folder (a wide path as Win32 takes it, without its trailing
     // separator), or one below it, holds one of the archive's copies.
     static bool HoldsAnyCopy(const SArchive& archive, const std::u16string& folder);
 
-    std::map<Key, SArchive> m_archives;
+    // Filled in by the walk as it asks of folders (marks found, copies
+    // confirmed).
+    mutable std::map<Key, SArchive> m_archives;
+    mutable std::set<Key> m_lookedForMarks;
     std::set<Key> m_former;
 };

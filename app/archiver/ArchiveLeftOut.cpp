@@ -36,6 +36,9 @@ const char* DescribeLeftOut(ArchiveLeftOut why) {
     case ArchiveLeftOut::kInArchive:
         return "it lies in the folder of an earlier archive, whose copies no run takes: move it "
                "out of there";
+    case ArchiveLeftOut::kInArchivePath:
+        return "it lies in the archive path of the scheduled job, which holds its archives and "
+               "from which no run takes recordings: move it out of there";
     case ArchiveLeftOut::kNotWritten:
         break;
     }

@@ -4,6 +4,7 @@
 #include "ArchiveLogger.h"
 
 #include "ArchiveFileListEntry.h"
+#include "ArchiveFolderMark.h"
 #include "ArchiveTypes.h"
 #include "SystemMessage.h"
 
@@ -73,37 +74,6 @@ bool ReadFolderId(const COXParserElement* element, SFileIdentity& identity) {
     const char* index = end + 1;
     identity.index = strtoull(index, &end, 16);
     return end != index;
-}
-
-// The state of a folder archive's copy, in the attributes of its "file"
-// element, which older readers pass over.
-std::string CopyStateAttributes(const SCopyState& state) {
-    if (!state.known)
-        return std::string();
-    const ULONGLONG written = static_cast<ULONGLONG>(state.writeTime.dwHighDateTime) << 32 |
-                              state.writeTime.dwLowDateTime;
-    return XmlStoreFile::Format(" size=\"%llu\" written=\"%llu\"",
-                                static_cast<unsigned long long>(state.size),
-                                static_cast<unsigned long long>(written));
-}
-
-bool ReadNumber(const COXParserElement* element, const char* name, ULONGLONG& number) {
-    const COXAttribute* attribute = element->FindAttribute(name, 0);
-    if (!attribute)
-        return false;
-    const char* text = attribute->GetValueText();
-    char* end = nullptr;
-    number = strtoull(text, &end, 10);
-    return end != text && *end == '\0';
-}
-
-SCopyState ReadCopyState(const COXParserElement* file) {
-    SCopyState state;
-    ULONGLONG written = 0;
-    state.known = ReadNumber(file, "size", state.size) && ReadNumber(file, "written", written);
-    state.writeTime.dwLowDateTime = static_cast<DWORD>(written);
-    state.writeTime.dwHighDateTime = static_cast<DWORD>(written >> 32);
-    return state;
 }
 
 void AddFormer(std::vector<SFileIdentity>& former, const SFileIdentity& identity) {
@@ -491,6 +461,7 @@ bool CArchiveLogger::SetAsideDamaged(CSharedFile& file, SFileContent& salvaged) 
     // What the damage hid may have been deleted or not: nothing of either
     // side is taken for deleted.
     m_synced.clear();
+    MendLostLetters(salvaged.jobs);
     MergeFile(salvaged);
     return setAside;
 }

@@ -5,21 +5,38 @@
 // read alone, up to the end of the last element it closes, so that a damaged
 // entry costs only itself, or only its end; a NUL byte costs nothing but
 // itself.
+//
+// A NUL byte in a path may stand for a letter it took the place of, or for
+// none: a path that merely lost it would name another file, and its job
+// would be taken for another. What the program holds, or else the disk, tells
+// which letter it was.
 #include "ArchiveLogger.h"
+
+#include "ArchivePaths.h"
+#include "ArchiveTypes.h"
 
 #include "Common/OXParser.h"
 #include "Common/WidePath.h"
+#include "framework/Sync.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
 const char kEntryTag[] = "<entry";
+// Where a NUL byte stood in the text of a path: never a letter of a path
+// (Windows names hold no control characters), nor of the log's markup.
+const char kLostLetter = '\x01';
+// The elements whose text is a path.
+const char* const kPathElements[] = {"file", "target"};
 // An editor's mark of UTF-8 before the text.
 const char kUtf8Mark[] = "\xEF\xBB\xBF";
 
@@ -129,14 +146,318 @@ std::string ClosedEntry(const std::string& chunk) {
     return closed;
 }
 
+// Whether the text at text[at] lies between the start and the end tag of an
+// element whose text is a path.
+bool InPathText(const std::string& text, size_t at) {
+    const size_t open = text.rfind('<', at);
+    if (open == std::string::npos)
+        return false;
+    const size_t close = text.find('>', open);
+    if (close == std::string::npos || close > at)
+        return false;
+    size_t nameEnd = open + 1;
+    while (nameEnd < close && IsNameChar(text[nameEnd]))
+        ++nameEnd;
+    const std::string name = text.substr(open + 1, nameEnd - open - 1);
+    return std::any_of(std::begin(kPathElements), std::end(kPathElements),
+                       [&](const char* path) { return lstrcmpiA(name.c_str(), path) == 0; });
+}
+
+// A NUL byte (a bad sector reads as a run of them) is no character of a log:
+// the parser would stop at it, and lose the rest of its entry. In the text of
+// a path it leaves its place behind; elsewhere it goes.
+void MarkLostLetters(std::string& text) {
+    std::string marked;
+    marked.reserve(text.size());
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '\0')
+            marked += text[at];
+        else if (InPathText(text, at))
+            marked += kLostLetter;
+    }
+    text.swap(marked);
+}
+
+bool HasLostLetters(const char* path) {
+    return path != nullptr && strchr(path, kLostLetter) != nullptr;
+}
+
+bool HasLostLetters(const CJobArchListEntry& job) {
+    if (HasLostLetters(job.GetTarget()))
+        return true;
+    for (int i = 0; i < job.GetFileCount(); ++i) {
+        if (HasLostLetters(job.GetFile(i)->GetPath()))
+            return true;
+    }
+    return std::any_of(job.GetSkippedFiles().begin(), job.GetSkippedFiles().end(),
+                       [](const CKWString& path) { return HasLostLetters(path); });
+}
+
+std::string WithoutLostLetters(const char* path) {
+    std::string rest(path ? path : "");
+    rest.erase(std::remove(rest.begin(), rest.end(), kLostLetter), rest.end());
+    return rest;
+}
+
+bool SameLetter(char a, char b, bool caseless) {
+    if (!caseless)
+        return a == b;
+    char pair[2] = {a, b};
+    ::CharUpperBuffA(pair, 2);
+    return pair[0] == pair[1];
+}
+
+// The longest pattern or name that Fit compares: longer than any path the
+// program archives, and its table stays small.
+const size_t kLongestFit = 1024;
+
+// Whether name fits pattern, in which each run of lost letters stands for
+// none or for as many letters as the run is long; filled then holds pattern
+// with each run replaced by the letters of name it stands for. Each run may
+// go two ways, so a trial of every way would take time that doubles with each
+// run: a table of the places in both that fit keeps it to their product.
+bool Fit(const char* pattern, const char* name, bool caseless, std::string& filled) {
+    const size_t patternLength = strlen(pattern);
+    const size_t nameLength = strlen(name);
+    if (patternLength > kLongestFit || nameLength > kLongestFit)
+        return false;
+    const size_t width = nameLength + 1;
+    // fits[i * width + j]: the pattern from i fits the name from j.
+    std::vector<char> fits((patternLength + 1) * width, 0);
+    fits[patternLength * width + nameLength] = 1;
+    for (size_t i = patternLength; i-- > 0;) {
+        size_t run = 0;
+        while (pattern[i + run] == kLostLetter)
+            ++run;
+        for (size_t j = 0; j <= nameLength; ++j) {
+            char& fit = fits[i * width + j];
+            if (run == 0) {
+                fit = j < nameLength && SameLetter(pattern[i], name[j], caseless) &&
+                      fits[(i + 1) * width + j + 1];
+            } else {
+                // The byte was put between two letters, or took the place of one.
+                fit = fits[(i + run) * width + j] ||
+                      (j + run <= nameLength && fits[(i + run) * width + j + run]);
+            }
+        }
+    }
+    if (!fits[0])
+        return false;
+    for (size_t i = 0, j = 0; i < patternLength;) {
+        if (pattern[i] != kLostLetter) {
+            filled += pattern[i++];
+            ++j;
+            continue;
+        }
+        size_t run = 0;
+        while (pattern[i + run] == kLostLetter)
+            ++run;
+        if (!fits[(i + run) * width + j]) {
+            filled.append(name + j, run);
+            j += run;
+        }
+        i += run;
+    }
+    return true;
+}
+
+// The one of names that pattern fits, filled in; false when none does or
+// they fill it in more than one way.
+bool FitOne(const std::string& pattern, const std::vector<std::string>& names,
+            std::string& filled) {
+    std::set<std::string> fits;
+    for (const std::string& name : names) {
+        std::string fit;
+        if (Fit(pattern.c_str(), name.c_str(), true, fit))
+            fits.insert(fit);
+    }
+    if (fits.size() != 1)
+        return false;
+    filled = *fits.begin();
+    return true;
+}
+
+// Calls visit with each item of folder (no trailing separator), "." and ".."
+// left out.
+void ForEachItem(const std::string& folder,
+                 const std::function<void(const WIN32_FIND_DATAA& found)>& visit) {
+    WIN32_FIND_DATAA found;
+    const HANDLE search = ::FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if (strcmp(found.cFileName, ".") != 0 && strcmp(found.cFileName, "..") != 0)
+            visit(found);
+    } while (::FindNextFileA(search, &found));
+    ::FindClose(search);
+}
+
+std::vector<std::string> SplitPath(const std::string& path) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (size_t at = path.find('\\'); at != std::string::npos; at = path.find('\\', start)) {
+        pieces.push_back(path.substr(start, at - start));
+        start = at + 1;
+    }
+    pieces.push_back(path.substr(start));
+    return pieces;
+}
+
+std::string JoinPath(const std::vector<std::string>& pieces, size_t count) {
+    std::string path;
+    for (size_t i = 0; i < count; ++i)
+        path += (i == 0 ? "" : "\\") + pieces[i];
+    return path;
+}
+
+// Fills in, piece by piece, the lost letters of the pieces of path before
+// last (the folders above its name when last is the last piece): each is the
+// one name in its folder that fits it. False when one cannot be told.
+bool FillFolders(std::vector<std::string>& pieces, size_t last) {
+    for (size_t i = 0; i < last; ++i) {
+        if (!HasLostLetters(pieces[i].c_str()))
+            continue;
+        // A drive, a share's server or its name is not looked for.
+        if (i == 0 || pieces[0].empty())
+            return false;
+        std::vector<std::string> names;
+        ForEachItem(JoinPath(pieces, i), [&](const WIN32_FIND_DATAA& found) {
+            if (i + 1 == pieces.size() || (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+                names.push_back(found.cFileName);
+        });
+        if (!FitOne(pieces[i], names, pieces[i]))
+            return false;
+    }
+    return true;
+}
+
+// The copies below the folder archive at target whose original's name fits
+// the name pattern, and whose state is the one the log kept (when it kept
+// one): the original's name they tell.
+bool FillFromCopies(const std::string& target, const std::string& pattern, const SCopyState& state,
+                    std::string& filled) {
+    std::vector<std::string> names;
+    std::function<void(const std::string&)> walk = [&](const std::string& folder) {
+        ForEachItem(folder, [&](const WIN32_FIND_DATAA& found) {
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+                if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+                    walk(folder + "\\" + found.cFileName);
+                return;
+            }
+            const ULONGLONG size =
+                static_cast<ULONGLONG>(found.nFileSizeHigh) << 32 | found.nFileSizeLow;
+            if (state.known && (size != state.size ||
+                                ::CompareFileTime(&found.ftLastWriteTime, &state.writeTime) != 0))
+                return;
+            names.push_back(found.cFileName);
+            names.push_back(static_cast<const char*>(NameBeforeNumber(found.cFileName)));
+        });
+    };
+    std::string root = target;
+    while (!root.empty() && root.back() == '\\')
+        root.pop_back();
+    walk(root);
+    return FitOne(pattern, names, filled);
+}
+
+// The path with its lost letters filled in from the disk; empty when they
+// cannot be told. copies: the folder archive that holds the recording's copy
+// (empty for none), with the state the log kept of it.
+std::string FillFromDisk(const char* path, const std::string& copies, const SCopyState& state) {
+    std::vector<std::string> pieces = SplitPath(path);
+    const size_t last = pieces.size() - 1;
+    if (!FillFolders(pieces, last))
+        return std::string();
+    if (HasLostLetters(pieces[last].c_str()) && !FillFolders(pieces, pieces.size()) &&
+        (copies.empty() || !FillFromCopies(copies, pieces[last], state, pieces[last])))
+        return std::string();
+    return JoinPath(pieces, pieces.size());
+}
+
+// Whether the path of a salvaged job fits the one of a job held.
+bool PathFits(const char* salvaged, const char* held) {
+    std::string filled;
+    return Fit(salvaged, held, false, filled);
+}
+
+// Whether the salvaged job is the one held, but for its lost letters.
+bool IsHeldJob(const CJobArchListEntry& salvaged, const CJobArchListEntry& held) {
+    if (salvaged.GetTime() != held.GetTime() ||
+        salvaged.GetArchiveType() != held.GetArchiveType() ||
+        salvaged.GetFileCount() != held.GetFileCount() ||
+        salvaged.GetSkippedFiles().size() != held.GetSkippedFiles().size() ||
+        !PathFits(salvaged.GetTarget(), held.GetTarget()))
+        return false;
+    for (int i = 0; i < salvaged.GetFileCount(); ++i) {
+        if (salvaged.GetFile(i)->GetStartTime() != held.GetFile(i)->GetStartTime() ||
+            !PathFits(salvaged.GetFile(i)->GetPath(), held.GetFile(i)->GetPath()))
+            return false;
+    }
+    for (size_t i = 0; i < salvaged.GetSkippedFiles().size(); ++i) {
+        if (!PathFits(salvaged.GetSkippedFiles()[i], held.GetSkippedFiles()[i]))
+            return false;
+    }
+    return true;
+}
+
+// The path mended by mend, or without its lost letters when mend cannot.
+std::string Mended(const char* path, const std::function<std::string(const char*)>& mend) {
+    if (!HasLostLetters(path))
+        return path;
+    const std::string mended = mend(path);
+    return mended.empty() ? WithoutLostLetters(path) : mended;
+}
+
 } // namespace
+
+bool CArchiveLogger::TakeHeldPaths(CJobArchListEntry& salvaged) const {
+    CSharedGuard guard(&m_jobsLock);
+    const auto held = std::find_if(m_jobs.begin(), m_jobs.end(), [&](const auto& candidate) {
+        return IsHeldJob(salvaged, *candidate);
+    });
+    if (held == m_jobs.end())
+        return false;
+    salvaged.SetTarget((*held)->GetTarget());
+    for (int i = 0; i < salvaged.GetFileCount(); ++i)
+        salvaged.SetFilePath(i, (*held)->GetFile(i)->GetPath());
+    salvaged.ClearSkippedFiles();
+    for (const CKWString& path : (*held)->GetSkippedFiles())
+        salvaged.AddSkippedFile(path);
+    return true;
+}
+
+void CArchiveLogger::MendLostLetters(JobList& salvaged) const {
+    for (auto& job : salvaged) {
+        // What this program holds is what the file held.
+        if (!HasLostLetters(*job) || TakeHeldPaths(*job))
+            continue;
+        const SCopyState none;
+        job->SetTarget(Mended(job->GetTarget(), [&](const char* path) {
+                           return FillFromDisk(path, std::string(), none);
+                       }).c_str());
+        const std::string copies =
+            IsOneFileArchive(job->GetArchiveType()) ? std::string() : job->GetTarget();
+        for (int i = 0; i < job->GetFileCount(); ++i) {
+            const SCopyState state = job->GetCopyState(i);
+            job->SetFilePath(i, Mended(job->GetFile(i)->GetPath(), [&](const char* path) {
+                                    return FillFromDisk(path, copies, state);
+                                }).c_str());
+        }
+        const std::vector<CKWString> skipped = job->GetSkippedFiles();
+        job->ClearSkippedFiles();
+        for (const CKWString& path : skipped)
+            job->AddSkippedFile(Mended(path, [&](const char* damaged) {
+                                    return FillFromDisk(damaged, std::string(), none);
+                                }).c_str());
+    }
+    // A target mended is identified as every target read.
+    IdentifyFolders(salvaged);
+}
 
 void CArchiveLogger::SalvageJobs(const std::string& damaged, SFileContent& content) {
     std::string text = damaged;
     FromUtf16(text);
-    // A NUL byte (a bad sector reads as a run of them) is no character of a
-    // log: the parser would stop at it, and lose the rest of its entry.
-    text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+    MarkLostLetters(text);
     if (text.compare(0, sizeof kUtf8Mark - 1, kUtf8Mark) == 0)
         text.erase(0, sizeof kUtf8Mark - 1);
     COXParser whole;

@@ -176,8 +176,19 @@ private:
     // The jobs of a damaged file, as far as they can be read: its text made
     // the program's again (UTF-16 turned into the code page, NUL bytes passed
     // over), all of them when it then parses, else each entry up to the last
-    // element it closes (ArchiveLogSalvage.cpp).
+    // element it closes (ArchiveLogSalvage.cpp). A NUL byte in the text of a
+    // path, which stands for a letter lost or for none, leaves its place in
+    // the path until MendLostLetters.
     static void SalvageJobs(const std::string& damaged, SFileContent& content);
+    // Gives back the letters that the damage took from the salvaged jobs'
+    // paths: those of the job this program holds that the salvaged one is,
+    // else, piece by piece, the one name on the disk that fits (the original,
+    // or its copy in the job's folder archive). A path that neither tells
+    // keeps what is left of it. With m_saveLock held.
+    void MendLostLetters(JobList& salvaged) const;
+    // Gives the salvaged job the paths of the job held that it is, but for
+    // its lost letters; false when none is. Takes m_jobsLock.
+    bool TakeHeldPaths(CJobArchListEntry& salvaged) const;
     // Notes the identity of each folder archive's folder that a job lacks
     // (logged by an older version), from what is at its target now; whether
     // it noted any.

@@ -2,6 +2,7 @@
 #include "ArchiveManager.h"
 
 #include "ArchiveCutoff.h"
+#include "ArchiveFolderMark.h"
 #include "ArchiveLeftOut.h"
 #include "ArchiveLogger.h"
 #include "ArchivePaths.h"
@@ -56,6 +57,19 @@ bool ReadFileState(const char* path, ULONGLONG& size, FILETIME& writeTime) {
     size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     writeTime = data.ftLastWriteTime;
     return true;
+}
+
+// path below folder, without folder and the separator after it; path as it
+// is when it does not lie there.
+std::string RelativeTo(const char* folder, const char* path) {
+    size_t length = strlen(folder);
+    while (length > 0 && (folder[length - 1] == '\\' || folder[length - 1] == '/'))
+        --length;
+    if (::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, folder, static_cast<int>(length), path,
+                         static_cast<int>(std::min(length, strlen(path)))) != CSTR_EQUAL ||
+        (path[length] != '\\' && path[length] != '/'))
+        return path;
+    return path + length + 1;
 }
 
 std::string FoldCase(const char* path) {
@@ -354,11 +368,13 @@ void CArchiveManager::RunCurrentJob() {
         m_targetRefused = true;
         return;
     }
-    // The walk leaves out the job's own copies, wherever the target lies, and
-    // those of every folder archive the log names.
+    // The walk leaves out the job's own copies, wherever the target lies,
+    // those of every folder archive the log names or a mark tells, and the
+    // folder that holds the job's archives.
     m_walkSkips = m_loggedArchives;
     if (!IsOneFileArchive(m_holder.GetType()))
         m_walkSkips.Add(m_holder.GetTarget());
+    m_walkSkips.AddArchivePath(m_currentJob->GetArchivePath());
     m_holder.GetArchiver()->SetReplaceTarget(m_currentJob->GetReplaceTarget());
     m_holder.GetArchiver()->SetFlushToDisk(m_currentJob->GetMediaProcessing() == kMediaDelete ||
                                            m_currentJob->GetMediaProcessing() == kMediaRemoveAudio);
@@ -468,6 +484,7 @@ void CArchiveManager::ListConfirmedFiles() {
         confirmed.emplace(static_cast<const char*>(archiver->GetConfirmed()[i]),
                           archiver->GetConfirmedNames()[i]);
     const bool copies = !IsOneFileArchive(m_holder.GetType());
+    std::vector<SMarkedCopy> marks;
     std::map<std::string, ArchiveLeftOut> reasons;
     for (const SArchiveLeftOut& left : archiver->GetLeftOut())
         reasons.emplace(static_cast<const char*>(left.source), left.why);
@@ -486,8 +503,13 @@ void CArchiveManager::ListConfirmedFiles() {
         }
         // The log tells the copy by its state from a file put there since.
         SCopyState copyState;
-        if (copies)
+        if (copies) {
             copyState.known = ReadFileState(copy->second, copyState.size, copyState.writeTime);
+            // So does the folder's mark, which tells the folder for an
+            // archive without the log.
+            marks.push_back(
+                {RelativeTo(m_holder.GetTarget(), copy->second), entry->GetStartTime(), copyState});
+        }
         entry->SetCopyState(copyState);
         // The originals are treated only while they are still the file that
         // was walked: one that changed while the run copied others may no
@@ -506,6 +528,8 @@ void CArchiveManager::ListConfirmedFiles() {
         leaveOut(path);
     m_refused.clear();
     m_progress.archived = static_cast<LONG>(m_archived.size());
+    if (!marks.empty())
+        MarkArchiveFolder(m_holder.GetTarget(), marks);
 }
 
 void CArchiveManager::CollectFolder(const char* path, const CKWFileListEntry& sourceEntry) {
@@ -526,7 +550,15 @@ void CArchiveManager::CollectFolder(const char* path, const CKWFileListEntry& so
     CKWString folder(path);
     if (folder.GetAt(folder.GetLength() - 1) != '\\')
         folder += "\\";
-    WalkFolder(WideFromBytes(static_cast<const char*>(folder), CP_ACP), sourceEntry);
+    const std::u16string wide = WideFromBytes(static_cast<const char*>(folder), CP_ACP);
+    // A source that is an earlier archive holds its copies, no recordings to
+    // archive; the folder of the job's archives may be a source itself.
+    SFileIdentity archive;
+    if (m_walkSkips.Holds(WidePtr(Win32WidePath(wide)), &archive) &&
+        !m_walkSkips.IsArchivePath(archive))
+        NameStrays(wide, archive);
+    else
+        WalkFolder(wide, sourceEntry);
 }
 
 void CArchiveManager::ForEachItem(
@@ -596,9 +628,11 @@ void CArchiveManager::NameStrays(const std::u16string& folder, const SFileIdenti
         file.ftCreationTime = found.ftCreationTime;
         if (!IsSelected(path.c_str(), file) || !m_handedPaths.insert(FoldCase(path.c_str())).second)
             return;
-        KWTRACE_ERROR(("ArchiveManager: %s is not archived: it lies in an earlier folder archive",
-                       path.c_str()));
-        LeaveOut(path.c_str(), ArchiveLeftOut::kInArchive);
+        const bool archivePath = m_walkSkips.IsArchivePath(archive);
+        KWTRACE_ERROR(("ArchiveManager: %s is not archived: it lies in %s", path.c_str(),
+                       archivePath ? "the job's archive path" : "an earlier folder archive"));
+        LeaveOut(path.c_str(),
+                 archivePath ? ArchiveLeftOut::kInArchivePath : ArchiveLeftOut::kInArchive);
     });
 }
 

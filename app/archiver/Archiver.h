@@ -24,15 +24,16 @@ using ArchivePercentFn = void (*)(double percent);
 
 // Why a run left a recording out.
 enum class ArchiveLeftOut {
-    kNotWritten,  // the archive could not take it (the trace log tells why)
-    kNoPath,      // the program has no path for it: letters the code page lacks, or too long
-    kPathTooLong, // its place in the archive has a path too long
-    kGone,        // it was removed during the run
-    kUnreadable,  // it could not be read
-    kChanged,     // it changed while it was archived
-    kItself,      // its place in the archive is the recording itself
-    kSizeLimit,   // the archive reached its size limit first: it waits for a later run
-    kInArchive,   // it lies in an earlier folder archive, which no run walks
+    kNotWritten,    // the archive could not take it (the trace log tells why)
+    kNoPath,        // the program has no path for it: letters the code page lacks, or too long
+    kPathTooLong,   // its place in the archive has a path too long
+    kGone,          // it was removed during the run
+    kUnreadable,    // it could not be read
+    kChanged,       // it changed while it was archived
+    kItself,        // its place in the archive is the recording itself
+    kSizeLimit,     // the archive reached its size limit first: it waits for a later run
+    kInArchive,     // it lies in an earlier folder archive, which no run walks
+    kInArchivePath, // it lies in the folder of the scheduled job's archives, which no run walks
 };
 
 struct SArchiveLeftOut {

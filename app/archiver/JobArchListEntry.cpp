@@ -76,6 +76,7 @@ void CJobArchListEntry::CopyFrom(const CJobArchListEntry& other) {
     m_endTime = other.m_endTime;
     m_originalsProcessed = other.m_originalsProcessed;
     m_replaceTarget = other.m_replaceTarget;
+    m_archivePath = other.m_archivePath;
 }
 
 void CJobArchListEntry::SetTime(LONG time) {
@@ -122,6 +123,11 @@ int CJobArchListEntry::FindCall(const CKWFileListEntry& entry) const {
 void CJobArchListEntry::ClearFiles() {
     m_files.clear();
     m_copies.clear();
+}
+
+void CJobArchListEntry::SetFilePath(int index, const char* path) {
+    if (index >= 0 && index < GetFileCount())
+        m_files[static_cast<size_t>(index)]->SetPath(path);
 }
 
 const CKWFileListEntry* CJobArchListEntry::GetFile(int index) const {

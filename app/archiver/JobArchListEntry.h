@@ -43,6 +43,8 @@ public:
     // The first file entry with entry's call id (start time); -1 when none.
     int FindCall(const CKWFileListEntry& entry) const;
     void ClearFiles();
+    // Mends the path of the file at index (letters a damaged log lost).
+    void SetFilePath(int index, const char* path);
     int GetFileCount() const { return static_cast<int>(m_files.size()); }
     const CKWFileListEntry* GetFile(int index) const;
     // The state of the copy of the file at index in the job's folder archive;
@@ -91,6 +93,11 @@ public:
     // wizard's save dialog); not stored in the log.
     bool GetReplaceTarget() const { return m_replaceTarget; }
     void SetReplaceTarget(bool replace) { m_replaceTarget = replace; }
+    // The folder that holds the archives of every run of the job (the
+    // schedule's archive path); empty for a job of its own (the wizard's). A
+    // run takes no recordings from inside it. Not stored in the log.
+    const char* GetArchivePath() const { return m_archivePath; }
+    void SetArchivePath(const char* path) { m_archivePath = path; }
     int GetOriginalsProcessed() const { return m_originalsProcessed; }
     void SetOriginalsProcessed(int processed) { m_originalsProcessed = processed; }
     // What tells the folder a folder archive wrote from every other, however
@@ -122,6 +129,7 @@ private:
     LONGLONG m_endTime = 0;
     int m_originalsProcessed = 0;
     bool m_replaceTarget = false;
+    CKWString m_archivePath;
     SFileIdentity m_folderIdentity;
     bool m_hasFolderIdentity = false;
 };

@@ -189,6 +189,17 @@ LONGLONG CJobArchScheduler::GetNextRunTime() {
     return m_scheduledTime;
 }
 
+void CJobArchScheduler::DropChanges() {
+    // What this copy last read or saved is written under the file's lock: a
+    // run's end saves on the archive worker.
+    CCrossProcessLock fileLock;
+    if (!fileLock.AcquireBeside(GetFilePath()))
+        KWTRACE_ERROR(
+            ("The schedule's lock is not to be had; its changes are dropped without it."));
+    CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);
+    TakeFields(m_base);
+}
+
 CKWString CJobArchScheduler::GetJobTarget() {
     // A folder archive's target is a folder; so is that of a code the program
     // does not know, whose run is refused.
@@ -243,6 +254,7 @@ bool CJobArchScheduler::RunScheduledJob(LONGLONG occurrence) {
     }
     m_sourceCount = m_space.GetSize();
     job.SetTarget(GetJobTarget());
+    job.SetArchivePath(m_archivePath);
     job.SetCallCount(m_sourceCount);
     job.SetMediaProcessing(m_mediaProcessing);
     job.SetStructureType(m_structureType);

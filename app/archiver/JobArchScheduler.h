@@ -53,6 +53,10 @@ public:
     // GetSaveProblem telling why.
     bool SaveSchedule();
     CKWString GetSaveProblem() const { return m_saveProblem; }
+    // Goes back to the schedule as this copy last read or saved it: what the
+    // settings page changed since is dropped, whether or not the file can be
+    // read now.
+    void DropChanges();
     // Whether the run time has come; a due job's ScheduledTime moves on by
     // whole intervals to its first run time after now.
     bool IsJobDue();

@@ -453,7 +453,12 @@ BOOL CArchiveJobSettings::OnApply() {
 }
 
 void CArchiveJobSettings::OnReset() {
-    Schedule()->LoadSchedule();
+    // Back to the settings saved before, then to what other copies saved
+    // since: a file that cannot be read now (the save failed) keeps the
+    // former.
+    CJobArchScheduler* pSchedule = Schedule();
+    pSchedule->DropChanges();
+    pSchedule->LoadSchedule();
     SetModified(FALSE);
 }
 

@@ -1,7 +1,8 @@
 // ArchiveJobSettings.h: CArchiveJobSettings, the "Schedule" page of the sheet
 // "Quarrit Settings and Logs": the scheduled archive job's settings. Every
-// change goes to the schedule at once; Apply saves it and Cancel reads the
-// file back. A save that fails is told, with why, and keeps the sheet open.
+// change goes to the schedule at once; Apply saves it and Cancel goes back to
+// the settings saved before and reads the file back. A save that fails is
+// told, with why, and keeps the sheet open.
 #pragma once
 
 #include "ArchiveCodes.h"

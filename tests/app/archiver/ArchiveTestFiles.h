@@ -2,6 +2,8 @@
 // audio of their own, file times, and a small file system of a test's own.
 #pragma once
 
+#include "ArchiveFolderMark.h"
+
 #include "Common/WidePath.h"
 #include "tests/support/HostTools.h"
 #include "tests/support/RecordingFixtures.h"
@@ -9,8 +11,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // A version-4 recording of the user ID and start time with audioBytes bytes of
 // audio that differ for every seed.
@@ -28,6 +32,14 @@ inline std::string MakeRecordingBytes(const std::string& userId, int32_t startTi
         bytes += static_cast<char>(state >> 16);
     }
     return bytes;
+}
+
+// The names in a folder of a folder archive (a Windows path with its trailing
+// backslash), the archive's mark left out.
+inline std::vector<std::string> ArchiveNames(const std::string& folder) {
+    std::vector<std::string> names = FolderNames(folder);
+    names.erase(std::remove(names.begin(), names.end(), kArchiveFolderMarkName), names.end());
+    return names;
 }
 
 // Makes every folder of path (a folder path, with or without a trailing backslash).

@@ -403,6 +403,48 @@ TEST_F(ArchiveLoggerTest, ADamagedLogKeepsEveryJobItCanRead) {
     }
 }
 
+// A path of which the damage took every other letter, one NUL byte each, in
+// a log that this program holds (a run's refresh) or reads at a start with
+// the recording on the disk: each lost letter may stand for a letter or for
+// none, and the path is told again at once, where trying each way in turn
+// took time that doubled with every letter lost.
+TEST_F(ArchiveLoggerTest, APathThatLostManyLettersIsToldAgainInTime) {
+    const std::string name(80, 'a');
+    const std::string path = m_temp.File("Calls\\" + name + ".zel");
+    ASSERT_TRUE(CreateDirectoryA(m_temp.File("Calls").c_str(), nullptr));
+    ASSERT_TRUE(WriteWholeFile(path, "recording"));
+    for (const std::string reader : {"refresh", "start"}) {
+        SCOPED_TRACE(reader);
+        CArchiveLogger::DeleteInstance();
+        Log()->SetFilePath(m_file.c_str());
+        ASSERT_TRUE(WriteWholeFile(m_file, "<Root>\r\n</Root>\r\n"));
+        ASSERT_TRUE(Log()->Load(true));
+        Log()->AddJob(MakeJob(100, kArchiveZip, "D:\\a.zip", "first", {{11, path}}));
+        ASSERT_TRUE(Log()->Save());
+        std::string damaged = ReadWholeFile(m_file);
+        const size_t at = damaged.find(name);
+        ASSERT_NE(std::string::npos, at);
+        for (size_t letter = 1; letter < name.size(); letter += 2)
+            damaged[at + letter] = '\0';
+        ASSERT_TRUE(WriteWholeFile(m_file, damaged));
+
+        const auto start = std::chrono::steady_clock::now();
+        if (reader == "refresh") {
+            EXPECT_FALSE(Log()->Refresh());
+        } else {
+            CArchiveLogger::DeleteInstance();
+            Log()->SetFilePath(m_file.c_str());
+            EXPECT_FALSE(Log()->Load(true));
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        ASSERT_EQ(1, Log()->GetJobCount());
+        ExpectSameCalls({{11, path}}, *Log()->GetJob(0));
+        TakeTold();
+        for (const std::string& aside : SetAsideNames(m_temp))
+            ASSERT_TRUE(DeleteFileA(m_temp.File(aside).c_str()));
+    }
+}
+
 // The log emptied, cut to a mark or damaged by another program, an editor or
 // the disk since this program read it: whatever reads it next (a run's
 // refresh, a save, a load again) deletes no job. A file that holds nothing

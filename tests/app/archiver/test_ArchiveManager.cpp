@@ -14,6 +14,7 @@
 #include "ArchiveTestFiles.h"
 
 #include "ArchiveCutoff.h"
+#include "ArchiveFolderMark.h"
 #include "ArchiveLeftOut.h"
 #include "ArchiveLogger.h"
 #include "ArchiveManager.h"
@@ -28,6 +29,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -169,7 +171,27 @@ protected:
         m_manager->GetProgress(progress);
         return progress;
     }
-    // Every file below the target, relative to it.
+    // The log of a program that starts over the file at path, not read yet.
+    static CArchiveLogger* LogAt(const std::string& path) {
+        CArchiveLogger::DeleteInstance();
+        CArchiveLogger* log = CArchiveLogger::GetInstance();
+        log->SetFilePath(path.c_str());
+        return log;
+    }
+    // Logs the job that ran last, as its program does at the run's end;
+    // whether the log was saved.
+    bool LogTheRun() {
+        CArchiveLogger::GetInstance()->AddJob(*m_manager->GetFirstJob());
+        return CArchiveLogger::GetInstance()->Save();
+    }
+    // The recordings space\versions\AGENT1-000N.zel, N from first to last,
+    // each a call of its own.
+    void WriteVersions(const std::string& space, int first, int last) {
+        for (int i = first; i <= last; ++i)
+            Write(space + "\\versions\\AGENT1-000" + std::to_string(i) + ".zel", "AGENT1",
+                  kMarch2024 + i);
+    }
+    // Every file below the target, relative to it; its mark left out.
     std::vector<std::string> TargetFiles() const {
         std::vector<std::string> files;
         std::function<void(const std::string&)> walk = [&](const std::string& relative) {
@@ -178,7 +200,7 @@ protected:
                     ::GetFileAttributesA((Target() + "\\" + relative + name).c_str());
                 if (attributes & FILE_ATTRIBUTE_DIRECTORY)
                     walk(relative + name + "\\");
-                else
+                else if (relative + name != kArchiveFolderMarkName)
                     files.push_back(relative + name);
             }
         };
@@ -570,7 +592,7 @@ TEST_F(ArchiveManagerTest, AFullFileSystemDeletesOnlyRecordingsWithAWholeCopy) {
     EXPECT_GT(deleted, 0);
     EXPECT_LT(deleted, 6);
     EXPECT_EQ(deleted, Progress().archived);
-    EXPECT_EQ(static_cast<size_t>(deleted), FolderNames(target).size()) << "a partial copy stays";
+    EXPECT_EQ(static_cast<size_t>(deleted), ArchiveNames(target).size()) << "a partial copy stays";
 }
 
 // Every recording a run selects and does not archive is named with why, in
@@ -785,7 +807,7 @@ TEST_F(ArchiveManagerTest, ARenamedArchiveFolderIsStillNeverWalked) {
         EXPECT_EQ(firstBytes, ReadWholeFile(m_folder.File("src\\archive\\Kept\\AGENT1-0001.zel")))
             << "the renamed archive's copy was archived again and deleted";
         EXPECT_EQ(std::vector<std::string>{"AGENT1-0002.zel"},
-                  FolderNames(m_folder.File("src\\archive\\Job2\\")));
+                  ArchiveNames(m_folder.File("src\\archive\\Job2\\")));
         EXPECT_TRUE(theApp.m_prompts.empty()) << theApp.m_prompts.front();
     }
 }
@@ -803,7 +825,7 @@ TEST_F(ArchiveManagerTest, RecordingsPutIntoALoggedArchiveFolderAreNamed) {
     ASSERT_EQ(5, Progress().archived);
     Treat();
     CArchiveLogger::GetInstance()->AddJob(*m_manager->GetFirstJob());
-    const std::vector<std::string> copies = FolderNames(archive + "\\");
+    const std::vector<std::string> copies = ArchiveNames(archive + "\\");
     ASSERT_NE(copies.end(), std::find(copies.begin(), copies.end(), "AGENT1-0001 (2).zel"))
         << ::testing::PrintToString(copies);
 
@@ -831,11 +853,11 @@ TEST_F(ArchiveManagerTest, RecordingsPutIntoALoggedArchiveFolderAreNamed) {
     EXPECT_TRUE(Treat().empty());
     EXPECT_EQ(bytesA, ReadWholeFile(putA));
     EXPECT_TRUE(FileExists(putB));
-    EXPECT_EQ(copies.size() + 2, FolderNames(archive + "\\").size()) << "the copies stay";
+    EXPECT_EQ(copies.size() + 2, ArchiveNames(archive + "\\").size()) << "the copies stay";
 }
 
 // The bytes of every file below folder (no trailing backslash), by their
-// paths relative to it.
+// paths relative to it; the mark of a folder archive left out.
 std::map<std::string, std::string> TreeBytes(const std::string& folder) {
     std::map<std::string, std::string> files;
     std::function<void(const std::string&)> walk = [&](const std::string& relative) {
@@ -843,7 +865,7 @@ std::map<std::string, std::string> TreeBytes(const std::string& folder) {
             const std::string path = folder + "\\" + relative + name;
             if (::GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY)
                 walk(relative + name + "\\");
-            else
+            else if (relative + name != kArchiveFolderMarkName)
                 files[relative + name] = ReadWholeFile(path);
         }
     };
@@ -968,23 +990,19 @@ TEST_F(ArchiveManagerTest, AFolderGivenADeletedArchiveFoldersIdentityIsWalked) {
 
 // An archive inside the space it archives, and the archive log emptied or
 // damaged before the next run: while this program, which read the log, runs
-// (its run reads the log again), and, where the jobs can be read from the
-// damaged file, at a start. The run archives only the new recordings, the
-// earlier archive stays whole, and the log names both archives.
+// (its run reads the log again), and at a start. The run archives only the
+// new recordings, and the earlier archive stays whole: the log knows it, or
+// else the mark its run left in its folder. The log names both archives, save
+// where nothing of the earlier one could be read from it at a start.
 TEST_F(ArchiveManagerTest, ALogEmptiedOrDamagedTakesNoEarlierArchiveApart) {
     int round = 0;
     for (const SLogDamage& damage : kLogDamages) {
         for (const bool atStart : {false, true}) {
-            if (atStart && !damage.allJobsRead)
-                continue;
             SCOPED_TRACE(std::string(damage.name) + (atStart ? ", at a start" : ", while it runs"));
             const std::string space = "space" + std::to_string(++round);
             const std::string log = m_folder.File(space + ".log");
-            CArchiveLogger::DeleteInstance();
-            CArchiveLogger::GetInstance()->SetFilePath(log.c_str());
-            for (int i = 1; i <= 3; ++i)
-                Write(space + "\\versions\\AGENT1-000" + std::to_string(i) + ".zel", "AGENT1",
-                      kMarch2024 + i);
+            LogAt(log);
+            WriteVersions(space, 1, 3);
             Write(space + "\\same\\AGENT1-0001.zel", "AGENT1", kJuly2023);
             CJobArchListEntry job = Job({Src() + "\\" + space}, kStructureNone, kMediaDelete);
             const std::string job1 = m_folder.File("src\\" + space + "\\archive\\Job1");
@@ -992,20 +1010,15 @@ TEST_F(ArchiveManagerTest, ALogEmptiedOrDamagedTakesNoEarlierArchiveApart) {
             Run(job);
             ASSERT_EQ(4, Progress().archived);
             Treat();
-            CArchiveLogger::GetInstance()->AddJob(*m_manager->GetFirstJob());
-            ASSERT_TRUE(CArchiveLogger::GetInstance()->Save());
+            ASSERT_TRUE(LogTheRun());
             const std::map<std::string, std::string> job1Copies = TreeBytes(job1);
             ASSERT_EQ(4u, job1Copies.size());
 
             ASSERT_TRUE(WriteWholeFile(log, damage.make(ReadWholeFile(log))));
             if (atStart) {
-                CArchiveLogger::DeleteInstance();
-                CArchiveLogger::GetInstance()->SetFilePath(log.c_str());
-                CArchiveLogger::GetInstance()->Load(true);
+                LogAt(log)->Load(true);
             }
-            for (int i = 4; i <= 6; ++i)
-                Write(space + "\\versions\\AGENT1-000" + std::to_string(i) + ".zel", "AGENT1",
-                      kMarch2024 + i);
+            WriteVersions(space, 4, 6);
             const std::string job2 = m_folder.File("src\\" + space + "\\archive\\Job2");
             job.SetTarget(job2.c_str());
             theApp.m_prompts.clear();
@@ -1016,19 +1029,144 @@ TEST_F(ArchiveManagerTest, ALogEmptiedOrDamagedTakesNoEarlierArchiveApart) {
             EXPECT_TRUE(Treat().empty());
             EXPECT_TRUE(job1Copies == TreeBytes(job1)) << "the earlier archive was taken apart";
             EXPECT_EQ(3u, TreeBytes(job2).size());
-            CArchiveLogger::GetInstance()->AddJob(*m_manager->GetFirstJob());
-            ASSERT_TRUE(CArchiveLogger::GetInstance()->Save());
-            CArchiveLogger::DeleteInstance();
-            CArchiveLogger* reopened = CArchiveLogger::GetInstance();
-            reopened->SetFilePath(log.c_str());
+            ASSERT_TRUE(LogTheRun());
+            CArchiveLogger* reopened = LogAt(log);
             ASSERT_TRUE(reopened->Load(true));
             std::vector<std::string> targets;
             for (int i = 0; i < reopened->GetJobCount(); ++i)
                 targets.emplace_back(reopened->GetJob(i)->GetTarget());
             std::sort(targets.begin(), targets.end());
-            EXPECT_EQ((std::vector<std::string>{job1, job2}), targets);
+            if (atStart && !damage.allJobsRead) {
+                EXPECT_EQ(std::vector<std::string>{job2}, targets);
+            } else {
+                EXPECT_EQ((std::vector<std::string>{job1, job2}), targets);
+            }
         }
     }
+}
+
+// Where a NUL byte took the place of a letter of the first archived
+// recording's path in the log.
+struct SLostLetter {
+    const char* name;
+    ArchiveType type;
+    // The letter's place in the path's text, counted from its end.
+    size_t fromEnd;
+    bool atStart; // read at a start, else by the next run of the program that wrote it
+};
+
+// In the log's first path ("...\versions\AGENT1-000N.zel"): the name's last
+// digit, and the folder's "v".
+const size_t kInTheName = 5;
+const size_t kInAFolder = 24;
+const SLostLetter kLostLetters[] = {
+    {"in the name, read by the next run", kArchiveDisk, kInTheName, false},
+    {"in the name, read at a start", kArchiveDisk, kInTheName, true},
+    {"in a folder, read by the next run", kArchiveDisk, kInAFolder, false},
+    {"in a folder, read at a start", kArchiveDisk, kInAFolder, true},
+    {"in the name of a ZIP's recording, read by the next run", kArchiveZip, kInTheName, false},
+};
+
+// A NUL byte in place of a letter of a path in the log, which the disk may
+// have put there: the path the log holds again is the one it held, told by
+// what this program holds, or else by the original or the copy on the disk.
+// The earlier job is neither taken for another (logged twice) nor named by
+// another path, and no copy of its archive is named as left out; the next run
+// archives only the new recordings.
+TEST_F(ArchiveManagerTest, ALetterLostFromALoggedPathTakesNoJobForAnother) {
+    int round = 0;
+    for (const SLostLetter& lost : kLostLetters) {
+        SCOPED_TRACE(lost.name);
+        const std::string space = "lost" + std::to_string(++round);
+        const std::string log = m_folder.File(space + ".log");
+        LogAt(log);
+        WriteVersions(space, 1, 3);
+        const bool zip = lost.type == kArchiveZip;
+        CJobArchListEntry job =
+            Job({Src() + "\\" + space}, kStructureNone, kMediaDelete, lost.type);
+        const std::string job1 =
+            m_folder.File("src\\" + space + "\\archive\\Job1") + (zip ? ".zip" : "");
+        MakeFolders(m_folder.File("src\\" + space + "\\archive"));
+        job.SetTarget(job1.c_str());
+        Run(job);
+        ASSERT_EQ(3, Progress().archived);
+        Treat();
+        ASSERT_TRUE(LogTheRun());
+        const CJobArchListEntry written = *CArchiveLogger::GetInstance()->GetJob(0);
+        const std::map<std::string, std::string> job1Copies = TreeBytes(job1);
+
+        std::string damaged = ReadWholeFile(log);
+        const size_t end = damaged.find("</file>");
+        ASSERT_NE(std::string::npos, end);
+        const char letter = damaged[end - lost.fromEnd];
+        ASSERT_TRUE(lost.fromEnd == kInTheName ? std::isdigit(static_cast<unsigned char>(letter))
+                                               : letter == 'v')
+            << letter;
+        damaged[end - lost.fromEnd] = '\0';
+        ASSERT_TRUE(WriteWholeFile(log, damaged));
+        if (lost.atStart) {
+            LogAt(log)->Load(true);
+        }
+        WriteVersions(space, 4, 5);
+        const std::string job2 = m_folder.File("src\\" + space + "\\archive\\Job2");
+        job.SetTarget(job2.c_str());
+        job.SetArchiveType(kArchiveDisk);
+        theApp.m_prompts.clear();
+        Run(job);
+        EXPECT_EQ(2, Progress().handed);
+        EXPECT_EQ(2, Progress().archived);
+        EXPECT_TRUE(theApp.m_prompts.empty()) << theApp.m_prompts.front();
+        EXPECT_TRUE(Treat().empty());
+        EXPECT_TRUE(job1Copies == TreeBytes(job1)) << "the earlier archive was taken apart";
+        ASSERT_TRUE(LogTheRun());
+
+        CArchiveLogger* reopened = LogAt(log);
+        ASSERT_TRUE(reopened->Load(true));
+        EXPECT_EQ(2, reopened->GetJobCount()) << "a job taken for another";
+        const CJobArchListEntry* read = nullptr;
+        for (int i = 0; i < reopened->GetJobCount(); ++i) {
+            if (std::string(reopened->GetJob(i)->GetTarget()) == job1)
+                read = reopened->GetJob(i);
+        }
+        ASSERT_NE(nullptr, read);
+        ASSERT_EQ(written.GetFileCount(), read->GetFileCount());
+        for (int i = 0; i < written.GetFileCount(); ++i)
+            EXPECT_STREQ(written.GetFile(i)->GetPath(), read->GetFile(i)->GetPath());
+    }
+}
+
+// A job whose source is the folder of an earlier folder archive, which the
+// log does not know (emptied, or another machine's), with the originals to
+// be deleted: the mark its run left in it tells it for an archive, so its
+// copies are neither archived again nor deleted; a recording put there since
+// is named as left out, with why.
+TEST_F(ArchiveManagerTest, ASourceThatIsAnEarlierArchiveIsNotTakenApart) {
+    MakeTree();
+    const std::string earlier = m_folder.File("earlier");
+    CJobArchListEntry job = Job({Src()}, kStructureUserId, kMediaDelete);
+    job.SetTarget(earlier.c_str());
+    Run(job);
+    ASSERT_EQ(5, Progress().archived);
+    Treat();
+    const std::map<std::string, std::string> copies = TreeBytes(earlier);
+    ASSERT_EQ(5u, copies.size());
+    const std::string stray = earlier + "\\AGENT9-0009.zel";
+    ASSERT_TRUE(WriteWholeFile(stray, MakeRecordingBytes("AGENT9", kMarch2024, 100, 9)));
+    CArchiveLogger::GetInstance()->Clear();
+
+    job = Job({earlier}, kStructureNone, kMediaDelete);
+    theApp.m_prompts.clear();
+    Run(job);
+    EXPECT_EQ(0, Progress().handed);
+    EXPECT_TRUE(Treat().empty());
+    EXPECT_TRUE(TargetFiles().empty());
+    std::map<std::string, std::string> now = TreeBytes(earlier);
+    EXPECT_EQ(1u, now.erase("AGENT9-0009.zel"));
+    EXPECT_TRUE(copies == now) << "the earlier archive was taken apart";
+    ASSERT_EQ(1u, theApp.m_prompts.size());
+    EXPECT_NE(std::string::npos,
+              theApp.m_prompts[0].find(stray + " - it lies in the folder of an earlier archive"))
+        << theApp.m_prompts[0];
 }
 
 // Originals that the treatment cannot delete or strip stay, and the treatment

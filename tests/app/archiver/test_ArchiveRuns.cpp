@@ -3,6 +3,7 @@
 // the archive, and the originals are deleted or stripped. Each archive is then
 // read by the real tools (unzip, bsdtar), and every original that is gone or
 // lost its audio must be found, byte for byte, among the extracted files.
+#include "ArchiveFolderMark.h"
 #include "ArchiveLogger.h"
 #include "ArchiveManager.h"
 #include "ArchiveTypes.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -157,10 +159,25 @@ protected:
     }
 
     // Extracts the archive with the real tool into a new folder and reads it.
+    // A folder archive is read as it is, with its mark, which must name each
+    // of its copies, and only those.
     std::map<std::string, std::string> Extract(int type, const std::string& target) {
         std::map<std::string, std::string> files;
         if (type == kArchiveDisk) {
             ReadTree(target, files);
+            EXPECT_EQ(1u, files.erase(target + kArchiveFolderMarkName)) << "the archive's mark";
+            std::vector<SLoggedCopy> marked;
+            EXPECT_TRUE(ReadArchiveFolderMark(
+                WideFromBytes(target.substr(0, target.size() - 1), CP_ACP), marked));
+            std::multiset<std::string> names, markedNames;
+            for (const auto& file : files) {
+                std::string name = BaseName(file.first);
+                CharUpperBuffA(&name[0], DWORD(name.size()));
+                names.insert(name);
+            }
+            for (const SLoggedCopy& copy : marked)
+                markedNames.insert(copy.name);
+            EXPECT_TRUE(names == markedNames);
             return files;
         }
         const std::string out = m_temp.File("extracted\\");

@@ -9,6 +9,7 @@
 // and two copies due for one run.
 #include "native/gtest.h"
 
+#include "ArchiveFolderMark.h"
 #include "ArchiveLeftOut.h"
 #include "ArchiveLogger.h"
 #include "ArchiveTestFiles.h"
@@ -885,7 +886,7 @@ protected:
     std::vector<std::string> ArchivedContents() {
         std::vector<std::string> contents;
         std::string folder = m_temp.File("archive\\Job\\");
-        for (const std::string& name : FolderNames(folder))
+        for (const std::string& name : ArchiveNames(folder))
             contents.push_back(ReadWholeFile(folder + name));
         std::sort(contents.begin(), contents.end());
         return contents;
@@ -1006,7 +1007,7 @@ TEST_F(ScheduledDiskRun, AnArchiveFolderInsideTheSpaceKeepsItsCopies) {
     EXPECT_EQ(m_bytes[a], ReadWholeFile(firstCopy)) << "the first run's copy was treated";
     EXPECT_EQ(m_bytes[b], ReadWholeFile(m_temp.File("space\\A\\Job\\2101-second.zel")));
     EXPECT_EQ((std::vector<std::string>{"2101-first.zel", "2101-second.zel"}),
-              FolderNames(m_temp.File("space\\A\\Job\\")));
+              ArchiveNames(m_temp.File("space\\A\\Job\\")));
     ASSERT_EQ(2, CArchiveLogger::GetInstance()->GetJobCount());
     EXPECT_EQ((std::vector<std::pair<std::string, int32_t>>{{b, 1767225602}}), LoggedCalls(1));
     EXPECT_TRUE(theApp.m_prompts.empty()) << theApp.m_prompts.front();
@@ -1034,13 +1035,13 @@ TEST_F(ScheduledDiskRun, ARenamedJobLeavesTheEarlierArchiveInsideTheSpaceWhole) 
         theApp.m_prompts.clear();
         RunAndWait();
         const std::string job1 = m_temp.File("space\\" + space + "\\archive\\Job1\\");
-        ASSERT_EQ(std::vector<std::string>{"2101-first.zel"}, FolderNames(job1));
+        ASSERT_EQ(std::vector<std::string>{"2101-first.zel"}, ArchiveNames(job1));
         ASSERT_EQ(m_bytes[first], ReadWholeFile(job1 + "2101-first.zel"));
 
         const std::string second = AddRecording(space + "\\2101-second.zel", 1767225602);
         m_schedule->SetArchiveName("Job2");
         RunAndWait();
-        EXPECT_EQ(std::vector<std::string>{"2101-first.zel"}, FolderNames(job1));
+        EXPECT_EQ(std::vector<std::string>{"2101-first.zel"}, ArchiveNames(job1));
         EXPECT_EQ(m_bytes[first], ReadWholeFile(job1 + "2101-first.zel"))
             << "the first archive's copy was treated";
         const std::string job2 = m_temp.File("space\\" + space + "\\archive\\Job2\\");
@@ -1100,7 +1101,7 @@ TEST_F(ScheduledDiskRun, AnArchiveAnotherCopyLoggedSinceThisOneStartedIsKnown) {
     ASSERT_TRUE(RunTestWithEnvironment("ScheduleChild.DISABLED_RunsTheScheduledJob", OtherCopy(),
                                        reports.File("child.json")));
     const std::string job1 = m_temp.File("space\\A\\archive\\Job1\\");
-    ASSERT_EQ((std::vector<std::string>{"2101-first.zel", "2101-second.zel"}), FolderNames(job1));
+    ASSERT_EQ((std::vector<std::string>{"2101-first.zel", "2101-second.zel"}), ArchiveNames(job1));
     ASSERT_FALSE(FileExists(a));
 
     const std::string c = AddRecording("A\\2101-third.zel", 1767225603);
@@ -1132,7 +1133,7 @@ TEST_F(ScheduledDiskRun, ADamagedLogAtTheStartLeavesItsArchivesWhole) {
     m_schedule->SetMediaProcessing(kMediaDelete);
     RunAndWait();
     const std::string job1 = m_temp.File("space\\A\\archive\\Job1\\");
-    ASSERT_EQ(std::vector<std::string>{"2101-first.zel"}, FolderNames(job1));
+    ASSERT_EQ(std::vector<std::string>{"2101-first.zel"}, ArchiveNames(job1));
     const std::string log = m_temp.File("archive.log");
     std::string damaged = ReadWholeFile(log);
     damaged = damaged.substr(0, damaged.find("</Root>")) + "   <entry id = 1778500000>\r\n" +
@@ -1174,6 +1175,133 @@ TEST_F(ScheduledDiskRun, ADamagedLogAtTheStartLeavesItsArchivesWhole) {
     ASSERT_TRUE(CArchiveLogger::GetInstance()->Load(true));
     EXPECT_EQ(3, CArchiveLogger::GetInstance()->GetJobCount());
 }
+
+// The archive log emptied while the program was closed (as lost, or another
+// machine's): two runs archived the space S into folders below their archive
+// path, deleting the originals; the program starts again with a log that
+// knows no job, and two recordings come. The next run archives those two
+// alone: the folders of the earlier runs are known by the marks their runs
+// left in them, and the schedule's archive path is never walked, so none of
+// their copies is taken for a recording, archived again or deleted. A
+// recording put into an earlier archive since is named as left out, with why;
+// so is each copy of an archive that an older version wrote (no mark), which
+// stays where it is in the archive path.
+struct SEmptiedLogCase {
+    const char* name;
+    const char* archivePath; // below the space folders
+    const char* jobs[3];     // the job's name at each run
+    bool marksGone;          // the earlier archives are an older version's
+    const char* why;         // why the third run leaves the recordings in them out
+};
+
+const SEmptiedLogCase kEmptiedLogCases[] = {
+    {"a folder for each run",
+     "S\\archive",
+     {"Job1", "Job2", "Job3"},
+     false,
+     "it lies in the folder of an earlier archive"},
+    {"one folder for every run",
+     "S\\archive",
+     {"Job", "Job", "Job"},
+     false,
+     "it lies in the folder of an earlier archive"},
+    {"the archive path is the space folder",
+     "S",
+     {"Job1", "Job2", "Job3"},
+     false,
+     "it lies in the folder of an earlier archive"},
+    {"archives of an older version",
+     "S\\archive",
+     {"Job1", "Job2", "Job3"},
+     true,
+     "it lies in the archive path of the scheduled job"},
+};
+
+class EmptiedLogRun : public ScheduledDiskRun,
+                      public ::testing::WithParamInterface<SEmptiedLogCase> {};
+
+TEST_P(EmptiedLogRun, TakesNoEarlierArchiveApart) {
+    const SEmptiedLogCase& c = GetParam();
+    const std::string space = Folder("S");
+    m_schedule->AddSpaceFolder(space.c_str());
+    m_schedule->SetArchivePath(m_temp.File(std::string("space\\") + c.archivePath).c_str());
+    m_schedule->SetMediaProcessing(kMediaDelete);
+    const std::string archivePath = m_temp.File(std::string("space\\") + c.archivePath + "\\");
+    int32_t call = 1767225601;
+    for (int run = 0; run < 2; ++run) {
+        AddRecording("S\\2101-r" + std::to_string(run) + "a.zel", call++);
+        AddRecording("S\\sub\\2101-r" + std::to_string(run) + "b.zel", call++);
+        m_schedule->SetArchiveName(c.jobs[run]);
+        RunAndWait();
+        ASSERT_EQ(run + 1, CArchiveLogger::GetInstance()->GetJobCount());
+    }
+    const std::string first = archivePath + c.jobs[0] + "\\";
+    const std::string stray = first + "2101-stray.zel";
+    AddRecording(stray.substr(m_temp.File("space\\").size()), call++);
+    // What the earlier archives hold, save their marks, which a run into one
+    // of them adds to.
+    std::map<std::string, std::string> before;
+    for (const char* job : {c.jobs[0], c.jobs[1]}) {
+        const std::string folder = archivePath + job + "\\";
+        ASSERT_TRUE(FileExists(folder + kArchiveFolderMarkName)) << job;
+        if (c.marksGone) {
+            ASSERT_TRUE(::DeleteFileA((folder + kArchiveFolderMarkName).c_str()));
+        }
+        for (const std::string& name : ArchiveNames(folder))
+            before[std::string(job) + "\\" + name] = ReadWholeFile(folder + name);
+    }
+    // The four copies and the stray.
+    ASSERT_EQ(5, std::count_if(before.begin(), before.end(), [](const auto& held) {
+                  return held.first.size() > 4 &&
+                         held.first.substr(held.first.size() - 4) == ".zel";
+              }));
+
+    // The program ends, the log is emptied, and it starts again.
+    CJobArchScheduler::DeleteInstance();
+    const std::string log = m_temp.File("archive.log");
+    ASSERT_TRUE(WriteWholeFile(log, ""));
+    CArchiveLogger::GetInstance()->SetFilePath(log.c_str());
+    m_schedule = CJobArchScheduler::GetInstance();
+    m_schedule->SetFilePath(Path().c_str());
+    ASSERT_TRUE(m_schedule->LoadSchedule());
+    ASSERT_EQ(0, CArchiveLogger::GetInstance()->GetJobCount());
+    const std::string a = AddRecording("S\\2101-new-a.zel", call++);
+    const std::string b = AddRecording("S\\sub\\2101-new-b.zel", call++);
+    m_schedule->SetArchiveName(c.jobs[2]);
+    theApp.m_prompts.clear();
+    RunAndWait();
+
+    SArchiveProgress progress;
+    CArchiveManager::GetInstance()->GetProgress(progress);
+    EXPECT_EQ(2, progress.handed);
+    EXPECT_EQ(2, progress.archived);
+    EXPECT_FALSE(FileExists(a));
+    EXPECT_FALSE(FileExists(b));
+    std::map<std::string, std::string> after;
+    for (const auto& held : before)
+        after[held.first] = ReadWholeFile(archivePath + held.first);
+    EXPECT_TRUE(before == after) << "an earlier archive was taken apart";
+    ASSERT_EQ(1, CArchiveLogger::GetInstance()->GetJobCount());
+    EXPECT_EQ((std::vector<std::pair<std::string, int32_t>>{{a, call - 2}, {b, call - 1}}),
+              LoggedCalls(0));
+    // Each recording left out is named once, with why.
+    const size_t named = c.marksGone ? 5 : 1;
+    ASSERT_EQ(1u, theApp.m_prompts.size());
+    const std::string& message = theApp.m_prompts[0];
+    EXPECT_NE(std::string::npos, message.find(std::to_string(named) + " recording(s) not archived"))
+        << message;
+    EXPECT_NE(std::string::npos, message.find(stray + " - " + c.why)) << message;
+    EXPECT_EQ(m_bytes[stray], ReadWholeFile(stray));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EmptiedLogRun, ::testing::ValuesIn(kEmptiedLogCases),
+                         [](const ::testing::TestParamInfo<SEmptiedLogCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 if (std::isalnum(static_cast<unsigned char>(*p)))
+                                     name += *p;
+                             return name;
+                         });
 
 // On a terminal server every user's copy of the program runs the schedule.
 // Two copies whose timers come due for one run at the same moment: one runs

@@ -760,6 +760,84 @@ TEST_F(ArchiveSettingsTest, AFailedSaveIsToldAndKeepsTheSheetOpen) {
     EXPECT_EQ(14, Schedule()->GetDaysInterval());
 }
 
+// Cancel after a save that failed goes back to the settings saved before,
+// whatever stands where the file was: a folder in its place, or its folder
+// gone, with a file in the way of making it again, which leaves nothing to
+// read back.
+struct SUnsavableCase {
+    const char* name;
+    bool folderGone; // else a folder stands where the file was
+};
+
+class CancelAfterAFailedSave : public ArchiveSettingsTest,
+                               public ::testing::WithParamInterface<SUnsavableCase> {};
+
+TEST_P(CancelAfterAFailedSave, GoesBackToTheSettingsSavedBefore) {
+    const SUnsavableCase& c = GetParam();
+    Schedule()->SetEnabled(1);
+    Schedule()->GetArchiveSpace().Add(CKWString("C:\\Calls\\Kept"));
+    Schedule()->SetDaysInterval(5);
+    Schedule()->SetArchiveType(kArchiveZip);
+    Schedule()->SetArchivePath(m_temp.Path().c_str());
+    Schedule()->SetArchiveName("Saved");
+    Schedule()->SetMediaProcessing(kMediaKeep);
+    ASSERT_TRUE(Schedule()->SaveSchedule());
+    Open(0);
+
+    m_settings.m_folders = {"C:\\Calls\\Added"};
+    Click(IDC_ARCH_BUTTON1);
+    SelectRows(IDC_ARCH_SPACE, {0});
+    Click(IDC_ARCH_REMOVE);
+    Choose(IDC_ARCH_INTERVAL, 3); // 14
+    Click(IDC_ARCH_DISK);
+    Type(IDC_ARCH_NAME, "Cancelled");
+    Choose(IDC_ARCH_MODIFY_LIST, kMediaDelete);
+    ASSERT_EQ(Space(), std::vector<std::string>{"C:\\Calls\\Added"});
+    ASSERT_EQ(14, Schedule()->GetDaysInterval());
+
+    const std::string file(Schedule()->GetFilePath());
+    const std::string folder = file.substr(0, file.rfind('\\'));
+    ASSERT_TRUE(::DeleteFileA(file.c_str()));
+    if (c.folderGone) {
+        RemoveFolderTree(folder);
+        ASSERT_TRUE(WriteWholeFile(folder, "in the way"));
+    } else {
+        ASSERT_TRUE(::CreateDirectoryA(file.c_str(), nullptr));
+    }
+    theApp.m_prompts.clear();
+    m_pSheet->PressButton(PSBTN_APPLYNOW);
+    smalldlg::PumpTranslated(100);
+    ASSERT_EQ(1u, theApp.m_prompts.size());
+    EXPECT_EQ(0u, theApp.m_prompts[0].find("The archive settings could not be saved"))
+        << theApp.m_prompts[0];
+
+    m_pSheet->PressButton(PSBTN_CANCEL);
+    smalldlg::PumpTranslated(100);
+    EXPECT_EQ(5, Schedule()->GetDaysInterval());
+    EXPECT_EQ(kArchiveZip, Schedule()->GetArchiveType());
+    EXPECT_STREQ("Saved", Schedule()->GetArchiveName());
+    EXPECT_EQ(kMediaKeep, Schedule()->GetMediaProcessing());
+    EXPECT_EQ(1, Schedule()->IsEnabled());
+    const std::vector<std::string> space = Space();
+    EXPECT_EQ(space.end(), std::find(space.begin(), space.end(), "C:\\Calls\\Added"));
+    // With nothing to read back, the space is what a read of nothing leaves.
+    if (!c.folderGone) {
+        EXPECT_EQ(space, std::vector<std::string>{"C:\\Calls\\Kept"});
+    }
+    if (c.folderGone)
+        ::DeleteFileA(folder.c_str());
+    else
+        ::RemoveDirectoryA(file.c_str());
+}
+
+const SUnsavableCase kUnsavableCases[] = {{"AFolderWhereTheFileWas", false},
+                                          {"ItsFolderGone", true}};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CancelAfterAFailedSave, ::testing::ValuesIn(kUnsavableCases),
+                         [](const ::testing::TestParamInfo<SUnsavableCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // ---------------------------------------------------------------------------
 // The log page
 

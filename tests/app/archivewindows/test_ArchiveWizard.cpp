@@ -12,6 +12,7 @@
 
 #include "ArchiveWizardPageComplete.h"
 #include "ArchiveWizardState.h"
+#include "tests/app/archiver/ArchiveTestFiles.h"
 #include "tests/app/archivewindows/WizardTestBed.h"
 
 #include "ArchiveTypes.h"
@@ -328,7 +329,7 @@ TEST_F(ArchiveWizardTest, KeepingTheOriginalsSkipsTheConfirmation) {
     EXPECT_EQ(ID_WIZFINISH, result);
     for (const std::string& path : m_paths)
         EXPECT_TRUE(FileExists(path)) << path;
-    EXPECT_EQ(2u, FolderNames(m_archive.Path()).size());
+    EXPECT_EQ(2u, ArchiveNames(m_archive.Path()).size());
     // Finish lets the manager forget what the run archived.
     std::vector<CArchiveFileListEntry> archived;
     CArchiveManager::GetInstance()->GetArchivedFiles(archived, false);
@@ -349,7 +350,7 @@ TEST_F(ArchiveWizardTest, GoingBackToTheRunDoesNotRunItAgain) {
                   DefineJob(ArchiveFolder(), IDC_ARCH_RADIO1, IDC_ARCH_DELETE),
                   {Press(PSBTN_NEXT), RunEnded(), Press(PSBTN_NEXT), OnPage(kPageConfirm),
                    Screenshot("archive-wizard-confirm.png"), Do([&] {
-                       copiesBeforeBack = FolderNames(m_archive.Path()).size();
+                       copiesBeforeBack = ArchiveNames(m_archive.Path()).size();
                        for (const std::string& name : FolderNames(m_archive.Path()))
                            ::DeleteFileA(m_archive.File(name).c_str());
                    }),
@@ -690,7 +691,7 @@ TEST_F(ArchiveWizardTest, ALogThatCannotBeSavedAsTheWizardClosesIsTold) {
                                   OnPage(kPageComplete), Press(PSBTN_FINISH)}}));
     ::SetFileAttributesA(LogPath().c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(ID_WIZFINISH, result);
-    EXPECT_EQ(1u, FolderNames(m_archive.Path()).size());
+    EXPECT_EQ(1u, ArchiveNames(m_archive.Path()).size());
     ASSERT_EQ(1u, theApp.m_prompts.size());
     EXPECT_EQ("The archive log " + LogPath() +
                   " could not be saved: the file there is read-only.\nThe archive is written, but "

@@ -23,6 +23,7 @@
 #include "resource.h"
 
 #include "tests/app/ProgramInput.h"
+#include "tests/app/archiver/ArchiveTestFiles.h"
 #include "tests/app/RemoteControls.h"
 #include "tests/app/RunningProgram.h"
 #include "tests/support/SampleRecordings.h"
@@ -448,9 +449,9 @@ TEST_F(ArchivingEndToEnd, RunScheduledNowSnoozesSkipsAndArchivesTheSpaceInputScr
     EXPECT_EQ(kFolderImage, ListCellImage(program.Process(), hList, 0, kArchivedColumn));
 
     // Every recording is in the job's folder below the archive path, byte for
-    // byte, and nothing else is.
+    // byte, and nothing else is but the archive's mark.
     const std::string copies = m_target + "\\Night Job\\";
-    EXPECT_EQ(m_samples.size(), FolderNames(copies).size());
+    EXPECT_EQ(m_samples.size(), ArchiveNames(copies).size());
     for (const SSampleRecording& sample : m_samples) {
         const std::string name = sample.path.substr(sample.path.rfind('\\') + 1);
         const std::string copy = ReadWholeFile(copies + name);
