@@ -51,6 +51,7 @@
 #include "SharedRecordFile.h"
 #include "framework/PtrCollections.h"
 
+#include <unordered_map>
 #include <vector>
 
 class CKWLoggedSemaphore;
@@ -102,6 +103,10 @@ public:
     // own changes: it took in other copies' records or gave a record of this
     // copy a new ID. Views that keep record IDs then read the store again.
     bool IsMerged() const { return m_merged; }
+    // The records of this copy that saves gave new IDs since the last call,
+    // old ID and new: a view that cannot read the store again at once (a tree
+    // while a label is edited) keeps its records so.
+    std::unordered_map<int, int> TakeMoves();
     // Whether the records may differ from the file's: set by every change since
     // Load or the last Save (failed or not), GetEntry's too, since its caller
     // may change the record it hands out. The application saves a changed
@@ -188,13 +193,15 @@ private:
     // (CRecordIdsRead), and logs each record that takes a free ID.
     void RenumberRead();
     RECORDS Records() const;
-    void TakeRecords(const RECORDS& records); // in place of every record
+    void TakeRecords(const RECORDS& records);                  // in place of every record
+    void NoteMoves(const std::unordered_map<int, int>& moved); // a save's, for TakeMoves
 
     LAYOUT m_layout;            // its defaults point to a static table of the derived store
     CKWLoggedSemaphore* m_lock; // owns; null when it could not be allocated
     int m_cursor;               // index of the last match of FindFirst/FindNext; -1 none
     bool m_changed;             // see IsChanged
     bool m_merged;              // see IsMerged
+    std::unordered_map<int, int> m_moves; // see TakeMoves
     // What the file said of the IDs of the records read, and its NextID,
     // while a read runs.
     CRecordIdsRead m_read;

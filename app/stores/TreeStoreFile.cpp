@@ -42,6 +42,7 @@ void CTreeStore::Load() {
     TakeRecords(
         LoadShared(CSettings::GetConfigFilePath(TRUE, m_layout.FileName), defaults).records);
     m_changed = false;
+    m_moves.clear();
 }
 
 CTreeStore::READ CTreeStore::ReadShared(const std::string& bytes) {
@@ -197,6 +198,7 @@ bool CTreeStore::Save() {
         return false;
     TakeRecords(save.records);
     m_merged = save.tookOthers;
+    NoteMoves(save.moved);
     return true;
 }
 
