@@ -34,10 +34,13 @@
 // never reach from the top level (its parent is itself, is missing, or lies on
 // a loop of parents) is moved below the root, the first group at the top
 // level, or to the top level when there is none; so is one that a merge left
-// so. A record whose ID is no plain number an int holds, -1 (the top level's
-// key), or the ID of a record before it takes a free ID where it stands, and
-// the records whose ParentID gives that same text follow it (RecordIds.h); the
-// log names each one. AddEntry still refuses a record of its own parent.
+// so. The root is the only record at the top level: any other there (a
+// hand-edited file, a root that a merge kept beside the file's) goes below
+// it, with the records below it. A record whose ID is no plain number an int
+// holds, -1 (the top level's key), or the ID of a record before it takes a
+// free ID where it stands, and the records whose ParentID gives that same text
+// follow it (RecordIds.h); the log names each one. AddEntry still refuses a
+// record of its own parent.
 //
 // Every query is a linear scan in store order: the stores hold tens of
 // records. All callers run on the user-interface thread; the lock guards the
