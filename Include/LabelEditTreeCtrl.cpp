@@ -3,10 +3,17 @@
 
 #include "framework/WinApp.h"
 
+namespace {
+// Posted to the tree itself as an edit ends, so that what waited for the end
+// runs after the control has taken its edit box down.
+const UINT kEditEndedMessage = ::RegisterWindowMessageA("ZelMoxel.LabelEditEnded");
+} // namespace
+
 BEGIN_MESSAGE_MAP(CLabelEditTreeCtrl, CTreeCtrl)
 ON_WM_CREATE()
 ON_NOTIFY_REFLECT(TVN_BEGINLABELEDIT, &CLabelEditTreeCtrl::OnBeginLabelEdit)
 ON_NOTIFY_REFLECT(TVN_ENDLABELEDIT, &CLabelEditTreeCtrl::OnEndLabelEdit)
+ON_REGISTERED_MESSAGE(kEditEndedMessage, &CLabelEditTreeCtrl::OnEditEnded)
 END_MESSAGE_MAP()
 
 int CLabelEditTreeCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
@@ -43,12 +50,13 @@ void CLabelEditTreeCtrl::EditNewItem(HTREEITEM hItem) {
     EditNewItemLabel(*this, hItem);
 }
 
-void CLabelEditTreeCtrl::OnBeginLabelEdit(NMHDR*, LRESULT* pResult) {
+void CLabelEditTreeCtrl::OnBeginLabelEdit(NMHDR* pNMHDR, LRESULT* pResult) {
     if (!CanEditLabels()) {
         *pResult = TRUE;
         return;
     }
     m_bEditing = TRUE;
+    m_hEditItem = reinterpret_cast<NMTVDISPINFO*>(pNMHDR)->item.hItem;
     *pResult = 0;
 }
 
@@ -68,10 +76,35 @@ void CLabelEditTreeCtrl::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult) {
         bAccepted = TRUE;
     }
     m_bEditing = FALSE;
+    m_hEditItem = nullptr;
     ModifyStyle(TVS_EDITLABELS, 0);
+    PostMessage(kEditEndedMessage);
     // A refused label keeps the item's old text, as the record keeps its
     // name: the control would otherwise show the empty text.
     *pResult = bAccepted;
+}
+
+LRESULT CLabelEditTreeCtrl::OnEditEnded(WPARAM, LPARAM) {
+    if (!m_bEditing)
+        OnLabelEditEnded();
+    return 0;
+}
+
+BOOL CLabelEditTreeCtrl::TakesEditedItem(HTREEITEM hItem) const {
+    if (hItem == TVI_ROOT || hItem == nullptr)
+        return TRUE;
+    for (HTREEITEM h = m_hEditItem; h != nullptr; h = GetParentItem(h)) {
+        if (h == hItem)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+LRESULT CLabelEditTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == TVM_DELETEITEM && m_bEditing &&
+        TakesEditedItem(reinterpret_cast<HTREEITEM>(lParam)))
+        EndEditLabelNow(FALSE);
+    return CTreeCtrl::WindowProc(message, wParam, lParam);
 }
 
 BOOL CLabelEditTreeCtrl::PreTranslateMessage(MSG* pMsg) {

@@ -7,6 +7,7 @@
 #include "resource.h"
 
 #include <set>
+#include <unordered_map>
 
 BEGIN_MESSAGE_MAP(CStoreTreeCtrl, CRecordTreeCtrl)
 ON_WM_LBUTTONDOWN()
@@ -73,18 +74,46 @@ BOOL CStoreTreeCtrl::InitTree() {
                           kTreeImageCount);
     SetImageList(&m_images, TVSIL_NORMAL);
     CNoRedraw noRedraw(*this);
-    SelectItem(nullptr);
-    DeleteAllItems();
-    InsertChildItems(TVI_ROOT, -1);
+    RefillTopLevel();
     return TRUE;
 }
 
+// The control keeps its edit box over the edited item: deleting the item
+// under it would end the edit before the user has typed the label.
 void CStoreTreeCtrl::ReloadTree() {
+    if (IsEditing()) {
+        FollowMovedRecords();
+        m_bReloadWaits = TRUE;
+        return;
+    }
     CNoRedraw noRedraw(*this);
+    if (RefillTopLevel() != nullptr)
+        Expand(GetRootItem(), TVE_EXPAND);
+}
+
+HTREEITEM CStoreTreeCtrl::RefillTopLevel() {
     SelectItem(nullptr);
     DeleteAllItems();
-    if (InsertChildItems(TVI_ROOT, -1) != nullptr)
-        Expand(GetRootItem(), TVE_EXPAND);
+    // The items now carry the IDs the records have.
+    Store().TakeMoves();
+    m_bReloadWaits = FALSE;
+    return InsertChildItems(TVI_ROOT, -1);
+}
+
+void CStoreTreeCtrl::OnLabelEditEnded() {
+    if (m_bReloadWaits)
+        ReloadTree();
+}
+
+void CStoreTreeCtrl::FollowMovedRecords() {
+    const std::unordered_map<int, int> moves = Store().TakeMoves();
+    if (moves.empty())
+        return;
+    for (HTREEITEM h = GetRootItem(); h != nullptr; h = GetNextTreeItem(h)) {
+        const auto move = moves.find(static_cast<int>(GetItemData(h)));
+        if (move != moves.end())
+            SetItemData(h, static_cast<DWORD_PTR>(move->second));
+    }
 }
 
 std::vector<CStoreTreeCtrl::RECORD> CStoreTreeCtrl::GetChildRecords(int nParentID) const {

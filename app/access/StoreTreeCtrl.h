@@ -51,7 +51,11 @@ public:
     // Builds the image list, empties the tree and inserts the top-level
     // records; FALSE when there is no window.
     BOOL InitTree();
-    // Refills the top level and expands the first top-level item.
+    // Refills the top level and expands the first top-level item. While a
+    // label is edited the refill waits for the edit's end, and the items
+    // meanwhile follow their records to the IDs that a save gave them
+    // (CTreeStore::TakeMoves), so the label typed goes to the record it was
+    // typed for.
     void ReloadTree();
     // Inserts an item per child record of nParentID at the end of hParent
     // (TVI_ROOT for the top level); the last one inserted, or null.
@@ -103,6 +107,8 @@ protected:
     UINT GetAcceleratorId() const override;
     // The record's Name.
     BOOL StoreItemLabel(HTREEITEM hItem, LPCTSTR lpszText) override;
+    // Runs the refill that waited for the edit's end.
+    void OnLabelEditEnded() override;
 
     CTreeStore& Store() const { return *m_pfnGetStore(); }
     // Copies of the records below nParentID, in store order: copied out first,
@@ -120,6 +126,11 @@ protected:
 
 private:
     void RemoveRecordsBelow(int nID);
+    // Empties the tree and inserts the top-level records; the last one
+    // inserted, or null.
+    HTREEITEM RefillTopLevel();
+    // Gives the items present the IDs that saves gave their records.
+    void FollowMovedRecords();
 
     const PFNGETSTORE m_pfnGetStore;
     const int m_nGroupImage;
@@ -127,4 +138,5 @@ private:
     const BOOL m_bShiftRanges;
     CImageList m_images;
     mutable int m_nCountedSelected = -1; // CountSelected's last answer; -1: count again
+    BOOL m_bReloadWaits = FALSE;         // a refill waits for the label edit's end
 };

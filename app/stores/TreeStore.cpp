@@ -7,6 +7,7 @@
 
 #include <new>
 #include <string>
+#include <unordered_set>
 
 CTreeStore::CTreeStore(const LAYOUT& layout)
     : CSharedRecordFile<STreeRecord>(layout.What), m_layout(layout),
@@ -115,6 +116,30 @@ CTreeStore::ENTRY* CTreeStore::FindNext(int key, int kind) {
     if (m_cursor < 0)
         return nullptr;
     return Scan(m_cursor + 1, key, kind);
+}
+
+// The moves of a save go on from those not taken yet. An ID that an earlier
+// move left is held by a view only for the record that moved: one that has it
+// now came later, and no view holds it yet.
+void CTreeStore::NoteMoves(const std::unordered_map<int, int>& moved) {
+    std::unordered_map<int, int> moves;
+    std::unordered_set<int> given; // the IDs that the earlier moves gave
+    for (const auto& move : m_moves) {
+        const auto next = moved.find(move.second);
+        moves.emplace(move.first, next == moved.end() ? move.second : next->second);
+        given.insert(move.second);
+    }
+    for (const auto& move : moved) {
+        if (given.count(move.first) == 0)
+            moves.emplace(move.first, move.second);
+    }
+    m_moves = std::move(moves);
+}
+
+std::unordered_map<int, int> CTreeStore::TakeMoves() {
+    std::unordered_map<int, int> moves;
+    moves.swap(m_moves);
+    return moves;
 }
 
 CTreeStore::RECORDS CTreeStore::Records() const {

@@ -34,10 +34,13 @@
 // never reach from the top level (its parent is itself, is missing, or lies on
 // a loop of parents) is moved below the root, the first group at the top
 // level, or to the top level when there is none; so is one that a merge left
-// so. A record whose ID is no plain number an int holds, -1 (the top level's
-// key), or the ID of a record before it takes a free ID where it stands, and
-// the records whose ParentID gives that same text follow it (RecordIds.h); the
-// log names each one. AddEntry still refuses a record of its own parent.
+// so. The root is the only record at the top level: any other there (a
+// hand-edited file, a root that a merge kept beside the file's) goes below
+// it, with the records below it. A record whose ID is no plain number an int
+// holds, -1 (the top level's key), or the ID of a record before it takes a
+// free ID where it stands, and the records whose ParentID gives that same text
+// follow it (RecordIds.h); the log names each one. AddEntry still refuses a
+// record of its own parent.
 //
 // Every query is a linear scan in store order: the stores hold tens of
 // records. All callers run on the user-interface thread; the lock guards the
@@ -51,6 +54,7 @@
 #include "SharedRecordFile.h"
 #include "framework/PtrCollections.h"
 
+#include <unordered_map>
 #include <vector>
 
 class CKWLoggedSemaphore;
@@ -102,6 +106,10 @@ public:
     // own changes: it took in other copies' records or gave a record of this
     // copy a new ID. Views that keep record IDs then read the store again.
     bool IsMerged() const { return m_merged; }
+    // The records of this copy that saves gave new IDs since the last call,
+    // old ID and new: a view that cannot read the store again at once (a tree
+    // while a label is edited) keeps its records so.
+    std::unordered_map<int, int> TakeMoves();
     // Whether the records may differ from the file's: set by every change since
     // Load or the last Save (failed or not), GetEntry's too, since its caller
     // may change the record it hands out. The application saves a changed
@@ -188,13 +196,15 @@ private:
     // (CRecordIdsRead), and logs each record that takes a free ID.
     void RenumberRead();
     RECORDS Records() const;
-    void TakeRecords(const RECORDS& records); // in place of every record
+    void TakeRecords(const RECORDS& records);                  // in place of every record
+    void NoteMoves(const std::unordered_map<int, int>& moved); // a save's, for TakeMoves
 
     LAYOUT m_layout;            // its defaults point to a static table of the derived store
     CKWLoggedSemaphore* m_lock; // owns; null when it could not be allocated
     int m_cursor;               // index of the last match of FindFirst/FindNext; -1 none
     bool m_changed;             // see IsChanged
     bool m_merged;              // see IsMerged
+    std::unordered_map<int, int> m_moves; // see TakeMoves
     // What the file said of the IDs of the records read, and its NextID,
     // while a read runs.
     CRecordIdsRead m_read;

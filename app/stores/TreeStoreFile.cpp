@@ -42,6 +42,7 @@ void CTreeStore::Load() {
     TakeRecords(
         LoadShared(CSettings::GetConfigFilePath(TRUE, m_layout.FileName), defaults).records);
     m_changed = false;
+    m_moves.clear();
 }
 
 CTreeStore::READ CTreeStore::ReadShared(const std::string& bytes) {
@@ -91,18 +92,31 @@ void CTreeStore::RenumberRead() {
 
 // A tree shows the records it reaches from the top level, group by group, so a
 // record it never reaches would be saved for ever without the user seeing it,
-// and one of its own parent would be its own child at every expansion.
+// and one of its own parent would be its own child at every expansion. The
+// tree's root is the first item at the top level, which no menu renames or
+// deletes: a second one there (a hand-edited file, or a root that a merge
+// kept beside the file's) goes below it, with everything below it.
 void CTreeStore::AdoptStrays(RECORDS& records) const {
     const size_t count = records.size();
+    int root = kTopLevel;
+    for (size_t i = 0; i < count && root == kTopLevel; ++i) {
+        if (records[i].ParentID == kTopLevel && records[i].IsGroup)
+            root = records[i].ID;
+    }
+    int beside = 0;
+    for (ENTRY& entry : records) {
+        if (root != kTopLevel && entry.ParentID == kTopLevel && entry.ID != root) {
+            entry.ParentID = root;
+            ++beside;
+        }
+    }
+    if (beside)
+        KWTRACE_ERROR(("%s: %d records beside the root at the top level moved below it (%d).",
+                       m_layout.FileName, beside, root));
     std::unordered_multimap<int, size_t> children; // a parent's ID, a child's index
     children.reserve(count);
-    int root = kTopLevel;
-    for (size_t i = 0; i < count; ++i) {
-        const ENTRY& entry = records[i];
-        children.emplace(entry.ParentID, i);
-        if (root == kTopLevel && entry.ParentID == kTopLevel && entry.IsGroup)
-            root = entry.ID;
-    }
+    for (size_t i = 0; i < count; ++i)
+        children.emplace(records[i].ParentID, i);
     std::vector<bool> reached(count, false);
     // Marks the record and everything below it; a loop of parents ends at a
     // record reached already.
@@ -197,6 +211,7 @@ bool CTreeStore::Save() {
         return false;
     TakeRecords(save.records);
     m_merged = save.tookOthers;
+    NoteMoves(save.moved);
     return true;
 }
 

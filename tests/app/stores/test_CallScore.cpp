@@ -222,8 +222,9 @@ TEST_F(CallScoreTest, IdsAtAndBeyondTheIntLimitKeepEveryRecordAndNewIdsStayFree)
 // A node whose ID is no number takes a free ID too (it read as 0 and was
 // dropped as the root's duplicate), and a node whose parent is a number beyond
 // an int follows the node the file gave that number; one that names no node
-// is at the top level (it was held at the limit, below whichever node has the
-// highest ID an int has).
+// is at the top level, where the root is the only node, so it goes below the
+// root (it was held at the limit, below whichever node has the highest ID an
+// int has).
 TEST_F(CallScoreTest, ChildrenFollowANodeRenumberedFromBeyondAnInt) {
     const char* const node = "<CallScore><ID>%s</ID><ParentID>%s</ParentID><Name>%s</Name>"
                              "<IsGroup>TRUE</IsGroup></CallScore>";
@@ -242,12 +243,8 @@ TEST_F(CallScoreTest, ChildrenFollowANodeRenumberedFromBeyondAnInt) {
     ASSERT_TRUE(WriteWholeFile(File(), content));
 
     const std::vector<std::string> expected = {
-        "0,-1,[root],[],1",
-        "8,-1,[a parent nobody has],[],1",
-        "2147483647,0,[at the limit],[],1",
-        "1,0,[beyond],[],1",
-        "2,0,[no number],[],1",
-        "7,1,[below beyond],[],1",
+        "0,-1,[root],[],1",     "2147483647,0,[at the limit],[],1", "1,0,[beyond],[],1",
+        "2,0,[no number],[],1", "8,0,[a parent nobody has],[],1",   "7,1,[below beyond],[],1",
     };
     CCallScore* store = Loaded();
     EXPECT_EQ(expected, AllStored(store));
@@ -317,7 +314,7 @@ TEST_F(CallScoreTest, OddButWellFormedFilesLoadWhatTheyCan) {
          "<CallScore><ID>4</ID><ParentID>-1</ParentID><Name>second</Name><IsGroup>TRUE</IsGroup>"
          "</CallScore>"
          "</CallScoreData>",
-         {"4,-1,[first],[],1", "5,-1,[second],[],1"}},
+         {"4,-1,[first],[],1", "5,4,[second],[],1"}},
         {"nested, any case, other elements and comments skipped",
          "<?xml version=\"1.0\"?>\n<Data><!-- kept --><Old><callscore><id>1</id>"
          "<parentid>-1</parentid><name>deep</name><isgroup>TRUE</isgroup></callscore></Old>"
@@ -326,18 +323,20 @@ TEST_F(CallScoreTest, OddButWellFormedFilesLoadWhatTheyCan) {
          "<IsGroup>FALSE</IsGroup></CALLSCORE></Data>",
          {"1,-1,[deep],[],1", "2,1,[],[C:\\a.zel],0"}},
         // An ID that is no number takes a free one; a parent that is none and
-        // names no node, or no parent, is the top level.
+        // names no node, or no parent, is the top level, and so below the root
+        // there.
         {"numbers that are none, missing ones -1",
          "<CallScoreData>"
          "<CallScore><ID>0</ID><ParentID>-1</ParentID><IsGroup>TRUE</IsGroup></CallScore>"
          "<CallScore><ID> 12abc</ID><IsGroup>TRUE</IsGroup></CallScore>"
          "<CallScore><ID>13</ID><ParentID>x</ParentID><IsGroup>TRUE</IsGroup></CallScore>"
          "</CallScoreData>",
-         {"0,-1,[],[],1", "14,-1,[],[],1", "13,-1,[],[],1"}},
+         {"0,-1,[],[],1", "14,0,[],[],1", "13,0,[],[],1"}},
         // A node without an ID takes one of its own where the file puts it,
         // at the top level without a parent; the first group there is the
-        // root, below which go the nodes that the tree would not reach, such
-        // as one of its own parent, which a tree would fill without end.
+        // root, below which go the other nodes there and the nodes that the
+        // tree would not reach, such as one of its own parent, which a tree
+        // would fill without end.
         {"nodes that are their own parents go below the root",
          "<CallScoreData>"
          "<CallScore><Name>nobody</Name><IsGroup>TRUE</IsGroup></CallScore>"
@@ -347,7 +346,7 @@ TEST_F(CallScoreTest, OddButWellFormedFilesLoadWhatTheyCan) {
          "<CallScore><ID>9</ID><ParentID>4</ParentID><Target>C:\\lost.zel</Target>"
          "<IsGroup>FALSE</IsGroup></CallScore>"
          "</CallScoreData>",
-         {"10,-1,[nobody],[],1", "6,-1,[],[],1", "11,-1,[nobody else],[],0", "5,10,[],[],1",
+         {"10,-1,[nobody],[],1", "5,10,[],[],1", "6,10,[],[],1", "11,10,[nobody else],[],0",
           "9,10,[],[C:\\lost.zel],0"}},
         {"LF line ends and CDATA",
          "<CallScoreData>\n<CallScore>\n <ID>1</ID>\n <ParentID>-1</ParentID>\n"

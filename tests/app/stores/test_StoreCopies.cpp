@@ -81,13 +81,17 @@ public:
     virtual std::vector<Rec> Records() = 0;
     // Where a record goes whose group another copy removed.
     virtual std::string Adopter() const = 0;
+    // Where a record goes that a copy added at the top level of a file that
+    // held nothing, beside the store's default root: below that root.
+    virtual std::string DefaultRoot() const { return "-"; }
     virtual bool HasGroups() const { return true; }
 };
 
 // The three tree stores.
 template <class Store> class CTreeOf : public IStore {
 public:
-    CTreeOf(const char* name, const char* element) : m_name(name), m_element(element) {}
+    CTreeOf(const char* name, const char* element, const char* defaultRoot)
+        : m_name(name), m_element(element), m_defaultRoot(defaultRoot) {}
     ~CTreeOf() override { delete Store::GetInstance(); }
     const char* Name() const override { return m_name; }
     std::string File(const std::vector<std::pair<int, std::string>>& groups) const override {
@@ -146,6 +150,7 @@ public:
         return records;
     }
     std::string Adopter() const override { return "root"; }
+    std::string DefaultRoot() const override { return m_defaultRoot; }
 
 private:
     // The records below the parent, depth first; the store's cursor is shared,
@@ -182,6 +187,7 @@ private:
 
     const char* m_name;
     const char* m_element;
+    const char* m_defaultRoot;
 };
 
 class CForms : public IStore {
@@ -351,9 +357,11 @@ private:
 
 std::vector<std::unique_ptr<IStore>> AllStores() {
     std::vector<std::unique_ptr<IStore>> stores;
-    stores.emplace_back(new CTreeOf<CShortCuts>("shortcut.xml", "shortcut"));
-    stores.emplace_back(new CTreeOf<CHotLists>("hotlist.xml", "hotlist"));
-    stores.emplace_back(new CTreeOf<CCallScore>("CallScore.xml", "CallScore"));
+    stores.emplace_back(
+        new CTreeOf<CShortCuts>("shortcut.xml", "shortcut", "Shortcuts to Sources.."));
+    stores.emplace_back(new CTreeOf<CHotLists>("hotlist.xml", "hotlist", "Links to Recordings..."));
+    stores.emplace_back(
+        new CTreeOf<CCallScore>("CallScore.xml", "CallScore", "Links to Scored Recordings..."));
     stores.emplace_back(new CForms);
     stores.emplace_back(new CQuestions);
     return stores;
@@ -674,7 +682,9 @@ TEST_F(StoreCopiesTest, AChangeToADeletedRecordNeverReachesANewOne) {
 // they took 5, 6 and 7 again, and B's rename, delete or new child aimed at X
 // hit C's record 6, while B's own G and X ended in no file. The same in every
 // store. Now C's records stay as C made them, and B's G and X, which no copy
-// deleted, are kept with B's change.
+// deleted, are kept with B's change. C's default root is the tree's one root:
+// C's records at the top level and B's root, which came back beside it, go
+// below it.
 TEST_F(StoreCopiesTest, ACopyThatKnewTheRecordsOfALostFileNeverChangesTheNewOnes) {
     struct Case {
         const char* change;                    // B's, after C saved
@@ -701,8 +711,12 @@ TEST_F(StoreCopiesTest, ACopyThatKnewTheRecordsOfALostFileNeverChangesTheNewOnes
                 SCOPED_TRACE(store->Name());
                 store->Load();
                 std::vector<std::string> expected = store->HasGroups() ? c.trees : c.forms;
-                for (const char* added : {"N1<-", "N2<-", "N3<-"})
-                    expected.push_back(added);
+                for (std::string& line : expected) {
+                    if (line == "root<-")
+                        line = "root<" + store->DefaultRoot();
+                }
+                for (const char* added : {"N1<", "N2<", "N3<"})
+                    expected.push_back(added + store->DefaultRoot());
                 std::sort(expected.begin(), expected.end());
                 // The defaults that C started with are C's too.
                 std::vector<std::string> held;

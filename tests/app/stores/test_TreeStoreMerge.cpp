@@ -8,12 +8,14 @@
 #include "HotLists.h"
 #include "ShortCuts.h"
 #include "StoreTestFolders.h"
+#include "TreeOutline.h"
 #include "tests/support/AnsweringApp.h"
 #include "tests/support/ToldProblems.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -104,6 +106,17 @@ Records Without(Records records, int id) {
 Records With(Records records, const Records& more) {
     records.insert(records.end(), more.begin(), more.end());
     return records;
+}
+
+// The file as a copy of another lineage wrote it: one that started anew on a
+// file that was emptied or set aside.
+std::string OfAnotherLineage(std::string text) {
+    for (const char* root : {"<profile", "<CallScoreData"}) {
+        const size_t at = text.find(root);
+        if (at != std::string::npos)
+            return text.insert(at + strlen(root), " Lineage=\"another copy\"");
+    }
+    return text;
 }
 
 Records Renamed(Records records, int id, const char* name) {
@@ -370,6 +383,61 @@ TEST_F(TreeStoreMergeTest, TwoCopiesScoringWithOneFormShowItOnce) {
         CTreeStore* reread = Fresh<CCallScore>();
         reread->Load();
         EXPECT_EQ(c.expected, AllStored(reread)) << "in the file:\n" << ReadWholeFile(file);
+    }
+}
+
+// The tree shows its root as the first item at the top level: a second
+// record there, which a hand-edited file or a merge may bring, goes below the
+// root with the records below it, and is kept. The root that this copy
+// renamed came back as a second root when another copy had started anew on
+// the emptied file.
+TEST_F(TreeStoreMergeTest, ATreeStoreHoldsOneRootWhateverItsFileOrAMergeGives) {
+    struct Case {
+        const char* name;
+        std::function<void(const Kind&, const std::string& file, CTreeStore*&)> run;
+        std::string outline; // of the store after the run, and of the file read again
+    };
+    const Case cases[] = {
+        {"a file with a second group and a call at the top level",
+         [](const Kind& kind, const std::string& file, CTreeStore*& store) {
+             ASSERT_TRUE(
+                 WriteWholeFile(file, kind.text(With(kBase, {{4, -1, "second", "", 1},
+                                                             {5, 4, "c", "C:\\c", 0},
+                                                             {6, -1, "loose", "C:\\l", 0}}))));
+             store = kind.fresh();
+             store->Load();
+             store->GetEntry(2)->Name = "a here";
+             ASSERT_TRUE(store->Save());
+         },
+         "root(group(a here,b),second(c),loose)"},
+        {"the root renamed here, the file started anew by another copy",
+         [](const Kind& kind, const std::string& file, CTreeStore*& store) {
+             ASSERT_TRUE(WriteWholeFile(file, kind.text(kBase)));
+             store = kind.fresh();
+             store->Load();
+             store->GetEntry(0)->Name = "renamed";
+             ASSERT_TRUE(store->Save());
+             ASSERT_TRUE(WriteWholeFile(file, OfAnotherLineage(kind.text(kBase))));
+             ASSERT_TRUE(store->AddEntry({store->GetNextID(), 1, "mine", "C:\\m", 0}));
+             ASSERT_TRUE(store->Save());
+         },
+         "root(group(a,b,mine),renamed)"},
+    };
+    for (const Kind& kind : kKinds) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kind.file) + ": " + c.name);
+            const std::string file = CStoreTestFolders::File(kind.file);
+            CTreeStore* store = nullptr;
+            c.run(kind, file, store);
+            ASSERT_NE(nullptr, store);
+            EXPECT_EQ(c.outline, StoreOutlineOf(*store, -1)) << "in memory";
+            CTreeStore* reread = kind.fresh();
+            reread->Load();
+            EXPECT_EQ(c.outline, StoreOutlineOf(*reread, -1)) << "in the file:\n"
+                                                              << ReadWholeFile(file);
+            Told().clear();
+            DeleteFileA(file.c_str());
+        }
     }
 }
 
