@@ -86,12 +86,12 @@ protected:
         CSettings::GetInstance()->SetCallScoreFormLocation(
             LocationSetting{LocationSetting::MODE_ALL_USERS, CString()});
         // The dialogs read these when they first open.
-        CScoreFormManager::GetInstance()->Load(nullptr);
-        CQuestionRepository::GetInstance()->Load(nullptr);
-        CCallHistory::GetInstance()->Load();
-        CShortCuts::GetInstance()->Load();
-        CHotLists::GetInstance()->Load();
-        CCallScore::GetInstance()->Load();
+        Tell(CScoreFormManager::GetInstance()->Load(nullptr));
+        Tell(CQuestionRepository::GetInstance()->Load(nullptr));
+        Tell(CCallHistory::GetInstance()->Load());
+        Tell(CShortCuts::GetInstance()->Load());
+        Tell(CHotLists::GetInstance()->Load());
+        Tell(CCallScore::GetInstance()->Load());
         SetEvent(m_loaded);
         ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(m_go, kChildTimeoutMs));
     }
@@ -175,7 +175,7 @@ TEST_F(StoreSavesChild, DISABLED_OneCopyEditingScoreForms) {
     else
         forms->FindForm(1)->GetQuestion(0)->SetPrompt("Greets by name?");
     forms->RemoveForm(a ? 2 : 3);
-    ASSERT_TRUE(forms->Save(nullptr));
+    ASSERT_TRUE(Tell(forms->Save(nullptr)).saved);
 
     CQuestionRepository* questions = CQuestionRepository::GetInstance();
     ASSERT_EQ(4, questions->GetCount());
@@ -191,7 +191,7 @@ TEST_F(StoreSavesChild, DISABLED_OneCopyEditingScoreForms) {
     else
         questions->Find(1)->Question.SetPrompt("Greets by name?");
     ASSERT_TRUE(questions->Remove(a ? 2 : 3));
-    ASSERT_TRUE(questions->Save(nullptr));
+    ASSERT_TRUE(Tell(questions->Save(nullptr)).saved);
 
     SavedThenWaitForTheEnd();
     if (a)
@@ -279,9 +279,9 @@ protected:
     // else came in, and the defaults are there once.
     static void ExpectEveryRecord() {
         DeleteStores();
-        CShortCuts::GetInstance()->Load();
-        CHotLists::GetInstance()->Load();
-        CCallScore::GetInstance()->Load();
+        Tell(CShortCuts::GetInstance()->Load());
+        Tell(CHotLists::GetInstance()->Load());
+        Tell(CCallScore::GetInstance()->Load());
         const std::string shortcuts = ReadWholeFile(CStoreTestFolders::File("shortcut.xml"));
         const std::string hotLists = ReadWholeFile(CStoreTestFolders::File("hotlist.xml"));
         const std::string scores = ReadWholeFile(CStoreTestFolders::File("CallScore.xml"));
@@ -349,7 +349,7 @@ TEST_F(StoreSavesTest, TwoCopiesKeepEachOthersScoreFormsAndQuestions) {
         LocationSetting{LocationSetting::MODE_ALL_USERS, CString()});
     CScoreFormManager::DeleteInstance();
     CScoreFormManager* formStore = CScoreFormManager::GetInstance();
-    ASSERT_TRUE(formStore->Load(nullptr));
+    ASSERT_TRUE((Tell(formStore->Load(nullptr)).read == ESharedRead::Read));
     std::vector<std::string> titles;
     for (int i = 0; i < formStore->GetFormCount(); ++i)
         titles.push_back(std::string(formStore->GetFormTitle(i)));
@@ -367,7 +367,7 @@ TEST_F(StoreSavesTest, TwoCopiesKeepEachOthersScoreFormsAndQuestions) {
 
     CQuestionRepository::DeleteInstance();
     CQuestionRepository* questionStore = CQuestionRepository::GetInstance();
-    ASSERT_TRUE(questionStore->Load(nullptr));
+    ASSERT_TRUE((Tell(questionStore->Load(nullptr)).read == ESharedRead::Read));
     std::vector<std::string> names;
     for (auto* node = questionStore->FindFirst(0, CQuestionRepository::FIND_BY_PARENT); node;
          node = questionStore->FindNext(0, CQuestionRepository::FIND_BY_PARENT))
@@ -442,8 +442,8 @@ protected:
     // questions, which the dialogs load.
     static void Start() {
         LoadSharedStores();
-        CScoreFormManager::GetInstance()->Load(nullptr);
-        CQuestionRepository::GetInstance()->Load(nullptr);
+        Tell(CScoreFormManager::GetInstance()->Load(nullptr));
+        Tell(CQuestionRepository::GetInstance()->Load(nullptr));
     }
 
     // A change of this copy's in every shared store.
@@ -553,8 +553,8 @@ TEST_F(SharedFolderTest, AFolderThatCannotBeWrittenIsToldOnceAndLosesNothing) {
     Start();
     const std::vector<std::string> atStart = Heard();
     ChangeEveryStore();
-    const BOOL formsSaved = CScoreFormManager::GetInstance()->Save(nullptr);
-    const BOOL questionsSaved = CQuestionRepository::GetInstance()->Save(nullptr);
+    const BOOL formsSaved = Tell(CScoreFormManager::GetInstance()->Save(nullptr)).saved;
+    const BOOL questionsSaved = Tell(CQuestionRepository::GetInstance()->Save(nullptr)).saved;
     HostTools::RunHost("umount " + HostTools::HostQuoted(mountPoint));
     ASSERT_EQ(1u, atStart.size());
     EXPECT_NE(std::string::npos, atStart[0].find(folder)) << atStart[0];
