@@ -94,10 +94,8 @@ size_t KeptCount(size_t synced, size_t ours, size_t theirs) {
 SSharedOutcome CArchiveLogger::Load(bool clear) {
     CExclusiveGuard loading(&m_saveLock);
     SFileContent content;
-    SSharedOutcome outcome =
-        CSharedFile::Load(CString(GetFilePath()), *this, content, m_lockWaitMs);
-    switch (outcome.read) {
-    case ESharedRead::Read:
+    const SSharedOutcome outcome = ReadLog(content);
+    if (outcome.read == ESharedRead::Read) {
         if (clear)
             Clear();
         m_synced.clear();
@@ -113,18 +111,10 @@ SSharedOutcome CArchiveLogger::Load(bool clear) {
         }
         m_loaded = true;
         WriteIdentified(content);
-        break;
-    case ESharedRead::Nothing:
+    } else if (outcome.read == ESharedRead::Nothing) {
         if (clear)
             KeepSynced();
         m_loaded = true;
-        break;
-    case ESharedRead::Damaged:
-        TakeDamaged(content, outcome);
-        break;
-    case ESharedRead::CannotOpen:
-        // What cannot be read at all changes nothing.
-        break;
     }
     return outcome;
 }
@@ -132,10 +122,8 @@ SSharedOutcome CArchiveLogger::Load(bool clear) {
 SSharedOutcome CArchiveLogger::Refresh() {
     CExclusiveGuard refreshing(&m_saveLock);
     SFileContent content;
-    SSharedOutcome outcome =
-        CSharedFile::Load(CString(GetFilePath()), *this, content, m_lockWaitMs);
-    switch (outcome.read) {
-    case ESharedRead::Read: {
+    const SSharedOutcome outcome = ReadLog(content);
+    if (outcome.read == ESharedRead::Read) {
         SyncedJobs synced;
         for (const auto& job : content.jobs)
             AddSynced(*job, synced);
@@ -143,18 +131,20 @@ SSharedOutcome CArchiveLogger::Refresh() {
         m_synced.swap(synced);
         m_loaded = true;
         WriteIdentified(content);
-        break;
-    }
-    case ESharedRead::Nothing:
+    } else if (outcome.read == ESharedRead::Nothing) {
         // Nobody changed what this program last read or wrote.
         m_loaded = true;
-        break;
-    case ESharedRead::Damaged:
-        TakeDamaged(content, outcome);
-        break;
-    case ESharedRead::CannotOpen:
-        break;
     }
+    return outcome;
+}
+
+// What cannot be read at all changes nothing; what could be read of a
+// damaged file goes in, deleting nothing.
+SSharedOutcome CArchiveLogger::ReadLog(SFileContent& content) {
+    const SSharedOutcome outcome =
+        CSharedFile::Load(CString(GetFilePath()), *this, content, m_lockWaitMs);
+    if (outcome.read == ESharedRead::Damaged)
+        TakeDamaged(content, outcome);
     return outcome;
 }
 

@@ -164,6 +164,9 @@ private:
     bool Merge(SFileContent& content, std::string& text) override;
     bool HasChanges() const override { return true; }
     bool UnsavedText(std::string&) const override { return false; }
+    // With m_saveLock held: the load's read of the file, a damaged one taken
+    // in (TakeDamaged).
+    SSharedOutcome ReadLog(SFileContent& content);
     // With m_saveLock held: the save.
     SSharedOutcome SaveLocked();
     // With m_saveLock held, once a read's jobs are in memory: writes the log
