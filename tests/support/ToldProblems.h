@@ -22,6 +22,14 @@ inline SSharedOutcome Tell(const SSharedOutcome& outcome) {
     return outcome;
 }
 
+// Keeps what the program's start or exit gave back to tell (LoadSharedStores,
+// SaveSharedStores: every store's problems in one text), when anything.
+inline CString Tell(const CString& told) {
+    if (!told.IsEmpty())
+        Told().push_back(told.GetString());
+    return told;
+}
+
 // Whether a load read the file whole: a file that holds nothing is no
 // failure.
 inline bool ReadWhole(const SSharedOutcome& outcome) {

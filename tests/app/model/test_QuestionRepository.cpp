@@ -241,12 +241,15 @@ TEST_F(QuestionRepositoryTest, OddButWellFormedFilesLoadWhatTheyCan) {
          "<QuestionRepositoryData><Entry><ID>4</ID><ParentID>-1</ParentID>"
          "<IsGroup>FALSE</IsGroup><Question/></Entry></QuestionRepositoryData>",
          {"4,-1,[],0,q-1,[],t1,b0"}},
+        // Below the store's root, in any case: another root is another
+        // program's file, set aside as damaged (test_SharedFiles.cpp).
         {"nested, any case, LF line ends, comments and CDATA",
-         "<?xml version=\"1.0\"?>\n<Data>\n<!-- note -->\n<Old>\n<entry>\n<id>1</id>\n"
+         "<?xml version=\"1.0\"?>\n<QUESTIONREPOSITORYDATA>\n<!-- note "
+         "-->\n<Old>\n<entry>\n<id>1</id>\n"
          "<parentid>-1</parentid>\n<groupname><![CDATA[A & B]]></groupname>\n"
          "<isgroup>TRUE</isgroup>\n</entry>\n</Old>\n<ENTRY><ID>2</ID><ParentID>1</ParentID>"
          "<IsGroup>FALSE</IsGroup><Question><ID>9</ID><Prompt>q</Prompt></Question></ENTRY>\n"
-         "</Data>\n",
+         "</QUESTIONREPOSITORYDATA>\n",
          {"1,-1,[A & B],1,q-1,[],t1,b0", "2,1,[],0,q9,[q],t1,b0"}},
         {"an ID that is no number takes a free one, a parent that is none and names no "
          "node is the top level",

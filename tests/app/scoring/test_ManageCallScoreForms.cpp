@@ -782,7 +782,9 @@ TEST_F(ManageCallScoreFormsTest, AFailedSaveIsToldInOneBoxAndTheDialogStaysOpen)
     const std::string file(GetScoreFormsFilePath());
     HWND hWndDlg = nullptr;
     bool bOpen = false, bOpenAfterNo = false;
-    theApp.m_answers = {IDNO, IDYES};
+    std::string titleAfterNo;
+    // The save's box, then Cancel's question: No, and then Yes.
+    theApp.m_answers = {IDOK, IDNO, IDYES};
     EXPECT_EQ(IDCANCEL, Run(hWndDlg, {[&] {
                                 m_store->FindForm(1)->SetTitle("Renamed");
                                 ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY);
@@ -791,11 +793,14 @@ TEST_F(ManageCallScoreFormsTest, AFailedSaveIsToldInOneBoxAndTheDialogStaysOpen)
                                 bOpen = ::IsWindowVisible(hWndDlg) != FALSE;
                                 Command(hWndDlg, IDCANCEL);
                                 bOpenAfterNo = ::IsWindowVisible(hWndDlg) != FALSE;
+                                titleAfterNo =
+                                    m_store->FindForm(1) ? m_store->FindForm(1)->GetTitle() : "";
                                 Command(hWndDlg, IDCANCEL);
                                 return true;
                             }}));
     EXPECT_TRUE(bOpen);
     EXPECT_TRUE(bOpenAfterNo);
+    EXPECT_EQ("Renamed", titleAfterNo) << "No keeps the session's changes";
     ASSERT_EQ(3u, theApp.m_prompts.size());
     EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(file)) << theApp.m_prompts[0];
     EXPECT_NE(std::string::npos, theApp.m_prompts[0].find("read-only")) << theApp.m_prompts[0];

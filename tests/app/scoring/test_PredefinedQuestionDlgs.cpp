@@ -127,7 +127,9 @@ TEST_F(PredefinedQuestionDlgsTest, AnOkThatCannotWriteTheFileSaysSoAndStaysOpen)
     WriteSampleFile();
     CEditPredefinedQuestionsDlg dlg(&m_host);
     bool bStillOpen = false, bOpenAfterNo = false;
-    theApp.m_answers = {IDNO, IDYES};
+    std::string outlineAfterNo;
+    // The save's box, then Cancel's question: No, and then Yes.
+    theApp.m_answers = {IDOK, IDNO, IDYES};
     EXPECT_EQ(IDCANCEL, Run<CEditPredefinedQuestionsDlg>(dlg, [&](CEditPredefinedQuestionsDlg& d) {
                   // A change to write, and a read-only file: it cannot be
                   // replaced.
@@ -140,10 +142,13 @@ TEST_F(PredefinedQuestionDlgsTest, AnOkThatCannotWriteTheFileSaysSoAndStaysOpen)
                   ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
                   d.SendMessage(WM_COMMAND, IDCANCEL);
                   bOpenAfterNo = d.IsWindowVisible() != FALSE;
+                  outlineAfterNo = RepositoryOutline();
                   d.PostMessage(WM_COMMAND, IDCANCEL);
               }));
     EXPECT_TRUE(bStillOpen);
     EXPECT_TRUE(bOpenAfterNo);
+    EXPECT_EQ("Call Quality(Greeting,Sales(Offer,Closing)),Other(Team)", outlineAfterNo)
+        << "No keeps the session's changes";
     // The dialog's box: the store's reason and where it kept the changes;
     // then Cancel's question, twice.
     ASSERT_EQ(3u, theApp.m_prompts.size());

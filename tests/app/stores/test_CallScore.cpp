@@ -315,12 +315,14 @@ TEST_F(CallScoreTest, OddButWellFormedFilesLoadWhatTheyCan) {
          "</CallScore>"
          "</CallScoreData>",
          {"4,-1,[first],[],1", "5,4,[second],[],1"}},
+        // Below the store's root, in any case: another root is another
+        // program's file, set aside as damaged (test_SharedFiles.cpp).
         {"nested, any case, other elements and comments skipped",
-         "<?xml version=\"1.0\"?>\n<Data><!-- kept --><Old><callscore><id>1</id>"
+         "<?xml version=\"1.0\"?>\n<callscoredata><!-- kept --><Old><callscore><id>1</id>"
          "<parentid>-1</parentid><name>deep</name><isgroup>TRUE</isgroup></callscore></Old>"
          "<Other><ID>9</ID><IsGroup>TRUE</IsGroup></Other>"
          "<CALLSCORE><ID>2</ID><ParentID>1</ParentID><Target>C:\\a.zel</Target>"
-         "<IsGroup>FALSE</IsGroup></CALLSCORE></Data>",
+         "<IsGroup>FALSE</IsGroup></CALLSCORE></callscoredata>",
          {"1,-1,[deep],[],1", "2,1,[],[C:\\a.zel],0"}},
         // An ID that is no number takes a free one; a parent that is none and
         // names no node, or no parent, is the top level, and so below the root

@@ -15,7 +15,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -515,8 +514,7 @@ TEST_F(ShortCutsTest, ASaveInAFolderThatTakesNoNewFileSaysSo) {
     ASSERT_TRUE(store->AddEntry({1, 0, "new", "C:\\New", 0}));
     const std::string folder = CStoreTestFolders::Folder();
     if (!HostTools::RunHost("chattr +i " + HostTools::HostQuoted(folder)).ok) {
-        std::printf("chattr +i is not permitted here: the closed folder is not tried\n");
-        return;
+        GTEST_SKIP() << "chattr +i is not permitted here: the closed folder is not tried";
     }
     const SSharedOutcome saved = store->Save();
     HostTools::RunHost("chattr -i " + HostTools::HostQuoted(folder));

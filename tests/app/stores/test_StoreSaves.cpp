@@ -441,7 +441,7 @@ protected:
     // The program's start: the stores it loads then, and the forms and the
     // questions, which the dialogs load.
     static void Start() {
-        LoadSharedStores();
+        Tell(LoadSharedStores());
         Tell(CScoreFormManager::GetInstance()->Load(nullptr));
         Tell(CQuestionRepository::GetInstance()->Load(nullptr));
     }
@@ -477,6 +477,17 @@ protected:
         heard.insert(heard.end(), Told().begin(), Told().end());
         return heard;
     }
+    // How many times all of it names the text: the start and the exit give
+    // back every store's problems in one text.
+    static size_t Times(const std::string& text) {
+        size_t times = 0;
+        for (const std::string& prompt : Heard()) {
+            for (size_t at = prompt.find(text); at != std::string::npos;
+                 at = prompt.find(text, at + text.size()))
+                ++times;
+        }
+        return times;
+    }
     // Whether one of those names the text.
     static bool Heard(const std::string& text) {
         for (const std::string& prompt : Heard()) {
@@ -506,13 +517,13 @@ TEST_F(SharedFolderTest, LockFoldersHoldUpNeitherTheStartNorTheExit) {
     EXPECT_TRUE(Heard().empty());
     ChangeEveryStore();
     start = GetTickCount64();
-    SaveSharedStores(false);
+    Tell(SaveSharedStores(false));
     EXPECT_LT(GetTickCount64() - start, 5000u) << "the exit";
     for (const char* file : kSharedFiles) {
         SCOPED_TRACE(file);
         EXPECT_TRUE(Heard(CStoreTestFolders::File(file) + ".lock"));
     }
-    EXPECT_EQ(6u, Heard().size());
+    EXPECT_EQ(6u, Times("could not be saved to"));
     // Every store, the history too, keeps what it could not save.
     EXPECT_EQ(6u, CStoreTestFolders::Names(false).size());
 }
@@ -530,12 +541,12 @@ TEST_F(SharedFolderTest, AHeldLockHoldsUpTheExitOnce) {
         ASSERT_NE(INVALID_HANDLE_VALUE, held.back()) << file;
     }
     const ULONGLONG start = GetTickCount64();
-    SaveSharedStores(false);
+    Tell(SaveSharedStores(false));
     const ULONGLONG waited = GetTickCount64() - start;
     for (HANDLE handle : held)
         CloseHandle(handle);
     EXPECT_LT(waited, 20000u);
-    EXPECT_EQ(6u, Heard().size());
+    EXPECT_EQ(6u, Times("could not be saved to"));
     EXPECT_TRUE(Heard("in use"));
     EXPECT_EQ(6u, CStoreTestFolders::Names(false).size());
 }
@@ -558,6 +569,7 @@ TEST_F(SharedFolderTest, AFolderThatCannotBeWrittenIsToldOnceAndLosesNothing) {
     HostTools::RunHost("umount " + HostTools::HostQuoted(mountPoint));
     ASSERT_EQ(1u, atStart.size());
     EXPECT_NE(std::string::npos, atStart[0].find(folder)) << atStart[0];
+    EXPECT_EQ(std::string::npos, atStart[0].find("could not be")) << atStart[0];
     EXPECT_FALSE(formsSaved);
     EXPECT_FALSE(questionsSaved);
     bool formKept = false, questionKept = false;
