@@ -424,9 +424,9 @@ TEST_F(ArchiveLoggerTest, APathThatLostManyLettersIsToldAgainInTime) {
         CArchiveLogger::DeleteInstance();
         Log()->SetFilePath(m_file.c_str());
         ASSERT_TRUE(WriteWholeFile(m_file, "<Root>\r\n</Root>\r\n"));
-        ASSERT_TRUE(Log()->Load(true));
+        ASSERT_TRUE(ReadWhole(Tell(Log()->Load(true))));
         Log()->AddJob(MakeJob(100, kArchiveZip, "D:\\a.zip", "first", {{11, path}}));
-        ASSERT_TRUE(Log()->Save());
+        ASSERT_TRUE(Tell(Log()->Save()).saved);
         std::string damaged = ReadWholeFile(m_file);
         const size_t at = damaged.find(name);
         ASSERT_NE(std::string::npos, at);
@@ -436,11 +436,11 @@ TEST_F(ArchiveLoggerTest, APathThatLostManyLettersIsToldAgainInTime) {
 
         const auto start = std::chrono::steady_clock::now();
         if (reader == "refresh") {
-            EXPECT_FALSE(Log()->Refresh());
+            EXPECT_FALSE(ReadWhole(Tell(Log()->Refresh())));
         } else {
             CArchiveLogger::DeleteInstance();
             Log()->SetFilePath(m_file.c_str());
-            EXPECT_FALSE(Log()->Load(true));
+            EXPECT_FALSE(ReadWhole(Tell(Log()->Load(true))));
         }
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
         ASSERT_EQ(1, Log()->GetJobCount());

@@ -1280,7 +1280,7 @@ TEST_P(EmptiedLogRun, TakesNoEarlierArchiveApart) {
     CArchiveLogger::GetInstance()->SetFilePath(log.c_str());
     m_schedule = CJobArchScheduler::GetInstance();
     m_schedule->SetFilePath(Path().c_str());
-    ASSERT_TRUE(m_schedule->LoadSchedule());
+    ASSERT_TRUE(ReadWhole(Tell(m_schedule->LoadSchedule())));
     ASSERT_EQ(0, CArchiveLogger::GetInstance()->GetJobCount());
     const std::string a = AddRecording("S\\2101-new-a.zel", call++);
     const std::string b = AddRecording("S\\sub\\2101-new-b.zel", call++);

@@ -783,7 +783,7 @@ TEST_P(CancelAfterAFailedSave, GoesBackToTheSettingsSavedBefore) {
     Schedule()->SetArchivePath(m_temp.Path().c_str());
     Schedule()->SetArchiveName("Saved");
     Schedule()->SetMediaProcessing(kMediaKeep);
-    ASSERT_TRUE(Schedule()->SaveSchedule());
+    ASSERT_TRUE(Tell(Schedule()->SaveSchedule()).saved);
     Open(0);
 
     m_settings.m_folders = {"C:\\Calls\\Added"};

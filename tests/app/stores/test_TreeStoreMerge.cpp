@@ -405,21 +405,21 @@ TEST_F(TreeStoreMergeTest, ATreeStoreHoldsOneRootWhateverItsFileOrAMergeGives) {
                                                              {5, 4, "c", "C:\\c", 0},
                                                              {6, -1, "loose", "C:\\l", 0}}))));
              store = kind.fresh();
-             store->Load();
+             Tell(store->Load());
              store->GetEntry(2)->Name = "a here";
-             ASSERT_TRUE(store->Save());
+             ASSERT_TRUE(Tell(store->Save()).saved);
          },
          "root(group(a here,b),second(c),loose)"},
         {"the root renamed here, the file started anew by another copy",
          [](const Kind& kind, const std::string& file, CTreeStore*& store) {
              ASSERT_TRUE(WriteWholeFile(file, kind.text(kBase)));
              store = kind.fresh();
-             store->Load();
+             Tell(store->Load());
              store->GetEntry(0)->Name = "renamed";
-             ASSERT_TRUE(store->Save());
+             ASSERT_TRUE(Tell(store->Save()).saved);
              ASSERT_TRUE(WriteWholeFile(file, OfAnotherLineage(kind.text(kBase))));
              ASSERT_TRUE(store->AddEntry({store->GetNextID(), 1, "mine", "C:\\m", 0}));
-             ASSERT_TRUE(store->Save());
+             ASSERT_TRUE(Tell(store->Save()).saved);
          },
          "root(group(a,b,mine),renamed)"},
     };
@@ -432,7 +432,7 @@ TEST_F(TreeStoreMergeTest, ATreeStoreHoldsOneRootWhateverItsFileOrAMergeGives) {
             ASSERT_NE(nullptr, store);
             EXPECT_EQ(c.outline, StoreOutlineOf(*store, -1)) << "in memory";
             CTreeStore* reread = kind.fresh();
-            reread->Load();
+            Tell(reread->Load());
             EXPECT_EQ(c.outline, StoreOutlineOf(*reread, -1)) << "in the file:\n"
                                                               << ReadWholeFile(file);
             Told().clear();
