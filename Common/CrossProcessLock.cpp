@@ -24,6 +24,7 @@ bool CCrossProcessLock::Acquire(const char* path, DWORD waitMs) {
     m_path = path;
     m_blocked = false;
     m_folder = false;
+    m_absent = false;
     const ULONGLONG start = ::GetTickCount64();
     ULONGLONG deniedSince = 0;
     for (;;) {
@@ -40,6 +41,7 @@ bool CCrossProcessLock::Acquire(const char* path, DWORD waitMs) {
             const DWORD attributes = ::GetFileAttributesA(path);
             m_folder = attributes != INVALID_FILE_ATTRIBUTES &&
                        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+            m_absent = attributes == INVALID_FILE_ATTRIBUTES;
             // Nothing there (the folder refuses new files), a folder, a
             // read-only file or one that stays closed to this user: no wait
             // gets it.
@@ -86,6 +88,10 @@ CKWString CCrossProcessLock::Why() const {
     else if (m_folder)
         why.Format("A folder stands where the program keeps the file\n%s\nwhile it saves. "
                    "Remove that folder.",
+                   path);
+    else if (m_error == ERROR_ACCESS_DENIED && m_absent)
+        why.Format("The file\n%s\ncannot be made: this user may not add files to its folder "
+                   "(access is denied).",
                    path);
     else if (m_error == ERROR_ACCESS_DENIED)
         why.Format("The file\n%s\ncannot be opened: access is denied. Another user's copy "

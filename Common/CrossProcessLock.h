@@ -53,6 +53,7 @@ private:
     DWORD m_error = 0;
     bool m_blocked = false;
     bool m_folder = false; // the lock's path is a folder
+    bool m_absent = false; // access was denied where no file was: the folder refuses new ones
     CKWString m_path;
 };
 

@@ -1,11 +1,13 @@
-// SharedFile.cpp: the read, set-aside and write of a shared file, and the
-// problems kept for the command layer.
+// SharedFile.cpp: the steps of the shared files' sequence: the read, the
+// set-aside, the write and the copy kept of a failed save, and the user's
+// words for each.
 #include "SharedFile.h"
 
 #include "OXCharClass.h"
 #include "OXParser.h"
 #include "SetAsideFile.h"
 #include "Settings.h"
+#include "SystemMessage.h"
 #include "TraceLog.h"
 #include "WholeFile.h"
 
@@ -62,13 +64,6 @@ HANDLE OpenForRead(const char* path) {
     }
 }
 
-SRWLOCK g_problemsGuard = SRWLOCK_INIT;
-
-std::vector<CString>& Problems() {
-    static std::vector<CString> problems;
-    return problems;
-}
-
 } // namespace
 
 ESharedRead ClassifyXml(const std::string& bytes, COXParser& parser) {
@@ -82,7 +77,27 @@ ESharedRead ClassifyXml(const std::string& bytes, COXParser& parser) {
     return Content(parser);
 }
 
-CSharedFile::CSharedFile(const CString& path, const char* what) : m_path(path), m_what(what) {}
+const COXParserElement* DocumentElement(COXParser& parser) {
+    const COXParserElement* root = parser.GetRoot();
+    for (int i = 0; root && i < root->GetObjectCount(); ++i) {
+        const COXParserObject* object = root->GetObject(i);
+        if (object->GetType() == COXParserObject::TYPE_ELEMENT)
+            return static_cast<const COXParserElement*>(object);
+    }
+    return nullptr;
+}
+
+bool HasRoot(COXParser& parser, const char* name) {
+    const COXParserElement* element = DocumentElement(parser);
+    return element && lstrcmpiA(element->GetName(), name) == 0;
+}
+
+ESharedRead ReadXmlFile(const char* path, COXParser& parser) {
+    CSharedFile file(path, CString());
+    return file.ReadXml(parser);
+}
+
+CSharedFile::CSharedFile(const CString& path, const CString& what) : m_path(path), m_what(what) {}
 
 bool CSharedFile::Lock(DWORD waitMs) {
     if (m_lock.AcquireBeside(m_path, waitMs))
@@ -91,11 +106,9 @@ bool CSharedFile::Lock(DWORD waitMs) {
     return false;
 }
 
-ESharedRead CSharedFile::ReadBytes() {
+ESharedRead CSharedFile::ReadXml(COXParser& parser) {
     m_bytes.clear();
     m_exists = false;
-    m_folder = false;
-    m_error = 0;
     const DWORD attributes = GetFileAttributesA(m_path);
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
@@ -105,8 +118,7 @@ ESharedRead CSharedFile::ReadBytes() {
     m_exists = true;
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         KWTRACE_ERROR(("%s is a folder.", m_path.GetString()));
-        m_folder = true;
-        m_why.Format("A folder has the file's name.");
+        m_why.Format("A folder stands where the file should be.");
         return ESharedRead::CannotOpen;
     }
     HANDLE file = OpenForRead(m_path);
@@ -135,56 +147,24 @@ ESharedRead CSharedFile::ReadBytes() {
     if (error) {
         KWTRACE_ERROR(
             ("Cannot read %s, error %lu.", m_path.GetString(), static_cast<unsigned long>(error)));
-        m_why.Format("The file cannot be opened (system error %lu).",
+        m_why.Format("The file cannot be opened: %s (system error %lu).",
+                     static_cast<const char*>(SystemMessage(error)),
                      static_cast<unsigned long>(error));
-        m_error = error;
         m_bytes.clear();
         return ESharedRead::CannotOpen;
     }
-    return m_bytes.empty() ? ESharedRead::Nothing : ESharedRead::Read;
+    return ClassifyXml(m_bytes, parser);
 }
 
-ESharedRead CSharedFile::ReadXml(COXParser& parser) {
-    const ESharedRead read = ReadBytes();
-    return read == ESharedRead::Read ? ClassifyXml(m_bytes, parser) : read;
-}
-
-bool CSharedFile::KeepAside(CString& kept) {
+bool CSharedFile::SetAside(CString& kept) {
     if (!MoveAside(m_path, kept)) {
         KWTRACE_ERROR(
             ("%s cannot be read and not be renamed; not saved over.", m_path.GetString()));
-        m_why.Format("The file cannot be read, nor renamed to keep it.");
         return false;
     }
     KWTRACE_ERROR(("%s cannot be read; kept as %s.", m_path.GetString(), kept.GetString()));
     m_exists = false;
     m_bytes.clear();
-    return true;
-}
-
-bool CSharedFile::SetAside(bool atLoad) {
-    CString backup, notice;
-    if (!KeepAside(backup)) {
-        if (atLoad) {
-            notice.Format("Your %s could not be read from\n%s\n\nThe program starts without them "
-                          "and cannot save changes while that file is there.",
-                          m_what.GetString(), m_path.GetString());
-            SharedFileProblems::Tell(notice);
-        }
-        return false;
-    }
-    if (atLoad)
-        notice.Format("Your %s could not be read from\n%s\n\nThe file has been kept as\n%s\n\n"
-                      "The program starts without what it holds.",
-                      m_what.GetString(), m_path.GetString(), backup.GetString());
-    else
-        notice.Format("Your %s could not be read from\n%s\nwhen this session saved its changes: "
-                      "another program may have written it. The file has been kept as\n%s\n\n"
-                      "The %s of this session have been saved in its place; what the file kept "
-                      "aside holds is not among them.",
-                      m_what.GetString(), m_path.GetString(), backup.GetString(),
-                      m_what.GetString());
-    SharedFileProblems::Tell(notice);
     return true;
 }
 
@@ -197,17 +177,17 @@ bool CSharedFile::Write(const std::string& text) {
         m_exists = true;
         return true;
     }
-    m_error = error;
     if (error)
-        m_why.Format("The file could not be written (system error %lu).",
+        m_why.Format("The file could not be written: %s (system error %lu).",
+                     static_cast<const char*>(SystemMessage(error)),
                      static_cast<unsigned long>(error));
     else
         m_why.Format("The file is read-only.");
     return false;
 }
 
-CString CSharedFile::UnsavedCopyPath(const CString& path, int attempt) {
-    return UnsavedCopyBeside(CSettings::GetConfigFilePath(FALSE, FileNameOf(path)), attempt);
+CString CSharedFile::OwnConfigPath(const CString& path) {
+    return CSettings::GetConfigFilePath(FALSE, FileNameOf(path));
 }
 
 CString CSharedFile::UnsavedCopyBeside(const CString& own, int attempt) {
@@ -215,51 +195,81 @@ CString CSharedFile::UnsavedCopyBeside(const CString& own, int attempt) {
     return GetFileAttributesA(candidate) == INVALID_FILE_ATTRIBUTES ? candidate : CString();
 }
 
-void CSharedFile::TellUnsaved(const CString& path, const char* what, const CString& copy,
-                              const CKWString& why) {
-    CString reason, notice;
-    if (!why.IsEmpty())
-        reason.Format("\n\n%s", static_cast<const char*>(why));
-    if (!copy.IsEmpty()) {
-        KWTRACE_ERROR(("%s not saved; this copy's content is kept in %s.", path.GetString(),
+// One copy for as long as the saves fail: each failure after the first
+// brings it up to date.
+CString CSharedFile::KeepUnsaved(const CString& own, const CString& earlier,
+                                 const std::string& text) {
+    if (!earlier.IsEmpty() && GetFileAttributesA(earlier) != INVALID_FILE_ATTRIBUTES &&
+        ReplaceWholeFile(earlier, text))
+        return earlier;
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        const CString candidate = UnsavedCopyBeside(own, attempt);
+        if (candidate.IsEmpty())
+            continue;
+        return ReplaceWholeFile(candidate, text) ? candidate : CString();
+    }
+    return CString();
+}
+
+CString CSharedFile::ToldLoadSetAside(const CString& kept, bool salvaged) const {
+    CString told;
+    told.Format("Your %s could not be read from\n%s\n\nThe file has been kept as\n%s\n\n%s",
+                m_what.GetString(), m_path.GetString(), kept.GetString(),
+                salvaged ? "What could be read of it is kept; the rest is in the file kept aside."
+                         : "The program goes on without what it holds.");
+    return told;
+}
+
+CString CSharedFile::ToldLoadKept() const {
+    CString told;
+    told.Format("Your %s could not be read from\n%s\n\nThe file cannot be renamed to keep it. The "
+                "program goes on without what it holds, and cannot save changes while that file "
+                "is there.",
+                m_what.GetString(), m_path.GetString());
+    return told;
+}
+
+CString CSharedFile::ToldCannotRead() const {
+    CString told;
+    told.Format("Your %s could not be read from\n%s\n\n%s\n\nThe program goes on without what it "
+                "holds; the next save tries the file again.",
+                m_what.GetString(), m_path.GetString(), static_cast<const char*>(m_why));
+    return told;
+}
+
+CString CSharedFile::ToldSaveSetAside(const CString& kept, bool salvaged) const {
+    CString told;
+    told.Format("Your %s could not be read from\n%s\nwhen this session saved its changes: another "
+                "program may have written it. The file has been kept as\n%s\n\n%s",
+                m_what.GetString(), m_path.GetString(), kept.GetString(),
+                salvaged ? "What this session holds has been saved in its place, with what could "
+                           "be read of it."
+                         : "What this session holds has been saved in its place; what the file "
+                           "kept aside holds is not in it.");
+    return told;
+}
+
+CString CSharedFile::ToldUnsaved(bool keptByOwner, const CString& copy) const {
+    CString reason, told;
+    if (!m_why.IsEmpty())
+        reason.Format("\n\n%s", static_cast<const char*>(m_why));
+    if (keptByOwner) {
+        KWTRACE_ERROR(("%s not saved; this copy keeps its content.", m_path.GetString()));
+        told.Format("Your %s could not be saved to\n%s%s\n\nThis session keeps its changes, and "
+                    "its next save tries the file again.",
+                    m_what.GetString(), m_path.GetString(), reason.GetString());
+    } else if (!copy.IsEmpty()) {
+        KWTRACE_ERROR(("%s not saved; this copy's content is kept in %s.", m_path.GetString(),
                        copy.GetString()));
-        notice.Format("Your %s could not be saved to\n%s%s\n\nThe changes of this session have "
-                      "been kept in\n%s\n\nTo use them, put that file in place of the first "
-                      "while the program is closed.",
-                      what, path.GetString(), reason.GetString(), copy.GetString());
+        told.Format("Your %s could not be saved to\n%s%s\n\nThe changes of this session have "
+                    "been kept in\n%s\n\nTo use them, put that file in place of the first while "
+                    "the program is closed.",
+                    m_what.GetString(), m_path.GetString(), reason.GetString(), copy.GetString());
     } else {
-        KWTRACE_ERROR(("%s not saved, nor a copy of this copy's content.", path.GetString()));
-        notice.Format("Your %s could not be saved to\n%s%s\n\nThe changes of this session are "
-                      "lost.",
-                      what, path.GetString(), reason.GetString());
+        KWTRACE_ERROR(("%s not saved, nor a copy of this copy's content.", m_path.GetString()));
+        told.Format("Your %s could not be saved to\n%s%s\n\nThe changes of this session are "
+                    "lost.",
+                    m_what.GetString(), m_path.GetString(), reason.GetString());
     }
-    SharedFileProblems::Tell(notice);
+    return told;
 }
-
-namespace SharedFileProblems {
-
-void Tell(const CString& text) {
-    AcquireSRWLockExclusive(&g_problemsGuard);
-    Problems().push_back(text);
-    ReleaseSRWLockExclusive(&g_problemsGuard);
-}
-
-std::vector<CString> Take() {
-    std::vector<CString> taken;
-    AcquireSRWLockExclusive(&g_problemsGuard);
-    taken.swap(Problems());
-    ReleaseSRWLockExclusive(&g_problemsGuard);
-    return taken;
-}
-
-CString TakeJoined() {
-    CString joined;
-    for (const CString& problem : Take()) {
-        if (!joined.IsEmpty())
-            joined += "\n\n";
-        joined += problem;
-    }
-    return joined;
-}
-
-} // namespace SharedFileProblems

@@ -36,8 +36,7 @@ bool ClearTheWay(const char* path) {
         return false;
     }
     COXParser parser;
-    CSharedFile file(path, "");
-    const ESharedRead read = file.ReadXml(parser);
+    const ESharedRead read = ReadXmlFile(path, parser);
     if (read == ESharedRead::CannotOpen) {
         KWTRACE_ERROR(("%s cannot be read; it is not saved over.", path));
         return false;
@@ -124,8 +123,7 @@ double ToReal(const std::string& text) {
 }
 
 ESharedRead Parse(const char* path, COXParser& parser) {
-    CSharedFile file(path, "");
-    return file.ReadXml(parser);
+    return ReadXmlFile(path, parser);
 }
 
 bool Replace(const char* path, const std::string& content, DWORD* error) {

@@ -58,7 +58,7 @@ CHotLists* FilledHotLists() {
 
 void BM_HotListLoad(benchmark::State& state) {
     CStoreTestFolders folders("ZMBenchStores");
-    if (!FilledHotLists()->Save())
+    if (!FilledHotLists()->Save().saved)
         state.SkipWithError("the hot lists were not saved");
     for (auto _ : state) {
         delete CHotLists::GetInstance();
@@ -107,7 +107,7 @@ void BM_HotListSave(benchmark::State& state) {
     CStoreTestFolders folders("ZMBenchStores");
     CHotLists* store = FilledHotLists();
     for (auto _ : state) {
-        if (!store->Save())
+        if (!store->Save().saved)
             state.SkipWithError("the hot lists were not saved");
     }
     state.SetItemsProcessed(state.iterations() * (1 + kLists + kLinks));

@@ -66,7 +66,7 @@ void FillCallScore() {
 void BM_CallScoreLoad(benchmark::State& state) {
     CStoreTestFolders folders("ZMBenchScoring");
     FillCallScore();
-    if (!CCallScore::GetInstance()->Save())
+    if (!CCallScore::GetInstance()->Save().saved)
         state.SkipWithError("the call-score store was not saved");
     for (auto _ : state) {
         delete CCallScore::GetInstance();
@@ -83,7 +83,7 @@ void BM_CallScoreSave(benchmark::State& state) {
     CStoreTestFolders folders("ZMBenchScoring");
     FillCallScore();
     for (auto _ : state) {
-        if (!CCallScore::GetInstance()->Save())
+        if (!CCallScore::GetInstance()->Save().saved)
             state.SkipWithError("the call-score store was not saved");
     }
     state.SetItemsProcessed(state.iterations() * (kGroups + kLinks));
@@ -98,7 +98,7 @@ BENCHMARK(BM_CallScoreSave)->Unit(benchmark::kMillisecond);
 void BM_CallScoreTreeFill(benchmark::State& state) {
     CStoreTestFolders folders("ZMBenchScoring");
     FillCallScore();
-    if (!CCallScore::GetInstance()->Save())
+    if (!CCallScore::GetInstance()->Save().saved)
         state.SkipWithError("the call-score store was not saved");
     delete CCallScore::GetInstance();
     CCallScore::GetInstance()->Load();

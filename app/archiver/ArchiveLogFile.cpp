@@ -6,7 +6,6 @@
 #include "ArchiveFileListEntry.h"
 #include "ArchiveFolderMark.h"
 #include "ArchiveTypes.h"
-#include "SystemMessage.h"
 
 #include "Common/MarkupText.h"
 #include "Common/OXParser.h"
@@ -22,8 +21,7 @@
 namespace {
 
 const char kLineEnd[] = "\r\n";
-// The content as the user is told of it.
-const char kWhat[] = "archive log";
+const char kRootName[] = "Root";
 // A folder of a folder archive whose job was deleted. Older readers take an
 // element without an "id" for a root and find no job in it.
 const char kFormerArchive[] = "former_archive";
@@ -93,61 +91,61 @@ size_t KeptCount(size_t synced, size_t ours, size_t theirs) {
 
 } // namespace
 
-bool CArchiveLogger::Load(bool clear) {
+SSharedOutcome CArchiveLogger::Load(bool clear) {
     CExclusiveGuard loading(&m_saveLock);
-    CSharedFile file(CString(GetFilePath()), kWhat);
     SFileContent content;
-    switch (ReadLocked(file, content)) {
-    case ESharedRead::Read:
-        break;
-    case ESharedRead::Nothing:
+    const SSharedOutcome outcome = ReadLog(content);
+    if (outcome.read == ESharedRead::Read) {
+        if (clear)
+            Clear();
+        m_synced.clear();
+        for (const auto& job : content.jobs)
+            AddSynced(*job, m_synced);
+        {
+            CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);
+            CExclusiveGuard jobsGuard(&m_jobsLock);
+            for (auto& job : content.jobs)
+                Append(std::move(job));
+            for (const SFileIdentity& folder : content.former)
+                AddFormer(m_former, folder);
+        }
+        m_loaded = true;
+        WriteIdentified(content);
+    } else if (outcome.read == ESharedRead::Nothing) {
         if (clear)
             KeepSynced();
         m_loaded = true;
-        return true;
-    default:
-        // What could be read of a damaged file is merged in, nothing of the
-        // log taken out; what cannot be read at all changes nothing.
-        return false;
     }
-    if (clear)
-        Clear();
-    m_synced.clear();
-    for (const auto& job : content.jobs)
-        AddSynced(*job, m_synced);
-    {
-        CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);
-        CExclusiveGuard jobsGuard(&m_jobsLock);
-        for (auto& job : content.jobs)
-            Append(std::move(job));
-        for (const SFileIdentity& folder : content.former)
-            AddFormer(m_former, folder);
-    }
-    m_loaded = true;
-    WriteIdentified(file, content);
-    return true;
+    return outcome;
 }
 
-bool CArchiveLogger::Refresh() {
+SSharedOutcome CArchiveLogger::Refresh() {
     CExclusiveGuard refreshing(&m_saveLock);
-    CSharedFile file(CString(GetFilePath()), kWhat);
     SFileContent content;
-    const ESharedRead read = ReadLocked(file, content);
-    if (read == ESharedRead::Nothing) {
+    const SSharedOutcome outcome = ReadLog(content);
+    if (outcome.read == ESharedRead::Read) {
+        SyncedJobs synced;
+        for (const auto& job : content.jobs)
+            AddSynced(*job, synced);
+        MergeFile(content);
+        m_synced.swap(synced);
+        m_loaded = true;
+        WriteIdentified(content);
+    } else if (outcome.read == ESharedRead::Nothing) {
         // Nobody changed what this program last read or wrote.
         m_loaded = true;
-        return true;
     }
-    if (read != ESharedRead::Read)
-        return false;
-    SyncedJobs synced;
-    for (const auto& job : content.jobs)
-        AddSynced(*job, synced);
-    MergeFile(content);
-    m_synced.swap(synced);
-    m_loaded = true;
-    WriteIdentified(file, content);
-    return true;
+    return outcome;
+}
+
+// What cannot be read at all changes nothing; what could be read of a
+// damaged file goes in, deleting nothing.
+SSharedOutcome CArchiveLogger::ReadLog(SFileContent& content) {
+    const SSharedOutcome outcome =
+        CSharedFile::Load(CString(GetFilePath()), *this, content, m_lockWaitMs);
+    if (outcome.read == ESharedRead::Damaged)
+        TakeDamaged(content, outcome);
+    return outcome;
 }
 
 void CArchiveLogger::KeepSynced() {
@@ -170,45 +168,67 @@ void CArchiveLogger::KeepSynced() {
     RebuildIndex();
 }
 
-void CArchiveLogger::WriteIdentified(CSharedFile& file, const SFileContent& content) {
+void CArchiveLogger::WriteIdentified(const SFileContent& content) {
     // Only the file keeps an identity beyond this program's end: the folder
-    // may be renamed before any save.
-    if (!content.identified || !file.GetLock().IsHeld())
-        return;
-    CKWString reason;
-    WriteLog(file, reason);
+    // may be renamed before any save. A write that fails now is tried by the
+    // next save.
+    if (content.identified)
+        SaveLocked();
 }
 
-ESharedRead CArchiveLogger::ReadLocked(CSharedFile& file, SFileContent& content) {
-    // Read under the lock: a program replacing the file holds it. Without
-    // the lock after the wait the file is read all the same.
-    if (!file.Lock(m_lockWaitMs))
-        KWTRACE_ERROR(("The archive log's lock is not to be had; read without it."));
-    const ESharedRead read = ReadFile(file, content);
-    if (read == ESharedRead::CannotOpen) {
-        KWTRACE_ERROR(("The archive log %s cannot be read.", file.Path().GetString()));
-    } else if (read == ESharedRead::Damaged && SetAsideDamaged(file, content)) {
-        // Readable again at once, for this program and the others.
-        CKWString reason;
-        WriteLog(file, reason);
-    }
-    return read;
+void CArchiveLogger::TakeDamaged(SFileContent& salvaged, const SSharedOutcome& outcome) {
+    // What the damage hid may have been deleted or not: nothing of either
+    // side is taken for deleted.
+    m_synced.clear();
+    if (salvaged.salvaged)
+        MergeFile(salvaged);
+    // Readable again at once, for this program and the others; a write that
+    // fails now is tried by the next save.
+    if (!outcome.setAside.IsEmpty())
+        SaveLocked();
 }
 
-ESharedRead CArchiveLogger::ReadFile(CSharedFile& file, SFileContent& content) {
-    COXParser parser;
-    const ESharedRead read = file.ReadXml(parser);
-    if (read == ESharedRead::Read) {
-        ReadDocument(parser, content);
-    } else if (read == ESharedRead::Damaged) {
-        KWTRACE_ERROR(("The archive log %s is damaged; its jobs are read as far as they can be.",
-                       file.Path().GetString()));
-        SalvageJobs(file.Bytes(), content);
-    } else {
-        return read;
-    }
+// Another program's file (another root) holds no job of the log's.
+ESharedRead CArchiveLogger::Parse(const std::string&, COXParser& parsed, SFileContent& content) {
+    if (!HasRoot(parsed, kRootName))
+        return ESharedRead::Damaged;
+    ReadDocument(parsed, content);
     content.identified = IdentifyFolders(content.jobs);
-    return read;
+    return ESharedRead::Read;
+}
+
+bool CArchiveLogger::Salvage(const std::string& bytes, SFileContent& content) {
+    // A well-formed file of another root is no log cut short: its elements
+    // are no jobs.
+    COXParser probe;
+    if (ClassifyXml(bytes, probe) == ESharedRead::Read)
+        return false;
+    KWTRACE_ERROR(("The archive log %s is damaged; its jobs are read as far as they can be.",
+                   static_cast<const char*>(GetFilePath())));
+    content = SFileContent();
+    SalvageJobs(bytes, content);
+    content.identified = IdentifyFolders(content.jobs);
+    MendLostLetters(content.jobs);
+    content.salvaged = true;
+    return !content.jobs.empty() || !content.former.empty();
+}
+
+// The file stands for what this program last read or wrote: nothing to merge.
+void CArchiveLogger::Unread(SFileContent& content) {
+    content = SFileContent();
+    content.unread = true;
+}
+
+bool CArchiveLogger::Merge(SFileContent& content, std::string& text) {
+    if (content.salvaged)
+        m_synced.clear();
+    if (!content.unread)
+        MergeFile(content);
+    m_written.clear();
+    // An emptied log is written too: the jobs the user removed must not come
+    // back.
+    text = Serialize(m_written);
+    return true;
 }
 
 bool CArchiveLogger::IdentifyFolders(JobList& jobs) {
@@ -390,7 +410,7 @@ void CArchiveLogger::MergeFile(SFileContent& content) {
 }
 
 std::string CArchiveLogger::Serialize(SyncedJobs& written) const {
-    std::string out = std::string("<Root>") + kLineEnd;
+    std::string out = std::string("<") + kRootName + ">" + kLineEnd;
     CSharedGuard guard(&m_jobsLock);
     for (const auto& job : m_jobs) {
         AddSynced(*job, written);
@@ -440,95 +460,21 @@ std::string CArchiveLogger::Serialize(SyncedJobs& written) const {
                ">" + kLineEnd;
         out += std::string("   </") + kFormerArchive + ">" + kLineEnd;
     }
-    out += std::string("</Root>") + kLineEnd;
+    out += std::string("</") + kRootName + ">" + kLineEnd;
     return out;
 }
 
-bool CArchiveLogger::SetAsideDamaged(CSharedFile& file, SFileContent& salvaged) {
-    const int read = static_cast<int>(salvaged.jobs.size());
-    CString kept, problem;
-    const bool setAside = file.KeepAside(kept);
-    if (setAside)
-        problem.Format("The archive log %s was damaged and could not be read in full. It is "
-                       "kept as %s; the %d archive job(s) read from it stay in the log.",
-                       file.Path().GetString(), kept.GetString(), read);
-    else
-        problem.Format("The archive log %s is damaged and could not be read in full, nor set "
-                       "aside; the %d archive job(s) read from it stay in the log.",
-                       file.Path().GetString(), read);
-    KWTRACE_ERROR(("%s", problem.GetString()));
-    SharedFileProblems::Tell(problem);
-    // What the damage hid may have been deleted or not: nothing of either
-    // side is taken for deleted.
-    m_synced.clear();
-    MendLostLetters(salvaged.jobs);
-    MergeFile(salvaged);
-    return setAside;
-}
-
-bool CArchiveLogger::WriteLog(CSharedFile& file, CKWString& reason) {
-    SyncedJobs written;
-    const std::string text = Serialize(written);
-    // An emptied log is written too: the jobs the user removed must not come back.
-    if (file.Write(text)) {
-        m_synced.swap(written);
-        return true;
-    }
-    reason =
-        file.Error() != 0 ? SystemMessage(file.Error()) : CKWString("the file there is read-only");
-    KWTRACE_ERROR(("The archive log %s could not be written: %s", file.Path().GetString(),
-                   static_cast<const char*>(reason)));
-    return false;
-}
-
-bool CArchiveLogger::Save() {
+SSharedOutcome CArchiveLogger::Save() {
     CExclusiveGuard saving(&m_saveLock);
-    m_saveError.Empty();
-    CSharedFile file(CString(GetFilePath()), kWhat);
-    CKWString reason;
-    if (!file.Lock(m_lockWaitMs)) {
-        const CCrossProcessLock& lock = file.GetLock();
-        if (!lock.IsBlocked())
-            reason.Format("another program has held its lock (%s) for more than %u seconds",
-                          static_cast<const char*>(lock.GetPath()),
-                          static_cast<unsigned>(m_lockWaitMs / 1000));
-        else
-            reason.Format("its lock %s cannot be made (%s)",
-                          static_cast<const char*>(lock.GetPath()),
-                          static_cast<const char*>(SystemMessage(lock.GetError())));
-    } else {
-        // What other programs wrote since this one last read or wrote the
-        // file. One that cannot be read at all is left alone.
-        SFileContent content;
-        switch (ReadFile(file, content)) {
-        case ESharedRead::Read:
-            MergeFile(content);
-            break;
-        case ESharedRead::Nothing:
-            // It stands for what this program last read or wrote.
-            break;
-        case ESharedRead::Damaged:
-            if (!SetAsideDamaged(file, content))
-                reason = "the damaged file there cannot be renamed to keep it";
-            break;
-        case ESharedRead::CannotOpen:
-            if (file.IsFolder())
-                reason = "a folder stands at its path";
-            else
-                reason.Format("the file there cannot be read (%s)",
-                              static_cast<const char*>(SystemMessage(file.Error())));
-            break;
-        }
-        if (reason.IsEmpty() && WriteLog(file, reason))
-            return true;
-    }
-    m_saveError.Format("The archive log %s could not be saved: %s.", file.Path().GetString(),
-                       static_cast<const char*>(reason));
-    KWTRACE_ERROR(("%s", static_cast<const char*>(m_saveError)));
-    return false;
+    return SaveLocked();
 }
 
-CKWString CArchiveLogger::GetSaveError() const {
-    CExclusiveGuard guard(&m_saveLock);
-    return m_saveError;
+SSharedOutcome CArchiveLogger::SaveLocked() {
+    SFileContent content;
+    const SSharedOutcome outcome =
+        CSharedFile::Save(CString(GetFilePath()), *this, content, m_lockWaitMs);
+    if (outcome.saved)
+        m_synced.swap(m_written);
+    m_written.clear();
+    return outcome;
 }

@@ -54,7 +54,8 @@ void CArchiveLogger::DeleteInstance() {
 }
 
 CArchiveLogger::CArchiveLogger()
-    : m_lock(new (std::nothrow) CKWLoggedSemaphore("ARCH_LOG", false)) {
+    : CSharedFileOwner<SArchiveLogContent>("archive log"),
+      m_lock(new (std::nothrow) CKWLoggedSemaphore("ARCH_LOG", false)) {
     if (!m_lock)
         KWTRACE_ERROR(("Failed to allocate memory for file list semaphore."));
 }

@@ -25,10 +25,11 @@
 // NUL byte and one that an editor saved again in UTF-16 are damaged: they are
 // set aside as soon as a read or a save finds them so, and the jobs that can
 // be read from them stay in the log, so that no run takes their archives for
-// recordings. Neither deletes a job. The user hears of a damaged file through
-// SharedFileProblems, which the command layer shows once; of a failed save
-// through GetSaveError, which the caller that saved tells with what the
-// failure means for the run's originals.
+// recordings. Neither deletes a job. A file of another root is another
+// program's: set aside, and none of its elements taken for jobs. The user
+// hears of a damaged file and of a failed save through the outcome of the
+// load or the save, which the caller tells, with what a failure means for
+// the run's originals.
 //
 // A folder archive keeps the identity of its folder (framework/File.h), so
 // that it stays known however it is renamed, and the size and last write time
@@ -74,7 +75,16 @@ struct SLoggedFolderArchive {
     std::vector<SLoggedCopy> copies;
 };
 
-class CArchiveLogger {
+// What the file holds: its jobs, and the folders of deleted folder archives.
+struct SArchiveLogContent {
+    std::vector<std::unique_ptr<CJobArchListEntry>> jobs;
+    std::vector<SFileIdentity> former;
+    bool identified = false; // a job's folder identity was found as it was read
+    bool salvaged = false;   // read from a damaged file, as far as it could be
+    bool unread = false;     // the file held nothing: it stands for what the log last synced
+};
+
+class CArchiveLogger : CSharedFileOwner<SArchiveLogContent> {
 public:
     static CArchiveLogger* GetInstance();
     static void DeleteInstance();
@@ -107,20 +117,18 @@ public:
     // The folders that folder archives wrote whose jobs were deleted from the log.
     std::vector<SFileIdentity> GetFormerFolderArchives() const;
 
-    // Reads the file; with clear the log is emptied first. False when the file
-    // could not be read whole (a missing file is no failure).
-    bool Load(bool clear);
+    // Reads the file; with clear the log is emptied first. The outcome's
+    // read is Read when the file was read whole (a missing file is no
+    // failure); its problem, what the caller tells.
+    SSharedOutcome Load(bool clear);
     // Reads the file again under its lock and takes in what other programs
     // changed since this one last read or wrote it, as a save does, without
     // writing it: a run asks it before it tells archives from recordings.
-    // False when the file could not be read whole.
-    bool Refresh();
+    SSharedOutcome Refresh();
     // Merges the file's jobs in (see above) and writes the log, an empty one
-    // too; false when it could not be written, and GetSaveError tells why.
-    bool Save();
-    // Why the last save failed, a sentence for the user; empty after a save
-    // that worked.
-    CKWString GetSaveError() const;
+    // too; not saved when it could not be written. The outcome's problem
+    // tells why, or of a damaged file that a save set aside.
+    SSharedOutcome Save();
     bool IsLoaded() const { return m_loaded; }
     // The file's full path; tests may point the log elsewhere.
     CKWString GetFilePath() const;
@@ -147,23 +155,28 @@ private:
     void RebuildIndex();
     // With m_jobsLock held.
     CJobArchListEntry* NewestJobOfCall(LONG callId) const;
-    // What the file holds: its jobs, and the folders of deleted folder archives.
-    struct SFileContent {
-        JobList jobs;
-        std::vector<SFileIdentity> former;
-        bool identified = false; // a job's folder identity was found as it was read
-    };
-    // Reads the file's jobs: those of a damaged file as far as they can be
-    // read (see SalvageJobs).
-    static ESharedRead ReadFile(CSharedFile& file, SFileContent& content);
-    // With m_saveLock held: takes the file's lock, which it leaves held when
-    // it can, and reads the file. A damaged file is set aside at once, what
-    // could be read of it merged in, and the log written.
-    ESharedRead ReadLocked(CSharedFile& file, SFileContent& content);
-    // With m_saveLock and the file's lock held, once a read's jobs are in
-    // memory: writes the log when the read found the identity of a folder
-    // archive's folder that the file lacks.
-    void WriteIdentified(CSharedFile& file, const SFileContent& content);
+    using SFileContent = SArchiveLogContent;
+    // The file's owner (SharedFile.h). Salvage reads the jobs of a damaged
+    // file as far as they can be read (see SalvageJobs).
+    ESharedRead Parse(const std::string& bytes, COXParser& parsed, SFileContent& content) override;
+    bool Salvage(const std::string& bytes, SFileContent& content) override;
+    void Unread(SFileContent& content) override;
+    bool Merge(SFileContent& content, std::string& text) override;
+    bool HasChanges() const override { return true; }
+    bool UnsavedText(std::string&) const override { return false; }
+    // With m_saveLock held: the load's read of the file, a damaged one taken
+    // in (TakeDamaged).
+    SSharedOutcome ReadLog(SFileContent& content);
+    // With m_saveLock held: the save.
+    SSharedOutcome SaveLocked();
+    // With m_saveLock held, once a read's jobs are in memory: writes the log
+    // when the read found the identity of a folder archive's folder that the
+    // file lacks.
+    void WriteIdentified(const SFileContent& content);
+    // With m_saveLock held, after a load found the file damaged: merges what
+    // could be read of it into memory, deleting nothing, and writes the log
+    // readable again when the file was set aside.
+    void TakeDamaged(SFileContent& salvaged, const SSharedOutcome& outcome);
     // With m_saveLock held: keeps of the jobs held those the file held when
     // this program last read or wrote it, with their comments then.
     void KeepSynced();
@@ -202,15 +215,6 @@ private:
     // With m_saveLock held: merges the jobs that the file holds now into
     // memory (see the header's comment). Takes m_jobsLock.
     void MergeFile(SFileContent& file);
-    // With m_saveLock and the file's lock held: sets the damaged file aside,
-    // tells the user, and merges what could be read of it into memory,
-    // deleting nothing. False when the file could not be renamed: nothing may
-    // be written over it.
-    bool SetAsideDamaged(CSharedFile& file, SFileContent& salvaged);
-    // With m_saveLock and the file's lock held: writes memory as the file,
-    // unless it holds that already; false, with why in reason, when it could
-    // not.
-    bool WriteLog(CSharedFile& file, CKWString& reason);
 
     std::vector<std::unique_ptr<CJobArchListEntry>> m_jobs;
     std::unique_ptr<CKWLoggedSemaphore> m_lock;
@@ -229,7 +233,9 @@ private:
     // Jobs that a merge took out (deleted by another program): callers may
     // still hold them, so they live as long as the log.
     JobList m_retired;
-    CKWString m_saveError;
+    // While a save runs: the keys of the jobs that it writes, the synced
+    // ones once written.
+    SyncedJobs m_written;
     // With m_jobsLock: the folders of folder archives whose jobs were deleted.
     std::vector<SFileIdentity> m_former;
     DWORD m_lockWaitMs = CCrossProcessLock::kBesideWaitMs;

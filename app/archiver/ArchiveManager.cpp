@@ -9,7 +9,7 @@
 #include "ArchiveTarget.h"
 #include "ArchiveTypes.h"
 #include "JobArchListEntry.h"
-#include "SystemMessage.h"
+#include "Common/SystemMessage.h"
 
 #include "Common/KWRecordFileHdr.h"
 #include "Common/TraceLog.h"
@@ -322,11 +322,12 @@ DWORD CArchiveManager::Run() {
         m_waiting = 0;
         m_untreated.clear();
         m_targetRefused = false;
+        m_logProblem.Empty();
         if (!m_jobs.empty()) {
             // The log gains this run's jobs only once the run has ended.
             // Another program may have logged archives since this one read
             // the file.
-            CArchiveLogger::GetInstance()->Refresh();
+            m_logProblem = CArchiveLogger::GetInstance()->Refresh().problem;
             m_loggedArchives = CArchiveFolders::Logged();
             m_progress.handed = 0;
             m_progress.archived = 0;

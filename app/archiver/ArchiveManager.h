@@ -18,6 +18,8 @@
 #include "Common/KWThread.h"
 #include "framework/File.h"
 
+#include "AfxString.h"
+
 #include <windows.h>
 
 #include <atomic>
@@ -108,6 +110,10 @@ public:
     // Whether the last run refused its archive folder (FindTargetClash) and
     // so did nothing.
     bool WasTargetRefused() const { return m_targetRefused; }
+    // What the last run's read of the archive log met that its outcome tells
+    // (a damaged log set aside, a log that cannot be read); empty when
+    // nothing.
+    const CString& GetLogProblem() const { return m_logProblem; }
     void ClearJobs();
     void ClearArchivedFiles();
     // Stops a running worker and waits for it; no lock, so callable while a
@@ -178,6 +184,7 @@ private:
     int m_deleteJobsAfterRun = 1;
     CKWString m_basePrefix;
     bool m_targetRefused = false;
+    CString m_logProblem;
 
     // The current job's walk: the files handed to the archiver, not yet
     // confirmed; their paths in lower case; the creation-time cutoff.

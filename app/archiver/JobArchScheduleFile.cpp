@@ -5,8 +5,8 @@
 // Texts are escaped, so that a folder or comment holding '&', '<', '>' or '"'
 // reads back as it was written. The times are written as 64-bit numbers; a
 // file of an older version, with 32-bit ones, reads the same. A file that does
-// not parse is the user's schedule that the program could not read: it is
-// renamed aside, never saved over.
+// not parse, or whose root is not the schedule's, is the user's schedule that
+// the program could not read: it is renamed aside, never saved over.
 #include "JobArchScheduler.h"
 
 #include "ScheduleCalendar.h"
@@ -16,6 +16,7 @@
 #include "Common/Settings.h"
 #include "Common/TraceLog.h"
 #include "Common/XmlStoreFile.h"
+#include "framework/Sync.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,8 +26,6 @@ namespace {
 
 const char kLineEnd[] = "\r\n";
 const char kRootName[] = "ArchiveJobSchedulingData";
-// The content as the user is told of it.
-const char kWhat[] = "archive schedule";
 
 void AddLine(std::string& out, const std::string& line) {
     out += line;
@@ -173,51 +172,46 @@ std::string CJobArchScheduler::ScheduleText(const SScheduleFields& fields) {
 // Under the file's lock, so that no other copy saves between the read and the
 // write. The run's end saves on the archive worker: the fields are copied and
 // taken under m_lock, which a reload on the user-interface thread takes too.
-bool CJobArchScheduler::SaveSchedule() {
-    const CKWString path = GetFilePath();
-    m_saveProblem.Empty();
-    CSharedFile file(CString(path), kWhat);
-    if (!file.Lock()) {
-        m_saveProblem = file.Why();
-        return false;
-    }
-    SScheduleFields ours;
+SSharedOutcome CJobArchScheduler::SaveSchedule() {
+    CExclusiveGuard saving(&m_fileGuard);
     {
         CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);
-        ours = Fields();
+        m_ours = Fields();
     }
-    SScheduleFields theirs = m_base;
-    SScheduleFields merged = ours;
-    switch (ReadScheduleFile(file, theirs)) {
-    case ESharedRead::CannotOpen:
-        KWTRACE_ERROR(("%s cannot be read; the schedule is not saved.", (const char*)path));
-        m_saveProblem = file.Why();
-        return false;
-    case ESharedRead::Read:
-        // A copy that changed nothing writes nothing, and takes in what others saved.
-        merged = SameSchedule(ours, m_base) ? theirs : MergeSchedule(m_base, ours, theirs);
-        break;
-    case ESharedRead::Damaged:
-        // The user's schedule that the program could not read: kept aside.
-        if (!file.SetAside(false)) {
-            m_saveProblem = file.Why();
-            return false;
+    SScheduleFields merged = m_base;
+    const SSharedOutcome outcome = CSharedFile::Save(CString(GetFilePath()), *this, merged);
+    if (outcome.saved) {
+        m_base = merged;
+        if (!SameSchedule(merged, m_ours)) {
+            CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);
+            TakeFields(merged);
         }
-        break;
-    case ESharedRead::Nothing:
-        // What this copy last read or wrote stands for it: ours on top.
-        break;
     }
-    if (!file.Write(ScheduleText(merged))) {
-        m_saveProblem = file.Why();
-        return false;
-    }
-    m_base = merged;
-    if (!SameSchedule(merged, ours)) {
-        CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);
-        TakeFields(merged);
-    }
+    return outcome;
+}
+
+// A copy that changed nothing writes nothing, and takes in what others saved.
+bool CJobArchScheduler::Merge(SScheduleFields& fields, std::string& text) {
+    if (!SameSchedule(m_ours, m_base))
+        fields = MergeSchedule(m_base, m_ours, fields);
+    text = ScheduleText(fields);
     return true;
+}
+
+bool CJobArchScheduler::HasChanges() const {
+    return !SameSchedule(m_ours, m_base);
+}
+
+// The settings sheet keeps the settings that it could not save, and a run
+// keeps its own in memory for the next save.
+bool CJobArchScheduler::UnsavedText(std::string&) const {
+    return false;
+}
+
+// What this copy last read or wrote: an emptied file never takes the
+// schedule's folders away.
+void CJobArchScheduler::Unread(SScheduleFields& fields) {
+    fields = m_base;
 }
 
 void CJobArchScheduler::ReadSchedule(const COXParserElement* data, SScheduleFields& fields) {
@@ -270,71 +264,42 @@ void CJobArchScheduler::ReadSchedule(const COXParserElement* data, SScheduleFiel
     ReadString(data, "Comment", fields.comment);
 }
 
-ESharedRead CJobArchScheduler::ReadScheduleFile(CSharedFile& file, SScheduleFields& fields) {
-    COXParser parser;
-    const ESharedRead read = file.ReadXml(parser);
-    if (read != ESharedRead::Read)
-        return read;
+ESharedRead CJobArchScheduler::Parse(const std::string&, COXParser& parsed,
+                                     SScheduleFields& fields) {
     // The space is what the file holds, so that a reload undoes folders added
-    // or removed since the last save. A text without the schedule's element
-    // holds no schedule: it is no file that says "nothing scheduled".
+    // or removed since the last save. A file of another root holds no
+    // schedule: it is no file that says "nothing scheduled".
+    if (!HasRoot(parsed, kRootName))
+        return ESharedRead::Damaged;
     SScheduleFields content = fields;
     content.space.clear();
-    const COXParserElement* root = parser.GetRoot();
-    bool found = false;
-    for (int i = 0; root && i < root->GetObjectCount(); ++i) {
-        const COXParserObject* object = root->GetObject(i);
-        if (object->GetType() == COXParserObject::TYPE_ELEMENT &&
-            lstrcmpiA(static_cast<const COXParserElement*>(object)->GetName(), kRootName) == 0) {
-            ReadSchedule(static_cast<const COXParserElement*>(object), content);
-            found = true;
-        }
-    }
-    if (!found)
-        return ESharedRead::Damaged;
+    ReadSchedule(DocumentElement(parsed), content);
     fields = content;
     return ESharedRead::Read;
 }
 
-bool CJobArchScheduler::LoadSchedule() {
-    const CKWString path = GetFilePath();
-    // Read under the lock: another copy replacing the file holds it. Without
-    // the lock after the wait the file is read all the same.
-    CSharedFile file(CString(path), kWhat);
-    file.Lock();
+SSharedOutcome CJobArchScheduler::LoadSchedule() {
+    CExclusiveGuard loading(&m_fileGuard);
     SScheduleFields fields;
     {
         CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);
         fields = Fields();
     }
-    switch (ReadScheduleFile(file, fields)) {
-    case ESharedRead::CannotOpen:
-        KWTRACE_ERROR(("%s cannot be read; the schedule stays as it was.", (const char*)path));
-        return false;
-    case ESharedRead::Damaged:
-        file.SetAside(true);
-        return false;
-    case ESharedRead::Nothing:
-        fields.space.clear();
-        break;
-    case ESharedRead::Read:
-        break;
-    }
-    file.Unlock();
+    const SSharedOutcome outcome = CSharedFile::Load(CString(GetFilePath()), *this, fields);
     {
         CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);
         TakeFields(fields);
     }
     m_base = fields;
-    return true;
+    return outcome;
 }
 
-bool CJobArchScheduler::RunSince(LONGLONG occurrence) {
-    CSharedFile file(CString(GetFilePath()), kWhat);
-    file.Lock();
+bool CJobArchScheduler::RunSince(LONGLONG occurrence, CKWString& problem) {
+    CExclusiveGuard reading(&m_fileGuard);
     SScheduleFields content = m_base;
-    return ReadScheduleFile(file, content) == ESharedRead::Read &&
-           content.lastJobTime >= occurrence;
+    const SSharedOutcome outcome = CSharedFile::Load(CString(GetFilePath()), *this, content);
+    problem = static_cast<const char*>(outcome.problem);
+    return outcome.read == ESharedRead::Read && content.lastJobTime >= occurrence;
 }
 
 CKWString CJobArchScheduler::RunLockPath() const {

@@ -8,7 +8,7 @@
 #include "ArchiveTypes.h"
 #include "JobArchListEntry.h"
 #include "ScheduleCalendar.h"
-#include "SystemMessage.h"
+#include "Common/SystemMessage.h"
 
 #include "Common/TraceLog.h"
 
@@ -93,7 +93,9 @@ void CJobArchScheduler::DeleteInstance() {
     delete s_instance;
 }
 
-CJobArchScheduler::CJobArchScheduler() : m_archivePath("C:\\Temp\\"), m_archiveName("Quarrit Job") {
+CJobArchScheduler::CJobArchScheduler()
+    : CSharedFileOwner<SScheduleFields>("archive schedule"), m_archivePath("C:\\Temp\\"),
+      m_archiveName("Quarrit Job") {
     CKWString documents = DocumentsFolder();
     if (!documents.IsEmpty())
         m_archivePath = documents;
@@ -101,8 +103,10 @@ CJobArchScheduler::CJobArchScheduler() : m_archivePath("C:\\Temp\\"), m_archiveN
     if (!m_lock)
         KWTRACE_ERROR(("Failed to allocate memory for file list semaphore."));
     m_base = Fields();
+    // The log is loaded by whoever shows what its load met (the frame's
+    // start): a load here would tell it to nobody.
     CArchiveManager::GetInstance();
-    CArchiveLogger::GetInstance()->Load(true);
+    CArchiveLogger::GetInstance();
 }
 
 CJobArchScheduler::~CJobArchScheduler() {
@@ -238,14 +242,17 @@ bool CJobArchScheduler::RunScheduledJob(LONGLONG occurrence) {
         KWTRACE_ERROR(("%s", static_cast<const char*>(m_runProblem)));
         return false;
     }
-    if (occurrence != 0 && RunSince(occurrence)) {
+    CKWString read;
+    if (occurrence != 0 && RunSince(occurrence, read)) {
         m_runLock.Release();
         m_runProblem = "The scheduled archive job was run or skipped by another copy of the "
                        "program on this computer since it came due; this copy did not run it "
                        "again.";
         KWTRACE(("%s", static_cast<const char*>(m_runProblem)));
+        AddRunProblem(read);
         return false;
     }
+    AddRunProblem(read);
     CJobArchListEntry job;
     for (int i = 0; i < m_space.GetSize(); ++i) {
         CKWFileListEntry folder;
@@ -272,6 +279,7 @@ bool CJobArchScheduler::RunScheduledJob(LONGLONG occurrence) {
     job.SetComment(m_comment);
     job.SetState(0);
     job.SetSelectionType(m_selectionType);
+    // A save that fails here fails again at the run's end, which tells it.
     SaveSchedule();
     manager->AddJob(job, this);
     manager->Start(1);
@@ -300,7 +308,9 @@ void CJobArchScheduler::Done(CJobArchListEntry* job) {
         CKWSemaphoreGuard guard(m_lock.get(), __FILE__, __LINE__);
         m_lastJobTime = m_runStart;
     }
-    SaveSchedule();
+    // Unsaved, the last run's time stays in this copy alone: another copy, or
+    // this one's next start, runs the job again.
+    AddRunProblem(SaveSchedule().problem);
     if (progress.archived == 0 || !job)
         return;
     std::vector<CArchiveFileListEntry> archived;
@@ -315,13 +325,25 @@ void CJobArchScheduler::Done(CJobArchListEntry* job) {
     // The log is on disk before any original goes: whatever happens to the
     // process, it tells where the recordings went. Without it the originals
     // stay, and the job stays in the log in memory for its next save.
-    if (log->Save()) {
+    const SSharedOutcome saved = log->Save();
+    if (saved.saved) {
+        // A damaged file that the save set aside.
+        AddRunProblem(saved.problem);
         manager->ProcessOriginals(job);
         return;
     }
-    m_runProblem = log->GetSaveError();
+    CString problem = saved.problem;
     if (job->GetMediaProcessing() == kMediaDelete)
-        m_runProblem += " The original calls were not deleted.";
+        problem += "\n\nThe original calls were not deleted.";
     else if (job->GetMediaProcessing() == kMediaRemoveAudio)
-        m_runProblem += " The audio of the original calls was not removed.";
+        problem += "\n\nThe audio of the original calls was not removed.";
+    AddRunProblem(problem);
+}
+
+void CJobArchScheduler::AddRunProblem(const char* problem) {
+    if (!problem || !*problem)
+        return;
+    if (!m_runProblem.IsEmpty())
+        m_runProblem += "\n\n";
+    m_runProblem += problem;
 }

@@ -9,7 +9,8 @@
 //
 // Every copy of the program on a machine (each user's, on a terminal server)
 // keeps the one file and runs the one job. Its loads and saves go through the
-// shared-file path (SharedFile.h): a save takes the file's lock
+// shared-file path (SharedFile.h), whose owner the schedule is: a save takes
+// the file's lock
 // ("schedule.xml.lock"), reads the file again and puts only this copy's
 // changes since it last read or wrote the file on top (ScheduleFields.h),
 // writing nothing when that changes nothing; a file that holds nothing stands
@@ -37,22 +38,23 @@
 
 class COXParserElement;
 
-class CJobArchScheduler : public CKWThread, public IProgressBarSink {
+class CJobArchScheduler : public CKWThread,
+                          public IProgressBarSink,
+                          CSharedFileOwner<SScheduleFields> {
 public:
     static CJobArchScheduler* GetInstance();
     static void DeleteInstance();
     ~CJobArchScheduler() override;
 
-    // Reads "schedule.xml"; false when it could not be read (a file that holds
-    // nothing is no failure: the archive space is emptied). A damaged file is
-    // renamed aside, and the user told (SharedFileProblems), and leaves the
-    // schedule as it was; so does one that cannot be opened.
-    bool LoadSchedule();
+    // Reads "schedule.xml" into the fields. A file that holds nothing, one
+    // that is damaged (renamed aside) and one that cannot be opened give the
+    // schedule as this copy last read or wrote it, never one without folders;
+    // the outcome's problem is for the caller to tell.
+    SSharedOutcome LoadSchedule();
     // Merges this copy's changes into the file (see above) and takes in what
-    // the file held; false when the file could not be written, with
-    // GetSaveProblem telling why.
-    bool SaveSchedule();
-    CKWString GetSaveProblem() const { return m_saveProblem; }
+    // the file held; not saved when the file could not be written, the
+    // outcome's problem telling why (the fields stay as they are).
+    SSharedOutcome SaveSchedule();
     // Goes back to the schedule as this copy last read or saved it: what the
     // settings page changed since is dropped, whether or not the file can be
     // read now.
@@ -68,8 +70,9 @@ public:
     // ran or skipped that run since.
     bool RunScheduledJob(LONGLONG occurrence = 0);
     // What went wrong in the last run in a way that its outcome must tell
-    // (the log could not be saved, so the originals stayed), or why it did not
-    // start; empty when nothing did. Read once the run has ended.
+    // (the schedule or the log could not be read or saved, so the originals
+    // stayed), or why it did not start; empty when nothing did. Read once the
+    // run has ended.
     CKWString GetRunProblem() const { return m_runProblem; }
     CKWString GetJobTarget();
 
@@ -135,14 +138,22 @@ private:
     // The fields as the file holds them, and back, under m_lock.
     SScheduleFields Fields() const;
     void TakeFields(const SScheduleFields& fields);
-    // Reads the file once over fields (its space replaced): Read, or Nothing,
-    // Damaged (it does not parse, or holds no schedule's element) or
-    // CannotOpen, as every shared file is read (SharedFile.h).
-    static ESharedRead ReadScheduleFile(CSharedFile& file, SScheduleFields& fields);
+    // The file's owner (SharedFile.h): Parse reads the file over the fields
+    // (its space replaced); Damaged for a file whose root is not the
+    // schedule's.
+    ESharedRead Parse(const std::string& bytes, COXParser& parsed,
+                      SScheduleFields& fields) override;
+    void Unread(SScheduleFields& fields) override;
+    bool Merge(SScheduleFields& fields, std::string& text) override;
+    bool HasChanges() const override;
+    bool UnsavedText(std::string& text) const override;
     static void ReadSchedule(const COXParserElement* data, SScheduleFields& fields);
     static std::string ScheduleText(const SScheduleFields& fields);
-    // Whether, by the file, another copy ran or skipped the run of occurrence.
-    bool RunSince(LONGLONG occurrence);
+    // Whether, by the file, another copy ran or skipped the run of occurrence;
+    // problem: what the read met that the run's outcome tells.
+    bool RunSince(LONGLONG occurrence, CKWString& problem);
+    // Adds a problem of the schedule's or the log's file to the run's.
+    void AddRunProblem(const char* problem);
     CKWString RunLockPath() const;
 
     CKWArray<CKWString> m_space;
@@ -170,12 +181,14 @@ private:
     // file keeps this beside the run time (a file of an older version lacks
     // it).
     LONG m_timeOfDay = -1;
-    CKWString m_path;        // empty: "schedule.xml" in the all-users configuration folder
-    CKWString m_runProblem;  // written by the worker's Done
-    CKWString m_saveProblem; // why the last SaveSchedule failed
-    // What the file held when this copy last read or wrote it; used with the
-    // file's lock held.
+    CKWString m_path;       // empty: "schedule.xml" in the all-users configuration folder
+    CKWString m_runProblem; // written by the worker's Done
+    // One load or save of the file at a time in this copy: the run's end
+    // saves on the archive worker. It guards the two members below.
+    SRWLOCK m_fileGuard = SRWLOCK_INIT;
+    // What the file held when this copy last read or wrote it.
     SScheduleFields m_base;
+    SScheduleFields m_ours; // while a save runs: the fields it saves
     // Held by a run of this copy from RunScheduledJob to the end of its Done.
     CCrossProcessLock m_runLock;
     LONGLONG m_runStart = 0;

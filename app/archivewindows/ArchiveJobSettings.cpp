@@ -1,5 +1,6 @@
 // ArchiveJobSettings.cpp: the scheduled archive job's settings page.
 #include "ArchiveJobSettings.h"
+#include "SharedFileTold.h"
 
 #include "ArchivePathCheck.h"
 #include "ArchiveRes.h"
@@ -432,18 +433,18 @@ void CArchiveJobSettings::OnThresholdChanged() {
 
 BOOL CArchiveJobSettings::OnApply() {
     CJobArchScheduler* pSchedule = Schedule();
-    if (!pSchedule->SaveSchedule()) {
+    const SSharedOutcome saved = pSchedule->SaveSchedule();
+    if (!saved.saved && !saved.problem.IsEmpty()) {
         // The settings stay on the page, and the sheet open: the user may
         // mend what stands in the way and apply them again, or cancel them.
-        CString text;
-        text.Format("The archive settings could not be saved to\n%s\n\n%s\n\nThey stay as you "
-                    "set them here: Apply or OK saves them again, Cancel goes back to those saved "
-                    "before.",
-                    static_cast<const char*>(pSchedule->GetFilePath()),
-                    static_cast<const char*>(pSchedule->GetSaveProblem()));
-        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(saved.problem +
+                          "\n\nThe settings stay as you set them here: Apply or OK saves them "
+                          "again, Cancel goes back to those saved before.",
+                      MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
+    // A damaged file that the save set aside.
+    TellSharedOutcome(saved);
     SetModified(FALSE);
     // The next run is counted afresh from the new settings.
     pSchedule->SetLastJobTime(0);

@@ -4,6 +4,7 @@
 #include "ArchiveFonts.h"
 #include "ArchiveJobCommentEditDlg.h"
 #include "ArchiveLogger.h"
+#include "SharedFileTold.h"
 #include "ArchiveRes.h"
 #include "ArchiveTimes.h"
 #include "ArchiveTypes.h"
@@ -73,10 +74,7 @@ BOOL CArchiveJobsCallsLog::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     m_jobs.SubclassDlgItem(IDC_ARCH_JOB_LIST, this);
     CArchiveLogger* pLog = CArchiveLogger::GetInstance();
-    if (pLog->IsLoaded())
-        pLog->Save();
-    else
-        pLog->Load(true);
+    TellSharedOutcome(pLog->IsLoaded() ? pLog->Save() : pLog->Load(true));
     SetArchiveTitleFont(this, IDC_ARCH_TITLE);
     FillList();
     ApplyButtonRule();
@@ -188,22 +186,23 @@ void CArchiveJobsCallsLog::OnViewDetail() {
 }
 
 BOOL CArchiveJobsCallsLog::OnApply() {
-    CArchiveLogger* pLog = CArchiveLogger::GetInstance();
-    if (!pLog->Save()) {
+    const SSharedOutcome saved = CArchiveLogger::GetInstance()->Save();
+    if (!saved.saved) {
         // The changes stay on the page, and the sheet open: the user may mend
         // what stands in the way and apply them again, or cancel them.
-        const CString text = CString(static_cast<const char*>(pLog->GetSaveError())) +
-                             "\n\nThe changes made here stay as they are: Apply or OK saves them "
-                             "again, Cancel goes back to the log as its file holds it.";
-        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(saved.problem +
+                          "\n\nThe changes made here stay as they are: Apply or OK saves them "
+                          "again, Cancel goes back to the log as its file holds it.",
+                      MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
+    TellSharedOutcome(saved);
     SetModified(FALSE);
     return TRUE;
 }
 
 void CArchiveJobsCallsLog::OnReset() {
-    CArchiveLogger::GetInstance()->Load(true);
+    TellSharedOutcome(CArchiveLogger::GetInstance()->Load(true));
     SetModified(FALSE);
 }
 

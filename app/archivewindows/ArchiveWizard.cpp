@@ -25,14 +25,15 @@ void SaveLoggedJob() {
     const SArchiveWizardState& state = ArchiveWizardState();
     if (state.loggedJob == nullptr)
         return;
-    CArchiveLogger* pLogger = CArchiveLogger::GetInstance();
-    if (pLogger->Save() || state.logSaveTold)
+    const SSharedOutcome saved = CArchiveLogger::GetInstance()->Save();
+    if (saved.problem.IsEmpty() || (!saved.saved && state.logSaveTold))
         return;
-    const CString text =
-        CString(static_cast<const char*>(pLogger->GetSaveError())) +
-        "\nThe archive is written, but the log names it only once a later save of the log "
-        "succeeds while the program runs.";
-    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    // Saved, it may still have set a damaged file aside.
+    AfxMessageBox(saved.saved ? saved.problem
+                              : saved.problem + "\n\nThe archive is written, but the log names it "
+                                                "only once a later save of the log succeeds while "
+                                                "the program runs.",
+                  MB_OK | MB_ICONEXCLAMATION);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // ArchiveWizardPageDeleteConfirm.cpp: the archive wizard's confirmation of the
 // treatment of the originals.
 #include "ArchiveWizardPageDeleteConfirm.h"
+#include "SharedFileTold.h"
 
 #include "ArchiveLeftOut.h"
 #include "ArchiveLogger.h"
@@ -65,17 +66,18 @@ BOOL CArchiveWizardPageDeleteConfirm::OnKillActive() {
         if (pJob != nullptr && pJob->GetFileCount() > 0) {
             // The log is on disk before any original goes: whatever ends the
             // program from here on, it tells where the calls went.
-            if (CArchiveLogger::GetInstance()->Save()) {
+            const SSharedOutcome saved = CArchiveLogger::GetInstance()->Save();
+            if (saved.saved) {
+                // A damaged file that the save set aside.
+                TellSharedOutcome(saved);
                 const std::vector<SUntreatedOriginal> untreated = pManager->ProcessOriginals(pJob);
                 // The deleted calls leave every open list, this one's too.
                 for (const CKWString& path : pManager->GetDeletedOriginals())
                     FanOutRecordingChange(kRecordingDeleted, path);
                 ReportUntreated(untreated, pJob->GetMediaProcessing());
             } else {
-                const CString text = CString(static_cast<const char*>(
-                                         CArchiveLogger::GetInstance()->GetSaveError())) +
-                                     "\nThe original calls were not modified.";
-                AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+                AfxMessageBox(saved.problem + "\n\nThe original calls were not modified.",
+                              MB_OK | MB_ICONEXCLAMATION);
                 ArchiveWizardState().logSaveTold = true;
             }
         }

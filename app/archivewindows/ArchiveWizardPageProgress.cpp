@@ -3,6 +3,7 @@
 
 #include "ArchiveFileListEntry.h"
 #include "ArchiveLogger.h"
+#include "SharedFileTold.h"
 #include "ArchiveManager.h"
 #include "ArchiveRes.h"
 #include "ArchiveTypes.h"
@@ -164,7 +165,7 @@ void CArchiveWizardPageProgress::FinishRun() {
         if (m_archived > 0) {
             CArchiveLogger* pLogger = CArchiveLogger::GetInstance();
             if (!pLogger->IsLoaded())
-                pLogger->Load(false);
+                TellSharedOutcome(pLogger->Load(false));
             ArchiveWizardState().loggedJob = pLogger->GetJob(pLogger->AddJob(*pJob));
         }
     }

@@ -35,7 +35,7 @@ CArchiveWizardStart::~CArchiveWizardStart() = default;
 BOOL CArchiveWizardStart::OnInitDialog() {
     CBaseShadowedDialog::OnInitDialog();
     CJobArchScheduler* pSchedule = CJobArchScheduler::GetInstance();
-    pSchedule->LoadSchedule();
+    m_loadProblem = pSchedule->LoadSchedule().problem;
 
     m_strSelection = pSchedule->GetSelectionType() != 0 ? "Only Un-archived Calls" : "All Calls";
     // A schedule without a time yet first runs at midnight.

@@ -17,6 +17,9 @@ public:
 
     // After OK: the snooze the user chose in seconds, 0 to start now.
     LONGLONG GetSnoozeSeconds() const { return m_snoozeSeconds; }
+    // What the countdown's read of the schedule met, for the caller to tell;
+    // empty when nothing.
+    const CString& GetLoadProblem() const { return m_loadProblem; }
     // The countdown's length and the snooze list's spans, in seconds.
     static const LONGLONG kCountdownSeconds = 120;
     static const LONGLONG kSnoozeSeconds[6];
@@ -49,4 +52,5 @@ private:
     CString m_strCountdown;
     UINT_PTR m_timer = 0;
     LONGLONG m_remaining = kCountdownSeconds;
+    CString m_loadProblem;
 };

@@ -3,6 +3,7 @@
 // message map of the whole view (the commands and the watcher live in
 // ZelDorvaneViewCommands.cpp and ZelDorvaneViewWatch.cpp).
 #include "ZelDorvaneView.h"
+#include "SharedFileTold.h"
 
 #include "AppPaths.h"
 #include "ArchiveLookup.h"
@@ -115,8 +116,7 @@ const int kScoreWidthIndex = 9;
 // The score forms, read first if need be: a score column each.
 int LoadedScoreFormCount() {
     CScoreFormManager* pForms = CScoreFormManager::GetInstance();
-    if (!pForms->IsLoaded())
-        pForms->Load(GetScoreFormsFilePath());
+    TellSharedOutcome(pForms->LoadIfNeeded());
     return pForms->GetFormCount();
 }
 

@@ -10,7 +10,6 @@
 #include "Common/Settings.h"
 #include "Common/SharedFile.h"
 #include "Common/TraceLog.h"
-#include "Common/WholeFile.h"
 
 #include <cstring>
 #include <map>
@@ -21,6 +20,7 @@
 namespace {
 
 const char kFileName[] = "history.reclist";
+const char kRootName[] = "root";
 // The content as the user is told of it.
 const char kWhat[] = "play history";
 // The history's lines end in CR CR LF: the file has always been written from
@@ -74,7 +74,8 @@ std::string FormatFile(const std::vector<CKWString>& paths) {
 } // namespace
 
 CCallHistory::CCallHistory()
-    : m_lock(new (std::nothrow) CKWLoggedSemaphore("CALL_HISTORY", false)) {
+    : CSharedFileOwner<std::vector<CKWString>>(kWhat),
+      m_lock(new (std::nothrow) CKWLoggedSemaphore("CALL_HISTORY", false)) {
     if (m_lock == nullptr)
         KWTRACE_ERROR(("Failed to allocate memory for file list semaphore."));
 }
@@ -146,116 +147,80 @@ std::vector<CKWString> CCallHistory::Paths() const {
     return paths;
 }
 
-bool CCallHistory::Save() {
+SSharedOutcome CCallHistory::Save() {
     // A failed save has told the user: it is tried again at the next play.
     m_changed = false;
-    std::vector<CKWString> ours;
     {
         CKWSemaphoreGuard lock(m_lock, __FILE__, __LINE__);
-        ours = Paths();
+        m_ours = Paths();
     }
-    const std::vector<CKWString> added = Added(ours, m_stored);
+    SSharedOutcome outcome;
     // Nothing of this copy's to add: the file keeps what it has.
-    if (added.empty())
-        return true;
-    const CKWString path = GetFilePath();
-    CKWString why;
-    if (AddToFile(path, added, why)) {
-        m_stored = ours;
-        return true;
+    if (Added(m_ours, m_stored).empty()) {
+        outcome.saved = true;
+        return outcome;
     }
-    // This copy's plays go to the user's own folder, for the user to put in
-    // place of the file.
-    CString copy;
-    for (int attempt = 1; attempt <= 100 && copy.IsEmpty(); ++attempt) {
-        const CString candidate = CSharedFile::UnsavedCopyBeside(
-            CString(CKWSysUtils::GetInstance()->GetConfigurationFolder(false) + kFileName),
-            attempt);
-        if (candidate.IsEmpty())
-            continue;
-        if (!ReplaceWholeFile(candidate, FormatFile(ours)))
-            break;
-        copy = candidate;
-    }
-    CSharedFile::TellUnsaved(CString(path), kWhat, copy, why);
-    return false;
+    std::vector<CKWString> merged;
+    outcome = CSharedFile::Save(CString(GetFilePath()), *this, merged);
+    if (outcome.saved)
+        m_stored = m_ours;
+    return outcome;
+}
+
+// Another program's file (another root) is damaged: the history never takes
+// its texts for plays.
+ESharedRead CCallHistory::Parse(const std::string&, COXParser& parsed,
+                                std::vector<CKWString>& paths) {
+    if (!HasRoot(parsed, kRootName))
+        return ESharedRead::Damaged;
+    CollectTexts(parsed.GetRoot(), paths);
+    return ESharedRead::Read;
 }
 
 // A file that holds nothing stands for what this copy last read or wrote: an
 // emptied history never takes the plays of the copies that still know them.
-bool CCallHistory::AddToFile(const CKWString& path, const std::vector<CKWString>& added,
-                             CKWString& why) {
-    CSharedFile file(CString(path), kWhat);
-    if (!file.Lock()) {
-        why = file.Why();
-        return false;
-    }
-    std::vector<CKWString> paths;
-    COXParser parser;
-    switch (file.ReadXml(parser)) {
-    case ESharedRead::Read:
-        CollectTexts(parser.GetRoot(), paths);
-        break;
-    case ESharedRead::Nothing:
-        paths = m_stored;
-        break;
-    case ESharedRead::Damaged:
-        // Another program's file, or one cut short: kept, not written over.
-        if (!file.SetAside(false)) {
-            why = file.Why();
-            return false;
-        }
-        paths = m_stored;
-        break;
-    case ESharedRead::CannotOpen:
-        why = file.Why();
-        return false;
-    }
-    paths.insert(paths.end(), added.begin(), added.end());
-    if (file.Write(FormatFile(paths)))
-        return true;
-    why = file.Why();
-    return false;
+void CCallHistory::Unread(std::vector<CKWString>& paths) {
+    paths = m_stored;
 }
 
-// A damaged file is set aside as every shared file is, and the user told.
-void CCallHistory::Load() {
+bool CCallHistory::Merge(std::vector<CKWString>& paths, std::string& text) {
+    const std::vector<CKWString> added = Added(m_ours, m_stored);
+    paths.insert(paths.end(), added.begin(), added.end());
+    text = FormatFile(paths);
+    return true;
+}
+
+bool CCallHistory::HasChanges() const {
+    return !Added(m_ours, m_stored).empty();
+}
+
+// This copy's plays go to the user's own folder, for the user to put in place
+// of the file.
+bool CCallHistory::UnsavedText(std::string& text) const {
+    text = FormatFile(m_ours);
+    return true;
+}
+
+CString CCallHistory::OwnPath(const CString&) const {
+    return CString(CKWSysUtils::GetInstance()->GetConfigurationFolder(false) + kFileName);
+}
+
+SSharedOutcome CCallHistory::Load() {
     Clear();
-    CSharedFile file(CString(GetFilePath()), kWhat);
-    COXParser parser;
-    // Without the lock after the wait, a load reads all the same: a save
-    // replaces the file in one step.
-    file.Lock();
-    const ESharedRead read = file.ReadXml(parser);
-    if (read == ESharedRead::Damaged)
-        file.SetAside(true);
-    file.Unlock();
-    if (read == ESharedRead::Read && std::strcmp(parser.GetRoot()->GetName(), "[Root]") == 0)
-        AddPathsFromElement(parser.GetRoot());
+    std::vector<CKWString> paths;
+    m_stored.clear();
+    const SSharedOutcome outcome = CSharedFile::Load(CString(GetFilePath()), *this, paths);
+    if (outcome.read == ESharedRead::Read) {
+        std::vector<CKWString> tooLong;
+        for (const CKWString& path : paths) {
+            if (std::strlen(path) >= MAX_PATH)
+                tooLong.push_back(path);
+            else
+                Add(path);
+        }
+        CZelDorvaneDoc::ReportTooLongPaths(tooLong);
+    }
     m_stored = Paths();
     m_changed = false;
-}
-
-void CCallHistory::AddPathsFromElement(COXParserElement* pElement) {
-    if (pElement == nullptr)
-        return;
-    std::vector<CKWString> tooLong;
-    AddTexts(pElement, tooLong);
-    CZelDorvaneDoc::ReportTooLongPaths(tooLong);
-}
-
-void CCallHistory::AddTexts(COXParserElement* pElement, std::vector<CKWString>& tooLong) {
-    for (int i = 0; i < pElement->GetObjectCount(); ++i) {
-        COXParserObject* pObject = pElement->GetObject(i);
-        if (pObject == nullptr)
-            continue;
-        if (pObject->GetType() == COXParserObject::TYPE_ELEMENT) {
-            AddTexts(static_cast<COXParserElement*>(pObject), tooLong);
-        } else if (pObject->GetType() == COXParserObject::TYPE_TEXT) {
-            if (std::strlen(pObject->GetText()) >= MAX_PATH)
-                tooLong.push_back(pObject->GetText());
-            else
-                Add(pObject->GetText());
-        }
-    }
+    return outcome;
 }

@@ -309,6 +309,19 @@ int CScoredFileListEntry::FormIdsAbove() {
     return above;
 }
 
+std::vector<int> CScoredFileListEntry::FormIdsNamed() {
+    std::vector<int> named;
+    ForEachScoreFile(GetScoreFolder(), [&named](const COXParserElement* root) {
+        CScoredFileListEntry entry;
+        entry.ReadScores(root);
+        for (const auto& score : entry.m_scores) {
+            if (!score->UnreadFormID && score->FormID >= 0)
+                named.push_back(static_cast<int>(score->FormID));
+        }
+    });
+    return named;
+}
+
 bool CScoredFileListEntry::HasScoreOfAForm() const {
     CScoreFormManager* forms = CScoreFormManager::GetInstance();
     for (const auto& score : m_scores) {

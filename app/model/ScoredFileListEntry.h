@@ -118,6 +118,8 @@ public:
     // One above the highest form ID that a score file of the store's folder
     // holds a score of; 0 for none.
     static int FormIdsAbove();
+    // Every form ID that a score file of the store's folder holds a score of.
+    static std::vector<int> FormIdsNamed();
 
 private:
     static CKWString GetScoreFolder();

@@ -1,29 +1,23 @@
-// SharedRecordFile.h: CSharedRecordFile, the load and the save of a store file
-// that every user's copy of the program keeps (the shortcuts, hot lists and
-// call scores, the score forms, the predefined questions), written once for
-// all of them over the shared-file path (SharedFile.h).
+// SharedRecordFile.h: CSharedRecordFile, the owner of a store file that every
+// user's copy of the program keeps (the shortcuts, hot lists and call scores,
+// the score forms, the predefined questions), written once for all of them:
+// the load and the save are CSharedFile's sequence (SharedFile.h), and this
+// class gives it the stores' merge.
 //
-// Both take the lock "<file>.lock" beside the file and read its bytes once. A
-// save puts this copy's changes since its last load or save on top of what
+// A save puts this copy's changes since its last load or save on top of what
 // the file holds then (RecordMerge.h), its records known by their names for
 // good (RecordIdentity.h), and writes the result when it differs from the
-// file's bytes; a copy that changed nothing writes nothing and takes in the
-// file's records. A lock that another copy holds too long, or that can never
-// be had, fails the save; so do a file that cannot be opened and a failed
-// write. A save that fails with changes of this copy's keeps its records in
-// "<name>.unsaved-YYYYMMDD-HHMMSS" in the user's own configuration folder, in
-// the file's own format.
+// file's records; a copy that changed nothing writes nothing and takes in the
+// file's records. A save that fails with changes of this copy's keeps its
+// records in "<name>.unsaved-YYYYMMDD-HHMMSS" in the user's own
+// configuration folder, in the file's own format.
 //
-// A missing file, an empty one, one of blanks, a UTF-8 BOM or a declaration
-// alone hold nothing: a load gives the store's defaults, and a save takes the
-// file for what this copy last read or wrote, never for one whose records were
-// all deleted. A file that is there but damaged (it does not parse, text
-// without an element, NUL bytes, another encoding) is renamed to
-// "<name>.unreadable-YYYYMMDD-HHMMSS" beside it, byte for byte, once: by the
-// load, which then gives the defaults, or by the save, which then writes this
-// copy's records. One that cannot be renamed stays as it is and is never
-// saved over. What the user must hear of goes to SharedFileProblems, after the
-// lock is given up; the command layer shows it.
+// A file that holds nothing gives a load the store's defaults, and a save
+// takes it for a file of no lineage that this copy writes anew, never for
+// one whose records were all deleted. A damaged file (another root among
+// them) is set aside by the sequence; a load then gives the defaults, a save
+// writes this copy's records. What the user must hear of goes back to the
+// caller in the outcome.
 #pragma once
 
 #include "RecordIdentity.h"
@@ -31,24 +25,29 @@
 
 #include "Common/SharedFile.h"
 #include "Common/TraceLog.h"
-#include "Common/WholeFile.h"
 
 #include "AfxString.h"
 
 #include <memory>
 #include <vector>
 
-template <class Record> class CSharedRecordFile : public CRecordKind<Record> {
+// What a store's file holds, as its records' owner reads it.
+template <class Record> struct SRecordFileRead {
+    ESharedRead result = ESharedRead::Nothing;
+    std::vector<Record> records;
+    int mark = 0; // the lowest ID the file says it has never used; 0 when it says none
+    SFileLineage lineage;
+    std::vector<std::string> born; // each record's "Born"; "" when it gives none
+};
+
+template <class Record>
+class CSharedRecordFile : public CRecordKind<Record>,
+                          public CSharedFileOwner<SRecordFileRead<Record>> {
 public:
-    struct READ {
-        ESharedRead result = ESharedRead::Nothing;
-        std::vector<Record> records;
-        int mark = 0; // the lowest ID the file says it has never used; 0 when it says none
-        SFileLineage lineage;
-        std::vector<std::string> born; // each record's "Born"; "" when it gives none
-    };
+    typedef SRecordFileRead<Record> READ;
     // The outcome of a save; records, moved and tookOthers only when saved.
     struct SAVE {
+        SSharedOutcome outcome;
         bool saved = false;
         std::vector<Record> records; // the store's records now
         std::unordered_map<int, int> moved;
@@ -57,11 +56,12 @@ public:
 
 protected:
     // what: the content as the user is told of it ("hot lists").
-    explicit CSharedRecordFile(const char* what) : m_what(what) {}
+    explicit CSharedRecordFile(const char* what) : CSharedFileOwner<READ>(what) {}
 
-    // The file's records from its bytes: Read, or Nothing or Damaged as
-    // ClassifyXml (SharedFile.h) and the store's own reading tell.
-    virtual READ ReadShared(const std::string& bytes) = 0;
+    // The file's records from its bytes, parsed into parsed: Read, or Nothing
+    // or Damaged (a root that is not the store's among them) as the store's
+    // own reading tells.
+    virtual READ ReadShared(const std::string& bytes, COXParser& parsed) = 0;
     // The whole file for the records: mark the lowest ID never used, born
     // each record's "Born" ("" for none).
     virtual std::string TextShared(const std::vector<Record>& records, int mark,
@@ -70,8 +70,9 @@ protected:
 
     // The file's records at the start, read under its lock, with the defaults
     // in place of records when it gives none; the base of the next save from
-    // then on.
-    READ LoadShared(const CString& path, const std::vector<Record>& defaults);
+    // then on. outcome: what the user must hear of.
+    READ LoadShared(const CString& path, const std::vector<Record>& defaults,
+                    SSharedOutcome& outcome);
     // This copy's records merged into the file's, or, when the save fails,
     // kept aside when they differ from the base.
     SAVE SaveShared(const CString& path, const std::vector<Record>& ours);
@@ -97,13 +98,14 @@ protected:
     // in it, damaged, not to be opened): its mark, too, is gone.
     bool MarkLost() const { return m_markLost; }
 
-    // The file could neither be read nor renamed at the start: no save writes
-    // over it.
-    bool m_keepFile = false;
-
 private:
-    READ Read(CSharedFile& file);
-    void KeepUnsaved(const CString& path, const std::vector<Record>& ours, const CKWString& why);
+    // The sequence's steps of the owner (SharedFile.h).
+    ESharedRead Parse(const std::string& bytes, COXParser& parsed, READ& content) override;
+    void Unread(READ& content) override { content = READ(); }
+    bool Merge(READ& theirs, std::string& text) override;
+    bool HasChanges() const override { return !IsBase(m_ours); }
+    bool UnsavedText(std::string& text) const override;
+
     // The base is the file at path's: one at another path (the score forms'
     // location changed) starts this copy knowing nothing of it.
     void UseFile(const CString& path);
@@ -111,7 +113,6 @@ private:
     void TakeBase(const std::vector<Record>& records, const SFileLineage& lineage,
                   const std::vector<std::string>& names);
 
-    CString m_what;
     CString m_path; // of the file that the base is of
     std::vector<Record> m_base;
     std::vector<std::string> m_baseNames; // "" for a record never written (a default)
@@ -120,16 +121,27 @@ private:
     int m_baseMark = 0;                   // the file's mark when this copy last read or wrote it
     int m_mark = 0; // the lowest ID that neither the file nor this copy has used
     bool m_markLost = false;
+
+    // While a save runs: this copy's records, and what its merge made of
+    // them, which become the base once the file holds them.
+    std::vector<Record> m_ours;
+    struct MERGED {
+        std::vector<Record> records;
+        std::unordered_map<int, int> moved;
+        bool tookOthers = false;
+        SFileLineage lineage;
+        std::vector<std::string> names;
+        int baseMark = 0;
+        int mark = 0;
+    } m_merged;
 };
 
 template <class Record>
-typename CSharedRecordFile<Record>::READ CSharedRecordFile<Record>::Read(CSharedFile& file) {
-    READ read;
-    read.result = file.ReadBytes();
-    if (read.result == ESharedRead::Read)
-        read = ReadShared(file.Bytes());
-    read.born.resize(read.records.size());
-    return read;
+ESharedRead CSharedRecordFile<Record>::Parse(const std::string& bytes, COXParser& parsed,
+                                             READ& content) {
+    content = ReadShared(bytes, parsed);
+    content.born.resize(content.records.size());
+    return content.result;
 }
 
 template <class Record>
@@ -144,23 +156,11 @@ void CSharedRecordFile<Record>::TakeBase(const std::vector<Record>& records,
 
 template <class Record>
 typename CSharedRecordFile<Record>::READ
-CSharedRecordFile<Record>::LoadShared(const CString& path, const std::vector<Record>& defaults) {
+CSharedRecordFile<Record>::LoadShared(const CString& path, const std::vector<Record>& defaults,
+                                      SSharedOutcome& outcome) {
     UseFile(path);
-    CSharedFile file(path, m_what);
-    // Without the lock after the wait, a load reads all the same: a save
-    // replaces the file in one step, so it is never half written.
-    file.Lock();
-    READ read = Read(file);
-    if (read.result == ESharedRead::Damaged)
-        m_keepFile = !file.SetAside(true);
-    file.Unlock();
-    if (read.result == ESharedRead::CannotOpen) {
-        CString notice;
-        notice.Format("Your %s could not be read from\n%s\n\n%s\n\nThe program starts without "
-                      "them; a save tries the file again.",
-                      m_what.GetString(), path.GetString(), static_cast<const char*>(file.Why()));
-        SharedFileProblems::Tell(notice);
-    }
+    READ read;
+    outcome = CSharedFile::Load(path, *this, read);
     m_markLost = read.result != ESharedRead::Read;
     if (read.result != ESharedRead::Read) {
         read.records = defaults;
@@ -185,102 +185,102 @@ template <class Record>
 typename CSharedRecordFile<Record>::SAVE
 CSharedRecordFile<Record>::SaveShared(const CString& path, const std::vector<Record>& ours) {
     UseFile(path);
+    m_ours = ours;
     SAVE save;
-    CKWString why;
-    CSharedFile file(path, m_what);
-    if (m_keepFile) {
-        why.Format("The file could not be read when the program started, and it is kept as it "
-                   "was.");
-    } else if (!file.Lock()) {
-        why = file.Why();
-    } else {
-        READ theirs = Read(file);
-        const bool readable = theirs.result == ESharedRead::Read;
-        // The file's lineage: one that names none was written by an older
-        // version over what this copy read; one that held nothing starts anew.
-        SFileLineage lineage = theirs.lineage;
-        if (readable && !lineage.named)
-            lineage.lineage = m_lineage.lineage;
-        if (!readable) {
-            lineage = SFileLineage();
-            lineage.named = true;
-            lineage.lineage = NewLineage();
-        }
-        const bool same = m_baseRead && readable && lineage.lineage == m_lineage.lineage;
-        std::vector<std::string> theirNames;
-        for (size_t i = 0; i < theirs.records.size(); ++i)
-            theirNames.push_back(
-                RecordName(lineage.lineage, theirs.born[i], this->IdOf(theirs.records[i])));
-        if (theirs.result == ESharedRead::CannotOpen) {
-            why = file.Why();
-        } else if (theirs.result == ESharedRead::Damaged && !file.SetAside(false)) {
-            why = file.Why();
-        } else if (IsBase(ours) && (same || (!readable && ours.empty()))) {
-            // Nothing of this copy's to write: the file's records become its
-            // own.
-            save.saved = true;
-            save.tookOthers = !this->SameRecords(theirs.records, m_base);
-            save.records = std::move(theirs.records);
-            TakeBase(save.records, lineage, theirNames);
-            m_baseMark = std::max(theirs.mark, this->MarkAbove(save.records));
-            m_mark = std::max(m_mark, m_baseMark);
-        } else {
-            // What this copy knew of a file of another lineage goes into it:
-            // a record of that one that it lacks from now on was deleted.
-            if (m_baseRead && lineage.lineage != m_lineage.lineage) {
-                int& mark = lineage.known[m_lineage.lineage];
-                mark = std::max(mark, m_baseMark);
-                for (const auto& took : m_lineage.known) {
-                    int& known = lineage.known[took.first];
-                    known = std::max(known, took.second);
-                }
-                lineage.known.erase(lineage.lineage);
-            }
-            // A default of this copy's that a file some copy wrote lacks was
-            // deleted there.
-            const auto knows = [&theirs, &lineage, readable](const std::string& name) {
-                return name.empty() ? readable
-                                    : FileKnows(lineage.lineage, theirs.lineage.known, name);
-            };
-            std::vector<std::string> names;
-            SRecordMerge<Record> merged =
-                MergeNamedRecords(*this, m_base, m_baseNames, ours, theirs.records, theirNames,
-                                  knows, same, m_baseMark, theirs.mark, m_mark, names);
-            std::vector<std::string> born;
-            for (size_t i = 0; i < merged.records.size(); ++i) {
-                const int id = this->IdOf(merged.records[i]);
-                if (names[i].empty())
-                    names[i] = RecordName(lineage.lineage, std::string(), id);
-                born.push_back(names[i] == RecordName(lineage.lineage, std::string(), id)
-                                   ? std::string()
-                                   : names[i]);
-            }
-            lineage.named = !lineage.lineage.empty();
-            // A file that holds the result, names and lineage alike, is left
-            // as it is, written in whatever form.
-            const bool write = !readable || !this->SameRecords(merged.records, theirs.records) ||
-                               names != theirNames || lineage.named != theirs.lineage.named ||
-                               lineage.known != theirs.lineage.known;
-            if (write && !file.Write(TextShared(merged.records, merged.mark, lineage, born))) {
-                why = file.Why();
-            } else {
-                save.saved = true;
-                save.tookOthers = !this->SameRecords(merged.records, ours);
-                save.records = std::move(merged.records);
-                save.moved = std::move(merged.moved);
-                TakeBase(save.records, lineage, names);
-                m_baseMark =
-                    write ? merged.mark : std::max(theirs.mark, this->MarkAbove(save.records));
-                m_mark = std::max(m_mark, merged.mark);
-            }
-        }
-    }
-    file.Unlock();
-    if (save.saved)
+    READ content;
+    save.outcome = CSharedFile::Save(path, *this, content);
+    if (save.outcome.saved) {
+        save.saved = true;
+        save.records = m_merged.records;
+        save.moved = std::move(m_merged.moved);
+        save.tookOthers = m_merged.tookOthers;
+        TakeBase(m_merged.records, m_merged.lineage, m_merged.names);
+        m_baseMark = m_merged.baseMark;
+        m_mark = std::max(m_mark, m_merged.mark);
         m_baseRead = true;
-    else if (!IsBase(ours))
-        KeepUnsaved(path, ours, why);
+    }
+    m_ours.clear();
+    m_merged = MERGED();
     return save;
+}
+
+// The stores' merge: the file's records (theirs) with this copy's changes
+// since its base on top, each record known by its name for good.
+template <class Record> bool CSharedRecordFile<Record>::Merge(READ& theirs, std::string& text) {
+    const std::vector<Record>& ours = m_ours;
+    m_merged = MERGED();
+    const bool readable = theirs.result == ESharedRead::Read;
+    // The file's lineage: one that names none was written by an older
+    // version over what this copy read; one that held nothing starts anew.
+    SFileLineage lineage = theirs.lineage;
+    if (readable && !lineage.named)
+        lineage.lineage = m_lineage.lineage;
+    if (!readable) {
+        lineage = SFileLineage();
+        lineage.named = true;
+        lineage.lineage = NewLineage();
+    }
+    const bool same = m_baseRead && readable && lineage.lineage == m_lineage.lineage;
+    std::vector<std::string> theirNames;
+    for (size_t i = 0; i < theirs.records.size(); ++i)
+        theirNames.push_back(
+            RecordName(lineage.lineage, theirs.born[i], this->IdOf(theirs.records[i])));
+    if (IsBase(ours) && (same || (!readable && ours.empty()))) {
+        // Nothing of this copy's to write: the file's records become its
+        // own.
+        m_merged.tookOthers = !this->SameRecords(theirs.records, m_base);
+        m_merged.records = std::move(theirs.records);
+        m_merged.lineage = lineage;
+        m_merged.names = theirNames;
+        m_merged.baseMark = std::max(theirs.mark, this->MarkAbove(m_merged.records));
+        m_merged.mark = m_merged.baseMark;
+        return false;
+    }
+    // What this copy knew of a file of another lineage goes into it: a
+    // record of that one that it lacks from now on was deleted.
+    if (m_baseRead && lineage.lineage != m_lineage.lineage) {
+        int& mark = lineage.known[m_lineage.lineage];
+        mark = std::max(mark, m_baseMark);
+        for (const auto& took : m_lineage.known) {
+            int& known = lineage.known[took.first];
+            known = std::max(known, took.second);
+        }
+        lineage.known.erase(lineage.lineage);
+    }
+    // A default of this copy's that a file some copy wrote lacks was
+    // deleted there.
+    const auto knows = [&theirs, &lineage, readable](const std::string& name) {
+        return name.empty() ? readable : FileKnows(lineage.lineage, theirs.lineage.known, name);
+    };
+    std::vector<std::string> names;
+    SRecordMerge<Record> merged =
+        MergeNamedRecords(*this, m_base, m_baseNames, ours, theirs.records, theirNames, knows, same,
+                          m_baseMark, theirs.mark, m_mark, names);
+    std::vector<std::string> born;
+    for (size_t i = 0; i < merged.records.size(); ++i) {
+        const int id = this->IdOf(merged.records[i]);
+        if (names[i].empty())
+            names[i] = RecordName(lineage.lineage, std::string(), id);
+        born.push_back(names[i] == RecordName(lineage.lineage, std::string(), id) ? std::string()
+                                                                                  : names[i]);
+    }
+    lineage.named = !lineage.lineage.empty();
+    // A file that holds the result, names and lineage alike, is left as it
+    // is, written in whatever form.
+    const bool write = !readable || !this->SameRecords(merged.records, theirs.records) ||
+                       names != theirNames || lineage.named != theirs.lineage.named ||
+                       lineage.known != theirs.lineage.known;
+    if (write)
+        text = TextShared(merged.records, merged.mark, lineage, born);
+    m_merged.tookOthers = !this->SameRecords(merged.records, ours);
+    m_merged.baseMark =
+        write ? merged.mark : std::max(theirs.mark, this->MarkAbove(merged.records));
+    m_merged.mark = merged.mark;
+    m_merged.records = std::move(merged.records);
+    m_merged.moved = std::move(merged.moved);
+    m_merged.lineage = lineage;
+    m_merged.names = std::move(names);
+    return write;
 }
 
 template <class Record> void CSharedRecordFile<Record>::UseFile(const CString& path) {
@@ -290,7 +290,6 @@ template <class Record> void CSharedRecordFile<Record>::UseFile(const CString& p
     TakeBase(std::vector<Record>(), SFileLineage(), std::vector<std::string>());
     m_baseRead = false;
     m_baseMark = 0;
-    m_keepFile = false;
 }
 
 template <class Record>
@@ -312,19 +311,8 @@ template <class Record> int CSharedRecordFile<Record>::NextId(const std::vector<
     return free.empty() ? -1 : free.front();
 }
 
-template <class Record>
-void CSharedRecordFile<Record>::KeepUnsaved(const CString& path, const std::vector<Record>& ours,
-                                            const CKWString& why) {
-    CString copy;
-    const std::string text = TextShared(ours, std::max(m_mark, this->MarkAbove(ours)),
-                                        SFileLineage(), std::vector<std::string>(ours.size()));
-    for (int attempt = 1; attempt <= 100 && copy.IsEmpty(); ++attempt) {
-        const CString candidate = CSharedFile::UnsavedCopyPath(path, attempt);
-        if (candidate.IsEmpty())
-            continue;
-        if (!ReplaceWholeFile(candidate, text))
-            break;
-        copy = candidate;
-    }
-    CSharedFile::TellUnsaved(path, m_what, copy, why);
+template <class Record> bool CSharedRecordFile<Record>::UnsavedText(std::string& text) const {
+    text = TextShared(m_ours, std::max(m_mark, this->MarkAbove(m_ours)), SFileLineage(),
+                      std::vector<std::string>(m_ours.size()));
+    return true;
 }

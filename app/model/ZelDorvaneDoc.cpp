@@ -1,5 +1,6 @@
 // ZelDorvaneDoc.cpp: the recording-list document and its ".reclist" file.
 #include "ZelDorvaneDoc.h"
+#include "SharedFileTold.h"
 
 #include "CallHistory.h"
 #include "ProgressWnd.h"
@@ -528,8 +529,11 @@ BOOL CZelDorvaneDoc::SaveModified() {
         // without a play since its last save is not written: other copies of
         // the program may have saved theirs since.
         CCallHistory* pHistory = CCallHistory::GetInstance();
-        if (pHistory->IsChanged())
-            pHistory->Save();
+        if (pHistory->IsChanged()) {
+            const SSharedOutcome saved = pHistory->Save();
+            if (!saved.toldBefore)
+                TellSharedOutcome(saved);
+        }
         return TRUE;
     }
 

@@ -1,6 +1,7 @@
 // ScoreReportParts.cpp: the forms, cell styles, components and texts the score
 // reports share.
 #include "ScoreReportParts.h"
+#include "SharedFileTold.h"
 
 #include "ReportConverters.h"
 
@@ -64,9 +65,7 @@ std::vector<const CScoreFormEntry*> ScoreReportForms() {
 }
 
 void LoadScoreFormsIfNeeded() {
-    CScoreFormManager* pStore = CScoreFormManager::GetInstance();
-    if (!pStore->IsLoaded())
-        pStore->Load(GetScoreFormsFilePath());
+    TellSharedOutcome(CScoreFormManager::GetInstance()->LoadIfNeeded());
 }
 
 int SharedColumnWidth(int width, int count) {

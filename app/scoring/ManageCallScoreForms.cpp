@@ -1,5 +1,6 @@
 // ManageCallScoreForms.cpp: the score forms manager.
 #include "ManageCallScoreForms.h"
+#include "SharedFileTold.h"
 
 #include "AppMessages.h"
 #include "AppPaths.h"
@@ -167,9 +168,7 @@ BOOL CManageCallScoreForms::OnInitDialog() {
     if (CreateSlicedImageList(m_imageList, IDB_TREE_IMAGES, 16, 17, 1))
         m_treeForms.SetImageList(&m_imageList, TVSIL_NORMAL);
 
-    CScoreFormManager* pStore = CScoreFormManager::GetInstance();
-    if (!pStore->IsLoaded())
-        pStore->Load(GetScoreFormsFilePath());
+    TellSharedOutcome(CScoreFormManager::GetInstance()->LoadIfNeeded());
 
     FillFormsTree();
     m_listQuestions.InsertColumn(COLUMN_NUMBER, "#", LVCFMT_CENTER, 30);
@@ -502,7 +501,7 @@ void CManageCallScoreForms::OnExportForms() {
     const CString strPath = dlg.GetPathName();
     ReclaimActivation();
     CString strMessage;
-    if (CScoreFormManager::GetInstance()->Save(strPath)) {
+    if (CScoreFormManager::GetInstance()->Save(strPath).saved) {
         strMessage.Format("Call Score Forms exports successfully into the file: %s",
                           static_cast<LPCTSTR>(strPath));
         AfxMessageBox(strMessage, MB_OK | MB_ICONINFORMATION);
@@ -537,7 +536,7 @@ void CManageCallScoreForms::OnImportForms() {
     ClearFormsTree();
     pStore->Clear();
     CString strMessage;
-    if (pStore->Load(strPath)) {
+    if (pStore->Load(strPath).read == ESharedRead::Read) {
         FillFormsTree();
         strMessage.Format("Call Score Forms imports successfully from the file: %s",
                           static_cast<LPCTSTR>(strPath));
@@ -561,10 +560,12 @@ void CManageCallScoreForms::OnSetLocation() {
     pStore->Clear();
     // The forms deleted were the other location's: its calls are not these.
     m_deletedTitles.clear();
-    if (pStore->Load(GetScoreFormsFilePath())) {
+    const SSharedOutcome loaded = pStore->Load(GetScoreFormsFilePath());
+    if (loaded.read == ESharedRead::Read) {
         FillFormsTree();
         SelectFirstForm();
     }
+    TellSharedOutcome(loaded);
     pStore->SetFolder(GetCallScoresFolder());
 }
 
@@ -592,15 +593,19 @@ void CManageCallScoreForms::OnOK() {
     // copy deleted: the items pointing to them go first.
     CScoreFormEntry* pShown = m_pForm;
     ClearFormsTree();
-    if (!CScoreFormManager::GetInstance()->Save(path)) {
+    const SSharedOutcome saved = CScoreFormManager::GetInstance()->Save(path);
+    // Not saved with nothing of this session's to save: nothing is lost.
+    if (!saved.saved && !saved.problem.IsEmpty()) {
         FillFormsTree();
         if (HTREEITEM hItem = FindFormItem(pShown))
             m_treeForms.SelectItem(hItem);
-        // The store told why and where it kept the changes: that is the one
-        // box the user sees.
-        AfxMessageBox(SharedFileProblems::TakeJoined(), MB_OK | MB_ICONEXCLAMATION);
+        // Why and where the changes were kept: the one box the user sees.
+        m_unsaved = saved.problem;
+        AfxMessageBox(saved.problem, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
+    // A damaged file that the save set aside.
+    TellSharedOutcome(saved);
     // Every list: a call scored only on a deleted form is scored no more.
     ForEachOpenList([](IRecordingList& list) { list.UpdateCallScoreColumns(); });
     TellDeletedForms();
@@ -629,9 +634,11 @@ void CManageCallScoreForms::OnCancel() {
         m_bCancellingEdit = false;
         return;
     }
+    if (!ConfirmDropUnsaved(m_unsaved))
+        return;
     ClearFormsTree();
     CScoreFormManager* pStore = CScoreFormManager::GetInstance();
     pStore->Clear();
-    pStore->Load(GetScoreFormsFilePath());
+    TellSharedOutcome(pStore->Load(GetScoreFormsFilePath()));
     EndDialog(IDCANCEL);
 }

@@ -97,4 +97,5 @@ protected:
     bool m_bCancellingEdit;               // while Cancel ends a label edit
     CScoreFormEntry* m_pForm;             // the form shown: held by the store, not owned
     std::vector<CString> m_deletedTitles; // of the forms deleted since the dialog opened
+    CString m_unsaved; // what the last save that failed with the user's changes told
 };

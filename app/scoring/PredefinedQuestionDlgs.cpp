@@ -1,6 +1,7 @@
 // PredefinedQuestionDlgs.cpp: the repository editor and the predefined-question
 // picker.
 #include "PredefinedQuestionDlgs.h"
+#include "SharedFileTold.h"
 
 #include "AppPaths.h"
 #include "QuestionsRes.h"
@@ -18,7 +19,7 @@ namespace {
 void LoadRepositoryOnce() {
     CQuestionRepository* pRepository = CQuestionRepository::GetInstance();
     if (!pRepository->IsLoaded())
-        pRepository->Load(GetQuestionsFilePath());
+        TellSharedOutcome(pRepository->Load(GetQuestionsFilePath()));
 }
 
 } // namespace
@@ -62,20 +63,26 @@ BOOL CEditPredefinedQuestionsDlg::ContinueModal() {
 void CEditPredefinedQuestionsDlg::OnOK() {
     CQuestionRepository* pRepository = CQuestionRepository::GetInstance();
     const CKWString path = GetQuestionsFilePath();
-    // A failed save would lose the user's changes at the end of the run.
-    // The repository told why and where it kept the changes: that is the one
-    // box the user sees.
-    if (!pRepository->Save(path)) {
-        AfxMessageBox(SharedFileProblems::TakeJoined(), MB_OK | MB_ICONEXCLAMATION);
+    // A failed save would lose the user's changes at the end of the run: why
+    // and where they were kept is the one box the user sees. Not saved with
+    // nothing of this session's to save, nothing is lost.
+    const SSharedOutcome saved = pRepository->Save(path);
+    if (!saved.saved && !saved.problem.IsEmpty()) {
+        m_unsaved = saved.problem;
+        AfxMessageBox(saved.problem, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
+    // A damaged file that the save set aside.
+    TellSharedOutcome(saved);
     CBaseShadowedDialog::OnOK();
 }
 
 void CEditPredefinedQuestionsDlg::OnCancel() {
+    if (!ConfirmDropUnsaved(m_unsaved))
+        return;
     CQuestionRepository* pRepository = CQuestionRepository::GetInstance();
     pRepository->Clear();
-    pRepository->Load(GetQuestionsFilePath());
+    TellSharedOutcome(pRepository->Load(GetQuestionsFilePath()));
     CBaseShadowedDialog::OnCancel();
 }
 

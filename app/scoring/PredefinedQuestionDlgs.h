@@ -30,6 +30,7 @@ public:
 
 private:
     CQuestionsTreeWithToolbar m_wndQuestions;
+    CString m_unsaved; // what the last save that failed with the user's changes told
 };
 
 class CSelectPredefinedQuestionDlg : public CBaseShadowedDialog {

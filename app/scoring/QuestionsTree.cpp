@@ -414,7 +414,7 @@ void CQuestionsTree::ExportRepository() {
 
 BOOL CQuestionsTree::ExportRepositoryTo(LPCTSTR lpszPath) {
     CString strMessage;
-    const BOOL bSaved = Repository().Save(lpszPath);
+    const BOOL bSaved = Repository().Save(lpszPath).saved;
     if (bSaved)
         strMessage.Format("Call Score questions repository exports successfully into the file: %s",
                           lpszPath);
@@ -437,7 +437,7 @@ BOOL CQuestionsTree::ImportRepositoryFrom(LPCTSTR lpszPath) {
     // A failed load adds nothing, so the repository in memory is still whole
     // and is shown again as it stands; reading "questions.xml" back would
     // bring back the entries removed since it was saved.
-    const BOOL bLoaded = Repository().Load(lpszPath);
+    const BOOL bLoaded = Repository().Load(lpszPath).read == ESharedRead::Read;
     InsertChildItems(TVI_ROOT, -1);
     ExpandAll();
     CString strMessage;

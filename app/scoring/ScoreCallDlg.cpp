@@ -1,5 +1,6 @@
 // ScoreCallDlg.cpp: CScoreCallDlg.
 #include "ScoreCallDlg.h"
+#include "SharedFileTold.h"
 
 #include "AppMessages.h"
 #include "AppPaths.h"
@@ -152,8 +153,7 @@ BOOL CScoreCallDlg::OnInitDialog() {
     }
 
     CScoreFormManager* pForms = CScoreFormManager::GetInstance();
-    if (!pForms->IsLoaded())
-        pForms->Load(GetScoreFormsFilePath());
+    TellSharedOutcome(pForms->LoadIfNeeded());
     m_formIds.clear();
     m_tabs.DeleteAllItems();
     for (int i = 0; i < pForms->GetFormCount(); ++i) {

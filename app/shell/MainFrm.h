@@ -73,10 +73,10 @@ public:
     // countdown, then a snooze, the run under its progress dialog with the
     // final message, or the skip of this run.
     void RunScheduledArchive();
-    // Tells the user, now or once the frame shows, what the shared files told
-    // (SharedFileProblems) while the archiving read or saved them: a damaged
-    // archive log or schedule set aside.
-    void ShowArchivingFileProblems();
+    // Tells the user, now or once the frame shows, what the loads and saves
+    // of the shared files met (a damaged file set aside, one that cannot be
+    // read): the problems a blank line apart; nothing when empty.
+    void TellFileProblems(const CString& problems);
     // The sheet "Quarrit Settings and Logs" on its settings (0) or log (1)
     // page; the sheet's result.
     INT_PTR OpenArchiveSettings(int page);
@@ -217,7 +217,9 @@ private:
     // result (IDOK when the run ended by itself, IDCANCEL when it did not
     // start). occurrence: the scheduled run time it is for, 0 for a run the
     // user asked for.
-    INT_PTR RunArchiveWithProgress(LONG occurrence);
+    // loaded: what the countdown's read of the schedule met, told with the
+    // run's outcome.
+    INT_PTR RunArchiveWithProgress(LONG occurrence, const CString& loaded);
     // The outcome's message box now, or when the frame shows again.
     void ShowArchiveOutcome(const CString& text, UINT icon);
     afx_msg LRESULT OnShowArchiveOutcome(WPARAM wParam, LPARAM lParam);

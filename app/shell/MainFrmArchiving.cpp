@@ -20,7 +20,6 @@
 #include "ZelDorvaneView.h"
 #include "resource.h"
 
-#include "Common/SharedFile.h"
 #include "framework/WinApp.h"
 
 #include <ctime>
@@ -28,11 +27,16 @@
 
 namespace {
 
+// The log first: the schedule's making reads it too, and what that read
+// would find is told here.
 void LoadArchiving(CMainFrame* pFrame) {
-    CJobArchScheduler::GetInstance()->LoadSchedule();
-    CArchiveLogger::GetInstance()->Load(true);
+    CString told = CArchiveLogger::GetInstance()->Load(true).problem;
+    const CString schedule = CJobArchScheduler::GetInstance()->LoadSchedule().problem;
+    if (!told.IsEmpty() && !schedule.IsEmpty())
+        told += "\n\n";
+    told += schedule;
     InstallArchiveLookup();
-    pFrame->ShowArchivingFileProblems();
+    pFrame->TellFileProblems(told);
 }
 
 bool NextArchiveRun(LONG& when) {
@@ -104,22 +108,28 @@ void CMainFrame::RunScheduledArchive() {
     const LONG occurrence = m_bArchiveTimerRun ? m_archiveOccurrence : 0;
     CArchiveWizardStart start(this);
     const INT_PTR result = start.DoModal();
+    // The countdown read the schedule again: what that met goes with the
+    // run's outcome, or is told now when no run comes.
+    const CString loaded = start.GetLoadProblem();
     if (result == IDOK && start.GetSnoozeSeconds() > 1) {
         if (m_archiveTimer != 0)
             KillTimer(m_archiveTimer);
         m_archiveDue = static_cast<LONG>(time(nullptr) + start.GetSnoozeSeconds());
         m_archiveTimer =
             SetTimer(kArchiveTimerId, static_cast<UINT>(start.GetSnoozeSeconds() * 1000), nullptr);
+        TellFileProblems(loaded);
         return;
     }
-    if (result == IDOK)
-        RunArchiveWithProgress(occurrence);
-    else
+    if (result == IDOK) {
+        RunArchiveWithProgress(occurrence, loaded);
+    } else {
         pSchedule->SetLastJobTime(static_cast<LONGLONG>(time(nullptr)));
+        TellFileProblems(loaded);
+    }
     ScheduleArchiveTimer();
 }
 
-INT_PTR CMainFrame::RunArchiveWithProgress(LONG occurrence) {
+INT_PTR CMainFrame::RunArchiveWithProgress(LONG occurrence, const CString& loaded) {
     CArchiveCallsProgressDlg progress(this);
     CJobArchScheduler* pSchedule = CJobArchScheduler::GetInstance();
     bool bStarted = false;
@@ -128,8 +138,10 @@ INT_PTR CMainFrame::RunArchiveWithProgress(LONG occurrence) {
         bStarted = pSchedule->RunScheduledJob(occurrence);
     }
     if (!bStarted) {
-        ShowArchiveOutcome(static_cast<const char*>(pSchedule->GetRunProblem()),
-                           MB_ICONEXCLAMATION);
+        CString text = static_cast<const char*>(pSchedule->GetRunProblem());
+        if (!loaded.IsEmpty())
+            text = loaded + "\n\n" + text;
+        ShowArchiveOutcome(text, MB_ICONEXCLAMATION);
         return IDCANCEL;
     }
     // The dialog's loop runs on a thread of its own while this thread goes on
@@ -148,7 +160,7 @@ INT_PTR CMainFrame::RunArchiveWithProgress(LONG occurrence) {
     CArchiveManager* pManager = CArchiveManager::GetInstance();
     // A run that refused its archive folder said so, and did nothing else.
     if (pManager->WasTargetRefused()) {
-        ShowArchivingFileProblems();
+        TellFileProblems(loaded);
         return static_cast<INT_PTR>(exitCode);
     }
     SArchiveProgress record;
@@ -160,12 +172,15 @@ INT_PTR CMainFrame::RunArchiveWithProgress(LONG occurrence) {
     for (const CKWString& path : pManager->GetDeletedOriginals())
         FanOutRecordingChange(kRecordingDeleted, path);
     RepaintListViews();
-    // What the run's reads of the log told (a damaged log set aside) goes with
-    // its outcome.
-    CString problem = static_cast<const char*>(pSchedule->GetRunProblem());
-    const CString fileProblems = SharedFileProblems::TakeJoined();
-    if (!fileProblems.IsEmpty())
-        problem += (problem.IsEmpty() ? "" : "\n\n") + fileProblems;
+    // What the run's reads of the schedule and the log met (a damaged file
+    // set aside, a save that failed) goes with its outcome.
+    CString problem = loaded;
+    for (const CString& more : {CString(static_cast<const char*>(pSchedule->GetRunProblem())),
+                                pManager->GetLogProblem()}) {
+        if (!problem.IsEmpty() && !more.IsEmpty())
+            problem += "\n\n";
+        problem += more;
+    }
     if (!problem.IsEmpty())
         text += "\n\n" + problem;
     const bool clean =
@@ -189,8 +204,7 @@ void CMainFrame::ShowArchiveOutcome(const CString& text, UINT icon) {
     AfxMessageBox(text, icon);
 }
 
-void CMainFrame::ShowArchivingFileProblems() {
-    const CString problems = SharedFileProblems::TakeJoined();
+void CMainFrame::TellFileProblems(const CString& problems) {
     if (!problems.IsEmpty())
         ShowArchiveOutcome(problems, MB_ICONEXCLAMATION);
 }
@@ -210,7 +224,6 @@ INT_PTR CMainFrame::OpenArchiveSettings(int page) {
     const INT_PTR result = RunArchiveSettingsSheet(this, page, [this] { ScheduleArchiveTimer(); });
     // Deleted jobs and edited comments show in the lists' archive column.
     RepaintListViews();
-    ShowArchivingFileProblems();
     return result;
 }
 
@@ -232,7 +245,8 @@ void CMainFrame::OnArchiveWrite(UINT nID) {
     const CListViewArchiveCalls calls(pView);
     RunArchiveWizard(pView, calls, row->type);
     RepaintListViews();
-    ShowArchivingFileProblems();
+    // What the run's read of the log met; the wizard told what its saves met.
+    TellFileProblems(CArchiveManager::GetInstance()->GetLogProblem());
 }
 
 void CMainFrame::RepaintListViews() {

@@ -124,7 +124,7 @@ BOOL CZelDorvaneApp::InitInstance() {
     CScoreFormManager::GetInstance()->SetFolder(GetCallScoresFolder());
     // What the loads found wrong is told once the main window shows, with
     // what the archiving's files had to say (CMainFrame's start).
-    LoadSharedStores();
+    const CString storesTold = LoadSharedStores();
     m_bStoresLoaded = true;
     LoadStdProfileSettings(4);
 
@@ -148,6 +148,7 @@ BOOL CZelDorvaneApp::InitInstance() {
         checker.ReleaseStartupLock();
         return FALSE;
     }
+    pFrame->TellFileProblems(storesTold);
     free(const_cast<char*>(m_pszAppName));
     m_pszAppName = strdup(LoadText(IDS_PRODUCT));
     m_pMainWnd = pFrame;
@@ -186,15 +187,11 @@ void CZelDorvaneApp::SaveStores(bool bChangedOnly) {
         if (!bChangedOnly || pSettings->IsChanged())
             pSettings->Save();
     }
-    if (m_bStoresLoaded)
-        SaveSharedStores(bChangedOnly);
-    ShowSharedFileProblems();
-}
-
-void CZelDorvaneApp::ShowSharedFileProblems() {
-    const CString problems = SharedFileProblems::TakeJoined();
-    if (!problems.IsEmpty())
-        AfxMessageBox(problems, MB_OK | MB_ICONEXCLAMATION);
+    if (!m_bStoresLoaded)
+        return;
+    const CString told = SaveSharedStores(bChangedOnly);
+    if (!told.IsEmpty())
+        AfxMessageBox(told, MB_OK | MB_ICONEXCLAMATION);
 }
 
 // Also at the end of the session, while the main window and its timers still

@@ -39,12 +39,9 @@ private:
     bool LoadResourceLibrary();
     // Saves the settings and the stores that this copy read, in the exit's
     // order; with bChangedOnly those that changed since they were last written.
-    // Then shows what the shared files had to tell.
+    // Then shows what the stores' saves had to tell (a file set aside, a save
+    // that failed and where its changes went), each problem once.
     void SaveStores(bool bChangedOnly);
-    // Shows each problem that the shared files told since the last look (a
-    // file set aside, a save that failed and where its changes went), once:
-    // the stores' own loads and saves show none (SharedFile.h).
-    static void ShowSharedFileProblems();
 
     HINSTANCE m_hResourceLibrary = nullptr; // never freed: every resource comes from it
     bool m_bSettingsLoaded = false;         // the exit saves only what was read

@@ -37,14 +37,13 @@ const CTreeStore::LAYOUT kCallScoreLayout = {
 
 CCallScore::CCallScore() : CTreeStore(kCallScoreLayout) {}
 
-ESharedRead CCallScore::ReadRecords(const std::string& bytes) {
-    COXParser parser;
-    const ESharedRead read = ClassifyXml(bytes, parser);
-    if (read != ESharedRead::Read)
-        return read;
+// A file of another root is another program's: it holds no node of ours.
+ESharedRead CCallScore::ReadRecords(const std::string&, COXParser& parser) {
+    if (!HasRoot(parser, kRootName))
+        return ESharedRead::Damaged;
     int mark = 0;
     SFileLineage lineage;
-    if (const COXParserElement* root = XmlStoreFile::FindChild(parser.GetRoot(), kRootName)) {
+    if (const COXParserElement* root = DocumentElement(parser)) {
         const COXAttribute* next = root->FindAttribute(kMarkAttribute, 0);
         if (next)
             ReadRecordId(next->GetValueText(), mark);

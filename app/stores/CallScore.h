@@ -19,16 +19,15 @@
 // below it, and the two links to one recording below those, so that the tree
 // shows one form once.
 //
-// A file that holds nothing (SharedFile.h), or one that holds neither a node
-// nor a text, gives the default tree: the root "Links to Scored Recordings..."
+// A file that holds nothing (SharedFile.h), or whose root holds neither a
+// node nor a text, gives the default tree: the root "Links to Scored Recordings..."
 // (ID 0) with the groups "Sample Sales Calls" (1) and "Sample Customer Service"
 // (2) below it. A file that is there but cannot be read, or gives no record
-// from the texts or nodes it holds, is moved aside, never saved over (see
-// TreeStore.h). A node is read only with an IsGroup text ("TRUE" in any case: a
-// group). Every node is kept: one without an ID, or with one that is no plain
-// number an int holds or that a node before it has, takes a free one as
-// TreeStore.h tells; a node without a parent, or with one that is no number
-// and names no node, is at the top level (-1).
+// from the texts or nodes it holds, or has another root than CallScoreData,
+// is moved aside, never saved over (see TreeStore.h). A node is read only with an IsGroup text
+// ("TRUE" in any case: a group). Every node is kept: one without an ID, or with one that is no
+// plain number an int holds or that a node before it has, takes a free one as TreeStore.h tells; a
+// node without a parent, or with one that is no number and names no node, is at the top level (-1).
 //
 // The record and the queries are those of every tree store (TreeStore.h), so
 // the call-score tree shares the Access Panel's tree code.
@@ -38,6 +37,7 @@
 
 #include "Common/LazyInstance.h"
 
+class COXParser;
 class COXParserElement;
 
 // One instance, made on first use, without a lock; the application loads it at
@@ -49,7 +49,7 @@ public:
     typedef CTreeStore::ENTRY CALLSCOREENTRY;
 
 protected:
-    ESharedRead ReadRecords(const std::string& bytes) override;
+    ESharedRead ReadRecords(const std::string& bytes, COXParser& parsed) override;
     std::string RecordsText(const RECORDS& records, int mark, const SFileLineage& lineage,
                             const std::vector<std::string>& born) const override;
     bool IsSameNew(const CALLSCOREENTRY& ours, const CALLSCOREENTRY& theirs) const override;

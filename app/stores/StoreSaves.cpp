@@ -12,7 +12,6 @@
 #include "Common/AllUsersAccess.h"
 #include "Common/CrossProcessLock.h"
 #include "Common/Settings.h"
-#include "Common/SharedFile.h"
 #include "Common/TraceLog.h"
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
@@ -27,9 +26,9 @@ const DWORD kSavesWaitMs = 10000;
 // version, or by hand) lets this user add files but replace none of what
 // others saved there, so every save of theirs would fail: the user hears of it
 // once, at the start, with what the administrator does for every user.
-void TellIfOthersFilesAreClosed(const CString& folder) {
+CString OthersFilesClosed(const CString& folder) {
     if (MayReplaceSharedFiles(folder))
-        return;
+        return CString();
     // The program's own folder, which the configuration folder lies in: a
     // grant there reaches everything below it.
     CString program = folder.Left(folder.GetLength() - 1);
@@ -44,13 +43,13 @@ void TellIfOthersFilesAreClosed(const CString& folder) {
                 "administrator lets every user of this computer change them, once, with this "
                 "command:\n\nicacls \"%s\" /grant *S-1-5-32-545:(OI)(CI)M",
                 folder.GetString(), program.GetString());
-    SharedFileProblems::Tell(text);
+    return text;
 }
 
 // Every save there would fail and keep its changes aside, one box a store:
 // the user hears of it once, at the start, from the application, which shows
 // what the loads found too.
-void TellIfSharedFolderIsClosed() {
+CString SharedFolderClosed() {
     const CString folder = CSettings::GetConfigFilePath(TRUE, "");
     CString probe;
     probe.Format("%szmwrite-%lx-%llx.tmp", folder.GetString(),
@@ -61,8 +60,7 @@ void TellIfSharedFolderIsClosed() {
                       FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
         ::CloseHandle(file);
-        TellIfOthersFilesAreClosed(folder);
-        return;
+        return OthersFilesClosed(folder);
     }
     const DWORD error = ::GetLastError();
     KWTRACE_ERROR(
@@ -74,16 +72,27 @@ void TellIfSharedFolderIsClosed() {
                 "this session cannot be kept there. Each save that fails tells you so, and keeps "
                 "the changes in your own configuration folder.",
                 folder.GetString(), static_cast<unsigned>(error));
-    SharedFileProblems::Tell(text);
+    return text;
+}
+
+// A problem that the same store's last load or save told word for word (a
+// save that keeps failing the same way, play after play) is told once.
+void Add(CString& told, const SSharedOutcome& outcome) {
+    if (outcome.problem.IsEmpty() || outcome.toldBefore)
+        return;
+    if (!told.IsEmpty())
+        told += "\n\n";
+    told += outcome.problem;
 }
 
 } // namespace
 
-void SaveSharedStores(bool changedOnly) {
+CString SaveSharedStores(bool changedOnly) {
     CLockWaitBudget budget(kSavesWaitMs);
+    CString told;
     CCallHistory* history = CCallHistory::GetInstance();
     if (history->IsChanged())
-        history->Save();
+        Add(told, history->Save());
     const struct {
         CTreeStore* store;
         UINT reload; // the main window's message that refills its tree
@@ -96,17 +105,19 @@ void SaveSharedStores(bool changedOnly) {
     // the user saves the changes; at exit a change left over (a form's last
     // total, a save that failed) is written, merged with other copies'.
     if (!changedOnly) {
-        CScoreFormManager::GetInstance()->SaveIfChanged();
-        CQuestionRepository::GetInstance()->SaveIfChanged();
+        Add(told, CScoreFormManager::GetInstance()->SaveIfChanged());
+        Add(told, CQuestionRepository::GetInstance()->SaveIfChanged());
     }
     CWnd* mainWnd = AfxGetMainWnd();
     for (const auto& tree : trees) {
         if (changedOnly && !tree.store->IsChanged())
             continue;
-        if (tree.store->Save() && tree.store->IsMerged() && mainWnd &&
-            ::IsWindow(mainWnd->GetSafeHwnd()))
+        const SSharedOutcome saved = tree.store->Save();
+        Add(told, saved);
+        if (saved.saved && tree.store->IsMerged() && mainWnd && ::IsWindow(mainWnd->GetSafeHwnd()))
             mainWnd->PostMessage(tree.reload);
     }
+    return told;
 }
 
 void DeleteSharedStores() {
@@ -118,11 +129,12 @@ void DeleteSharedStores() {
     CQuestionRepository::DeleteInstance();
 }
 
-void LoadSharedStores() {
-    TellIfSharedFolderIsClosed();
+CString LoadSharedStores() {
+    CString told = SharedFolderClosed();
     CLockWaitBudget budget(kSavesWaitMs);
-    CCallHistory::GetInstance()->Load();
-    CShortCuts::GetInstance()->Load();
-    CHotLists::GetInstance()->Load();
-    CCallScore::GetInstance()->Load();
+    Add(told, CCallHistory::GetInstance()->Load());
+    Add(told, CShortCuts::GetInstance()->Load());
+    Add(told, CHotLists::GetInstance()->Load());
+    Add(told, CCallScore::GetInstance()->Load());
+    return told;
 }

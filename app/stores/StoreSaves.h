@@ -15,9 +15,12 @@
 // copy changed them since (ScoreFormManager.h, QuestionRepository.h); each of
 // those saves, too, writes only this copy's changes merged with the file's.
 // None of these loads and saves shows a box for a file: what the user must
-// hear of waits in SharedFileProblems (SharedFile.h) for the application,
-// which shows it once they return.
+// hear of goes back to the application, which shows it. A problem that a
+// store told at its last load or save, word for word (a save that keeps
+// failing the same way), is not told again.
 #pragma once
+
+#include "AfxString.h"
 
 // changedOnly (the idle save): only the tree stores marked as changed are
 // saved; otherwise (exit) each is asked, and writes what it has of its own,
@@ -25,10 +28,13 @@
 // A tree store whose save took in other copies' records has the main window
 // reload its tree (WM_RELOAD_SHORTCUTS, WM_RELOAD_HOTLISTS,
 // WM_RELOAD_CALLSCORES).
-void SaveSharedStores(bool changedOnly);
+// What the user must hear of goes back, the problems a blank line apart;
+// empty when nothing.
+CString SaveSharedStores(bool changedOnly);
 // Loads the play history and the tree stores at the start, their lock waits
-// sharing one bound as the saves' do.
-void LoadSharedStores();
+// sharing one bound as the saves' do; what the user must hear of (the loads'
+// problems, a shared folder that this user cannot save to), as the saves'.
+CString LoadSharedStores();
 // Deletes the stores that the application keeps for the whole run, the score
 // forms and the questions too, without saving them: the next use loads each
 // from its file again.

@@ -7,7 +7,8 @@
 // their code.
 //
 // The file, unless a store reads and writes a format of its own (ReadRecords,
-// WriteRecords): a root "profile" (version "1") with one element per record,
+// WriteRecords): a root "profile" (version "1"; a file of another root is
+// damaged) with one element per record,
 // named by the store, carrying the attribute "ID" and the child elements
 // "ParentID", "Name", "Target" and "IsGroup" in that order. Names and targets
 // read back as they were written, markup characters, blanks and accented
@@ -93,15 +94,17 @@ public:
     CTreeStore(const CTreeStore&) = delete;
     CTreeStore& operator=(const CTreeStore&) = delete;
 
-    // Called once, on an empty store, at start-up.
-    void Load();
+    // Called once, on an empty store, at start-up; what the user must hear
+    // of the file goes back to the caller.
+    SSharedOutcome Load();
     // Writes this copy's changes merged with the file's records, in store
-    // order (see above). True when the file holds this copy's records, written
-    // now or earlier. False when nothing was written: the store is empty (the
-    // file is left as it is), the unreadable file at start could not be moved
-    // aside, the lock was not to be had, or the write failed (the old file
-    // then stays, and changed records are kept aside, see above).
-    bool Save();
+    // order (see above). Saved when the file holds this copy's records,
+    // written now or earlier. Not saved when nothing was written: the store
+    // is empty (the file is left as it is), the file can neither be read nor
+    // set aside, the lock was not to be had, or the write failed (the old
+    // file then stays, and changed records are kept aside, see above); the
+    // outcome tells what the user must hear of.
+    SSharedOutcome Save();
     // Whether the last Save changed the records in memory beyond this copy's
     // own changes: it took in other copies' records or gave a record of this
     // copy a new ID. Views that keep record IDs then read the store again.
@@ -147,13 +150,13 @@ protected:
     explicit CTreeStore(const LAYOUT& layout);
 
     typedef std::vector<ENTRY> RECORDS;
-    // The store's file format. ReadRecords reads the file's bytes: it appends
-    // the file's records through AppendRead, and its NextID and lineage
-    // through NoteFileMark; Read, or Nothing or Damaged as ClassifyXml
-    // (SharedFile.h) tells. RecordsText gives the whole file for the records,
-    // with mark as its NextID, the lineage and each record's "Born" (""
-    // for none; RecordIdentity.h).
-    virtual ESharedRead ReadRecords(const std::string& bytes);
+    // The store's file format. ReadRecords reads the file's bytes, parsed
+    // into parsed: it appends the file's records through AppendRead, and its
+    // NextID and lineage through NoteFileMark; Read, Nothing, or Damaged for
+    // a file that holds none of the store's (another root). RecordsText gives the whole file for
+    // the records, with mark as its NextID, the lineage and each record's "Born" ("" for none;
+    // RecordIdentity.h).
+    virtual ESharedRead ReadRecords(const std::string& bytes, COXParser& parsed);
     virtual std::string RecordsText(const RECORDS& records, int mark, const SFileLineage& lineage,
                                     const std::vector<std::string>& born) const;
     // Appends a record read from the file, under the lock; every record is
@@ -187,7 +190,7 @@ protected:
 private:
     ENTRY* Scan(int start, int key, int kind);
     // The file's records, the store's own untouched; what the merge reads.
-    READ ReadShared(const std::string& bytes) override;
+    READ ReadShared(const std::string& bytes, COXParser& parsed) override;
     std::string TextShared(const RECORDS& records, int mark, const SFileLineage& lineage,
                            const std::vector<std::string>& born) const override {
         return RecordsText(records, mark, lineage, born);

@@ -20,6 +20,8 @@ const char kMarkAttribute[] = "NextID";
 const char kLineageAttribute[] = "Lineage";
 const char kKnownAttribute[] = "Known";
 const char kBornAttribute[] = "Born";
+// The root of every file the store writes.
+const char kRootName[] = "profile";
 
 void AddTextElement(TiXmlElement* record, const char* name, const char* text) {
     CKWXMLSettings::AddText(CKWXMLSettings::AddElement(record, name), text);
@@ -33,19 +35,21 @@ void AddIntElement(TiXmlElement* record, const char* name, int value) {
 
 // The user is told once, after the file is out of the way, so the next start
 // does not tell it again.
-void CTreeStore::Load() {
+SSharedOutcome CTreeStore::Load() {
     RECORDS defaults;
     for (int i = 0; i < m_layout.DefaultCount; ++i) {
         const DEFAULTENTRY& group = m_layout.Defaults[i];
         defaults.push_back(ENTRY{group.ID, group.ParentID, group.Name, CString(), 1});
     }
-    TakeRecords(
-        LoadShared(CSettings::GetConfigFilePath(TRUE, m_layout.FileName), defaults).records);
+    SSharedOutcome outcome;
+    TakeRecords(LoadShared(CSettings::GetConfigFilePath(TRUE, m_layout.FileName), defaults, outcome)
+                    .records);
     m_changed = false;
     m_moves.clear();
+    return outcome;
 }
 
-CTreeStore::READ CTreeStore::ReadShared(const std::string& bytes) {
+CTreeStore::READ CTreeStore::ReadShared(const std::string& bytes, COXParser& parsed) {
     const RECORDS ours = Records();
     TakeRecords(RECORDS());
     m_read = CRecordIdsRead();
@@ -53,7 +57,7 @@ CTreeStore::READ CTreeStore::ReadShared(const std::string& bytes) {
     m_fileLineage = SFileLineage();
     m_readBorn.clear();
     READ read;
-    read.result = ReadRecords(bytes);
+    read.result = ReadRecords(bytes, parsed);
     if (read.result == ESharedRead::Read) {
         RenumberRead();
         read.records = Records();
@@ -152,18 +156,16 @@ void CTreeStore::AdoptStrays(RECORDS& records) const {
                        m_layout.FileName, moved, root));
 }
 
-// Blanks, a BOM or a declaration alone hold nothing, as in every shared file;
-// what our parser reads but TinyXML does not is damaged all the same.
-ESharedRead CTreeStore::ReadRecords(const std::string& bytes) {
-    COXParser parser;
-    const ESharedRead read = ClassifyXml(bytes, parser);
-    if (read != ESharedRead::Read)
-        return read;
+// What our parser reads but TinyXML does not is damaged all the same; so is
+// a file of another root (another program's, a page saved under its name),
+// which holds none of the store's records. The version is not checked.
+ESharedRead CTreeStore::ReadRecords(const std::string& bytes, COXParser& parsed) {
+    if (!HasRoot(parsed, kRootName))
+        return ESharedRead::Damaged;
     CKWXMLSettings* xml = CKWXMLSettings::GetInstance();
     CString rootName, version;
     if (!xml->LoadText(m_layout.FileName, bytes, rootName, version))
         return ESharedRead::Damaged;
-    // The root's name and version are not checked: any root is read.
     TiXmlElement* root = xml->GetRootElement();
     CString mark, text;
     int next = 0;
@@ -199,26 +201,26 @@ ESharedRead CTreeStore::ReadRecords(const std::string& bytes) {
     return ESharedRead::Read;
 }
 
-bool CTreeStore::Save() {
+SSharedOutcome CTreeStore::Save() {
     // A failed save has told the user and kept the records aside: it is tried
     // again at the next change, not at every later look at the store.
     m_changed = false;
     m_merged = false;
     if (m_entries.GetSize() == 0)
-        return false;
+        return SSharedOutcome();
     const SAVE save = SaveShared(CSettings::GetConfigFilePath(TRUE, m_layout.FileName), Records());
-    if (!save.saved)
-        return false;
-    TakeRecords(save.records);
-    m_merged = save.tookOthers;
-    NoteMoves(save.moved);
-    return true;
+    if (save.saved) {
+        TakeRecords(save.records);
+        m_merged = save.tookOthers;
+        NoteMoves(save.moved);
+    }
+    return save.outcome;
 }
 
 std::string CTreeStore::RecordsText(const RECORDS& records, int mark, const SFileLineage& lineage,
                                     const std::vector<std::string>& born) const {
     CKWXMLSettings* xml = CKWXMLSettings::GetInstance();
-    TiXmlElement* root = xml->CreateDocument(m_layout.FileName, "profile", "1");
+    TiXmlElement* root = xml->CreateDocument(m_layout.FileName, kRootName, "1");
     CKWXMLSettings::SetAttribute(root, kMarkAttribute, mark);
     if (lineage.named)
         CKWXMLSettings::SetAttribute(root, kLineageAttribute, lineage.lineage.c_str());

@@ -444,7 +444,7 @@ inline bool SavePlayHistory(const std::vector<std::string>& paths) {
     CCallHistory* pHistory = CCallHistory::GetInstance();
     for (const std::string& path : paths)
         pHistory->Add(path.c_str());
-    const bool saved = pHistory->Save() != FALSE;
+    const bool saved = pHistory->Save().saved;
     CCallHistory::DeleteInstance();
     return saved;
 }

@@ -39,7 +39,7 @@ inline void SaveScoreForm(const char* title, const char* owner, LONG time,
     }
     CScoreFormManager* pStore = CScoreFormManager::GetInstance();
     EXPECT_TRUE(pStore->AddForm(form));
-    EXPECT_TRUE(pStore->Save(CSettings::GetConfigFilePath(TRUE, "scoreforms.xml")));
+    EXPECT_TRUE(pStore->Save(CSettings::GetConfigFilePath(TRUE, "scoreforms.xml")).saved);
     pStore->Clear();
     CScoreFormManager::DeleteInstance();
 }

@@ -92,7 +92,7 @@ void SaveSchedule() {
     file = {ticks.LowPart, ticks.HighPart};
     ::FileTimeToSystemTime(&file, &at);
     pSchedule->SetScheduledTime(ArchiveLocalToTime(at));
-    ASSERT_TRUE(pSchedule->SaveSchedule());
+    ASSERT_TRUE(pSchedule->SaveSchedule().saved);
     CJobArchScheduler::DeleteInstance();
 }
 

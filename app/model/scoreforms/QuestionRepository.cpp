@@ -205,10 +205,8 @@ CQuestionRepository::READ CQuestionRepository::ReadFile(const CKWString& file,
     return ReadParsed(parsed, parser, file, skipHeld);
 }
 
-CQuestionRepository::READ CQuestionRepository::ReadShared(const std::string& bytes) {
-    COXParser parser;
-    const ESharedRead parsed = ClassifyXml(bytes, parser);
-    return ReadParsed(parsed, parser, GetQuestionsFilePath(), false);
+CQuestionRepository::READ CQuestionRepository::ReadShared(const std::string&, COXParser& parsed) {
+    return ReadParsed(ESharedRead::Read, parsed, GetQuestionsFilePath(), false);
 }
 
 std::string CQuestionRepository::TextShared(const NODES& nodes, int mark,
@@ -222,11 +220,15 @@ CQuestionRepository::READ CQuestionRepository::ReadParsed(ESharedRead parsed, CO
                                                           bool skipHeld) const {
     READ read;
     read.result = parsed;
+    // A file of another root (another program's, a page saved under its
+    // name) holds no nodes: it is no file whose every node was deleted.
+    if (read.result == ESharedRead::Read && !HasRoot(parser, kRootName))
+        read.result = ESharedRead::Damaged;
     if (read.result != ESharedRead::Read) {
         KWTRACE(("Question repository not read from %s", static_cast<const char*>(file)));
         return read;
     }
-    const COXParserElement* root = XmlStoreFile::FindChild(parser.GetRoot(), kRootName);
+    const COXParserElement* root = DocumentElement(parser);
     const COXAttribute* next = root ? root->FindAttribute(kMarkAttribute, 0) : nullptr;
     if (next)
         ReadRecordId(next->GetValueText(), read.mark);
@@ -257,9 +259,12 @@ CQuestionRepository::READ CQuestionRepository::ReadParsed(ESharedRead parsed, CO
 
 // A repository that was never read, or was cleared since, writes nothing: the
 // merge would take every node it holds for this copy's new one.
-BOOL CQuestionRepository::SaveIfChanged() {
-    if (!m_loaded || !IsChanged())
-        return TRUE;
+SSharedOutcome CQuestionRepository::SaveIfChanged() {
+    if (!m_loaded || !IsChanged()) {
+        SSharedOutcome nothing;
+        nothing.saved = true;
+        return nothing;
+    }
     return Save(nullptr);
 }
 
@@ -283,17 +288,19 @@ CQuestionRepository::~CQuestionRepository() {
 
 // The default path is read under its lock, its unreadable file set aside; a
 // default path without a file to read holds no nodes this copy knows of.
-BOOL CQuestionRepository::Load(const char* path) {
+SSharedOutcome CQuestionRepository::Load(const char* path) {
     m_loaded = true;
     const CKWString file = PathOrDefault(path);
     READ read;
+    SSharedOutcome outcome;
     if (file.CompareNoCase(GetQuestionsFilePath()) == 0) {
-        read = LoadShared(CString(file), NODES());
+        read = LoadShared(CString(file), NODES(), outcome);
     } else {
         read = ReadFile(file, true);
+        outcome.read = read.result;
     }
     if (read.result != ESharedRead::Read)
-        return FALSE;
+        return outcome;
     m_cursor = -1;
     CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
     for (const QUESTION_ENTRY& node : read.records) {
@@ -302,24 +309,25 @@ BOOL CQuestionRepository::Load(const char* path) {
         if (!Find(node.ID))
             m_entries.push_back(std::make_unique<QUESTION_ENTRY>(node));
     }
-    return TRUE;
+    return outcome;
 }
 
-BOOL CQuestionRepository::Save(const char* path) {
+SSharedOutcome CQuestionRepository::Save(const char* path) {
     const CKWString file = PathOrDefault(path);
     if (file.CompareNoCase(GetQuestionsFilePath()) != 0) {
-        if (m_entries.empty())
-            return FALSE;
+        SSharedOutcome exported;
         const NODES nodes = Nodes();
-        return XmlStoreFile::Replace(file, Text(nodes, std::max(Mark(), MarkAbove(nodes)))) ? TRUE
-                                                                                            : FALSE;
+        exported.saved =
+            !nodes.empty() &&
+            XmlStoreFile::Replace(file, Text(nodes, std::max(Mark(), MarkAbove(nodes))));
+        return exported;
     }
     const SAVE save = SaveShared(CString(file), Nodes());
-    if (!save.saved)
-        return FALSE;
-    FollowMoves(m_entries, save);
-    TakeNodes(save.records);
-    return TRUE;
+    if (save.saved) {
+        FollowMoves(m_entries, save);
+        TakeNodes(save.records);
+    }
+    return save.outcome;
 }
 
 CQuestionRepository::NODES CQuestionRepository::Nodes() const {

@@ -27,9 +27,9 @@
 // and two copies that changed different fields of one node both keep their
 // change. A new node never takes the ID of a node that any copy has held; a
 // node of this copy's below a group that another copy removed moves to the
-// top level, where the tree shows it. A file without its root element (an
-// empty one, a text without markup) never counts as one whose every node was
-// deleted.
+// top level, where the tree shows it. A file without its root element as its
+// document's (an empty one, a text without markup, another program's) never
+// counts as one whose every node was deleted.
 //
 // The repository lives until the process ends; its file is written by the
 // explicit saves of the question dialogs and, when this copy changed it, at
@@ -77,23 +77,25 @@ public:
     // whose ID the store holds (an import adds what is new); a node whose ID is
     // no plain number a LONG holds, or that of a node before it in the file,
     // takes a free one, logged, and the nodes below it follow it (RecordIds.h).
-    // 1 when the file was parsed, else 0 with nothing added; the store counts
-    // as loaded after any attempt.
-    BOOL Load(const char* path = nullptr);
+    // The outcome's read is Read when the file was parsed, else nothing was
+    // added; its problem, what the caller tells the user of the questions'
+    // file. The store counts as loaded after any attempt.
+    SSharedOutcome Load(const char* path = nullptr);
     // Null or the default path: writes this copy's changes merged with the
     // file's nodes (see above), which the store then holds; a repository
     // whose every node this copy deleted writes a file without nodes, so that
-    // the deletion sticks; one without changes of its own writes nothing. 1
-    // when the file holds this copy's nodes, written now or before. Another
-    // path (an export): writes every node, and nothing for an empty store. 0
-    // when the file was not written (an empty export, the lock not to be had,
-    // a failed write; the old file then stays, and a failed save to the
-    // default path keeps this copy's nodes aside and tells the user where).
-    BOOL Save(const char* path = nullptr);
+    // the deletion sticks; one without changes of its own writes nothing.
+    // Saved when the file holds this copy's nodes, written now or before.
+    // Another path (an export): writes every node, and nothing for an empty
+    // store. Not saved when the file was not written (an empty export, the
+    // lock not to be had, a failed write; the old file then stays, and a
+    // failed save to the default path keeps this copy's nodes aside, the
+    // outcome's problem telling where).
+    SSharedOutcome Save(const char* path = nullptr);
     // The exit's save: Save when the repository was read and its nodes
-    // differ from what it last read from or wrote to the default path. True
+    // differ from what it last read from or wrote to the default path. Saved
     // when nothing is left unsaved.
-    BOOL SaveIfChanged();
+    SSharedOutcome SaveIfChanged();
     // Deletes every node; the store is no longer loaded. The nodes it last
     // read from or wrote to the file stay, from which a save tells this
     // copy's changes.
@@ -137,7 +139,7 @@ private:
     READ ReadFile(const CKWString& file, bool skipHeld) const;
     READ ReadParsed(ESharedRead parsed, COXParser& parser, const CKWString& file,
                     bool skipHeld) const;
-    READ ReadShared(const std::string& bytes) override;
+    READ ReadShared(const std::string& bytes, COXParser& parsed) override;
     std::string TextShared(const NODES& nodes, int mark, const SFileLineage& lineage,
                            const std::vector<std::string>& born) const override;
     // What the merge knows of the nodes.

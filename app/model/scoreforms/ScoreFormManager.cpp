@@ -23,6 +23,7 @@
 namespace {
 
 const char kQuestionIndent[] = "      ";
+const char kRootName[] = "FormData";
 constexpr LONG kMaxId = std::numeric_limits<LONG>::max();
 
 // The destructor's save and callers without a path of their own use the
@@ -222,9 +223,16 @@ CScoreFormEntry CScoreFormManager::MergeOne(const CScoreFormEntry& base,
 
 // A store that was never loaded writes nothing: its forms were not read from
 // the file, so the merge would take every one for this copy's new form.
-BOOL CScoreFormManager::SaveIfChanged() {
-    if (!m_loaded || !IsChanged())
-        return TRUE;
+SSharedOutcome CScoreFormManager::LoadIfNeeded() {
+    return m_loaded ? SSharedOutcome() : Load(GetScoreFormsFilePath());
+}
+
+SSharedOutcome CScoreFormManager::SaveIfChanged() {
+    if (!m_loaded || !IsChanged()) {
+        SSharedOutcome nothing;
+        nothing.saved = true;
+        return nothing;
+    }
     return Save(nullptr);
 }
 
@@ -249,18 +257,20 @@ CScoreFormManager::~CScoreFormManager() {
 
 // The default path is read under its lock, its unreadable file set aside; a
 // default path without a file to read holds no forms this copy knows of.
-BOOL CScoreFormManager::Load(const char* path) {
+SSharedOutcome CScoreFormManager::Load(const char* path) {
     m_loaded = true;
     const CKWString file = PathOrDefault(path);
     READ read;
+    SSharedOutcome outcome;
     if (file.CompareNoCase(GetScoreFormsFilePath()) == 0) {
-        read = LoadShared(CString(file), FORMS());
+        read = LoadShared(CString(file), FORMS(), outcome);
     } else {
         read = ReadFile(file);
         RaiseMark(read.mark);
+        outcome.read = read.result;
     }
     if (read.result != ESharedRead::Read)
-        return FALSE;
+        return outcome;
     // Forms whose IDs the store holds (an import of a form it has) take fresh
     // ones once every ID of the file is known.
     std::vector<int> taken = HeldIDs();
@@ -281,7 +291,7 @@ BOOL CScoreFormManager::Load(const char* path) {
         }
         m_forms.push_back(std::make_unique<CScoreFormEntry>(form));
     }
-    return TRUE;
+    return outcome;
 }
 
 // Forms without an ID of their own, or with one a form before them in the
@@ -296,6 +306,10 @@ CScoreFormManager::READ CScoreFormManager::ReadParsed(ESharedRead parsed, COXPar
                                                       const char* file) {
     READ result;
     result.result = parsed;
+    // A file of another root (another program's, a page saved under its
+    // name) holds no forms: it is no file whose every form was deleted.
+    if (result.result == ESharedRead::Read && !HasRoot(parser, kRootName))
+        result.result = ESharedRead::Damaged;
     if (result.result != ESharedRead::Read) {
         KWTRACE(("Score forms not read from %s", file));
         return result;
@@ -328,10 +342,8 @@ CScoreFormManager::READ CScoreFormManager::ReadParsed(ESharedRead parsed, COXPar
     return result;
 }
 
-CScoreFormManager::READ CScoreFormManager::ReadShared(const std::string& bytes) {
-    COXParser parser;
-    const ESharedRead read = ClassifyXml(bytes, parser);
-    return ReadParsed(read, parser, static_cast<const char*>(GetScoreFormsFilePath()));
+CScoreFormManager::READ CScoreFormManager::ReadShared(const std::string&, COXParser& parsed) {
+    return ReadParsed(ESharedRead::Read, parsed, static_cast<const char*>(GetScoreFormsFilePath()));
 }
 
 std::string CScoreFormManager::TextShared(const FORMS& forms, int mark, const SFileLineage& lineage,
@@ -350,20 +362,22 @@ std::vector<int> CScoreFormManager::HeldIDs() const {
     return held;
 }
 
-BOOL CScoreFormManager::Save(const char* path) {
+SSharedOutcome CScoreFormManager::Save(const char* path) {
     const CKWString file = PathOrDefault(path);
     if (file.CompareNoCase(GetScoreFormsFilePath()) != 0) {
         CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
         const FORMS forms = Forms();
-        return XmlStoreFile::Replace(file, Text(forms, std::max(Mark(), MarkAbove(forms)))) ? TRUE
-                                                                                            : FALSE;
+        SSharedOutcome exported;
+        exported.saved =
+            XmlStoreFile::Replace(file, Text(forms, std::max(Mark(), MarkAbove(forms))));
+        return exported;
     }
     const SAVE save = SaveShared(CString(file), Forms());
-    if (!save.saved)
-        return FALSE;
-    FollowMoves(m_forms, save);
-    TakeForms(save.records);
-    return TRUE;
+    if (save.saved) {
+        FollowMoves(m_forms, save);
+        TakeForms(save.records);
+    }
+    return save.outcome;
 }
 
 CScoreFormManager::FORMS CScoreFormManager::Forms() const {
@@ -465,7 +479,8 @@ LONG CScoreFormManager::GetNextFormID() {
 // A removed form's ID is not handed out again while the IDs above every ID
 // held last: recordings may still hold scores for it. A file that lost its
 // mark tells no such ID: the score files do, read once, at the first new form. Once a form holds
-// the highest ID a LONG has, only a free one below it is left.
+// the highest ID a LONG has, only a free one below it is left, one that no
+// score file names.
 LONG CScoreFormManager::TakeNextID(const std::vector<int>& taken) {
     if (MarkLost() && !m_scoresRead) {
         m_scoresRead = true;
@@ -481,7 +496,11 @@ LONG CScoreFormManager::TakeNextID(const std::vector<int>& taken) {
         NoteUsed(next);
         return next;
     }
-    const std::vector<int> free = FreeRecordIds(taken, 1);
+    // No ID above is left: the new form takes one that no form holds and no
+    // score file names, so that no call's scores show under it.
+    std::vector<int> named = CScoredFileListEntry::FormIdsNamed();
+    named.insert(named.end(), taken.begin(), taken.end());
+    const std::vector<int> free = FreeRecordIds(named, 1);
     return free.empty() ? -1 : free.front();
 }
 

@@ -18,8 +18,8 @@
 // held, whatever the file's GlobalID says (a GlobalID that is no number is
 // passed over, logged), and a form read with an ID already held (or none, or
 // one that is no plain number a LONG holds) is given a fresh one, logged. Once
-// a form holds the highest ID a LONG has, new forms take the lowest ID no form
-// holds.
+// a form holds the highest ID a LONG has, new forms take the lowest ID that no
+// form holds and no score file names.
 //
 // Every user of the machine runs a copy of the program over the file, so the
 // load of the default path and a save to it go through CSharedRecordFile
@@ -34,8 +34,9 @@
 // any copy has held, since scores filed under it would belong to the new one.
 // A file that lost its mark (emptied, set aside) no longer tells those IDs:
 // the first new form then stays above every form ID of the score files.
-// A file that has no FormData (an empty one, a text without markup) is no
-// file of forms: it never counts as one whose every form was deleted.
+// A file that has no FormData root (an empty one, a text without markup,
+// another program's) is no file of forms: it never counts as one whose every
+// form was deleted.
 //
 // Forms are used on the user-interface thread; the lock guards changes of the
 // form array. The folder has a guard of its own: the search thread reads it
@@ -64,25 +65,28 @@ class CScoreFormManager : public CLazyInstance<CScoreFormManager>,
 
 public:
     // Reads the file (null: the score-forms file of the current score-form
-    // location) and appends its forms to those
-    // held; callers empty the store with Clear first. 1 when the file was
-    // parsed, else 0 with nothing added. The store counts as loaded after any
-    // attempt.
-    BOOL Load(const char* path = nullptr);
+    // location) and appends its forms to those held; callers empty the store
+    // with Clear first. The outcome's read is Read when the file was parsed,
+    // else nothing was added; its problem, what the caller tells the user of
+    // the score-forms file. The store counts as loaded after any attempt.
+    SSharedOutcome Load(const char* path = nullptr);
     // Null or the default path: writes this copy's changes merged with the
     // file's forms (see above), which the store then holds; a store whose
     // every form this copy deleted writes a file without forms, so that the
-    // deletion sticks; one without changes of its own writes nothing. 1 when
-    // the file holds this copy's forms, written now or before. Another path
-    // (an export): writes every form held. 0 when the file was not written
-    // (the lock was not to be had, or the write failed); the file and the
-    // forms then stay as they were, and a failed save to the default path
-    // keeps this copy's forms aside and tells the user where.
-    BOOL Save(const char* path = nullptr);
+    // deletion sticks; one without changes of its own writes nothing. Saved
+    // when the file holds this copy's forms, written now or before. Another
+    // path (an export): writes every form held. Not saved when the file was
+    // not written (the lock was not to be had, or the write failed); the file
+    // and the forms then stay as they were, and a failed save to the default
+    // path keeps this copy's forms aside, the outcome's problem telling where.
+    SSharedOutcome Save(const char* path = nullptr);
+    // Load of the score-forms file of the current location when the store
+    // is not loaded; nothing to tell when it is.
+    SSharedOutcome LoadIfNeeded();
     // The exit's save: Save when the store was read and its forms differ from
-    // what it last read from or wrote to the default path. True when nothing
+    // what it last read from or wrote to the default path. Saved when nothing
     // is left unsaved.
-    BOOL SaveIfChanged();
+    SSharedOutcome SaveIfChanged();
     // Deletes every form; the store is no longer loaded. The next form ID
     // stays, and so do the forms it last read from or wrote to the file, from
     // which a save tells this copy's changes (an import's forms replace them).
@@ -123,7 +127,7 @@ private:
     // file has, and its GlobalID as the mark.
     READ ReadFile(const CKWString& file);
     READ ReadParsed(ESharedRead read, COXParser& parser, const char* file);
-    READ ReadShared(const std::string& bytes) override;
+    READ ReadShared(const std::string& bytes, COXParser& parsed) override;
     std::string TextShared(const FORMS& forms, int mark, const SFileLineage& lineage,
                            const std::vector<std::string>& born) const override;
     // What the merge knows of the forms.

@@ -6,6 +6,7 @@
 // scored calls filed in "My Call Score". The frame is kept as access-panel.png
 // (and -hotlists, -explorer, -callscore, -menu) in the working folder.
 #include "native/gtest.h"
+#include "tests/support/ToldProblems.h"
 
 #include "CallScore.h"
 #include "HotLists.h"
@@ -43,9 +44,9 @@ protected:
         ASSERT_TRUE(AfxOleInit());
         ASSERT_TRUE(theApp.SetCurrentSkin("Office 2003"));
         m_folders = std::make_unique<CStoreTestFolders>("OutlookBarTest");
-        CShortCuts::GetInstance()->Load();
-        CHotLists::GetInstance()->Load();
-        CCallScore::GetInstance()->Load();
+        Tell(CShortCuts::GetInstance()->Load());
+        Tell(CHotLists::GetInstance()->Load());
+        Tell(CCallScore::GetInstance()->Load());
         m_pFrame = new CFrameWnd;
         ASSERT_TRUE(CreateDockingFrame(m_pFrame, CRect(0, 0, 640, 560), nullptr, nullptr, nullptr));
         m_hFrame = m_pFrame->GetSafeHwnd();

@@ -19,6 +19,7 @@
 
 #include "tests/app/SmallDialogsTestKit.h"
 #include "tests/support/AnsweringApp.h"
+#include "tests/support/ToldProblems.h"
 #include "tests/support/UiScript.h"
 
 #include "framework/Edit.h"
@@ -98,7 +99,7 @@ protected:
              {CTreeStore::ENTRY{0, -1, "root", "", 1}, CTreeStore::ENTRY{1, 0, "one", "", 1},
               CTreeStore::ENTRY{2, 0, "two", "", 1}})
             ASSERT_TRUE(store->AddEntry(entry));
-        ASSERT_TRUE(store->Save());
+        ASSERT_TRUE(Tell(store->Save()).saved);
         ASSERT_TRUE(m_host.Make("store tree test", CRect(100, 100, 420, 500)));
         m_tree = Kind().make();
         ASSERT_TRUE(m_tree->Create(kTreeStyle, CRect(0, 0, 300, 380), &m_host, 3000));
@@ -166,7 +167,7 @@ TEST_P(StoreTreeReloadTest, ARefillWhileALabelIsTypedKeepsTheLabelForItsRecordFo
     ASSERT_NE(pEdit, nullptr);
 
     OtherCopySaves();
-    ASSERT_TRUE(store->Save());
+    ASSERT_TRUE(Tell(store->Save()).saved);
     ASSERT_TRUE(store->IsMerged());
     tree.ReloadTree();
 
@@ -180,10 +181,10 @@ TEST_P(StoreTreeReloadTest, ARefillWhileALabelIsTypedKeepsTheLabelForItsRecordFo
     EXPECT_EQ(Race().outline, TreeOutline(tree)) << "the tree refilled after the edit";
     // The name reaches the file with the next save, and the other copy's
     // record keeps its own.
-    ASSERT_TRUE(store->Save());
+    ASSERT_TRUE(Tell(store->Save()).saved);
     delete store;
     store = Kind().store();
-    store->Load();
+    Tell(store->Load());
     EXPECT_EQ(Race().outline, StoreOutlineOf(*store, -1));
 }
 

@@ -9,6 +9,7 @@
 // merged, saves at the same time, a lock held too long and a killed holder's
 // lock.
 #include "native/gtest.h"
+#include "tests/support/ToldProblems.h"
 
 #include "ArchiveTestFiles.h"
 
@@ -111,10 +112,14 @@ std::string Env(const char* name) {
     return length > 0 && length < MAX_PATH ? value : "";
 }
 
-// What the log told the user since the last take, as the command layer shows
-// it; empty when nothing.
+// What the log's loads and saves gave back to tell since the last take, as
+// the command layer shows it; empty when nothing.
 std::string TakeTold() {
-    return SharedFileProblems::TakeJoined().GetString();
+    std::string joined;
+    for (const std::string& problem : Told())
+        joined += (joined.empty() ? "" : "\n\n") + problem;
+    Told().clear();
+    return joined;
 }
 
 std::vector<std::string> SetAsideNames(const CTempFolder& folder) {
@@ -130,7 +135,7 @@ class ArchiveLoggerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // What an earlier test left untold is not this one's.
-        SharedFileProblems::Take();
+        Told().clear();
         Log()->SetFilePath(m_file.c_str());
     }
     void TearDown() override {
@@ -143,7 +148,7 @@ protected:
     CArchiveLogger* Reopened() {
         CArchiveLogger::DeleteInstance();
         Log()->SetFilePath(m_file.c_str());
-        EXPECT_TRUE(Log()->Load(true));
+        EXPECT_TRUE(ReadWhole(Tell(Log()->Load(true))));
         return Log();
     }
 
@@ -158,7 +163,7 @@ TEST_F(ArchiveLoggerTest, TheFileHoldsTheJobsInTheirLayoutWithCrLfLines) {
     iso.SetDateTimeText("11/14/2023 23:23");
     Log()->AddJob(iso);
     const std::string dateTime = Log()->GetJob(0)->GetDateTimeText();
-    ASSERT_TRUE(Log()->Save());
+    ASSERT_TRUE(Tell(Log()->Save()).saved);
     EXPECT_EQ("<Root>\r\n"
               "   <entry id = 1700000000>\r\n"
               "      <target>C:\\Archives\\calls.zip</target>\r\n"
@@ -202,7 +207,7 @@ TEST_F(ArchiveLoggerTest, TextsThatLookLikeMarkupReadBackAsTheyWere) {
     };
     Log()->AddJob(MakeJob(1700000000, kArchiveDisk, target, comment, calls));
     Log()->AddJob(MakeJob(1700000100, kArchiveZip, "z.zip", "<", {{7, "C:\\&.zel"}}));
-    ASSERT_TRUE(Log()->Save());
+    ASSERT_TRUE(Tell(Log()->Save()).saved);
 
     CArchiveLogger* log = Reopened();
     ASSERT_EQ(2, log->GetJobCount());
@@ -250,7 +255,7 @@ TEST_F(ArchiveLoggerTest, ALogOfTheOlderLayoutLoads) {
                                        "   </entry>\r\n"
                                        "</Root>\r\n"));
     CArchiveLogger* log = Log();
-    ASSERT_TRUE(log->Load(true));
+    ASSERT_TRUE(ReadWhole(Tell(log->Load(true))));
     EXPECT_TRUE(log->IsLoaded());
     ASSERT_EQ(3, log->GetJobCount());
 
@@ -309,28 +314,28 @@ TEST_F(ArchiveLoggerTest, AnUnparsableFileIsSetAsideAndNeverSavedOver) {
     const std::string broken = "<Root>\r\n   <entry id = 1500000000>\r\n"
                                "      <comment>a < b</comment>\r\n   </entry>\r\n</Root>\r\n";
     ASSERT_TRUE(WriteWholeFile(m_file, broken));
-    EXPECT_FALSE(Log()->Load(true));
+    EXPECT_FALSE(ReadWhole(Tell(Log()->Load(true))));
     EXPECT_FALSE(Log()->IsLoaded());
     EXPECT_EQ(0, Log()->GetJobCount());
     const std::vector<std::string> aside = SetAsideNames(m_temp);
     ASSERT_EQ(1u, aside.size());
     EXPECT_EQ(broken, ReadWholeFile(m_temp.File(aside[0])));
     EXPECT_EQ("<Root>\r\n</Root>\r\n", ReadWholeFile(m_file));
-    EXPECT_EQ("The archive log " + m_file +
-                  " was damaged and could not be read in full. It is kept as " +
-                  m_temp.File(aside[0]) + "; the 0 archive job(s) read from it stay in the log.",
+    EXPECT_EQ("Your archive log could not be read from\n" + m_file +
+                  "\n\nThe file has been kept as\n" + m_temp.File(aside[0]) +
+                  "\n\nThe program goes on without what it holds.",
               TakeTold());
     EXPECT_EQ("", TakeTold()) << "told once";
 
     Log()->AddJob(MakeJob(1700000000, kArchiveZip, "C:\\a.zip", "new", {{5, "C:\\n.zel"}}));
-    ASSERT_TRUE(Log()->Save());
+    ASSERT_TRUE(Tell(Log()->Save()).saved);
     ASSERT_EQ(aside, SetAsideNames(m_temp));
     EXPECT_EQ(broken, ReadWholeFile(m_temp.File(aside[0])));
 
     CArchiveLogger* log = Reopened();
     ASSERT_EQ(1, log->GetJobCount());
     EXPECT_EQ(std::string("new"), log->GetJob(0)->GetComment());
-    ASSERT_TRUE(log->Save());
+    ASSERT_TRUE(Tell(log->Save()).saved);
     EXPECT_EQ(1u, SetAsideNames(m_temp).size()) << "a readable file is simply replaced";
 }
 
@@ -345,7 +350,7 @@ TEST_F(ArchiveLoggerTest, ADamagedLogKeepsEveryJobItCanRead) {
         {21, "C:\\Calls\\21.zel"}, {22, "C:\\Calls\\22.zel"}, {23, "C:\\Calls\\23.zel"}};
     Log()->AddJob(MakeJob(100, kArchiveDisk, "D:\\Job1", "first", first));
     Log()->AddJob(MakeJob(200, kArchiveZip, "D:\\b.zip", "second", second));
-    ASSERT_TRUE(Log()->Save());
+    ASSERT_TRUE(Tell(Log()->Save()).saved);
     const std::string whole = ReadWholeFile(m_file);
     const std::string cut = whole.substr(0, whole.find("23.zel") - 2);
     const CJobArchListEntry ours =
@@ -359,25 +364,26 @@ TEST_F(ArchiveLoggerTest, ADamagedLogKeepsEveryJobItCanRead) {
         if (std::string(reader) != "load") {
             // This program logged a job of its own before the file was cut.
             ASSERT_TRUE(WriteWholeFile(m_file, "<Root>\r\n</Root>\r\n"));
-            ASSERT_TRUE(Log()->Load(true));
+            ASSERT_TRUE(ReadWhole(Tell(Log()->Load(true))));
             Log()->AddJob(ours);
-            ASSERT_TRUE(Log()->Save());
+            ASSERT_TRUE(Tell(Log()->Save()).saved);
         }
         ASSERT_TRUE(WriteWholeFile(m_file, cut));
         if (std::string(reader) == "load")
-            EXPECT_FALSE(Log()->Load(true));
+            EXPECT_FALSE(ReadWhole(Tell(Log()->Load(true))));
         else if (std::string(reader) == "refresh")
-            EXPECT_FALSE(Log()->Refresh());
+            EXPECT_FALSE(ReadWhole(Tell(Log()->Refresh())));
         else
-            EXPECT_TRUE(Log()->Save());
+            EXPECT_TRUE(Tell(Log()->Save()).saved);
 
         const std::vector<std::string> aside = SetAsideNames(m_temp);
         ASSERT_EQ(1u, aside.size());
         EXPECT_EQ(cut, ReadWholeFile(m_temp.File(aside[0])));
         const std::string problem(TakeTold());
-        EXPECT_NE(std::string::npos, problem.find("It is kept as " + m_temp.File(aside[0])))
+        EXPECT_NE(std::string::npos, problem.find("kept as\n" + m_temp.File(aside[0]))) << problem;
+        EXPECT_TRUE(problem.find("What could be read of it is kept") != std::string::npos ||
+                    problem.find("with what could be read of it") != std::string::npos)
             << problem;
-        EXPECT_NE(std::string::npos, problem.find("the 2 archive job(s) read from it")) << problem;
         const std::vector<LONG> ids = std::string(reader) == "load"
                                           ? std::vector<LONG>{100, 200}
                                           : std::vector<LONG>{100, 200, 300};
@@ -418,9 +424,9 @@ TEST_F(ArchiveLoggerTest, APathThatLostManyLettersIsToldAgainInTime) {
         CArchiveLogger::DeleteInstance();
         Log()->SetFilePath(m_file.c_str());
         ASSERT_TRUE(WriteWholeFile(m_file, "<Root>\r\n</Root>\r\n"));
-        ASSERT_TRUE(Log()->Load(true));
+        ASSERT_TRUE(ReadWhole(Tell(Log()->Load(true))));
         Log()->AddJob(MakeJob(100, kArchiveZip, "D:\\a.zip", "first", {{11, path}}));
-        ASSERT_TRUE(Log()->Save());
+        ASSERT_TRUE(Tell(Log()->Save()).saved);
         std::string damaged = ReadWholeFile(m_file);
         const size_t at = damaged.find(name);
         ASSERT_NE(std::string::npos, at);
@@ -430,11 +436,11 @@ TEST_F(ArchiveLoggerTest, APathThatLostManyLettersIsToldAgainInTime) {
 
         const auto start = std::chrono::steady_clock::now();
         if (reader == "refresh") {
-            EXPECT_FALSE(Log()->Refresh());
+            EXPECT_FALSE(ReadWhole(Tell(Log()->Refresh())));
         } else {
             CArchiveLogger::DeleteInstance();
             Log()->SetFilePath(m_file.c_str());
-            EXPECT_FALSE(Log()->Load(true));
+            EXPECT_FALSE(ReadWhole(Tell(Log()->Load(true))));
         }
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
         ASSERT_EQ(1, Log()->GetJobCount());
@@ -456,7 +462,7 @@ TEST_F(ArchiveLoggerTest, ALogEmptiedOrDamagedDeletesNoJob) {
     const std::vector<SCall> calls = {{11, "C:\\Calls\\1.zel"}, {12, "C:\\Calls\\2.zel"}};
     Log()->AddJob(MakeJob(100, kArchiveDisk, "D:\\Job1\\", "first", calls));
     Log()->AddJob(MakeJob(200, kArchiveZip, "D:\\b.zip", "second", {{21, "C:\\21.zel"}}));
-    ASSERT_TRUE(Log()->Save());
+    ASSERT_TRUE(Tell(Log()->Save()).saved);
     const std::string whole = ReadWholeFile(m_file);
     for (const SLogDamage& damage : kLogDamages) {
         for (const std::string reader : {"start", "refresh", "save", "load again"}) {
@@ -467,20 +473,20 @@ TEST_F(ArchiveLoggerTest, ALogEmptiedOrDamagedDeletesNoJob) {
             Log()->SetFilePath(m_file.c_str());
             ASSERT_TRUE(WriteWholeFile(m_file, whole));
             if (reader != "start") {
-                ASSERT_TRUE(Log()->Load(true));
+                ASSERT_TRUE(ReadWhole(Tell(Log()->Load(true))));
             }
             const std::string damaged = damage.make(whole);
             ASSERT_TRUE(WriteWholeFile(m_file, damaged));
             std::vector<LONG> ids = {100, 200};
             if (reader == "start" || reader == "load again") {
-                EXPECT_EQ(damage.holdsNothing, Log()->Load(true));
+                EXPECT_EQ(damage.holdsNothing, ReadWhole(Tell(Log()->Load(true))));
                 if (reader == "start" && !damage.allJobsRead)
                     ids.clear();
             } else if (reader == "refresh") {
-                EXPECT_EQ(damage.holdsNothing, Log()->Refresh());
+                EXPECT_EQ(damage.holdsNothing, ReadWhole(Tell(Log()->Refresh())));
             } else {
                 Log()->AddJob(MakeJob(300, kArchiveIso, "D:\\c.iso", "", {{31, "C:\\31.zel"}}));
-                EXPECT_TRUE(Log()->Save());
+                EXPECT_TRUE(Tell(Log()->Save()).saved);
                 ids.push_back(300);
             }
             EXPECT_EQ(ids, SortedIds(Log()));
@@ -507,9 +513,11 @@ TEST_F(ArchiveLoggerTest, ALogEmptiedOrDamagedDeletesNoJob) {
             if (aside.size() == 1) {
                 EXPECT_EQ(damaged, ReadWholeFile(m_temp.File(aside[0])));
             }
-            const std::string read = damage.allJobsRead ? "2" : "0";
-            EXPECT_NE(std::string::npos, problem.find("the " + read + " archive job(s) read"))
-                << problem;
+            // What could be read of it is said to be kept when there was any.
+            const bool kept =
+                problem.find("What could be read of it is kept") != std::string::npos ||
+                problem.find("with what could be read of it") != std::string::npos;
+            EXPECT_EQ(damage.allJobsRead, kept) << problem;
             // Written again at once, with what the log holds.
             EXPECT_EQ(ids, SortedIds(Reopened()));
         }
@@ -541,7 +549,7 @@ TEST_F(ArchiveLoggerTest, AFolderArchiveStaysKnownByItsFolder) {
     ASSERT_TRUE(IdentityOfPath(folder.c_str(), &identity));
     Log()->AddJob(MakeJob(100, kArchiveDisk, folder + "\\", "", {{1, "C:\\Calls\\a-1.zel"}}));
     Log()->AddJob(MakeJob(200, kArchiveZip, m_temp.File("x.zip"), "", {{2, "C:\\b.zel"}}));
-    ASSERT_TRUE(Log()->Save());
+    ASSERT_TRUE(Tell(Log()->Save()).saved);
     const std::string written = ReadWholeFile(m_file);
     const size_t idLine = written.find("      <folder_id>");
     ASSERT_NE(std::string::npos, idLine) << written;
@@ -568,7 +576,7 @@ TEST_F(ArchiveLoggerTest, AFolderArchiveStaysKnownByItsFolder) {
     }
 
     Log()->RemoveJob(Log()->GetJob(0));
-    ASSERT_TRUE(Log()->Save());
+    ASSERT_TRUE(Tell(Log()->Save()).saved);
     CArchiveLogger* log = Reopened();
     EXPECT_TRUE(log->GetFolderArchives().empty());
     const std::vector<SFileIdentity> former = log->GetFormerFolderArchives();
@@ -596,7 +604,7 @@ TEST_F(ArchiveLoggerTest, TheStateOfAFolderArchivesCopiesReadsBack) {
     job.AddFile(file);
     job.AddFile(Recording(8, "C:\\Calls\\b-2.zel"));
     Log()->AddJob(job);
-    ASSERT_TRUE(Log()->Save());
+    ASSERT_TRUE(Tell(Log()->Save()).saved);
     EXPECT_NE(std::string::npos,
               ReadWholeFile(m_file).find("<file size=\"5000000000\" written=\"133420391106072047\">"
                                          "C:\\Calls\\a-1.zel</file>"))
@@ -622,7 +630,7 @@ TEST_F(ArchiveLoggerTest, AFolderIdentityFoundByAReadReachesTheFileAtOnce) {
     SFileIdentity identity;
     ASSERT_TRUE(IdentityOfPath(folder.c_str(), &identity));
     Log()->AddJob(MakeJob(100, kArchiveDisk, folder + "\\", "", {{1, "C:\\Calls\\a-1.zel"}}));
-    ASSERT_TRUE(Log()->Save());
+    ASSERT_TRUE(Tell(Log()->Save()).saved);
     const std::string written = ReadWholeFile(m_file);
     const size_t idLine = written.find("      <folder_id>");
     ASSERT_NE(std::string::npos, idLine) << written;
@@ -634,7 +642,7 @@ TEST_F(ArchiveLoggerTest, AFolderIdentityFoundByAReadReachesTheFileAtOnce) {
         ASSERT_TRUE(WriteWholeFile(m_file, older));
         CArchiveLogger::DeleteInstance();
         Log()->SetFilePath(m_file.c_str());
-        ASSERT_TRUE(reader == "load" ? Log()->Load(true) : Log()->Refresh());
+        ASSERT_TRUE(ReadWhole(Tell(reader == "load" ? Log()->Load(true) : Log()->Refresh())));
         CArchiveLogger::DeleteInstance();
         ASSERT_TRUE(MoveFileA(folder.c_str(), renamed.c_str()));
         const std::vector<SLoggedFolderArchive> archives = Reopened()->GetFolderArchives();
@@ -653,19 +661,19 @@ TEST_F(ArchiveLoggerTest, AFolderIdentityFoundByAReadReachesTheFileAtOnce) {
 // next read of the file takes that identity in.
 TEST_F(ArchiveLoggerTest, AFolderIdentityAnotherProgramNotedIsTakenIn) {
     Log()->AddJob(MakeJob(100, kArchiveDisk, m_temp.File("gone\\"), "", {{1, "C:\\1.zel"}}));
-    ASSERT_TRUE(Log()->Save());
+    ASSERT_TRUE(Tell(Log()->Save()).saved);
     ASSERT_FALSE(Log()->GetFolderArchives().front().identified);
     std::string file = ReadWholeFile(m_file);
     const size_t calls = file.find("      <datetime>");
     ASSERT_NE(std::string::npos, calls);
     file.insert(calls, "      <folder_id>1a:2b</folder_id>\r\n");
     ASSERT_TRUE(WriteWholeFile(m_file, file));
-    ASSERT_TRUE(Log()->Refresh());
+    ASSERT_TRUE(ReadWhole(Tell(Log()->Refresh())));
     const std::vector<SLoggedFolderArchive> archives = Log()->GetFolderArchives();
     ASSERT_EQ(1u, archives.size());
     EXPECT_TRUE(archives[0].identified);
     EXPECT_TRUE(archives[0].identity == (SFileIdentity{0x1a, 0x2b}));
-    ASSERT_TRUE(Log()->Save());
+    ASSERT_TRUE(Tell(Log()->Save()).saved);
     EXPECT_NE(std::string::npos, ReadWholeFile(m_file).find("<folder_id>1a:2b</folder_id>"));
 }
 
@@ -673,10 +681,10 @@ TEST_F(ArchiveLoggerTest, AFolderIdentityAnotherProgramNotedIsTakenIn) {
 TEST_F(ArchiveLoggerTest, AnEmptiedLogIsSavedEmptyAndReloadsEmpty) {
     CJobArchListEntry* job =
         Log()->GetJob(Log()->AddJob(MakeJob(1700000000, kArchiveDisk, "t", "c", {})));
-    ASSERT_TRUE(Log()->Save());
+    ASSERT_TRUE(Tell(Log()->Save()).saved);
     Log()->RemoveJob(job);
     EXPECT_EQ(0, Log()->GetJobCount());
-    ASSERT_TRUE(Log()->Save());
+    ASSERT_TRUE(Tell(Log()->Save()).saved);
     EXPECT_EQ("<Root>\r\n</Root>\r\n", ReadWholeFile(m_file));
     CArchiveLogger* log = Reopened();
     EXPECT_TRUE(log->IsLoaded());
@@ -689,20 +697,21 @@ TEST_F(ArchiveLoggerTest, AnEmptiedLogIsSavedEmptyAndReloadsEmpty) {
 // refused and says why.
 TEST_F(ArchiveLoggerTest, ASaveThatChangesNothingWritesNothing) {
     Log()->AddJob(MakeJob(100, kArchiveZip, "C:\\a.zip", "a", {{1, "C:\\1.zel"}}));
-    ASSERT_TRUE(Log()->Save());
+    ASSERT_TRUE(Tell(Log()->Save()).saved);
     const std::string written = ReadWholeFile(m_file);
     ASSERT_TRUE(SetFileAttributesA(m_file.c_str(), FILE_ATTRIBUTE_READONLY));
-    EXPECT_TRUE(Log()->Save()) << std::string(Log()->GetSaveError());
-    EXPECT_TRUE(Reopened()->Save()) << std::string(Log()->GetSaveError());
+    EXPECT_TRUE(Tell(Log()->Save()).saved) << TakeTold();
+    EXPECT_TRUE(Tell(Reopened()->Save()).saved) << TakeTold();
     Log()->SetJobComment(0, "b");
-    EXPECT_FALSE(Log()->Save());
-    const std::string error(Log()->GetSaveError());
-    EXPECT_NE(std::string::npos, error.find(m_file + " could not be saved: the file there is "
-                                                     "read-only"))
+    const SSharedOutcome refused = Log()->Save();
+    EXPECT_FALSE(refused.saved);
+    const std::string error(refused.problem);
+    EXPECT_NE(std::string::npos, error.find("Your archive log could not be saved to\n" + m_file +
+                                            "\n\nThe file is read-only."))
         << error;
     EXPECT_EQ(written, ReadWholeFile(m_file));
     ASSERT_TRUE(SetFileAttributesA(m_file.c_str(), FILE_ATTRIBUTE_NORMAL));
-    EXPECT_TRUE(Log()->Save()) << std::string(Log()->GetSaveError());
+    EXPECT_TRUE(Tell(Log()->Save()).saved) << TakeTold();
     EXPECT_EQ("b", CommentOf(Reopened(), 100));
 }
 
@@ -714,7 +723,7 @@ TEST_F(ArchiveLoggerTest, AMissingOrEmptyFileIsAnEmptyLogThatCountsAsLoaded) {
         CArchiveLogger::DeleteInstance();
         Log()->SetFilePath(m_file.c_str());
         EXPECT_FALSE(Log()->IsLoaded());
-        EXPECT_TRUE(Log()->Load(false)) << present;
+        EXPECT_TRUE(ReadWhole(Tell(Log()->Load(false)))) << present;
         EXPECT_TRUE(Log()->IsLoaded()) << present;
         EXPECT_EQ(0, Log()->GetJobCount()) << present;
     }
@@ -722,10 +731,10 @@ TEST_F(ArchiveLoggerTest, AMissingOrEmptyFileIsAnEmptyLogThatCountsAsLoaded) {
 
 TEST_F(ArchiveLoggerTest, LoadAppendsUnlessToldToClearFirst) {
     Log()->AddJob(MakeJob(1700000000, kArchiveZip, "a.zip", "", {{1, "C:\\1.zel"}}));
-    ASSERT_TRUE(Log()->Save());
-    ASSERT_TRUE(Log()->Load(false));
+    ASSERT_TRUE(Tell(Log()->Save()).saved);
+    ASSERT_TRUE(ReadWhole(Tell(Log()->Load(false))));
     EXPECT_EQ(2, Log()->GetJobCount());
-    ASSERT_TRUE(Log()->Load(true));
+    ASSERT_TRUE(ReadWhole(Tell(Log()->Load(true))));
     EXPECT_EQ(1, Log()->GetJobCount());
 }
 
@@ -746,20 +755,20 @@ TEST(ArchiveLoggerChild, DISABLED_SaveUnderFileSizeLimit) {
     const std::string before = ReadWholeFile(file);
     CArchiveLogger* log = CArchiveLogger::GetInstance();
     log->SetFilePath(file);
-    ASSERT_TRUE(log->Load(true));
+    ASSERT_TRUE(ReadWhole(Tell(log->Load(true))));
     ASSERT_EQ(1, log->GetJobCount());
     std::vector<SCall> calls;
     for (LONG i = 1; i <= 5000; ++i)
         calls.push_back({i, "C:\\Calls\\a rather long folder name\\" + std::to_string(i) + ".zel"});
     log->AddJob(MakeJob(1700000000, kArchiveZip, "C:\\big.zip", "", calls));
-    EXPECT_FALSE(log->Save());
+    EXPECT_FALSE(Tell(log->Save()).saved);
     EXPECT_EQ(before, ReadWholeFile(file));
     CArchiveLogger::DeleteInstance();
 }
 
 TEST_F(ArchiveLoggerTest, ASaveThatFailsMidwayLeavesTheOldFileWhole) {
     Log()->AddJob(MakeJob(1600000000, kArchiveDisk, "C:\\old", "kept", {{9, "C:\\9.zel"}}));
-    ASSERT_TRUE(Log()->Save());
+    ASSERT_TRUE(Tell(Log()->Save()).saved);
     const std::string before = ReadWholeFile(m_file);
     CTempFolder reports;
     EXPECT_TRUE(RunTestUnderFileSizeLimit("ArchiveLoggerChild.DISABLED_SaveUnderFileSizeLimit", 64,
@@ -776,7 +785,7 @@ TEST_F(ArchiveLoggerTest, ASaveThatFailsMidwayLeavesTheOldFileWhole) {
 TEST(ArchiveLoggerChild, DISABLED_ChangesTheLogBesideAnother) {
     CArchiveLogger* log = CArchiveLogger::GetInstance();
     log->SetFilePath(Env("ZM_ARCHIVE_LOG").c_str());
-    ASSERT_TRUE(log->Load(true));
+    ASSERT_TRUE(ReadWhole(Tell(log->Load(true))));
     ASSERT_EQ((std::vector<LONG>{100, 200, 300}), SortedIds(log));
     for (int i = 0; i < log->GetJobCount(); ++i) {
         if (log->GetJob(i)->GetTime() == 200)
@@ -787,7 +796,7 @@ TEST(ArchiveLoggerChild, DISABLED_ChangesTheLogBesideAnother) {
             log->SetJobComment(i, "edited there");
     }
     log->AddJob(MakeJob(500, kArchiveIso, "D:\\b.iso", "b", {{5, "C:\\5.zel"}}));
-    EXPECT_TRUE(log->Save());
+    EXPECT_TRUE(Tell(log->Save()).saved);
     CArchiveLogger::DeleteInstance();
 }
 
@@ -798,7 +807,7 @@ TEST_F(ArchiveLoggerTest, AnotherProgramsChangesAreMergedAndDeletionsStay) {
     Log()->AddJob(MakeJob(100, kArchiveDisk, "C:\\x", "x", {{1, "C:\\1.zel"}}));
     Log()->AddJob(MakeJob(200, kArchiveDisk, "C:\\y", "y", {{2, "C:\\2.zel"}}));
     Log()->AddJob(MakeJob(300, kArchiveZip, "C:\\z.zip", "z", {{3, "C:\\3.zel"}}));
-    ASSERT_TRUE(Log()->Save());
+    ASSERT_TRUE(Tell(Log()->Save()).saved);
     // Here 100 is deleted and 400 archived while the other program works.
     Log()->RemoveJob(Log()->GetJob(0));
     const CJobArchListEntry* pMine = Log()->GetJob(
@@ -807,14 +816,14 @@ TEST_F(ArchiveLoggerTest, AnotherProgramsChangesAreMergedAndDeletionsStay) {
     ASSERT_TRUE(RunTestWithEnvironment("ArchiveLoggerChild.DISABLED_ChangesTheLogBesideAnother",
                                        "ZM_ARCHIVE_LOG=" + HostTools::ShellQuote(m_file),
                                        reports.File("child.json")));
-    ASSERT_TRUE(Log()->Save());
+    ASSERT_TRUE(Tell(Log()->Save()).saved);
     EXPECT_EQ((std::vector<LONG>{300, 400, 500}), SortedIds(Log())) << "in memory";
     EXPECT_EQ("edited there", CommentOf(Log(), 300));
     // The merge moved this program's job up; the job itself is still the
     // one to comment.
     Log()->SetJobComment(pMine, "a");
     EXPECT_EQ("a", CommentOf(Log(), 400));
-    ASSERT_TRUE(Log()->Save());
+    ASSERT_TRUE(Tell(Log()->Save()).saved);
     CArchiveLogger* log = Reopened();
     EXPECT_EQ((std::vector<LONG>{300, 400, 500}), SortedIds(log)) << "in the file";
     EXPECT_EQ("edited there", CommentOf(log, 300));
@@ -833,12 +842,12 @@ TEST(ArchiveLoggerChild, DISABLED_SavesJobsOneByOne) {
     ASSERT_NE(nullptr, hStarted);
     CArchiveLogger* log = CArchiveLogger::GetInstance();
     log->SetFilePath(Env("ZM_ARCHIVE_LOG").c_str());
-    ASSERT_TRUE(log->Load(true));
+    ASSERT_TRUE(ReadWhole(Tell(log->Load(true))));
     SetEvent(hStarted);
     CloseHandle(hStarted);
     for (LONG id = first; id < first + kJobsEach; ++id) {
         log->AddJob(MakeJob(id, kArchiveDisk, "C:\\child", "", {{id, "C:\\c.zel"}}));
-        ASSERT_TRUE(log->Save()) << id;
+        ASSERT_TRUE(Tell(log->Save()).saved) << id;
     }
     CArchiveLogger::DeleteInstance();
 }
@@ -859,10 +868,10 @@ TEST_F(ArchiveLoggerTest, ProgramsSavingAtOnceLoseNoJob) {
     ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                                &startup, &child));
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(hStarted, kChildTimeoutMs));
-    ASSERT_TRUE(Log()->Load(true));
+    ASSERT_TRUE(ReadWhole(Tell(Log()->Load(true))));
     for (LONG id = 2000; id < 2000 + kJobsEach; ++id) {
         Log()->AddJob(MakeJob(id, kArchiveDisk, "C:\\parent", "", {{id, "C:\\p.zel"}}));
-        ASSERT_TRUE(Log()->Save()) << id;
+        ASSERT_TRUE(Tell(Log()->Save()).saved) << id;
     }
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(child.hProcess, kChildTimeoutMs));
     CloseHandle(child.hThread);
@@ -910,9 +919,10 @@ TEST_F(ArchiveLoggerTest, AHeldLockFailsTheSaveInTimeAndAKilledHoldersLockIsFree
     Log()->AddJob(MakeJob(100, kArchiveDisk, "C:\\x", "x", {{1, "C:\\1.zel"}}));
     Log()->SetLockWait(500);
     ULONGLONG start = GetTickCount64();
-    const bool savedWhileHeld = Log()->Save();
+    const SSharedOutcome whileHeld = Log()->Save();
+    const bool savedWhileHeld = whileHeld.saved;
     const ULONGLONG waited = GetTickCount64() - start;
-    const std::string error(Log()->GetSaveError());
+    const std::string error(whileHeld.problem);
     TerminateProcess(child.hProcess, 3);
     WaitForSingleObject(child.hProcess, kChildTimeoutMs);
     CloseHandle(child.hThread);
@@ -921,16 +931,17 @@ TEST_F(ArchiveLoggerTest, AHeldLockFailsTheSaveInTimeAndAKilledHoldersLockIsFree
     EXPECT_FALSE(savedWhileHeld);
     EXPECT_GE(waited, 500u);
     EXPECT_LT(waited, 5000u);
-    EXPECT_NE(std::string::npos, error.find("another program has held its lock")) << error;
+    EXPECT_NE(std::string::npos, error.find("Another copy of the program kept the file")) << error;
     EXPECT_NE(std::string::npos, error.find(m_file + ".lock")) << error;
     EXPECT_FALSE(FileExists(m_file));
 
     EXPECT_FALSE(FileExists(m_file + ".lock")) << "the killed holder's lock file went with it";
     Log()->SetLockWait(10000);
     start = GetTickCount64();
-    EXPECT_TRUE(Log()->Save()) << std::string(Log()->GetSaveError());
+    const SSharedOutcome afterDeath = Log()->Save();
+    EXPECT_TRUE(afterDeath.saved) << afterDeath.problem;
     EXPECT_LT(GetTickCount64() - start, 2000u) << "a dead holder's lock is not waited for";
-    EXPECT_TRUE(std::string(Log()->GetSaveError()).empty());
+    EXPECT_TRUE(afterDeath.problem.IsEmpty());
     EXPECT_EQ(std::vector<std::string>{"archive.log"}, FolderNames(m_temp.Path()))
         << "the lock file goes with its last holder";
     EXPECT_EQ(std::vector<LONG>{100}, SortedIds(Reopened()));
@@ -1080,7 +1091,7 @@ struct SAppender {
             for (LONG call = job; call < job + 50; ++call)
                 calls.push_back({call, "C:\\Calls\\" + std::to_string(call) + ".zel"});
             log->AddJob(MakeJob(job, kArchiveZip, "z.zip", "", calls));
-            if (job % 25 == 0 && log->Save())
+            if (job % 25 == 0 && Tell(log->Save()).saved)
                 ++self->saves;
         }
         return 0;

@@ -10,6 +10,7 @@
 // cancels during the walk and the copy; a failing job; the worker started
 // again.
 #include "native/gtest.h"
+#include "tests/support/ToldProblems.h"
 
 #include "ArchiveTestFiles.h"
 
@@ -182,7 +183,7 @@ protected:
     // whether the log was saved.
     bool LogTheRun() {
         CArchiveLogger::GetInstance()->AddJob(*m_manager->GetFirstJob());
-        return CArchiveLogger::GetInstance()->Save();
+        return Tell(CArchiveLogger::GetInstance()->Save()).saved;
     }
     // The recordings space\versions\AGENT1-000N.zel, N from first to last,
     // each a call of its own.
@@ -779,7 +780,7 @@ TEST_F(ArchiveManagerTest, ARenamedArchiveFolderIsStillNeverWalked) {
         ASSERT_EQ(1, Progress().archived);
         Treat();
         CArchiveLogger::GetInstance()->AddJob(*m_manager->GetFirstJob());
-        ASSERT_TRUE(CArchiveLogger::GetInstance()->Save());
+        ASSERT_TRUE(Tell(CArchiveLogger::GetInstance()->Save()).saved);
         ASSERT_FALSE(FileExists(first));
         if (previousVersion) {
             std::string file = ReadWholeFile(m_folder.File("archive.log"));
@@ -789,14 +790,14 @@ TEST_F(ArchiveManagerTest, ARenamedArchiveFolderIsStillNeverWalked) {
             ASSERT_TRUE(WriteWholeFile(m_folder.File("archive.log"), file));
             CArchiveLogger::DeleteInstance();
             CArchiveLogger::GetInstance()->SetFilePath(m_folder.File("archive.log").c_str());
-            ASSERT_TRUE(CArchiveLogger::GetInstance()->Load(true));
+            ASSERT_TRUE(ReadWhole(Tell(CArchiveLogger::GetInstance()->Load(true))));
             CArchiveLogger::DeleteInstance();
         }
         ASSERT_TRUE(::MoveFileA(m_folder.File("src\\archive\\Job1").c_str(),
                                 m_folder.File("src\\archive\\Kept").c_str()));
         CArchiveLogger::DeleteInstance();
         CArchiveLogger::GetInstance()->SetFilePath(m_folder.File("archive.log").c_str());
-        ASSERT_TRUE(CArchiveLogger::GetInstance()->Load(true));
+        ASSERT_TRUE(ReadWhole(Tell(CArchiveLogger::GetInstance()->Load(true))));
 
         const std::string second = Write("AGENT1-0002.zel", "AGENT1", kMarch2024);
         job.SetTarget(m_folder.File("src\\archive\\Job2").c_str());
@@ -888,10 +889,10 @@ TEST_F(ArchiveManagerTest, RecordingsPutIntoAnArchiveFolderUnderACopysNameAreNam
     ASSERT_EQ(5, Progress().archived);
     Treat();
     CArchiveLogger::GetInstance()->AddJob(*m_manager->GetFirstJob());
-    ASSERT_TRUE(CArchiveLogger::GetInstance()->Save());
+    ASSERT_TRUE(Tell(CArchiveLogger::GetInstance()->Save()).saved);
     CArchiveLogger::DeleteInstance();
     CArchiveLogger::GetInstance()->SetFilePath(m_folder.File("archive.log").c_str());
-    ASSERT_TRUE(CArchiveLogger::GetInstance()->Load(true));
+    ASSERT_TRUE(ReadWhole(Tell(CArchiveLogger::GetInstance()->Load(true))));
     const std::string copy = ReadWholeFile(archive + "\\AGENT2-0002.zel");
 
     const std::vector<std::string> put = {
@@ -938,7 +939,7 @@ TEST_F(ArchiveManagerTest, AFolderGivenADeletedArchiveFoldersIdentityIsWalked) {
     ASSERT_EQ(2, Progress().archived);
     Treat();
     CArchiveLogger::GetInstance()->AddJob(*m_manager->GetFirstJob());
-    ASSERT_TRUE(CArchiveLogger::GetInstance()->Save());
+    ASSERT_TRUE(Tell(CArchiveLogger::GetInstance()->Save()).saved);
     SFileIdentity logged;
     ASSERT_TRUE(IdentityOfPath(archive.c_str(), &logged));
 
@@ -965,7 +966,7 @@ TEST_F(ArchiveManagerTest, AFolderGivenADeletedArchiveFoldersIdentityIsWalked) {
     }
     CArchiveLogger::DeleteInstance();
     CArchiveLogger::GetInstance()->SetFilePath(log.c_str());
-    ASSERT_TRUE(CArchiveLogger::GetInstance()->Load(true));
+    ASSERT_TRUE(ReadWhole(Tell(CArchiveLogger::GetInstance()->Load(true))));
     const std::vector<SLoggedFolderArchive> archives =
         CArchiveLogger::GetInstance()->GetFolderArchives();
     ASSERT_EQ(1u, archives.size());
@@ -1016,7 +1017,7 @@ TEST_F(ArchiveManagerTest, ALogEmptiedOrDamagedTakesNoEarlierArchiveApart) {
 
             ASSERT_TRUE(WriteWholeFile(log, damage.make(ReadWholeFile(log))));
             if (atStart) {
-                LogAt(log)->Load(true);
+                Tell(LogAt(log)->Load(true));
             }
             WriteVersions(space, 4, 6);
             const std::string job2 = m_folder.File("src\\" + space + "\\archive\\Job2");
@@ -1031,7 +1032,7 @@ TEST_F(ArchiveManagerTest, ALogEmptiedOrDamagedTakesNoEarlierArchiveApart) {
             EXPECT_EQ(3u, TreeBytes(job2).size());
             ASSERT_TRUE(LogTheRun());
             CArchiveLogger* reopened = LogAt(log);
-            ASSERT_TRUE(reopened->Load(true));
+            ASSERT_TRUE(ReadWhole(Tell(reopened->Load(true))));
             std::vector<std::string> targets;
             for (int i = 0; i < reopened->GetJobCount(); ++i)
                 targets.emplace_back(reopened->GetJob(i)->GetTarget());
@@ -1105,7 +1106,7 @@ TEST_F(ArchiveManagerTest, ALetterLostFromALoggedPathTakesNoJobForAnother) {
         damaged[end - lost.fromEnd] = '\0';
         ASSERT_TRUE(WriteWholeFile(log, damaged));
         if (lost.atStart) {
-            LogAt(log)->Load(true);
+            Tell(LogAt(log)->Load(true));
         }
         WriteVersions(space, 4, 5);
         const std::string job2 = m_folder.File("src\\" + space + "\\archive\\Job2");
@@ -1121,7 +1122,7 @@ TEST_F(ArchiveManagerTest, ALetterLostFromALoggedPathTakesNoJobForAnother) {
         ASSERT_TRUE(LogTheRun());
 
         CArchiveLogger* reopened = LogAt(log);
-        ASSERT_TRUE(reopened->Load(true));
+        ASSERT_TRUE(ReadWhole(Tell(reopened->Load(true))));
         EXPECT_EQ(2, reopened->GetJobCount()) << "a job taken for another";
         const CJobArchListEntry* read = nullptr;
         for (int i = 0; i < reopened->GetJobCount(); ++i) {

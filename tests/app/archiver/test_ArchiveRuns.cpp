@@ -16,6 +16,7 @@
 #include "tests/support/SampleRecordings.h"
 #include "tests/support/TempFolder.h"
 #include "native/gtest.h"
+#include "tests/support/ToldProblems.h"
 
 #include <windows.h>
 
@@ -352,8 +353,8 @@ TEST_F(ArchiveRuns, RecordingsTheCodePageCannotNameAreNamedAsNotArchived) {
         CArchiveLogger* log = CArchiveLogger::GetInstance();
         log->Clear();
         log->AddJob(m_lastJob);
-        ASSERT_TRUE(log->Save());
-        ASSERT_TRUE(log->Load(true));
+        ASSERT_TRUE(Tell(log->Save()).saved);
+        ASSERT_TRUE(ReadWhole(Tell(log->Load(true))));
         ASSERT_EQ(1, log->GetJobCount());
         EXPECT_EQ(report, log->GetJob(0)->GetReportLines());
 

@@ -154,7 +154,7 @@ CJobArchScheduler* OtherCopysSchedule() {
     CArchiveLogger::GetInstance()->SetFilePath(Env("ZM_ARCHIVE_LOG").c_str());
     CJobArchScheduler* schedule = CJobArchScheduler::GetInstance();
     schedule->SetFilePath(Env("ZM_SCHEDULE").c_str());
-    EXPECT_TRUE(schedule->LoadSchedule());
+    EXPECT_TRUE(ReadWhole(Tell(schedule->LoadSchedule())));
     return schedule;
 }
 
@@ -191,7 +191,7 @@ TEST(ScheduleChild, DISABLED_ChangesTheSchedule) {
     } else {
         schedule->SetSelectionType(1);
     }
-    EXPECT_TRUE(schedule->SaveSchedule());
+    EXPECT_TRUE(Tell(schedule->SaveSchedule()).saved);
     CJobArchScheduler::DeleteInstance();
 }
 
@@ -414,8 +414,8 @@ TEST_P(ScheduledRuns, KeepTheTimeOfDayAndOneRunADay) {
         runs.push_back(LocalText(g_now, m_zone));
         // As in the program: the run saves the schedule, the countdown of the
         // next run reads it back.
-        ASSERT_TRUE(m_schedule->SaveSchedule());
-        ASSERT_TRUE(m_schedule->LoadSchedule());
+        ASSERT_TRUE(Tell(m_schedule->SaveSchedule()).saved);
+        ASSERT_TRUE(ReadWhole(Tell(m_schedule->LoadSchedule())));
     }
     EXPECT_EQ(c.runs, runs) << c.name;
 }
@@ -445,7 +445,7 @@ TEST_F(JobArchSchedulerTest, ARestartOnTheSpringForwardDayKeepsTheTimeOfDay) {
         m_schedule->SetDaysInterval(1);
         g_now = Utc(2026, 3, 28, 1, 30);
         ASSERT_EQ("2026-03-29 03:00 +0200", LocalText(m_schedule->GetNextRunTime(), m_zone));
-        ASSERT_TRUE(m_schedule->SaveSchedule());
+        ASSERT_TRUE(Tell(m_schedule->SaveSchedule()).saved);
         if (c.older) {
             std::string file = ReadWholeFile(Path());
             const std::string timeOfDay = " TimeOfDay=\"9000\"";
@@ -460,14 +460,14 @@ TEST_F(JobArchSchedulerTest, ARestartOnTheSpringForwardDayKeepsTheTimeOfDay) {
         CArchiveLogger::GetInstance()->SetFilePath(m_temp.File("archive.log").c_str());
         m_schedule = CJobArchScheduler::GetInstance();
         m_schedule->SetFilePath(Path().c_str());
-        ASSERT_TRUE(m_schedule->LoadSchedule());
+        ASSERT_TRUE(ReadWhole(Tell(m_schedule->LoadSchedule())));
         g_now = Utc(2026, 3, 29, 7, 0);
         std::vector<std::string> runs;
         for (size_t i = 0; i < c.runs.size(); ++i) {
             g_now = m_schedule->GetNextRunTime();
             runs.push_back(LocalText(g_now, m_zone));
-            ASSERT_TRUE(m_schedule->SaveSchedule());
-            ASSERT_TRUE(m_schedule->LoadSchedule());
+            ASSERT_TRUE(Tell(m_schedule->SaveSchedule()).saved);
+            ASSERT_TRUE(ReadWhole(Tell(m_schedule->LoadSchedule())));
         }
         EXPECT_EQ(c.runs, runs);
     }
@@ -491,7 +491,7 @@ TEST_F(JobArchSchedulerTest, WritesTheFileByteForByte) {
     m_schedule->SetLastJobTime(1767225600);
     m_schedule->SetScheduledTime(1767232800);
     m_schedule->SetDaysInterval(7);
-    ASSERT_TRUE(m_schedule->SaveSchedule());
+    ASSERT_TRUE(Tell(m_schedule->SaveSchedule()).saved);
     EXPECT_EQ(WithLineEnds("<?xml version=\"1.0\" standalone=\"yes\" ?>\n"
                            "<ArchiveJobSchedulingData>\n"
                            "   <SpaceFolders>\n"
@@ -525,7 +525,7 @@ TEST_F(JobArchSchedulerTest, ReadsBackTextsTheMarkupWouldMisreadAndTimesPast2038
     m_schedule->SetArchiveName("Job \"A&B\"");
     m_schedule->SetScheduledTime(Utc(2040, 6, 1, 2, 0));
     m_schedule->SetLastJobTime(Utc(2039, 12, 31, 23, 59));
-    ASSERT_TRUE(m_schedule->SaveSchedule());
+    ASSERT_TRUE(Tell(m_schedule->SaveSchedule()).saved);
     // UserName and Comment have no setters: they come from the file only.
     std::string file = ReadWholeFile(Path());
     size_t end = file.find("</ArchiveJobSchedulingData>");
@@ -540,7 +540,7 @@ TEST_F(JobArchSchedulerTest, ReadsBackTextsTheMarkupWouldMisreadAndTimesPast2038
     m_schedule->SetArchiveName("other");
     m_schedule->SetScheduledTime(0);
     m_schedule->SetLastJobTime(0);
-    ASSERT_TRUE(m_schedule->LoadSchedule());
+    ASSERT_TRUE(ReadWhole(Tell(m_schedule->LoadSchedule())));
     EXPECT_EQ(std::vector<std::string>{folder}, Space());
     EXPECT_STREQ("D:\\Arch & <Ive>", m_schedule->GetArchivePath());
     EXPECT_STREQ("Job \"A&B\"", m_schedule->GetArchiveName());
@@ -550,7 +550,7 @@ TEST_F(JobArchSchedulerTest, ReadsBackTextsTheMarkupWouldMisreadAndTimesPast2038
     EXPECT_EQ(Utc(2039, 12, 31, 23, 59), m_schedule->GetLastJobTime());
 
     // Saved again, the texts are escaped as written by hand above.
-    ASSERT_TRUE(m_schedule->SaveSchedule());
+    ASSERT_TRUE(Tell(m_schedule->SaveSchedule()).saved);
     file = ReadWholeFile(Path());
     EXPECT_NE(std::string::npos, file.find("<path>C:\\Calls &amp; &lt;Old&gt;\\&quot;Caf\xe9&quot;"
                                            "</path>\r\n"));
@@ -584,7 +584,7 @@ TEST_F(JobArchSchedulerTest, ReadsAFileOfAnOlderVersion) {
                                                     "</ArchiveJobSchedulingData>\n",
                                                     "\r\n")));
     m_schedule->SetThreshold(700, 1);
-    ASSERT_TRUE(m_schedule->LoadSchedule());
+    ASSERT_TRUE(ReadWhole(Tell(m_schedule->LoadSchedule())));
     EXPECT_EQ(std::vector<std::string>{"C:\\Calls\\Sales"}, Space());
     EXPECT_EQ(1, m_schedule->IsEnabled());
     EXPECT_EQ(1, m_schedule->GetSelectionType());
@@ -602,14 +602,18 @@ TEST_F(JobArchSchedulerTest, ReadsAFileOfAnOlderVersion) {
     EXPECT_STREQ("", m_schedule->GetComment());
 }
 
+// A file that does not parse is set aside, and the schedule is what this copy
+// last read or wrote, its unsaved changes dropped as any load drops them.
 TEST_F(JobArchSchedulerTest, SetsAsideAFileThatDoesNotParseAndKeepsTheSchedule) {
     const std::string broken = "<ArchiveJobSchedulingData>\r\n   <Comment>a & b</Comment>\r\n"
                                "   <ArchiveName>Kept</Archive";
-    ASSERT_TRUE(WriteWholeFile(Path(), broken));
     m_schedule->GetArchiveSpace().RemoveAll();
     m_schedule->AddSpaceFolder("C:\\InMemory");
     m_schedule->SetArchiveName("Before");
-    EXPECT_FALSE(m_schedule->LoadSchedule());
+    ASSERT_TRUE(Tell(m_schedule->SaveSchedule()).saved);
+    ASSERT_TRUE(WriteWholeFile(Path(), broken));
+    m_schedule->SetArchiveName("Unsaved");
+    EXPECT_EQ(ESharedRead::Damaged, Tell(m_schedule->LoadSchedule()).read);
     EXPECT_EQ(std::vector<std::string>{"C:\\InMemory"}, Space());
     EXPECT_STREQ("Before", m_schedule->GetArchiveName());
 
@@ -623,19 +627,22 @@ TEST_F(JobArchSchedulerTest, SetsAsideAFileThatDoesNotParseAndKeepsTheSchedule) 
     EXPECT_EQ(broken, ReadWholeFile(m_temp.File(aside[0])));
     EXPECT_FALSE(FileExists(Path()));
 
-    ASSERT_TRUE(m_schedule->SaveSchedule());
+    ASSERT_TRUE(Tell(m_schedule->SaveSchedule()).saved);
     EXPECT_EQ(broken, ReadWholeFile(m_temp.File(aside[0])));
-    ASSERT_TRUE(m_schedule->LoadSchedule());
+    ASSERT_TRUE(ReadWhole(Tell(m_schedule->LoadSchedule())));
     EXPECT_STREQ("Before", m_schedule->GetArchiveName());
 }
 
 // The schedule is read as every shared file: a file that holds nothing (none,
 // empty, blanks, a BOM, a declaration or a comment alone) is no schedule and
-// no damage: it stays, and reads as an empty space. A damaged one (text
-// without the schedule's element, a NUL byte) is set aside byte for byte and
-// the user told; a folder of its name cannot be opened: it stays, and a save
+// no damage: it stays, and stands for the schedule as this copy last read or
+// wrote it, its folders too. A damaged one (text without the schedule's
+// element, a NUL byte, another root) is set aside byte for byte and the user
+// told; a folder of its name cannot be opened: it stays, is told, and a save
 // fails and says why. Blanks and a declaration alone were set aside as
-// unreadable, without a word; a damaged file was set aside without a word.
+// unreadable, without a word; a damaged file was set aside without a word;
+// an emptied file took every folder of the schedule away, so that every
+// later run archived nothing.
 TEST_F(JobArchSchedulerTest, ReadsAFileAsEverySharedFileIsRead) {
     struct Case {
         const char* name;
@@ -651,26 +658,30 @@ TEST_F(JobArchSchedulerTest, ReadsAFileAsEverySharedFileIsRead) {
         {"text without the element", "Archive daily at 2\r\n", true},
         {"a NUL byte", std::string("<ArchiveJobSchedulingData>\0</ArchiveJobSchedulingData>", 54),
          true},
+        {"another root", "<?xml version=\"1.0\" ?><data/>", true},
     };
+    m_schedule->GetArchiveSpace().RemoveAll();
+    m_schedule->AddSpaceFolder("C:\\Saved");
+    ASSERT_TRUE(Tell(m_schedule->SaveSchedule()).saved);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Told().clear();
         ASSERT_TRUE(WriteWholeFile(Path(), c.content));
         m_schedule->GetArchiveSpace().RemoveAll();
         m_schedule->AddSpaceFolder("C:\\InMemory");
-        EXPECT_EQ(!c.damaged, m_schedule->LoadSchedule());
+        EXPECT_EQ(c.damaged ? ESharedRead::Damaged : ESharedRead::Nothing,
+                  Tell(m_schedule->LoadSchedule()).read);
+        EXPECT_EQ(std::vector<std::string>{"C:\\Saved"}, Space());
         std::vector<std::string> aside;
         for (const std::string& name : FolderNames(m_temp.Path())) {
             if (name.rfind("schedule.xml.unreadable-", 0) == 0)
                 aside.push_back(name);
         }
         if (!c.damaged) {
-            EXPECT_TRUE(Space().empty());
             EXPECT_TRUE(aside.empty());
             EXPECT_EQ(c.content, ReadWholeFile(Path()));
             EXPECT_TRUE(Told().empty());
         } else {
-            EXPECT_EQ(std::vector<std::string>{"C:\\InMemory"}, Space());
             ASSERT_EQ(1u, aside.size());
             EXPECT_EQ(c.content, ReadWholeFile(m_temp.File(aside[0])));
             ASSERT_EQ(1u, Told().size());
@@ -681,11 +692,14 @@ TEST_F(JobArchSchedulerTest, ReadsAFileAsEverySharedFileIsRead) {
     }
 
     ASSERT_TRUE(CreateDirectoryA(Path().c_str(), nullptr));
-    EXPECT_FALSE(m_schedule->LoadSchedule());
+    const SSharedOutcome loaded = m_schedule->LoadSchedule();
+    EXPECT_EQ(ESharedRead::CannotOpen, loaded.read);
+    EXPECT_NE(std::string::npos, std::string(loaded.problem).find("folder")) << loaded.problem;
+    EXPECT_EQ(std::vector<std::string>{"C:\\Saved"}, Space());
     m_schedule->SetArchiveName("Changed");
-    EXPECT_FALSE(m_schedule->SaveSchedule());
-    EXPECT_NE(std::string::npos, std::string(m_schedule->GetSaveProblem()).find("folder"))
-        << static_cast<const char*>(m_schedule->GetSaveProblem());
+    const SSharedOutcome saved = m_schedule->SaveSchedule();
+    EXPECT_FALSE(saved.saved);
+    EXPECT_NE(std::string::npos, std::string(saved.problem).find("folder")) << saved.problem;
     EXPECT_TRUE(GetFileAttributesA(Path().c_str()) & FILE_ATTRIBUTE_DIRECTORY);
     EXPECT_EQ(std::vector<std::string>{"schedule.xml"}, FolderNames(m_temp.Path()));
     RemoveDirectoryA(Path().c_str());
@@ -701,7 +715,7 @@ TEST_F(JobArchSchedulerTest, TwoCopiesKeepEachOthersScheduleChanges) {
     m_schedule->GetArchiveSpace().RemoveAll();
     m_schedule->AddSpaceFolder("C:\\Calls\\A");
     m_schedule->SetArchiveName("Base");
-    ASSERT_TRUE(m_schedule->SaveSchedule());
+    ASSERT_TRUE(Tell(m_schedule->SaveSchedule()).saved);
     CTempFolder reports;
     ASSERT_TRUE(RunTestWithEnvironment("ScheduleChild.DISABLED_ChangesTheSchedule",
                                        OtherCopy() + " ZM_CHANGE=interval",
@@ -709,12 +723,12 @@ TEST_F(JobArchSchedulerTest, TwoCopiesKeepEachOthersScheduleChanges) {
     m_schedule->GetArchiveSpace().RemoveAt(0);
     m_schedule->AddSpaceFolder("C:\\Calls\\C");
     m_schedule->SetArchiveName("Mine");
-    ASSERT_TRUE(m_schedule->SaveSchedule());
+    ASSERT_TRUE(Tell(m_schedule->SaveSchedule()).saved);
     const std::vector<std::string> both = {"C:\\Calls\\B", "C:\\Calls\\C"};
     EXPECT_EQ(both, Space());
     EXPECT_EQ(7, m_schedule->GetDaysInterval());
     std::string file = ReadWholeFile(Path());
-    ASSERT_TRUE(m_schedule->LoadSchedule());
+    ASSERT_TRUE(ReadWhole(Tell(m_schedule->LoadSchedule())));
     EXPECT_EQ(both, Space()) << file;
     EXPECT_EQ(7, m_schedule->GetDaysInterval()) << file;
     EXPECT_STREQ("Mine", m_schedule->GetArchiveName());
@@ -724,7 +738,7 @@ TEST_F(JobArchSchedulerTest, TwoCopiesKeepEachOthersScheduleChanges) {
                                        reports.File("selection.json")));
     file = ReadWholeFile(Path());
     ASSERT_TRUE(SetFileAttributesA(Path().c_str(), FILE_ATTRIBUTE_READONLY));
-    EXPECT_TRUE(m_schedule->SaveSchedule());
+    EXPECT_TRUE(Tell(m_schedule->SaveSchedule()).saved);
     SetFileAttributesA(Path().c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(file, ReadWholeFile(Path()));
     EXPECT_EQ(1, m_schedule->GetSelectionType());
@@ -732,8 +746,8 @@ TEST_F(JobArchSchedulerTest, TwoCopiesKeepEachOthersScheduleChanges) {
 
     ASSERT_TRUE(WriteWholeFile(Path(), "not a schedule"));
     m_schedule->SetArchiveName("Last");
-    ASSERT_TRUE(m_schedule->SaveSchedule());
-    ASSERT_TRUE(m_schedule->LoadSchedule());
+    ASSERT_TRUE(Tell(m_schedule->SaveSchedule()).saved);
+    ASSERT_TRUE(ReadWhole(Tell(m_schedule->LoadSchedule())));
     EXPECT_STREQ("Last", m_schedule->GetArchiveName());
     EXPECT_EQ(both, Space());
     int aside = 0;
@@ -750,11 +764,11 @@ TEST_F(JobArchSchedulerTest, ReloadRestoresTheArchiveSpaceOfTheFile) {
     m_schedule->GetArchiveSpace().RemoveAll();
     m_schedule->AddSpaceFolder("C:\\Calls\\A");
     m_schedule->AddSpaceFolder("C:\\Calls\\B");
-    ASSERT_TRUE(m_schedule->SaveSchedule());
+    ASSERT_TRUE(Tell(m_schedule->SaveSchedule()).saved);
     // What the settings page does before its Cancel.
     m_schedule->GetArchiveSpace().RemoveAt(0);
     m_schedule->AddSpaceFolder("C:\\Calls\\C");
-    ASSERT_TRUE(m_schedule->LoadSchedule());
+    ASSERT_TRUE(ReadWhole(Tell(m_schedule->LoadSchedule())));
     EXPECT_EQ((std::vector<std::string>{"C:\\Calls\\A", "C:\\Calls\\B"}), Space());
 }
 
@@ -767,20 +781,21 @@ TEST_F(JobArchSchedulerTest, AddsAFolderOnceWhateverItsCase) {
                                     "   </SpaceFolders>\n</ArchiveJobSchedulingData>\n",
                                     "\r\n");
     ASSERT_TRUE(WriteWholeFile(Path(), file));
-    ASSERT_TRUE(m_schedule->LoadSchedule());
+    ASSERT_TRUE(ReadWhole(Tell(m_schedule->LoadSchedule())));
     EXPECT_EQ((std::vector<std::string>{"C:\\Calls\\Sales", "C:\\Calls\\Support"}), Space());
     EXPECT_EQ(1, m_schedule->AddSpaceFolder("C:\\calls\\SUPPORT"));
     EXPECT_EQ(2, m_schedule->AddSpaceFolder("C:\\Calls\\New"));
     EXPECT_EQ(3, m_schedule->GetArchiveSpace().GetSize());
 }
 
+// A copy that never read or wrote the file has the schedule it started with.
 TEST_F(JobArchSchedulerTest, AMissingFileLeavesAnEmptySpace) {
     m_schedule->AddSpaceFolder("C:\\Calls\\Added");
-    m_schedule->SetArchiveName("Kept");
+    m_schedule->SetArchiveName("Unsaved");
     ASSERT_FALSE(FileExists(Path()));
-    EXPECT_TRUE(m_schedule->LoadSchedule());
+    EXPECT_EQ(ESharedRead::Nothing, Tell(m_schedule->LoadSchedule()).read);
     EXPECT_TRUE(Space().empty());
-    EXPECT_STREQ("Kept", m_schedule->GetArchiveName());
+    EXPECT_STREQ("Quarrit Job", m_schedule->GetArchiveName());
 }
 
 // ---------------------------------------------------------------------------
@@ -1096,7 +1111,7 @@ TEST_F(ScheduledDiskRun, AnArchiveAnotherCopyLoggedSinceThisOneStartedIsKnown) {
     m_schedule->SetArchivePath(m_temp.File("space\\A\\archive").c_str());
     m_schedule->SetArchiveName("Job1");
     m_schedule->SetMediaProcessing(kMediaDelete);
-    ASSERT_TRUE(m_schedule->SaveSchedule());
+    ASSERT_TRUE(Tell(m_schedule->SaveSchedule()).saved);
     CTempFolder reports;
     ASSERT_TRUE(RunTestWithEnvironment("ScheduleChild.DISABLED_RunsTheScheduledJob", OtherCopy(),
                                        reports.File("child.json")));
@@ -1142,17 +1157,19 @@ TEST_F(ScheduledDiskRun, ADamagedLogAtTheStartLeavesItsArchivesWhole) {
     ASSERT_TRUE(WriteWholeFile(log, damaged));
     Told().clear();
 
-    // The program starts again.
+    // The program starts again, the log first, as the frame loads them.
     CJobArchScheduler::DeleteInstance();
     CArchiveLogger::GetInstance()->SetFilePath(log.c_str());
+    Tell(CArchiveLogger::GetInstance()->Load(true));
     m_schedule = CJobArchScheduler::GetInstance();
     m_schedule->SetFilePath(Path().c_str());
-    ASSERT_TRUE(m_schedule->LoadSchedule());
+    ASSERT_TRUE(ReadWhole(Tell(m_schedule->LoadSchedule())));
     ASSERT_EQ(1u, Told().size());
     const std::string problem = Told()[0];
-    EXPECT_NE(std::string::npos, problem.find("The archive log " + log + " was damaged"))
+    EXPECT_NE(std::string::npos, problem.find("Your archive log could not be read from\n" + log))
         << problem;
-    EXPECT_NE(std::string::npos, problem.find("the 2 archive job(s) read from it")) << problem;
+    EXPECT_NE(std::string::npos, problem.find("What could be read of it is kept")) << problem;
+    EXPECT_EQ(2, CArchiveLogger::GetInstance()->GetJobCount());
 
     const std::string c = AddRecording("A\\2101-second.zel", 1767225602);
     m_schedule->SetArchiveName("Job2");
@@ -1172,7 +1189,7 @@ TEST_F(ScheduledDiskRun, ADamagedLogAtTheStartLeavesItsArchivesWhole) {
     EXPECT_EQ(1, aside);
     CArchiveLogger::DeleteInstance();
     CArchiveLogger::GetInstance()->SetFilePath(log.c_str());
-    ASSERT_TRUE(CArchiveLogger::GetInstance()->Load(true));
+    ASSERT_TRUE(ReadWhole(Tell(CArchiveLogger::GetInstance()->Load(true))));
     EXPECT_EQ(3, CArchiveLogger::GetInstance()->GetJobCount());
 }
 
@@ -1263,7 +1280,7 @@ TEST_P(EmptiedLogRun, TakesNoEarlierArchiveApart) {
     CArchiveLogger::GetInstance()->SetFilePath(log.c_str());
     m_schedule = CJobArchScheduler::GetInstance();
     m_schedule->SetFilePath(Path().c_str());
-    ASSERT_TRUE(m_schedule->LoadSchedule());
+    ASSERT_TRUE(ReadWhole(Tell(m_schedule->LoadSchedule())));
     ASSERT_EQ(0, CArchiveLogger::GetInstance()->GetJobCount());
     const std::string a = AddRecording("S\\2101-new-a.zel", call++);
     const std::string b = AddRecording("S\\sub\\2101-new-b.zel", call++);
@@ -1322,7 +1339,7 @@ TEST_F(ScheduledDiskRun, TwoCopiesDueForOneRunRunItOnce) {
     const LONGLONG due = static_cast<LONGLONG>(time(nullptr)) - 60;
     m_schedule->SetScheduledTime(due);
     m_schedule->SetLastJobTime(due - 86400);
-    ASSERT_TRUE(m_schedule->SaveSchedule());
+    ASSERT_TRUE(Tell(m_schedule->SaveSchedule()).saved);
 
     const std::string prefix = "zm-schedule-" + std::to_string(GetCurrentProcessId());
     HANDLE ready = CreateSemaphoreA(nullptr, 0, 2, (prefix + "-ready").c_str());
@@ -1370,7 +1387,7 @@ TEST_F(ScheduledDiskRun, TwoCopiesDueForOneRunRunItOnce) {
 
     CArchiveLogger::DeleteInstance();
     CArchiveLogger::GetInstance()->SetFilePath(m_temp.File("archive.log").c_str());
-    ASSERT_TRUE(CArchiveLogger::GetInstance()->Load(true));
+    ASSERT_TRUE(ReadWhole(Tell(CArchiveLogger::GetInstance()->Load(true))));
     ASSERT_EQ(1, CArchiveLogger::GetInstance()->GetJobCount()) << "one account of the run";
     const std::vector<std::string> archives = FolderNames(m_temp.File("archive\\"));
     ASSERT_EQ(1u, archives.size()) << ::testing::PrintToString(archives);
@@ -1389,7 +1406,7 @@ TEST_F(ScheduledDiskRun, TwoCopiesDueForOneRunRunItOnce) {
         EXPECT_FALSE(FileExists(original)) << original;
     EXPECT_EQ(static_cast<int>(originals.size()),
               CArchiveLogger::GetInstance()->GetJob(0)->GetFileCount());
-    ASSERT_TRUE(m_schedule->LoadSchedule());
+    ASSERT_TRUE(ReadWhole(Tell(m_schedule->LoadSchedule())));
     EXPECT_GE(m_schedule->GetLastJobTime(), due);
 }
 
@@ -1429,6 +1446,25 @@ TEST_F(ScheduledDiskRun, ARunThatArchivesNothingSavesTheScheduleAndLogsNothing) 
     EXPECT_FALSE(FileExists(m_temp.File("archive.log")));
     EXPECT_NE(std::string::npos,
               ReadWholeFile(Path()).find("<LastJobTime>1778422029</LastJobTime>"));
+}
+
+// A run whose schedule cannot be saved (a read-only file) keeps its last run's
+// time in this copy alone, so that another copy, or this one's next start,
+// runs the job again: the run's outcome says so, once. It was told to nobody.
+TEST_F(ScheduledDiskRun, AScheduleThatCannotBeSavedIsToldWithTheRun) {
+    m_schedule->AddSpaceFolder(Folder("Empty").c_str());
+    ASSERT_TRUE(Tell(m_schedule->SaveSchedule()).saved);
+    const std::string before = ReadWholeFile(Path());
+    ASSERT_TRUE(SetFileAttributesA(Path().c_str(), FILE_ATTRIBUTE_READONLY));
+    RunAndWait();
+    SetFileAttributesA(Path().c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(before, ReadWholeFile(Path()));
+    const std::string problem(m_schedule->GetRunProblem());
+    EXPECT_EQ(0u, problem.find("Your archive schedule could not be saved to\n" + Path() +
+                               "\n\nThe file is read-only."))
+        << problem;
+    EXPECT_EQ(problem.find("Your archive schedule"), problem.rfind("Your archive schedule"))
+        << problem;
 }
 
 // Fills the file system at folder (a Win32 path with its trailing backslash)
@@ -1477,13 +1513,14 @@ TEST_F(ScheduledDiskRun, AnUnsavableLogLeavesTheOriginalsAndTheRunSaysWhy) {
 
         EXPECT_EQ(m_bytes[a], ReadWholeFile(a)) << "the original stays";
         const std::string problem(m_schedule->GetRunProblem());
-        EXPECT_NE(std::string::npos, problem.find("The archive log " + log + " could not be saved"))
+        EXPECT_NE(std::string::npos, problem.find("Your archive log could not be saved to\n" + log))
             << problem;
         // The system's own words for a full disk ("Disk full" under Wine).
         std::string lower = problem;
         std::transform(lower.begin(), lower.end(), lower.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        EXPECT_NE(std::string::npos, lower.find(fullDisk ? "disk" : "a folder stands at its path"))
+        EXPECT_NE(std::string::npos,
+                  lower.find(fullDisk ? "disk" : "a folder stands where the file should be"))
             << problem;
         EXPECT_NE(std::string::npos, problem.find("The original calls were not deleted."))
             << problem;
@@ -1494,7 +1531,7 @@ TEST_F(ScheduledDiskRun, AnUnsavableLogLeavesTheOriginalsAndTheRunSaysWhy) {
             ASSERT_TRUE(DeleteFileA((disk->Path() + "filler").c_str()));
         else
             ASSERT_TRUE(RemoveDirectoryA(log.c_str()));
-        EXPECT_TRUE(CArchiveLogger::GetInstance()->Save());
+        EXPECT_TRUE(Tell(CArchiveLogger::GetInstance()->Save()).saved);
         EXPECT_NE(std::string::npos, ReadWholeFile(log).find(a));
         CArchiveLogger::DeleteInstance();
         DeleteFileA(log.c_str());

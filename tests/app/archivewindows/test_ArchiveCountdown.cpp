@@ -4,6 +4,7 @@
 // the two minutes counted down by the dialog's own tick, and the progress
 // dialog that closes with OK once the worker is not running.
 #include "native/gtest.h"
+#include "tests/support/ToldProblems.h"
 
 #include "ArchiveCallsProgressDlg.h"
 #include "ArchiveManager.h"
@@ -85,7 +86,7 @@ protected:
         pSchedule->SetArchivePath("D:\\Night Archive");
         SYSTEMTIME at = {2026, 12, 0, 9, static_cast<WORD>(hour), static_cast<WORD>(minute), 0, 0};
         pSchedule->SetScheduledTime(ArchiveLocalToTime(at));
-        ASSERT_TRUE(pSchedule->SaveSchedule());
+        ASSERT_TRUE(Tell(pSchedule->SaveSchedule()).saved);
         // The dialog reads the file, not what is in memory.
         CJobArchScheduler::DeleteInstance();
     }

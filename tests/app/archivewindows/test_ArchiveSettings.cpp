@@ -8,6 +8,7 @@
 // edits, deletes and the report that "View Detail" writes. The sheet is
 // modeless here, driven by messages as the controls send them.
 #include "native/gtest.h"
+#include "tests/support/ToldProblems.h"
 
 #include "ArchiveJobSettings.h"
 #include "ArchiveJobsCallsLog.h"
@@ -99,7 +100,7 @@ protected:
         m_pFolders = std::make_unique<CStoreTestFolders>("ArchSettings");
         // The log of the test's own, since tests run side by side.
         CArchiveLogger::GetInstance()->SetFilePath(m_temp.File("archive.log").c_str());
-        Schedule()->LoadSchedule();
+        Tell(Schedule()->LoadSchedule());
     }
     void TearDown() override {
         if (m_pSheet != nullptr && ::IsWindow(m_pSheet->m_hWnd))
@@ -205,7 +206,7 @@ protected:
         // The page reads the log when it was never read: a log that was is
         // only saved, and keeps these.
         if (!CArchiveLogger::GetInstance()->IsLoaded())
-            CArchiveLogger::GetInstance()->Load(true);
+            Tell(CArchiveLogger::GetInstance()->Load(true));
         CJobArchListEntry job;
         job.SetTime(1765000000 + count);
         job.SetDateTimeText(when);
@@ -509,7 +510,7 @@ TEST_F(ArchiveSettingsTest, AnArchiveFolderInsideTheSpaceThatHoldsRecordingsKeep
         ASSERT_TRUE(WriteWholeFile(path, "a recording")) << path;
     }
     ASSERT_TRUE(::CreateDirectoryA(m_temp.File("Calls\\empty").c_str(), nullptr));
-    CArchiveLogger::GetInstance()->Load(true);
+    Tell(CArchiveLogger::GetInstance()->Load(true));
     CJobArchListEntry archived;
     archived.SetArchiveType(kArchiveDisk);
     archived.SetTarget((m_temp.File("Calls\\kept\\Job1") + "\\").c_str());
@@ -569,7 +570,7 @@ TEST_F(ArchiveSettingsTest, AnArchiveFolderLinkedIntoTheSpaceOrLeftByADeletedJob
     const HostTools::CHostLink linked(versions, m_temp.File("linked"));
     ASSERT_TRUE(linked.Made()) << linked.Output();
     CArchiveLogger* pLog = CArchiveLogger::GetInstance();
-    pLog->Load(true);
+    Tell(pLog->Load(true));
     CJobArchListEntry archived;
     archived.SetTime(1765000000);
     archived.SetArchiveType(kArchiveDisk);
@@ -686,7 +687,7 @@ TEST_F(ArchiveSettingsTest, ApplySavesAndRearmsAndCancelReadsTheFileBack) {
     Schedule()->SetEnabled(1);
     Schedule()->GetArchiveSpace().Add(CKWString("C:\\Calls\\Kept"));
     Schedule()->SetDaysInterval(5);
-    Schedule()->SaveSchedule();
+    Tell(Schedule()->SaveSchedule());
     Schedule()->SetLastJobTime(1765000000);
     int applied = 0;
     m_settings.SetOnApplied([&] { ++applied; });
@@ -699,7 +700,7 @@ TEST_F(ArchiveSettingsTest, ApplySavesAndRearmsAndCancelReadsTheFileBack) {
     EXPECT_EQ(Schedule()->GetLastJobTime(), 0);
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(m_pSheet->m_hWnd, 0x3021)));
     CJobArchScheduler::DeleteInstance();
-    Schedule()->LoadSchedule();
+    Tell(Schedule()->LoadSchedule());
     EXPECT_EQ(Schedule()->GetDaysInterval(), 14);
 
     // Cancel: what was added and removed since Apply goes back to the file.
@@ -722,7 +723,7 @@ TEST_F(ArchiveSettingsTest, ApplySavesAndRearmsAndCancelReadsTheFileBack) {
 // written, saves them.
 TEST_F(ArchiveSettingsTest, AFailedSaveIsToldAndKeepsTheSheetOpen) {
     Schedule()->SetDaysInterval(5);
-    ASSERT_TRUE(Schedule()->SaveSchedule());
+    ASSERT_TRUE(Tell(Schedule()->SaveSchedule()).saved);
     const std::string file(Schedule()->GetFilePath());
     ASSERT_TRUE(::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY));
     int applied = 0;
@@ -731,10 +732,11 @@ TEST_F(ArchiveSettingsTest, AFailedSaveIsToldAndKeepsTheSheetOpen) {
     const HWND hApply = ::GetDlgItem(m_pSheet->m_hWnd, 0x3021);
 
     Choose(IDC_ARCH_INTERVAL, 3); // 14
-    const std::string told = "The archive settings could not be saved to\n" + file +
-                             "\n\nThe file is read-only.\n\nThey stay as "
-                             "you set them here: Apply or OK saves them again, Cancel goes back "
-                             "to those saved before.";
+    const std::string told = "Your archive schedule could not be saved to\n" + file +
+                             "\n\nThe file is read-only.\n\nThis session keeps its changes, and "
+                             "its next save tries the file again.\n\nThe settings stay as you "
+                             "set them here: Apply or OK saves them again, Cancel goes back to "
+                             "those saved before.";
     for (const int button : {PSBTN_APPLYNOW, PSBTN_OK}) {
         SCOPED_TRACE(button == PSBTN_OK ? "OK" : "Apply");
         theApp.m_prompts.clear();
@@ -756,7 +758,7 @@ TEST_F(ArchiveSettingsTest, AFailedSaveIsToldAndKeepsTheSheetOpen) {
     EXPECT_EQ(1, applied);
     EXPECT_FALSE(::IsWindowEnabled(hApply));
     CJobArchScheduler::DeleteInstance();
-    Schedule()->LoadSchedule();
+    Tell(Schedule()->LoadSchedule());
     EXPECT_EQ(14, Schedule()->GetDaysInterval());
 }
 
@@ -781,7 +783,7 @@ TEST_P(CancelAfterAFailedSave, GoesBackToTheSettingsSavedBefore) {
     Schedule()->SetArchivePath(m_temp.Path().c_str());
     Schedule()->SetArchiveName("Saved");
     Schedule()->SetMediaProcessing(kMediaKeep);
-    ASSERT_TRUE(Schedule()->SaveSchedule());
+    ASSERT_TRUE(Tell(Schedule()->SaveSchedule()).saved);
     Open(0);
 
     m_settings.m_folders = {"C:\\Calls\\Added"};
@@ -927,7 +929,7 @@ TEST_F(ArchiveSettingsTest, DeleteTakesTheSelectedJobsOutOfTheLog) {
 TEST_F(ArchiveSettingsTest, AFailedSaveOfTheLogIsToldAndKeepsTheSheetOpen) {
     AddLoggedJob(kArchiveZip, 25, "first", "12/09/2026 02:00");
     AddLoggedJob(kArchiveDisk, 3, "second", "12/10/2026 02:00");
-    ASSERT_TRUE(CArchiveLogger::GetInstance()->Save());
+    ASSERT_TRUE(Tell(CArchiveLogger::GetInstance()->Save()).saved);
     const std::string file = m_temp.File("archive.log");
     ASSERT_TRUE(::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY));
     Open(1);
@@ -935,10 +937,11 @@ TEST_F(ArchiveSettingsTest, AFailedSaveOfTheLogIsToldAndKeepsTheSheetOpen) {
     SelectRows(IDC_ARCH_JOB_LIST, {0});
     Click(IDC_ARCH_DELETE_JOB);
 
-    const std::string told = "The archive log " + file +
-                             " could not be saved: the file there is read-only.\n\nThe changes "
-                             "made here stay as they are: Apply or OK saves them again, Cancel "
-                             "goes back to the log as its file holds it.";
+    const std::string told = "Your archive log could not be saved to\n" + file +
+                             "\n\nThe file is read-only.\n\nThis session keeps its changes, and "
+                             "its next save tries the file again.\n\nThe changes made here stay "
+                             "as they are: Apply or OK saves them again, Cancel goes back to the "
+                             "log as its file holds it.";
     for (const int button : {PSBTN_APPLYNOW, PSBTN_OK}) {
         SCOPED_TRACE(button == PSBTN_OK ? "OK" : "Apply");
         theApp.m_prompts.clear();
@@ -960,7 +963,7 @@ TEST_F(ArchiveSettingsTest, AFailedSaveOfTheLogIsToldAndKeepsTheSheetOpen) {
     EXPECT_FALSE(::IsWindowEnabled(hApply));
     CArchiveLogger::DeleteInstance();
     CArchiveLogger::GetInstance()->SetFilePath(file.c_str());
-    ASSERT_TRUE(CArchiveLogger::GetInstance()->Load(true));
+    ASSERT_TRUE(ReadWhole(Tell(CArchiveLogger::GetInstance()->Load(true))));
     ASSERT_EQ(1, CArchiveLogger::GetInstance()->GetJobCount());
     EXPECT_EQ(std::string("second"), CArchiveLogger::GetInstance()->GetJob(0)->GetComment());
 }

@@ -9,6 +9,7 @@
 // open list, originals the delete cannot remove named and counted, and the
 // recordings the list's search could not list named as not archived.
 #include "native/gtest.h"
+#include "tests/support/ToldProblems.h"
 
 #include "ArchiveWizardPageComplete.h"
 #include "ArchiveWizardState.h"
@@ -561,7 +562,7 @@ TEST_F(ArchiveWizardTest, AWizardKilledAfterTheDeleteLeavesEveryDeletedCallLogge
     CArchiveLogger::DeleteInstance();
     CArchiveLogger* pLogger = CArchiveLogger::GetInstance();
     pLogger->SetFilePath(m_archive.File("archive.log").c_str());
-    ASSERT_TRUE(pLogger->Load(true));
+    ASSERT_TRUE(ReadWhole(Tell(pLogger->Load(true))));
     const std::vector<std::string> copied = FolderNames(copies + "\\");
     int deleted = 0;
     for (const std::string& path : m_paths) {
@@ -693,10 +694,10 @@ TEST_F(ArchiveWizardTest, ALogThatCannotBeSavedAsTheWizardClosesIsTold) {
     EXPECT_EQ(ID_WIZFINISH, result);
     EXPECT_EQ(1u, ArchiveNames(m_archive.Path()).size());
     ASSERT_EQ(1u, theApp.m_prompts.size());
-    EXPECT_EQ("The archive log " + LogPath() +
-                  " could not be saved: the file there is read-only.\nThe archive is written, but "
-                  "the log names it only once a later save of the log succeeds while the program "
-                  "runs.",
+    EXPECT_EQ("Your archive log could not be saved to\n" + LogPath() +
+                  "\n\nThe file is read-only.\n\nThis session keeps its changes, and its next "
+                  "save tries the file again.\n\nThe archive is written, but the log names it "
+                  "only once a later save of the log succeeds while the program runs.",
               theApp.m_prompts[0]);
     EXPECT_EQ("", ReadWholeFile(LogPath()));
 }

@@ -7,6 +7,7 @@
 // with real input the Caller-ID edit written once to the row's file.
 // Screenshot: call-list.png.
 #include "native/gtest.h"
+#include "tests/support/ToldProblems.h"
 
 #include "ArchiveLookup.h"
 #include "CallHistory.h"
@@ -118,7 +119,7 @@ protected:
     std::vector<LONG> SetForms(const std::vector<std::string>& titles) {
         CScoreFormManager* pForms = CScoreFormManager::GetInstance();
         pForms->Clear();
-        pForms->Load((m_bed.Folder() + "no-forms.xml").c_str());
+        Tell(pForms->Load((m_bed.Folder() + "no-forms.xml").c_str()));
         std::vector<LONG> ids;
         for (const std::string& title : titles) {
             CScoreFormEntry form(pForms->GetNextFormID());

@@ -5,6 +5,7 @@
 #include "native/gtest.h"
 
 #include "CallHistory.h"
+#include "StoreSaves.h"
 #include "ScoredFileListEntry.h"
 #include "ZelDorvaneDoc.h"
 #include "tests/app/ListTestRecordings.h"
@@ -80,7 +81,7 @@ TEST_F(CallHistoryTest, EachPlayIsALineEndingInCrCrLf) {
     const std::string a = Rec("a.zel"), rd = Rec("R&D\\b.zel");
     for (const std::string& path : {a, rd, a, a})
         History()->Add(path.c_str());
-    ASSERT_TRUE(History()->Save());
+    ASSERT_TRUE(Tell(History()->Save()).saved);
     const std::string line = "   <rec>" + a + "</rec>\r\r\n";
     const std::string expected = "<root>\r\r\n" + line + "   <rec>" + m_folder.Path() +
                                  "R&amp;D\\b.zel</rec>\r\r\n" + line + line + "</root>\r\r\n";
@@ -89,13 +90,13 @@ TEST_F(CallHistoryTest, EachPlayIsALineEndingInCrCrLf) {
     EXPECT_TRUE(theApp.m_prompts.empty());
 
     // Read back, the same paths in the same order, escaped ones included.
-    History()->Load();
+    Tell(History()->Load());
     EXPECT_EQ((std::vector<std::string>{a, rd, a, a}), StorePaths());
 }
 
 TEST_F(CallHistoryTest, AStoreThatHoldsNothingLeavesAnOldFileUntouched) {
     // Nothing at all: no file is made.
-    EXPECT_TRUE(History()->Save());
+    EXPECT_TRUE(Tell(History()->Save()).saved);
     EXPECT_FALSE(FileExists(m_file));
 
     // A file whose recordings have all gone loads as an empty store.
@@ -110,9 +111,9 @@ TEST_F(CallHistoryTest, AStoreThatHoldsNothingLeavesAnOldFileUntouched) {
     ::SetFileTime(hFile, nullptr, nullptr, &oldTime);
     ::CloseHandle(hFile);
 
-    History()->Load();
+    Tell(History()->Load());
     EXPECT_EQ(0, History()->GetCount());
-    EXPECT_TRUE(History()->Save());
+    EXPECT_TRUE(Tell(History()->Save()).saved);
     EXPECT_EQ(old, ReadWholeFile(m_file));
     const FILETIME nowTime = WriteTime(m_file);
     EXPECT_EQ(0, ::CompareFileTime(&oldTime, &nowTime));
@@ -124,7 +125,7 @@ TEST_F(CallHistoryTest, AFailedSaveLeavesTheOldFileAndTellsTheUser) {
     ASSERT_TRUE(WriteWholeFile(m_file, old));
     ASSERT_TRUE(::SetFileAttributesA(m_file.c_str(), FILE_ATTRIBUTE_READONLY));
     History()->Add(a.c_str());
-    EXPECT_FALSE(History()->Save());
+    EXPECT_FALSE(Tell(History()->Save()).saved);
     EXPECT_EQ(old, ReadWholeFile(m_file));
     // Told to the command layer, which shows it: no box of the history's own.
     EXPECT_TRUE(theApp.m_prompts.empty());
@@ -144,7 +145,7 @@ TEST_F(CallHistoryTest, AFailedSaveLeavesTheOldFileAndTellsTheUser) {
 TEST_F(CallHistoryTest, APlayMarksTheHistoryUntilItIsSaved) {
     const std::string a = Rec("a.zel");
     ASSERT_TRUE(WriteWholeFile(m_file, "<root>\r\r\n   <rec>" + a + "</rec>\r\r\n</root>\r\r\n"));
-    History()->Load();
+    Tell(History()->Load());
     ASSERT_EQ(1, History()->GetCount());
     EXPECT_FALSE(History()->IsChanged());
     History()->FillDocument(nullptr);
@@ -153,14 +154,43 @@ TEST_F(CallHistoryTest, APlayMarksTheHistoryUntilItIsSaved) {
 
     History()->Add(a.c_str());
     EXPECT_TRUE(History()->IsChanged());
-    ASSERT_TRUE(History()->Save());
+    ASSERT_TRUE(Tell(History()->Save()).saved);
     EXPECT_FALSE(History()->IsChanged());
 
     History()->Add(a.c_str());
     ASSERT_TRUE(::SetFileAttributesA(m_file.c_str(), FILE_ATTRIBUTE_READONLY));
-    EXPECT_FALSE(History()->Save());
+    EXPECT_FALSE(Tell(History()->Save()).saved);
     EXPECT_FALSE(History()->IsChanged());
     EXPECT_EQ(1u, Told().size());
+}
+
+// The names beside the history's file.
+std::vector<std::string> NamesBeside(const std::string& file);
+
+// The application saves the history after every play: a save that keeps
+// failing the same way (a read-only file) is told once, and this copy's
+// plays are kept in one copy of the user's own, brought up to date at each
+// play. Every play showed a box and kept a copy of its own.
+TEST_F(CallHistoryTest, ASaveThatKeepsFailingIsToldOnceAndKeptInOneCopy) {
+    const std::string a = Rec("a.zel"), b = Rec("b.zel");
+    ASSERT_TRUE(WriteWholeFile(m_file, "<root>\r\r\n</root>\r\r\n"));
+    Tell(History()->Load());
+    ASSERT_TRUE(::SetFileAttributesA(m_file.c_str(), FILE_ATTRIBUTE_READONLY));
+    History()->Add(a.c_str());
+    const std::string first(SaveSharedStores(true));
+    History()->Add(b.c_str());
+    const std::string second(SaveSharedStores(true));
+    ::SetFileAttributesA(m_file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_NE(std::string::npos, first.find(m_file)) << first;
+    EXPECT_EQ("", second);
+    const std::string own(CKWSysUtils::GetInstance()->GetConfigurationFolder(false));
+    const std::vector<std::string> kept = NamesBeside(own + "history.reclist");
+    ASSERT_EQ(1u, kept.size()) << ::testing::PrintToString(kept);
+    EXPECT_NE(std::string::npos, first.find(own + kept[0])) << first;
+    const std::string copy = ReadWholeFile(own + kept[0]);
+    EXPECT_NE(std::string::npos, copy.find(a)) << copy;
+    EXPECT_NE(std::string::npos, copy.find(b)) << copy;
+    EXPECT_TRUE(theApp.m_prompts.empty());
 }
 
 // The names beside the history's file.
@@ -189,26 +219,26 @@ TEST_F(CallHistoryTest, AFileThatHoldsNothingStandsForThePlaysThisCopyRead) {
     for (const char* content : {"", " \r\n\t", "<?xml version=\"1.0\" ?>\r\n"}) {
         SCOPED_TRACE(::testing::PrintToString(content));
         ASSERT_TRUE(WriteWholeFile(m_file, "<root><rec>" + a + "</rec></root>"));
-        History()->Load();
+        Tell(History()->Load());
         ASSERT_TRUE(WriteWholeFile(m_file, content));
         History()->Add(b.c_str());
-        ASSERT_TRUE(History()->Save());
+        ASSERT_TRUE(Tell(History()->Save()).saved);
         EXPECT_EQ(std::vector<std::string>{"history.reclist"}, NamesBeside(m_file));
-        History()->Load();
+        Tell(History()->Load());
         EXPECT_EQ((std::vector<std::string>{a, b}), StorePaths());
         EXPECT_TRUE(Told().empty());
     }
 }
 
 // A damaged file is set aside at the load, byte for byte, and told; a folder
-// of the file's name cannot be opened: it stays, and the save that fails
-// keeps this copy's plays in the user's own folder and says where. The
-// folder was renamed aside as an unreadable file.
+// of the file's name cannot be opened: it stays, is told at the load, and the
+// save that fails keeps this copy's plays in the user's own folder and says
+// where. The folder was renamed aside as an unreadable file.
 TEST_F(CallHistoryTest, ADamagedFileIsSetAsideAndOneThatCannotBeOpenedIsLeft) {
     const std::string a = Rec("a.zel");
     const std::string damaged = std::string("<root><rec>\0</rec></root>", 25);
     ASSERT_TRUE(WriteWholeFile(m_file, damaged));
-    History()->Load();
+    Tell(History()->Load());
     EXPECT_EQ(0, History()->GetCount());
     std::vector<std::string> names = NamesBeside(m_file);
     ASSERT_EQ(1u, names.size());
@@ -221,14 +251,16 @@ TEST_F(CallHistoryTest, ADamagedFileIsSetAsideAndOneThatCannotBeOpenedIsLeft) {
     Told().clear();
 
     ASSERT_TRUE(::CreateDirectoryA(m_file.c_str(), nullptr));
-    History()->Load();
+    Tell(History()->Load());
     History()->Add(a.c_str());
-    EXPECT_FALSE(History()->Save());
+    EXPECT_FALSE(Tell(History()->Save()).saved);
     EXPECT_EQ(std::vector<std::string>{"history.reclist"}, NamesBeside(m_file));
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(m_file.c_str()));
     EXPECT_TRUE(::GetFileAttributesA(m_file.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
-    ASSERT_EQ(1u, Told().size());
-    EXPECT_NE(std::string::npos, Told()[0].find("have been kept in")) << Told()[0];
+    // Told at the load, as every shared file's folder is, and by the save.
+    ASSERT_EQ(2u, Told().size());
+    EXPECT_NE(std::string::npos, Told()[0].find("A folder stands")) << Told()[0];
+    EXPECT_NE(std::string::npos, Told()[1].find("have been kept in")) << Told()[1];
     const std::string own(CKWSysUtils::GetInstance()->GetConfigurationFolder(false));
     const std::vector<std::string> kept = NamesBeside(own + "history.reclist");
     ASSERT_EQ(1u, kept.size());
@@ -262,11 +294,11 @@ TEST_F(CallHistoryTest, ReadingTakesEveryTextOfTheFileAsAPath) {
         SCOPED_TRACE(c.name);
         History()->Add(b.c_str()); // replaced by the load
         ASSERT_TRUE(WriteWholeFile(m_file, c.file));
-        History()->Load();
+        Tell(History()->Load());
         EXPECT_EQ(c.paths, StorePaths());
     }
     ::DeleteFileA(m_file.c_str());
-    History()->Load();
+    Tell(History()->Load());
     EXPECT_EQ(0, History()->GetCount());
     // None of these is worth a box.
     EXPECT_TRUE(theApp.m_prompts.empty());
@@ -278,7 +310,7 @@ TEST_F(CallHistoryTest, PathsOfMaxPathOrMoreAreNamedToTheUserNeverCut) {
     ASSERT_TRUE(WriteWholeFile(longPath.substr(0, MAX_PATH - 1), ReadWholeFile(a)));
     ASSERT_TRUE(
         WriteWholeFile(m_file, "<root><rec>" + longPath + "</rec><rec>" + a + "</rec></root>"));
-    History()->Load();
+    Tell(History()->Load());
     EXPECT_EQ((std::vector<std::string>{a}), StorePaths());
     ASSERT_EQ(1u, theApp.m_prompts.size());
     EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(longPath));

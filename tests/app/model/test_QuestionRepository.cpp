@@ -93,7 +93,7 @@ protected:
     static std::string File() { return CStoreTestFolders::File("questions.xml"); }
     // The program's exit: the repository's save of what is left, then its end.
     static void Exit() {
-        CQuestionRepository::GetInstance()->SaveIfChanged();
+        Tell(CQuestionRepository::GetInstance()->SaveIfChanged());
         CQuestionRepository::DeleteInstance();
     }
     // An empty, unloaded repository, as the process starts with.
@@ -186,7 +186,7 @@ TEST_F(QuestionRepositoryTest, TheDefaultFileIsTheQuestionsFileOfTheAllUsersFold
 TEST_F(QuestionRepositoryTest, NoFileLoadsNothingButCountsAsLoaded) {
     CQuestionRepository* store = Fresh();
     EXPECT_FALSE(store->IsLoaded());
-    EXPECT_FALSE(store->Load());
+    EXPECT_FALSE((Tell(store->Load()).read == ESharedRead::Read));
     EXPECT_TRUE(store->IsLoaded());
     EXPECT_EQ(0, store->GetCount());
     EXPECT_EQ(0, store->GetNextID());
@@ -197,7 +197,7 @@ TEST_F(QuestionRepositoryTest, NodesAreWrittenByteForByteAndReadBackAsWritten) {
     CQuestionRepository* store = Fresh();
     for (const Entry& e : kOddNodes)
         ASSERT_TRUE(store->Add(e));
-    ASSERT_TRUE(store->Save());
+    ASSERT_TRUE(Tell(store->Save()).saved);
     const std::string expected = Lines(kOddFile);
     EXPECT_EQ(expected, CStoreTestFolders::WithoutLineage(ReadWholeFile(File())));
 
@@ -205,11 +205,11 @@ TEST_F(QuestionRepositoryTest, NodesAreWrittenByteForByteAndReadBackAsWritten) {
     for (const Entry& e : kOddNodes)
         written.push_back(Describe(e));
     store = Fresh();
-    ASSERT_TRUE(store->Load());
+    ASSERT_TRUE((Tell(store->Load()).read == ESharedRead::Read));
     EXPECT_EQ(written, Tree(store));
     // The multi-line prompt keeps its one CR LF.
     EXPECT_STREQ("Line one\r\nLine two & <three>", store->Find(2)->Question.GetPrompt());
-    ASSERT_TRUE(store->Save());
+    ASSERT_TRUE(Tell(store->Save()).saved);
     EXPECT_EQ(expected, CStoreTestFolders::WithoutLineage(ReadWholeFile(File())));
 }
 
@@ -241,12 +241,15 @@ TEST_F(QuestionRepositoryTest, OddButWellFormedFilesLoadWhatTheyCan) {
          "<QuestionRepositoryData><Entry><ID>4</ID><ParentID>-1</ParentID>"
          "<IsGroup>FALSE</IsGroup><Question/></Entry></QuestionRepositoryData>",
          {"4,-1,[],0,q-1,[],t1,b0"}},
+        // Below the store's root, in any case: another root is another
+        // program's file, set aside as damaged (test_SharedFiles.cpp).
         {"nested, any case, LF line ends, comments and CDATA",
-         "<?xml version=\"1.0\"?>\n<Data>\n<!-- note -->\n<Old>\n<entry>\n<id>1</id>\n"
+         "<?xml version=\"1.0\"?>\n<QUESTIONREPOSITORYDATA>\n<!-- note "
+         "-->\n<Old>\n<entry>\n<id>1</id>\n"
          "<parentid>-1</parentid>\n<groupname><![CDATA[A & B]]></groupname>\n"
          "<isgroup>TRUE</isgroup>\n</entry>\n</Old>\n<ENTRY><ID>2</ID><ParentID>1</ParentID>"
          "<IsGroup>FALSE</IsGroup><Question><ID>9</ID><Prompt>q</Prompt></Question></ENTRY>\n"
-         "</Data>\n",
+         "</QUESTIONREPOSITORYDATA>\n",
          {"1,-1,[A & B],1,q-1,[],t1,b0", "2,1,[],0,q9,[q],t1,b0"}},
         {"an ID that is no number takes a free one, a parent that is none and names no "
          "node is the top level",
@@ -260,7 +263,7 @@ TEST_F(QuestionRepositoryTest, OddButWellFormedFilesLoadWhatTheyCan) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(WriteWholeFile(File(), c.content));
         CQuestionRepository* store = Fresh();
-        EXPECT_TRUE(store->Load());
+        EXPECT_TRUE((Tell(store->Load()).read == ESharedRead::Read));
         EXPECT_EQ(c.nodes, Tree(store));
         EXPECT_EQ(static_cast<int>(c.nodes.size()), store->GetCount());
     }
@@ -272,7 +275,7 @@ TEST_F(QuestionRepositoryTest, AnUnreadableFileIsKeptAsideAndTheUserTold) {
     const std::string broken = "<QuestionRepositoryData><Entry><GroupName>A & B</GroupName>";
     ASSERT_TRUE(WriteWholeFile(File(), broken));
     CQuestionRepository* store = Fresh();
-    EXPECT_FALSE(store->Load());
+    EXPECT_FALSE((Tell(store->Load()).read == ESharedRead::Read));
     EXPECT_TRUE(store->IsLoaded());
     EXPECT_EQ(0, store->GetCount());
     std::vector<std::string> names = CStoreTestFolders::Names();
@@ -285,11 +288,11 @@ TEST_F(QuestionRepositoryTest, AnUnreadableFileIsKeptAsideAndTheUserTold) {
     EXPECT_NE(std::string::npos, Told()[0].find(names[0])) << Told()[0];
 
     ASSERT_TRUE(store->Add(Group(0, -1, "New")));
-    ASSERT_TRUE(store->Save());
+    ASSERT_TRUE(Tell(store->Save()).saved);
     EXPECT_EQ((std::vector<std::string>{"questions.xml", names[0]}), CStoreTestFolders::Names());
     EXPECT_EQ(1u, Told().size());
     store = Fresh();
-    ASSERT_TRUE(store->Load());
+    ASSERT_TRUE((Tell(store->Load()).read == ESharedRead::Read));
     EXPECT_EQ(std::vector<std::string>{"0,-1,[New],1,q-1,[],t1,b0"}, Tree(store));
 }
 
@@ -299,7 +302,7 @@ TEST_F(QuestionRepositoryTest, AReadOnlyFileIsNotReplaced) {
     ASSERT_TRUE(SetFileAttributesA(File().c_str(), FILE_ATTRIBUTE_READONLY));
     CQuestionRepository* store = Fresh();
     ASSERT_TRUE(store->Add(Group(0, -1, "New")));
-    EXPECT_FALSE(store->Save());
+    EXPECT_FALSE(Tell(store->Save()).saved);
     SetFileAttributesA(File().c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(old, ReadWholeFile(File()));
     EXPECT_EQ(std::vector<std::string>{"questions.xml"}, CStoreTestFolders::Names());
@@ -309,15 +312,15 @@ TEST_F(QuestionRepositoryTest, AReadOnlyFileIsNotReplaced) {
 // save leaves no file, or the file as it is, and has lost nothing.
 TEST_F(QuestionRepositoryTest, AnEmptyStoreWritesNothing) {
     CQuestionRepository* store = Fresh();
-    EXPECT_TRUE(store->Save());
+    EXPECT_TRUE(Tell(store->Save()).saved);
     EXPECT_FALSE(FileExists(File()));
     const std::string old = Lines(kOddFile);
     ASSERT_TRUE(WriteWholeFile(File(), old));
-    EXPECT_TRUE(store->Save());
+    EXPECT_TRUE(Tell(store->Save()).saved);
     EXPECT_EQ(old, ReadWholeFile(File()));
     // An export of nothing is refused.
     store = Fresh();
-    EXPECT_FALSE(store->Save(m_temp.File("export.xml").c_str()));
+    EXPECT_FALSE(Tell(store->Save(m_temp.File("export.xml").c_str())).saved);
     EXPECT_FALSE(FileExists(m_temp.File("export.xml")));
 }
 
@@ -328,17 +331,17 @@ TEST_F(QuestionRepositoryTest, ExportAndImportRoundTrip) {
     CQuestionRepository* store = Fresh();
     for (const Entry& e : kOddNodes)
         ASSERT_TRUE(store->Add(e));
-    ASSERT_TRUE(store->Save(exported.c_str()));
+    ASSERT_TRUE(Tell(store->Save(exported.c_str())).saved);
     EXPECT_EQ(Lines(kOddFile), ReadWholeFile(exported));
     EXPECT_FALSE(FileExists(File()));
     const std::vector<std::string> all = Tree(store);
 
     // Into an empty store: the same tree.
     store = Fresh();
-    ASSERT_TRUE(store->Load(exported.c_str()));
+    ASSERT_TRUE((Tell(store->Load(exported.c_str())).read == ESharedRead::Read));
     EXPECT_EQ(all, Tree(store));
     // Again: nothing is new.
-    ASSERT_TRUE(store->Load(exported.c_str()));
+    ASSERT_TRUE((Tell(store->Load(exported.c_str())).read == ESharedRead::Read));
     EXPECT_EQ(all, Tree(store));
     EXPECT_EQ(5, store->GetCount());
 
@@ -347,7 +350,7 @@ TEST_F(QuestionRepositoryTest, ExportAndImportRoundTrip) {
     store = Fresh();
     ASSERT_TRUE(store->Add(Question(1, 0, "mine", 70, "Mine?", CQuestion::TYPE_YESNO, 10)));
     ASSERT_TRUE(store->Add(Group(9, -1, "Local")));
-    ASSERT_TRUE(store->Load(exported.c_str()));
+    ASSERT_TRUE((Tell(store->Load(exported.c_str())).read == ESharedRead::Read));
     EXPECT_EQ(6, store->GetCount());
     EXPECT_STREQ("mine", store->Find(1)->GroupName);
     EXPECT_STREQ("Nested", store->Find(3)->GroupName);
@@ -355,7 +358,7 @@ TEST_F(QuestionRepositoryTest, ExportAndImportRoundTrip) {
 
     // A file that does not parse adds nothing.
     ASSERT_TRUE(WriteWholeFile(exported, "<QuestionRepositoryData><Entry>"));
-    EXPECT_FALSE(store->Load(exported.c_str()));
+    EXPECT_FALSE((Tell(store->Load(exported.c_str())).read == ESharedRead::Read));
     EXPECT_EQ(6, store->GetCount());
 }
 
@@ -422,13 +425,13 @@ TEST_F(QuestionRepositoryTest, IdsBeyondALongOrNoNumberTakeFreeIdsAndKeepTheirQu
         "4,-1,[a parent nobody has],1,q-1,[],t1,b0",
     };
     CQuestionRepository* store = Fresh();
-    ASSERT_TRUE(store->Load());
+    ASSERT_TRUE((Tell(store->Load()).read == ESharedRead::Read));
     EXPECT_EQ(expected, Tree(store));
     EXPECT_EQ(9, store->GetCount());
     EXPECT_EQ(7, store->GetNextID());
-    ASSERT_TRUE(store->Save());
+    ASSERT_TRUE(Tell(store->Save()).saved);
     store = Fresh();
-    ASSERT_TRUE(store->Load());
+    ASSERT_TRUE((Tell(store->Load()).read == ESharedRead::Read));
     EXPECT_EQ(expected, Tree(store));
 
     // An import's nodes take IDs that the store leaves free.
@@ -437,7 +440,7 @@ TEST_F(QuestionRepositoryTest, IdsBeyondALongOrNoNumberTakeFreeIdsAndKeepTheirQu
                                            {"2147483648", "-1", "imported"},
                                            {"2147483649", "2147483648", "question imported"},
                                        })));
-    ASSERT_TRUE(store->Load(import.c_str()));
+    ASSERT_TRUE((Tell(store->Load(import.c_str())).read == ESharedRead::Read));
     std::vector<std::string> imported = expected;
     imported.push_back("7,-1,[imported],1,q-1,[],t1,b0");
     imported.push_back("8,7,[question imported],0,q9,[Greeted?],t1,b0");
@@ -471,10 +474,10 @@ TEST_F(QuestionRepositoryTest, NodesWithOddIdsAreKeptWithTheirChildrenOverSaves)
     for (int pass = 0; pass < 3; ++pass) {
         SCOPED_TRACE(pass == 0 ? "read" : pass == 1 ? "saved once" : "saved twice");
         CQuestionRepository* store = Fresh();
-        ASSERT_TRUE(store->Load());
+        ASSERT_TRUE((Tell(store->Load()).read == ESharedRead::Read));
         EXPECT_EQ(static_cast<int>(OddRecords().size()), store->GetCount());
         ExpectOddRecordsKept(HeldRecordsOf(store, describe), prompt);
-        ASSERT_TRUE(store->Save());
+        ASSERT_TRUE(Tell(store->Save()).saved);
     }
 }
 
@@ -535,7 +538,7 @@ TEST_F(QuestionRepositoryTest, NodesAreAddedOnceFoundAndRemovedAlone) {
 TEST_F(QuestionRepositoryTest, ClearAndDeleteInstance) {
     ASSERT_TRUE(WriteWholeFile(File(), Lines(kOddFile)));
     CQuestionRepository* store = Fresh();
-    ASSERT_TRUE(store->Load());
+    ASSERT_TRUE((Tell(store->Load()).read == ESharedRead::Read));
     EXPECT_EQ(5, store->GetCount());
     store->Clear();
     EXPECT_FALSE(store->IsLoaded());
@@ -549,11 +552,11 @@ TEST_F(QuestionRepositoryTest, ClearAndDeleteInstance) {
     // Read and changed: written at exit.
     store = CQuestionRepository::GetInstance();
     EXPECT_EQ(0, store->GetCount());
-    ASSERT_TRUE(store->Load());
+    ASSERT_TRUE((Tell(store->Load()).read == ESharedRead::Read));
     ASSERT_TRUE(store->Remove(4));
     Exit();
     store = Fresh();
-    ASSERT_TRUE(store->Load());
+    ASSERT_TRUE((Tell(store->Load()).read == ESharedRead::Read));
     EXPECT_EQ(4, store->GetCount());
     EXPECT_FALSE(store->Exists(4));
 }
@@ -563,7 +566,7 @@ TEST_F(QuestionRepositoryTest, ClearAndDeleteInstance) {
 TEST_F(QuestionRepositoryTest, TheExitOfAnUnchangedRepositoryLeavesAnotherCopysSave) {
     ASSERT_TRUE(WriteWholeFile(File(), Lines(kOddFile)));
     CQuestionRepository* store = Fresh();
-    ASSERT_TRUE(store->Load());
+    ASSERT_TRUE((Tell(store->Load()).read == ESharedRead::Read));
     const std::string theirs = Lines(kOddFile) + "\n";
     ASSERT_TRUE(WriteWholeFile(File(), theirs));
     Exit();
@@ -571,9 +574,9 @@ TEST_F(QuestionRepositoryTest, TheExitOfAnUnchangedRepositoryLeavesAnotherCopysS
 
     // Nor after a save of its own that the other copy's save followed.
     store = Fresh();
-    ASSERT_TRUE(store->Load());
+    ASSERT_TRUE((Tell(store->Load()).read == ESharedRead::Read));
     ASSERT_TRUE(store->Remove(4));
-    ASSERT_TRUE(store->Save());
+    ASSERT_TRUE(Tell(store->Save()).saved);
     ASSERT_TRUE(WriteWholeFile(File(), theirs));
     Exit();
     EXPECT_EQ(theirs, ReadWholeFile(File()));

@@ -2,6 +2,7 @@
 // markup parser would misread, tolerant and malformed files, saves that must
 // not lose the file on disk, form IDs that never collide, and the cursor.
 #include "native/gtest.h"
+#include "tests/support/ToldProblems.h"
 
 #include "ScoreFormManager.h"
 #include "StoreTestFolders.h"
@@ -66,13 +67,13 @@ protected:
     BOOL LoadContent(const std::string& content) {
         EXPECT_TRUE(WriteWholeFile(Path("in.xml"), content));
         m_store->Clear();
-        return m_store->Load(Path("in.xml").c_str());
+        return (Tell(m_store->Load(Path("in.xml").c_str())).read == ESharedRead::Read);
     }
     // Saves, then loads the file back into the emptied store.
     void SaveAndReload() {
-        ASSERT_TRUE(m_store->Save(Path().c_str()));
+        ASSERT_TRUE(Tell(m_store->Save(Path().c_str())).saved);
         m_store->Clear();
-        ASSERT_TRUE(m_store->Load(Path().c_str()));
+        ASSERT_TRUE((Tell(m_store->Load(Path().c_str())).read == ESharedRead::Read));
     }
 
     CTempFolder m_folder;
@@ -87,7 +88,7 @@ TEST_F(ScoreFormManagerTest, WritesTheFileByteForByte) {
     form.AddQuestion(MakeQuestion(7, "Untyped", CQuestion::TYPE_NONE, 0));
     ASSERT_TRUE(m_store->AddForm(form));
     ASSERT_TRUE(m_store->AddForm(MakeForm(5, "Empty", 0)));
-    ASSERT_TRUE(m_store->Save(Path().c_str()));
+    ASSERT_TRUE(Tell(m_store->Save(Path().c_str())).saved);
     EXPECT_EQ(Lines("<?xml version=\"1.0\" standalone=\"yes\" ?>\n"
                     "<FormData GlobalID=6>\n"
                     "<Entry>\n"
@@ -207,7 +208,7 @@ TEST_F(ScoreFormManagerTest, MultiLinePromptKeepsItsLinesOverSaves) {
     CScoreFormEntry form = MakeForm(1, "Form", 0);
     form.AddQuestion(MakeQuestion(1, "First line\r\nSecond line", CQuestion::TYPE_SCALE, 100));
     m_store->AddForm(form);
-    ASSERT_TRUE(m_store->Save(Path().c_str()));
+    ASSERT_TRUE(Tell(m_store->Save(Path().c_str())).saved);
     const std::string first = ReadWholeFile(Path());
     EXPECT_NE(std::string::npos,
               first.find("      <Prompt>First line&#13;&#10;Second line</Prompt>\r\r\n"));
@@ -280,10 +281,6 @@ TEST_F(ScoreFormManagerTest, ReadsTolerantly) {
          "</Entry></FormData>",
          {3},
          {1}},
-        {"an Entry at the top level",
-         "<Entry><ID>9</ID><QuestionData><Question/></QuestionData></Entry>",
-         {9},
-         {1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,6 +288,15 @@ TEST_F(ScoreFormManagerTest, ReadsTolerantly) {
         ASSERT_EQ(c.ids, FormIds());
         for (size_t i = 0; i < c.ids.size(); ++i)
             EXPECT_EQ(c.questions[i], m_store->GetFormAt(static_cast<int>(i))->GetQuestionCount());
+    }
+    // A file whose root is not FormData is no file of forms, whatever it
+    // holds below.
+    for (const char* other : {"<Entry><ID>9</ID><QuestionData><Question/></QuestionData></Entry>",
+                              "<data><FormData><Entry><ID>9</ID><QuestionData><Question/>"
+                              "</QuestionData></Entry></FormData></data>"}) {
+        SCOPED_TRACE(other);
+        EXPECT_FALSE(LoadContent(other));
+        EXPECT_TRUE(FormIds().empty());
     }
 }
 
@@ -330,11 +336,11 @@ TEST_F(ScoreFormManagerTest, ReadsFieldsAsTheCLibraryDoes) {
 
 TEST_F(ScoreFormManagerTest, AFileThatDoesNotParseAddsNothing) {
     m_store->AddForm(MakeForm(1, "Held"));
-    EXPECT_FALSE(m_store->Load(Path("missing.xml").c_str()));
+    EXPECT_FALSE((Tell(m_store->Load(Path("missing.xml").c_str())).read == ESharedRead::Read));
     EXPECT_TRUE(m_store->IsLoaded());
     ASSERT_TRUE(
         WriteWholeFile(Path("broken.xml"), "<FormData><Entry><ID>2</ID><QuestionData><Question>"));
-    EXPECT_FALSE(m_store->Load(Path("broken.xml").c_str()));
+    EXPECT_FALSE((Tell(m_store->Load(Path("broken.xml").c_str())).read == ESharedRead::Read));
     EXPECT_EQ((std::vector<LONG>{1}), FormIds());
 }
 
@@ -343,9 +349,9 @@ TEST_F(ScoreFormManagerTest, AFileThatDoesNotParseAddsNothing) {
 TEST_F(ScoreFormManagerTest, AnUnreadableFileIsNeverSavedOver) {
     const std::string broken = "<FormData><Entry><Title>My forms";
     ASSERT_TRUE(WriteWholeFile(Path(), broken));
-    EXPECT_FALSE(m_store->Load(Path().c_str()));
+    EXPECT_FALSE((Tell(m_store->Load(Path().c_str())).read == ESharedRead::Read));
     m_store->AddForm(MakeForm(1, "New"));
-    ASSERT_TRUE(m_store->Save(Path().c_str()));
+    ASSERT_TRUE(Tell(m_store->Save(Path().c_str())).saved);
     std::vector<std::string> backups;
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA(Path("scoreforms.xml.unreadable-*").c_str(), &found);
@@ -358,29 +364,29 @@ TEST_F(ScoreFormManagerTest, AnUnreadableFileIsNeverSavedOver) {
     EXPECT_TRUE(IsUnreadableBackupOf(backups[0], "scoreforms.xml"));
     EXPECT_EQ(broken, ReadWholeFile(Path(backups[0].c_str())));
     m_store->Clear();
-    EXPECT_TRUE(m_store->Load(Path().c_str()));
+    EXPECT_TRUE((Tell(m_store->Load(Path().c_str())).read == ESharedRead::Read));
     EXPECT_EQ((std::vector<LONG>{1}), FormIds());
 
     const std::string before = ReadWholeFile(Path());
     HANDLE held = CreateFileA(Path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
-    EXPECT_FALSE(m_store->Save(Path().c_str()));
+    EXPECT_FALSE(Tell(m_store->Save(Path().c_str())).saved);
     CloseHandle(held);
     EXPECT_EQ(before, ReadWholeFile(Path()));
 }
 
 TEST_F(ScoreFormManagerTest, AFailedSaveLeavesTheOldFile) {
-    EXPECT_FALSE(m_store->Save(Path("no such folder\\scoreforms.xml").c_str()));
+    EXPECT_FALSE(Tell(m_store->Save(Path("no such folder\\scoreforms.xml").c_str())).saved);
     // A read-only file is the user's to keep (Wine's rename would replace it).
     ASSERT_TRUE(WriteWholeFile(Path(), "<FormData GlobalID=1></FormData>"));
     ASSERT_TRUE(SetFileAttributesA(Path().c_str(), FILE_ATTRIBUTE_READONLY));
     m_store->AddForm(MakeForm(2, "Kept out"));
-    EXPECT_FALSE(m_store->Save(Path().c_str()));
+    EXPECT_FALSE(Tell(m_store->Save(Path().c_str())).saved);
     SetFileAttributesA(Path().c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ("<FormData GlobalID=1></FormData>", ReadWholeFile(Path()));
     ASSERT_TRUE(CreateDirectoryA(Path("a folder").c_str(), nullptr));
     m_store->AddForm(MakeForm(1, "New"));
-    EXPECT_FALSE(m_store->Save(Path("a folder").c_str()));
+    EXPECT_FALSE(Tell(m_store->Save(Path("a folder").c_str())).saved);
     EXPECT_EQ(FILE_ATTRIBUTE_DIRECTORY,
               GetFileAttributesA(Path("a folder").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
     // No temporary file is left behind by any of them.
@@ -446,7 +452,7 @@ TEST_F(ScoreFormManagerTest, FormsReadWithAHeldIdGetFreshOnes) {
         Path("import.xml"), "<FormData GlobalID=3><Entry><ID>1</ID><Title>D</Title><QuestionData>"
                             "<Question/></QuestionData></Entry><Entry><ID>9</ID><Title>E</Title>"
                             "<QuestionData><Question/></QuestionData></Entry></FormData>"));
-    ASSERT_TRUE(m_store->Load(Path("import.xml").c_str()));
+    ASSERT_TRUE((Tell(m_store->Load(Path("import.xml").c_str())).read == ESharedRead::Read));
     EXPECT_EQ((std::vector<LONG>{1, 4, 5, 10, 9}), FormIds());
     EXPECT_STREQ("D", m_store->FindForm(10)->GetTitle());
     EXPECT_EQ(11, m_store->GetNextFormID());
@@ -621,7 +627,7 @@ protected:
     static std::string DefaultFile() { return CStoreTestFolders::File("scoreforms.xml"); }
     // The program's exit: the store's save of what is left, then its end.
     static void Exit() {
-        CScoreFormManager::GetInstance()->SaveIfChanged();
+        Tell(CScoreFormManager::GetInstance()->SaveIfChanged());
         CScoreFormManager::DeleteInstance();
     }
 
@@ -642,18 +648,18 @@ TEST_F(ScoreFormManagerExitTest, ExitSavesOnlyALoadedStoreAndItsDeletions) {
     EXPECT_EQ(original, ReadWholeFile(DefaultFile()));
 
     CScoreFormManager* store = CScoreFormManager::GetInstance();
-    ASSERT_TRUE(store->Load(nullptr));
+    ASSERT_TRUE((Tell(store->Load(nullptr)).read == ESharedRead::Read));
     ASSERT_EQ(1, store->GetFormCount());
     store->FindForm(1)->SetLastTotal(88);
     Exit();
     EXPECT_NE(std::string::npos, ReadWholeFile(DefaultFile()).find("<LastTotal>88.00</LastTotal>"));
 
     store = CScoreFormManager::GetInstance();
-    ASSERT_TRUE(store->Load(nullptr));
+    ASSERT_TRUE((Tell(store->Load(nullptr)).read == ESharedRead::Read));
     store->RemoveForm(1);
     Exit();
     store = CScoreFormManager::GetInstance();
-    ASSERT_TRUE(store->Load(nullptr));
+    ASSERT_TRUE((Tell(store->Load(nullptr)).read == ESharedRead::Read));
     EXPECT_EQ(0, store->GetFormCount()) << ReadWholeFile(DefaultFile());
     EXPECT_EQ(std::string::npos, ReadWholeFile(DefaultFile()).find("Kept"));
 }
@@ -671,19 +677,27 @@ TEST_F(ScoreFormManagerExitTest, TheExitOfUnchangedFormsLeavesAnotherCopysSave) 
         "<Question/></QuestionData></Entry></FormData>";
     ASSERT_TRUE(WriteWholeFile(DefaultFile(), original));
     CScoreFormManager* store = CScoreFormManager::GetInstance();
-    ASSERT_TRUE(store->Load(nullptr));
+    ASSERT_TRUE((Tell(store->Load(nullptr)).read == ESharedRead::Read));
     ASSERT_TRUE(WriteWholeFile(DefaultFile(), theirs));
     Exit();
     EXPECT_EQ(theirs, ReadWholeFile(DefaultFile()));
 
     ASSERT_TRUE(WriteWholeFile(DefaultFile(), original));
     store = CScoreFormManager::GetInstance();
-    ASSERT_TRUE(store->Load(nullptr));
+    ASSERT_TRUE((Tell(store->Load(nullptr)).read == ESharedRead::Read));
     store->FindForm(1)->SetLastTotal(70);
-    ASSERT_TRUE(store->Save(nullptr));
+    ASSERT_TRUE(Tell(store->Save(nullptr)).saved);
     ASSERT_TRUE(WriteWholeFile(DefaultFile(), theirs));
     Exit();
     EXPECT_EQ(theirs, ReadWholeFile(DefaultFile()));
+}
+
+// A score file of one call scored on the form.
+std::string ScoreOfForm(int formId) {
+    return "<QuestionsScoringData><Entry><ID>" + std::to_string(formId) +
+           "</ID><UserName>jdoe</UserName><Value>80.00</Value><Time>1700000000</Time>"
+           "<ScoredValues><Entry><ID>100</ID><Value>1</Value></Entry></ScoredValues>"
+           "</Entry></QuestionsScoringData>";
 }
 
 // The calls scored on forms 0 and 3 keep their scores in the score folder.
@@ -693,25 +707,42 @@ TEST_F(ScoreFormManagerExitTest, TheExitOfUnchangedFormsLeavesAnotherCopysSave) 
 // of the score files.
 TEST_F(ScoreFormManagerExitTest, AFileThatLostItsFormsNeverHandsOutAnIdOfTheScoresOnDisk) {
     CTempFolder scores;
-    auto score = [](int formId) {
-        return "<QuestionsScoringData><Entry><ID>" + std::to_string(formId) +
-               "</ID><UserName>jdoe</UserName><Value>80.00</Value><Time>1700000000</Time>"
-               "<ScoredValues><Entry><ID>100</ID><Value>1</Value></Entry></ScoredValues>"
-               "</Entry></QuestionsScoringData>";
-    };
-    ASSERT_TRUE(WriteWholeFile(scores.File("call-a_score.xml"), score(0)));
-    ASSERT_TRUE(WriteWholeFile(scores.File("call-b_score.xml"), score(3)));
+    ASSERT_TRUE(WriteWholeFile(scores.File("call-a_score.xml"), ScoreOfForm(0)));
+    ASSERT_TRUE(WriteWholeFile(scores.File("call-b_score.xml"), ScoreOfForm(3)));
     for (const char* file : {"", "lost\r\n"}) {
         SCOPED_TRACE(::testing::PrintToString(file));
         ASSERT_TRUE(WriteWholeFile(DefaultFile(), file));
         CScoreFormManager* store = CScoreFormManager::GetInstance();
         store->SetFolder(scores.Path().c_str());
-        store->Load(nullptr);
+        Tell(store->Load(nullptr));
         EXPECT_EQ(0, store->GetFormCount());
         EXPECT_GE(store->GetNextFormID(), 4);
         store->Clear();
         CScoreFormManager::DeleteInstance();
     }
+}
+
+// A score file names form 2147483646, next to the highest ID an int holds:
+// the first new form takes that highest ID, and the next one took 0, the ID
+// of another form's scores, whose calls then showed under it. A new form
+// beyond the highest ID takes the lowest that no form holds and no score file
+// names.
+TEST_F(ScoreFormManagerExitTest, NewFormsPastTheHighestIdTakeNoIdOfTheScoresOnDisk) {
+    CTempFolder scores;
+    for (const int form : {0, 1, 2147483646})
+        ASSERT_TRUE(WriteWholeFile(scores.File("call-" + std::to_string(form) + "_score.xml"),
+                                   ScoreOfForm(form)));
+    ASSERT_TRUE(WriteWholeFile(DefaultFile(), ""));
+    CScoreFormManager* store = CScoreFormManager::GetInstance();
+    store->SetFolder(scores.Path().c_str());
+    Tell(store->Load(nullptr));
+    std::vector<LONG> made;
+    for (int i = 0; i < 3; ++i) {
+        made.push_back(store->GetNextFormID());
+        ASSERT_TRUE(store->AddForm(MakeForm(made.back(), "New")));
+    }
+    EXPECT_EQ((std::vector<LONG>{2147483647, 2, 3}), made);
+    store->Clear();
 }
 
 } // namespace

@@ -173,16 +173,16 @@ TEST_F(ScoreFormMergeTest, ASaveKeepsWhatAnotherCopySavedAndPutsItsOwnOnTop) {
         ASSERT_TRUE(WriteWholeFile(File(), FormsText(3, base)));
         CScoreFormManager::DeleteInstance();
         CScoreFormManager* store = CScoreFormManager::GetInstance();
-        ASSERT_TRUE(store->Load(nullptr));
+        ASSERT_TRUE((Tell(store->Load(nullptr)).read == ESharedRead::Read));
         c.ours(store);
         const std::string theirText = FormsText(c.theirGlobalId, c.theirs);
         ASSERT_TRUE(WriteWholeFile(File(), theirText));
-        ASSERT_TRUE(store->Save(nullptr));
+        ASSERT_TRUE(Tell(store->Save(nullptr)).saved);
         EXPECT_EQ(c.expected, Outline(store));
         EXPECT_EQ(!c.written, ReadWholeFile(File()) == theirText);
         CScoreFormManager::DeleteInstance();
         store = CScoreFormManager::GetInstance();
-        ASSERT_TRUE(store->Load(nullptr));
+        ASSERT_TRUE((Tell(store->Load(nullptr)).read == ESharedRead::Read));
         EXPECT_EQ(c.expected, Outline(store)) << ReadWholeFile(File());
     }
 }
@@ -311,16 +311,16 @@ TEST_F(QuestionMergeTest, ASaveKeepsWhatAnotherCopySavedAndPutsItsOwnOnTop) {
         ASSERT_TRUE(WriteWholeFile(File(), NodesText(base)));
         CQuestionRepository::DeleteInstance();
         CQuestionRepository* store = CQuestionRepository::GetInstance();
-        ASSERT_TRUE(store->Load());
+        ASSERT_TRUE((Tell(store->Load()).read == ESharedRead::Read));
         c.ours(store);
         const std::string theirText = NodesText(c.theirs);
         ASSERT_TRUE(WriteWholeFile(File(), theirText));
-        ASSERT_TRUE(store->Save());
+        ASSERT_TRUE(Tell(store->Save()).saved);
         EXPECT_EQ(c.expected, Outline(store));
         EXPECT_EQ(!c.written, ReadWholeFile(File()) == theirText);
         CQuestionRepository::DeleteInstance();
         store = CQuestionRepository::GetInstance();
-        ASSERT_TRUE(store->Load());
+        ASSERT_TRUE((Tell(store->Load()).read == ESharedRead::Read));
         EXPECT_EQ(c.expected, Outline(store)) << ReadWholeFile(File());
     }
 }
@@ -349,7 +349,7 @@ const Replacement kReplacements[] = {
 template <class Store, class OutlineOf> std::string Reread(OutlineOf outline) {
     Store::DeleteInstance();
     Store* store = Store::GetInstance();
-    store->Load(nullptr);
+    Tell(store->Load(nullptr));
     return outline(store);
 }
 
@@ -368,13 +368,13 @@ void ExpectNoFileNeverCountsAsNoRecords(const std::string& file, const std::stri
             ASSERT_TRUE(WriteWholeFile(file, base));
             Store::DeleteInstance();
             Store* store = Store::GetInstance();
-            ASSERT_TRUE(store->Load(nullptr));
+            ASSERT_TRUE((Tell(store->Load(nullptr)).read == ESharedRead::Read));
             const std::string before = outline(store);
             ASSERT_TRUE(WriteWholeFile(file, r.content));
             if (ours)
                 change(store);
             const std::string expected = ours ? changed : before;
-            EXPECT_TRUE(store->Save(nullptr));
+            EXPECT_TRUE(Tell(store->Save(nullptr)).saved);
             EXPECT_EQ(expected, outline(store)) << "in memory";
             std::vector<std::string> names = CStoreTestFolders::Names();
             const std::string kept = names.size() == 2 ? names[1] : "";

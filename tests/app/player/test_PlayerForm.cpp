@@ -9,6 +9,7 @@
 // player-playing.png, and an hour of GSM as player-decoding.png and
 // player-decoded.png, in the working folder.
 #include "native/gtest.h"
+#include "tests/support/ToldProblems.h"
 
 #include "tests/app/PlayerFrameFixture.h"
 
@@ -73,7 +74,7 @@ protected:
         ASSERT_TRUE(theApp.SetCurrentSkin("Office 2003"));
         m_folders = std::make_unique<CStoreTestFolders>("PlayerFormTest");
         CSettings::DeleteInstance();
-        CHotLists::GetInstance()->Load();
+        Tell(CHotLists::GetInstance()->Load());
         theApp.m_prompts.clear();
         theApp.m_answers.clear();
         m_historyAtStart = CCallHistory::GetInstance()->GetCount();

@@ -273,7 +273,7 @@ TEST(AssessmentReport, AFormStoreNotReadYetIsReadFromTheFormsFile) {
     SListFixture fixture;
     fixture.formIds.push_back(fixture.forms.AddForm("Sales", {"Greeting"}));
     fixture.Add(AnsweredCall("ann", "555", 1000000000, {9}));
-    ASSERT_TRUE(fixture.forms.Store().Save(std::string(GetScoreFormsFilePath()).c_str()));
+    ASSERT_TRUE(fixture.forms.Store().Save(std::string(GetScoreFormsFilePath()).c_str()).saved);
     fixture.forms.Store().Clear();
     ASSERT_FALSE(fixture.forms.Store().IsLoaded());
 

@@ -6,6 +6,7 @@
 // added to the kinds' table makes opens from its menu command and exports in
 // every format.
 #include "native/gtest.h"
+#include "tests/support/ToldProblems.h"
 
 #include "CsvExport.h"
 #include "HtmlConvertDescriptor.h"
@@ -49,7 +50,7 @@ protected:
         IReportPreview::RegisterCommands(&ReportKindOfCommand);
         CScoreFormManager* pForms = CScoreFormManager::GetInstance();
         pForms->Clear();
-        pForms->Load((m_bed.Folder() + "no-forms.xml").c_str());
+        Tell(pForms->Load((m_bed.Folder() + "no-forms.xml").c_str()));
         CScoreFormEntry form(pForms->GetNextFormID());
         form.SetTitle("Quality");
         ASSERT_TRUE(pForms->AddForm(form));

@@ -7,6 +7,7 @@
 // reloading the file. The dialog runs modally, driven by scripts; each test
 // has configuration folders of its own.
 #include "native/gtest.h"
+#include "tests/support/ToldProblems.h"
 
 #include "AppPaths.h"
 #include "ManageCallScoreForms.h"
@@ -273,7 +274,7 @@ protected:
         for (const CScoreFormEntry& form : forms)
             ASSERT_TRUE(m_store->AddForm(form));
         const std::string written = path + ".written";
-        ASSERT_TRUE(m_store->Save(written.c_str()));
+        ASSERT_TRUE(Tell(m_store->Save(written.c_str())).saved);
         ASSERT_TRUE(::MoveFileExA(written.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING));
         m_store->Clear();
     }
@@ -584,7 +585,7 @@ TEST_F(ManageCallScoreFormsTest, DeletingAFormThatScoredCallsSaysHowMany) {
         EXPECT_EQ(theApp.m_prompts[0], c.strPrompt);
         EXPECT_EQ(theApp.m_icons[0], static_cast<UINT>(MB_ICONEXCLAMATION));
         m_store->Clear();
-        ASSERT_TRUE(m_store->Load(GetScoreFormsFilePath()));
+        ASSERT_TRUE((Tell(m_store->Load(GetScoreFormsFilePath())).read == ESharedRead::Read));
         EXPECT_EQ(StoredTitles(), c.titles);
         for (size_t i = 0; i < files.size(); ++i)
             EXPECT_EQ(ReadWholeFile(files[i]), before[i]) << files[i];
@@ -617,7 +618,7 @@ TEST_F(ManageCallScoreFormsTest, FormWithoutTimeOrOwnerGetsThemWhenShown) {
     EXPECT_EQ(strOwner, LogonName());
     EXPECT_EQ(strUser.rfind("User: " + LogonName() + " - ", 0), 0u) << strUser;
     m_store->Clear();
-    ASSERT_TRUE(m_store->Load(GetScoreFormsFilePath()));
+    ASSERT_TRUE((Tell(m_store->Load(GetScoreFormsFilePath())).read == ESharedRead::Read));
     ASSERT_NE(m_store->FindForm(2), nullptr);
     EXPECT_EQ(m_store->FindForm(2)->GetTime(), nTime);
 }
@@ -767,34 +768,68 @@ TEST_F(ManageCallScoreFormsTest, RenamingByLabelEditIsSavedOrCancelled) {
         EXPECT_EQ(strName, strShown);
         EXPECT_EQ(StoredTitles(), std::vector<std::string>{c.pszTitle});
         m_store->Clear();
-        ASSERT_TRUE(m_store->Load(GetScoreFormsFilePath()));
+        ASSERT_TRUE((Tell(m_store->Load(GetScoreFormsFilePath())).read == ESharedRead::Read));
         EXPECT_EQ(StoredTitles(), std::vector<std::string>{c.pszTitle});
     }
 }
 
 // A save that fails (the forms' file cannot be replaced) is told in one box,
 // the dialog's: the store's reason and where it kept the changes. The dialog
-// stays open with the changes.
+// stays open with the changes; Cancel then drops them only once the user
+// agrees: it dropped a new form without a word.
 TEST_F(ManageCallScoreFormsTest, AFailedSaveIsToldInOneBoxAndTheDialogStaysOpen) {
     WriteFormsFile({MakeForm(1, "Sales call", {100})});
     const std::string file(GetScoreFormsFilePath());
     HWND hWndDlg = nullptr;
-    bool bOpen = false;
-    Run(hWndDlg, {[&] {
-            m_store->FindForm(1)->SetTitle("Renamed");
-            ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY);
-            Command(hWndDlg, IDOK);
-            ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
-            bOpen = ::IsWindowVisible(hWndDlg) != FALSE;
-            Command(hWndDlg, IDCANCEL);
-            return true;
-        }});
+    bool bOpen = false, bOpenAfterNo = false;
+    std::string titleAfterNo;
+    // The save's box, then Cancel's question: No, and then Yes.
+    theApp.m_answers = {IDOK, IDNO, IDYES};
+    EXPECT_EQ(IDCANCEL, Run(hWndDlg, {[&] {
+                                m_store->FindForm(1)->SetTitle("Renamed");
+                                ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY);
+                                Command(hWndDlg, IDOK);
+                                ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+                                bOpen = ::IsWindowVisible(hWndDlg) != FALSE;
+                                Command(hWndDlg, IDCANCEL);
+                                bOpenAfterNo = ::IsWindowVisible(hWndDlg) != FALSE;
+                                titleAfterNo =
+                                    m_store->FindForm(1) ? m_store->FindForm(1)->GetTitle() : "";
+                                Command(hWndDlg, IDCANCEL);
+                                return true;
+                            }}));
     EXPECT_TRUE(bOpen);
-    ASSERT_EQ(1u, theApp.m_prompts.size());
+    EXPECT_TRUE(bOpenAfterNo);
+    EXPECT_EQ("Renamed", titleAfterNo) << "No keeps the session's changes";
+    ASSERT_EQ(3u, theApp.m_prompts.size());
     EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(file)) << theApp.m_prompts[0];
     EXPECT_NE(std::string::npos, theApp.m_prompts[0].find("read-only")) << theApp.m_prompts[0];
     EXPECT_NE(std::string::npos, theApp.m_prompts[0].find("have been kept in"))
         << theApp.m_prompts[0];
+    for (size_t i : {1u, 2u}) {
+        EXPECT_NE(std::string::npos, theApp.m_prompts[i].find(theApp.m_prompts[0]))
+            << theApp.m_prompts[i];
+        EXPECT_NE(std::string::npos, theApp.m_prompts[i].find("Drop them?")) << theApp.m_prompts[i];
+    }
+    EXPECT_EQ(std::vector<std::string>{"Sales call"}, StoredTitles());
+}
+
+// Save Changes with nothing changed while the forms' file cannot be read (a
+// folder stands in its place): nothing of the session's is lost, and the
+// dialog closes without a box. It showed a box without a word and stayed
+// open.
+TEST_F(ManageCallScoreFormsTest, SaveWithNothingChangedClosesWhateverTheFile) {
+    WriteFormsFile({MakeForm(1, "Sales call", {100})});
+    const std::string file(GetScoreFormsFilePath());
+    HWND hWndDlg = nullptr;
+    EXPECT_EQ(IDOK, Run(hWndDlg, {[&] {
+                            EXPECT_TRUE(::DeleteFileA(file.c_str()));
+                            EXPECT_TRUE(::CreateDirectoryA(file.c_str(), nullptr));
+                            Command(hWndDlg, IDOK);
+                            return true;
+                        }}));
+    ::RemoveDirectoryA(file.c_str());
+    EXPECT_TRUE(theApp.m_prompts.empty()) << "[" << theApp.m_prompts[0] << "]";
 }
 
 // Escape while a label is edited cancels the edit, not the dialog.
@@ -864,7 +899,7 @@ TEST_F(ManageCallScoreFormsTest, DeletingTheOnlyFormSticks) {
                         }}));
     EXPECT_TRUE(labels.empty());
     m_store->Clear();
-    ASSERT_TRUE(m_store->Load(GetScoreFormsFilePath()));
+    ASSERT_TRUE((Tell(m_store->Load(GetScoreFormsFilePath())).read == ESharedRead::Read));
     EXPECT_TRUE(StoredTitles().empty());
     EXPECT_EQ(std::string::npos,
               ReadWholeFile(std::string(GetScoreFormsFilePath())).find("<Entry>"));
@@ -1096,7 +1131,7 @@ TEST_F(ManageCallScoreFormsTest, PredefinedQuestionIsAddedOnce) {
     entry.IsGroup = 0;
     entry.Question = MakeQuestion(7, "Was the caller verified?", CQuestion::TYPE_YESNO, 20);
     ASSERT_TRUE(pRepository->Add(entry));
-    ASSERT_TRUE(pRepository->Save(GetQuestionsFilePath()));
+    ASSERT_TRUE(Tell(pRepository->Save(GetQuestionsFilePath())).saved);
     pRepository->Clear();
     WriteFormsFile({MakeForm(1, "Form", {80})});
 
@@ -1162,7 +1197,7 @@ TEST_F(ManageCallScoreFormsTest, ExportWritesTheFormsToTheChosenFile) {
               "Call Score Forms exports successfully into the file: " + strPath);
     EXPECT_EQ(theApp.m_icons[0], static_cast<UINT>(MB_ICONINFORMATION));
     m_store->Clear();
-    ASSERT_TRUE(m_store->Load(strPath.c_str()));
+    ASSERT_TRUE((Tell(m_store->Load(strPath.c_str())).read == ESharedRead::Read));
     EXPECT_EQ(StoredTitles(), (std::vector<std::string>{"Sales & <support>", "Second"}));
 }
 

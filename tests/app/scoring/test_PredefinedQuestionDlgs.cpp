@@ -7,6 +7,7 @@
 // by a script from a timer. Screenshots: predefined-editor.png,
 // predefined-picker.png.
 #include "native/gtest.h"
+#include "tests/support/ToldProblems.h"
 
 #include "PredefinedQuestionDlgs.h"
 #include "QuestionsRes.h"
@@ -39,7 +40,7 @@ protected:
     void WriteSampleFile() {
         CQuestionRepository* pRepository = CQuestionRepository::GetInstance();
         CQuestionsTestFolders::FillSample();
-        ASSERT_TRUE(pRepository->Save(CQuestionsTestFolders::QuestionsFile().c_str()));
+        ASSERT_TRUE(Tell(pRepository->Save(CQuestionsTestFolders::QuestionsFile().c_str())).saved);
         pRepository->Clear();
     }
     template <class TDlg> INT_PTR Run(TDlg& dlg, const std::function<void(TDlg&)>& atOpen) {
@@ -94,7 +95,7 @@ TEST_F(PredefinedQuestionDlgsTest, TheEditorShowsTheWholeRepositoryUnderItsToolb
 TEST_F(PredefinedQuestionDlgsTest, CancelBringsBackTheFileAndOkWritesTheChanges) {
     const std::string importFile = m_folders.TempFile("more.xml");
     AddQuestionEntry(20, -1, "Imported", 0);
-    ASSERT_TRUE(CQuestionRepository::GetInstance()->Save(importFile.c_str()));
+    ASSERT_TRUE(Tell(CQuestionRepository::GetInstance()->Save(importFile.c_str())).saved);
     CQuestionRepository::GetInstance()->Clear();
     WriteSampleFile();
     const char* kChanged = "Call Quality(Greeting,Sales(Offer,Closing)),Other(Team),Imported";
@@ -113,15 +114,22 @@ TEST_F(PredefinedQuestionDlgsTest, CancelBringsBackTheFileAndOkWritesTheChanges)
     }
     // What OK wrote is what the file gives back.
     CQuestionRepository::GetInstance()->Clear();
-    ASSERT_TRUE(
-        CQuestionRepository::GetInstance()->Load(CQuestionsTestFolders::QuestionsFile().c_str()));
+    ASSERT_EQ(ESharedRead::Read, Tell(CQuestionRepository::GetInstance()->Load(
+                                          CQuestionsTestFolders::QuestionsFile().c_str()))
+                                     .read);
     EXPECT_EQ(kChanged, RepositoryOutline());
 }
 
+// The save's box says why and where the changes were kept, and the dialog
+// stays open; Cancel then drops the changes only once the user agrees: it
+// dropped them without a word.
 TEST_F(PredefinedQuestionDlgsTest, AnOkThatCannotWriteTheFileSaysSoAndStaysOpen) {
     WriteSampleFile();
     CEditPredefinedQuestionsDlg dlg(&m_host);
-    bool bStillOpen = false;
+    bool bStillOpen = false, bOpenAfterNo = false;
+    std::string outlineAfterNo;
+    // The save's box, then Cancel's question: No, and then Yes.
+    theApp.m_answers = {IDOK, IDNO, IDYES};
     EXPECT_EQ(IDCANCEL, Run<CEditPredefinedQuestionsDlg>(dlg, [&](CEditPredefinedQuestionsDlg& d) {
                   // A change to write, and a read-only file: it cannot be
                   // replaced.
@@ -132,16 +140,47 @@ TEST_F(PredefinedQuestionDlgsTest, AnOkThatCannotWriteTheFileSaysSoAndStaysOpen)
                   d.SendMessage(WM_COMMAND, IDOK);
                   bStillOpen = d.IsWindowVisible() != FALSE;
                   ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+                  d.SendMessage(WM_COMMAND, IDCANCEL);
+                  bOpenAfterNo = d.IsWindowVisible() != FALSE;
+                  outlineAfterNo = RepositoryOutline();
                   d.PostMessage(WM_COMMAND, IDCANCEL);
               }));
     EXPECT_TRUE(bStillOpen);
-    // One box, the dialog's: the store's reason and where it kept the changes.
-    ASSERT_EQ(1u, theApp.m_prompts.size());
+    EXPECT_TRUE(bOpenAfterNo);
+    EXPECT_EQ("Call Quality(Greeting,Sales(Offer,Closing)),Other(Team)", outlineAfterNo)
+        << "No keeps the session's changes";
+    // The dialog's box: the store's reason and where it kept the changes;
+    // then Cancel's question, twice.
+    ASSERT_EQ(3u, theApp.m_prompts.size());
     EXPECT_NE(std::string::npos, theApp.m_prompts[0].find(CQuestionsTestFolders::QuestionsFile()))
         << theApp.m_prompts[0];
     EXPECT_NE(std::string::npos, theApp.m_prompts[0].find("read-only")) << theApp.m_prompts[0];
     EXPECT_NE(std::string::npos, theApp.m_prompts[0].find("have been kept in"))
         << theApp.m_prompts[0];
+    for (size_t i : {1u, 2u}) {
+        EXPECT_NE(std::string::npos, theApp.m_prompts[i].find(theApp.m_prompts[0]))
+            << theApp.m_prompts[i];
+        EXPECT_NE(std::string::npos, theApp.m_prompts[i].find("Drop them?")) << theApp.m_prompts[i];
+    }
+    EXPECT_EQ("Call Quality(Greeting,Sales(Offer,Closing)),Other", RepositoryOutline());
+}
+
+// OK with nothing changed while the file cannot be read (a folder stands in
+// its place): nothing of the session's is lost, and the dialog closes
+// without a box. It showed a box without a word and stayed open.
+TEST_F(PredefinedQuestionDlgsTest, AnOkWithNothingChangedClosesWhateverTheFile) {
+    WriteSampleFile();
+    const std::string file = CQuestionsTestFolders::QuestionsFile();
+    CEditPredefinedQuestionsDlg dlg(&m_host);
+    EXPECT_EQ(IDOK, Run<CEditPredefinedQuestionsDlg>(dlg, [&](CEditPredefinedQuestionsDlg& d) {
+                  ASSERT_TRUE(::DeleteFileA(file.c_str()));
+                  ASSERT_TRUE(::CreateDirectoryA(file.c_str(), nullptr));
+                  d.SendMessage(WM_COMMAND, IDOK);
+                  if (d.GetSafeHwnd() && d.IsWindowVisible())
+                      d.PostMessage(WM_COMMAND, IDCANCEL);
+              }));
+    ::RemoveDirectoryA(file.c_str());
+    EXPECT_TRUE(theApp.m_prompts.empty()) << "[" << theApp.m_prompts[0] << "]";
 }
 
 TEST_F(PredefinedQuestionDlgsTest, ThePickerEnablesOkForAQuestionAndHandsOutTheStoredOneScreen) {

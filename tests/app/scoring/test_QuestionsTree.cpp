@@ -9,6 +9,7 @@
 // an emptied repository of its own (QuestionsTreeFixture.h); message boxes
 // are answered and kept. Screenshots: questions-toolbar.png, questions-menu.png.
 #include "native/gtest.h"
+#include "tests/support/ToldProblems.h"
 
 #include "QuestionsRes.h"
 #include "QuestionsTree.h"
@@ -603,7 +604,7 @@ TEST_F(QuestionsTreeTest, ImportAddsTheNewEntriesAndShowsTheWholeTreeOpen) {
     AddQuestionEntry(3, 2, "Their Offer", CQuestion::TYPE_YESNO);
     AddQuestionEntry(8, -1, "Imported", 0);
     AddQuestionEntry(9, 8, "Tone & <pace>", CQuestion::TYPE_SCALE);
-    ASSERT_TRUE(pRepository->Save(path.c_str()));
+    ASSERT_TRUE(Tell(pRepository->Save(path.c_str())).saved);
     pRepository->Clear();
     CQuestionsTestFolders::FillSample();
     m_tree.InitTree();
@@ -620,8 +621,9 @@ TEST_F(QuestionsTreeTest, ImportAddsTheNewEntriesAndShowsTheWholeTreeOpen) {
 
 TEST_F(QuestionsTreeTest, AFailedImportKeepsTheRepositoryAsItWasInMemory) {
     // questions.xml still holds "Other", which was removed since it was saved.
-    ASSERT_TRUE(
-        CQuestionRepository::GetInstance()->Save(CQuestionsTestFolders::QuestionsFile().c_str()));
+    ASSERT_TRUE(Tell(CQuestionRepository::GetInstance()->Save(
+                         CQuestionsTestFolders::QuestionsFile().c_str()))
+                    .saved);
     Select({"Other"});
     theApp.m_answers = {IDYES};
     m_tree.OnDeleteSelected();

@@ -8,6 +8,7 @@
 // store of each test; recordings are generated .zel files; configuration and
 // score folders are the test's own.
 #include "native/gtest.h"
+#include "tests/support/ToldProblems.h"
 
 #include "AppMessages.h"
 #include "MarkButton.h"
@@ -135,7 +136,7 @@ protected:
 
     void SetUp() override {
         m_store->Clear();
-        m_store->Load(m_scores.File("no-forms-here.xml").c_str()); // loaded, nothing read
+        Tell(m_store->Load(m_scores.File("no-forms-here.xml").c_str())); // loaded, nothing read
         m_store->SetFolder(m_scores.Path().c_str());
         theApp.m_answers.clear();
         theApp.m_prompts.clear();
@@ -903,7 +904,7 @@ TEST_F(ScoreCallDlgTest, WithoutFormsOrRecordingTheDialogEndsAtOnce) {
     for (const SCase& c : {SCase{"no forms", false, true}, SCase{"no recording", true, false}}) {
         SCOPED_TRACE(c.name);
         m_store->Clear();
-        m_store->Load(m_scores.File("no-forms-here.xml").c_str());
+        Tell(m_store->Load(m_scores.File("no-forms-here.xml").c_str()));
         if (c.form)
             AddSalesForm();
         theApp.m_prompts.clear();

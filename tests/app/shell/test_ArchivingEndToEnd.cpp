@@ -13,6 +13,7 @@
 // log are written and read back through the program's own classes. Screenshots
 // of every window are kept in the test's working folder.
 #include "native/gtest.h"
+#include "tests/support/ToldProblems.h"
 
 #include "ArchiveLogger.h"
 #include "ArchiveRes.h"
@@ -135,7 +136,7 @@ protected:
     void StoreSchedule(const std::vector<std::string>& space, ArchiveType type) {
         Forget();
         CJobArchScheduler* pSchedule = CJobArchScheduler::GetInstance();
-        pSchedule->LoadSchedule();
+        Tell(pSchedule->LoadSchedule());
         pSchedule->SetEnabled(1);
         for (const std::string& folder : space)
             pSchedule->GetArchiveSpace().Add(CKWString(folder.c_str()));
@@ -147,7 +148,7 @@ protected:
         // Far ahead: no run comes due by itself during the test.
         SYSTEMTIME at = {2030, 1, 0, 15, 2, 0, 0, 0};
         pSchedule->SetScheduledTime(ArchiveLocalToTime(at));
-        ASSERT_TRUE(pSchedule->SaveSchedule());
+        ASSERT_TRUE(Tell(pSchedule->SaveSchedule()).saved);
         Forget();
     }
 
@@ -155,7 +156,7 @@ protected:
     static CJobArchScheduler* StoredSchedule() {
         Forget();
         CJobArchScheduler* pSchedule = CJobArchScheduler::GetInstance();
-        EXPECT_TRUE(pSchedule->LoadSchedule());
+        EXPECT_TRUE(ReadWhole(Tell(pSchedule->LoadSchedule())));
         return pSchedule;
     }
 
@@ -167,7 +168,7 @@ protected:
         ASSERT_FALSE(m_samples.empty());
         CCallHistory* pHistory = CCallHistory::GetInstance();
         pHistory->Add(m_samples[0].path.c_str());
-        ASSERT_TRUE(pHistory->Save());
+        ASSERT_TRUE(Tell(pHistory->Save()).saved);
         CCallHistory::DeleteInstance();
     }
 
@@ -295,7 +296,7 @@ TEST_F(ArchivingEndToEnd, TheLogPageReportsAndDeletesJobsInputScreen) {
     CPrivateConfiguration configuration;
     {
         CArchiveLogger* pLog = CArchiveLogger::GetInstance();
-        pLog->Load(true);
+        Tell(pLog->Load(true));
         const char* const comments[] = {"Monday & <north>", "Tuesday"};
         for (int i = 0; i < 2; ++i) {
             CJobArchListEntry job;
@@ -309,7 +310,7 @@ TEST_F(ArchivingEndToEnd, TheLogPageReportsAndDeletesJobsInputScreen) {
             job.AddFile(file);
             pLog->AddJob(job);
         }
-        ASSERT_TRUE(pLog->Save());
+        ASSERT_TRUE(Tell(pLog->Save()).saved);
         Forget();
     }
     char tempFolder[MAX_PATH] = "";
@@ -383,7 +384,7 @@ TEST_F(ArchivingEndToEnd, TheLogPageReportsAndDeletesJobsInputScreen) {
     ExitProgram(program, m_hMain, configuration);
 
     CArchiveLogger* pLog = CArchiveLogger::GetInstance();
-    EXPECT_TRUE(pLog->Load(true));
+    EXPECT_TRUE(ReadWhole(Tell(pLog->Load(true))));
     ASSERT_EQ(1, pLog->GetJobCount());
     EXPECT_EQ("Tuesday", std::string(pLog->GetJob(0)->GetComment()));
     for (const std::string& report : reports)
@@ -461,7 +462,7 @@ TEST_F(ArchivingEndToEnd, RunScheduledNowSnoozesSkipsAndArchivesTheSpaceInputScr
     ExitProgram(program, m_hMain, configuration);
 
     CArchiveLogger* pLog = CArchiveLogger::GetInstance();
-    EXPECT_TRUE(pLog->Load(true));
+    EXPECT_TRUE(ReadWhole(Tell(pLog->Load(true))));
     ASSERT_EQ(1, pLog->GetJobCount());
     EXPECT_EQ(static_cast<int>(m_samples.size()), pLog->GetJob(0)->GetFileCount());
 }

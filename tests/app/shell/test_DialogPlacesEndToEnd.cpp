@@ -8,6 +8,7 @@
 // stands centred over the window that owns it. Screenshots of every window
 // are kept in the test's working folder.
 #include "native/gtest.h"
+#include "tests/support/ToldProblems.h"
 
 #include "ArchiveLogger.h"
 #include "ArchiveRes.h"
@@ -65,12 +66,12 @@ protected:
         ASSERT_FALSE(m_samples.empty());
         CCallHistory* pHistory = CCallHistory::GetInstance();
         pHistory->Add(m_samples[0].path.c_str());
-        ASSERT_TRUE(pHistory->Save());
+        ASSERT_TRUE(Tell(pHistory->Save()).saved);
         CCallHistory::DeleteInstance();
 
         Forget();
         CJobArchScheduler* pSchedule = CJobArchScheduler::GetInstance();
-        pSchedule->LoadSchedule();
+        Tell(pSchedule->LoadSchedule());
         pSchedule->SetEnabled(1);
         pSchedule->GetArchiveSpace().Add(CKWString(m_space.c_str()));
         pSchedule->SetArchiveType(kArchiveDisk);
@@ -80,7 +81,7 @@ protected:
         pSchedule->SetDaysInterval(1);
         SYSTEMTIME at = {2030, 1, 0, 15, 2, 0, 0, 0};
         pSchedule->SetScheduledTime(ArchiveLocalToTime(at));
-        ASSERT_TRUE(pSchedule->SaveSchedule());
+        ASSERT_TRUE(Tell(pSchedule->SaveSchedule()).saved);
         Forget();
     }
 

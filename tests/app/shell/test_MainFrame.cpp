@@ -6,6 +6,7 @@
 // the states of its commands. A folder of sample recordings stands in for a
 // recorder's folder; every test has configuration folders of its own.
 #include "native/gtest.h"
+#include "tests/support/ToldProblems.h"
 
 #include "AppMessages.h"
 #include "AppPaths.h"
@@ -584,7 +585,7 @@ void ScoreAlicesCall(CScoredFileListEntry& entry) {
 }
 
 TEST_F(MainFrameTest, ACallScoredIsFiledInTheAccessPanelsCallScoreTree) {
-    CCallScore::GetInstance()->Load(); // the default tree
+    Tell(CCallScore::GetInstance()->Load()); // the default tree
     CCallScoreTree& tree = m_pFrame->GetAccessPanel().GetCallScoreWnd().GetCallScoreTree();
     tree.InitTree();
     tree.ExpandAll();
@@ -605,7 +606,7 @@ TEST_F(MainFrameTest, ACallScoredIsFiledInTheAccessPanelsCallScoreTree) {
 // both has the frame refill My Call Score, which then shows both calls, each
 // below its own form, as the store holds them.
 TEST_F(MainFrameTest, MyCallScoreShowsAnotherCopysCallsAfterASaveMergedThem) {
-    CCallScore::GetInstance()->Load(); // the default tree
+    Tell(CCallScore::GetInstance()->Load()); // the default tree
     CCallScoreTree& tree = m_pFrame->GetAccessPanel().GetCallScoreWnd().GetCallScoreTree();
     tree.InitTree();
     tree.ExpandAll();
@@ -682,7 +683,7 @@ TEST_F(MainFrameTest, ADeletedFormLeavesTheCounterAndMyCallScoreScreen) {
         form.AddQuestion(question);
         ASSERT_TRUE(pForms->AddForm(form));
     }
-    ASSERT_TRUE(pForms->Save(GetScoreFormsFilePath()));
+    ASSERT_TRUE(Tell(pForms->Save(GetScoreFormsFilePath())).saved);
     pForms->Clear(); // read by the list, as at start-up
     std::vector<std::string> scored;
     for (const auto& sample : m_samples) {
@@ -706,7 +707,7 @@ TEST_F(MainFrameTest, ADeletedFormLeavesTheCounterAndMyCallScoreScreen) {
         return std::string(szText);
     };
     EXPECT_EQ(counter(), "Scored Calls: 4");
-    CCallScore::GetInstance()->Load(); // the default tree
+    Tell(CCallScore::GetInstance()->Load()); // the default tree
     CCallScoreTree& tree = m_pFrame->GetAccessPanel().GetCallScoreWnd().GetCallScoreTree();
     tree.InitTree();
     tree.ExpandAll();
@@ -761,7 +762,7 @@ TEST_F(MainFrameTest, ADeletedFormLeavesTheCounterAndMyCallScoreScreen) {
     for (size_t i = 0; i < scoreFiles.size(); ++i)
         EXPECT_EQ(ReadWholeFile(scoreFiles[i]), filesBefore[i]) << scoreFiles[i];
     pForms->Clear();
-    pForms->Load(GetScoreFormsFilePath());
+    Tell(pForms->Load(GetScoreFormsFilePath()));
     ASSERT_EQ(pForms->GetFormCount(), 1);
     EXPECT_EQ(std::string(pForms->GetFormTitle(0)), "Support");
     pForms->Clear();

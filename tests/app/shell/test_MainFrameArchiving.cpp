@@ -8,6 +8,7 @@
 // last run; a damaged log found at the start is told. The dialogs run
 // modally, driven by scripts.
 #include "native/gtest.h"
+#include "tests/support/ToldProblems.h"
 
 #include "ArchiveLogger.h"
 #include "ArchiveManager.h"
@@ -79,8 +80,6 @@ protected:
         theApp.m_answers.clear();
         m_pFolders = std::make_unique<CStoreTestFolders>("FrameArchiving");
         CSettings::GetInstance()->Load();
-        // What an earlier test left untold is not this one's.
-        SharedFileProblems::Take();
     }
 
     void TearDown() override {
@@ -105,7 +104,7 @@ protected:
         pSchedule->SetDaysInterval(1);
         pSchedule->SetScheduledTime(scheduledTime);
         pSchedule->SetArchiveType(kArchiveDisk);
-        ASSERT_TRUE(pSchedule->SaveSchedule());
+        ASSERT_TRUE(Tell(pSchedule->SaveSchedule()).saved);
     }
 
     // The frame with the archiving's own hooks, as the program makes it.
@@ -169,7 +168,7 @@ protected:
         pSchedule->SetThreshold(0, 0);
         pSchedule->SetArchivePath(m_archive.Path().c_str());
         pSchedule->SetArchiveName("Job");
-        ASSERT_TRUE(pSchedule->SaveSchedule());
+        ASSERT_TRUE(Tell(pSchedule->SaveSchedule()).saved);
     }
     // Run Scheduled Now, started from its countdown; before is done first
     // once the countdown shows. Returns once the run's outcome is told.
@@ -454,11 +453,10 @@ TEST_F(MainFrameArchivingTest, AnUnsavableLogKeepsTheCallsAndTheOutcomeWaitsForT
     ASSERT_EQ(1u, theApp.m_prompts.size());
     const std::string& text = theApp.m_prompts[0];
     EXPECT_EQ(0u, text.find("Archive Calls finished: 1 (from 1) calls archived.\n\n")) << text;
-    EXPECT_NE(std::string::npos,
-              text.find("The archive log " + log +
-                        " could not be saved: a folder stands at its path. The original calls "
-                        "were not deleted."))
+    EXPECT_NE(std::string::npos, text.find("Your archive log could not be saved to\n" + log +
+                                           "\n\nA folder stands where the file should be."))
         << text;
+    EXPECT_NE(std::string::npos, text.find("\n\nThe original calls were not deleted.")) << text;
     EXPECT_EQ(static_cast<UINT>(MB_ICONEXCLAMATION), theApp.m_icons[0]);
     // Shown once.
     m_pFrame->ShowWindow(SW_MINIMIZE);
@@ -480,7 +478,7 @@ TEST_F(MainFrameArchivingTest, ARefusedScheduledRunSaysSoOnceAndIsNoLastRun) {
     pSchedule->SetArchivePath(m_files.Path().c_str());
     pSchedule->SetArchiveName("space");
     pSchedule->SetLastJobTime(1767000000);
-    ASSERT_TRUE(pSchedule->SaveSchedule());
+    ASSERT_TRUE(Tell(pSchedule->SaveSchedule()).saved);
     RunScheduledNow();
     PumpPending();
     EXPECT_TRUE(FileExists(first));
@@ -508,9 +506,8 @@ TEST_F(MainFrameArchivingTest, ADamagedLogAtTheStartIsTold) {
     PumpPending();
     ASSERT_EQ(1u, theApp.m_prompts.size());
     const std::string& text = theApp.m_prompts[0];
-    EXPECT_EQ(0u, text.find("The archive log " + log +
-                            " was damaged and could not be read in full. It is kept as " + log +
-                            ".unreadable-"))
+    EXPECT_EQ(0u, text.find("Your archive log could not be read from\n" + log +
+                            "\n\nThe file has been kept as\n" + log + ".unreadable-"))
         << text;
     EXPECT_EQ(static_cast<UINT>(MB_ICONEXCLAMATION), theApp.m_icons[0]);
 }
@@ -532,11 +529,9 @@ TEST_F(MainFrameArchivingTest, ADamagedLogAndScheduleAtTheStartAreToldTogetherOn
     EXPECT_NE(std::string::npos,
               text.find("Your archive schedule could not be read from\n" + schedule))
         << text;
-    EXPECT_NE(std::string::npos,
-              text.find("The archive log " + log + " was damaged and could not be read in full."))
+    EXPECT_NE(std::string::npos, text.find("Your archive log could not be read from\n" + log))
         << text;
     EXPECT_EQ(static_cast<UINT>(MB_ICONEXCLAMATION), theApp.m_icons[0]);
-    EXPECT_TRUE(SharedFileProblems::Take().empty());
 }
 
 } // namespace

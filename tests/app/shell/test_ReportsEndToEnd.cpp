@@ -25,6 +25,7 @@
 // every report's first page and of the dialogs are kept in the test's working
 // folder.
 #include "native/gtest.h"
+#include "tests/support/ToldProblems.h"
 
 #include "ReportDialogsRes.h"
 #include "ReportPreviewHost.h"
@@ -379,7 +380,7 @@ protected:
         upgrade.SetBias(100);
         formB.AddQuestion(upgrade);
         ASSERT_TRUE(pStore->AddForm(formB));
-        ASSERT_TRUE(pStore->Save(AllUsersConfig("scoreforms.xml").c_str()));
+        ASSERT_TRUE(Tell(pStore->Save(AllUsersConfig("scoreforms.xml").c_str())).saved);
         for (int i = 0; i < kCallCount; ++i) {
             const SCall& call = kCalls[i];
             CScoredFileListEntry entry;

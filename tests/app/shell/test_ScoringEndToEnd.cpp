@@ -20,6 +20,7 @@
 // memory (RemoteControls.h). Screenshots of every dialog are kept in the
 // test's working folder.
 #include "native/gtest.h"
+#include "tests/support/ToldProblems.h"
 
 #include "CallHistory.h"
 #include "CallScoreTreeRes.h"
@@ -228,7 +229,7 @@ protected:
         CCallHistory* pHistory = CCallHistory::GetInstance();
         for (const std::string& path : m_calls)
             pHistory->Add(path.c_str());
-        ASSERT_TRUE(pHistory->Save());
+        ASSERT_TRUE(Tell(pHistory->Save()).saved);
         CCallHistory::DeleteInstance();
 
         ASSERT_TRUE(program.Start());
@@ -341,7 +342,7 @@ protected:
                              kQuestions[i].bias));
         CScoreFormManager* pStore = CScoreFormManager::GetInstance();
         AddForm(*pStore, 0, kFormTitle, questions);
-        ASSERT_TRUE(pStore->Save(AllUsersConfig("scoreforms.xml").c_str()));
+        ASSERT_TRUE(Tell(pStore->Save(AllUsersConfig("scoreforms.xml").c_str())).saved);
         ForgetForms();
     }
 
@@ -504,7 +505,8 @@ TEST_F(ScoringEndToEnd, BuildsAFormOfFourQuestionsInTheFormsManagerInputScreen) 
     EXPECT_NE(std::string::npos, formsFile.find("Sales &amp; &lt;Support&gt; Review")) << formsFile;
     {
         CScoreFormManager* pForms = CScoreFormManager::GetInstance();
-        ASSERT_TRUE(pForms->Load(AllUsersConfig("scoreforms.xml").c_str()));
+        ASSERT_TRUE((Tell(pForms->Load(AllUsersConfig("scoreforms.xml").c_str())).read ==
+                     ESharedRead::Read));
         ASSERT_EQ(1, pForms->GetFormCount());
         CScoreFormEntry* pForm = pForms->GetFormAt(0);
         EXPECT_STREQ(kFormTitle, pForm->GetTitle());
@@ -882,7 +884,7 @@ TEST_F(ScoringEndToEnd, ExportedFormsComeBackIntoACleanProfileInputScreen) {
         AddForm(*pStore, 1, "Inbound Quality",
                 {MakeQuestion(7, "> Quotes the ticket number", CQuestion::TYPE_YESNO, 100)});
         made = Outline(*pStore);
-        ASSERT_TRUE(pStore->Save(AllUsersConfig("scoreforms.xml").c_str()));
+        ASSERT_TRUE(Tell(pStore->Save(AllUsersConfig("scoreforms.xml").c_str())).saved);
         ForgetForms();
 
         CProgram program;
@@ -909,7 +911,8 @@ TEST_F(ScoringEndToEnd, ExportedFormsComeBackIntoACleanProfileInputScreen) {
     }
     {
         CScoreFormManager* pStore = CScoreFormManager::GetInstance();
-        ASSERT_TRUE(pStore->Load(exported.c_str())) << ReadWholeFile(exported);
+        ASSERT_TRUE((Tell(pStore->Load(exported.c_str())).read == ESharedRead::Read))
+            << ReadWholeFile(exported);
         EXPECT_EQ(made, Outline(*pStore));
         ForgetForms();
     }
@@ -959,7 +962,8 @@ TEST_F(ScoringEndToEnd, ExportedFormsComeBackIntoACleanProfileInputScreen) {
         << "Save Changes closes the forms manager";
     {
         CScoreFormManager* pStore = CScoreFormManager::GetInstance();
-        ASSERT_TRUE(pStore->Load(AllUsersConfig("scoreforms.xml").c_str()));
+        ASSERT_TRUE((Tell(pStore->Load(AllUsersConfig("scoreforms.xml").c_str())).read ==
+                     ESharedRead::Read));
         EXPECT_EQ(made, Outline(*pStore));
         ForgetForms();
     }

@@ -2,12 +2,18 @@
 // lists, call scores, score forms and predefined questions, the archive
 // schedule, the archive log and the play history): each is read one way, at
 // the program's start and by a save alike. A file that holds nothing stays as
-// it is and is neither set aside nor told of; a damaged one is set aside byte
-// for byte and told of once, through the problems that the command layer
-// shows; a folder in the file's place stays, and a save fails without
-// writing. The archive log read such a file its own way: it told the user of
-// a damaged log through a channel of its own, and took a declaration saved
-// in UTF-16 for a file that holds nothing.
+// it is and is neither set aside nor told of; a damaged one, another
+// program's file of another root among them, is set aside byte for byte and
+// told of once, in the outcome that goes back to the caller; a folder in the
+// file's place stays, is told of at the start as by a save, and a save fails
+// without writing. Each file is told of in the same words, but for its name.
+//
+// Before the sequence was one: a file of another root was read as one with
+// no records (the tree stores, the forms, the questions, the log and the play
+// history took it for all deleted); a folder in place of the schedule, the
+// log or the play history at the start was told to nobody; and the words
+// differed from file to file ("The archive schedule of this session have
+// been saved").
 #include "native/gtest.h"
 
 #include "ArchiveLogger.h"
@@ -26,11 +32,11 @@
 
 #include "tests/support/AnsweringApp.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/ToldProblems.h"
 
 #include <windows.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,12 +46,13 @@ namespace {
 CAnsweringApp theApp;
 
 // One shared file: where it lies, the program's start reading it, and a
-// change of this copy's saved into it.
+// change of this copy's saved into it; what the user is told of it.
 struct SSharedFile {
     const char* name;
     std::function<std::string()> path;
-    std::function<void()> load;
-    std::function<bool()> saveChange;
+    std::function<SSharedOutcome()> load;
+    std::function<SSharedOutcome()> saveChange;
+    const char* what;
 };
 
 // What a file may hold, and what a read finds it to be.
@@ -75,8 +82,22 @@ const SContent kContents[] = {
     {"text without an element", "kept by hand\r\n", ESharedRead::Damaged},
     {"a NUL byte", std::string("<root>\0</root>\r\n", 16), ESharedRead::Damaged},
     {"a declaration in UTF-16", InUtf16("<?xml version=\"1.0\" ?>\r\n"), ESharedRead::Damaged},
+    {"another root", "<?xml version=\"1.0\" ?><data/>", ESharedRead::Damaged},
+    {"a page", "<html><body><p id=\"5\">Calls</p><rec>C:\\a.zel</rec></body></html>",
+     ESharedRead::Damaged},
     {"a folder in the file's place", "", ESharedRead::CannotOpen},
 };
+
+// The text with every named part put as a mark: what differs between the
+// files' words only by them.
+std::string Words(std::string text, const std::vector<std::pair<std::string, std::string>>& parts) {
+    for (const auto& part : parts) {
+        for (size_t at = text.find(part.first); !part.first.empty() && at != std::string::npos;
+             at = text.find(part.first, at + part.second.size()))
+            text.replace(at, part.first.size(), part.second);
+    }
+    return text;
+}
 
 std::string FolderOf(const std::string& path) {
     return path.substr(0, path.rfind('\\') + 1);
@@ -108,19 +129,19 @@ bool IsFolder(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-template <class Store> bool AddToTree(const char* name) {
+template <class Store> SSharedOutcome AddToTree(const char* name) {
     CTreeStore* store = Store::GetInstance();
-    return store->AddEntry({store->GetNextID(), -1, name, "C:\\Calls\\a.zel", 0}) != FALSE &&
-           store->Save();
+    EXPECT_TRUE(store->AddEntry({store->GetNextID(), -1, name, "C:\\Calls\\a.zel", 0}));
+    return store->Save();
 }
 
-template <class Store> SSharedFile TreeStore(const char* name) {
+template <class Store> SSharedFile TreeStore(const char* name, const char* what) {
     return {name, [name] { return CStoreTestFolders::File(name); },
             [] {
                 delete Store::GetInstance();
-                Store::GetInstance()->Load();
+                return Store::GetInstance()->Load();
             },
-            [] { return AddToTree<Store>("Added"); }};
+            [] { return AddToTree<Store>("Added"); }, what};
 }
 
 class SharedFilesTest : public ::testing::Test {
@@ -133,7 +154,6 @@ protected:
         m_recording = m_temp.File("a.zel");
         WriteWholeFile(m_recording, "played");
         theApp.m_prompts.clear();
-        Told().clear();
     }
     ~SharedFilesTest() override {
         CJobArchScheduler::DeleteInstance();
@@ -147,13 +167,13 @@ protected:
         const std::string schedule = CStoreTestFolders::File("schedule.xml");
         const std::string log = CStoreTestFolders::File("archive.log");
         return {
-            TreeStore<CShortCuts>("shortcut.xml"),
-            TreeStore<CHotLists>("hotlist.xml"),
-            TreeStore<CCallScore>("CallScore.xml"),
+            TreeStore<CShortCuts>("shortcut.xml", "shortcuts"),
+            TreeStore<CHotLists>("hotlist.xml", "Calls for Review"),
+            TreeStore<CCallScore>("CallScore.xml", "call score tree"),
             {"scoreforms.xml", [] { return CStoreTestFolders::File("scoreforms.xml"); },
              [] {
                  CScoreFormManager::DeleteInstance();
-                 CScoreFormManager::GetInstance()->Load(nullptr);
+                 return CScoreFormManager::GetInstance()->Load(nullptr);
              },
              [] {
                  CScoreFormManager* forms = CScoreFormManager::GetInstance();
@@ -163,12 +183,14 @@ protected:
                  question.SetPrompt("Asks?");
                  question.SetBias(100);
                  form.AddQuestion(question);
-                 return forms->AddForm(form) && forms->Save(nullptr);
-             }},
+                 EXPECT_TRUE(forms->AddForm(form));
+                 return forms->Save(nullptr);
+             },
+             "score forms"},
             {"questions.xml", [] { return CStoreTestFolders::File("questions.xml"); },
              [] {
                  CQuestionRepository::DeleteInstance();
-                 CQuestionRepository::GetInstance()->Load(nullptr);
+                 return CQuestionRepository::GetInstance()->Load(nullptr);
              },
              [] {
                  CQuestionRepository* questions = CQuestionRepository::GetInstance();
@@ -177,24 +199,27 @@ protected:
                  node.ParentID = -1;
                  node.GroupName = "Added";
                  node.IsGroup = 1;
-                 return questions->Add(node) && questions->Save(nullptr);
-             }},
+                 EXPECT_TRUE(questions->Add(node));
+                 return questions->Save(nullptr);
+             },
+             "predefined questions"},
             {"schedule.xml", [schedule] { return schedule; },
              [schedule, log] {
                  CJobArchScheduler::DeleteInstance();
                  CArchiveLogger::GetInstance()->SetFilePath(log.c_str());
                  CJobArchScheduler::GetInstance()->SetFilePath(schedule.c_str());
-                 CJobArchScheduler::GetInstance()->LoadSchedule();
+                 return CJobArchScheduler::GetInstance()->LoadSchedule();
              },
              [] {
                  CJobArchScheduler::GetInstance()->SetArchiveName("Added");
                  return CJobArchScheduler::GetInstance()->SaveSchedule();
-             }},
+             },
+             "archive schedule"},
             {"archive.log", [log] { return log; },
              [log] {
                  CArchiveLogger::DeleteInstance();
                  CArchiveLogger::GetInstance()->SetFilePath(log.c_str());
-                 CArchiveLogger::GetInstance()->Load(true);
+                 return CArchiveLogger::GetInstance()->Load(true);
              },
              [] {
                  CJobArchListEntry job;
@@ -207,17 +232,19 @@ protected:
                  job.AddFile(call);
                  CArchiveLogger::GetInstance()->AddJob(job);
                  return CArchiveLogger::GetInstance()->Save();
-             }},
+             },
+             "archive log"},
             {"history.reclist",
              [] { return std::string(CCallHistory::GetInstance()->GetFilePath()); },
              [] {
                  CCallHistory::DeleteInstance();
-                 CCallHistory::GetInstance()->Load();
+                 return CCallHistory::GetInstance()->Load();
              },
              [recording] {
                  CCallHistory::GetInstance()->Add(recording.c_str());
                  return CCallHistory::GetInstance()->Save();
-             }},
+             },
+             "play history"},
         };
     }
 
@@ -228,35 +255,35 @@ protected:
 
 // Each file holding each content, read by the program's start and by a save
 // of this copy's change after a start without the file: the same outcome for
-// all eight.
+// all eight, told in the same words but for the file's own.
 TEST_F(SharedFilesTest, EveryFileIsReadTheSameWay) {
+    // The words of the first file told each case, by the case's name.
+    std::map<std::string, std::string> words;
     for (const SSharedFile& file : AllFiles()) {
         const std::string path = file.path();
         for (const SContent& content : kContents) {
             for (const bool bySave : {false, true}) {
-                SCOPED_TRACE(std::string(file.name) + ", " + content.name +
-                             (bySave ? ", by a save" : ", at the start"));
+                const std::string name =
+                    std::string(content.name) + (bySave ? ", by a save" : ", at the start");
+                SCOPED_TRACE(std::string(file.name) + ", " + name);
                 Remove(path);
                 if (bySave)
                     file.load();
-                Told().clear();
                 if (content.read == ESharedRead::CannotOpen)
                     ASSERT_TRUE(CreateDirectoryA(path.c_str(), nullptr));
                 else
                     ASSERT_TRUE(WriteWholeFile(path, content.bytes));
-                bool saved = false;
-                if (bySave)
-                    saved = file.saveChange();
-                else
-                    file.load();
+                const SSharedOutcome outcome = bySave ? file.saveChange() : file.load();
+                const std::string told = outcome.problem.GetString();
 
                 const std::vector<std::string> aside = SetAside(path);
+                EXPECT_EQ(content.read, outcome.read);
                 switch (content.read) {
                 case ESharedRead::Nothing:
                     EXPECT_TRUE(aside.empty());
-                    EXPECT_TRUE(Told().empty()) << Told()[0];
+                    EXPECT_EQ("", told);
                     if (bySave) {
-                        EXPECT_TRUE(saved);
+                        EXPECT_TRUE(outcome.saved);
                         EXPECT_NE(content.bytes, ReadWholeFile(path)) << "this copy's change";
                     } else {
                         EXPECT_EQ(content.bytes, ReadWholeFile(path));
@@ -264,23 +291,33 @@ TEST_F(SharedFilesTest, EveryFileIsReadTheSameWay) {
                     break;
                 case ESharedRead::Damaged:
                     if (bySave) {
-                        EXPECT_TRUE(saved);
+                        EXPECT_TRUE(outcome.saved);
                     }
-                    EXPECT_EQ(1u, aside.size());
-                    EXPECT_EQ(1u, Told().size());
-                    if (aside.size() == 1 && Told().size() == 1) {
-                        EXPECT_EQ(content.bytes, ReadWholeFile(aside[0]));
-                        EXPECT_NE(std::string::npos, Told()[0].find(aside[0])) << Told()[0];
-                    }
+                    ASSERT_EQ(1u, aside.size());
+                    EXPECT_EQ(aside[0], std::string(outcome.setAside.GetString()));
+                    EXPECT_EQ(content.bytes, ReadWholeFile(aside[0]));
+                    EXPECT_NE(std::string::npos, told.find(aside[0])) << told;
                     break;
                 default:
                     EXPECT_TRUE(IsFolder(path));
                     EXPECT_TRUE(aside.empty());
-                    if (bySave) {
-                        EXPECT_FALSE(saved);
-                    }
+                    EXPECT_FALSE(outcome.saved);
+                    EXPECT_NE(std::string::npos, told.find(path)) << told;
+                    EXPECT_NE(std::string::npos, told.find("A folder stands")) << told;
                     break;
                 }
+                // A save that fails keeps this copy's content where its owner
+                // keeps it (a file of the user's own, or memory), and says
+                // so: its words are compared up to there.
+                const std::string same =
+                    Words(told.substr(0, told.find("\n\nThe changes of this session")),
+                          {{aside.empty() ? std::string() : aside[0], "<kept>"},
+                           {path, "<file>"},
+                           {file.what, "<what>"}});
+                if (words.count(name))
+                    EXPECT_EQ(words[name], same.substr(0, same.find("\n\nThis session keeps")));
+                else
+                    words[name] = same.substr(0, same.find("\n\nThis session keeps"));
                 EXPECT_TRUE(theApp.m_prompts.empty()) << theApp.m_prompts[0];
                 theApp.m_prompts.clear();
             }

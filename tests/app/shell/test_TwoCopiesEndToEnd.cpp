@@ -49,7 +49,8 @@ void OtherCopyRenamesAndAdds() {
     }
     // The ID that the program, which read no file, gives its next hot list.
     ASSERT_TRUE(pStore->AddEntry({pStore->GetNextID(), 0, "Team B", "", 1}));
-    ASSERT_TRUE(pStore->Save());
+    const SSharedOutcome saved = pStore->Save();
+    ASSERT_TRUE(saved.saved) << saved.problem.GetString();
     delete pStore;
 }
 

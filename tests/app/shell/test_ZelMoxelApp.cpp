@@ -12,6 +12,7 @@
 // export's menu and dialog are kept in the test's working folder. Each run gets a
 // private configuration (RunningProgram.h).
 #include "native/gtest.h"
+#include "tests/support/ToldProblems.h"
 
 #include "CallHistory.h"
 #include "ZelDorvane.h"
@@ -52,7 +53,7 @@ TEST(ZelMoxelApp, MakesAListFromAShortcutAndPlaysACallInputScreen) {
     // What a user has before this start: a shortcut to the recorder's folder,
     // and two calls in the play history, which opens at start-up.
     CShortCuts* pShortcuts = CShortCuts::GetInstance();
-    pShortcuts->Load();
+    Tell(pShortcuts->Load());
     CShortCuts::SHORTCUTENTRY shortcut;
     shortcut.ID = pShortcuts->GetNextID();
     shortcut.ParentID = 0;
@@ -60,7 +61,7 @@ TEST(ZelMoxelApp, MakesAListFromAShortcutAndPlaysACallInputScreen) {
     shortcut.Target = folder.c_str();
     shortcut.IsGroup = 0;
     ASSERT_TRUE(pShortcuts->AddEntry(shortcut));
-    ASSERT_TRUE(pShortcuts->Save());
+    ASSERT_TRUE(Tell(pShortcuts->Save()).saved);
     delete pShortcuts;
     ASSERT_TRUE(SavePlayHistory({samples[0].path, samples[1].path}));
 
@@ -302,7 +303,7 @@ TEST(ZelMoxelApp, PlayingWithoutASoundDeviceSaysThereIsNoneInputScreen) {
             break;
         }
     }
-    ASSERT_TRUE(pHistory->Save());
+    ASSERT_TRUE(Tell(pHistory->Save()).saved);
     CCallHistory::DeleteInstance();
 
     CNoSoundDevice noDevice;

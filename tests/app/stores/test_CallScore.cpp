@@ -91,7 +91,7 @@ protected:
     static CCallScore* Loaded() {
         delete CCallScore::GetInstance();
         CCallScore* store = CCallScore::GetInstance();
-        store->Load();
+        Tell(store->Load());
         return store;
     }
 
@@ -105,7 +105,7 @@ TEST_F(CallScoreTest, AMissingFileGivesTheDefaultTreeWhichTheFirstSaveWrites) {
     EXPECT_EQ(3, store->GetNextID());
     EXPECT_FALSE(FileExists(File()));
 
-    ASSERT_TRUE(store->Save());
+    ASSERT_TRUE(Tell(store->Save()).saved);
     EXPECT_EQ(WithLineEnds(kDefaultFile, kCrCrLf),
               CStoreTestFolders::WithoutLineage(ReadWholeFile(File())));
     EXPECT_EQ(kDefaultRecords, AllStored(Loaded()));
@@ -127,7 +127,7 @@ TEST_F(CallScoreTest, RecordsAreWrittenByteForByteAndReadBackAsWritten) {
     };
     for (const Entry& e : records)
         ASSERT_TRUE(store->AddEntry(e));
-    ASSERT_TRUE(store->Save());
+    ASSERT_TRUE(Tell(store->Save()).saved);
 
     const std::string expected =
         WithLineEnds("<?xml version=\"1.0\" standalone=\"yes\" ?>\n"
@@ -174,7 +174,7 @@ TEST_F(CallScoreTest, RecordsAreWrittenByteForByteAndReadBackAsWritten) {
     EXPECT_EQ(6, store->FindFirst(7, CCallScore::FIND_BY_PARENT)->ID);
     EXPECT_EQ(8, store->FindNext(7, CCallScore::FIND_BY_PARENT)->ID);
     // A second round leaves the file as it was.
-    ASSERT_TRUE(store->Save());
+    ASSERT_TRUE(Tell(store->Save()).saved);
     EXPECT_EQ(expected, CStoreTestFolders::WithoutLineage(ReadWholeFile(File())));
 }
 
@@ -211,7 +211,7 @@ TEST_F(CallScoreTest, IdsAtAndBeyondTheIntLimitKeepEveryRecordAndNewIdsStayFree)
     ASSERT_TRUE(store->RemoveEntry(3));
     EXPECT_EQ(3, store->GetNextID());
 
-    ASSERT_TRUE(store->Save());
+    ASSERT_TRUE(Tell(store->Save()).saved);
     std::vector<std::string> saved = expected;
     saved.erase(saved.begin() + 4);
     saved.push_back("6,0,[new],[],1");
@@ -249,7 +249,7 @@ TEST_F(CallScoreTest, ChildrenFollowANodeRenumberedFromBeyondAnInt) {
     CCallScore* store = Loaded();
     EXPECT_EQ(expected, AllStored(store));
     EXPECT_EQ(3, store->GetNextID());
-    ASSERT_TRUE(store->Save());
+    ASSERT_TRUE(Tell(store->Save()).saved);
     EXPECT_EQ(expected, AllStored(Loaded()));
     EXPECT_TRUE(Told().empty());
 }
@@ -279,7 +279,7 @@ TEST_F(CallScoreTest, NodesWithOddIdsAreKeptWithTheirChildrenOverSaves) {
         CCallScore* store = Loaded();
         EXPECT_EQ(static_cast<int>(OddRecords().size()), store->GetCount());
         ExpectOddRecordsKept(HeldRecordsOf(store, describe), target);
-        ASSERT_TRUE(store->Save());
+        ASSERT_TRUE(Tell(store->Save()).saved);
     }
     EXPECT_TRUE(Told().empty());
 }
@@ -315,12 +315,14 @@ TEST_F(CallScoreTest, OddButWellFormedFilesLoadWhatTheyCan) {
          "</CallScore>"
          "</CallScoreData>",
          {"4,-1,[first],[],1", "5,4,[second],[],1"}},
+        // Below the store's root, in any case: another root is another
+        // program's file, set aside as damaged (test_SharedFiles.cpp).
         {"nested, any case, other elements and comments skipped",
-         "<?xml version=\"1.0\"?>\n<Data><!-- kept --><Old><callscore><id>1</id>"
+         "<?xml version=\"1.0\"?>\n<callscoredata><!-- kept --><Old><callscore><id>1</id>"
          "<parentid>-1</parentid><name>deep</name><isgroup>TRUE</isgroup></callscore></Old>"
          "<Other><ID>9</ID><IsGroup>TRUE</IsGroup></Other>"
          "<CALLSCORE><ID>2</ID><ParentID>1</ParentID><Target>C:\\a.zel</Target>"
-         "<IsGroup>FALSE</IsGroup></CALLSCORE></Data>",
+         "<IsGroup>FALSE</IsGroup></CALLSCORE></callscoredata>",
          {"1,-1,[deep],[],1", "2,1,[],[C:\\a.zel],0"}},
         // An ID that is no number takes a free one; a parent that is none and
         // names no node, or no parent, is the top level, and so below the root
@@ -410,7 +412,7 @@ TEST_F(CallScoreTest, FilesWithoutNodesGiveTheDefaultTree) {
             DeleteFileA((CStoreTestFolders::Folder() + names[0]).c_str());
         }
         // The defaults are saved in the file's place.
-        ASSERT_TRUE(store->Save());
+        ASSERT_TRUE(Tell(store->Save()).saved);
         EXPECT_EQ(WithLineEnds(kDefaultFile, kCrCrLf),
                   CStoreTestFolders::WithoutLineage(ReadWholeFile(File())));
         EXPECT_EQ(std::vector<std::string>{"CallScore.xml"}, CStoreTestFolders::Names());
@@ -422,14 +424,14 @@ TEST_F(CallScoreTest, FilesWithoutNodesGiveTheDefaultTree) {
 // removed node had.
 TEST_F(CallScoreTest, AnEmptyStoreHandsOutANewIdAndLeavesTheFile) {
     CCallScore* store = Loaded();
-    ASSERT_TRUE(store->Save());
+    ASSERT_TRUE(Tell(store->Save()).saved);
     const std::string before = ReadWholeFile(File());
     for (int id = 0; id < 3; ++id)
         ASSERT_TRUE(store->RemoveEntry(id));
     EXPECT_EQ(0, store->GetCount());
     EXPECT_EQ(3, store->GetNextID());
     EXPECT_EQ(nullptr, store->FindNext(0, CCallScore::FIND_BY_PARENT));
-    EXPECT_FALSE(store->Save());
+    EXPECT_FALSE(Tell(store->Save()).saved);
     EXPECT_EQ(before, ReadWholeFile(File()));
     EXPECT_EQ(kDefaultRecords, AllStored(Loaded()));
 }
@@ -440,7 +442,7 @@ TEST_F(CallScoreTest, ASaveKeepsAnUnreadableFileAside) {
     CCallScore* store = Loaded();
     const std::string broken = "<CallScoreData><CallScore>";
     ASSERT_TRUE(WriteWholeFile(File(), broken));
-    ASSERT_TRUE(store->Save());
+    ASSERT_TRUE(Tell(store->Save()).saved);
     std::vector<std::string> names = CStoreTestFolders::Names();
     ASSERT_EQ(2u, names.size());
     EXPECT_EQ("CallScore.xml", names[0]);
@@ -453,12 +455,12 @@ TEST_F(CallScoreTest, ASaveKeepsAnUnreadableFileAside) {
 // A read-only file is the user's to keep, as the other stores keep theirs; the
 // session's changes go to a copy the user is told of.
 TEST_F(CallScoreTest, AReadOnlyFileIsNotReplacedAndTheChangesAreKeptAside) {
-    ASSERT_TRUE(Loaded()->Save());
+    ASSERT_TRUE(Tell(Loaded()->Save()).saved);
     const std::string before = ReadWholeFile(File());
     ASSERT_TRUE(SetFileAttributesA(File().c_str(), FILE_ATTRIBUTE_READONLY));
     CCallScore* store = Loaded();
     ASSERT_TRUE(store->AddEntry({3, 1, "call.zel", "C:\\call.zel", 0}));
-    EXPECT_FALSE(store->Save());
+    EXPECT_FALSE(Tell(store->Save()).saved);
     SetFileAttributesA(File().c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(before, ReadWholeFile(File()));
     EXPECT_EQ(std::vector<std::string>{"CallScore.xml"}, CStoreTestFolders::Names());

@@ -51,7 +51,7 @@ protected:
     static CHotLists* Loaded() {
         delete CHotLists::GetInstance();
         CHotLists* store = CHotLists::GetInstance();
-        store->Load();
+        Tell(store->Load());
         return store;
     }
 
@@ -96,12 +96,12 @@ TEST_F(HotListsTest, ADefaultThatAnotherCopyDeletedStaysDeleted) {
                   "</Name><Target></Target><IsGroup>1</IsGroup></hotlist>\n";
     theirs += "</profile>\n";
     ASSERT_TRUE(WriteWholeFile(File(), theirs));
-    EXPECT_TRUE(store->Save());
+    EXPECT_TRUE(Tell(store->Save()).saved);
     EXPECT_EQ(theirs, ReadWholeFile(File()));
     EXPECT_EQ("missing", Stored(Loaded(), 4));
 
     ASSERT_TRUE(WriteWholeFile(File(), ""));
-    EXPECT_TRUE(store->Save());
+    EXPECT_TRUE(Tell(store->Save()).saved);
     CHotLists* read = Loaded();
     EXPECT_EQ(4, read->GetCount());
     EXPECT_EQ("1,0,[Important Calls],[],1", Stored(read, 1));
@@ -138,7 +138,7 @@ TEST_F(HotListsTest, CallLinksAreWrittenAsHotlistElementsAndReadBack) {
     Entry link = {store->GetNextID(), 1, "Caf\xe9 & <Bar>.zel",
                   "D:\\Sales & Support\\Caf\xe9 & <Bar>.zel", 0};
     ASSERT_TRUE(store->AddEntry(link));
-    ASSERT_TRUE(store->Save());
+    ASSERT_TRUE(Tell(store->Save()).saved);
 
     const std::string bytes = ReadWholeFile(File());
     EXPECT_EQ(0u, bytes.find(kDeclaration)) << bytes;
@@ -164,7 +164,7 @@ TEST_F(HotListsTest, EachStoreReadsOnlyItsOwnElements) {
     ASSERT_TRUE(WriteWholeFile(CStoreTestFolders::File("shortcut.xml"), mixed));
     CHotLists* hotLists = Loaded();
     CShortCuts* shortCuts = CShortCuts::GetInstance();
-    shortCuts->Load();
+    Tell(shortCuts->Load());
     EXPECT_EQ(1, hotLists->GetCount());
     EXPECT_EQ("2,-1,[call],[],0", Stored(hotLists, 2));
     EXPECT_EQ(1, shortCuts->GetCount());
@@ -172,12 +172,12 @@ TEST_F(HotListsTest, EachStoreReadsOnlyItsOwnElements) {
 
     // Saved one after the other through the one XML document, each keeps to
     // its file.
-    ASSERT_TRUE(hotLists->Save());
-    ASSERT_TRUE(shortCuts->Save());
+    ASSERT_TRUE(Tell(hotLists->Save()).saved);
+    ASSERT_TRUE(Tell(shortCuts->Save()).saved);
     EXPECT_EQ("2,-1,[call],[],0", Stored(Loaded(), 2));
     delete shortCuts;
     shortCuts = CShortCuts::GetInstance();
-    shortCuts->Load();
+    Tell(shortCuts->Load());
     EXPECT_EQ("1,-1,[folder],[],0", Stored(shortCuts, 1));
 }
 
@@ -227,7 +227,7 @@ TEST_F(HotListsTest, AListWithAnIdBeyondAnIntKeepsItsCalls) {
         EXPECT_EQ("3,1,[call.zel],[C:\\Rec\\call.zel],0", Stored(store, 3));
         EXPECT_EQ("2147483647,0,[Top],[],1", Stored(store, 2147483647));
         EXPECT_EQ(2, store->GetNextID());
-        ASSERT_TRUE(store->Save());
+        ASSERT_TRUE(Tell(store->Save()).saved);
     }
     EXPECT_TRUE(Told().empty());
 }
@@ -257,7 +257,7 @@ TEST_F(HotListsTest, ListsWithOddIdsKeepTheirCallsOverSaves) {
         CHotLists* store = Loaded();
         EXPECT_EQ(static_cast<int>(OddRecords().size()), store->GetCount());
         ExpectOddRecordsKept(HeldRecordsOf(store, describe), target);
-        ASSERT_TRUE(store->Save());
+        ASSERT_TRUE(Tell(store->Save()).saved);
     }
     EXPECT_TRUE(Told().empty());
 }
@@ -270,7 +270,7 @@ TEST_F(HotListsTest, AnEmptyStoreHandsOutZeroAndIsNotSaved) {
     // The first record an adder makes is 0 at the top level, never its own
     // parent -1.
     EXPECT_EQ(0, store->GetNextID());
-    EXPECT_FALSE(store->Save());
+    EXPECT_FALSE(Tell(store->Save()).saved);
     EXPECT_EQ(content, ReadWholeFile(File()));
 }
 

@@ -6,8 +6,10 @@
 
 #include "OddRecordIds.h"
 #include "ShortCuts.h"
+#include "StoreSaves.h"
 #include "StoreTestFolders.h"
 #include "tests/support/AnsweringApp.h"
+#include "tests/support/HostTools.h"
 #include "tests/support/ToldProblems.h"
 #include "tests/support/TraceCapture.h"
 
@@ -61,7 +63,7 @@ protected:
     static CShortCuts* Loaded() {
         delete CShortCuts::GetInstance();
         CShortCuts* store = CShortCuts::GetInstance();
-        store->Load();
+        Tell(store->Load());
         return store;
     }
     static CShortCuts* LoadedFrom(const std::string& content) {
@@ -109,7 +111,7 @@ TEST_F(ShortCutsTest, EveryFieldReadsBackAsWritten) {
         {6, 0, "Tom &amp; Jerry", "", 0},
         {7, 6, "", "C:\\In a shortcut", 0},
     };
-    ASSERT_TRUE(Holding(records)->Save());
+    ASSERT_TRUE(Tell(Holding(records)->Save()).saved);
 
     const std::string bytes = ReadWholeFile(File());
     EXPECT_EQ(0u, bytes.find(kDeclaration)) << bytes;
@@ -129,7 +131,8 @@ TEST_F(ShortCutsTest, EveryFieldReadsBackAsWritten) {
 }
 
 TEST_F(ShortCutsTest, TheFileHoldsOneElementPerRecordInStoreOrder) {
-    ASSERT_TRUE(Holding({{3, -1, "Top", "", 1}, {1, 3, "Calls", "C:\\Calls", 0}})->Save());
+    ASSERT_TRUE(
+        Tell(Holding({{3, -1, "Top", "", 1}, {1, 3, "Calls", "C:\\Calls", 0}})->Save()).saved);
     TiXmlDocument document;
     document.Parse(ReadWholeFile(File()).c_str());
     ASSERT_FALSE(document.Error()) << document.ErrorDesc();
@@ -181,7 +184,7 @@ TEST_F(ShortCutsTest, LineEndsAndOldAnsiFilesAreRead) {
         EXPECT_EQ("0,-1,[Shortcuts to Sources..],[],1", Stored(store, 0));
         EXPECT_EQ("1,0,[Caf\xe9  Calls],[C:\\Caf\xe9],0", Stored(store, 1));
         // Saved again as UTF-8, it reads back the same.
-        ASSERT_TRUE(store->Save());
+        ASSERT_TRUE(Tell(store->Save()).saved);
         EXPECT_EQ("1,0,[Caf\xe9  Calls],[C:\\Caf\xe9],0", Stored(Loaded(), 1));
     }
 }
@@ -200,9 +203,9 @@ TEST_F(ShortCutsTest, OddButWellFormedFilesLoadWhatTheyCan) {
         "<shortcut ID=\"0\"><ParentID>-1</ParentID><Name>r</Name><IsGroup>1</IsGroup></shortcut>";
     const std::string rootRecord = "0,-1,[r],[],1";
     const Case cases[] = {
-        {"another root and version",
-         "<settings version=\"7\"><shortcut ID=\"2\"><ParentID>-1</ParentID><Name>A</Name>"
-         "<Target>T</Target><IsGroup>1</IsGroup></shortcut></settings>",
+        {"another version",
+         "<profile version=\"7\"><shortcut ID=\"2\"><ParentID>-1</ParentID><Name>A</Name>"
+         "<Target>T</Target><IsGroup>1</IsGroup></shortcut></profile>",
          {"2,-1,[A],[T],1"},
          {2}},
         {"a second record of one ID takes a free one",
@@ -303,7 +306,7 @@ TEST_F(ShortCutsTest, RecordsThatHangNowhereAreKeptBelowTheRoot) {
         EXPECT_EQ((std::vector<int>{3, 1, 5, 6, 7, 10}), Children(loaded, 0));
     };
     check(store);
-    ASSERT_TRUE(store->Save());
+    ASSERT_TRUE(Tell(store->Save()).saved);
     check(Loaded());
 }
 
@@ -312,7 +315,7 @@ TEST_F(ShortCutsTest, AFileWithoutRecordsGivesAnEmptyStoreThatIsNotSaved) {
     CShortCuts* store = LoadedFrom(content);
     EXPECT_EQ(0, store->GetCount());
     EXPECT_EQ(0, store->GetNextID());
-    EXPECT_FALSE(store->Save());
+    EXPECT_FALSE(Tell(store->Save()).saved);
     EXPECT_EQ(content, ReadWholeFile(File()));
 }
 
@@ -352,7 +355,7 @@ TEST_F(ShortCutsTest, AnUnreadableFileIsMovedAsideAndTheUserTold) {
         EXPECT_TRUE(trace.Holds("cannot be read; kept as")) << trace.Text();
 
         // Saving works again, beside the kept file.
-        EXPECT_TRUE(store->Save());
+        EXPECT_TRUE(Tell(store->Save()).saved);
         EXPECT_EQ(1, Loaded()->GetCount());
         EXPECT_EQ(2u, CStoreTestFolders::Names().size());
         EXPECT_EQ(1u, Told().size());
@@ -372,7 +375,7 @@ TEST_F(ShortCutsTest, AFolderOfTheFilesNameIsLeftAndNeverSavedOver) {
     ASSERT_EQ(1u, Told().size());
     EXPECT_NE(std::string::npos, Told()[0].find("could not be read")) << Told()[0];
     EXPECT_TRUE(store->AddEntry({1, 0, "new", "C:\\New", 0}));
-    EXPECT_FALSE(store->Save());
+    EXPECT_FALSE(Tell(store->Save()).saved);
     EXPECT_EQ("kept", ReadWholeFile(File() + "\\inside.txt"));
     EXPECT_EQ(std::vector<std::string>{"shortcut.xml"}, CStoreTestFolders::Names());
     const std::string copy = CStoreTestFolders::UnsavedCopy("shortcut.xml");
@@ -390,13 +393,13 @@ TEST_F(ShortCutsTest, AnUnreadableFileThatCannotBeMovedIsNeverSavedOver) {
                               0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
     CShortCuts* store = Loaded();
-    CloseHandle(held);
 
     EXPECT_EQ(1, store->GetCount());
     ASSERT_EQ(1u, Told().size());
     EXPECT_NE(std::string::npos, Told()[0].find("cannot save")) << Told()[0];
     EXPECT_TRUE(store->AddEntry({1, 0, "new", "C:\\New", 0}));
-    EXPECT_FALSE(store->Save());
+    EXPECT_FALSE(Tell(store->Save()).saved);
+    CloseHandle(held);
     EXPECT_EQ(broken, ReadWholeFile(File()));
     EXPECT_EQ(std::vector<std::string>{"shortcut.xml"}, CStoreTestFolders::Names());
     // The session's shortcut is not lost with it.
@@ -410,17 +413,17 @@ TEST_F(ShortCutsTest, AnUnreadableFileThatCannotBeMovedIsNeverSavedOver) {
 // format in the user's own configuration folder, and the user is told where.
 // Without changes there is nothing to keep and nothing to tell.
 TEST_F(ShortCutsTest, AFailedSaveLeavesTheOldFileAndKeepsTheChangesAside) {
-    ASSERT_TRUE(Holding({{0, -1, "Old", "", 1}})->Save());
+    ASSERT_TRUE(Tell(Holding({{0, -1, "Old", "", 1}})->Save()).saved);
     const std::string old = ReadWholeFile(File());
     ASSERT_TRUE(SetFileAttributesA(File().c_str(), FILE_ATTRIBUTE_READONLY));
     CShortCuts* store = Loaded();
     // Nothing of the session's own to write: the file is left as it is.
-    EXPECT_TRUE(store->Save());
+    EXPECT_TRUE(Tell(store->Save()).saved);
     EXPECT_TRUE(Told().empty());
     EXPECT_TRUE(CStoreTestFolders::Names(false).empty());
 
     store->GetEntry(0)->Name = "New";
-    EXPECT_FALSE(store->Save());
+    EXPECT_FALSE(Tell(store->Save()).saved);
     SetFileAttributesA(File().c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(old, ReadWholeFile(File()));
     EXPECT_EQ(std::vector<std::string>{"shortcut.xml"}, CStoreTestFolders::Names());
@@ -466,14 +469,14 @@ TEST_F(ShortCutsTest, EveryChangeMarksTheStoreUntilItIsSaved) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(c.change(store));
         EXPECT_TRUE(store->IsChanged());
-        ASSERT_TRUE(store->Save());
+        ASSERT_TRUE(Tell(store->Save()).saved);
         EXPECT_FALSE(store->IsChanged());
     }
 
     // A failed save clears the mark too: the user has been told once.
     ASSERT_TRUE(store->AddEntry({2, 0, "b", "C:\\b", 0}));
     ASSERT_TRUE(SetFileAttributesA(File().c_str(), FILE_ATTRIBUTE_READONLY));
-    EXPECT_FALSE(store->Save());
+    EXPECT_FALSE(Tell(store->Save()).saved);
     SetFileAttributesA(File().c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_FALSE(store->IsChanged());
     EXPECT_EQ(1u, Told().size());
@@ -481,18 +484,58 @@ TEST_F(ShortCutsTest, EveryChangeMarksTheStoreUntilItIsSaved) {
 
 // What a save wrote is what a later failed save measures against: records
 // written already are not kept aside again, nor is the user told of them.
+// A save after a change that failed (a read-only file) told the user and
+// kept the shortcuts aside; the exit's save fails the same way and is not
+// told again, nor kept in a second copy. It was told again in a box on an
+// empty screen, beside a second copy.
+TEST_F(ShortCutsTest, AFailedSaveIsNotToldAgainAtExitNorKeptTwice) {
+    CShortCuts* store = Loaded();
+    ASSERT_TRUE(Tell(store->Save()).saved);
+    ASSERT_TRUE(store->AddEntry({1, 0, "new", "C:\\New", 0}));
+    ASSERT_TRUE(SetFileAttributesA(File().c_str(), FILE_ATTRIBUTE_READONLY));
+    const std::string idle(SaveSharedStores(true));
+    const std::string exit(SaveSharedStores(false));
+    SetFileAttributesA(File().c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_NE(std::string::npos, idle.find(File())) << idle;
+    EXPECT_EQ("", exit);
+    const std::string copy = CStoreTestFolders::UnsavedCopy("shortcut.xml");
+    ASSERT_FALSE(copy.empty()) << ::testing::PrintToString(CStoreTestFolders::Names(false));
+    EXPECT_NE(std::string::npos, idle.find(copy)) << idle;
+    EXPECT_NE(std::string::npos, ReadWholeFile(copy).find("C:\\New"));
+    EXPECT_TRUE(theApp.m_prompts.empty());
+}
+
+// In an all-users folder where this user may add no file (here one made
+// unchangeable), a save cannot make its lock: the user is told that, not
+// that another user's copy may have left a lock behind, which is not there.
+TEST_F(ShortCutsTest, ASaveInAFolderThatTakesNoNewFileSaysSo) {
+    CShortCuts* store = Loaded();
+    ASSERT_TRUE(Tell(store->Save()).saved);
+    ASSERT_TRUE(store->AddEntry({1, 0, "new", "C:\\New", 0}));
+    const std::string folder = CStoreTestFolders::Folder();
+    if (!HostTools::RunHost("chattr +i " + HostTools::HostQuoted(folder)).ok) {
+        GTEST_SKIP() << "chattr +i is not permitted here: the closed folder is not tried";
+    }
+    const SSharedOutcome saved = store->Save();
+    HostTools::RunHost("chattr -i " + HostTools::HostQuoted(folder));
+    EXPECT_FALSE(saved.saved);
+    const std::string told(saved.problem);
+    EXPECT_NE(std::string::npos, told.find(File() + ".lock\ncannot be made")) << told;
+    EXPECT_EQ(std::string::npos, told.find("left it behind")) << told;
+}
+
 TEST_F(ShortCutsTest, AFailedSaveKeepsAsideOnlyWhatNoSaveWrote) {
     CShortCuts* store = Loaded();
     ASSERT_TRUE(store->AddEntry({1, 0, "written", "C:\\w", 0}));
-    ASSERT_TRUE(store->Save());
+    ASSERT_TRUE(Tell(store->Save()).saved);
     ASSERT_TRUE(SetFileAttributesA(File().c_str(), FILE_ATTRIBUTE_READONLY));
     // The file holds every record: nothing to write, nothing to keep aside.
-    EXPECT_TRUE(store->Save());
+    EXPECT_TRUE(Tell(store->Save()).saved);
     EXPECT_TRUE(Told().empty());
     EXPECT_TRUE(CStoreTestFolders::Names(false).empty());
 
     ASSERT_TRUE(store->AddEntry({2, 0, "unwritten", "C:\\u", 0}));
-    EXPECT_FALSE(store->Save());
+    EXPECT_FALSE(Tell(store->Save()).saved);
     SetFileAttributesA(File().c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(1u, Told().size());
     EXPECT_FALSE(CStoreTestFolders::UnsavedCopy("shortcut.xml").empty());
@@ -560,7 +603,7 @@ TEST_F(ShortCutsTest, IdsBeyondAnIntOrNoNumberTakeFreeIdsAndKeepTheirChildren) {
     EXPECT_EQ(11, store->GetNextID());
 
     // What the exit save writes reads back whole.
-    ASSERT_TRUE(store->Save());
+    ASSERT_TRUE(Tell(store->Save()).saved);
     store = Loaded();
     EXPECT_EQ(static_cast<int>(expected.size()) + 1, store->GetCount());
     check(store);
@@ -596,7 +639,7 @@ TEST_F(ShortCutsTest, RecordsWithOddIdsAreKeptWithTheirChildrenOverSaves) {
         CShortCuts* store = Loaded();
         EXPECT_EQ(static_cast<int>(OddRecords().size()), store->GetCount());
         ExpectOddRecordsKept(HeldRecordsOf(store, describe), target);
-        ASSERT_TRUE(store->Save());
+        ASSERT_TRUE(Tell(store->Save()).saved);
     }
     EXPECT_TRUE(trace.Holds("\"hex\", read with the ID \"0x10\", takes the ID"));
     EXPECT_TRUE(trace.Holds("\"a second 5\", read with the ID \"5\", takes the ID"));
@@ -671,7 +714,7 @@ TEST_F(ShortCutsTest, GetEntryHandsOutTheStoredRecordAndGetEntryCopyACopy) {
     // A change through the stored record is saved with the store.
     stored->Name = "renamed";
     stored->Target = "C:\\new";
-    ASSERT_TRUE(store->Save());
+    ASSERT_TRUE(Tell(store->Save()).saved);
     EXPECT_EQ("1,0,[renamed],[C:\\new],0", Stored(Loaded(), 1));
 }
 

@@ -11,6 +11,7 @@
 // every record added and not deleted, once each, under its group, with its
 // own texts.
 #include "native/gtest.h"
+#include "tests/support/ToldProblems.h"
 
 #include "CallHistory.h"
 #include "CallScore.h"
@@ -116,9 +117,9 @@ public:
     }
     void Load() override {
         delete Store::GetInstance();
-        Store::GetInstance()->Load();
+        Tell(Store::GetInstance()->Load());
     }
-    bool Save() override { return Store::GetInstance()->Save(); }
+    bool Save() override { return Tell(Store::GetInstance()->Save()).saved; }
     bool Add(const std::string& name, const std::string& parent, bool group) override {
         CTreeStore* store = Store::GetInstance();
         const CTreeStore::ENTRY* under = parent.empty() ? nullptr : Find(parent);
@@ -215,9 +216,9 @@ public:
     }
     void Load() override {
         CScoreFormManager::DeleteInstance();
-        CScoreFormManager::GetInstance()->Load(nullptr);
+        Tell(CScoreFormManager::GetInstance()->Load(nullptr));
     }
-    bool Save() override { return CScoreFormManager::GetInstance()->Save(nullptr) != FALSE; }
+    bool Save() override { return Tell(CScoreFormManager::GetInstance()->Save(nullptr)).saved; }
     bool Add(const std::string& name, const std::string&, bool) override {
         CScoreFormManager* forms = CScoreFormManager::GetInstance();
         CScoreFormEntry form(forms->GetNextFormID());
@@ -288,9 +289,9 @@ public:
     }
     void Load() override {
         CQuestionRepository::DeleteInstance();
-        CQuestionRepository::GetInstance()->Load(nullptr);
+        Tell(CQuestionRepository::GetInstance()->Load(nullptr));
     }
-    bool Save() override { return CQuestionRepository::GetInstance()->Save(nullptr) != FALSE; }
+    bool Save() override { return Tell(CQuestionRepository::GetInstance()->Save(nullptr)).saved; }
     bool Add(const std::string& name, const std::string& parent, bool group) override {
         CQuestionRepository* store = CQuestionRepository::GetInstance();
         const CQuestionRepository::QUESTION_ENTRY* under = parent.empty() ? nullptr : Find(parent);
@@ -431,7 +432,7 @@ TEST_F(StoreCopy, DISABLED_FollowsItsScript) {
         std::vector<std::string> storeSteps;
         for (const std::string& step : Split(turns[turn], ';')) {
             if (step == "history")
-                CCallHistory::GetInstance()->Load();
+                Tell(CCallHistory::GetInstance()->Load());
             else if (step.compare(0, 5, "play=") == 0)
                 CCallHistory::GetInstance()->Add(step.substr(5).c_str());
             else if (step == "idle" || step == "exit")

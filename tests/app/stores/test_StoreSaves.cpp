@@ -86,12 +86,12 @@ protected:
         CSettings::GetInstance()->SetCallScoreFormLocation(
             LocationSetting{LocationSetting::MODE_ALL_USERS, CString()});
         // The dialogs read these when they first open.
-        CScoreFormManager::GetInstance()->Load(nullptr);
-        CQuestionRepository::GetInstance()->Load(nullptr);
-        CCallHistory::GetInstance()->Load();
-        CShortCuts::GetInstance()->Load();
-        CHotLists::GetInstance()->Load();
-        CCallScore::GetInstance()->Load();
+        Tell(CScoreFormManager::GetInstance()->Load(nullptr));
+        Tell(CQuestionRepository::GetInstance()->Load(nullptr));
+        Tell(CCallHistory::GetInstance()->Load());
+        Tell(CShortCuts::GetInstance()->Load());
+        Tell(CHotLists::GetInstance()->Load());
+        Tell(CCallScore::GetInstance()->Load());
         SetEvent(m_loaded);
         ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(m_go, kChildTimeoutMs));
     }
@@ -175,7 +175,7 @@ TEST_F(StoreSavesChild, DISABLED_OneCopyEditingScoreForms) {
     else
         forms->FindForm(1)->GetQuestion(0)->SetPrompt("Greets by name?");
     forms->RemoveForm(a ? 2 : 3);
-    ASSERT_TRUE(forms->Save(nullptr));
+    ASSERT_TRUE(Tell(forms->Save(nullptr)).saved);
 
     CQuestionRepository* questions = CQuestionRepository::GetInstance();
     ASSERT_EQ(4, questions->GetCount());
@@ -191,7 +191,7 @@ TEST_F(StoreSavesChild, DISABLED_OneCopyEditingScoreForms) {
     else
         questions->Find(1)->Question.SetPrompt("Greets by name?");
     ASSERT_TRUE(questions->Remove(a ? 2 : 3));
-    ASSERT_TRUE(questions->Save(nullptr));
+    ASSERT_TRUE(Tell(questions->Save(nullptr)).saved);
 
     SavedThenWaitForTheEnd();
     if (a)
@@ -279,9 +279,9 @@ protected:
     // else came in, and the defaults are there once.
     static void ExpectEveryRecord() {
         DeleteStores();
-        CShortCuts::GetInstance()->Load();
-        CHotLists::GetInstance()->Load();
-        CCallScore::GetInstance()->Load();
+        Tell(CShortCuts::GetInstance()->Load());
+        Tell(CHotLists::GetInstance()->Load());
+        Tell(CCallScore::GetInstance()->Load());
         const std::string shortcuts = ReadWholeFile(CStoreTestFolders::File("shortcut.xml"));
         const std::string hotLists = ReadWholeFile(CStoreTestFolders::File("hotlist.xml"));
         const std::string scores = ReadWholeFile(CStoreTestFolders::File("CallScore.xml"));
@@ -349,7 +349,7 @@ TEST_F(StoreSavesTest, TwoCopiesKeepEachOthersScoreFormsAndQuestions) {
         LocationSetting{LocationSetting::MODE_ALL_USERS, CString()});
     CScoreFormManager::DeleteInstance();
     CScoreFormManager* formStore = CScoreFormManager::GetInstance();
-    ASSERT_TRUE(formStore->Load(nullptr));
+    ASSERT_TRUE((Tell(formStore->Load(nullptr)).read == ESharedRead::Read));
     std::vector<std::string> titles;
     for (int i = 0; i < formStore->GetFormCount(); ++i)
         titles.push_back(std::string(formStore->GetFormTitle(i)));
@@ -367,7 +367,7 @@ TEST_F(StoreSavesTest, TwoCopiesKeepEachOthersScoreFormsAndQuestions) {
 
     CQuestionRepository::DeleteInstance();
     CQuestionRepository* questionStore = CQuestionRepository::GetInstance();
-    ASSERT_TRUE(questionStore->Load(nullptr));
+    ASSERT_TRUE((Tell(questionStore->Load(nullptr)).read == ESharedRead::Read));
     std::vector<std::string> names;
     for (auto* node = questionStore->FindFirst(0, CQuestionRepository::FIND_BY_PARENT); node;
          node = questionStore->FindNext(0, CQuestionRepository::FIND_BY_PARENT))
@@ -441,9 +441,9 @@ protected:
     // The program's start: the stores it loads then, and the forms and the
     // questions, which the dialogs load.
     static void Start() {
-        LoadSharedStores();
-        CScoreFormManager::GetInstance()->Load(nullptr);
-        CQuestionRepository::GetInstance()->Load(nullptr);
+        Tell(LoadSharedStores());
+        Tell(CScoreFormManager::GetInstance()->Load(nullptr));
+        Tell(CQuestionRepository::GetInstance()->Load(nullptr));
     }
 
     // A change of this copy's in every shared store.
@@ -477,6 +477,17 @@ protected:
         heard.insert(heard.end(), Told().begin(), Told().end());
         return heard;
     }
+    // How many times all of it names the text: the start and the exit give
+    // back every store's problems in one text.
+    static size_t Times(const std::string& text) {
+        size_t times = 0;
+        for (const std::string& prompt : Heard()) {
+            for (size_t at = prompt.find(text); at != std::string::npos;
+                 at = prompt.find(text, at + text.size()))
+                ++times;
+        }
+        return times;
+    }
     // Whether one of those names the text.
     static bool Heard(const std::string& text) {
         for (const std::string& prompt : Heard()) {
@@ -506,13 +517,13 @@ TEST_F(SharedFolderTest, LockFoldersHoldUpNeitherTheStartNorTheExit) {
     EXPECT_TRUE(Heard().empty());
     ChangeEveryStore();
     start = GetTickCount64();
-    SaveSharedStores(false);
+    Tell(SaveSharedStores(false));
     EXPECT_LT(GetTickCount64() - start, 5000u) << "the exit";
     for (const char* file : kSharedFiles) {
         SCOPED_TRACE(file);
         EXPECT_TRUE(Heard(CStoreTestFolders::File(file) + ".lock"));
     }
-    EXPECT_EQ(6u, Heard().size());
+    EXPECT_EQ(6u, Times("could not be saved to"));
     // Every store, the history too, keeps what it could not save.
     EXPECT_EQ(6u, CStoreTestFolders::Names(false).size());
 }
@@ -530,12 +541,12 @@ TEST_F(SharedFolderTest, AHeldLockHoldsUpTheExitOnce) {
         ASSERT_NE(INVALID_HANDLE_VALUE, held.back()) << file;
     }
     const ULONGLONG start = GetTickCount64();
-    SaveSharedStores(false);
+    Tell(SaveSharedStores(false));
     const ULONGLONG waited = GetTickCount64() - start;
     for (HANDLE handle : held)
         CloseHandle(handle);
     EXPECT_LT(waited, 20000u);
-    EXPECT_EQ(6u, Heard().size());
+    EXPECT_EQ(6u, Times("could not be saved to"));
     EXPECT_TRUE(Heard("in use"));
     EXPECT_EQ(6u, CStoreTestFolders::Names(false).size());
 }
@@ -553,11 +564,12 @@ TEST_F(SharedFolderTest, AFolderThatCannotBeWrittenIsToldOnceAndLosesNothing) {
     Start();
     const std::vector<std::string> atStart = Heard();
     ChangeEveryStore();
-    const BOOL formsSaved = CScoreFormManager::GetInstance()->Save(nullptr);
-    const BOOL questionsSaved = CQuestionRepository::GetInstance()->Save(nullptr);
+    const BOOL formsSaved = Tell(CScoreFormManager::GetInstance()->Save(nullptr)).saved;
+    const BOOL questionsSaved = Tell(CQuestionRepository::GetInstance()->Save(nullptr)).saved;
     HostTools::RunHost("umount " + HostTools::HostQuoted(mountPoint));
     ASSERT_EQ(1u, atStart.size());
     EXPECT_NE(std::string::npos, atStart[0].find(folder)) << atStart[0];
+    EXPECT_EQ(std::string::npos, atStart[0].find("could not be")) << atStart[0];
     EXPECT_FALSE(formsSaved);
     EXPECT_FALSE(questionsSaved);
     bool formKept = false, questionKept = false;

@@ -232,16 +232,16 @@ TEST_F(TreeStoreMergeTest, ASaveKeepsWhatAnotherCopySavedMeanwhile) {
             const std::string file = CStoreTestFolders::File(kind.file);
             ASSERT_TRUE(WriteWholeFile(file, kind.text(kBase)));
             CTreeStore* store = kind.fresh();
-            store->Load();
+            Tell(store->Load());
             ASSERT_EQ(static_cast<int>(kBase.size()), store->GetCount());
             const std::string theirs = kind.text(c.other(kBase));
             ASSERT_TRUE(WriteWholeFile(file, theirs));
             c.mine(store);
-            EXPECT_TRUE(store->Save());
+            EXPECT_TRUE(Tell(store->Save()).saved);
             EXPECT_EQ(c.expected, AllStored(store)) << "in memory";
             const std::string written = ReadWholeFile(file);
             CTreeStore* reread = kind.fresh();
-            reread->Load();
+            Tell(reread->Load());
             EXPECT_EQ(c.expected, AllStored(reread)) << "in the file:\n" << written;
             EXPECT_TRUE(Told().empty());
             Told().clear();
@@ -259,19 +259,19 @@ TEST_F(TreeStoreMergeTest, ASaveWithNothingOfItsOwnLeavesTheFileAsItIs) {
         const std::string file = CStoreTestFolders::File(kind.file);
         ASSERT_TRUE(WriteWholeFile(file, kind.text(kBase)));
         CTreeStore* store = kind.fresh();
-        store->Load();
+        Tell(store->Load());
         const std::string theirs = kind.text(With(kBase, {{4, 1, "theirs", "C:\\t", 0}}));
         ASSERT_TRUE(WriteWholeFile(file, theirs));
         // Looked at through the record it hands out, but not changed.
         ASSERT_NE(nullptr, store->GetEntry(2));
         ASSERT_TRUE(store->IsChanged());
-        EXPECT_TRUE(store->Save());
+        EXPECT_TRUE(Tell(store->Save()).saved);
         EXPECT_EQ(theirs, ReadWholeFile(file));
 
         const std::string same = kind.text(Without(With(kBase, {{4, 1, "theirs", "C:\\t", 0}}), 3));
         ASSERT_TRUE(WriteWholeFile(file, same));
         ASSERT_TRUE(store->RemoveEntry(3));
-        EXPECT_TRUE(store->Save());
+        EXPECT_TRUE(Tell(store->Save()).saved);
         EXPECT_EQ(same, ReadWholeFile(file));
         DeleteFileA(file.c_str());
     }
@@ -288,17 +288,17 @@ TEST_F(TreeStoreMergeTest, ASaveMovesAFileTurnedUnreadableAside) {
         const std::string file = CStoreTestFolders::File(kind.file);
         ASSERT_TRUE(WriteWholeFile(file, kind.text(kBase)));
         CTreeStore* store = kind.fresh();
-        store->Load();
+        Tell(store->Load());
         ASSERT_TRUE(WriteWholeFile(file, broken));
         ASSERT_TRUE(store->AddEntry({4, 1, "mine", "C:\\m", 0}));
-        EXPECT_TRUE(store->Save());
+        EXPECT_TRUE(Tell(store->Save()).saved);
         const std::vector<std::string> names = CStoreTestFolders::Names();
         ASSERT_EQ(2u, names.size());
         EXPECT_EQ(kind.file, names[0]);
         ASSERT_TRUE(IsUnreadableBackupOf(names[1], kind.file)) << names[1];
         EXPECT_EQ(broken, ReadWholeFile(CStoreTestFolders::Folder() + names[1]));
         CTreeStore* reread = kind.fresh();
-        reread->Load();
+        Tell(reread->Load());
         EXPECT_EQ(static_cast<int>(kBase.size()) + 1, reread->GetCount());
         ASSERT_EQ(1u, Told().size());
         EXPECT_NE(std::string::npos, Told()[0].find(names[1])) << Told()[0];
@@ -315,27 +315,27 @@ TEST_F(TreeStoreMergeTest, AfterASaveTheNextOneMeasuresFromTheMergedRecords) {
     const std::string file = CStoreTestFolders::File("hotlist.xml");
     ASSERT_TRUE(WriteWholeFile(file, ProfileText("hotlist", kBase)));
     CTreeStore* store = Fresh<CHotLists>();
-    store->Load();
+    Tell(store->Load());
     ASSERT_TRUE(
         WriteWholeFile(file, ProfileText("hotlist", With(kBase, {{4, 1, "their group", "", 1}}))));
     ASSERT_TRUE(store->AddEntry({4, 1, "my group", "", 1}));
-    ASSERT_TRUE(store->Save());
+    ASSERT_TRUE(Tell(store->Save()).saved);
     EXPECT_TRUE(store->IsMerged());
     // The other copy now removes its group and the call b.
     ASSERT_TRUE(WriteWholeFile(
         file, ProfileText("hotlist", Without(With(kBase, {{5, 1, "my group", "", 1}}), 3))));
     store->GetEntry(2)->Name = "a here";
-    ASSERT_TRUE(store->Save());
+    ASSERT_TRUE(Tell(store->Save()).saved);
     EXPECT_TRUE(store->IsMerged());
     const std::vector<std::string> expected = {"0,-1,[root],[],1", "1,0,[group],[],1",
                                                "2,1,[a here],[C:\\a],0", "5,1,[my group],[],1"};
     EXPECT_EQ(expected, AllStored(store));
     store = Fresh<CHotLists>();
-    store->Load();
+    Tell(store->Load());
     EXPECT_EQ(expected, AllStored(store));
     // Its own change alone is no merge.
     store->GetEntry(2)->Name = "a again";
-    ASSERT_TRUE(store->Save());
+    ASSERT_TRUE(Tell(store->Save()).saved);
     EXPECT_FALSE(store->IsMerged());
 }
 
@@ -372,16 +372,16 @@ TEST_F(TreeStoreMergeTest, TwoCopiesScoringWithOneFormShowItOnce) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(WriteWholeFile(file, CallScoreText(kBase)));
         CTreeStore* store = Fresh<CCallScore>();
-        store->Load();
+        Tell(store->Load());
         for (const Entry& e : c.ours)
             ASSERT_TRUE(store->AddEntry(e));
         ASSERT_TRUE(WriteWholeFile(file, CallScoreText(With(kBase, c.theirs))));
-        ASSERT_TRUE(store->Save());
+        ASSERT_TRUE(Tell(store->Save()).saved);
         // The tree is filled again when the save took another copy's records.
         EXPECT_EQ(c.expected.size() > 7, store->IsMerged());
         EXPECT_EQ(c.expected, AllStored(store)) << "in memory";
         CTreeStore* reread = Fresh<CCallScore>();
-        reread->Load();
+        Tell(reread->Load());
         EXPECT_EQ(c.expected, AllStored(reread)) << "in the file:\n" << ReadWholeFile(file);
     }
 }
@@ -405,21 +405,21 @@ TEST_F(TreeStoreMergeTest, ATreeStoreHoldsOneRootWhateverItsFileOrAMergeGives) {
                                                              {5, 4, "c", "C:\\c", 0},
                                                              {6, -1, "loose", "C:\\l", 0}}))));
              store = kind.fresh();
-             store->Load();
+             Tell(store->Load());
              store->GetEntry(2)->Name = "a here";
-             ASSERT_TRUE(store->Save());
+             ASSERT_TRUE(Tell(store->Save()).saved);
          },
          "root(group(a here,b),second(c),loose)"},
         {"the root renamed here, the file started anew by another copy",
          [](const Kind& kind, const std::string& file, CTreeStore*& store) {
              ASSERT_TRUE(WriteWholeFile(file, kind.text(kBase)));
              store = kind.fresh();
-             store->Load();
+             Tell(store->Load());
              store->GetEntry(0)->Name = "renamed";
-             ASSERT_TRUE(store->Save());
+             ASSERT_TRUE(Tell(store->Save()).saved);
              ASSERT_TRUE(WriteWholeFile(file, OfAnotherLineage(kind.text(kBase))));
              ASSERT_TRUE(store->AddEntry({store->GetNextID(), 1, "mine", "C:\\m", 0}));
-             ASSERT_TRUE(store->Save());
+             ASSERT_TRUE(Tell(store->Save()).saved);
          },
          "root(group(a,b,mine),renamed)"},
     };
@@ -432,7 +432,7 @@ TEST_F(TreeStoreMergeTest, ATreeStoreHoldsOneRootWhateverItsFileOrAMergeGives) {
             ASSERT_NE(nullptr, store);
             EXPECT_EQ(c.outline, StoreOutlineOf(*store, -1)) << "in memory";
             CTreeStore* reread = kind.fresh();
-            reread->Load();
+            Tell(reread->Load());
             EXPECT_EQ(c.outline, StoreOutlineOf(*reread, -1)) << "in the file:\n"
                                                               << ReadWholeFile(file);
             Told().clear();

@@ -1,8 +1,8 @@
-// SystemMessage.h: the system's words for a Win32 error, for the archiver's
-// messages to the user (why a log was not saved, why an original stayed).
+// SystemMessage.h: the system's words for a Win32 error, for the messages to
+// the user (why a shared file was not read or saved, why an original stayed).
 #pragma once
 
-#include "Common/KWString.h"
+#include "KWString.h"
 
 #include <windows.h>
 
