@@ -220,12 +220,17 @@ CString CSharedFile::ToldLoadSetAside(const CString& kept, bool salvaged) const 
     return told;
 }
 
-CString CSharedFile::ToldLoadKept() const {
+CString CSharedFile::ToldLoadKept(bool locked) const {
     CString told;
-    told.Format("Your %s could not be read from\n%s\n\nThe file cannot be renamed to keep it. The "
-                "program goes on without what it holds, and cannot save changes while that file "
-                "is there.",
-                m_what.GetString(), m_path.GetString());
+    if (locked)
+        told.Format("Your %s could not be read from\n%s\n\nThe file cannot be renamed to keep it. "
+                    "The program goes on without what it holds, and cannot save changes while "
+                    "that file is there.",
+                    m_what.GetString(), m_path.GetString());
+    else
+        told.Format("Your %s could not be read from\n%s\n\n%s\n\nThe file stays where it is "
+                    "until a save can keep it aside. The program goes on without what it holds.",
+                    m_what.GetString(), m_path.GetString(), static_cast<const char*>(m_why));
     return told;
 }
 

@@ -174,7 +174,8 @@ private:
 
     // The user's words for what the sequence met.
     CString ToldLoadSetAside(const CString& kept, bool salvaged) const;
-    CString ToldLoadKept() const;
+    // locked: whether this copy held the file's lock.
+    CString ToldLoadKept(bool locked) const;
     CString ToldCannotRead() const;
     CString ToldSaveSetAside(const CString& kept, bool salvaged) const;
     CString ToldUnsaved(bool keptByOwner, const CString& copy) const;
@@ -195,14 +196,16 @@ public:
         CSharedFile file(path, owner.m_what);
         SSharedOutcome outcome;
         // Without the lock after the wait, a load reads all the same: a save
-        // replaces the file in one step, so it is never half written.
-        file.Lock(waitMs);
+        // replaces the file in one step, so it is never half written. But it
+        // sets no damaged file aside: a save may replace it meanwhile, and the
+        // file renamed would be that one.
+        const bool locked = file.Lock(waitMs);
         bool salvaged = false;
         outcome.read = Read(file, owner, content, salvaged);
         if (outcome.read == ESharedRead::Damaged)
-            outcome.problem = file.SetAside(outcome.setAside)
+            outcome.problem = locked && file.SetAside(outcome.setAside)
                                   ? file.ToldLoadSetAside(outcome.setAside, salvaged)
-                                  : file.ToldLoadKept();
+                                  : file.ToldLoadKept(locked);
         file.Unlock();
         if (outcome.read == ESharedRead::CannotOpen)
             outcome.problem = file.ToldCannotRead();

@@ -409,6 +409,33 @@ TEST_F(ArchiveLoggerTest, ADamagedLogKeepsEveryJobItCanRead) {
     }
 }
 
+// A damaged log read while another program holds its lock (a save that may
+// replace it any moment) is left where it is: only a reader that holds the
+// lock sets a file aside, so that no file written meanwhile goes aside in
+// its place. The next save, with the lock, sets it aside.
+TEST_F(ArchiveLoggerTest, ADamagedLogIsSetAsideOnlyUnderItsLock) {
+    Log()->AddJob(MakeJob(100, kArchiveZip, "D:\\a.zip", "first", {{11, "C:\\1.zel"}}));
+    ASSERT_TRUE(Tell(Log()->Save()).saved);
+    const std::string whole = ReadWholeFile(m_file);
+    const std::string cut = whole.substr(0, whole.size() / 2);
+    ASSERT_TRUE(WriteWholeFile(m_file, cut));
+    {
+        CCrossProcessLock other;
+        ASSERT_TRUE(other.AcquireBeside(m_file.c_str()));
+        CArchiveLogger::DeleteInstance();
+        Log()->SetFilePath(m_file.c_str());
+        Log()->SetLockWait(100);
+        EXPECT_EQ(ESharedRead::Damaged, Tell(Log()->Load(true)).read);
+        EXPECT_TRUE(SetAsideNames(m_temp).empty());
+        EXPECT_EQ(cut, ReadWholeFile(m_file));
+        EXPECT_NE("", TakeTold()) << "the damage is told";
+    }
+    EXPECT_TRUE(Tell(Log()->Save()).saved);
+    ASSERT_EQ(1u, SetAsideNames(m_temp).size());
+    EXPECT_EQ(cut, ReadWholeFile(m_temp.File(SetAsideNames(m_temp)[0])));
+    TakeTold();
+}
+
 // A path of which the damage took every other letter, one NUL byte each, in
 // a log that this program holds (a run's refresh) or reads at a start with
 // the recording on the disk: each lost letter may stand for a letter or for
