@@ -810,7 +810,7 @@ TEST_P(CancelAfterAFailedSave, GoesBackToTheSettingsSavedBefore) {
     m_pSheet->PressButton(PSBTN_APPLYNOW);
     smalldlg::PumpTranslated(100);
     ASSERT_EQ(1u, theApp.m_prompts.size());
-    EXPECT_EQ(0u, theApp.m_prompts[0].find("The archive settings could not be saved"))
+    EXPECT_EQ(0u, theApp.m_prompts[0].find("Your archive schedule could not be saved to\n"))
         << theApp.m_prompts[0];
 
     m_pSheet->PressButton(PSBTN_CANCEL);
