@@ -10,6 +10,7 @@
 #include "CallDetailsCtrl.h"
 #include "resource.h"
 #include "tests/app/ListViewTestBed.h"
+#include "tests/app/SearchTestCriteria.h"
 
 #include "tests/support/AnsweringApp.h"
 
@@ -59,17 +60,8 @@ protected:
     // whose search is that folder's.
     CZelDorvaneView* OpenFolderList(const std::vector<std::string>& paths) {
         CZelDorvaneView* pView = m_bed.OpenList(paths, CZelDorvaneDoc::kFolderList, m_bed.Folder());
-        if (pView == nullptr)
-            return nullptr;
-        SearchCriteria criteria;
-        criteria.Add(CKWString(m_bed.Folder().c_str()));
-        criteria.IncludeSubFolders = 1;
-        criteria.FileNameMask = "*";
-        criteria.CallerIdMask = "*";
-        criteria.DateKind = SearchCriteria::kDateAll;
-        criteria.RangeStart = criteria.RangeEnd = 0;
-        criteria.LimitLength = criteria.MinMinutes = 0;
-        pView->GetDocument()->SetSearchCriteria(criteria);
+        if (pView != nullptr)
+            pView->GetDocument()->SetSearchCriteria(MatchEverything({m_bed.Folder()}, 1));
         return pView;
     }
     static void SetWatcher(CZelDorvaneView* pView, bool on) {

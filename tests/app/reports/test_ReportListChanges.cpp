@@ -16,9 +16,9 @@
 #include "ReportKinds.h"
 #include "ReportProgress.h"
 #include "ViewPreviews.h"
-#include "ViewReportPreview.h"
 #include "resource.h"
 #include "tests/app/ListViewTestBed.h"
+#include "tests/app/SearchTestCriteria.h"
 #include "tests/app/reports/ScoreTestForms.h"
 
 #include "tests/reports/support/ReportReaders.h"
@@ -67,15 +67,13 @@ struct SReportCsv {
     std::string text;
 };
 
-class ReportListChangesTest : public CListViewTest {
+class ReportListChangesTest : public CViewPreviewTest {
 protected:
-    ReportListChangesTest() : CListViewTest(theApp, "ReportListChanges") {}
+    ReportListChangesTest() : CViewPreviewTest(theApp, "ReportListChanges") {}
 
     void SetUp() override {
         MayTake(240);
-        CListViewTest::SetUp();
-        IReportPreview::RegisterFactory(&MakeViewReportPreview);
-        IReportPreview::RegisterCommands(&ReportKindOfCommand);
+        CViewPreviewTest::SetUp();
         // A build of a few hundred calls lets messages run after its first
         // few hundred steps, as a long one does after a while.
         m_showAfter = CReportProgress::GetShowAfter();
@@ -83,9 +81,7 @@ protected:
     }
     void TearDown() override {
         CReportProgress::SetShowAfter(m_showAfter);
-        CListViewTest::TearDown();
-        IReportPreview::RegisterFactory(nullptr);
-        IReportPreview::RegisterCommands(nullptr);
+        CViewPreviewTest::TearDown();
     }
 
     // count calls written into the folder (below the test's), the agents
@@ -118,15 +114,7 @@ protected:
         if (usersOwn) {
             pDoc->MarkUsersOwn();
         } else {
-            SearchCriteria criteria;
-            criteria.Add(CKWString(source.c_str()));
-            criteria.IncludeSubFolders = 1;
-            criteria.FileNameMask = "*";
-            criteria.CallerIdMask = "*";
-            criteria.DateKind = SearchCriteria::kDateAll;
-            criteria.RangeStart = criteria.RangeEnd = 0;
-            criteria.LimitLength = criteria.MinMinutes = 0;
-            pDoc->SetSearchCriteria(criteria);
+            pDoc->SetSearchCriteria(MatchEverything({source}, 1));
             pDoc->SetReusable(TRUE);
         }
         return pView;
@@ -160,20 +148,8 @@ protected:
     CCustomReportDlg* AskForReport(CZelDorvaneView* pView, EReportKind kind,
                                    std::vector<CUiScript::Step> steps) {
         m_bed.m_pFrame->MDIActivate(pView->GetParentFrame());
-        if (kind == kReportCustom) {
-            steps.insert(steps.begin(), [] {
-                HWND hDlg = FindThreadDialogWith(IDC_BUILDER_COVER_PAGE);
-                if (hDlg == nullptr)
-                    return false;
-                for (int id : {IDC_BUILDER_PATH_LINK, IDC_BUILDER_COVER_PAGE, IDC_BUILDER_STATISTIC,
-                               IDC_BUILDER_CHARTS, IDC_BUILDER_REPORT_NOTES, IDC_BUILDER_CALL_LIST})
-                    ::CheckDlgButton(hDlg, id, BST_CHECKED);
-                ::SetDlgItemTextA(hDlg, IDC_BUILDER_NOTES, "Weekly review");
-                ::PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                               reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, IDOK)));
-                return true;
-            });
-        }
+        if (kind == kReportCustom)
+            steps.insert(steps.begin(), FillBuilderWithEveryPart);
         const size_t stepCount = steps.size();
         size_t done = 0;
         for (CUiScript::Step& step : steps)

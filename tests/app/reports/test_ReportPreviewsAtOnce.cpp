@@ -18,7 +18,6 @@
 #include "ReportKinds.h"
 #include "RtfConvertDescriptor.h"
 #include "ViewPreviews.h"
-#include "ViewReportPreview.h"
 #include "XlsExport.h"
 #include "resource.h"
 #include "tests/app/ListViewTestBed.h"
@@ -114,23 +113,16 @@ struct SExports {
     std::string rtfPath;
 };
 
-class ReportPreviewsAtOnceTest : public CListViewTest {
+class ReportPreviewsAtOnceTest : public CViewPreviewTest {
 protected:
-    ReportPreviewsAtOnceTest() : CListViewTest(theApp, "PreviewsAtOnce") {}
+    ReportPreviewsAtOnceTest() : CViewPreviewTest(theApp, "PreviewsAtOnce") {}
 
     void SetUp() override {
         // Each test lays out and exports whole reports several times and reads
         // every file back through host programs: about ten seconds on an idle
         // machine, six times that beside the rest of the suite on a busy one.
         MayTake(300);
-        CListViewTest::SetUp();
-        IReportPreview::RegisterFactory(&MakeViewReportPreview);
-        IReportPreview::RegisterCommands(&ReportKindOfCommand);
-    }
-    void TearDown() override {
-        CListViewTest::TearDown();
-        IReportPreview::RegisterFactory(nullptr);
-        IReportPreview::RegisterCommands(nullptr);
+        CViewPreviewTest::SetUp();
     }
 
     // A list window named name of count calls, the agents taking turns, of one
@@ -172,18 +164,6 @@ protected:
             // The builder is looked for among every dialog of the thread,
             // whichever lies above. A builder or a message that the steps never
             // get past is named and closed: the test fails instead of hanging.
-            auto fill = [] {
-                HWND hDlg = FindThreadDialogWith(IDC_BUILDER_COVER_PAGE);
-                if (hDlg == nullptr)
-                    return false;
-                for (int id : {IDC_BUILDER_PATH_LINK, IDC_BUILDER_COVER_PAGE, IDC_BUILDER_STATISTIC,
-                               IDC_BUILDER_CHARTS, IDC_BUILDER_REPORT_NOTES, IDC_BUILDER_CALL_LIST})
-                    ::CheckDlgButton(hDlg, id, BST_CHECKED);
-                ::SetDlgItemTextA(hDlg, IDC_BUILDER_NOTES, "Weekly review");
-                ::PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                               reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, IDOK)));
-                return true;
-            };
             auto close = [] {
                 HWND hDlg = FindThreadDialogWith(IDC_BUILDER_COVER_PAGE);
                 if (hDlg == nullptr)
@@ -198,7 +178,7 @@ protected:
                 ADD_FAILURE() << "the steps did not get past \"" << title << "\": " << text;
                 ::PostMessageA(hDlg, WM_CLOSE, 0, 0);
             };
-            CUiScript script(close, {fill});
+            CUiScript script(close, {FillBuilderWithEveryPart});
             pView->SendMessage(WM_COMMAND, MAKEWPARAM(customCommand, BN_CLICKED),
                                reinterpret_cast<LPARAM>(
                                    ::GetDlgItem(pView->m_hWnd, static_cast<int>(customCommand))));
