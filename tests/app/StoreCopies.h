@@ -581,3 +581,16 @@ inline std::vector<std::string> Outline(IStore& store) {
     std::sort(outline.begin(), outline.end());
     return outline;
 }
+
+// Expects the store's outline (Outline) to be the lines given, in any order,
+// "<ADOPTER" in a line standing for where the store puts a record whose
+// group was removed; a failure shows the file.
+inline void ExpectOutline(IStore& store, std::vector<std::string> expected) {
+    for (std::string& line : expected) {
+        const size_t adopter = line.find("<ADOPTER");
+        if (adopter != std::string::npos)
+            line = line.substr(0, adopter + 1) + store.Adopter();
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, Outline(store)) << ReadWholeFile(CStoreTestFolders::File(store.Name()));
+}

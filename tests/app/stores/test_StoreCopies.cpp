@@ -165,14 +165,7 @@ TEST_F(StoreCopiesTest, AChangeToADeletedRecordNeverReachesANewOne) {
         for (auto& store : stores) {
             SCOPED_TRACE(store->Name());
             store->Load();
-            std::vector<std::string> expected = store->HasGroups() ? c.trees : c.forms;
-            for (std::string& line : expected) {
-                if (line == "C<ADOPTER")
-                    line = "C<" + store->Adopter();
-            }
-            std::sort(expected.begin(), expected.end());
-            EXPECT_EQ(expected, Outline(*store))
-                << ReadWholeFile(CStoreTestFolders::File(store->Name()));
+            ExpectOutline(*store, store->HasGroups() ? c.trees : c.forms);
         }
         EXPECT_TRUE(theApp.m_prompts.empty());
     }

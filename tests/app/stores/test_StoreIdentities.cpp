@@ -16,7 +16,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -133,15 +132,11 @@ TEST_F(StoreIdentitiesTest, ACopysRecordNeverTakesTheNameOfAnothersWhateverTheFi
                 for (std::string line : history.deleted ? change.deleted : change.kept) {
                     if (line.compare(0, 2, "K<") == 0 && !store->HasGroups())
                         continue;
-                    if (line == "K<ADOPTER")
-                        line = "K<" + store->Adopter();
-                    else if (line.size() > 5 && line.compare(line.size() - 5, 5, "<root") == 0)
+                    if (line.size() > 5 && line.compare(line.size() - 5, 5, "<root") == 0)
                         line = line.substr(0, line.size() - 5) + top;
                     expected.push_back(line);
                 }
-                std::sort(expected.begin(), expected.end());
-                EXPECT_EQ(expected, Outline(*store))
-                    << ReadWholeFile(CStoreTestFolders::File(store->Name()));
+                ExpectOutline(*store, expected);
                 if (std::string(store->Name()) == "scoreforms.xml") {
                     EXPECT_EQ(history.deleted ? "none" : change.scoredOn, store->ScoredOn("N"));
                 }
@@ -180,14 +175,7 @@ TEST_F(StoreIdentitiesTest, ARecordThatTheFileLostAndGotBackStaysDeletedOnceDele
         for (auto& store : stores) {
             SCOPED_TRACE(store->Name());
             store->Load();
-            std::vector<std::string> expected = store->HasGroups() ? change.trees : change.forms;
-            for (std::string& line : expected) {
-                if (line == "K<ADOPTER")
-                    line = "K<" + store->Adopter();
-            }
-            std::sort(expected.begin(), expected.end());
-            EXPECT_EQ(expected, Outline(*store))
-                << ReadWholeFile(CStoreTestFolders::File(store->Name()));
+            ExpectOutline(*store, store->HasGroups() ? change.trees : change.forms);
         }
     }
     EXPECT_TRUE(theApp.m_prompts.empty());
