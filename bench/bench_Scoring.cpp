@@ -4,7 +4,9 @@
 //   InitTree and ExpandAll in a window, which fill every group from the store;
 // - 10,000 recordings' score files ("<name>_score.xml", three forms of ten
 //   questions each), each read (LoadScores) and every score's total computed
-//   (ComputeTotal) as the reports do.
+//   (ComputeTotal) as the reports do;
+// - a new form's ID over those 10,000 score files (GetNextFormID), which
+//   stays above every form ID that they name.
 // Items per second are call links, or recordings. Run through scripts/bench.sh.
 #include "native/benchmark.h"
 
@@ -214,5 +216,23 @@ void BM_ScoreFilesLoadAndTotal(benchmark::State& state) {
     CScoreFormManager::DeleteInstance();
 }
 BENCHMARK(BM_ScoreFilesLoadAndTotal)->Unit(benchmark::kMillisecond);
+
+void BM_NewFormIdAboveScoreFiles(benchmark::State& state) {
+    CStoreTestFolders folders("ZMBenchScoring");
+    CTempFolder scores;
+    if (!MakeScoreFiles(scores)) {
+        state.SkipWithError("the score files were not written");
+        return;
+    }
+    CScoreFormManager* forms = CScoreFormManager::GetInstance();
+    LONG id = -1;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(id = forms->GetNextFormID());
+    if (id < kScoreForms)
+        state.SkipWithError("the new form took a form ID of the score files");
+    state.SetItemsProcessed(state.iterations() * kRecordings);
+    CScoreFormManager::DeleteInstance();
+}
+BENCHMARK(BM_NewFormIdAboveScoreFiles)->Unit(benchmark::kMillisecond);
 
 } // namespace

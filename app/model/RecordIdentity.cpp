@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -66,6 +67,44 @@ bool FileKnows(const std::string& fileLineage, const std::map<std::string, int>&
     const auto took = known.find(lineage);
     int id = 0;
     return took != known.end() && ReadRecordId(name.c_str() + colon + 1, id) && id < took->second;
+}
+
+bool MadeBy(const std::string& maker, const std::string& name) {
+    return !maker.empty() && name.compare(0, maker.size() + 1, maker + ":") == 0;
+}
+
+bool FileWentBack(const SFileLineage& file, const SFileLineage& known) {
+    if (!file.named || file.lineage != known.lineage)
+        return false;
+    for (const auto& took : known.known) {
+        const auto there = file.known.find(took.first);
+        if (there == file.known.end() || there->second < took.second)
+            return true;
+    }
+    return false;
+}
+
+void TakeInKnown(SFileLineage& file, const SFileLineage& known, int knownMark) {
+    if (known.lineage != file.lineage) {
+        int& mark = file.known[known.lineage];
+        mark = std::max(mark, knownMark);
+    }
+    for (const auto& took : known.known) {
+        int& mark = file.known[took.first];
+        mark = std::max(mark, took.second);
+    }
+    file.known.erase(file.lineage);
+}
+
+void NoteMade(SFileLineage& file, const std::string& maker, const std::vector<std::string>& names,
+              int mark) {
+    for (const std::string& name : names) {
+        if (MadeBy(maker, name)) {
+            int& known = file.known[maker];
+            known = std::max(known, mark);
+            return;
+        }
+    }
 }
 
 std::string LineageAttributes(const SFileLineage& lineage) {

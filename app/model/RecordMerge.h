@@ -31,6 +31,7 @@
 // file's.
 #pragma once
 
+#include "RecordIdentity.h"
 #include "RecordIds.h"
 
 #include <algorithm>
@@ -195,23 +196,26 @@ SRecordMerge<Record> MergeRecords(const CRecordKind<Record>& kind, const std::ve
 
 // The merge of records named for good (RecordIdentity.h). baseNames names the
 // base's records ("" for one never written: a default), theirNames the
-// file's; knows tells whether the file knew a record of that name. A record
-// of the base that the file lacks was deleted there when the file knew it;
-// else the file lost it (emptied, set aside, replaced): it stands in the file
-// as in the base, under an ID free there, unless the file holds a record new
-// to this copy with its ID and its very text (two copies' defaults); one
-// never written (a default of this copy's) is the file's record of its ID,
-// as defaults of every copy are one, and one that a written file lacks was
-// deleted there. Then
-// the records merge as MergeRecords does, by ID. names gets the name of each
-// record of the result ("" for a new one, which takes its name when it is
-// written); moved is counted from this copy's own IDs.
+// file's, those of theirLineage's own IDs carrying no name of their own; knows
+// tells whether the file knew a record of that name. A record of the base
+// that the file lacks was deleted there when the file knew it; else the file
+// lost it (emptied, set aside, replaced, put back): it stands in the file as
+// in the base, under an ID free there, unless the file holds a record new to
+// this copy with its ID and its very text and no name of its own (two copies'
+// defaults, or the record itself, its name dropped by an older version's
+// save); one never written (a default of this copy's) is the file's record of
+// its ID, as defaults of every copy are one, and one that a written file lacks
+// was deleted there. Then the records merge as MergeRecords does, by ID.
+// names gets the name of each record of the result: "" for a default, to be
+// named in the file's lineage, maker's for one that this copy made; moved is
+// counted from this copy's own IDs.
 template <class Record, class Knows>
 SRecordMerge<Record>
 MergeNamedRecords(const CRecordKind<Record>& kind, const std::vector<Record>& base,
                   const std::vector<std::string>& baseNames, const std::vector<Record>& ours,
                   const std::vector<Record>& theirs, const std::vector<std::string>& theirNames,
-                  const Knows& knows, bool sameLineage, int baseMark, int fileMark, int ownMark,
+                  const std::string& theirLineage, const Knows& knows, bool sameLineage,
+                  int baseMark, int fileMark, int ownMark, const std::string& maker,
                   std::vector<std::string>& names) {
     std::unordered_map<std::string, int> theirIdOf; // name, ID in the file
     std::unordered_set<int> theirIds;
@@ -255,6 +259,7 @@ MergeNamedRecords(const CRecordKind<Record>& kind, const std::vector<Record>& ba
         bool same = name.empty() && theirIds.count(id);
         for (size_t j = 0; j < theirs.size() && !same; ++j) {
             same = kind.IdOf(theirs[j]) == id && !baseNameSet.count(theirNames[j]) &&
+                   theirNames[j] == RecordName(theirLineage, std::string(), id) &&
                    kind.TextOf(theirs[j]) == kind.TextOf(base[i]);
         }
         if (same) {
@@ -306,7 +311,8 @@ MergeNamedRecords(const CRecordKind<Record>& kind, const std::vector<Record>& ba
     names.clear();
     for (const Record& record : merged.records) {
         const auto name = nameOf.find(kind.IdOf(record));
-        names.push_back(name == nameOf.end() ? std::string() : name->second);
+        names.push_back(name == nameOf.end() ? RecordName(maker, std::string(), kind.IdOf(record))
+                                             : name->second);
     }
     return merged;
 }

@@ -8,9 +8,10 @@
 // the file holds then (RecordMerge.h), its records known by their names for
 // good (RecordIdentity.h), and writes the result when it differs from the
 // file's records; a copy that changed nothing writes nothing and takes in the
-// file's records. A save that fails with changes of this copy's keeps its
-// records in "<name>.unsaved-YYYYMMDD-HHMMSS" in the user's own
-// configuration folder, in the file's own format.
+// file's records, unless the file lost records of this copy's (put back from
+// a backup, replaced), which it then writes back. A save that fails with changes of this copy's
+// keeps its records in "<name>.unsaved-YYYYMMDD-HHMMSS" in the user's own configuration folder, in
+// the file's own format.
 //
 // A file that holds nothing gives a load the store's defaults, and a save
 // takes it for a file of no lineage that this copy writes anew, never for
@@ -94,10 +95,6 @@ protected:
     int Mark() const { return m_mark; }
     void RaiseMark(int mark) { m_mark = std::max(m_mark, mark); }
 
-    // Whether the last load found a file that gave no records (none, nothing
-    // in it, damaged, not to be opened): its mark, too, is gone.
-    bool MarkLost() const { return m_markLost; }
-
 private:
     // The sequence's steps of the owner (SharedFile.h).
     ESharedRead Parse(const std::string& bytes, COXParser& parsed, READ& content) override;
@@ -112,6 +109,13 @@ private:
     // Takes the records as the base, with the names the file gives them.
     void TakeBase(const std::vector<Record>& records, const SFileLineage& lineage,
                   const std::vector<std::string>& names);
+    // What names the records that this copy makes (RecordIdentity.h), made at
+    // the first save.
+    const std::string& Maker() {
+        if (m_maker.empty())
+            m_maker = NewLineage();
+        return m_maker;
+    }
 
     CString m_path; // of the file that the base is of
     std::vector<Record> m_base;
@@ -120,7 +124,7 @@ private:
     SFileLineage m_lineage;               // the file's, as this copy last read or wrote it
     int m_baseMark = 0;                   // the file's mark when this copy last read or wrote it
     int m_mark = 0; // the lowest ID that neither the file nor this copy has used
-    bool m_markLost = false;
+    std::string m_maker;
 
     // While a save runs: this copy's records, and what its merge made of
     // them, which become the base once the file holds them.
@@ -161,7 +165,6 @@ CSharedRecordFile<Record>::LoadShared(const CString& path, const std::vector<Rec
     UseFile(path);
     READ read;
     outcome = CSharedFile::Load(path, *this, read);
-    m_markLost = read.result != ESharedRead::Read;
     if (read.result != ESharedRead::Read) {
         read.records = defaults;
         TakeBase(read.records, SFileLineage(), std::vector<std::string>());
@@ -221,11 +224,14 @@ template <class Record> bool CSharedRecordFile<Record>::Merge(READ& theirs, std:
         lineage.lineage = NewLineage();
     }
     const bool same = m_baseRead && readable && lineage.lineage == m_lineage.lineage;
+    // A file put back or replaced may lack records of this copy's that the
+    // file no longer knows of: the merge writes them back.
+    const bool whole = same && !FileWentBack(theirs.lineage, m_lineage);
     std::vector<std::string> theirNames;
     for (size_t i = 0; i < theirs.records.size(); ++i)
         theirNames.push_back(
             RecordName(lineage.lineage, theirs.born[i], this->IdOf(theirs.records[i])));
-    if (IsBase(ours) && (same || (!readable && ours.empty()))) {
+    if (IsBase(ours) && (whole || (!readable && ours.empty()))) {
         // Nothing of this copy's to write: the file's records become its
         // own.
         m_merged.tookOthers = !this->SameRecords(theirs.records, m_base);
@@ -236,26 +242,19 @@ template <class Record> bool CSharedRecordFile<Record>::Merge(READ& theirs, std:
         m_merged.mark = m_merged.baseMark;
         return false;
     }
-    // What this copy knew of a file of another lineage goes into it: a
-    // record of that one that it lacks from now on was deleted.
-    if (m_baseRead && lineage.lineage != m_lineage.lineage) {
-        int& mark = lineage.known[m_lineage.lineage];
-        mark = std::max(mark, m_baseMark);
-        for (const auto& took : m_lineage.known) {
-            int& known = lineage.known[took.first];
-            known = std::max(known, took.second);
-        }
-        lineage.known.erase(lineage.lineage);
-    }
+    // What this copy knew of the file goes into it, each record that the
+    // file lost written back.
+    if (m_baseRead)
+        TakeInKnown(lineage, m_lineage, m_baseMark);
     // A default of this copy's that a file some copy wrote lacks was
     // deleted there.
     const auto knows = [&theirs, &lineage, readable](const std::string& name) {
         return name.empty() ? readable : FileKnows(lineage.lineage, theirs.lineage.known, name);
     };
     std::vector<std::string> names;
-    SRecordMerge<Record> merged =
-        MergeNamedRecords(*this, m_base, m_baseNames, ours, theirs.records, theirNames, knows, same,
-                          m_baseMark, theirs.mark, m_mark, names);
+    SRecordMerge<Record> merged = MergeNamedRecords(
+        *this, m_base, m_baseNames, ours, theirs.records, theirNames, lineage.lineage, knows, same,
+        m_baseMark, theirs.mark, m_mark, Maker(), names);
     std::vector<std::string> born;
     for (size_t i = 0; i < merged.records.size(); ++i) {
         const int id = this->IdOf(merged.records[i]);
@@ -264,6 +263,7 @@ template <class Record> bool CSharedRecordFile<Record>::Merge(READ& theirs, std:
         born.push_back(names[i] == RecordName(lineage.lineage, std::string(), id) ? std::string()
                                                                                   : names[i]);
     }
+    NoteMade(lineage, Maker(), names, merged.mark);
     lineage.named = !lineage.lineage.empty();
     // A file that holds the result, names and lineage alike, is left as it
     // is, written in whatever form.

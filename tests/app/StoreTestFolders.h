@@ -75,15 +75,21 @@ public:
     // The path of the copy a failed save kept of the file's store, when it is
     // the one file of the user's own configuration folder; empty otherwise.
     static std::string UnsavedCopy(const std::string& file);
-    // A store's file as written, its root's "Lineage" (a name made anew for
-    // each file that a copy writes where none was, RecordIdentity.h) taken
-    // out: empty when it names none.
-    static std::string WithoutLineage(std::string text) {
-        const size_t start = text.find(" Lineage=\"");
-        if (start == std::string::npos)
+    // A store's file as written, without what names its records for good
+    // (RecordIdentity.h), made anew by each copy that writes where none was:
+    // the root's "Lineage" and "Known", each record's "Born". Empty when the
+    // file names no lineage.
+    static std::string WithoutNames(std::string text) {
+        if (text.find(" Lineage=\"") == std::string::npos)
             return std::string();
-        const size_t end = text.find('"', start + 10);
-        return text.erase(start, end + 1 - start);
+        for (const char* attribute : {" Lineage=\"", " Known=\"", " Born=\""}) {
+            for (size_t start = text.find(attribute); start != std::string::npos;
+                 start = text.find(attribute, start)) {
+                const size_t end = text.find('"', start + strlen(attribute));
+                text.erase(start, end + 1 - start);
+            }
+        }
+        return text;
     }
 
     // Removes the folders of every company that the test process dwProcessId

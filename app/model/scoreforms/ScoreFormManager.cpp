@@ -272,13 +272,17 @@ SSharedOutcome CScoreFormManager::Load(const char* path) {
     if (read.result != ESharedRead::Read)
         return outcome;
     // Forms whose IDs the store holds (an import of a form it has) take fresh
-    // ones once every ID of the file is known.
+    // ones once every ID of the file and of the score files is known.
     std::vector<int> taken = HeldIDs();
     const std::unordered_set<int> held(taken.begin(), taken.end());
+    bool collides = false;
     for (const CScoreFormEntry& form : read.records) {
         NoteUsed(form.GetID());
         taken.push_back(form.GetID());
+        collides = collides || held.count(form.GetID());
     }
+    if (collides)
+        RaiseAboveScores();
     CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
     for (CScoreFormEntry& form : read.records) {
         if (held.count(form.GetID())) {
@@ -473,19 +477,22 @@ void CScoreFormManager::RemoveForm(LONG id) {
 }
 
 LONG CScoreFormManager::GetNextFormID() {
+    RaiseAboveScores();
     return TakeNextID(HeldIDs());
 }
 
+// The file's mark tells the IDs of its own history only: one put back from a
+// backup, emptied or without its GlobalID says nothing of the forms that
+// copies made since, under which calls may be scored. The score files tell.
+void CScoreFormManager::RaiseAboveScores() {
+    RaiseMark(CScoredFileListEntry::FormIdsAbove());
+}
+
 // A removed form's ID is not handed out again while the IDs above every ID
-// held last: recordings may still hold scores for it. A file that lost its
-// mark tells no such ID: the score files do, read once, at the first new form. Once a form holds
-// the highest ID a LONG has, only a free one below it is left, one that no
-// score file names.
+// held last: recordings may still hold scores for it. Once a form holds the
+// highest ID a LONG has, only a free one below it is left, one that no score
+// file names.
 LONG CScoreFormManager::TakeNextID(const std::vector<int>& taken) {
-    if (MarkLost() && !m_scoresRead) {
-        m_scoresRead = true;
-        RaiseMark(CScoredFileListEntry::FormIdsAbove());
-    }
     auto held = [&taken](LONG id) {
         return std::find(taken.begin(), taken.end(), id) != taken.end();
     };

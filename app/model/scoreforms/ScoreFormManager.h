@@ -32,8 +32,9 @@
 // ID, so a form never takes some questions of one copy and some of another.
 // GlobalID is the file's mark: a new form never takes the ID of a form that
 // any copy has held, since scores filed under it would belong to the new one.
-// A file that lost its mark (emptied, set aside) no longer tells those IDs:
-// the first new form then stays above every form ID of the score files.
+// The mark tells only the file's own history (a file put back from a backup,
+// emptied, set aside or without its GlobalID has forgotten forms made since),
+// so every new form stays above every form ID of the score files too.
 // A file that has no FormData root (an empty one, a text without markup,
 // another program's) is no file of forms: it never counts as one whose every
 // form was deleted.
@@ -111,7 +112,8 @@ public:
     BOOL AddForm(const CScoreFormEntry& form);
     void RemoveForm(LONG id);
     // The ID for a new form, never one a form holds, and one the store has
-    // held only once a form holds the highest ID a LONG has.
+    // held or a score file names only once a form holds the highest ID a LONG
+    // has.
     LONG GetNextFormID();
 
     // The folder of the per-recording score files.
@@ -146,12 +148,13 @@ private:
     std::vector<int> HeldIDs() const;
     // The next form ID that none of taken is, moving the mark on.
     LONG TakeNextID(const std::vector<int>& taken);
+    // Moves the mark above every form ID of the score files.
+    void RaiseAboveScores();
 
     CKWLoggedSemaphore* m_lock; // owns; null when it could not be allocated
     std::vector<std::unique_ptr<CScoreFormEntry>> m_forms; // owns, file order
     int m_cursor;
     bool m_loaded;
-    bool m_scoresRead = false; // the score files' form IDs were read (TakeNextID)
 
     mutable SRWLOCK m_folderGuard; // held only to copy m_folder
     CKWString m_folder;

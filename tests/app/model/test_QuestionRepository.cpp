@@ -199,7 +199,7 @@ TEST_F(QuestionRepositoryTest, NodesAreWrittenByteForByteAndReadBackAsWritten) {
         ASSERT_TRUE(store->Add(e));
     ASSERT_TRUE(Tell(store->Save()).saved);
     const std::string expected = Lines(kOddFile);
-    EXPECT_EQ(expected, CStoreTestFolders::WithoutLineage(ReadWholeFile(File())));
+    EXPECT_EQ(expected, CStoreTestFolders::WithoutNames(ReadWholeFile(File())));
 
     std::vector<std::string> written;
     for (const Entry& e : kOddNodes)
@@ -210,7 +210,7 @@ TEST_F(QuestionRepositoryTest, NodesAreWrittenByteForByteAndReadBackAsWritten) {
     // The multi-line prompt keeps its one CR LF.
     EXPECT_STREQ("Line one\r\nLine two & <three>", store->Find(2)->Question.GetPrompt());
     ASSERT_TRUE(Tell(store->Save()).saved);
-    EXPECT_EQ(expected, CStoreTestFolders::WithoutLineage(ReadWholeFile(File())));
+    EXPECT_EQ(expected, CStoreTestFolders::WithoutNames(ReadWholeFile(File())));
 }
 
 TEST_F(QuestionRepositoryTest, OddButWellFormedFilesLoadWhatTheyCan) {

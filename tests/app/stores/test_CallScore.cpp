@@ -107,7 +107,7 @@ TEST_F(CallScoreTest, AMissingFileGivesTheDefaultTreeWhichTheFirstSaveWrites) {
 
     ASSERT_TRUE(Tell(store->Save()).saved);
     EXPECT_EQ(WithLineEnds(kDefaultFile, kCrCrLf),
-              CStoreTestFolders::WithoutLineage(ReadWholeFile(File())));
+              CStoreTestFolders::WithoutNames(ReadWholeFile(File())));
     EXPECT_EQ(kDefaultRecords, AllStored(Loaded()));
 }
 
@@ -157,7 +157,7 @@ TEST_F(CallScoreTest, RecordsAreWrittenByteForByteAndReadBackAsWritten) {
                      "   <IsGroup>FALSE</IsGroup>\n</CallScore>\n"
                      "</CallScoreData>\n",
                      kCrCrLf);
-    EXPECT_EQ(expected, CStoreTestFolders::WithoutLineage(ReadWholeFile(File())));
+    EXPECT_EQ(expected, CStoreTestFolders::WithoutNames(ReadWholeFile(File())));
 
     store = Loaded();
     EXPECT_TRUE(Told().empty());
@@ -175,7 +175,7 @@ TEST_F(CallScoreTest, RecordsAreWrittenByteForByteAndReadBackAsWritten) {
     EXPECT_EQ(8, store->FindNext(7, CCallScore::FIND_BY_PARENT)->ID);
     // A second round leaves the file as it was.
     ASSERT_TRUE(Tell(store->Save()).saved);
-    EXPECT_EQ(expected, CStoreTestFolders::WithoutLineage(ReadWholeFile(File())));
+    EXPECT_EQ(expected, CStoreTestFolders::WithoutNames(ReadWholeFile(File())));
 }
 
 // A file may hold the highest ID an int has, or numbers beyond it: every
@@ -414,7 +414,7 @@ TEST_F(CallScoreTest, FilesWithoutNodesGiveTheDefaultTree) {
         // The defaults are saved in the file's place.
         ASSERT_TRUE(Tell(store->Save()).saved);
         EXPECT_EQ(WithLineEnds(kDefaultFile, kCrCrLf),
-                  CStoreTestFolders::WithoutLineage(ReadWholeFile(File())));
+                  CStoreTestFolders::WithoutNames(ReadWholeFile(File())));
         EXPECT_EQ(std::vector<std::string>{"CallScore.xml"}, CStoreTestFolders::Names());
     }
 }
@@ -449,7 +449,7 @@ TEST_F(CallScoreTest, ASaveKeepsAnUnreadableFileAside) {
     ASSERT_TRUE(IsUnreadableBackupOf(names[1], "CallScore.xml")) << names[1];
     EXPECT_EQ(broken, ReadWholeFile(CStoreTestFolders::Folder() + names[1]));
     EXPECT_EQ(WithLineEnds(kDefaultFile, kCrCrLf),
-              CStoreTestFolders::WithoutLineage(ReadWholeFile(File())));
+              CStoreTestFolders::WithoutNames(ReadWholeFile(File())));
 }
 
 // A read-only file is the user's to keep, as the other stores keep theirs; the

@@ -142,7 +142,7 @@ TEST_F(HotListsTest, CallLinksAreWrittenAsHotlistElementsAndReadBack) {
 
     const std::string bytes = ReadWholeFile(File());
     EXPECT_EQ(0u, bytes.find(kDeclaration)) << bytes;
-    EXPECT_NE(std::string::npos, bytes.find("<hotlist ID=\"5\">")) << bytes;
+    EXPECT_NE(std::string::npos, bytes.find("<hotlist ID=\"5\"")) << bytes;
     EXPECT_EQ(std::string::npos, bytes.find("<shortcut")) << bytes;
     EXPECT_FALSE(FileExists(CStoreTestFolders::File("shortcut.xml")));
 
