@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sstream>
+#include <unordered_set>
 
 std::string NewLineage() {
     static LONG counter = 0;
@@ -54,6 +55,28 @@ std::map<std::string, int> ReadKnown(const char* text) {
 
 std::string RecordName(const std::string& lineage, const std::string& born, int id) {
     return born.empty() ? lineage + ":" + std::to_string(id) : born;
+}
+
+std::vector<std::string> RecordNames(const std::string& lineage,
+                                     const std::vector<std::string>& born,
+                                     const std::vector<int>& ids) {
+    std::vector<std::string> names;
+    std::unordered_set<std::string> taken;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        names.push_back(RecordName(lineage, std::string(), ids[i]));
+        if (born[i].empty())
+            taken.insert(names.back());
+    }
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (born[i].empty())
+            continue;
+        if (!taken.count(born[i]))
+            names[i] = born[i];
+        else if (taken.count(names[i]))
+            names[i] = RecordName(NewLineage(), std::string(), ids[i]);
+        taken.insert(names[i]);
+    }
+    return names;
 }
 
 bool FileKnows(const std::string& fileLineage, const std::map<std::string, int>& known,

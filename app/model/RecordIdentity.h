@@ -60,6 +60,14 @@ std::string KnownText(const std::map<std::string, int>& known);
 std::map<std::string, int> ReadKnown(const char* text);
 // A record's name: born when the file gives one, else lineage:id.
 std::string RecordName(const std::string& lineage, const std::string& born, int id);
+// The names of a file's records, each record's ID and Born alike. A record
+// that a Born names as another record is named (one copied by hand in an
+// editor repeats the Born of the one it was copied from) is named by its ID in
+// the lineage, as an older version's save leaves it, so that no two records of
+// a file share a name; an ID's name taken too gives it a name never made.
+std::vector<std::string> RecordNames(const std::string& lineage,
+                                     const std::vector<std::string>& born,
+                                     const std::vector<int>& ids);
 // Whether a file of that lineage knew the record of that name: a record of
 // its own lineage, or of a maker or lineage that it took in below the mark it
 // took them in.

@@ -250,12 +250,9 @@ MergeNamedRecords(const CRecordKind<Record>& kind, const std::vector<Record>& ba
             to[id] = there->second;
             continue;
         }
-        if (knows(name) && (!name.empty() || !theirIds.count(id))) {
-            // Deleted there: an ID that no record of the file has.
-            to[id] = theirIds.count(id) || rescuedIds.count(id) ? fresh() : id;
-            continue;
-        }
-        // A record never written (a default) is the file's of its ID.
+        // A record never written (a default) is the file's of its ID; so is
+        // one whose name the file no longer gives (an older version's save
+        // dropped it, or a copy by hand repeated it) with its very text.
         bool same = name.empty() && theirIds.count(id);
         for (size_t j = 0; j < theirs.size() && !same; ++j) {
             same = kind.IdOf(theirs[j]) == id && !baseNameSet.count(theirNames[j]) &&
@@ -264,6 +261,11 @@ MergeNamedRecords(const CRecordKind<Record>& kind, const std::vector<Record>& ba
         }
         if (same) {
             to[id] = id;
+            continue;
+        }
+        if (knows(name)) {
+            // Deleted there: an ID that no record of the file has.
+            to[id] = theirIds.count(id) || rescuedIds.count(id) ? fresh() : id;
             continue;
         }
         to[id] = theirIds.count(id) || rescuedIds.count(id) ? fresh() : id;

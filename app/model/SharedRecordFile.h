@@ -106,6 +106,13 @@ private:
     // The base is the file at path's: one at another path (the score forms'
     // location changed) starts this copy knowing nothing of it.
     void UseFile(const CString& path);
+    // The names of the records read, as of the lineage (RecordNames).
+    std::vector<std::string> Names(const std::string& lineage, const READ& read) const {
+        std::vector<int> ids;
+        for (const Record& record : read.records)
+            ids.push_back(this->IdOf(record));
+        return RecordNames(lineage, read.born, ids);
+    }
     // Takes the records as the base, with the names the file gives them.
     void TakeBase(const std::vector<Record>& records, const SFileLineage& lineage,
                   const std::vector<std::string>& names);
@@ -171,12 +178,9 @@ CSharedRecordFile<Record>::LoadShared(const CString& path, const std::vector<Rec
         m_baseRead = false;
     } else {
         const std::string lineage = read.lineage.named ? read.lineage.lineage : m_lineage.lineage;
-        std::vector<std::string> names;
-        for (size_t i = 0; i < read.records.size(); ++i)
-            names.push_back(RecordName(lineage, read.born[i], this->IdOf(read.records[i])));
         SFileLineage taken = read.lineage;
         taken.lineage = lineage;
-        TakeBase(read.records, taken, names);
+        TakeBase(read.records, taken, Names(lineage, read));
         m_baseRead = true;
     }
     m_baseMark = std::max(read.mark, this->MarkAbove(read.records));
@@ -227,10 +231,7 @@ template <class Record> bool CSharedRecordFile<Record>::Merge(READ& theirs, std:
     // A file put back or replaced may lack records of this copy's that the
     // file no longer knows of: the merge writes them back.
     const bool whole = same && !FileWentBack(theirs.lineage, m_lineage);
-    std::vector<std::string> theirNames;
-    for (size_t i = 0; i < theirs.records.size(); ++i)
-        theirNames.push_back(
-            RecordName(lineage.lineage, theirs.born[i], this->IdOf(theirs.records[i])));
+    const std::vector<std::string> theirNames = Names(lineage.lineage, theirs);
     if (IsBase(ours) && (whole || (!readable && ours.empty()))) {
         // Nothing of this copy's to write: the file's records become its
         // own.

@@ -409,13 +409,30 @@ inline bool DropAttributes(const std::string& file, const char* pattern) {
     return WriteWholeFile(file, std::regex_replace(ReadWholeFile(file), std::regex(pattern), ""));
 }
 
+// Every "Born" of the file made the first one's; false when it has fewer
+// than two.
+inline bool SameBorn(const std::string& file) {
+    const std::regex born(" Born=\"[^\"]*\"");
+    std::string text = ReadWholeFile(file);
+    std::smatch first;
+    if (!std::regex_search(text, first, born))
+        return false;
+    const std::string name = first.str();
+    const std::string same = std::regex_replace(text, born, name);
+    return std::distance(std::sregex_iterator(text.begin(), text.end(), born),
+                         std::sregex_iterator()) > 1 &&
+           WriteWholeFile(file, same);
+}
+
 // Runs one step of a script on a store: "load", "save", "add:NAME:PARENT"
 // (no parent: the top level), "rename:NAME:TO", "remove:NAME", "score:NAME"
 // (a call scored on the form), and on its file: "empty" (cut to no bytes),
 // "garbage" (text that is no markup), "backup" (a copy kept), "restore" (the
-// copy put back), "nonextid" (its mark taken out by hand) or "previous" (what
+// copy put back), "nonextid" (its mark taken out by hand), "previous" (what
 // the previous version's save keeps of it: it drops the attributes that name
-// records for good, RecordIdentity.h). A step that finds no record fails.
+// records for good, RecordIdentity.h) or "sameborn" (each record's "Born"
+// made the first one's by hand, as a record copied in an editor repeats it).
+// A step that finds no record fails.
 inline void RunStep(IStore& store, const std::string& step) {
     const std::vector<std::string> parts = Split(step, ':');
     SCOPED_TRACE(std::string(store.Name()) + ": " + step);
@@ -428,6 +445,8 @@ inline void RunStep(IStore& store, const std::string& step) {
         EXPECT_TRUE(DropAttributes(file, " (NextID=\"[^\"]*\"|GlobalID=[0-9]+)"));
     else if (parts[0] == "previous")
         EXPECT_TRUE(DropAttributes(file, " (Lineage|Known|Born)=\"[^\"]*\""));
+    else if (parts[0] == "sameborn")
+        EXPECT_TRUE(SameBorn(file));
     else if (parts[0] == "score")
         EXPECT_TRUE(store.Score(parts[1]));
     else if (parts[0] == "empty" || parts[0] == "garbage")

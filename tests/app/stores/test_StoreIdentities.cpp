@@ -181,4 +181,43 @@ TEST_F(StoreIdentitiesTest, ARecordThatTheFileLostAndGotBackStaysDeletedOnceDele
     EXPECT_TRUE(theApp.m_prompts.empty());
 }
 
+// N (B's) and Y (C's) are named alike by hand, as a record copied in an
+// editor repeats its "Born". Each is still a record of its own: a change to
+// one never reaches the other, and neither is taken for deleted.
+TEST_F(StoreIdentitiesTest, TwoRecordsThatTheFileNamesAlikeStayTwo) {
+    const struct {
+        Turn change;
+        const char* n;
+        const char* y;
+    } changes[] = {
+        {{"D", "load;rename:Y:Y2;save"}, "N", "Y2"},
+        {{"B", "rename:N:N2;save"}, "N2", "Y"},
+        {{"C", "rename:Y:Y2;save"}, "N", "Y2"},
+        {{"C", "rename:N:N2;save"}, "N2", "Y"},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.change.copy + std::string(": ") + change.change.steps);
+        std::vector<std::unique_ptr<IStore>> stores = AllStores();
+        for (auto& store : stores) {
+            ASSERT_TRUE(WriteWholeFile(CStoreTestFolders::File(store->Name()),
+                                       WithLineage(store->File({{5, "G"}, {6, "X"}}))));
+        }
+        RunTurns({{"B", "load;add:N:root;save"},
+                  {"C", "load;add:Y:root;save"},
+                  {"A", "sameborn"},
+                  change.change});
+        for (auto& store : stores) {
+            SCOPED_TRACE(store->Name());
+            store->Load();
+            const std::string top = store->HasGroups() ? "<root" : "<-";
+            std::vector<std::string> expected = {"G" + top, "X" + top, change.n + top,
+                                                 change.y + top};
+            if (store->HasGroups())
+                expected.push_back("root<-");
+            ExpectOutline(*store, expected);
+        }
+    }
+    EXPECT_TRUE(theApp.m_prompts.empty());
+}
+
 } // namespace
