@@ -179,13 +179,28 @@ bool MakeScoreFiles(const CTempFolder& folder) {
     return true;
 }
 
-void BM_ScoreFilesLoadAndTotal(benchmark::State& state) {
-    CStoreTestFolders folders("ZMBenchScoring");
-    CTempFolder scores;
-    if (!MakeScoreFiles(scores)) {
-        state.SkipWithError("the score files were not written");
-        return;
+// A benchmark's configuration and score folders, the score files written
+// there; the forms' store goes with them.
+class CScoreFiles {
+public:
+    ~CScoreFiles() { CScoreFormManager::DeleteInstance(); }
+    // Whether the files were written; the benchmark is skipped when not.
+    bool Made(benchmark::State& state) const {
+        if (!m_made)
+            state.SkipWithError("the score files were not written");
+        return m_made;
     }
+
+private:
+    CStoreTestFolders m_folders{"ZMBenchScoring"};
+    CTempFolder m_scores;
+    bool m_made = MakeScoreFiles(m_scores);
+};
+
+void BM_ScoreFilesLoadAndTotal(benchmark::State& state) {
+    CScoreFiles files;
+    if (!files.Made(state))
+        return;
     CScoreFormManager* forms = CScoreFormManager::GetInstance();
     double sum = 0.0;
     for (auto _ : state) {
@@ -213,17 +228,13 @@ void BM_ScoreFilesLoadAndTotal(benchmark::State& state) {
         state.SkipWithError("no score was read");
     state.counters["total"] = sum;
     state.SetItemsProcessed(state.iterations() * kRecordings);
-    CScoreFormManager::DeleteInstance();
 }
 BENCHMARK(BM_ScoreFilesLoadAndTotal)->Unit(benchmark::kMillisecond);
 
 void BM_NewFormIdAboveScoreFiles(benchmark::State& state) {
-    CStoreTestFolders folders("ZMBenchScoring");
-    CTempFolder scores;
-    if (!MakeScoreFiles(scores)) {
-        state.SkipWithError("the score files were not written");
+    CScoreFiles files;
+    if (!files.Made(state))
         return;
-    }
     CScoreFormManager* forms = CScoreFormManager::GetInstance();
     LONG id = -1;
     for (auto _ : state)
@@ -231,7 +242,6 @@ void BM_NewFormIdAboveScoreFiles(benchmark::State& state) {
     if (id < kScoreForms)
         state.SkipWithError("the new form took a form ID of the score files");
     state.SetItemsProcessed(state.iterations() * kRecordings);
-    CScoreFormManager::DeleteInstance();
 }
 BENCHMARK(BM_NewFormIdAboveScoreFiles)->Unit(benchmark::kMillisecond);
 

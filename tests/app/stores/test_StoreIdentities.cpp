@@ -39,6 +39,17 @@ std::string WithLineage(std::string text) {
     return text.insert(text.find('>', root), " Lineage=\"L0\"");
 }
 
+// Each store's file holds G (5) and X (6), NextID 7, as this version writes
+// it.
+bool WriteGAndX(const std::vector<std::unique_ptr<IStore>>& stores) {
+    for (const auto& store : stores) {
+        if (!WriteWholeFile(CStoreTestFolders::File(store->Name()),
+                            WithLineage(store->File({{5, "G"}, {6, "X"}}))))
+            return false;
+    }
+    return true;
+}
+
 // Each store's file holds G (5) and X (6), NextID 7, and B adds N, which
 // takes 7. C's record took 7 again, and B's change to N reached it: renamed,
 // deleted, given a child or taken for N, while N itself was in no file, and a
@@ -109,10 +120,7 @@ TEST_F(StoreIdentitiesTest, ACopysRecordNeverTakesTheNameOfAnothersWhateverTheFi
                 continue; // no store changed
             SCOPED_TRACE(std::string(history.name) + ", then B's " + change.steps);
             std::vector<std::unique_ptr<IStore>> stores = AllStores();
-            for (auto& store : stores) {
-                ASSERT_TRUE(WriteWholeFile(CStoreTestFolders::File(store->Name()),
-                                           WithLineage(store->File({{5, "G"}, {6, "X"}}))));
-            }
+            ASSERT_TRUE(WriteGAndX(stores));
             DeleteFileA((CForms::ScoreFolder() + "N_score.xml").c_str());
             std::vector<Turn> turns;
             if (history.turns.front().copy != std::string("B"))
@@ -161,10 +169,7 @@ TEST_F(StoreIdentitiesTest, ARecordThatTheFileLostAndGotBackStaysDeletedOnceDele
     for (const auto& change : changes) {
         SCOPED_TRACE(change.steps);
         std::vector<std::unique_ptr<IStore>> stores = AllStores();
-        for (auto& store : stores) {
-            ASSERT_TRUE(WriteWholeFile(CStoreTestFolders::File(store->Name()),
-                                       WithLineage(store->File({{5, "G"}, {6, "X"}}))));
-        }
+        ASSERT_TRUE(WriteGAndX(stores));
         RunTurns({{"A", "backup"},
                   {"D", "load;add:R:root;save"},
                   {"B", "load"},
@@ -198,10 +203,7 @@ TEST_F(StoreIdentitiesTest, TwoRecordsThatTheFileNamesAlikeStayTwo) {
     for (const auto& change : changes) {
         SCOPED_TRACE(change.change.copy + std::string(": ") + change.change.steps);
         std::vector<std::unique_ptr<IStore>> stores = AllStores();
-        for (auto& store : stores) {
-            ASSERT_TRUE(WriteWholeFile(CStoreTestFolders::File(store->Name()),
-                                       WithLineage(store->File({{5, "G"}, {6, "X"}}))));
-        }
+        ASSERT_TRUE(WriteGAndX(stores));
         RunTurns({{"B", "load;add:N:root;save"},
                   {"C", "load;add:Y:root;save"},
                   {"A", "sameborn"},
