@@ -127,8 +127,12 @@ INT_PTR CDialog::DoModal() {
     HWND hWnd = ::CreateDialogIndirectParamA(hInst, pTemplate, hWndOwner, DialogProc, (LPARAM)this);
     if (hWnd != nullptr && m_hWnd == hWnd) {
         if (m_nFlags & WF_CONTINUEMODAL) {
-            ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
-            RunModalLoop(0);
+            if (ShowModal()) {
+                RunModalLoop(0);
+            } else {
+                TRACE("CDialog::DoModal: the dialog window would not show.\n");
+                m_nModalResult = -1;
+            }
         }
     } else {
         TRACE("CDialog::DoModal: the dialog window could not be created.\n");
@@ -150,6 +154,24 @@ INT_PTR CDialog::DoModal() {
     if (m_hWnd != nullptr)
         DestroyWindow();
     return m_nModalResult;
+}
+
+// ShowWindow works out the dialog's place among the top-level windows, then
+// asks the Wine server for it, behind a window it names; when that window has
+// gone meanwhile, the server refuses and ShowWindow does nothing at all. On a
+// display that other programs share, a dialog that Wine's X11 driver left
+// below its owner, the owner directly below another program's topmost window
+// (a tooltip, a menu) that goes at that moment, so stays hidden: its modal
+// loop would keep the owner disabled for good with nothing to click. Another
+// try works the place out afresh.
+bool CDialog::ShowModal() {
+    const int kTries = 3;
+    for (int nTry = 0; nTry < kTries; ++nTry) {
+        ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
+        if (::IsWindowVisible(m_hWnd))
+            return true;
+    }
+    return false;
 }
 
 BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {

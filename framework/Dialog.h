@@ -16,10 +16,10 @@
 // goes away.
 //
 // Results: DoModal answers what EndDialog was given (IDOK, IDCANCEL, ...), or
-// -1 when the template cannot be found or the window cannot be made. A WM_QUIT
-// during the loop ends the dialog with -1 and is posted again for the outer
-// loop. Exceptions from OnInitDialog are caught at the dialog procedure and
-// end a modal dialog with -1.
+// -1 when the template cannot be found or the window cannot be made or shown
+// (ShowModal). A WM_QUIT during the loop ends the dialog with -1 and is posted
+// again for the outer loop. Exceptions from OnInitDialog are caught at the
+// dialog procedure and end a modal dialog with -1.
 //
 // Placement: a top-level dialog that its initialisation left where the dialog
 // manager put it opens centred over its owner (CenterWindow), as MFC's dialogs
@@ -101,6 +101,9 @@ protected:
     // Centres a top-level dialog that is still hidden and stands where the
     // dialog manager put it (rcPlaced) over its owner.
     static void CentreUnplaced(HWND hWnd, const RECT& rcPlaced);
+    // Shows the modal dialog, again where Wine dropped the showing; false when
+    // it never showed.
+    bool ShowModal();
     // The template resource in the resource module, else in the program.
     static LPCDLGTEMPLATE FindTemplate(LPCTSTR lpszTemplateName, HINSTANCE& hInstFound);
 

@@ -424,6 +424,106 @@ TEST(Dialog, ExceptionFromInitDialogEndsTheDialogWithMinusOne) {
     EXPECT_EQ(nullptr, dlg.m_hWnd);
 }
 
+// ShowWindow works out where among the top-level windows the dialog goes and
+// then asks the Wine server for that place, behind a window it names. When
+// that window has gone meanwhile, the server refuses and ShowWindow does
+// nothing at all: the dialog stays hidden and no WM_WINDOWPOSCHANGED tells of
+// a showing. On a display that other programs share this happens to a dialog
+// that lies below its owner (Wine's X11 driver raises an owner so when the X
+// focus comes back to it) when the owner lies directly below another
+// program's topmost window, a tooltip or a menu, and that program ends. Here
+// the window named goes every time: ShowWindow first brings the windows that
+// the dialog owns to the top (one of the test's lies above them, so that this
+// is a move) and names the last of them; one that ends itself as it is moved
+// is named all the same.
+class CUnluckyDialog : public CPlainDialog {
+public:
+    using CPlainDialog::CPlainDialog;
+    ~CUnluckyDialog() override {
+        for (HWND hWnd : m_above)
+            ::DestroyWindow(hWnd);
+    }
+    int m_nShowingsToDrop = 0;
+    int m_nDropped = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_SHOWWINDOW && wParam && m_nShowingsToDrop > 0) {
+            --m_nShowingsToDrop;
+            const HWND hWndGoing =
+                ::CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, -200, -200, 10, 10,
+                                  m_hWnd, nullptr, nullptr, nullptr);
+            s_pfnStatic = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
+                hWndGoing, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EndsAsItMoves)));
+            s_pnDropped = &m_nDropped;
+            m_above.push_back(::CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, -200,
+                                                -200, 10, 10, nullptr, nullptr, nullptr, nullptr));
+        }
+        return CPlainDialog::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    static LRESULT CALLBACK EndsAsItMoves(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        const LRESULT lResult = ::CallWindowProcA(s_pfnStatic, hWnd, message, wParam, lParam);
+        if (message == WM_WINDOWPOSCHANGED) {
+            ::DestroyWindow(hWnd);
+            ++*s_pnDropped;
+        }
+        return lResult;
+    }
+    static WNDPROC s_pfnStatic;
+    static int* s_pnDropped;
+    std::vector<HWND> m_above;
+};
+WNDPROC CUnluckyDialog::s_pfnStatic = nullptr;
+int* CUnluckyDialog::s_pnDropped = nullptr;
+
+// Whether hWndLower lies somewhere below hWnd.
+bool Below(HWND hWnd, HWND hWndLower) {
+    for (HWND h = ::GetWindow(hWnd, GW_HWNDNEXT); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+        if (h == hWndLower)
+            return true;
+    return false;
+}
+
+// A modal dialog that Wine did not show is shown again: hidden, it would keep
+// its owner disabled for good behind a loop that no one can end. One that
+// never shows ends at once as a dialog that could not be made.
+TEST(Dialog, AShowingThatWineDropsIsTriedAgain) {
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, "STATIC", "Owner", WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                               CRect(40, 60, 680, 560), nullptr, 0));
+    const struct {
+        const char* name;
+        int nShowingsToDrop;
+        INT_PTR nResult;
+        int nDroppedAtLeast;
+    } cases[] = {{"one showing dropped", 1, IDCANCEL, 1}, {"every showing dropped", 100, -1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CUnluckyDialog dlg(IDD_FORM);
+        dlg.m_pParentWnd = &owner;
+        dlg.m_nShowingsToDrop = c.nShowingsToDrop;
+        bool bSeen = false;
+        CUiScript script([&] { ::PostMessageA(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0); }, {[&]() {
+                             if (dlg.m_hWnd == nullptr || !::IsWindowVisible(dlg.m_hWnd))
+                                 return false;
+                             bSeen = true;
+                             // Above its owner, where a user sees it.
+                             EXPECT_TRUE(Below(dlg.m_hWnd, owner.m_hWnd));
+                             ::PostMessageA(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+                             return true;
+                         }});
+        EXPECT_EQ(c.nResult, dlg.DoModal());
+        EXPECT_FALSE(script.Stalled());
+        EXPECT_GE(dlg.m_nDropped, c.nDroppedAtLeast);
+        EXPECT_EQ(c.nResult != -1, bSeen);
+        EXPECT_TRUE(owner.IsWindowEnabled());
+        EXPECT_EQ(nullptr, dlg.m_hWnd);
+    }
+    owner.DestroyWindow();
+}
+
 TEST(Dialog, FocusDefaultButtonAndDialogUnits) {
     CFormDialog dlg;
     ASSERT_TRUE(dlg.Create(IDD_FORM));
