@@ -127,11 +127,11 @@ INT_PTR CDialog::DoModal() {
     HWND hWnd = ::CreateDialogIndirectParamA(hInst, pTemplate, hWndOwner, DialogProc, (LPARAM)this);
     if (hWnd != nullptr && m_hWnd == hWnd) {
         if (m_nFlags & WF_CONTINUEMODAL) {
-            if (ShowModal()) {
-                RunModalLoop(0);
-            } else {
+            if (!ShowModal()) {
                 TRACE("CDialog::DoModal: the dialog window would not show.\n");
                 m_nModalResult = -1;
+            } else if (m_nFlags & WF_CONTINUEMODAL) { // not ended as it showed
+                RunModalLoop(0);
             }
         }
     } else {

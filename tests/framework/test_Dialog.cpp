@@ -417,6 +417,36 @@ TEST(Dialog, EndDialogDuringInitEndsBeforeTheLoop) {
     EXPECT_EQ(nullptr, dlg.m_hWnd);
 }
 
+// A dialog that ends itself as it shows (a handler of its showing or its
+// activation that finds nothing left to ask) ends there: its loop has not
+// started yet, and must not wait on as if nothing had ended it.
+class CEndsAsItShows : public CPlainDialog {
+public:
+    using CPlainDialog::CPlainDialog;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_SHOWWINDOW && wParam)
+            EndDialog(55);
+        return CPlainDialog::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST(Dialog, EndDialogAsTheDialogShowsEndsIt) {
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, "STATIC", "Owner", WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                               CRect(40, 60, 680, 560), nullptr, 0));
+    CEndsAsItShows dlg(IDD_FORM);
+    dlg.m_pParentWnd = &owner;
+    CUiScript script([&] { ::PostMessageA(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0); },
+                     {[] { return false; }});
+    EXPECT_EQ(55, dlg.DoModal());
+    EXPECT_FALSE(script.Stalled());
+    EXPECT_EQ(nullptr, dlg.m_hWnd);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+    owner.DestroyWindow();
+}
+
 TEST(Dialog, ExceptionFromInitDialogEndsTheDialogWithMinusOne) {
     CFormDialog dlg;
     dlg.m_onInit = [](CFormDialog&) { AfxThrowUserException(); };
