@@ -19,7 +19,6 @@
 #include "ReportKinds.h"
 #include "RtfConvertDescriptor.h"
 #include "ViewPreviews.h"
-#include "ViewReportPreview.h"
 #include "XlsExport.h"
 #include "resource.h"
 #include "tests/app/ListViewTestBed.h"
@@ -40,14 +39,12 @@ namespace {
 
 CAnsweringApp theApp;
 
-class ReportPreviewViewTest : public CListViewTest {
+class ReportPreviewViewTest : public CViewPreviewTest {
 protected:
-    ReportPreviewViewTest() : CListViewTest(theApp, "PreviewView") {}
+    ReportPreviewViewTest() : CViewPreviewTest(theApp, "PreviewView") {}
 
     void SetUp() override {
-        CListViewTest::SetUp();
-        IReportPreview::RegisterFactory(&MakeViewReportPreview);
-        IReportPreview::RegisterCommands(&ReportKindOfCommand);
+        CViewPreviewTest::SetUp();
         CScoreFormManager* pForms = CScoreFormManager::GetInstance();
         pForms->Clear();
         Tell(pForms->Load((m_bed.Folder() + "no-forms.xml").c_str()));
@@ -57,9 +54,7 @@ protected:
         m_formId = form.GetID();
     }
     void TearDown() override {
-        CListViewTest::TearDown();
-        IReportPreview::RegisterFactory(nullptr);
-        IReportPreview::RegisterCommands(nullptr);
+        CViewPreviewTest::TearDown();
         CScoreFormManager::GetInstance()->Clear();
     }
 
