@@ -1,8 +1,8 @@
 // SharedFile.h: the one path by which the program loads, merges and saves a
 // file that every user of the PC shares (the shortcuts, hot lists, call
-// scores, score forms and predefined questions, the play history, the archive
-// schedule and the archive log): each user runs a copy of the program over
-// the same file.
+// scores, score forms and predefined questions, each call's score file, the
+// play history, the archive schedule and the archive log): each user runs a
+// copy of the program over the same file.
 //
 // CSharedFile owns the whole sequence of a load and of a save; the file's
 // owner (CSharedFileOwner) gives only how its content reads from the file's
@@ -58,8 +58,8 @@ const COXParserElement* DocumentElement(COXParser& parser);
 // Whether the document's element is named name (without regard to case): a
 // file of another root is no file of the owner's.
 bool HasRoot(COXParser& parser, const char* name);
-// Reads a file that no other copy keeps (an export, a score file) once, as
-// a shared file is read, and classifies it (ClassifyXml).
+// Reads a file that no other copy keeps (an export) once, as a shared file
+// is read, and classifies it (ClassifyXml).
 ESharedRead ReadXmlFile(const char* path, COXParser& parser);
 
 // What a load or a save of a shared file came to, for the caller that tells

@@ -103,7 +103,7 @@ bool MakeList(const CBenchRecordings& recordings, CZelDorvaneDoc& list, bool sco
                     pForm->SetQuestionValue(q, (list.GetRecordingCount() + q) % 12 - 1);
                 pEntry->SetScore(pForm->GetID(), "bench", pForm->ComputeTotal(), 1700000000);
             }
-            if (!pEntry->SaveScores())
+            if (!pEntry->SaveScores().saved)
                 return false;
         }
         if (!list.AddRecording(pEntry, TRUE)) {

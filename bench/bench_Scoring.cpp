@@ -167,7 +167,7 @@ bool MakeScoreFiles(const CTempFolder& folder) {
             form->SetQuestionValue(q, q == 4 ? CQuestion::VALUE_NOT_APPLICABLE : (q * 2) % 12);
         first.SetScore(f, "scorer", form->ComputeTotal(), 1700000000);
     }
-    if (!first.SaveScores())
+    if (!first.SaveScores().saved)
         return false;
     const std::string bytes = ReadWholeFile(std::string(first.GetScoreFilePath()));
     for (int r = 1; r < kRecordings; ++r) {

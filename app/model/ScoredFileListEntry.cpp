@@ -1,7 +1,6 @@
 // ScoredFileListEntry.cpp: a recording's scores and its score file.
 #include "ScoredFileListEntry.h"
 
-#include "Common/MarkupText.h"
 #include "Common/OXParser.h"
 #include "Common/TraceLog.h"
 #include "File.h"
@@ -44,30 +43,6 @@ void ReadAnswers(const COXParserElement* parent, ScoreDataList& answers) {
     }
 }
 
-void WriteScore(std::string& out, const SCallScoreEntry& score) {
-    using XmlStoreFile::AppendLine;
-    using XmlStoreFile::Format;
-    AppendLine(out, "<Entry>");
-    if (score.UnreadFormID)
-        AppendLine(out, "   <ID>" + EscapeMarkup(score.UnreadFormID->c_str(), EMarkupQuotes::Kept) +
-                            "</ID>");
-    else
-        AppendLine(out, Format("   <ID>%d</ID>", static_cast<int>(score.FormID)));
-    AppendLine(out,
-               "   <UserName>" + EscapeMarkup(score.UserName, EMarkupQuotes::Kept) + "</UserName>");
-    AppendLine(out, Format("   <Value>%.2f</Value>", score.Value));
-    AppendLine(out, Format("   <Time>%d</Time>", static_cast<int>(score.Time)));
-    AppendLine(out, "   <ScoredValues>");
-    for (const ScoreData& answer : score.Answers) {
-        AppendLine(out, "      <Entry>");
-        AppendLine(out, Format("         <ID>%d</ID>", static_cast<int>(answer.QuestionID)));
-        AppendLine(out, Format("         <Value>%d</Value>", static_cast<int>(answer.Value)));
-        AppendLine(out, "      </Entry>");
-    }
-    AppendLine(out, "   </ScoredValues>");
-    AppendLine(out, "</Entry>");
-}
-
 // The file name without folder and extension.
 CKWString BaseName(const char* path) {
     const char* name = path;
@@ -105,6 +80,8 @@ CScoredFileListEntry& CScoredFileListEntry::operator=(const CScoredFileListEntry
     for (const auto& score : other.m_scores)
         m_scores.push_back(std::make_unique<SCallScoreEntry>(*score));
     m_cursor = other.m_cursor;
+    m_fileScores = other.m_fileScores;
+    m_filePath = other.m_filePath;
     return *this;
 }
 
@@ -158,6 +135,8 @@ const ScoreDataList& CScoredFileListEntry::GetEmptyScoreData() {
 void CScoredFileListEntry::ClearScores() {
     m_scores.clear();
     m_cursor = 0;
+    m_fileScores.clear();
+    m_filePath.Empty();
 }
 
 void CScoredFileListEntry::SetScore(LONG formId, const char* userName, double total, LONG time) {
@@ -219,20 +198,6 @@ CKWString CScoredFileListEntry::GetScoreFilePath() const {
     return path;
 }
 
-bool CScoredFileListEntry::SaveScores() {
-    if (m_scores.empty())
-        return false;
-    CKWString path = GetScoreFilePath();
-    if (path.IsEmpty())
-        return false;
-    std::string out = XmlStoreFile::kDeclaration;
-    XmlStoreFile::AppendLine(out, "<QuestionsScoringData>");
-    for (const auto& score : m_scores)
-        WriteScore(out, *score);
-    XmlStoreFile::AppendLine(out, "</QuestionsScoringData>");
-    return XmlStoreFile::Replace(path, out);
-}
-
 namespace {
 
 // The whole score file in one read through ReadFileHead: the score files of a
@@ -278,7 +243,7 @@ template <class Each> void ForEachScoreFile(const CKWString& folder, const Each&
         COXParser parser;
         if (!ReadScoreText(folder + found.cFileName, text) || !parser.Parse(text.c_str()))
             continue;
-        each(parser.GetRoot());
+        each(parser.GetRoot(), found.cFileName);
     } while (::FindNextFileA(hFind, &found));
     ::FindClose(hFind);
 }
@@ -287,36 +252,33 @@ template <class Each> void ForEachScoreFile(const CKWString& folder, const Each&
 
 int CScoredFileListEntry::CountScoreFilesOfForm(LONG formId) {
     int count = 0;
-    ForEachScoreFile(GetScoreFolder(), [&count, formId](const COXParserElement* root) {
-        // Read as LoadScores reads, so that what counts is what a list shows.
-        CScoredFileListEntry entry;
-        entry.ReadScores(root);
-        count += entry.HasScore(formId);
+    // Read as LoadScores reads, so that what counts is what a list shows.
+    ForEachScoreFile(GetScoreFolder(), [&count, formId](const COXParserElement* root,
+                                                        const char* file) {
+        std::vector<SCallScoreEntry> scores;
+        ReadScores(root, scores, file);
+        count += std::any_of(scores.begin(), scores.end(), [formId](const SCallScoreEntry& score) {
+            return !score.UnreadFormID && score.FormID == formId;
+        });
     });
     return count;
 }
 
 int CScoredFileListEntry::FormIdsAbove() {
     int above = 0;
-    ForEachScoreFile(GetScoreFolder(), [&above](const COXParserElement* root) {
-        CScoredFileListEntry entry;
-        entry.ReadScores(root);
-        for (const auto& score : entry.m_scores) {
-            if (!score->UnreadFormID && score->FormID >= 0)
-                above = std::max<int>(above, score->FormID < INT_MAX ? score->FormID + 1 : INT_MAX);
-        }
-    });
+    for (int id : FormIdsNamed())
+        above = std::max(above, id < INT_MAX ? id + 1 : INT_MAX);
     return above;
 }
 
 std::vector<int> CScoredFileListEntry::FormIdsNamed() {
     std::vector<int> named;
-    ForEachScoreFile(GetScoreFolder(), [&named](const COXParserElement* root) {
-        CScoredFileListEntry entry;
-        entry.ReadScores(root);
-        for (const auto& score : entry.m_scores) {
-            if (!score->UnreadFormID && score->FormID >= 0)
-                named.push_back(static_cast<int>(score->FormID));
+    ForEachScoreFile(GetScoreFolder(), [&named](const COXParserElement* root, const char* file) {
+        std::vector<SCallScoreEntry> scores;
+        ReadScores(root, scores, file);
+        for (const SCallScoreEntry& score : scores) {
+            if (!score.UnreadFormID && score.FormID >= 0)
+                named.push_back(static_cast<int>(score.FormID));
         }
     });
     return named;
@@ -337,21 +299,29 @@ void CScoredFileListEntry::LoadScores(BOOL force) {
     CKWString path = GetScoreFilePath();
     std::string text;
     COXParser parser;
+    m_fileScores.clear();
+    m_filePath.Empty();
     if (path.IsEmpty() || !ReadScoreText(path, text) || !parser.Parse(text.c_str()))
         return;
-    ReadScores(parser.GetRoot());
+    ReadScores(parser.GetRoot(), m_fileScores, path);
+    m_filePath = path;
+    for (const SCallScoreEntry& score : m_fileScores) {
+        if (score.UnreadFormID || !HasScore(score.FormID))
+            m_scores.push_back(std::make_unique<SCallScoreEntry>(score));
+    }
 }
 
 // The first Entry of a form wins; an Entry without answers is no score. A
 // form ID that cannot be read names no form: its score clashes with none.
-void CScoredFileListEntry::ReadScores(const COXParserElement* parent) {
+void CScoredFileListEntry::ReadScores(const COXParserElement* parent,
+                                      std::vector<SCallScoreEntry>& scores, const char* file) {
     for (int i = 0; i < parent->GetObjectCount(); ++i) {
         const COXParserObject* object = parent->GetObject(i);
         if (object->GetType() != COXParserObject::TYPE_ELEMENT)
             continue;
         const auto* element = static_cast<const COXParserElement*>(object);
-        if (lstrcmpiA(element->GetName(), "QuestionsScoringData") == 0) {
-            ReadScores(element);
+        if (lstrcmpiA(element->GetName(), kScoreFileRoot) == 0) {
+            ReadScores(element, scores, file);
             continue;
         }
         if (lstrcmpiA(element->GetName(), "Entry") != 0)
@@ -361,13 +331,17 @@ void CScoredFileListEntry::ReadScores(const COXParserElement* parent) {
         int formId = -1;
         const bool known =
             XmlStoreFile::ChildText(element, "ID", idText) && ReadRecordId(idText.c_str(), formId);
-        if (!answers || answers->GetObjectCount() == 0 || (known && HasScore(formId)))
+        const auto held = [known, formId](const SCallScoreEntry& score) {
+            return known && !score.UnreadFormID && score.FormID == formId;
+        };
+        if (!answers || answers->GetObjectCount() == 0 ||
+            std::any_of(scores.begin(), scores.end(), held))
             continue;
-        auto score = std::make_unique<SCallScoreEntry>(known ? formId : -1);
+        SCallScoreEntry* score = &scores.emplace_back(known ? formId : -1);
         if (!known) {
             score->UnreadFormID = idText;
-            KWTRACE(("%s: a score of the form \"%s\", no form ID, is kept as it is",
-                     static_cast<const char*>(GetScoreFilePath()), idText.c_str()));
+            KWTRACE(("%s: a score of the form \"%s\", no form ID, is kept as it is", file,
+                     idText.c_str()));
         }
         std::string text;
         if (XmlStoreFile::ChildText(element, "UserName", text))
@@ -377,6 +351,5 @@ void CScoredFileListEntry::ReadScores(const COXParserElement* parent) {
         if (XmlStoreFile::ChildText(element, "Time", text))
             score->Time = XmlStoreFile::ToInteger(text);
         ReadAnswers(answers, score->Answers);
-        m_scores.push_back(std::move(score));
     }
 }

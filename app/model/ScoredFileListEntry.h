@@ -14,6 +14,14 @@
 //   </Entry> per score
 //   </QuestionsScoringData>
 //
+// Reviewers at other PCs, or other users of this one, score the same calls:
+// a save puts the scores that this entry changed since it last read or wrote
+// the file on top of what the file holds then, under the file's lock, as
+// every shared file is saved (SharedFile.h), so that another reviewer's score
+// of another form saved meanwhile stays. A file found damaged is set aside,
+// never written over. Reads take no lock: a save replaces the file in one
+// step, and a list reads thousands of them.
+//
 // The entry has no lock: the search thread makes entries and loads their
 // scores before it hands them to the user-interface thread, which alone uses
 // them from then on.
@@ -21,6 +29,7 @@
 
 #include "Common/KWFileListEntry.h"
 #include "Common/KWString.h"
+#include "Common/SharedFile.h"
 
 #include <windows.h>
 
@@ -30,6 +39,9 @@
 #include <vector>
 
 class COXParserElement;
+
+// The root element of a score file.
+extern const char kScoreFileRoot[];
 
 // An answer: the question's ID and its Value code (-2 unanswered, -1 not
 // applicable, 0 to 10).
@@ -90,17 +102,21 @@ public:
     const ScoreDataList& GetScoreData(LONG formId) const;
     static const ScoreDataList& GetEmptyScoreData();
 
-    // Deletes every score; the file stays.
+    // Deletes every score, and what the entry knew of its file: a save then
+    // puts every score it holds on top of the file's. The file stays.
     void ClearScores();
     // Records the form's score with the answers its questions hold now; does
     // nothing when the store has no such form. A time of 0 means now. The
     // cursor moves to the score.
     void SetScore(LONG formId, const char* userName, double total, LONG time = 0);
 
-    // Writes the score file; nothing when the entry holds no score. False when
-    // the file was not written (nothing to write, no path, or a failure: the
-    // old file then stays).
-    bool SaveScores();
+    // Puts the scores changed since the entry last read or wrote its score
+    // file on top of the file's, and takes in the file's scores that result;
+    // nothing when the entry holds no score. saved false when the file was
+    // not written: nothing to write, no path, or a failure, which the
+    // outcome's problem tells (the old file then stays); a problem with saved
+    // is a damaged file that was set aside.
+    SSharedOutcome SaveScores();
     // Reads the score file. Without force, nothing happens when the entry holds
     // a score already; with force the file is read even so (ClearScores first
     // for a fresh state). A missing or unreadable file adds nothing; of a file
@@ -122,9 +138,19 @@ public:
     static std::vector<int> FormIdsNamed();
 
 private:
+    class CFileSave; // the score file's owner for one save (SharedFile.h)
+
     static CKWString GetScoreFolder();
-    void ReadScores(const COXParserElement* parent);
+    // Appends the scores of a score file's element that scores lacks (the
+    // first of each form wins); file names the file in the trace.
+    static void ReadScores(const COXParserElement* parent, std::vector<SCallScoreEntry>& scores,
+                           const char* file);
+    void TakeScores(const std::vector<SCallScoreEntry>& scores);
 
     std::vector<std::unique_ptr<SCallScoreEntry>> m_scores; // owns, in the order added or read
     int m_cursor;
+    // The scores as the entry last read or wrote the file at m_filePath; none
+    // and no path when it knows nothing of its file.
+    std::vector<SCallScoreEntry> m_fileScores;
+    CKWString m_filePath;
 };

@@ -515,11 +515,9 @@ void CScoreCallDlg::OnSave() {
         EndDialog(IDOK);
         return;
     }
-    if (!m_entry.SaveScores()) {
-        CString text;
-        text.Format("The scores could not be saved to the file: %s",
-                    static_cast<const char*>(m_entry.GetScoreFilePath()));
-        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    const SSharedOutcome saved = m_entry.SaveScores();
+    if (!saved.saved) {
+        AfxMessageBox(saved.problem, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     // The scored call is filed before anything is said: a message box runs a
@@ -528,8 +526,11 @@ void CScoreCallDlg::OnSave() {
     const RecordingFault headerFault = PublishSavedScores();
     if (CWnd* pMain = AfxGetMainWnd())
         pMain->SendMessage(WM_CALL_SCORED, 0, reinterpret_cast<LPARAM>(&m_entry));
+    const CString path(m_entry.GetPath());
+    if (!saved.problem.IsEmpty()) // a damaged file set aside
+        AfxMessageBox(saved.problem, MB_OK | MB_ICONEXCLAMATION);
     if (headerFault != RecordingFault::kNone)
-        ReportHeaderWriteFailure(m_entry.GetPath(), headerFault);
+        ReportHeaderWriteFailure(path, headerFault);
     // A window that went meanwhile ended the modal run already.
     if (GetSafeHwnd() != nullptr)
         EndDialog(IDOK);

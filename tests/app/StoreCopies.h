@@ -232,7 +232,7 @@ public:
         CScoredFileListEntry call;
         call.SetPath(("C:\\Calls\\" + name + ".zel").c_str());
         call.SetScore(form->GetID(), "jdoe", 80);
-        return call.SaveScores();
+        return call.SaveScores().saved;
     }
     std::string ScoredOn(const std::string& call) override {
         CScoredFileListEntry entry;

@@ -86,7 +86,7 @@ TEST_F(ScoredFileListEntryTest, WritesTheScoreFileByteForByte) {
     Answer(3, {8, -1, -2});
     entry.SetScore(3, "jdoe", 75.3333, 1700000000);
     entry.SetScore(4, "asmith", 100, 1700000500);
-    ASSERT_TRUE(entry.SaveScores());
+    ASSERT_TRUE(entry.SaveScores().saved);
     EXPECT_EQ(Lines("<?xml version=\"1.0\" standalone=\"yes\" ?>\n"
                     "<QuestionsScoringData>\n"
                     "<Entry>\n"
@@ -127,7 +127,7 @@ TEST_F(ScoredFileListEntryTest, ReadsBackWhatItWrote) {
     CScoredFileListEntry entry = Recording();
     Answer(3, {10, 0, 6});
     entry.SetScore(3, ">R&D <team>", 73.33, 1700000000);
-    ASSERT_TRUE(entry.SaveScores());
+    ASSERT_TRUE(entry.SaveScores().saved);
     CScoredFileListEntry read = Recording();
     read.LoadScores(FALSE);
     ASSERT_EQ((std::vector<LONG>{3}), FormIdsOf(read));
@@ -181,7 +181,7 @@ TEST_F(ScoredFileListEntryTest, APathTooLongIsRefusedNotCut) {
     Answer(3, {10, 10, 10});
     entry.SetScore(3, "jdoe", 100);
     EXPECT_STREQ("", entry.GetScoreFilePath());
-    EXPECT_FALSE(entry.SaveScores());
+    EXPECT_FALSE(entry.SaveScores().saved);
 }
 
 TEST_F(ScoredFileListEntryTest, SetScoreRecordsTheFormsAnswers) {
@@ -350,7 +350,7 @@ TEST_F(ScoredFileListEntryTest, ScoresOfFormIdsThatAreNoNumberAreKeptAsWritten) 
             entry.SetScore(4, "again", 50, 1700000000);
             EXPECT_EQ(static_cast<int>(users.size()), entry.GetScoreCount());
         }
-        ASSERT_TRUE(entry.SaveScores());
+        ASSERT_TRUE(entry.SaveScores().saved);
         const std::string saved = ReadWholeFile(ScoreFile());
         for (const char* id : ids) {
             const std::string line = std::string("   <ID>") + (id ? id : "") + "</ID>\r\r\n";
@@ -386,12 +386,12 @@ TEST_F(ScoredFileListEntryTest, SavesOnlyWhatItHoldsAndNeverOverAnUnreadableFile
     ASSERT_TRUE(WriteWholeFile(ScoreFile(), old));
     CScoredFileListEntry entry = Recording();
     entry.LoadScores(FALSE);
-    EXPECT_FALSE(entry.SaveScores()) << "no score to write";
+    EXPECT_FALSE(entry.SaveScores().saved) << "no score to write";
     EXPECT_EQ(old, ReadWholeFile(ScoreFile()));
 
     Answer(3, {10, 10, 10});
     entry.SetScore(3, "jdoe", 100, 1000);
-    ASSERT_TRUE(entry.SaveScores());
+    ASSERT_TRUE(entry.SaveScores().saved);
     std::vector<std::string> names;
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA(m_folder.File("*").c_str(), &found);
@@ -413,9 +413,52 @@ TEST_F(ScoredFileListEntryTest, SavesOnlyWhatItHoldsAndNeverOverAnUnreadableFile
     const std::string scored = ReadWholeFile(ScoreFile());
     ASSERT_TRUE(SetFileAttributesA(ScoreFile().c_str(), FILE_ATTRIBUTE_READONLY));
     entry.SetScore(4, "asmith", 50, 1001);
-    EXPECT_FALSE(entry.SaveScores());
+    EXPECT_FALSE(entry.SaveScores().saved);
     SetFileAttributesA(ScoreFile().c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(scored, ReadWholeFile(ScoreFile()));
+}
+
+// Two reviewers score one call at once, each in a copy of the program that
+// read the file before the other saved: a save puts on top of the file only
+// the scores its copy changed, so each reviewer's new score stays, and a
+// score the other changed is never put back as it was.
+TEST_F(ScoredFileListEntryTest, ReviewersSavingAtOnceKeepEachOthersScores) {
+    CScoreFormEntry form(5);
+    form.AddQuestion(CQuestion(9));
+    m_store->AddForm(form);
+    Answer(3, {10, 10, 10});
+    CScoredFileListEntry earlier = Recording();
+    earlier.SetScore(3, "jdoe", 100, 900);
+    ASSERT_TRUE(earlier.SaveScores().saved);
+
+    CScoredFileListEntry first = Recording(), second = Recording();
+    first.LoadScores(TRUE);
+    second.LoadScores(TRUE);
+    Answer(3, {5, 5, 5});
+    second.SetScore(3, "bkim", 50, 1000);
+    ASSERT_TRUE(second.SaveScores().saved);
+    Answer(5, {7});
+    first.SetScore(5, "asmith", 70, 1001);
+    ASSERT_TRUE(first.SaveScores().saved);
+
+    CScoredFileListEntry read = Recording();
+    read.LoadScores(FALSE);
+    ASSERT_EQ((std::vector<LONG>{3, 5}), FormIdsOf(read));
+    EXPECT_STREQ("bkim", read.FindScore(3)->UserName);
+    EXPECT_EQ((Answers{{12, 5}, {0, 5}, {7, 5}}), AnswersOf(read.GetScoreData(3)));
+    EXPECT_STREQ("asmith", read.FindScore(5)->UserName);
+    // The saving copy holds what the file holds now.
+    EXPECT_EQ((std::vector<LONG>{3, 5}), FormIdsOf(first));
+    EXPECT_STREQ("bkim", first.FindScore(3)->UserName);
+
+    // Of one form, the later save's score stands.
+    Answer(5, {2});
+    second.SetScore(5, "bkim", 20, 1002);
+    ASSERT_TRUE(second.SaveScores().saved);
+    read.ClearScores();
+    read.LoadScores(TRUE);
+    EXPECT_STREQ("bkim", read.FindScore(5)->UserName);
+    EXPECT_STREQ("bkim", read.FindScore(3)->UserName);
 }
 
 // Recordings of one base name in different folders share one score file.
@@ -424,7 +467,7 @@ TEST_F(ScoredFileListEntryTest, SameBaseNameSharesTheFile) {
     CScoredFileListEntry second = Recording("E:\\B\\call.zel");
     Answer(3, {10, 10, 10});
     first.SetScore(3, "jdoe", 100, 1000);
-    ASSERT_TRUE(first.SaveScores());
+    ASSERT_TRUE(first.SaveScores().saved);
     second.LoadScores(FALSE);
     EXPECT_EQ((std::vector<LONG>{3}), FormIdsOf(second));
 }

@@ -666,8 +666,8 @@ TEST_F(ScoreCallDlgTest, AFailedScoreFileWriteIsReportedAndNothingIsMarked) {
     theApp.m_answers = {IDOK};
     Command(dlg, kSave);
     ASSERT_EQ(1u, theApp.m_prompts.size());
-    EXPECT_EQ("The scores could not be saved to the file: " + ScoreFileOf(entry),
-              theApp.m_prompts[0]);
+    const std::string told = "Your scores of the call could not be saved to\n" + ScoreFileOf(entry);
+    EXPECT_EQ(told, theApp.m_prompts[0].substr(0, told.size()));
     EXPECT_TRUE(dlg.IsWindowVisible());
     EXPECT_EQ(0, HeaderImportant(entry));
     EXPECT_TRUE(m_host.m_calls.empty());
@@ -679,6 +679,34 @@ TEST_F(ScoreCallDlgTest, AFailedScoreFileWriteIsReportedAndNothingIsMarked) {
     EXPECT_FALSE(dlg.IsWindowVisible());
     EXPECT_TRUE(FileExists(ScoreFileOf(entry)));
     EXPECT_EQ(1, HeaderImportant(entry));
+    EXPECT_EQ(1u, m_host.m_calls.size());
+    dlg.DestroyWindow();
+}
+
+// A score file that cannot be read (another program wrote over it) is kept
+// aside, never written over: the scores are saved in its place, and the user
+// is told where the old file went, once.
+TEST_F(ScoreCallDlgTest, ADamagedScoreFileIsKeptAsideAndTheUserTold) {
+    AddForm(1, "One", {{1, CQuestion::TYPE_YESNO, 100, "Solved"}});
+    CScoredFileListEntry entry = Recording();
+    const std::string damaged = "<QuestionsScoringData><Entry><ID>1";
+    ASSERT_TRUE(WriteWholeFile(ScoreFileOf(entry), damaged));
+    CScoreCallDlg dlg;
+    Open(dlg, entry);
+    Press(dlg, IDC_SCORE_YES_FIRST);
+    theApp.m_answers = {IDOK};
+    Command(dlg, kSave);
+    EXPECT_FALSE(dlg.IsWindowVisible());
+    ASSERT_EQ(1u, theApp.m_prompts.size());
+    const std::string& told = theApp.m_prompts[0];
+    const std::string keptAs = "The file has been kept as\n";
+    const size_t from = told.find(keptAs) + keptAs.size();
+    ASSERT_NE(std::string::npos, told.find(keptAs)) << told;
+    const std::string aside = told.substr(from, told.find('\n', from) - from);
+    EXPECT_EQ(damaged, ReadWholeFile(aside));
+    CScoredFileListEntry read = Recording();
+    read.LoadScores(FALSE);
+    EXPECT_NE(nullptr, read.FindScore(1));
     EXPECT_EQ(1u, m_host.m_calls.size());
     dlg.DestroyWindow();
 }
@@ -841,7 +869,7 @@ TEST_F(ScoreCallDlgTest, ReopeningAScoredCallShowsItsAnswersScorerAndTotal) {
             pForm->SetQuestionValue(i, values[i]);
         CScoredFileListEntry earlier(entry);
         earlier.SetScore(1, "jdoe", pForm->GetTotal(TRUE), 1700000000);
-        ASSERT_TRUE(earlier.SaveScores());
+        ASSERT_TRUE(earlier.SaveScores().saved);
     }
     // A question added to the form since.
     CQuestion added(15);
@@ -874,7 +902,7 @@ TEST_F(ScoreCallDlgTest, CancelAfterTwoTabsLeavesTheFileScores) {
         pForm->SetQuestionValue(1, 4);
         CScoredFileListEntry earlier(entry);
         earlier.SetScore(2, "asmith", pForm->GetTotal(TRUE), 1700000000);
-        ASSERT_TRUE(earlier.SaveScores());
+        ASSERT_TRUE(earlier.SaveScores().saved);
     }
     const std::string before = ReadWholeFile(ScoreFileOf(entry));
     CScoreCallDlg dlg;

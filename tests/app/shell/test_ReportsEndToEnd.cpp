@@ -397,7 +397,7 @@ protected:
                 entry.SetScore(2, "Mira Okafor", call.upgrade * 10.0, time);
             }
             if (entry.GetScoreCount() > 0) {
-                ASSERT_TRUE(entry.SaveScores()) << m_paths[size_t(i)];
+                ASSERT_TRUE(entry.SaveScores().saved) << m_paths[size_t(i)];
             }
         }
     }
