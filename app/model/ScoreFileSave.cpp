@@ -50,10 +50,10 @@ std::string ScoreFileText(const SCORES& scores) {
     return out;
 }
 
-// Scores of one form. A score whose form ID could not be read is of no form
-// (two of them may give the same text).
+// Scores of one form (IsOfForm): two whose form IDs could not be read may
+// give the same text, and are of none.
 bool SameForm(const SCallScoreEntry& a, const SCallScoreEntry& b) {
-    return !a.UnreadFormID && !b.UnreadFormID && a.FormID == b.FormID;
+    return !b.UnreadFormID && a.IsOfForm(b.FormID);
 }
 
 bool SameScore(const SCallScoreEntry& a, const SCallScoreEntry& b) {

@@ -116,7 +116,7 @@ CScoredFileListEntry::SCallScoreEntry* CScoredFileListEntry::FindScore(LONG form
 
 int CScoredFileListEntry::FindScoreIndex(LONG formId) const {
     for (int i = 0; i < GetScoreCount(); ++i) {
-        if (m_scores[i]->FormID == formId && !m_scores[i]->UnreadFormID)
+        if (m_scores[i]->IsOfForm(formId))
             return i;
     }
     return -1;
@@ -258,7 +258,7 @@ int CScoredFileListEntry::CountScoreFilesOfForm(LONG formId) {
         std::vector<SCallScoreEntry> scores;
         ReadScores(root, scores, file);
         count += std::any_of(scores.begin(), scores.end(), [formId](const SCallScoreEntry& score) {
-            return !score.UnreadFormID && score.FormID == formId;
+            return score.IsOfForm(formId);
         });
     });
     return count;
@@ -332,7 +332,7 @@ void CScoredFileListEntry::ReadScores(const COXParserElement* parent,
         const bool known =
             XmlStoreFile::ChildText(element, "ID", idText) && ReadRecordId(idText.c_str(), formId);
         const auto held = [known, formId](const SCallScoreEntry& score) {
-            return known && !score.UnreadFormID && score.FormID == formId;
+            return known && score.IsOfForm(formId);
         };
         if (!answers || answers->GetObjectCount() == 0 ||
             std::any_of(scores.begin(), scores.end(), held))

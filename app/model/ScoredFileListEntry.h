@@ -70,6 +70,10 @@ public:
         // find the score, and the file gets the text back as it was written
         // (none: empty).
         std::optional<std::string> UnreadFormID;
+
+        // Whether this is a score of the form: one whose form ID could not be
+        // read is of none.
+        bool IsOfForm(LONG formId) const { return !UnreadFormID && FormID == formId; }
     };
 
     CScoredFileListEntry();

@@ -700,8 +700,8 @@ TEST_F(ScoreCallDlgTest, ADamagedScoreFileIsKeptAsideAndTheUserTold) {
     ASSERT_EQ(1u, theApp.m_prompts.size());
     const std::string& told = theApp.m_prompts[0];
     const std::string keptAs = "The file has been kept as\n";
-    const size_t from = told.find(keptAs) + keptAs.size();
     ASSERT_NE(std::string::npos, told.find(keptAs)) << told;
+    const size_t from = told.find(keptAs) + keptAs.size();
     const std::string aside = told.substr(from, told.find('\n', from) - from);
     EXPECT_EQ(damaged, ReadWholeFile(aside));
     CScoredFileListEntry read = Recording();
