@@ -11,6 +11,8 @@
 //   program killed a moment later; and at the end of the session, every store
 //   that the user changed (the link, a call played, a call put on a hot list,
 //   a renamed shortcut group, the settings) on disk before the process ends;
+// - another reviewer's score of the same call, saved while the user's scoring
+//   dialog is open, kept beside the user's by the user's Save;
 // - a call deleted outside the program after it loaded: its score and its
 //   mark say that it is missing and make no file of its name again;
 // - the forms exported, a clean profile started and the forms imported.
@@ -33,6 +35,7 @@
 #include "Question.h"
 #include "ScoreFormEntry.h"
 #include "ScoreFormManager.h"
+#include "ScoredFileListEntry.h"
 
 #include "tests/app/ProgramInput.h"
 #include "tests/app/RemoteControls.h"
@@ -753,6 +756,63 @@ TEST_F(ScoringEndToEnd, AScoredAndPlayedCallOutlivesTheProgramKilledRightAfterIn
     const std::vector<std::string> outline = TreeOutline(again.Process(), hCallScores);
     ASSERT_FALSE(outline.empty());
     EXPECT_EQ("      " + scoredName, outline.back());
+    Exit(again, configuration);
+}
+
+// Another reviewer, at another PC or in another user's copy, scores the same
+// call on another form while this user's scoring dialog is open: the user's
+// Save keeps the other's score beside its own, and both outlive the program
+// killed right after, which lists the user's score again when it starts.
+TEST_F(ScoringEndToEnd, AnotherReviewersScoreSavedMeanwhileStaysInputScreen) {
+    CPrivateConfiguration configuration;
+    SaveForm();
+    CProgram program;
+    StartWithCalls(program);
+    if (HasFatalFailure())
+        return;
+    HWND hScore = AnswerFirstCall(program);
+    ASSERT_NE(nullptr, hScore);
+    const std::string path = ItemText(hScore, IDC_SCORE_PATH);
+    {
+        CScoreFormManager* pStore = CScoreFormManager::GetInstance();
+        AddForm(*pStore, 7, "Inbound Quality",
+                {MakeQuestion(20000, "Greets the caller", CQuestion::TYPE_YESNO, 100)});
+        const std::string marker = AllUsersConfig("x");
+        pStore->SetFolder(marker.substr(0, marker.size() - 1).c_str());
+        pStore->FindForm(7)->SetQuestionValue(0, 10); // Yes
+        CScoredFileListEntry other;
+        other.SetPath(path.c_str());
+        other.SetScore(7, "bkim", 100);
+        const SSharedOutcome saved = other.SaveScores();
+        ASSERT_TRUE(saved.saved) << saved.problem.GetString();
+        ForgetForms();
+    }
+    Click(Center(::GetDlgItem(hScore, IDC_SCORE_SAVE)));
+    ASSERT_TRUE(WaitFor([&] { return !::IsWindow(hScore); }, kDialogTimeoutMs))
+        << "Save closes the scoring dialog";
+
+    const std::string name = path.substr(path.rfind('\\') + 1);
+    const std::string scoreFile =
+        AllUsersConfig((name.substr(0, name.rfind('.')) + "_score.xml").c_str());
+    const std::string scores = ReadWholeFile(scoreFile);
+    EXPECT_NE(std::string::npos, scores.find("<UserName>bkim</UserName>")) << scores;
+    EXPECT_NE(std::string::npos, scores.find("<UserName>" + LogonName() + "</UserName>")) << scores;
+    EXPECT_EQ((std::vector<std::string>{"100.00", "10", "82.00", "8", "10", "10", "0"}),
+              ValuesOf(scores))
+        << scores;
+
+    ASSERT_TRUE(::TerminateProcess(program.Process(), 1));
+    ASSERT_TRUE(program.WaitForExit());
+    EXPECT_EQ(scores, ReadWholeFile(scoreFile));
+    CProgram again;
+    StartWithCalls(again);
+    if (HasFatalFailure())
+        return;
+    const int scoreColumn = ScoreColumn(again);
+    ASSERT_GE(scoreColumn, 0);
+    EXPECT_TRUE(WaitFor(
+        [&] { return ListCellText(again.Process(), m_hList, 0, scoreColumn) == "82.00"; }, 5000))
+        << ListCellText(again.Process(), m_hList, 0, scoreColumn);
     Exit(again, configuration);
 }
 
