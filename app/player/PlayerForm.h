@@ -23,16 +23,15 @@
 #include "OXLayoutManager.h"
 #include "OutputScope.h"
 #include "PlayerDropTarget.h"
+#include "RecordingHeaderChange.h"
 
 #include "framework/Gdi.h"
 #include "framework/Static.h"
 #include "framework/View.h"
 
 #include <cstdint>
-#include <functional>
 
 class CKWFileListEntry;
-class CKWRecordFile;
 class CMenu;
 
 class CPlayerForm : public CFormView {
@@ -88,10 +87,11 @@ protected:
     void MarkBookmarkStart();
     void MarkBookmarkEnd();
     void ClearBookmark();
-    // Makes the change in the header of the loaded recording and writes it
-    // into its file; false, with the user told why, when nothing is loaded or
-    // the file (gone, read-only) does not take it.
-    bool WriteHeaderOrReport(const std::function<void(CKWRecordFile&)>& change);
+    // Makes the change in the header of the loaded recording's file as the
+    // file holds it now; false, with the user told why, when nothing is
+    // loaded or the file (gone, read-only, held, another recording) does not
+    // take it.
+    bool WriteHeaderOrReport(const HeaderEdit& change);
     // Grays the items of the File menu's popup that cannot run now.
     void PrepareFileMenu(CMenu* pPopup);
     void MarkImportant(BOOL bImportant);

@@ -79,7 +79,7 @@ void CPlayerForm::MarkBookmarkEnd() {
     bool stored = false;
     // The lists learn of the area only once the file holds it.
     if (!WriteHeaderOrReport(
-            [&](CKWRecordFile& record) { stored = record.SetBookmark(start, end); }) ||
+            [&](CKWRecordFileHdr& header) { stored = header.ReplaceBookmark(start, end); }) ||
         !stored)
         return;
     ShowStatusIcon(m_iconBookmark, TRUE, IDI_STATUS_BOOKMARK);
@@ -95,14 +95,14 @@ void CPlayerForm::ClearBookmark() {
     m_btnBookmarkClear.ShowWindow(SW_HIDE);
     m_btnBookmarkEnd.ShowWindow(SW_HIDE);
     ShowStatusIcon(m_iconBookmark, FALSE, 0);
-    if (!WriteHeaderOrReport([](CKWRecordFile& record) { record.SetBookmark(-1, -1); }))
+    if (!WriteHeaderOrReport([](CKWRecordFileHdr& header) { header.ReplaceBookmark(-1, -1); }))
         return;
     PostToMainWindow(WM_BOOKMARK_CHANGED, static_cast<WPARAM>(-1), GetEnginePath());
 }
 
 // Through the list's own write, so that the engine's copy is changed only
 // while its file is there and a failure is told in the list's words.
-bool CPlayerForm::WriteHeaderOrReport(const std::function<void(CKWRecordFile&)>& change) {
+bool CPlayerForm::WriteHeaderOrReport(const HeaderEdit& change) {
     // The engine's recording still names the last file after an eject.
     if (!IsRecordingLoaded())
         return false;
@@ -176,7 +176,7 @@ void CPlayerForm::MarkImportant(BOOL bImportant) {
     // The lists change their rows on the message: it goes only once the
     // file says what they will show.
     if (!WriteHeaderOrReport(
-            [bImportant](CKWRecordFile& record) { record.SetImportant(bImportant ? 1 : 0); }))
+            [bImportant](CKWRecordFileHdr& header) { header.SetImportant(bImportant ? 1 : 0); }))
         return;
     ShowStatusIcon(m_iconImportant, bImportant, IDI_STATUS_IMPORTANT);
     PostRecordingChange(bImportant ? kRecordingMarked : kRecordingUnmarked, GetEnginePath());
