@@ -146,34 +146,43 @@ std::string ClosedEntry(const std::string& chunk) {
     return closed;
 }
 
-// Whether the text at text[at] lies between the start and the end tag of an
+// Whether the tag whose name starts at text[at] is the start tag of an
 // element whose text is a path.
-bool InPathText(const std::string& text, size_t at) {
-    const size_t open = text.rfind('<', at);
-    if (open == std::string::npos)
-        return false;
-    const size_t close = text.find('>', open);
-    if (close == std::string::npos || close > at)
-        return false;
-    size_t nameEnd = open + 1;
-    while (nameEnd < close && IsNameChar(text[nameEnd]))
+bool IsPathTag(const std::string& text, size_t at) {
+    size_t nameEnd = at;
+    while (nameEnd < text.size() && IsNameChar(text[nameEnd]))
         ++nameEnd;
-    const std::string name = text.substr(open + 1, nameEnd - open - 1);
+    const std::string name = text.substr(at, nameEnd - at);
     return std::any_of(std::begin(kPathElements), std::end(kPathElements),
                        [&](const char* path) { return lstrcmpiA(name.c_str(), path) == 0; });
 }
 
-// A NUL byte (a bad sector reads as a run of them) is no character of a log:
-// the parser would stop at it, and lose the rest of its entry. In the text of
-// a path it leaves its place behind; elsewhere it goes.
+// A NUL byte (a bad sector reads as a run of them, a crash may leave a log of
+// nothing else) is no character of a log: the parser would stop at it, and
+// lose the rest of its entry. In the text of a path, past the end of a path
+// element's start tag and before the next tag, it leaves its place behind;
+// elsewhere it goes. One pass: each byte is looked at once (a tag's name once
+// more), so a run of a megabyte costs no more than a megabyte of text.
 void MarkLostLetters(std::string& text) {
     std::string marked;
     marked.reserve(text.size());
+    // The last tag begun: whether it is a path element's, and whether it ended.
+    bool pathTag = false;
+    bool tagEnded = false;
     for (size_t at = 0; at < text.size(); ++at) {
-        if (text[at] != '\0')
-            marked += text[at];
-        else if (InPathText(text, at))
-            marked += kLostLetter;
+        const char c = text[at];
+        if (c == '\0') {
+            if (pathTag && tagEnded)
+                marked += kLostLetter;
+            continue;
+        }
+        if (c == '<') {
+            pathTag = IsPathTag(text, at + 1);
+            tagEnded = false;
+        } else if (c == '>') {
+            tagEnded = true;
+        }
+        marked += c;
     }
     text.swap(marked);
 }

@@ -478,6 +478,103 @@ TEST_F(ArchiveLoggerTest, APathThatLostManyLettersIsToldAgainInTime) {
     }
 }
 
+// A recording of the call id (start time) at path, whose audio of audioBytes
+// differs for every seed, last written at lastWrite (a 32-bit time value).
+void WriteRecordingAt(const std::string& path, LONG callId, size_t audioBytes, unsigned seed,
+                      int64_t lastWrite) {
+    ASSERT_TRUE(
+        WriteFileMakingFolders(path, MakeRecordingBytes("AGENT1", callId, audioBytes, seed)));
+    const FILETIME written = FileTimeOfTime(lastWrite);
+    ASSERT_TRUE(SetFileTimes(path, nullptr, &written));
+}
+
+// A run of NUL bytes, a megabyte long, that a crash or a bad sector left in
+// the log: the log's text with the run put in.
+const size_t kNulRunBytes = 1 << 20;
+struct SNulRun {
+    const char* name;
+    std::string (*make)(const std::string& log);
+    // Of each job, oldest first, how many of its calls the salvage keeps.
+    std::vector<size_t> callsKept;
+};
+
+// Where the n-th (from 0) file element's path starts in the log.
+size_t PathStart(const std::string& log, int n) {
+    size_t at = log.find("<file>");
+    for (int i = 0; i < n && at != std::string::npos; ++i)
+        at = log.find("<file>", at + 1);
+    return at == std::string::npos ? at : at + 6;
+}
+
+const SNulRun kNulRuns[] = {
+    {"between the first two entries",
+     [](const std::string& log) {
+         std::string damaged = log;
+         damaged.insert(damaged.find("</entry>") + 10, kNulRunBytes, '\0');
+         return damaged;
+     },
+     {2, 2, 2}},
+    {"from the last job's last path on, in place of the log's end",
+     [](const std::string& log) {
+         return log.substr(0, PathStart(log, 5) + 5) + std::string(kNulRunBytes, '\0');
+     },
+     {2, 2, 1}},
+};
+
+// A run of a megabyte of NUL bytes in the log, as a crash leaves it, read at
+// a start: between two entries, and in place of the log's end from within a
+// path on. The run goes, the jobs around it are read whole, and the one it
+// cut up to its last whole call. The salvage looks at each byte once: looking
+// back from each NUL for the tag it lay in took minutes for a megabyte,
+// before the main window showed.
+TEST_F(ArchiveLoggerTest, AMegabyteOfNulBytesIsSalvagedInOnePass) {
+    std::vector<std::vector<SCall>> calls;
+    for (LONG job = 1; job <= 3; ++job) {
+        calls.push_back({});
+        for (LONG call = 1; call <= 2; ++call) {
+            const LONG callId = 1700000000 + job * 100 + call;
+            const std::string path = m_temp.File("Calls\\AGENT" + std::to_string(job) + "-000" +
+                                                 std::to_string(call) + ".zel");
+            ASSERT_NO_FATAL_FAILURE(WriteRecordingAt(
+                path, callId, 100, static_cast<unsigned>(job * 10 + call), callId));
+            calls.back().push_back({callId, path});
+        }
+        Log()->AddJob(MakeJob(job * 100, kArchiveZip, "D:\\job" + std::to_string(job) + ".zip",
+                              "job " + std::to_string(job), calls.back()));
+    }
+    ASSERT_TRUE(Tell(Log()->Save()).saved);
+    const std::string whole = ReadWholeFile(m_file);
+    for (const SNulRun& run : kNulRuns) {
+        SCOPED_TRACE(run.name);
+        for (const std::string& aside : SetAsideNames(m_temp))
+            ASSERT_TRUE(DeleteFileA(m_temp.File(aside).c_str()));
+        const std::string damaged = run.make(whole);
+        ASSERT_GT(damaged.size(), kNulRunBytes);
+        ASSERT_TRUE(WriteWholeFile(m_file, damaged));
+        CArchiveLogger::DeleteInstance();
+        Log()->SetFilePath(m_file.c_str());
+        EXPECT_EQ(ESharedRead::Damaged, Tell(Log()->Load(true)).read);
+        EXPECT_NE("", TakeTold());
+        const std::vector<std::string> aside = SetAsideNames(m_temp);
+        ASSERT_EQ(1u, aside.size());
+        EXPECT_EQ(damaged, ReadWholeFile(m_temp.File(aside[0])));
+        // In memory, and in the file written again.
+        for (const bool reopened : {false, true}) {
+            SCOPED_TRACE(reopened ? "reopened" : "in memory");
+            CArchiveLogger* log = reopened ? Reopened() : Log();
+            ASSERT_EQ((std::vector<LONG>{100, 200, 300}), SortedIds(log));
+            for (int i = 0; i < log->GetJobCount(); ++i) {
+                const CJobArchListEntry& job = *log->GetJob(i);
+                const size_t index = static_cast<size_t>(job.GetTime() / 100 - 1);
+                const std::vector<SCall>& logged = calls[index];
+                ExpectSameCalls(
+                    std::vector<SCall>(logged.begin(), logged.begin() + run.callsKept[index]), job);
+                EXPECT_EQ("job " + std::to_string(index + 1), job.GetComment());
+            }
+        }
+    }
+}
+
 // The log emptied, cut to a mark or damaged by another program, an editor or
 // the disk since this program read it: whatever reads it next (a run's
 // refresh, a save, a load again) deletes no job. A file that holds nothing
