@@ -1,7 +1,8 @@
 // Tests of CMainFrame, the main MDI frame: its creation with the two panels,
 // the searches it runs under the progress window (no match, one folder, two
 // folders, the reuse of list windows, one search at a time, a rescan that names
-// its list, a walk that finds nothing), the private messages (null pointers
+// its list, a walk that finds nothing, one that ends under a report preview's
+// dialog), the private messages (null pointers
 // included), the play history, the passphrase, the panels, timer 3's steps and
 // the states of its commands. A folder of sample recordings stands in for a
 // recorder's folder; every test has configuration folders of its own.
