@@ -831,9 +831,16 @@ TEST_F(MainFrameTest, ASearchEndingUnderAPreviewDialogLeavesTheMainWindowHeldTil
     const struct {
         const char* name;
         UINT command; // the preview's command that opens the dialog; 0: the group dialog
-    } cases[] = {{"Save As", ID_PREVIEW_SAVE},
-                 {"page colour", ID_PREVIEW_PAGE_COLOUR},
-                 {"the team report's group dialog", 0}};
+        const char* shot;
+    } cases[] = {
+        {"Save As", ID_PREVIEW_SAVE, "main_frame_search_ended_under_save_as.png"},
+        {"page colour", ID_PREVIEW_PAGE_COLOUR, "main_frame_search_ended_under_page_colour.png"},
+        {"the team report's group dialog", 0, "main_frame_search_ended_under_group_dialog.png"}};
+    // The screenshots go where the others do: the Save As dialog moves the
+    // current folder.
+    char current[MAX_PATH] = "";
+    ::GetCurrentDirectoryA(sizeof current, current);
+    const std::string shots = std::string(current) + "\\";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string saved = temp.File("saved.csv");
@@ -849,6 +856,9 @@ TEST_F(MainFrameTest, ASearchEndingUnderAPreviewDialogLeavesTheMainWindowHeldTil
              [&] { return !m_pFrame->IsSearching(); },
              [&] {
                  heldUnderTheDialog = !m_pFrame->IsWindowEnabled();
+                 CRect rectFrame;
+                 m_pFrame->GetWindowRect(&rectFrame);
+                 SaveScreenPng(rectFrame, (shots + c.shot).c_str());
                  UINT answer = IDCANCEL;
                  if (c.command == 0) {
                      answer = IDOK;
