@@ -38,8 +38,8 @@ RecordingFault OpenFault(const char* path, const CFileException& error, bool for
     // A folder of its name has taken the recording's place.
     if (KindOfPath(path) == PathKind::kFolder)
         return RecordingFault::kMissing;
-    if (forChange && (error.m_cause == CFileException::accessDenied ||
-                      error.m_lOsError == ERROR_WRITE_PROTECT))
+    if (forChange &&
+        (error.m_cause == CFileException::accessDenied || error.m_lOsError == ERROR_WRITE_PROTECT))
         return RecordingFault::kReadOnly;
     return RecordingFault::kUnreadable;
 }

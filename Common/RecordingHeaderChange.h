@@ -42,16 +42,14 @@ struct SRecordingShape {
 
     bool operator==(const SRecordingShape& other) const {
         return fileLength == other.fileLength && audioOffset == other.audioOffset &&
-               version == other.version && format == other.format &&
-               startTime == other.startTime;
+               version == other.version && format == other.format && startTime == other.startTime;
     }
     bool operator!=(const SRecordingShape& other) const { return !(*this == other); }
 };
 
 // The shape of a file of fileLength bytes whose header, read well, gave
 // audioOffset.
-SRecordingShape ShapeOf(const CKWRecordFileHdr& header, uint32_t audioOffset,
-                        ULONGLONG fileLength);
+SRecordingShape ShapeOf(const CKWRecordFileHdr& header, uint32_t audioOffset, ULONGLONG fileLength);
 
 // A change of a header's fields, made on the header that the file holds.
 using HeaderEdit = std::function<void(CKWRecordFileHdr&)>;

@@ -250,10 +250,9 @@ TEST_F(HeaderChangeTest, TheLockIsAUnixLockThatAnotherWineServerMeets) {
     while (!FileExists(readyPath) && ::GetTickCount() - start < 30000)
         ::Sleep(10);
     ASSERT_TRUE(FileExists(readyPath)) << "the host program did not take the lock";
-    EXPECT_EQ(RecordingFault::kInUse, ChangeRecordingHeader(path.c_str(), "", nullptr,
-                                                            [](CKWRecordFileHdr& header) {
-                                                                header.SetComment("mine");
-                                                            }));
+    EXPECT_EQ(RecordingFault::kInUse,
+              ChangeRecordingHeader(path.c_str(), "", nullptr,
+                                    [](CKWRecordFileHdr& header) { header.SetComment("mine"); }));
     ASSERT_TRUE(WriteWholeFile(path + ".go", ""));
     while (TryLockFromHost(host) != "free\n" && ::GetTickCount() - start < 60000)
         ::Sleep(10);

@@ -155,8 +155,8 @@ inline ::testing::AssertionResult TookOnly(const std::string& path, const std::s
     if (!now.HasSameRecord(expected))
         return ::testing::AssertionFailure()
                << "the header is not the one before with the change: Caller ID \""
-               << now.GetCallerId().GetString() << "\", comment \""
-               << now.GetComment().GetString() << "\", important " << now.GetImportant();
+               << now.GetCallerId().GetString() << "\", comment \"" << now.GetComment().GetString()
+               << "\", important " << now.GetImportant();
     if (after.compare(offset, std::string::npos, before, offset, std::string::npos) != 0)
         return ::testing::AssertionFailure() << "the audio after the header changed";
     if (expected.IsEncrypted() && after.compare(0, 48, before, 0, 48) != 0)
