@@ -97,6 +97,7 @@ public:
     int32_t GetDuration() const { return m_hdr.GetDuration(); }
     CString GetComment() const { return m_hdr.GetComment(); }
     CString GetCallerId() const { return m_hdr.GetCallerId(); }
+    int32_t GetImportant() const { return m_hdr.GetImportant(); }
     bool GetBookmark(int* start, int* end) const { return m_hdr.GetBookmark(start, end); }
 
     // Makes edit on the header of the recording's file as the file holds it

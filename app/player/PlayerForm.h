@@ -74,6 +74,9 @@ protected:
     // Shows Pause while the engine plays, else Play.
     void ShowPlayState();
     void ShowStatusIcon(CStatic& icon, BOOL bOn, UINT nIconId);
+    // The important, bookmark and comment icons as the engine's recording's
+    // header holds them (after a write, as its file holds them).
+    void ShowStoredMarks();
     void PushTexts();
     // The file-list entry of the engine's recording, its header read.
     bool LoadEngineEntry(CKWFileListEntry& entry) const;

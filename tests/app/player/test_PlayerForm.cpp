@@ -664,6 +664,23 @@ TEST_F(PlayerFormTest, AMarkThatCannotBeWrittenIsReportedAndNotPosted) {
     EXPECT_TRUE(Posted(WM_BOOKMARK_CHANGED).empty());
     ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_FALSE(StoredImportant(path));
+
+    // An area that the file keeps stays on screen when its clear is refused.
+    RecordingFields marked;
+    marked.comment = BookmarkComment(2, 4);
+    const std::string kept = Write("4002-readonly.zel", MakeZel(6, marked));
+    ASSERT_TRUE(m_pForm->LoadAndShow(kept.c_str(), false));
+    ASSERT_TRUE(::SetFileAttributesA(kept.c_str(), FILE_ATTRIBUTE_READONLY));
+    Click(IDC_BOOKMARK_CLEAR);
+    ::SetFileAttributesA(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(3u, theApp.m_prompts.size());
+    EXPECT_TRUE(Posted(WM_BOOKMARK_CHANGED).empty());
+    EXPECT_TRUE(IconOn(IDC_ICON_BOOKMARK, IDI_STATUS_BOOKMARK));
+    EXPECT_TRUE(Shown(IDC_BOOKMARK_CLEAR));
+    EXPECT_FALSE(Shown(IDC_BOOKMARK_START));
+    EXPECT_EQ(2 * kSecond, Scope()->GetSelectionStart());
+    int start = 0, end = 0;
+    EXPECT_TRUE(StoredBookmark(kept, &start, &end));
 }
 
 // A recording deleted outside the program while the player holds it (another
@@ -722,11 +739,11 @@ TEST_F(PlayerFormTest, AMarkOnARecordingGoneSinceItLoadedMakesNoFileAndSaysMissi
 
 // The player's header writes (a mark, a bookmark area) against what happens
 // to its recording, in another copy of the program or outside it, after the
-// player loaded it: the file takes the player's change on what it holds then
-// and the engine's copy becomes the file's; or the write is refused with its
-// one reason, nothing is posted, the engine's copy stays as it was, and
-// nothing of the change is written at the eject, after the file became
-// writable again.
+// player loaded it: the file takes the player's change on what it holds then,
+// and the engine's copy and the player's marks become the file's; or the
+// write is refused with its one reason, nothing is posted, the engine's copy
+// and the marks stay as they were, and nothing of the change is written at
+// the eject, after the file became writable again.
 TEST_F(PlayerFormTest, AWriteIsMadeOnTheFileAsItIsNowOrRefusedWithItsReason) {
     CSettings::GetInstance()->SetPassphrase(kOutsidePassphrase);
     struct SWrite {
@@ -758,7 +775,6 @@ TEST_F(PlayerFormTest, AWriteIsMadeOnTheFileAsItIsNowOrRefusedWithItsReason) {
             theApp.m_prompts.clear();
             RecordingFields fields;
             fields.callerId = ">0123 456789";
-            fields.comment = "as recorded";
             const std::string path =
                 Write("50" + std::to_string(n++) + "-outside.zel", MakeZel(6, fields));
             ASSERT_TRUE(m_pForm->LoadAndShow(path.c_str(), false));
@@ -786,13 +802,22 @@ TEST_F(PlayerFormTest, AWriteIsMadeOnTheFileAsItIsNowOrRefusedWithItsReason) {
                 ASSERT_NE(0u, ReadHeaderOf(ReadWholeFile(path), kOutsidePassphrase, file));
                 EXPECT_STREQ(file.GetCallerId(), pRecord->GetCallerId());
                 EXPECT_STREQ(file.GetComment(), pRecord->GetComment());
+                int start = 0, end = 0;
+                EXPECT_EQ(file.GetImportant() != 0,
+                          IconOn(IDC_ICON_IMPORTANT, IDI_STATUS_IMPORTANT));
+                EXPECT_EQ(file.GetBookmark(&start, &end),
+                          IconOn(IDC_ICON_BOOKMARK, IDI_STATUS_BOOKMARK));
+                EXPECT_EQ(!file.GetComment().IsEmpty(),
+                          IconOn(IDC_ICON_COMMENT, IDI_STATUS_COMMENT));
             } else {
                 EXPECT_EQ(theApp.m_prompts,
                           std::vector<std::string>{HeaderFailureText(path, change.held)});
                 EXPECT_TRUE(ReadWholeFile(path) == before) << "the file was written";
                 EXPECT_EQ(postedBefore, Posted(w.message).size());
                 EXPECT_STREQ(">0123 456789", pRecord->GetCallerId());
-                EXPECT_STREQ("as recorded", pRecord->GetComment());
+                EXPECT_STREQ("", pRecord->GetComment());
+                EXPECT_FALSE(IconOn(IDC_ICON_IMPORTANT, IDI_STATUS_IMPORTANT));
+                EXPECT_FALSE(IconOn(IDC_ICON_COMMENT, IDI_STATUS_COMMENT));
             }
             const std::string after = ReadWholeFile(path);
             change.undo(path);
