@@ -22,8 +22,8 @@ const char kSaveFailed[] = "The bookmark area could not be saved as \"%s\".";
 CBookmarkRecordFile::CBookmarkRecordFile(CKWRecordFile* source) : m_source(source) {
     if (m_source)
         LoadAndWait(m_source->GetPath());
-    // The copy is cut and its header changed; none of that may reach the
-    // source's file through FlushHeader.
+    // The copy is cut and its header changed; it changes no header of the
+    // source's file (ChangeHeader refuses).
     m_headerWritable = false;
 }
 
@@ -65,7 +65,7 @@ bool CBookmarkRecordFile::CropToBookmark() {
     m_sampleCount = count;
     // An area running past the audio lasts only as long as the audio it got.
     m_hdr.SetDuration(cutAtEnd ? static_cast<int32_t>((count + rate - 1) / rate) : end - start);
-    SetBookmark(-1, -1);
+    m_hdr.SetBookmark(-1, -1);
     return true;
 }
 

@@ -42,9 +42,9 @@ unsigned Low32(const void* p) {
 
 CKWRecordFile::CKWRecordFile()
     : m_samples(nullptr), m_sampleCount(0), m_headerWritable(false), m_coded(nullptr),
-      m_decoding(false), m_failed(false), m_fault(RecordingFault::kNone), m_modified(false),
-      m_samplesSerial(0), m_decoder(nullptr), m_decodeFormat(0), m_decodeInput(nullptr),
-      m_decodeUnits(0), m_decodedCount(0), m_stop(false), m_wantedCount(kAllSamples) {
+      m_decoding(false), m_failed(false), m_fault(RecordingFault::kNone), m_samplesSerial(0),
+      m_decoder(nullptr), m_decodeFormat(0), m_decodeInput(nullptr), m_decodeUnits(0),
+      m_decodedCount(0), m_stop(false), m_wantedCount(kAllSamples) {
     InitializeSRWLock(&m_waitLock);
     InitializeConditionVariable(&m_decodedMore);
 }
@@ -106,8 +106,9 @@ void CKWRecordFile::Close() {
     delete[] m_samples;
     m_samples = nullptr;
     m_sampleCount = 0;
-    m_modified = false;
     m_headerWritable = false;
+    m_shape = SRecordingShape();
+    m_passphrase.Empty();
     m_decoding = false;
     m_failed = false;
     m_fault = RecordingFault::kNone;
@@ -190,6 +191,8 @@ BOOL CKWRecordFile::OpenFile(const char* path, const char* passphrase) {
                 return FALSE;
             }
             m_headerWritable = true;
+            m_shape = ShapeOf(m_hdr, offset, length);
+            m_passphrase = passphrase ? passphrase : "";
         } else {
             ResetHeaderless(path);
         }
@@ -499,65 +502,22 @@ bool CKWRecordFile::DecryptAudio(uint8_t* audio, int32_t size) {
     return true;
 }
 
-void CKWRecordFile::SetComment(const char* text) {
-    if (m_hdr.GetComment().Compare(text ? text : "") == 0)
-        return;
-    m_hdr.SetComment(text);
-    m_modified = true;
-}
-
-void CKWRecordFile::SetCallerId(const char* text) {
-    if (m_hdr.GetCallerId().Compare(text ? text : "") == 0)
-        return;
-    m_hdr.SetCallerId(text);
-    m_modified = true;
-}
-
-void CKWRecordFile::SetImportant(int32_t important) {
-    if (m_hdr.GetImportant() == important)
-        return;
-    m_hdr.SetImportant(important);
-    m_modified = true;
-}
-
-bool CKWRecordFile::SetBookmark(int start, int end) {
-    int oldStart = -1, oldEnd = -1;
-    const bool had = m_hdr.GetBookmark(&oldStart, &oldEnd);
-    if (start == oldStart && end == oldEnd)
-        return had;
-    const bool valid = start >= 0 && start < end;
-    if (!valid && !(start == -1 && end == -1))
-        return false;
-    // The old area goes first: a comment with two areas would read as either.
-    bool changed = had && m_hdr.SetBookmark(-1, -1);
-    bool result = changed;
-    if (valid) {
-        result = m_hdr.SetBookmark(start, end);
-        changed = changed || result;
+RecordingFault CKWRecordFile::ChangeHeader(const HeaderEdit& edit) {
+    if (m_path.IsEmpty())
+        return RecordingFault::kMissing;
+    if (!m_headerWritable) {
+        KWTRACE_ERROR(("CKWRecordFile::ChangeHeader: \"%s\" has no header of its own; not "
+                       "written\n",
+                       m_path.GetString()));
+        return m_failed ? m_fault : RecordingFault::kNoHeader;
     }
-    if (changed)
-        m_modified = true;
-    return result;
+    return ChangeRecordingHeader(m_path, m_passphrase, &m_shape, edit, &m_hdr);
 }
 
-bool CKWRecordFile::FlushHeader(RecordingFault* why) {
-    RecordingFault fault = RecordingFault::kNone;
-    if (m_path.IsEmpty()) {
-        fault = RecordingFault::kMissing;
-    } else if (m_modified) {
-        if (!m_headerWritable)
-            KWTRACE_ERROR(("CKWRecordFile::FlushHeader: \"%s\" has no header of its own; not "
-                           "written\n",
-                           m_path.GetString()));
-        else if (m_hdr.SaveToFile(m_path))
-            m_modified = false;
-        // The file read at the open may have gone since (deleted or moved):
-        // that is the one reason to tell, whatever else kept the header out.
-        if (m_modified)
-            fault = KindOfPath(m_path) == PathKind::kFile ? RecordingFault::kNotWritten
-                                                          : RecordingFault::kMissing;
-    }
-    if (why != nullptr)
-        *why = fault;
-    return fault == RecordingFault::kNone;
+RecordingFault CKWRecordFile::RereadHeader() {
+    if (m_path.IsEmpty())
+        return RecordingFault::kMissing;
+    if (!m_headerWritable)
+        return m_failed ? m_fault : RecordingFault::kNoHeader;
+    return ReadRecordingHeader(m_path, m_passphrase, &m_shape, &m_hdr);
 }

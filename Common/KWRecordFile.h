@@ -1,6 +1,7 @@
 // KWRecordFile.h: CKWRecordFile, one opened recording decoded to 16-bit samples at
 // 8000 per second, and CZELRecordFile, the kind the playback engine and the views
-// hold; RecordingFault, why an open or a header's write failed.
+// hold. Why an open or a header's change failed is a RecordingFault
+// (RecordingFault.h).
 //
 // A-law, mu-law, WAV and headerless files are decoded inside Load. IMA ADPCM and
 // GSM recordings get a decoder thread: Load returns as soon as the samples are
@@ -18,16 +19,20 @@
 // Every open ends ready (IsReady, once a decoder has finished) or failed
 // (HasFailed), so that a caller waiting for the decoder can tell the two apart.
 //
-// Header changes (important flag, comment, Caller ID, bookmark area) stay in
-// memory until FlushHeader. A header is written back only into the .zel file it
-// was read from, and only while that file is there: WAV and headerless files
-// never get one, and a file deleted since the open is not made again.
+// A header change (important flag, comment, Caller ID, bookmark area) goes
+// into the file at once, as the file holds it then (ChangeHeader,
+// RecordingHeaderChange.h), and only while the file is still the recording
+// that was opened; the recording's header then is the file's. WAV and
+// headerless files never get one, and a file deleted since the open is not
+// made again. Nothing is kept to be written later.
 //
 // The exports (WAV, copy, mail) are in KWRecordFileExport.cpp.
 #pragma once
 
 #include "KWAESCipher.h"
 #include "KWRecordFileHdr.h"
+#include "RecordingFault.h"
+#include "RecordingHeaderChange.h"
 
 #include "framework/AfxString.h"
 
@@ -38,18 +43,6 @@
 
 class CFile;
 class CWinThread;
-
-// Why an open of a recording found nothing to play, or why its header was not
-// written: the one reason that the user is told.
-enum class RecordingFault {
-    kNone,
-    kMissing,      // no file at the path
-    kUnreadable,   // not opened for reading (no right, held by another program), or a read failed
-    kCutShort,     // the file ends before its audio: within its header, or before a whole sample
-    kNotDecrypted, // encrypted, and the passphrase given does not decrypt it
-    kDamaged,      // a header of no version known, or audio in no form that is decoded
-    kNotWritten,   // opened well, but the file did not take the header (FlushHeader)
-};
 
 class CKWRecordFile {
 public:
@@ -104,19 +97,20 @@ public:
     int32_t GetDuration() const { return m_hdr.GetDuration(); }
     CString GetComment() const { return m_hdr.GetComment(); }
     CString GetCallerId() const { return m_hdr.GetCallerId(); }
-
-    void SetComment(const char* text);
-    void SetCallerId(const char* text);
-    void SetImportant(int32_t important);
+    int32_t GetImportant() const { return m_hdr.GetImportant(); }
     bool GetBookmark(int* start, int* end) const { return m_hdr.GetBookmark(start, end); }
-    bool SetBookmark(int start, int end);
-    // Writes a modified header back into the file it was read from, which is
-    // never made again when it has gone. False when nothing is loaded, or when
-    // the header cannot be written (no file at the path any more, a WAV or
-    // headerless file, a header that failed to read, a file error); the
-    // changes then stay pending. *why, when given, gets kNone, kMissing (no
-    // path, or no file at it) or kNotWritten.
-    bool FlushHeader(RecordingFault* why = nullptr);
+
+    // Makes edit on the header of the recording's file as the file holds it
+    // now and writes it there, while the file is still the recording opened
+    // (ChangeRecordingHeader). kNone when the file holds the change; this
+    // recording's header is then the file's, another copy's changes
+    // included. Else why not, with the header as it was: kMissing when
+    // nothing is open, kNoHeader for a WAV or headerless file (and the
+    // bookmark copy), the fault of a failed open, or the change's fault.
+    RecordingFault ChangeHeader(const HeaderEdit& edit);
+    // Reads the header again from the file, while it is still the recording
+    // opened; the faults are ChangeHeader's.
+    RecordingFault RereadHeader();
 
     // Exports, for a recording that IsReady (the dialogs and the mail do nothing
     // otherwise). Failures are reported to the user by the dialogs and the mail.
@@ -160,7 +154,7 @@ protected:
     int32_t m_sampleCount;
     CKWRecordFileHdr m_hdr;
     CKWAESCipher m_cipher; // for the audio of protected files
-    bool m_headerWritable; // FlushHeader may write: the header read well from this .zel
+    bool m_headerWritable; // ChangeHeader may write: the header read well from this .zel
 
 private:
     BOOL Open(const char* path, const char* passphrase);
@@ -202,8 +196,11 @@ private:
     std::atomic<bool> m_decoding; // a decoder runs
     bool m_failed;                // the last open failed
     RecordingFault m_fault;       // why it failed
-    bool m_modified;
     CString m_path;
+    // Of a header read well: the file as it was opened, and the passphrase
+    // that read it, by which a change reads the file's header again.
+    SRecordingShape m_shape;
+    CString m_passphrase;
     uint32_t m_samplesSerial;
 
     // Decoder record: the thread object is owned (not self-deleting) so that it

@@ -20,7 +20,7 @@ const char CKWRecordFileHdr::kLoadFailedRecorder[] = "Load failed";
 namespace {
 
 const uint32_t kVersionOne = 1;
-const uint32_t kVersionCurrent = 4; // what every header but version 1 is written as
+const uint32_t kVersionCurrent = 4; // a new header's, and the one an encrypted record names
 const uint32_t kVersionEncrypted = 5;
 const int32_t kNoFormat = -1;
 const int32_t kNoRecordType = -1;
@@ -76,6 +76,22 @@ void CKWRecordFileHdr::SetDefaults() {
     m_encrypted = 0;
     m_storedLength = kRecordSize;
     m_readOk = true;
+}
+
+// The cipher and the work buffer are scratch of each header's own.
+void CKWRecordFileHdr::CopyFrom(const CKWRecordFileHdr& other) {
+    if (&other == this)
+        return;
+    memcpy(m_record, other.m_record, sizeof m_record);
+    m_keyLengthCode = other.m_keyLengthCode;
+    memcpy(m_checkString, other.m_checkString, sizeof m_checkString);
+    m_encrypted = other.m_encrypted;
+    m_storedLength = other.m_storedLength;
+    m_readOk = other.m_readOk;
+}
+
+bool CKWRecordFileHdr::HasSameRecord(const CKWRecordFileHdr& other) const {
+    return memcmp(m_record, other.m_record, sizeof m_record) == 0;
 }
 
 uint32_t CKWRecordFileHdr::GetUInt(uint32_t offset) const {
@@ -263,13 +279,10 @@ bool CKWRecordFileHdr::Write(CFile& file) {
             file.Write(out, sizeof out);
             return true;
         }
-        // The audio follows a shorter header directly: keep its version and
-        // length rather than grow it over the audio.
-        uint32_t length = m_storedLength;
-        if (length >= kRecordSize) {
-            length = kRecordSize;
-            SetUInt(kOffVersion, kVersionCurrent);
-        }
+        // The audio follows a shorter header directly: keep its length rather
+        // than grow it over the audio. The version stays too: a version-4
+        // header without a duration takes it from the audio, the others not.
+        const uint32_t length = std::min(m_storedLength, kRecordSize);
         SetUInt(kOffHeaderLength, length);
         LinkDurations();
         file.Write(m_record, length);
@@ -324,13 +337,6 @@ uint32_t CKWRecordFileHdr::LoadFromFile(const char* path, const char* passphrase
     }
     return Parse(
         head, got, [&file] { return file.GetLength(); }, passphrase);
-}
-
-// Opened as it is, never made: a recording deleted or moved since its header
-// was read would otherwise come back as a header alone, which plays as cut
-// short and is archived as a recording.
-bool CKWRecordFileHdr::SaveToFile(const char* path) {
-    return WriteToPath(path, CFile::modeWrite | CFile::shareExclusive);
 }
 
 bool CKWRecordFileHdr::SaveAloneToFile(const char* path) {

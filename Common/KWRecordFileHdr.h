@@ -6,10 +6,13 @@
 // Versions 1 to 4 are stored in clear; version 5 stores a check block and the
 // record encrypted with CKWAESCipher.
 //
-// A header is written back only in the layout it was read in, and never after
-// a failed read: a 2-, 3- or short 4-version header keeps its length, because
-// the audio follows it directly, and a header that could not be read (unknown
-// version, wrong passphrase) would overwrite the user's file with zeros.
+// A header is written back only in the layout and version it was read in, and
+// never after a failed read: a 2-, 3- or short 4-version header keeps its
+// length, because the audio follows it directly, and its version, by which it
+// reads; a header that could not be read (unknown version, wrong passphrase)
+// would overwrite the user's file with zeros. A recording's header is changed
+// in its file through ChangeRecordingHeader (RecordingHeaderChange.h), which
+// reads the header that the file holds at that moment and writes it here.
 #pragma once
 
 #include "KWAESCipher.h"
@@ -86,9 +89,6 @@ public:
     // its folder through a run over many files.
     uint32_t LoadFromFile(const char* path, const char* passphrase,
                           CHeldFolders* folders = nullptr);
-    // Writes the header into the file at path, which must be there: a file
-    // that is gone is not made. False as Write, and when no file is there.
-    bool SaveToFile(const char* path);
     // Writes the header alone as a new file at path (replacing one there), in
     // the full layout of the current version whatever layout it was read in:
     // no audio follows it to be kept in place. False as Write.
@@ -101,6 +101,10 @@ public:
 
     // False after a failed Read or LoadFromFile; Write then refuses.
     bool CanWrite() const { return m_readOk; }
+    // Takes the record, check block, layout and read state of another header.
+    void CopyFrom(const CKWRecordFileHdr& other);
+    // Whether the two records hold the same bytes.
+    bool HasSameRecord(const CKWRecordFileHdr& other) const;
 
     int32_t GetFormat() const { return GetInt(kOffFormat); }
     void SetFormat(int32_t format) { SetInt(kOffFormat, format); }
@@ -118,6 +122,9 @@ public:
     CString GetRecorderType() const { return GetText(kOffRecorderType, kRecorderTypeSize); }
     int32_t GetSecondDuration() const { return GetInt(kOffSecondDuration); }
     uint32_t GetVersion() const { return GetUInt(kOffVersion); }
+    // The version that the file holds: 5 for an encrypted header, whose record
+    // names a version of its own.
+    uint32_t GetStoredVersion() const { return m_encrypted ? 5 : GetVersion(); }
     uint32_t GetHeaderLength() const { return GetUInt(kOffHeaderLength); }
     bool IsEncrypted() const { return m_encrypted != 0; }
     int32_t GetKeyLengthCode() const { return m_keyLengthCode; }
@@ -129,6 +136,11 @@ public:
     CString GetSecondDurationText() const;
     bool GetBookmark(int* start, int* end) const;
     bool SetBookmark(int start, int end);
+    // Puts the area (start, end) in place of the one the comment holds, or
+    // removes it for (-1, -1); a comment with two areas would read as either.
+    // True when the comment holds that area afterwards (or none, for
+    // (-1, -1), when it held one); false for any other pair.
+    bool ReplaceBookmark(int start, int end);
 
 private:
     uint32_t GetUInt(uint32_t offset) const;

@@ -238,3 +238,16 @@ bool CKWRecordFileHdr::SetBookmark(int start, int end) {
         SetComment(comment);
     return changed;
 }
+
+bool CKWRecordFileHdr::ReplaceBookmark(int start, int end) {
+    int oldStart = -1, oldEnd = -1;
+    const bool had = GetBookmark(&oldStart, &oldEnd);
+    if (start == oldStart && end == oldEnd)
+        return had;
+    const bool valid = start >= 0 && start < end;
+    if (!valid && !(start == -1 && end == -1))
+        return false;
+    // The old area goes first.
+    const bool removed = had && SetBookmark(-1, -1);
+    return valid ? SetBookmark(start, end) : removed;
+}

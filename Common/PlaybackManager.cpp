@@ -58,8 +58,7 @@ CPlaybackManager::~CPlaybackManager() {
 
 BOOL CPlaybackManager::Load(const char* path) {
     // Unloading first stops the device before the recording frees the samples
-    // the queued buffers point at, and writes back the header changes that
-    // opening another file would drop. A failed open leaves no samples, so the
+    // the queued buffers point at. A failed open leaves no samples, so the
     // engine then stays unloaded.
     Unload();
     if (!path || !*path) {
@@ -83,7 +82,8 @@ void CPlaybackManager::Unload() {
     Stop();
     m_nextPosition = 0;
     m_startPosition = 0;
-    m_record.FlushHeader();
+    // Nothing of the header is written here: every change went into the file
+    // when it was made, or was refused and dropped then.
     m_loaded = FALSE;
 }
 

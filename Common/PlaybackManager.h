@@ -46,7 +46,7 @@ public:
 
     // The engine, created on first use (no lock).
     static CPlaybackManager* GetInstance();
-    // Unloads (writing back pending header changes) and closes the device.
+    // Unloads and closes the device.
     virtual ~CPlaybackManager();
     CPlaybackManager(const CPlaybackManager&) = delete;
     CPlaybackManager& operator=(const CPlaybackManager&) = delete;
@@ -58,11 +58,10 @@ public:
     // after an unload until the next load.
     CZELRecordFile* GetRecordFile() { return &m_record; }
 
-    // Stops, writes back pending header changes of the recording held so far
-    // and unloads; then, unless the path is empty, loads the file with the
-    // settings' passphrase and waits until it has decoded enough to play
-    // (HasDecodedEnough), not for the whole decoding. Returns the loaded flag;
-    // both positions are 0.
+    // Stops and unloads the recording held so far; then, unless the path is
+    // empty, loads the file with the settings' passphrase and waits until it
+    // has decoded enough to play (HasDecodedEnough), not for the whole
+    // decoding. Returns the loaded flag; both positions are 0.
     BOOL Load(const char* path);
     // Why the last Load did not load: the recording's fault, kMissing for an
     // empty path; kNone after a load that did.

@@ -384,7 +384,7 @@ void CZelDorvaneView::OnMarkImportant(int flag) {
         if (pDoc->FindRecording(path) < 0)
             return;
         const RecordingFault written = WriteRecordingHeader(
-            path, [flag](CKWRecordFile& record) { record.SetImportant(flag); });
+            path, [flag](CKWRecordFileHdr& header) { header.SetImportant(flag); });
         if (written != RecordingFault::kNone) {
             if (failed.IsEmpty()) {
                 failed = static_cast<const char*>(path);
@@ -440,7 +440,7 @@ void CZelDorvaneView::OnAnnotate() {
         return;
     const CString text = dlg.GetComment().Left(kCommentLength);
     const RecordingFault written = WriteRecordingHeader(
-        path, [&text](CKWRecordFile& record) { record.SetComment(text.GetString()); });
+        path, [&text](CKWRecordFileHdr& header) { header.SetComment(text.GetString()); });
     if (written != RecordingFault::kNone) {
         ReportHeaderWriteFailure(path, written);
         return;
@@ -1075,8 +1075,8 @@ LRESULT CZelDorvaneView::OnCellEdited(WPARAM, LPARAM lParam) {
     // The row shows what the file holds: a text that its file did not take
     // (gone, read-only) is not kept in the row either.
     const RecordingFault written =
-        WriteRecordingHeader(pEntry->GetPath(), [&text](CKWRecordFile& record) {
-            record.SetCallerId(text.GetString());
+        WriteRecordingHeader(pEntry->GetPath(), [&text](CKWRecordFileHdr& header) {
+            header.SetCallerId(text.GetString());
         });
     if (written != RecordingFault::kNone) {
         ReportHeaderWriteFailure(pEntry->GetPath(), written);

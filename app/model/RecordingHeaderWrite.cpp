@@ -7,7 +7,6 @@
 #include "Common/PlaybackManager.h"
 #include "Common/Settings.h"
 
-#include "framework/File.h"
 #include "framework/WinApp.h"
 
 CZELRecordFile* EngineRecordingOf(const char* path) {
@@ -18,49 +17,25 @@ CZELRecordFile* EngineRecordingOf(const char* path) {
     return pRecord;
 }
 
-namespace {
-
-// The engine keeps what it read at its load, the header too, whatever became
-// of the file since: another user's archive run may have deleted it. A change
-// that the file can no longer take is not made in that copy either, to be
-// written later or shown as if it were the file's.
-bool FileHasGone(const char* path) {
-    return KindOfPath(path) != PathKind::kFile;
-}
-
-} // namespace
-
-RecordingFault WriteRecordingHeader(const char* path,
-                                    const std::function<void(CKWRecordFile&)>& change) {
-    if (CZELRecordFile* pLoaded = EngineRecordingOf(path)) {
-        if (FileHasGone(path))
-            return RecordingFault::kMissing;
-        change(*pLoaded);
-        RecordingFault why = RecordingFault::kNone;
-        pLoaded->FlushHeader(&why);
-        return why;
-    }
-    CKWRecordFile record;
-    if (!record.Load(path, CSettings::GetInstance()->GetPassphrase()))
-        return record.GetFault();
-    change(record);
-    RecordingFault why = RecordingFault::kNone;
-    record.FlushHeader(&why);
-    return why;
+RecordingFault WriteRecordingHeader(const char* path, const HeaderEdit& edit) {
+    if (CZELRecordFile* pLoaded = EngineRecordingOf(path))
+        return pLoaded->ChangeHeader(edit);
+    return ChangeRecordingHeader(path, CSettings::GetInstance()->GetPassphrase(), nullptr, edit);
 }
 
 RecordingFault ReadRecordingComment(const char* path, CString& comment) {
     if (CZELRecordFile* pLoaded = EngineRecordingOf(path)) {
-        if (FileHasGone(path))
-            return RecordingFault::kMissing;
-        comment = pLoaded->GetComment();
-        return RecordingFault::kNone;
+        const RecordingFault read = pLoaded->RereadHeader();
+        if (read == RecordingFault::kNone)
+            comment = pLoaded->GetComment();
+        return read;
     }
-    CKWRecordFile record;
-    if (!record.Load(path, CSettings::GetInstance()->GetPassphrase()))
-        return record.GetFault();
-    comment = record.GetComment();
-    return RecordingFault::kNone;
+    CKWRecordFileHdr header;
+    const RecordingFault read =
+        ReadRecordingHeader(path, CSettings::GetInstance()->GetPassphrase(), nullptr, &header);
+    if (read == RecordingFault::kNone)
+        comment = header.GetComment();
+    return read;
 }
 
 void ReportHeaderWriteFailure(const char* path, RecordingFault fault) {
@@ -80,6 +55,18 @@ void ReportHeaderWriteFailure(const char* path, RecordingFault fault) {
         break;
     case RecordingFault::kDamaged:
         nTextId = IDS_HEADER_DAMAGED;
+        break;
+    case RecordingFault::kReadOnly:
+        nTextId = IDS_HEADER_READ_ONLY;
+        break;
+    case RecordingFault::kInUse:
+        nTextId = IDS_HEADER_IN_USE;
+        break;
+    case RecordingFault::kReplaced:
+        nTextId = IDS_HEADER_REPLACED;
+        break;
+    case RecordingFault::kNoHeader:
+        nTextId = IDS_HEADER_NO_HEADER;
         break;
     default:
         break;

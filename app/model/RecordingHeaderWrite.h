@@ -1,31 +1,26 @@
 // RecordingHeaderWrite.h: writing the header of a recording (its important
-// mark, comment, Caller ID or bookmark) from the call list and the scoring,
-// and telling the user, when that failed, the one reason that made it fail.
+// mark, comment, Caller ID or bookmark) from the call list, the player and the
+// scoring, and telling the user, when that failed, the one reason that made it
+// fail, the same from every window.
 #pragma once
 
 #include "Common/KWRecordFile.h"
 
 #include "framework/AfxString.h"
 
-#include <functional>
-
 // The engine's recording when the engine holds the file at path, else null.
 CZELRecordFile* EngineRecordingOf(const char* path);
 
-// Changes the header of the recording at path and writes it back. The file
-// the engine holds is changed through the engine's recording, so that its
-// copy stays current and is not written back stale when it unloads; any other
-// file through a recording of its own, opened with the settings' passphrase.
-// A header is written only into the file that is there: one gone since it was
-// listed or loaded is kMissing, and neither made again nor changed in the
-// engine's copy. kNone when written; else why not: the fault of the open,
-// kMissing, or kNotWritten.
-RecordingFault WriteRecordingHeader(const char* path,
-                                    const std::function<void(CKWRecordFile&)>& change);
+// Makes edit on the header of the recording at path as its file holds it now
+// and writes it there (ChangeRecordingHeader): the file the engine holds
+// through the engine's recording, which then shows what the file holds and
+// refuses a file that is no longer the recording it loaded; any other with
+// the settings' passphrase. kNone when the file holds the change; else why
+// not, and nothing changed anywhere.
+RecordingFault WriteRecordingHeader(const char* path, const HeaderEdit& edit);
 
-// The comment in the header of the recording at path; the fault of the open
-// when it does not open, kMissing when the engine holds it and its file has
-// gone.
+// The comment in the header of the recording at path as its file holds it
+// now (the engine's recording reads it again); else why not, as for a write.
 RecordingFault ReadRecordingComment(const char* path, CString& comment);
 
 // Shows the message of a header of the recording at path that was not

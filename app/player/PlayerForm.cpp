@@ -312,6 +312,16 @@ void CPlayerForm::ShowStatusIcon(CStatic& icon, BOOL bOn, UINT nIconId) {
                                                  IMAGE_ICON, 16, 16, LR_SHARED)));
 }
 
+void CPlayerForm::ShowStoredMarks() {
+    const CKWRecordFile* pRecord = CPlaybackManager::GetInstance()->GetRecordFile();
+    int start = 0, end = 0;
+    ShowStatusIcon(m_iconImportant, pRecord->GetImportant() != 0, IDI_STATUS_IMPORTANT);
+    ShowStatusIcon(m_iconBookmark, pRecord->GetBookmark(&start, &end), IDI_STATUS_BOOKMARK);
+    CString comment = pRecord->GetComment();
+    comment.Trim(" ");
+    ShowStatusIcon(m_iconComment, !comment.IsEmpty(), IDI_STATUS_COMMENT);
+}
+
 void CPlayerForm::PushTexts() {
     UpdateData(FALSE);
 }

@@ -23,16 +23,15 @@
 #include "OXLayoutManager.h"
 #include "OutputScope.h"
 #include "PlayerDropTarget.h"
+#include "RecordingHeaderChange.h"
 
 #include "framework/Gdi.h"
 #include "framework/Static.h"
 #include "framework/View.h"
 
 #include <cstdint>
-#include <functional>
 
 class CKWFileListEntry;
-class CKWRecordFile;
 class CMenu;
 
 class CPlayerForm : public CFormView {
@@ -75,6 +74,9 @@ protected:
     // Shows Pause while the engine plays, else Play.
     void ShowPlayState();
     void ShowStatusIcon(CStatic& icon, BOOL bOn, UINT nIconId);
+    // The important, bookmark and comment icons as the engine's recording's
+    // header holds them (after a write, as its file holds them).
+    void ShowStoredMarks();
     void PushTexts();
     // The file-list entry of the engine's recording, its header read.
     bool LoadEngineEntry(CKWFileListEntry& entry) const;
@@ -88,10 +90,11 @@ protected:
     void MarkBookmarkStart();
     void MarkBookmarkEnd();
     void ClearBookmark();
-    // Makes the change in the header of the loaded recording and writes it
-    // into its file; false, with the user told why, when nothing is loaded or
-    // the file (gone, read-only) does not take it.
-    bool WriteHeaderOrReport(const std::function<void(CKWRecordFile&)>& change);
+    // Makes the change in the header of the loaded recording's file as the
+    // file holds it now; false, with the user told why, when nothing is
+    // loaded or the file (gone, read-only, held, another recording) does not
+    // take it.
+    bool WriteHeaderOrReport(const HeaderEdit& change);
     // Grays the items of the File menu's popup that cannot run now.
     void PrepareFileMenu(CMenu* pPopup);
     void MarkImportant(BOOL bImportant);

@@ -79,39 +79,42 @@ void CPlayerForm::MarkBookmarkEnd() {
     bool stored = false;
     // The lists learn of the area only once the file holds it.
     if (!WriteHeaderOrReport(
-            [&](CKWRecordFile& record) { stored = record.SetBookmark(start, end); }) ||
+            [&](CKWRecordFileHdr& header) { stored = header.ReplaceBookmark(start, end); }) ||
         !stored)
         return;
-    ShowStatusIcon(m_iconBookmark, TRUE, IDI_STATUS_BOOKMARK);
     const WPARAM seconds = (static_cast<WPARAM>(end & 0xFFFF) << 16) | (start & 0xFFFF);
     PostToMainWindow(WM_BOOKMARK_CHANGED, seconds, GetEnginePath());
 }
 
+// An area that the file keeps (read-only, held) stays on screen as it is.
 void CPlayerForm::ClearBookmark() {
+    if (!WriteHeaderOrReport([](CKWRecordFileHdr& header) { header.ReplaceBookmark(-1, -1); }))
+        return;
     m_nBookmarkStart = -1;
     m_nBookmarkEnd = -1;
     m_scope.SetSelection(-1, -1);
     m_btnBookmarkStart.ShowWindow(SW_SHOW);
     m_btnBookmarkClear.ShowWindow(SW_HIDE);
     m_btnBookmarkEnd.ShowWindow(SW_HIDE);
-    ShowStatusIcon(m_iconBookmark, FALSE, 0);
-    if (!WriteHeaderOrReport([](CKWRecordFile& record) { record.SetBookmark(-1, -1); }))
-        return;
     PostToMainWindow(WM_BOOKMARK_CHANGED, static_cast<WPARAM>(-1), GetEnginePath());
 }
 
 // Through the list's own write, so that the engine's copy is changed only
-// while its file is there and a failure is told in the list's words.
-bool CPlayerForm::WriteHeaderOrReport(const std::function<void(CKWRecordFile&)>& change) {
+// while its file is there and a failure is told in the list's words. The
+// engine's copy is then the file's, with what another copy of the program
+// wrote there since the load, and the marks show it.
+bool CPlayerForm::WriteHeaderOrReport(const HeaderEdit& change) {
     // The engine's recording still names the last file after an eject.
     if (!IsRecordingLoaded())
         return false;
     const CKWString path = GetEnginePath();
     const RecordingFault fault = WriteRecordingHeader(path, change);
-    if (fault == RecordingFault::kNone)
-        return true;
-    ReportHeaderWriteFailure(path, fault);
-    return false;
+    if (fault != RecordingFault::kNone) {
+        ReportHeaderWriteFailure(path, fault);
+        return false;
+    }
+    ShowStoredMarks();
+    return true;
 }
 
 void CPlayerForm::OnBookmarkStart() {
@@ -176,9 +179,8 @@ void CPlayerForm::MarkImportant(BOOL bImportant) {
     // The lists change their rows on the message: it goes only once the
     // file says what they will show.
     if (!WriteHeaderOrReport(
-            [bImportant](CKWRecordFile& record) { record.SetImportant(bImportant ? 1 : 0); }))
+            [bImportant](CKWRecordFileHdr& header) { header.SetImportant(bImportant ? 1 : 0); }))
         return;
-    ShowStatusIcon(m_iconImportant, bImportant, IDI_STATUS_IMPORTANT);
     PostRecordingChange(bImportant ? kRecordingMarked : kRecordingUnmarked, GetEnginePath());
 }
 

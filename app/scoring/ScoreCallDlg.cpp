@@ -541,7 +541,7 @@ RecordingFault CScoreCallDlg::PublishSavedScores() {
     const CString path(m_entry.GetPath());
     m_entry.m_important = 1;
     const RecordingFault headerFault =
-        WriteRecordingHeader(path, [](CKWRecordFile& record) { record.SetImportant(1); });
+        WriteRecordingHeader(path, [](CKWRecordFileHdr& header) { header.SetImportant(1); });
     ForEachOpenList([&path](IRecordingList& list) { list.OnRecordingScored(path); });
     if (headerFault == RecordingFault::kNone)
         CPlayerSession::GetInstance().RefreshImportantFlag();

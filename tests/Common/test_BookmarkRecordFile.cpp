@@ -95,8 +95,9 @@ TEST_F(BookmarkTest, CropKeepsTheAreaAtTheRecordingsOwnRate) {
                 EXPECT_STREQ("call back", copy.GetComment()) << c.name;
             }
             // The copy never writes into the source's file.
-            copy.SetImportant(1);
-            EXPECT_FALSE(copy.FlushHeader()) << c.name;
+            EXPECT_EQ(RecordingFault::kNoHeader, copy.ChangeHeader([](CKWRecordFileHdr& header) {
+                header.SetImportant(1);
+            })) << c.name;
         }
         EXPECT_TRUE(before == ReadWholeFile(path)) << c.name;
         EXPECT_EQ(c.samples, m_source.GetSampleCount()) << c.name;
@@ -148,8 +149,9 @@ TEST_F(BookmarkTest, CopyOfARecordingStillBeingDecodedHoldsTheWholeArea) {
     m_source.Close();
     ASSERT_TRUE(m_source.Load(path.c_str(), ""));
     // The player writes a new area into the file at once.
-    ASSERT_TRUE(m_source.SetBookmark(300, 310));
-    ASSERT_TRUE(m_source.FlushHeader());
+    ASSERT_EQ(RecordingFault::kNone, m_source.ChangeHeader([](CKWRecordFileHdr& header) {
+        header.ReplaceBookmark(300, 310);
+    }));
     ASSERT_FALSE(m_source.IsReady()) << "the source's decoder was not expected to have ended yet";
 
     CBookmarkRecordFile copy(&m_source);

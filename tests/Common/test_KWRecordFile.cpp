@@ -1,6 +1,6 @@
 // Tests of CKWRecordFile: which files open and how (by extension, header and
 // length), WAV data chunks, the background decoder (its progress, its stop and
-// its join), protected audio, and the header changes written back.
+// its join), protected audio, and the header changes made in the file.
 #include "native/gtest.h"
 
 #include "Common/KWAudioCodec.h"
@@ -532,38 +532,54 @@ TEST_F(RecordFileTest, GetSamplesNeverPointsOutsideTheSamples) {
     EXPECT_EQ(1500, file.GetSampleCount());
 }
 
-TEST_F(RecordFileTest, HeaderChangesAreWrittenOnlyWhenTheyChangeSomething) {
+// A change goes into the header that the file holds at that moment: what
+// another copy wrote there since the open stays, and the recording's header
+// becomes the file's. A change that the file holds already writes nothing, so
+// that the file's write time, by which an archive run tells a changed
+// recording, stays.
+TEST_F(RecordFileTest, AHeaderChangeIsMadeOnWhatTheFileHoldsNow) {
     const std::string audio = EncodeMuLaw(MakeTestSignal(4000, 2));
     const std::string path = Write("call.zel", HeaderV4(kMuLaw, 0, "note", "5550100") + audio);
     CKWRecordFile file;
     ASSERT_TRUE(file.Load(path.c_str(), ""));
 
-    // The same values mark nothing: the file, changed behind our back, stays
-    // as it is.
-    const std::string changedOnDisk = HeaderV4(kMuLaw, 0, "disk") + audio;
+    const std::string changedOnDisk = HeaderV4(kMuLaw, 0, "disk", "030 1234") + audio;
     Write("call.zel", changedOnDisk);
-    file.SetComment("note");
-    file.SetCallerId("5550100");
-    file.SetImportant(0);
-    EXPECT_TRUE(file.FlushHeader());
+    const FILETIME written = {0x12345678, 0x01D00000};
+    {
+        CFile touch(path.c_str(), CFile::modeReadWrite | CFile::shareDenyNone);
+        ASSERT_TRUE(::SetFileTime(static_cast<HANDLE>(touch), nullptr, nullptr, &written));
+    }
+    EXPECT_EQ(RecordingFault::kNone, file.ChangeHeader([](CKWRecordFileHdr& header) {
+        header.SetComment("disk");
+        header.SetImportant(0);
+    }));
     EXPECT_TRUE(changedOnDisk == ReadWholeFile(path));
+    CFileStatus status;
+    ASSERT_TRUE(CFile::GetStatus(path.c_str(), status));
+    EXPECT_EQ(0, ::CompareFileTime(&written, &status.m_mtime)) << "the file was written";
+    EXPECT_STREQ("disk", file.GetComment()) << "the recording's header follows the file";
 
-    file.SetComment("call back on Monday");
-    file.SetImportant(1);
-    EXPECT_TRUE(file.FlushHeader());
-    const std::string written = ReadWholeFile(path);
-    ASSERT_EQ(1440 + audio.size(), written.size());
-    EXPECT_EQ(1u, ReadLE32(written, 12));
-    EXPECT_TRUE(audio == written.substr(1440));
+    EXPECT_EQ(RecordingFault::kNone,
+              file.ChangeHeader([](CKWRecordFileHdr& header) { header.SetImportant(1); }));
+    const std::string bytes = ReadWholeFile(path);
+    ASSERT_EQ(1440 + audio.size(), bytes.size());
+    EXPECT_EQ(1u, ReadLE32(bytes, 12));
+    EXPECT_TRUE(audio == bytes.substr(1440));
     CKWRecordFile reread;
     ASSERT_TRUE(reread.Load(path.c_str(), ""));
-    EXPECT_STREQ("call back on Monday", reread.GetComment());
-    EXPECT_STREQ("5550100", reread.GetCallerId());
+    EXPECT_STREQ("disk", reread.GetComment());
+    EXPECT_STREQ("030 1234", reread.GetCallerId());
+    EXPECT_STREQ("030 1234", file.GetCallerId());
 
     file.Close();
-    EXPECT_FALSE(file.FlushHeader());
+    EXPECT_EQ(RecordingFault::kMissing,
+              file.ChangeHeader([](CKWRecordFileHdr& header) { header.SetImportant(0); }));
+    EXPECT_TRUE(bytes == ReadWholeFile(path));
 }
 
+// Files without a header of their own, and ones whose header did not read,
+// are never written; the reason is the one that the open met.
 TEST_F(RecordFileTest, AHeaderIsNeverWrittenIntoAFileItWasNotReadFrom) {
     RecordingFields fields;
     fields.format = kMuLaw;
@@ -572,29 +588,32 @@ TEST_F(RecordFileTest, AHeaderIsNeverWrittenIntoAFileItWasNotReadFrom) {
     struct Case {
         const char* name;
         std::string bytes;
+        RecordingFault why;
     };
     const Case cases[] = {
-        {"call.raw", audio},
-        {"call.wav", MakeWav(plain, audio)},
-        {"unknown.zel", MakeHeaderOfUnknownVersion(6, fields) + audio},
-        {"locked.zel", MakeHeaderV5(fields, LowercaseCheckString("secret"), 0) + audio},
+        {"call.raw", audio, RecordingFault::kNoHeader},
+        {"call.wav", MakeWav(plain, audio), RecordingFault::kNoHeader},
+        {"unknown.zel", MakeHeaderOfUnknownVersion(6, fields) + audio, RecordingFault::kDamaged},
+        {"locked.zel", MakeHeaderV5(fields, LowercaseCheckString("secret"), 0) + audio,
+         RecordingFault::kNotDecrypted},
     };
     for (const Case& c : cases) {
         const std::string path = Write(c.name, c.bytes);
         CKWRecordFile file;
         file.Load(path.c_str(), "wrong");
         ASSERT_TRUE(file.IsOpen()) << c.name;
-        file.SetImportant(1);
-        file.SetComment("changed");
-        RecordingFault why = RecordingFault::kNone;
-        EXPECT_FALSE(file.FlushHeader(&why)) << c.name;
-        EXPECT_EQ(RecordingFault::kNotWritten, why) << c.name;
+        EXPECT_EQ(c.why, file.ChangeHeader([](CKWRecordFileHdr& header) {
+            header.SetImportant(1);
+            header.SetComment("changed");
+        })) << c.name;
         EXPECT_TRUE(c.bytes == ReadWholeFile(path)) << c.name;
     }
 }
 
 // A file deleted or moved since the open is not made again as a header alone,
-// and the reason told is that it is missing; the changes wait for the file.
+// and the reason told is that it is missing, a folder of its name included.
+// Nothing of a refused change waits to be written: back where it was read,
+// the file takes the next change alone.
 TEST_F(RecordFileTest, AHeaderIsNotWrittenWhereItsFileHasGoneAndThatIsWhy) {
     const std::string bytes = HeaderV4(kMuLaw, 0, "note") + EncodeMuLaw(MakeTestSignal(4000, 2));
     const std::string elsewhere = m_folder.File("moved.zel");
@@ -624,56 +643,28 @@ TEST_F(RecordFileTest, AHeaderIsNotWrittenWhereItsFileHasGoneAndThatIsWhy) {
         CKWRecordFile file;
         ASSERT_TRUE(file.Load(path.c_str(), ""));
         ASSERT_TRUE(c.take(path));
-        file.SetImportant(1);
-        file.SetComment("changed");
 
-        RecordingFault why = RecordingFault::kNone;
-        EXPECT_FALSE(file.FlushHeader(&why));
-        EXPECT_EQ(RecordingFault::kMissing, why);
+        EXPECT_EQ(RecordingFault::kMissing, file.ChangeHeader([](CKWRecordFileHdr& header) {
+            header.SetImportant(1);
+            header.SetComment("changed");
+        }));
+        EXPECT_STREQ("note", file.GetComment());
         EXPECT_EQ(static_cast<int>(c.left), static_cast<int>(KindOfPath(path.c_str())));
         if (c.left == PathKind::kFolder)
             ::RemoveDirectoryA(path.c_str());
         if (!FileExists(elsewhere))
             continue;
-        // Back where it was read, the file takes what waited.
         EXPECT_TRUE(bytes == ReadWholeFile(elsewhere)) << "the moved file is untouched";
         ASSERT_TRUE(::MoveFileA(elsewhere.c_str(), path.c_str()));
-        EXPECT_TRUE(file.FlushHeader(&why));
-        EXPECT_EQ(RecordingFault::kNone, why);
+        EXPECT_EQ(RecordingFault::kNone, file.ChangeHeader([](CKWRecordFileHdr& header) {
+            header.SetCallerId("030 1234");
+        }));
         CKWRecordFile reread;
         ASSERT_TRUE(reread.Load(path.c_str(), ""));
-        EXPECT_STREQ("changed", reread.GetComment());
+        EXPECT_STREQ("note", reread.GetComment());
+        EXPECT_STREQ("030 1234", reread.GetCallerId());
+        EXPECT_EQ(0u, ReadLE32(ReadWholeFile(path), 12)) << "the important mark refused";
     }
-}
-
-TEST_F(RecordFileTest, ANewBookmarkAreaReplacesTheOldOne) {
-    const std::string path =
-        Write("call.zel", HeaderV4(kMuLaw, 1, "call back") + std::string(8000, '\x10'));
-    CKWRecordFile file;
-    ASSERT_TRUE(file.Load(path.c_str(), ""));
-    int start = 0, end = 0;
-
-    EXPECT_TRUE(file.SetBookmark(10, 20));
-    EXPECT_TRUE(file.SetBookmark(10, 20)); // the same area: the stored one
-    EXPECT_TRUE(file.SetBookmark(30, 40));
-    ASSERT_TRUE(file.GetBookmark(&start, &end));
-    EXPECT_EQ(30, start);
-    EXPECT_EQ(40, end);
-    const std::string comment = file.GetComment().GetString();
-    EXPECT_EQ(comment.find("<bstart>"), comment.rfind("<bstart>")) << comment;
-    EXPECT_EQ(0u, comment.find("Bookmark at:"));
-    EXPECT_EQ(comment.find("Bookmark at:"), comment.rfind("Bookmark at:")) << comment;
-
-    for (auto pair : {std::make_pair(20, 10), std::make_pair(-1, 5), std::make_pair(7, 7)}) {
-        EXPECT_FALSE(file.SetBookmark(pair.first, pair.second));
-        ASSERT_TRUE(file.GetBookmark(&start, &end));
-        EXPECT_EQ(30, start);
-    }
-
-    EXPECT_TRUE(file.SetBookmark(-1, -1));
-    EXPECT_FALSE(file.GetBookmark(&start, &end));
-    EXPECT_STREQ("call back", file.GetComment());
-    EXPECT_FALSE(file.SetBookmark(-1, -1));
 }
 
 class ProtectedRecordTest : public RecordFileTest, public ::testing::WithParamInterface<int32_t> {};

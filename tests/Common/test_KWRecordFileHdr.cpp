@@ -2,6 +2,8 @@
 
 #include "Common/KWAESCipher.h"
 #include "Common/KWRecordFileHdr.h"
+#include "Common/RecordingHeaderChange.h"
+#include "framework/File.h"
 #include "tests/support/RecordingFixtures.h"
 #include "tests/support/TempFolder.h"
 
@@ -36,6 +38,21 @@ RecordingFields Sample() {
     f.recorderType = "ZX-200";
     f.secondDuration = 12;
     return f;
+}
+
+// Writes the header at the start of the file at path.
+bool WriteAt(CKWRecordFileHdr& hdr, const std::string& path) {
+    CFile file;
+    if (!file.Open(path.c_str(), CFile::modeReadWrite | CFile::shareExclusive))
+        return false;
+    const bool written = hdr.Write(file);
+    file.Close();
+    return written;
+}
+
+// Changes the header of the recording at path as the program does.
+RecordingFault Change(const std::string& path, const char* passphrase, const HeaderEdit& edit) {
+    return ChangeRecordingHeader(path.c_str(), passphrase, nullptr, edit);
 }
 
 class KWRecordFileHdrTest : public ::testing::Test {
@@ -76,7 +93,7 @@ TEST_F(KWRecordFileHdrTest, NewHeaderWrittenToAnEmptyFile) {
     EXPECT_GE(fresh.GetStartTime(), before);
     EXPECT_LE(fresh.GetStartTime(), time(nullptr));
     const std::string path = Make("", "new.zel");
-    ASSERT_TRUE(fresh.SaveToFile(path.c_str()));
+    ASSERT_TRUE(WriteAt(fresh, path));
 
     const std::string bytes = ReadWholeFile(path);
     ASSERT_EQ(1440u, bytes.size());
@@ -229,16 +246,21 @@ TEST_F(KWRecordFileHdrTest, FailedReadsSayWhyAndAreNeverWrittenBack) {
         std::string bytes;
         const char* passphrase;
         bool encrypted;
+        RecordingFault change; // what a change of the file's header meets
     };
     const Case cases[] = {
-        {"version 0", MakeHeaderOfUnknownVersion(0, f) + Audio(500), kPassphrase, false},
-        {"version 6", MakeHeaderOfUnknownVersion(6, f) + Audio(500), kPassphrase, false},
-        {"empty file", "", kPassphrase, false},
-        {"wrong passphrase", v5, "Secret", true},
-        {"empty passphrase", v5, "", true},
-        {"key-length code 3", MakeHeaderV5(f, check, 3) + Audio(500), kPassphrase, true},
-        {"cut in the check block", v5.substr(0, 30), kPassphrase, true},
-        {"cut in the record", v5.substr(0, 48 + 1000), kPassphrase, true},
+        {"version 0", MakeHeaderOfUnknownVersion(0, f) + Audio(500), kPassphrase, false,
+         RecordingFault::kDamaged},
+        {"version 6", MakeHeaderOfUnknownVersion(6, f) + Audio(500), kPassphrase, false,
+         RecordingFault::kDamaged},
+        {"empty file", "", kPassphrase, false, RecordingFault::kCutShort},
+        {"wrong passphrase", v5, "Secret", true, RecordingFault::kNotDecrypted},
+        {"empty passphrase", v5, "", true, RecordingFault::kNotDecrypted},
+        {"key-length code 3", MakeHeaderV5(f, check, 3) + Audio(500), kPassphrase, true,
+         RecordingFault::kNotDecrypted},
+        {"cut in the check block", v5.substr(0, 30), kPassphrase, true, RecordingFault::kCutShort},
+        {"cut in the record", v5.substr(0, 48 + 1000), kPassphrase, true,
+         RecordingFault::kCutShort},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -257,9 +279,12 @@ TEST_F(KWRecordFileHdrTest, FailedReadsSayWhyAndAreNeverWrittenBack) {
         }
         EXPECT_EQ(0, m_hdr.GetStartTime());
 
-        // An edit after the failure must not reach the file.
+        // An edit after the failure must not reach the file, nor a change
+        // made on what the file holds.
         m_hdr.SetImportant(1);
-        EXPECT_FALSE(m_hdr.SaveToFile(path.c_str()));
+        EXPECT_FALSE(WriteAt(m_hdr, path));
+        EXPECT_EQ(c.change, Change(path, c.passphrase,
+                                   [](CKWRecordFileHdr& header) { header.SetImportant(1); }));
         EXPECT_EQ(c.bytes, ReadWholeFile(path));
     }
 }
@@ -292,15 +317,19 @@ TEST_F(KWRecordFileHdrTest, FileThatCannotBeOpened) {
             EXPECT_STREQ("", hdr.GetCallerId());
             EXPECT_EQ(encryptedBefore, hdr.IsEncrypted());
         }
-        EXPECT_FALSE(hdr.SaveToFile(m_folder.File("missing.zel").c_str()));
+        EXPECT_FALSE(hdr.CanWrite());
+        EXPECT_EQ(RecordingFault::kMissing,
+                  Change(m_folder.File("missing.zel"), kPassphrase,
+                         [](CKWRecordFileHdr& header) { header.SetImportant(1); }));
         EXPECT_FALSE(FileExists(m_folder.File("missing.zel")));
     }
-    CKWRecordFileHdr fresh;
-    EXPECT_FALSE(fresh.SaveToFile(m_folder.File("no folder\\call.zel").c_str()));
+    EXPECT_EQ(RecordingFault::kMissing,
+              Change(m_folder.File("no folder\\call.zel"), kPassphrase,
+                     [](CKWRecordFileHdr& header) { header.SetImportant(1); }));
 }
 
-// A header read well goes back only into a file that is there: a recording
-// deleted or moved since the read is not made again as a header alone.
+// A header is changed only in a file that is there: a recording deleted or
+// moved since it was read is not made again as a header alone.
 TEST_F(KWRecordFileHdrTest, AHeaderIsNotWrittenWhereItsFileHasGone) {
     const std::string clear = MakeHeaderV2to4(4, 1440, Sample()) + Audio(800);
     const std::string encrypted =
@@ -325,10 +354,11 @@ TEST_F(KWRecordFileHdrTest, AHeaderIsNotWrittenWhereItsFileHasGone) {
             ASSERT_TRUE(::MoveFileA(path.c_str(), elsewhere.c_str()));
         else
             ASSERT_TRUE(::DeleteFileA(path.c_str()));
-        hdr.SetImportant(0);
-        hdr.SetComment("changed");
 
-        EXPECT_FALSE(hdr.SaveToFile(path.c_str()));
+        EXPECT_EQ(RecordingFault::kMissing, Change(path, kPassphrase, [](CKWRecordFileHdr& header) {
+                      header.SetImportant(0);
+                      header.SetComment("changed");
+                  }));
         EXPECT_FALSE(FileExists(path));
         if (c.moved) {
             EXPECT_TRUE(c.bytes == ReadWholeFile(elsewhere)) << "the moved file is untouched";
@@ -337,8 +367,9 @@ TEST_F(KWRecordFileHdrTest, AHeaderIsNotWrittenWhereItsFileHasGone) {
     }
 }
 
-// Versions 2 to 4 come back as version 4, version 1 as itself; the audio after
-// the header is never touched.
+// Every version comes back as itself, in its own layout: a version-2 or -3
+// header of 1440 bytes that came back as version 4 would take a duration from
+// its audio that it never had. The audio after the header is never touched.
 TEST_F(KWRecordFileHdrTest, WriteBackLayoutByVersion) {
     const RecordingFields f = Sample();
     const std::string audio = Audio(4000);
@@ -350,8 +381,8 @@ TEST_F(KWRecordFileHdrTest, WriteBackLayoutByVersion) {
     };
     const Case cases[] = {
         {"v1", MakeHeaderV1(f), 1, 0},
-        {"v2", MakeHeaderV2to4(2, 1440, f), 4, 1440},
-        {"v3", MakeHeaderV2to4(3, 1440, f), 4, 1440},
+        {"v2", MakeHeaderV2to4(2, 1440, f), 2, 1440},
+        {"v3", MakeHeaderV2to4(3, 1440, f), 3, 1440},
         {"v4", MakeHeaderV2to4(4, 1440, f), 4, 1440},
     };
     for (const Case& c : cases) {
@@ -359,9 +390,10 @@ TEST_F(KWRecordFileHdrTest, WriteBackLayoutByVersion) {
         const std::string path = Make(c.header + audio);
         const uint32_t offset = m_hdr.LoadFromFile(path.c_str(), "");
         ASSERT_EQ(c.header.size(), offset);
-        m_hdr.SetCallerId("030 555 0199");
-        m_hdr.SetImportant(0);
-        ASSERT_TRUE(m_hdr.SaveToFile(path.c_str()));
+        ASSERT_EQ(RecordingFault::kNone, Change(path, "", [](CKWRecordFileHdr& header) {
+                      header.SetCallerId("030 555 0199");
+                      header.SetImportant(0);
+                  }));
 
         const std::string bytes = ReadWholeFile(path);
         ASSERT_EQ(c.header.size() + audio.size(), bytes.size());
@@ -393,9 +425,10 @@ TEST_F(KWRecordFileHdrTest, ShortHeaderIsWrittenBackInItsOwnLength) {
         const std::string header = MakeHeaderV2to4(c.version, c.length, Sample());
         const std::string path = Make(header + audio);
         ASSERT_EQ(c.length, m_hdr.LoadFromFile(path.c_str(), ""));
-        m_hdr.SetCallerId("new caller");
-        m_hdr.SetComment(std::string(1000, 'n').c_str());
-        ASSERT_TRUE(m_hdr.SaveToFile(path.c_str()));
+        ASSERT_EQ(RecordingFault::kNone, Change(path, "", [](CKWRecordFileHdr& header) {
+                      header.SetCallerId("new caller");
+                      header.SetComment(std::string(1000, 'n').c_str());
+                  }));
 
         const std::string bytes = ReadWholeFile(path);
         ASSERT_EQ(header.size() + audio.size(), bytes.size());
@@ -427,7 +460,7 @@ TEST_F(KWRecordFileHdrTest, RecordTypeTenLinksTheDurationsOnWrite) {
         f.secondDuration = c.secondDuration;
         const std::string path = Make(MakeHeaderV2to4(4, 1440, f));
         ASSERT_EQ(1440u, m_hdr.LoadFromFile(path.c_str(), ""));
-        ASSERT_TRUE(m_hdr.SaveToFile(path.c_str()));
+        ASSERT_TRUE(WriteAt(m_hdr, path));
         const std::string bytes = ReadWholeFile(path);
         EXPECT_EQ(static_cast<uint32_t>(c.expectedDuration), ReadLE32(bytes, 1172));
         EXPECT_EQ(static_cast<uint32_t>(c.expectedSecond), ReadLE32(bytes, 1432));
@@ -454,9 +487,9 @@ TEST_F(KWRecordFileHdrTest, EncryptedHeaderIsWrittenBackEncrypted) {
         SCOPED_TRACE(c.name);
         const std::string header = MakeHeaderV5(c.fields, check, c.code);
         const std::string path = Make(header + audio);
-        ASSERT_EQ(1488u, m_hdr.LoadFromFile(path.c_str(), kPassphrase));
-        m_hdr.SetCallerId("changed");
-        ASSERT_TRUE(m_hdr.SaveToFile(path.c_str()));
+        ASSERT_EQ(RecordingFault::kNone, Change(path, kPassphrase, [](CKWRecordFileHdr& header) {
+                      header.SetCallerId("changed");
+                  }));
 
         const std::string bytes = ReadWholeFile(path);
         ASSERT_EQ(header.size() + audio.size(), bytes.size());

@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -42,6 +43,36 @@ TEST(RecordTextsTest, FormatDuration) {
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.text, FormatDuration(c.seconds)) << c.seconds;
+}
+
+// The player and the lists put a new area in place of the old one; a
+// comment with two areas would read as either.
+TEST(RecordTextsTest, ANewBookmarkAreaReplacesTheOldOne) {
+    CKWRecordFileHdr hdr;
+    hdr.SetComment("call back");
+    int start = 0, end = 0;
+
+    EXPECT_TRUE(hdr.ReplaceBookmark(10, 20));
+    EXPECT_TRUE(hdr.ReplaceBookmark(10, 20)); // the same area: the stored one
+    EXPECT_TRUE(hdr.ReplaceBookmark(30, 40));
+    ASSERT_TRUE(hdr.GetBookmark(&start, &end));
+    EXPECT_EQ(30, start);
+    EXPECT_EQ(40, end);
+    const std::string comment = hdr.GetComment().GetString();
+    EXPECT_EQ(comment.find("<bstart>"), comment.rfind("<bstart>")) << comment;
+    EXPECT_EQ(0u, comment.find("Bookmark at:"));
+    EXPECT_EQ(comment.find("Bookmark at:"), comment.rfind("Bookmark at:")) << comment;
+
+    for (auto pair : {std::make_pair(20, 10), std::make_pair(-1, 5), std::make_pair(7, 7)}) {
+        EXPECT_FALSE(hdr.ReplaceBookmark(pair.first, pair.second));
+        ASSERT_TRUE(hdr.GetBookmark(&start, &end));
+        EXPECT_EQ(30, start);
+    }
+
+    EXPECT_TRUE(hdr.ReplaceBookmark(-1, -1));
+    EXPECT_FALSE(hdr.GetBookmark(&start, &end));
+    EXPECT_STREQ("call back", hdr.GetComment());
+    EXPECT_FALSE(hdr.ReplaceBookmark(-1, -1));
 }
 
 TEST(RecordTextsTest, BookmarkOnAnEmptyCommentComesAndGoes) {

@@ -417,7 +417,9 @@ TEST_F(PlaybackManagerTest, LeavingARecordingWhileItIsDecodedStopsTheDecoderAndK
     const std::string next = WriteZel("next.zel", 2, 2);
     ASSERT_TRUE(m_engine.Load(hour.c_str()));
     ASSERT_LT(Readable(), count) << "the decoder was not expected to have ended yet";
-    m_engine.GetRecordFile()->SetComment("checked");
+    ASSERT_EQ(RecordingFault::kNone,
+              m_engine.GetRecordFile()->ChangeHeader(
+                  [](CKWRecordFileHdr& header) { header.SetComment("checked"); }));
 
     ASSERT_TRUE(m_engine.Load(next.c_str()));
     EXPECT_TRUE(m_engine.IsReadyToPlay());
@@ -464,30 +466,45 @@ protected:
     }
 };
 
-TEST_P(PlaybackLeaveTest, WritesBackPendingHeaderChanges) {
+// A change that the file refused (read-only) is dropped from the engine's
+// copy, and nothing of it is written when the engine leaves the recording,
+// however it leaves, after the file became writable again.
+TEST_P(PlaybackLeaveTest, LeavingARecordingWritesNothingIntoIt) {
     const std::string first = WriteZel("first.zel", 2);
     const std::string second = WriteZel("second.zel", 2, 2);
     CPlaybackManager* engine = Engine();
     ASSERT_TRUE(engine->Load(first.c_str()));
-    engine->GetRecordFile()->SetImportant(1);
-    engine->GetRecordFile()->SetComment("checked");
+    const std::string bytes = ReadWholeFile(first);
+    ASSERT_TRUE(::SetFileAttributesA(first.c_str(), FILE_ATTRIBUTE_READONLY));
+    const RecordingFault refused = engine->GetRecordFile()->ChangeHeader([](CKWRecordFileHdr& h) {
+        h.SetImportant(1);
+        h.SetComment("checked");
+    });
+    ASSERT_TRUE(::SetFileAttributesA(first.c_str(), FILE_ATTRIBUTE_NORMAL));
+#ifndef __WINE__
+    // The Windows build leaves the refusal to the system, which Wine does not
+    // make for root.
+    if (refused == RecordingFault::kNone)
+        GTEST_SKIP() << "this system lets a read-only file be opened for writing (Wine as root)";
+#endif
+    EXPECT_EQ(RecordingFault::kReadOnly, refused);
+    EXPECT_STREQ("", engine->GetRecordFile()->GetComment());
 
     LeaveRecording(engine, second);
-    const std::string bytes = ReadWholeFile(first);
-    ASSERT_GE(bytes.size(), 1440u);
-    EXPECT_EQ(1u, ReadLE32(bytes, 12)) << "the important flag";
-    EXPECT_STREQ("checked", bytes.substr(144, 8).c_str()) << "the comment";
+    EXPECT_TRUE(bytes == ReadWholeFile(first)) << "the refused change was written";
 }
 
-// The engine's copy outlives its file, which another program may delete: the
-// changes it still holds are not written as a header alone of that name.
+// The engine's copy outlives its file, which another program may delete: a
+// change then makes no header alone of that name, now or when it leaves.
 TEST_P(PlaybackLeaveTest, MakesNoFileOfARecordingGoneMeanwhile) {
     const std::string first = WriteZel("first.zel", 2);
     const std::string second = WriteZel("second.zel", 2, 2);
     CPlaybackManager* engine = Engine();
     ASSERT_TRUE(engine->Load(first.c_str()));
-    engine->GetRecordFile()->SetImportant(1);
     ASSERT_TRUE(::DeleteFileA(first.c_str()));
+    EXPECT_EQ(RecordingFault::kMissing,
+              engine->GetRecordFile()->ChangeHeader(
+                  [](CKWRecordFileHdr& header) { header.SetImportant(1); }));
 
     LeaveRecording(engine, second);
     EXPECT_FALSE(FileExists(first));
@@ -551,9 +568,7 @@ template <typename T, typename = void> struct CanReadAndChange : std::false_type
 template <typename T>
 struct CanReadAndChange<T, std::void_t<decltype(std::declval<T&>().GetSamples(0, 0, nullptr)),
                                        decltype(std::declval<T&>().GetBookmark(nullptr, nullptr)),
-                                       decltype(std::declval<T&>().SetBookmark(0, 1)),
-                                       decltype(std::declval<T&>().SetImportant(1)),
-                                       decltype(std::declval<T&>().FlushHeader()),
+                                       decltype(std::declval<T&>().ChangeHeader(HeaderEdit())),
                                        decltype(std::declval<T&>().SaveAsWavDlg())>>
     : std::true_type {};
 

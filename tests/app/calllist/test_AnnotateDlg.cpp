@@ -289,9 +289,11 @@ TEST_F(AnnotateDlgTest, CancelAfterAChoiceChangesNothingOnDiskScreen) {
     EXPECT_TRUE(SameTime(FileWriteTime(strPath), ftBefore));
     EXPECT_EQ(ReadWholeFile(strPath), strBytes);
 
-    // A changed header is written back at the unload, and the time shows it.
+    // A header changed by its caller is written, and the time shows it.
     ASSERT_TRUE(pEngine->Load(strPath.c_str()));
-    pEngine->GetRecordFile()->SetComment("stored by the caller");
+    EXPECT_EQ(RecordingFault::kNone,
+              pEngine->GetRecordFile()->ChangeHeader(
+                  [](CKWRecordFileHdr& header) { header.SetComment("stored by the caller"); }));
     pEngine->Unload();
     EXPECT_FALSE(SameTime(FileWriteTime(strPath), ftBefore));
 }

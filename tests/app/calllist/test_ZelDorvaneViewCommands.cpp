@@ -1,7 +1,7 @@
 // Tests of the commands on listed recordings: delete (row order, a failing
 // file, only regular files), remove and trim, the important marks written to
 // each row's own file, the caller-ID edit, header writes over a recording
-// deleted since it loaded, refresh, the find in the list, the
+// deleted since it loaded or changed outside the program, refresh, the find in the list, the
 // longest calls, the clipboard and multi-row play, export naming and bulk
 // export, mail, and the context menu's states.
 #include "native/gtest.h"
@@ -10,6 +10,7 @@
 #include "SearchDlg.h"
 #include "resource.h"
 #include "tests/app/ListViewTestBed.h"
+#include "tests/app/OutsideHeaderChanges.h"
 #include "tests/app/SmallDialogsTestKit.h"
 
 #include "Common/Settings.h"
@@ -19,12 +20,15 @@
 #include "tests/support/AnsweringApp.h"
 #include "tests/support/AudioCapture.h"
 #include "tests/support/Canvas.h"
+#include "tests/support/ReadOnlyFile.h"
 #include "tests/support/RecordFileHelpers.h"
 #include "tests/support/SyntheticInput.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -408,6 +412,163 @@ TEST_F(ViewCommandsTest, AHeaderWriteOverARecordingGoneSinceItLoadedMakesNoFileA
         CPlaybackManager::GetInstance()->Unload();
         EXPECT_TRUE(ReadWholeFile(gone) == bytes) << "the engine's copy was changed";
     }
+}
+
+// The list's header writes (a mark, a Caller ID edit) against what happens to
+// the recording, in another copy of the program or outside it, between its
+// listing (or the engine's load of it) and the write: the file takes the
+// list's change on what it holds then, the row shows it, and the engine's copy
+// follows the file; or the write is refused with its one reason, the file and
+// the row stay as they were, and nothing of the change is written when the
+// engine lets the recording go, after the file became writable again.
+TEST_F(ViewCommandsTest, AHeaderWriteIsMadeOnTheFileAsItIsNowOrRefusedWithItsReason) {
+    CSettings* pSettings = CSettings::GetInstance();
+    const CString passphrase = pSettings->GetPassphrase();
+    pSettings->SetPassphrase(kOutsidePassphrase);
+    const char kEdited[] = "<555 1234";
+    struct SWrite {
+        const char* what;
+        std::function<void(CZelDorvaneView*, int row)> write;
+        HeaderEdit edit; // what it changes in the header
+        std::function<bool(const CScoredFileListEntry&)> rowTook;
+    };
+    const SWrite writes[] = {
+        {"mark", [](CZelDorvaneView* p, int) { CListViewTestBed::Command(p, ID_LIST_MARK); },
+         [](CKWRecordFileHdr& header) { header.SetImportant(1); },
+         [](const CScoredFileListEntry& row) { return row.IsImportant() != FALSE; }},
+        {"Caller ID edit",
+         [&](CZelDorvaneView* p, int row) {
+             char text[16];
+             lstrcpynA(text, kEdited, sizeof text);
+             NMLVDISPINFOA info = {};
+             info.item.iItem = row;
+             info.item.iSubItem = 3;
+             info.item.pszText = text;
+             p->SendMessage(WM_LIST_CELL_EDITED, IDC_CALL_LIST, reinterpret_cast<LPARAM>(&info));
+         },
+         [&](CKWRecordFileHdr& header) { header.SetCallerId(kEdited); },
+         [&](const CScoredFileListEntry& row) { return strcmp(row.GetCallerId(), kEdited) == 0; }},
+    };
+    struct SRun {
+        const SOutsideChange* change;
+        bool held;
+        const SWrite* write;
+        std::string path;
+    };
+    // One list of a recording for each run, and one more that the engine
+    // holds while it does not hold the run's.
+    const std::vector<SOutsideChange> changes = OutsideChanges();
+    std::vector<SRun> runs;
+    std::vector<std::string> paths;
+    for (const SOutsideChange& change : changes) {
+        for (bool held : {false, true}) {
+            for (const SWrite& w : writes) {
+                SViewRecording rec;
+                rec.name = "outside-" + std::to_string(runs.size()) + ".zel";
+                rec.comment = "as recorded";
+                rec.startTime = 1000000000 - static_cast<int>(runs.size()) * 60;
+                paths.push_back(m_bed.Write(rec));
+                runs.push_back({&change, held, &w, paths.back()});
+            }
+        }
+    }
+    SViewRecording other;
+    other.name = "engine.zel";
+    paths.push_back(m_bed.Write(other));
+    CZelDorvaneView* pView = m_bed.OpenList(paths);
+    ASSERT_NE(pView, nullptr);
+    CZelDorvaneDoc* pDoc = pView->GetDocument();
+    CPlaybackManager* pEngine = CPlaybackManager::GetInstance();
+    for (const SRun& run : runs) {
+        const SOutsideChange& change = *run.change;
+        SCOPED_TRACE(std::string(change.what) + (run.held ? ", held by the engine, " : ", ") +
+                     run.write->what);
+        theApp.m_prompts.clear();
+        m_bed.m_pFrame->m_changes.clear();
+        const std::string& path = run.path;
+        const int row = pDoc->FindRecording(path.c_str());
+        ASSERT_GE(row, 0);
+        CListViewTestBed::Select(pView, {row});
+        ASSERT_TRUE(pEngine->Load(run.held ? path.c_str() : paths.back().c_str()));
+        change.make(path);
+#ifndef __WINE__
+        if (change.readOnly && ReadOnlyFileOpensForWriting(path)) {
+            change.undo(path);
+            continue;
+        }
+#endif
+        const std::string before = ReadWholeFile(path);
+
+        run.write->write(pView, row);
+        PumpPending();
+
+        const RecordingFault expected = run.held ? change.held : change.notHeld;
+        const CScoredFileListEntry* pRow = pDoc->GetRecording(pDoc->FindRecording(path.c_str()));
+        ASSERT_NE(pRow, nullptr);
+        if (expected == RecordingFault::kNone) {
+            EXPECT_TRUE(TookOnly(path, before, kOutsidePassphrase, run.write->edit));
+            EXPECT_TRUE(Prompts().empty());
+            EXPECT_TRUE(run.write->rowTook(*pRow));
+            CKWRecordFileHdr file;
+            ASSERT_NE(0u, ReadHeaderOf(ReadWholeFile(path), kOutsidePassphrase, file));
+            if (run.held) {
+                EXPECT_STREQ(file.GetCallerId(), pEngine->GetRecordFile()->GetCallerId());
+                EXPECT_STREQ(file.GetComment(), pEngine->GetRecordFile()->GetComment());
+            }
+        } else {
+            EXPECT_EQ(Prompts(), std::vector<std::string>{HeaderFailureText(path, expected)});
+            EXPECT_FALSE(run.write->rowTook(*pRow));
+            EXPECT_TRUE(ReadWholeFile(path) == before) << "the file was written";
+            EXPECT_TRUE(m_bed.m_pFrame->m_changes.empty());
+            if (run.held) {
+                EXPECT_STREQ(">0123 456789", pEngine->GetRecordFile()->GetCallerId());
+                EXPECT_STREQ("as recorded", pEngine->GetRecordFile()->GetComment());
+            }
+        }
+        const std::string after = ReadWholeFile(path);
+        change.undo(path);
+        pEngine->Unload();
+        EXPECT_TRUE(ReadWholeFile(path) == after) << "written as the engine let it go";
+    }
+    pSettings->SetPassphrase(passphrase);
+}
+
+// The annotation starts from the comment that the file holds when the dialog
+// opens, which another copy of the program may have changed since the engine
+// loaded the recording, and the file then takes the annotation alone.
+TEST_F(ViewCommandsTest, AnAnnotationStartsFromTheCommentTheFileHoldsNow) {
+    const std::vector<std::string> paths = WriteNumbered(2);
+    CZelDorvaneView* pView = m_bed.OpenList(paths);
+    ASSERT_NE(pView, nullptr);
+    CListViewTestBed::Select(pView, {1});
+    ASSERT_TRUE(CPlaybackManager::GetInstance()->Load(paths[1].c_str()));
+    std::string bytes = ReadWholeFile(paths[1]);
+    bytes = WithText(bytes, 16, 128, "<555 0100");
+    bytes = WithText(bytes, 144, 1024, "B: promised a call back");
+    ASSERT_TRUE(WriteWholeFile(paths[1], bytes));
+
+    std::string shown;
+    CUiScript script([] {}, {[&] {
+                         HWND hDlg = FindThreadDialog();
+                         if (hDlg == nullptr || ::GetDlgItem(hDlg, IDC_COMMENT) == nullptr)
+                             return false;
+                         char text[256] = "";
+                         ::GetDlgItemTextA(hDlg, IDC_COMMENT, text, sizeof text);
+                         shown = text;
+                         ::SetDlgItemTextA(hDlg, IDC_COMMENT, (shown + "; A: done").c_str());
+                         ::PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
+                         return true;
+                     }});
+    CListViewTestBed::Command(pView, IDC_ANNOTATE);
+    ASSERT_TRUE(script.Finished());
+
+    EXPECT_EQ("B: promised a call back", shown);
+    EXPECT_TRUE(TookOnly(paths[1], bytes, "", [](CKWRecordFileHdr& header) {
+        header.SetComment("B: promised a call back; A: done");
+    }));
+    EXPECT_STREQ("B: promised a call back; A: done",
+                 pView->GetDocument()->GetRecording(1)->GetComment());
+    EXPECT_TRUE(Prompts().empty());
 }
 
 // ---------------------------------------------------------------------------

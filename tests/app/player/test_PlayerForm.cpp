@@ -24,6 +24,7 @@
 #include "framework/OleData.h"
 
 #include "tests/app/DropBlock.h"
+#include "tests/app/OutsideHeaderChanges.h"
 #include "tests/app/SmallDialogsTestKit.h"
 #include "tests/app/StoreTestFolders.h"
 #include "tests/support/AudioCapture.h"
@@ -663,6 +664,23 @@ TEST_F(PlayerFormTest, AMarkThatCannotBeWrittenIsReportedAndNotPosted) {
     EXPECT_TRUE(Posted(WM_BOOKMARK_CHANGED).empty());
     ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_FALSE(StoredImportant(path));
+
+    // An area that the file keeps stays on screen when its clear is refused.
+    RecordingFields marked;
+    marked.comment = BookmarkComment(2, 4);
+    const std::string kept = Write("4002-readonly.zel", MakeZel(6, marked));
+    ASSERT_TRUE(m_pForm->LoadAndShow(kept.c_str(), false));
+    ASSERT_TRUE(::SetFileAttributesA(kept.c_str(), FILE_ATTRIBUTE_READONLY));
+    Click(IDC_BOOKMARK_CLEAR);
+    ::SetFileAttributesA(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(3u, theApp.m_prompts.size());
+    EXPECT_TRUE(Posted(WM_BOOKMARK_CHANGED).empty());
+    EXPECT_TRUE(IconOn(IDC_ICON_BOOKMARK, IDI_STATUS_BOOKMARK));
+    EXPECT_TRUE(Shown(IDC_BOOKMARK_CLEAR));
+    EXPECT_FALSE(Shown(IDC_BOOKMARK_START));
+    EXPECT_EQ(2 * kSecond, Scope()->GetSelectionStart());
+    int start = 0, end = 0;
+    EXPECT_TRUE(StoredBookmark(kept, &start, &end));
 }
 
 // A recording deleted outside the program while the player holds it (another
@@ -719,15 +737,107 @@ TEST_F(PlayerFormTest, AMarkOnARecordingGoneSinceItLoadedMakesNoFileAndSaysMissi
     }
 }
 
+// The player's header writes (a mark, a bookmark area) against what happens
+// to its recording, in another copy of the program or outside it, after the
+// player loaded it: the file takes the player's change on what it holds then,
+// and the engine's copy and the player's marks become the file's; or the
+// write is refused with its one reason, nothing is posted, the engine's copy
+// and the marks stay as they were, and nothing of the change is written at
+// the eject, after the file became writable again.
+TEST_F(PlayerFormTest, AWriteIsMadeOnTheFileAsItIsNowOrRefusedWithItsReason) {
+    CSettings::GetInstance()->SetPassphrase(kOutsidePassphrase);
+    struct SWrite {
+        const char* what;
+        std::function<void()> write;
+        HeaderEdit edit; // what it changes in the header
+        UINT message;    // what a written change posts
+        UINT icon;
+        int iconId;
+    };
+    const SWrite writes[] = {
+        {"mark important", [&] { Command(ID_PLAYER_MARK); },
+         [](CKWRecordFileHdr& header) { header.SetImportant(1); }, WM_RECORDING_CHANGED,
+         IDI_STATUS_IMPORTANT, IDC_ICON_IMPORTANT},
+        {"a bookmark area",
+         [&] {
+             Engine()->SetPosition(kSecond);
+             Click(IDC_BOOKMARK_START);
+             Engine()->SetPosition(3 * kSecond);
+             Click(IDC_BOOKMARK_END);
+         },
+         [](CKWRecordFileHdr& header) { header.ReplaceBookmark(1, 3); }, WM_BOOKMARK_CHANGED,
+         IDI_STATUS_BOOKMARK, IDC_ICON_BOOKMARK},
+    };
+    int n = 0;
+    for (const SOutsideChange& change : OutsideChanges()) {
+        for (const SWrite& w : writes) {
+            SCOPED_TRACE(std::string(change.what) + ", " + w.what);
+            theApp.m_prompts.clear();
+            RecordingFields fields;
+            fields.callerId = ">0123 456789";
+            const std::string path =
+                Write("50" + std::to_string(n++) + "-outside.zel", MakeZel(6, fields));
+            ASSERT_TRUE(m_pForm->LoadAndShow(path.c_str(), false));
+            const size_t postedBefore = Posted(w.message).size();
+            change.make(path);
+#ifndef __WINE__
+            // The Windows build leaves the refusal to the system, which Wine
+            // does not make for root.
+            if (change.readOnly && ReadOnlyFileOpensForWriting(path)) {
+                change.undo(path);
+                continue;
+            }
+#endif
+            const std::string before = ReadWholeFile(path);
+
+            w.write();
+
+            CKWRecordFile* pRecord = Engine()->GetRecordFile();
+            if (change.held == RecordingFault::kNone) {
+                EXPECT_TRUE(TookOnly(path, before, kOutsidePassphrase, w.edit));
+                EXPECT_TRUE(theApp.m_prompts.empty());
+                EXPECT_EQ(postedBefore + 1, Posted(w.message).size());
+                EXPECT_TRUE(IconOn(w.iconId, w.icon));
+                CKWRecordFileHdr file;
+                ASSERT_NE(0u, ReadHeaderOf(ReadWholeFile(path), kOutsidePassphrase, file));
+                EXPECT_STREQ(file.GetCallerId(), pRecord->GetCallerId());
+                EXPECT_STREQ(file.GetComment(), pRecord->GetComment());
+                int start = 0, end = 0;
+                EXPECT_EQ(file.GetImportant() != 0,
+                          IconOn(IDC_ICON_IMPORTANT, IDI_STATUS_IMPORTANT));
+                EXPECT_EQ(file.GetBookmark(&start, &end),
+                          IconOn(IDC_ICON_BOOKMARK, IDI_STATUS_BOOKMARK));
+                EXPECT_EQ(!file.GetComment().IsEmpty(),
+                          IconOn(IDC_ICON_COMMENT, IDI_STATUS_COMMENT));
+            } else {
+                EXPECT_EQ(theApp.m_prompts,
+                          std::vector<std::string>{HeaderFailureText(path, change.held)});
+                EXPECT_TRUE(ReadWholeFile(path) == before) << "the file was written";
+                EXPECT_EQ(postedBefore, Posted(w.message).size());
+                EXPECT_STREQ(">0123 456789", pRecord->GetCallerId());
+                EXPECT_STREQ("", pRecord->GetComment());
+                EXPECT_FALSE(IconOn(IDC_ICON_IMPORTANT, IDI_STATUS_IMPORTANT));
+                EXPECT_FALSE(IconOn(IDC_ICON_COMMENT, IDI_STATUS_COMMENT));
+            }
+            const std::string after = ReadWholeFile(path);
+            change.undo(path);
+            Command(ID_PLAYER_EJECT);
+            EXPECT_TRUE(ReadWholeFile(path) == after) << "written at the eject";
+        }
+    }
+    CSettings::GetInstance()->SetPassphrase("");
+}
+
 // The call list marks and annotates through the engine's recording, then
 // asks the player to read its marks again.
 TEST_F(PlayerFormTest, TheMarksAreReadAgainFromTheFileWhenAsked) {
     const std::string path = Write("4050-refresh.zel", MakeZel(4));
     ASSERT_TRUE(m_pForm->LoadAndShow(path.c_str(), false));
     CKWRecordFile* pRecord = Engine()->GetRecordFile();
-    pRecord->SetImportant(1);
-    pRecord->SetComment("Call back tomorrow");
-    ASSERT_TRUE(pRecord->FlushHeader());
+    ASSERT_EQ(RecordingFault::kNone, pRecord->ChangeHeader([](CKWRecordFileHdr& header) {
+        header.SetImportant(1);
+        header.SetComment("Call back tomorrow");
+    }));
     EXPECT_FALSE(IconOn(IDC_ICON_IMPORTANT, IDI_STATUS_IMPORTANT));
     EXPECT_FALSE(IconOn(IDC_ICON_COMMENT, IDI_STATUS_COMMENT));
     m_pForm->RefreshImportantFlag();

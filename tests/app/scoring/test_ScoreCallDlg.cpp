@@ -20,6 +20,7 @@
 #include "ScoreFormManager.h"
 
 #include "tests/app/ListTestRecordings.h"
+#include "tests/app/OutsideHeaderChanges.h"
 #include "tests/app/SmallDialogsTestKit.h"
 #include "tests/app/StoreTestFolders.h"
 #include "tests/support/AnsweringApp.h"
@@ -788,12 +789,13 @@ TEST_F(ScoreCallDlgTest, AHeaderNotWrittenIsToldWithTheReasonTheWriteMet) {
          [](const std::string& path, CFile& holder) {
              EXPECT_TRUE(holder.Open(path.c_str(), CFile::modeWrite | CFile::shareExclusive));
          },
-         "The recording cannot be read."},
+         "The recording is in use by another program or by another copy of this program. Try "
+         "again in a moment."},
         {"read-only",
          [](const std::string& path, CFile&) {
              EXPECT_TRUE(::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
          },
-         "Possibly it is Read Only?", false, true},
+         "The recording is read-only, or this user may not change it.", false, true},
     };
     int n = 0;
     for (const SCase& c : cases) {
@@ -831,6 +833,67 @@ TEST_F(ScoreCallDlgTest, AHeaderNotWrittenIsToldWithTheReasonTheWriteMet) {
         dlg.DestroyWindow();
         CPlaybackManager::GetInstance()->Unload();
     }
+}
+
+// Save's important mark against what happens to the recording, in another
+// copy of the program or outside it, between its listing (or the engine's
+// load of it) and the save: the file takes the mark on what it holds then; or
+// the mark is refused and told with its one reason, the file stays as it was
+// and nothing of the mark is written when the engine lets the recording go.
+// The score is kept and the call filed either way.
+TEST_F(ScoreCallDlgTest, TheMarkIsMadeOnTheFileAsItIsNowOrRefusedWithItsReason) {
+    AddForm(1, "One", {{1, CQuestion::TYPE_YESNO, 100, "Solved"}});
+    CSettings::GetInstance()->SetPassphrase(kOutsidePassphrase);
+    const HeaderEdit mark = [](CKWRecordFileHdr& header) { header.SetImportant(1); };
+    CPlaybackManager* pEngine = CPlaybackManager::GetInstance();
+    int n = 0;
+    for (const SOutsideChange& change : OutsideChanges()) {
+        for (bool held : {false, true}) {
+            SCOPED_TRACE(std::string(change.what) + (held ? ", held by the engine" : ""));
+            theApp.m_prompts.clear();
+            m_host.m_calls.clear();
+            const std::string name = "outside-" + std::to_string(++n) + ".zel";
+            CScoredFileListEntry entry = Recording(name.c_str());
+            const std::string path = entry.GetPath();
+            if (held) {
+                ASSERT_TRUE(pEngine->Load(path.c_str()));
+            }
+            change.make(path);
+#ifndef __WINE__
+            // The Windows build leaves the refusal to the system, which Wine
+            // does not make for root.
+            if (change.readOnly && ReadOnlyFileOpensForWriting(path)) {
+                change.undo(path);
+                pEngine->Unload();
+                continue;
+            }
+#endif
+            const std::string before = ReadWholeFile(path);
+            CScoreCallDlg dlg;
+            Open(dlg, entry);
+            Press(dlg, IDC_SCORE_YES_FIRST);
+            theApp.m_answers = {IDOK};
+            Command(dlg, kSave);
+
+            const RecordingFault expected = held ? change.held : change.notHeld;
+            if (expected == RecordingFault::kNone) {
+                EXPECT_TRUE(TookOnly(path, before, kOutsidePassphrase, mark));
+                EXPECT_TRUE(theApp.m_prompts.empty());
+            } else {
+                EXPECT_EQ(theApp.m_prompts,
+                          std::vector<std::string>{HeaderFailureText(path, expected)});
+                EXPECT_TRUE(ReadWholeFile(path) == before) << "the file was written";
+            }
+            EXPECT_TRUE(FileExists(ScoreFileOf(entry))) << "the score is kept";
+            EXPECT_EQ(1u, m_host.m_calls.size()) << "and the call filed";
+            dlg.DestroyWindow();
+            const std::string after = ReadWholeFile(path);
+            change.undo(path);
+            pEngine->Unload();
+            EXPECT_TRUE(ReadWholeFile(path) == after) << "written as the engine let it go";
+        }
+    }
+    CSettings::GetInstance()->SetPassphrase("");
 }
 
 // The main window closing while the message about the header is up (the
