@@ -168,6 +168,12 @@ bool CKWFileListEntry::LoadHeader(const char* passphrase, const StartTimeZone& z
         }
         return false;
     }
+    TakeHeader(header, zone);
+    return true;
+}
+
+void CKWFileListEntry::TakeHeader(const CKWRecordFileHdr& header, const StartTimeZone& zone) {
+    m_headerLoaded = 1;
     m_important = header.GetImportant();
     m_startTime = header.GetStartTime();
     m_duration = std::max(0, header.GetDuration());
@@ -189,7 +195,6 @@ bool CKWFileListEntry::LoadHeader(const char* passphrase, const StartTimeZone& z
     m_unreadable = 0;
     int start = 0, end = 0;
     m_bookmark = ParseBookmarkText(comment, &start, &end) ? 1 : 0;
-    return true;
 }
 
 // The comment now says why the header was not read, so no bookmark is shown;

@@ -11,7 +11,7 @@
 // largest size: a list of 100,000 recordings would otherwise hold 2 KB of
 // mostly empty text per call. A text returned by an accessor stays valid until
 // the next call that changes one of the entry's texts (SetPath, LoadHeader,
-// SetCallerId, SetComment, assignment) or the entry's end.
+// TakeHeader, SetCallerId, SetComment, assignment) or the entry's end.
 //
 // A path of MAX_PATH characters or more is not stored: cut short it would name
 // another file. The entry then keeps an empty path and LoadHeader reports
@@ -24,6 +24,7 @@
 #include <cstdint>
 
 class CHeldFolders;
+class CKWRecordFileHdr;
 struct StartTimeZone;
 
 class CKWFileListEntry {
@@ -55,6 +56,9 @@ public:
     // folders of its files (folders, or null).
     bool LoadHeader(const char* passphrase, const StartTimeZone& zone,
                     CHeldFolders* folders = nullptr);
+    // Fills the entry from a header read well (one that a change wrote), as
+    // LoadHeader does from the file's.
+    void TakeHeader(const CKWRecordFileHdr& header, const StartTimeZone& zone);
     // Sets the bookmark flag as the header would read with the area (start, end)
     // set, or cleared by (-1, -1). The file is not changed.
     void SetBookmark(int start, int end, const char* passphrase);

@@ -108,6 +108,8 @@ public:
     // nothing is open, kNoHeader for a WAV or headerless file (and the
     // bookmark copy), the fault of a failed open, or the change's fault.
     RecordingFault ChangeHeader(const HeaderEdit& edit);
+    // The header as the file held it at the last open, read or change.
+    const CKWRecordFileHdr& GetHeader() const { return m_hdr; }
     // Reads the header again from the file, while it is still the recording
     // opened; the faults are ChangeHeader's.
     RecordingFault RereadHeader();

@@ -383,8 +383,9 @@ void CZelDorvaneView::OnMarkImportant(int flag) {
     auto mark = [&](const CKWString& path) {
         if (pDoc->FindRecording(path) < 0)
             return;
+        CKWRecordFileHdr header;
         const RecordingFault written = WriteRecordingHeader(
-            path, [flag](CKWRecordFileHdr& header) { header.SetImportant(flag); });
+            path, [flag](CKWRecordFileHdr& changed) { changed.SetImportant(flag); }, &header);
         if (written != RecordingFault::kNone) {
             if (failed.IsEmpty()) {
                 failed = static_cast<const char*>(path);
@@ -393,7 +394,7 @@ void CZelDorvaneView::OnMarkImportant(int flag) {
             return;
         }
         const int row = pDoc->FindRecording(path);
-        pDoc->SetRecordingImportant(row, flag);
+        pDoc->TakeWrittenHeader(row, header);
         m_list.RedrawItems(row, row);
         PostRecordingChange(flag ? kRecordingMarked : kRecordingUnmarked, path);
     };
@@ -439,13 +440,15 @@ void CZelDorvaneView::OnAnnotate() {
     if (row < 0)
         return;
     const CString text = dlg.GetComment().Left(kCommentLength);
+    CKWRecordFileHdr header;
     const RecordingFault written = WriteRecordingHeader(
-        path, [&text](CKWRecordFileHdr& header) { header.SetComment(text.GetString()); });
+        path, [&text](CKWRecordFileHdr& changed) { changed.SetComment(text.GetString()); },
+        &header);
     if (written != RecordingFault::kNone) {
         ReportHeaderWriteFailure(path, written);
         return;
     }
-    pDoc->GetRecording(row)->SetComment(text.GetString());
+    pDoc->TakeWrittenHeader(row, header);
     m_list.RedrawItems(row, row);
     CPlayerSession::GetInstance().RefreshCommentFlag();
 }
@@ -1074,15 +1077,15 @@ LRESULT CZelDorvaneView::OnCellEdited(WPARAM, LPARAM lParam) {
         return 1;
     // The row shows what the file holds: a text that its file did not take
     // (gone, read-only) is not kept in the row either.
-    const RecordingFault written =
-        WriteRecordingHeader(pEntry->GetPath(), [&text](CKWRecordFileHdr& header) {
-            header.SetCallerId(text.GetString());
-        });
+    CKWRecordFileHdr header;
+    const RecordingFault written = WriteRecordingHeader(
+        pEntry->GetPath(),
+        [&text](CKWRecordFileHdr& changed) { changed.SetCallerId(text.GetString()); }, &header);
     if (written != RecordingFault::kNone) {
         ReportHeaderWriteFailure(pEntry->GetPath(), written);
         return 1;
     }
     pDoc->SetModifiedFlag();
-    pEntry->SetCallerId(text.GetString());
+    pDoc->TakeWrittenHeader(row, header);
     return 1;
 }

@@ -17,10 +17,16 @@ CZELRecordFile* EngineRecordingOf(const char* path) {
     return pRecord;
 }
 
-RecordingFault WriteRecordingHeader(const char* path, const HeaderEdit& edit) {
-    if (CZELRecordFile* pLoaded = EngineRecordingOf(path))
-        return pLoaded->ChangeHeader(edit);
-    return ChangeRecordingHeader(path, CSettings::GetInstance()->GetPassphrase(), nullptr, edit);
+RecordingFault WriteRecordingHeader(const char* path, const HeaderEdit& edit,
+                                    CKWRecordFileHdr* written) {
+    if (CZELRecordFile* pLoaded = EngineRecordingOf(path)) {
+        const RecordingFault fault = pLoaded->ChangeHeader(edit);
+        if (fault == RecordingFault::kNone && written != nullptr)
+            written->CopyFrom(pLoaded->GetHeader());
+        return fault;
+    }
+    return ChangeRecordingHeader(path, CSettings::GetInstance()->GetPassphrase(), nullptr, edit,
+                                 written);
 }
 
 RecordingFault ReadRecordingComment(const char* path, CString& comment) {

@@ -15,9 +15,11 @@ CZELRecordFile* EngineRecordingOf(const char* path);
 // and writes it there (ChangeRecordingHeader): the file the engine holds
 // through the engine's recording, which then shows what the file holds and
 // refuses a file that is no longer the recording it loaded; any other with
-// the settings' passphrase. kNone when the file holds the change; else why
-// not, and nothing changed anywhere.
-RecordingFault WriteRecordingHeader(const char* path, const HeaderEdit& edit);
+// the settings' passphrase. kNone when the file holds the change, and
+// *written (when given) the header as the file holds it, other copies'
+// changes included; else why not, and nothing changed anywhere.
+RecordingFault WriteRecordingHeader(const char* path, const HeaderEdit& edit,
+                                    CKWRecordFileHdr* written = nullptr);
 
 // The comment in the header of the recording at path as its file holds it
 // now (the engine's recording reads it again); else why not, as for a write.

@@ -9,6 +9,8 @@
 #include "ScoredFileListEntry.h"
 #include "resource.h"
 
+#include "Common/KWRecordFileHdr.h"
+#include "Common/KWRecordTexts.h"
 #include "Common/MarkupText.h"
 #include "Common/Settings.h"
 #include "Common/TraceLog.h"
@@ -203,6 +205,15 @@ void CZelDorvaneDoc::ReloadHeader(int index, const char* passphrase) {
         pEntry->m_important = 0;
         pEntry->m_duration = 0;
     }
+    CountHeader(pEntry, 1);
+}
+
+void CZelDorvaneDoc::TakeWrittenHeader(int index, const CKWRecordFileHdr& header) {
+    CScoredFileListEntry* pEntry = GetRecording(index);
+    if (pEntry == nullptr)
+        return;
+    CountHeader(pEntry, -1);
+    pEntry->TakeHeader(header, CurrentStartTimeZone());
     CountHeader(pEntry, 1);
 }
 

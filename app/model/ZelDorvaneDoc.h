@@ -11,6 +11,8 @@
 #include <unordered_set>
 #include <vector>
 
+class CKWRecordFileHdr;
+
 class CArchive;
 class CKWFileListEntry;
 class CProgressWnd;
@@ -40,6 +42,9 @@ public:
     // place that changes a listed entry's mark. Nothing for an index outside
     // the list or an entry already marked so.
     void SetRecordingImportant(int index, int flag);
+    // The row takes the header that a change wrote into its file: what the
+    // file holds, other copies' changes included.
+    void TakeWrittenHeader(int index, const CKWRecordFileHdr& header);
     // Reads the entry's header again with the passphrase; the important and
     // duration counters follow what it now says (nothing, when it does not
     // read).

@@ -417,7 +417,7 @@ TEST_F(ViewCommandsTest, AHeaderWriteOverARecordingGoneSinceItLoadedMakesNoFileA
 // The list's header writes (a mark, a Caller ID edit) against what happens to
 // the recording, in another copy of the program or outside it, between its
 // listing (or the engine's load of it) and the write: the file takes the
-// list's change on what it holds then, the row shows it, and the engine's copy
+// list's change on what it holds then, the row shows what the file holds, and the engine's copy
 // follows the file; or the write is refused with its one reason, the file and
 // the row stay as they were, and nothing of the change is written when the
 // engine lets the recording go, after the file became writable again.
@@ -511,6 +511,10 @@ TEST_F(ViewCommandsTest, AHeaderWriteIsMadeOnTheFileAsItIsNowOrRefusedWithItsRea
             EXPECT_TRUE(run.write->rowTook(*pRow));
             CKWRecordFileHdr file;
             ASSERT_NE(0u, ReadHeaderOf(ReadWholeFile(path), kOutsidePassphrase, file));
+            // The row shows what the file holds, another copy's change too.
+            EXPECT_STREQ(file.GetCallerId(), pRow->GetCallerId());
+            EXPECT_STREQ(file.GetComment(), pRow->GetComment());
+            EXPECT_EQ(file.GetImportant() != 0, pRow->IsImportant() != FALSE);
             if (run.held) {
                 EXPECT_STREQ(file.GetCallerId(), pEngine->GetRecordFile()->GetCallerId());
                 EXPECT_STREQ(file.GetComment(), pEngine->GetRecordFile()->GetComment());
