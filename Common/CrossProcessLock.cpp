@@ -3,6 +3,8 @@
 
 #include "TraceLog.h"
 
+#include <algorithm>
+
 namespace {
 
 // A holder keeps the lock for one read and one replacement of a small file:
@@ -16,6 +18,12 @@ const DWORD kDeletingMs = 1000;
 // The end of the running budget on this thread, in GetTickCount64's time; 0
 // when none runs. Plain data: no destructor runs at the thread's end.
 thread_local ULONGLONG t_budgetEnd = 0;
+
+// The folder of a file's path, without its last separator.
+CKWString FolderOf(const CKWString& path) {
+    const int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
+    return slash > 0 ? path.Left(static_cast<unsigned>(slash)) : path;
+}
 
 } // namespace
 
@@ -93,6 +101,10 @@ CKWString CCrossProcessLock::Why() const {
         why.Format("The file\n%s\ncannot be made: this user may not add files to its folder "
                    "(access is denied).",
                    path);
+    else if (m_error == ERROR_PATH_NOT_FOUND)
+        why.Format("The folder\n%s\nis not there: it may have been moved, renamed or deleted, "
+                   "or lie on a network share that cannot be reached now.",
+                   static_cast<const char*>(FolderOf(m_path)));
     else if (m_error == ERROR_ACCESS_DENIED)
         why.Format("The file\n%s\ncannot be opened: access is denied. Another user's copy "
                    "of the program may have left it behind; it can be deleted while no copy "

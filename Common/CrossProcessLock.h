@@ -8,9 +8,9 @@
 // opens the file at once. The file is deleted when the handle closes.
 //
 // A lock that no wait would get (a folder of the lock's name, a file there
-// that this user may not open, a folder this user may not write to) is told
-// from one that another copy holds: it fails at once, and Why() says what
-// stands in the way.
+// that this user may not open, a folder this user may not write to, a folder
+// that is not there) is told from one that another copy holds: it fails at
+// once, and Why() says what stands in the way.
 #pragma once
 
 #include "Common/KWString.h"

@@ -38,34 +38,36 @@ TEST_F(CrossProcessLockTest, AFreeLockIsTakenAndGoesWithItsHandle) {
 // A folder of the lock's name was waited on like a held lock for the whole
 // wait, 10 s a store at every load and save. (A file that this user may not
 // open, the other such lock on Windows, cannot be made under Wine, whose
-// tests run as the machine's administrator.)
+// tests run as the machine's administrator.) A folder that is not there (a
+// share gone) was told as "... .lock cannot be made (system error 3)": the
+// folder is named instead.
 TEST_F(CrossProcessLockTest, ALockThatNoWaitWouldGetFailsAtOnceAndSaysWhy) {
     struct Case {
         const char* name;
-        void (*make)(const std::string& path);
-        const char* said; // a part of Why()
+        std::string path; // the lock's
+        bool makeFolder;  // a folder at the lock's path
+        std::string said; // Why() holds it
     };
+    const std::string gone = m_folder.File("gone");
     const Case cases[] = {
-        {"a folder of its name",
-         [](const std::string& path) { ASSERT_TRUE(CreateDirectoryA(path.c_str(), nullptr)); },
-         "A folder stands"},
-        {"a folder that is not there", [](const std::string&) {}, "cannot be made"},
+        {"a folder of its name", Lock(), true,
+         "A folder stands where the program keeps the file\n" + Lock() + "\n"},
+        {"a folder that is not there", gone + "\\store.xml.lock", false,
+         "The folder\n" + gone + "\nis not there"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string path = Lock();
-        if (std::string(c.name) == "a folder that is not there")
-            path = m_folder.File("gone\\store.xml.lock");
-        c.make(path);
+        if (c.makeFolder) {
+            ASSERT_TRUE(CreateDirectoryA(c.path.c_str(), nullptr));
+        }
         CCrossProcessLock lock;
         const ULONGLONG start = GetTickCount64();
-        EXPECT_FALSE(lock.AcquireBeside(path.substr(0, path.size() - 5).c_str()));
+        EXPECT_FALSE(lock.AcquireBeside(c.path.substr(0, c.path.size() - 5).c_str()));
         EXPECT_LT(GetTickCount64() - start, 5000u);
         EXPECT_TRUE(lock.IsBlocked());
         const std::string why(lock.Why());
-        EXPECT_NE(std::string::npos, why.find(path)) << why;
         EXPECT_NE(std::string::npos, why.find(c.said)) << why;
-        RemoveDirectoryA(path.c_str());
+        RemoveDirectoryA(c.path.c_str());
     }
 }
 
