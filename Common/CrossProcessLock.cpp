@@ -1,7 +1,10 @@
 // CrossProcessLock.cpp: CCrossProcessLock and CLockWaitBudget.
 #include "CrossProcessLock.h"
 
+#include "FileRangeLock.h"
 #include "TraceLog.h"
+
+#include "framework/File.h"
 
 #include <algorithm>
 
@@ -36,14 +39,22 @@ bool CCrossProcessLock::Acquire(const char* path, DWORD waitMs) {
     const ULONGLONG start = ::GetTickCount64();
     ULONGLONG deniedSince = 0;
     for (;;) {
-        // No sharing at all: every other open fails until this handle closes.
-        m_file = ::CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                               FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-        if (m_file != INVALID_HANDLE_VALUE) {
-            m_error = 0;
-            return true;
+        // No sharing but for deletion: every other open for reading or writing
+        // fails until this handle closes, while the holder's own deleting
+        // handle opens beside it. No open but the holder's deletes the file.
+        const HANDLE file = ::CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE,
+                                          nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+        ETake take = ETake::kHeld;
+        if (file != INVALID_HANDLE_VALUE) {
+            take = Take(file, path);
+            if (take == ETake::kTaken) {
+                m_error = 0;
+                return true;
+            }
+            m_error = ERROR_SHARING_VIOLATION;
+        } else {
+            m_error = ::GetLastError();
         }
-        m_error = ::GetLastError();
         const ULONGLONG now = ::GetTickCount64();
         if (m_error == ERROR_ACCESS_DENIED) {
             const DWORD attributes = ::GetFileAttributesA(path);
@@ -64,8 +75,40 @@ bool CCrossProcessLock::Acquire(const char* path, DWORD waitMs) {
         }
         if (m_blocked || now - start >= waitMs)
             return false;
-        ::Sleep(kRetryStepMs);
+        // A file that its holder deleted as this copy locked it: the path's new
+        // file may well be free.
+        if (take != ETake::kGone)
+            ::Sleep(kRetryStepMs);
     }
+}
+
+CCrossProcessLock::ETake CCrossProcessLock::Take(HANDLE file, const char* path) {
+    DWORD error = 0;
+    if (!TryLockFileRange(file, 0, 1, &error) && error == ERROR_LOCK_VIOLATION) {
+        ::CloseHandle(file);
+        return ETake::kHeld;
+    }
+    // On a file system that takes no range lock the share modes alone hold
+    // the lock.
+    if (error != 0)
+        KWTRACE_ERROR(("%s takes no range lock, error %u: its share modes alone lock it.", path,
+                       static_cast<unsigned>(error)));
+    // Opened in another Wine prefix while its holder held it, the file may
+    // have been deleted by the time its range was free.
+    SFileIdentity locked, named;
+    if (IdentityOfOpenFile(file, &locked) && (!IdentityOfPath(path, &named) || named != locked)) {
+        ::CloseHandle(file);
+        return ETake::kGone;
+    }
+    m_file = file;
+    m_deleter = ::CreateFileA(path, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    // The lock holds all the same; its file stays after it, and the next taker
+    // takes it as it takes a new one.
+    if (m_deleter == INVALID_HANDLE_VALUE)
+        KWTRACE_ERROR(("The lock %s cannot be set to go when it is let go, error %u.", path,
+                       static_cast<unsigned>(::GetLastError())));
+    return ETake::kTaken;
 }
 
 bool CCrossProcessLock::AcquireBeside(const char* file, DWORD waitMs) {
@@ -78,7 +121,17 @@ bool CCrossProcessLock::AcquireBeside(const char* file, DWORD waitMs) {
     return false;
 }
 
+// The deleting handle closes first: the file then goes with the last handle,
+// whose close deletes it before it frees the range, and a program of another
+// Wine prefix that takes the range next finds the file deleted (Take).
+// Closed the other way round, the range came free while the deleting handle
+// kept the file at its path: a copy of another prefix that tried the range
+// all the while took it with the file still there in up to 5 of 60 lets-go,
+// against none of 360 in this order.
 void CCrossProcessLock::Release() {
+    if (m_deleter != INVALID_HANDLE_VALUE)
+        ::CloseHandle(m_deleter);
+    m_deleter = INVALID_HANDLE_VALUE;
     if (m_file != INVALID_HANDLE_VALUE)
         ::CloseHandle(m_file);
     m_file = INVALID_HANDLE_VALUE;
