@@ -38,6 +38,7 @@ bool CCrossProcessLock::Acquire(const char* path, DWORD waitMs) {
     m_absent = false;
     const ULONGLONG start = ::GetTickCount64();
     ULONGLONG deniedSince = 0;
+    bool goneBefore = false;
     for (;;) {
         // No sharing but for deletion: every other open for reading or writing
         // fails until this handle closes, while the holder's own deleting
@@ -76,9 +77,10 @@ bool CCrossProcessLock::Acquire(const char* path, DWORD waitMs) {
         if (m_blocked || now - start >= waitMs)
             return false;
         // A file that its holder deleted as this copy locked it: the path's new
-        // file may well be free.
-        if (take != ETake::kGone)
+        // file may well be free. Twice in a row is no such race, and waits.
+        if (take != ETake::kGone || goneBefore)
             ::Sleep(kRetryStepMs);
+        goneBefore = take == ETake::kGone && !goneBefore;
     }
 }
 
