@@ -254,15 +254,14 @@ CString CSharedFile::ToldSaveSetAside(const CString& kept, bool salvaged) const 
     return told;
 }
 
-CString CSharedFile::ToldUnsaved(bool keptByOwner, const CString& copy) const {
+CString CSharedFile::ToldUnsaved(const CString& kept, const CString& copy) const {
     CString reason, told;
     if (!m_why.IsEmpty())
         reason.Format("\n\n%s", static_cast<const char*>(m_why));
-    if (keptByOwner) {
+    if (!kept.IsEmpty()) {
         KWTRACE_ERROR(("%s not saved; this copy keeps its content.", m_path.GetString()));
-        told.Format("Your %s could not be saved to\n%s%s\n\nThis session keeps its changes, and "
-                    "its next save tries the file again.",
-                    m_what.GetString(), m_path.GetString(), reason.GetString());
+        told.Format("Your %s could not be saved to\n%s%s\n\n%s", m_what.GetString(),
+                    m_path.GetString(), reason.GetString(), kept.GetString());
     } else if (!copy.IsEmpty()) {
         KWTRACE_ERROR(("%s not saved; this copy's content is kept in %s.", m_path.GetString(),
                        copy.GetString()));

@@ -111,6 +111,10 @@ public:
     // This copy's content as a whole file, which a failed save keeps in the
     // user's own folder; false when the owner keeps it itself (in memory).
     virtual bool UnsavedText(std::string& text) const = 0;
+    // What a failed save tells of this copy's content that the owner keeps
+    // itself: where it stays and what writes it. By default the session
+    // keeps it and saves it again later.
+    virtual CString KeptText() const;
     // Where a failed save keeps this copy's content: the file's name in the
     // user's own configuration folder.
     virtual CString OwnPath(const CString& path) const;
@@ -178,7 +182,9 @@ private:
     CString ToldLoadKept(bool locked) const;
     CString ToldCannotRead() const;
     CString ToldSaveSetAside(const CString& kept, bool salvaged) const;
-    CString ToldUnsaved(bool keptByOwner, const CString& copy) const;
+    // kept: the owner's words for the content it keeps itself; empty when the
+    // content went to a copy (copy, empty when none could be written).
+    CString ToldUnsaved(const CString& kept, const CString& copy) const;
 
     CString m_path;
     CString m_what;
@@ -243,7 +249,8 @@ public:
             const bool keptByOwner = !owner.UnsavedText(text);
             if (!keptByOwner)
                 owner.m_kept = CSharedFile::KeepUnsaved(owner.OwnPath(path), owner.m_kept, text);
-            outcome.problem = file.ToldUnsaved(keptByOwner, owner.m_kept);
+            outcome.problem =
+                file.ToldUnsaved(keptByOwner ? owner.KeptText() : CString(), owner.m_kept);
         }
         if (!setAside.IsEmpty())
             outcome.problem =
@@ -285,4 +292,8 @@ SSharedOutcome CSharedFile::Save(const CString& path, CSharedFileOwner<Content>&
 
 template <class Content> CString CSharedFileOwner<Content>::OwnPath(const CString& path) const {
     return CSharedFile::OwnConfigPath(path);
+}
+
+template <class Content> CString CSharedFileOwner<Content>::KeptText() const {
+    return "This session keeps its changes, and its next save tries the file again.";
 }

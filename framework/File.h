@@ -431,6 +431,10 @@ struct SFileIdentity {
 bool IdentityOfPath(LPCWSTR windowsPath, SFileIdentity* identity);
 // The same for a path in the ANSI code page.
 bool IdentityOfPath(LPCSTR windowsPath, SFileIdentity* identity);
+// The identity of the file that an open handle reaches, whatever names it now
+// (or none, once deleted), to compare with IdentityOfPath's; false when it
+// cannot be told.
+bool IdentityOfOpenFile(HANDLE file, SFileIdentity* identity);
 // The identities of the folders above what the path (ANSI) names, the
 // nearest first, up to its volume's root: the folders above where every link
 // on the way leads (a symbolic link, a junction, a drive mapped or substituted

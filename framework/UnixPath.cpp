@@ -18,6 +18,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+// ntdll: a Unix descriptor of the file a handle reaches, the caller's to close.
+extern "C" NTSTATUS CDECL wine_server_handle_to_fd(HANDLE handle, unsigned int access, int* fd,
+                                                   unsigned int* options);
 #endif
 
 namespace {
@@ -313,6 +317,20 @@ bool IdentityOfPath(LPCWSTR windowsPath, SFileIdentity* identity) {
     return true;
 }
 
+bool IdentityOfOpenFile(HANDLE file, SFileIdentity* identity) {
+    int fd = -1;
+    if (wine_server_handle_to_fd(file, 0, &fd, nullptr) != 0 || fd < 0)
+        return false;
+    struct stat st;
+    const bool known = ::fstat(fd, &st) == 0;
+    ::close(fd);
+    if (!known)
+        return false;
+    identity->volume = ULONGLONG(st.st_dev);
+    identity->index = ULONGLONG(st.st_ino);
+    return true;
+}
+
 bool IdentitiesAbovePath(LPCSTR windowsPath, std::vector<SFileIdentity>& above) {
     above.clear();
     std::string unixPath;
@@ -386,6 +404,15 @@ bool WindowsPathFromUnix(const char* unixPath, std::string& windowsPath) {
 
 #else // Windows
 
+bool IdentityOfOpenFile(HANDLE file, SFileIdentity* identity) {
+    BY_HANDLE_FILE_INFORMATION info = {};
+    if (!::GetFileInformationByHandle(file, &info))
+        return false;
+    identity->volume = info.dwVolumeSerialNumber;
+    identity->index = (ULONGLONG(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return true;
+}
+
 bool IdentityOfPath(LPCWSTR windowsPath, SFileIdentity* identity) {
     if (!windowsPath || !*windowsPath)
         return false;
@@ -396,14 +423,9 @@ bool IdentityOfPath(LPCWSTR windowsPath, SFileIdentity* identity) {
                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    BY_HANDLE_FILE_INFORMATION info = {};
-    const BOOL known = ::GetFileInformationByHandle(file, &info);
+    const bool known = IdentityOfOpenFile(file, identity);
     ::CloseHandle(file);
-    if (!known)
-        return false;
-    identity->volume = info.dwVolumeSerialNumber;
-    identity->index = (ULONGLONG(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    return true;
+    return known;
 }
 
 bool IdentitiesAbovePath(LPCSTR windowsPath, std::vector<SFileIdentity>& above) {

@@ -94,7 +94,11 @@ serial_displays=("${slot_displays[@]}")
 serial_prefixes=("${slot_prefixes[@]}")
 serial_lane_env
 wine_serial_env=("${serial_env[@]}")
-prefixes=("$build/wineprefix" "${serial_prefixes[@]}")
+# A prefix of its own, with its server, for a second copy of the program that a
+# test runs beside its own (tests/support/PeerPrefix.h): another server, as
+# another user's or machine's copy over a shared folder is. Both lanes use it.
+peer_prefix=$build/wineprefix-peer
+prefixes=("$build/wineprefix" "${serial_prefixes[@]}" "$peer_prefix")
 if [ $windows_lane = yes ]; then
     start_display win_display
     start_serial_slots "$win_build"
@@ -105,7 +109,7 @@ if [ $windows_lane = yes ]; then
     win_prefix=$win_build/wineprefix
     prefixes+=("$win_prefix" "${win_serial_prefixes[@]}")
 fi
-export WINEPREFIX=$build/wineprefix WINEDEBUG=-all DISPLAY=$display
+export WINEPREFIX=$build/wineprefix WINEDEBUG=-all DISPLAY=$display ZM_PEER_WINEPREFIX=$peer_prefix
 export "${wine_serial_env[@]}"
 
 # A printer for each lane's printing tests: a CUPS server of the lane's own whose
@@ -216,6 +220,8 @@ start_server() { # a prefix, the display of its tests, the lane's environment
 }
 starting=()
 start_server "$WINEPREFIX" "$display" &
+starting+=($!)
+start_server "$peer_prefix" "$display" &
 starting+=($!)
 for i in "${!serial_prefixes[@]}"; do
     start_server "${serial_prefixes[$i]}" "${serial_displays[$i]}" &

@@ -116,6 +116,12 @@ private:
     bool HasChanges() const override { return true; }
     // The scoring dialog stays open with them, for the next Save to try again.
     bool UnsavedText(std::string&) const override { return false; }
+    // No later save of its own writes them: the dialog's next Save does, or
+    // its Cancel drops them.
+    CString KeptText() const override {
+        return "The scores are still in the scoring dialog: press Save to try again, or Cancel "
+               "to drop them.";
+    }
 
     const CScoredFileListEntry& m_entry;
     const SCORES m_known;

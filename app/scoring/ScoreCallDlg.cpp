@@ -110,6 +110,7 @@ void CScoreCallDlg::SetRecording(CScoredFileListEntry* pEntry) {
     m_hasEntry = pEntry != nullptr;
     m_entry = pEntry != nullptr ? *pEntry : CScoredFileListEntry();
     m_incomplete.clear();
+    m_saveFailed = false;
 }
 
 void CScoreCallDlg::DoDataExchange(CDataExchange* pDX) {
@@ -518,6 +519,7 @@ void CScoreCallDlg::OnSave() {
     }
     const SSharedOutcome saved = m_entry.SaveScores();
     if (!saved.saved) {
+        m_saveFailed = true;
         AfxMessageBox(saved.problem, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
@@ -549,6 +551,16 @@ RecordingFault CScoreCallDlg::PublishSavedScores() {
 }
 
 void CScoreCallDlg::OnCancel() {
+    // The failed save told the user that the scores wait here for another
+    // Save: they go only when the user says so.
+    if (m_saveFailed &&
+        AfxMessageBox("The scores of this call have not been saved.\n\nClose the scoring dialog "
+                      "and drop them?",
+                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return;
+    // A window that went while the question was up ended the modal run already.
+    if (GetSafeHwnd() == nullptr)
+        return;
     if (m_hasEntry) {
         m_entry.ClearScores();
         m_entry.LoadScores(TRUE);

@@ -11,7 +11,8 @@
 // succeeded is the recording marked important (file header and every open
 // list's entry of that path, whose scores are read again from the file) and
 // the main window told (WM_CALL_SCORED with the copy). A failed write is
-// reported and the dialog stays open. A recording whose header cannot be
+// reported and the dialog stays open with the scores, for another Save; a
+// Cancel after it asks before it drops them. A recording whose header cannot be
 // written (encrypted and not decrypted by the passphrase set, cut short,
 // read-only) is scored and filed like any other, since its score lies in a
 // file of its own; the user is then told why its mark is not in its file.
@@ -103,6 +104,7 @@ private:
     std::vector<LONG> m_formIds; // one per tab, in store order
     int m_current;
     std::set<LONG> m_incomplete; // visited forms left answered but incomplete
+    bool m_saveFailed = false;   // a Save failed: the scores are in this dialog alone
 
     CString m_path;       // 1118
     CString m_dateLength; // 1119

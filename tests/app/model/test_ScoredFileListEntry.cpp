@@ -6,10 +6,14 @@
 #include "ScoredFileListEntry.h"
 #include "ScoreFormManager.h"
 #include "StoreTestFolders.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/HostTools.h"
+#include "tests/support/PeerPrefix.h"
 #include "tests/support/TempFolder.h"
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <utility>
@@ -459,6 +463,63 @@ TEST_F(ScoredFileListEntryTest, ReviewersSavingAtOnceKeepEachOthersScores) {
     read.LoadScores(TRUE);
     EXPECT_STREQ("bkim", read.FindScore(5)->UserName);
     EXPECT_STREQ("bkim", read.FindScore(3)->UserName);
+}
+
+// The other reviewer of the next test, in the peer Wine prefix: over the
+// score folder ZM_SCORES, for each of ZM_RACE_ROUNDS calls it scores form 5
+// as soon as the test says "go" and saves, as the test itself saves form 3.
+TEST_F(ScoredFileListEntryTest, DISABLED_PeerScoresEachRoundsCallAtOnce) {
+    const std::string folder = FromEnvironment("ZM_SCORES");
+    m_store->SetFolder(folder.c_str());
+    CScoreFormEntry form(5);
+    form.AddQuestion(CQuestion(9));
+    m_store->AddForm(form);
+    Answer(5, {7});
+    ASSERT_TRUE(WriteWholeFile(folder + "ready", ""));
+    const int rounds = atoi(FromEnvironment("ZM_RACE_ROUNDS").c_str());
+    for (int round = 0; round < rounds; ++round) {
+        const std::string name = "race-" + std::to_string(round);
+        ASSERT_TRUE(WaitForFile(folder + name + ".go", kChildTimeoutMs));
+        CScoredFileListEntry entry = Recording(("D:\\Calls\\" + name + ".zel").c_str());
+        entry.SetScore(5, "asmith", 70, 1000 + round);
+        const SSharedOutcome saved = entry.SaveScores();
+        EXPECT_TRUE(saved.saved) << saved.problem.GetString();
+        ASSERT_TRUE(WriteWholeFile(folder + name + ".saved", ""));
+    }
+}
+
+// Two reviewers in two Wine prefixes (two users' copies of the program over a
+// shared score folder, or two machines) save their scores of one call at the
+// same moment, round after round. The score file's lock was a share-mode open
+// alone, which Wine keeps for each server: both read the file before either
+// wrote it, and the later write dropped the other's score (10 of 16 rounds).
+// Each round's file now holds both.
+TEST_F(ScoredFileListEntryTest, ReviewersInTwoWinePrefixesSavingAtOnceKeepBothScores) {
+    const int kRounds = 16;
+    const std::string folder = PathBothReach(m_folder.Path());
+    m_store->SetFolder(folder.c_str());
+    CPeerRun peer;
+    ASSERT_TRUE(peer.Start("ScoredFileListEntryTest.DISABLED_PeerScoresEachRoundsCallAtOnce",
+                           "ZM_SCORES=" + HostTools::ShellQuote(folder) +
+                               " ZM_RACE_ROUNDS=" + std::to_string(kRounds)));
+    ASSERT_TRUE(WaitForFile(folder + "ready", kChildTimeoutMs)) << peer.Wait(0);
+    Answer(3, {10, 10, 10});
+    std::vector<int> lost;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string name = "race-" + std::to_string(round);
+        ASSERT_TRUE(WriteWholeFile(folder + name + ".go", ""));
+        CScoredFileListEntry entry = Recording(("D:\\Calls\\" + name + ".zel").c_str());
+        entry.SetScore(3, "jdoe", 100, 1000 + round);
+        const SSharedOutcome saved = entry.SaveScores();
+        EXPECT_TRUE(saved.saved) << saved.problem.GetString();
+        ASSERT_TRUE(WaitForFile(folder + name + ".saved", kChildTimeoutMs)) << peer.Wait(0);
+        CScoredFileListEntry read = Recording(("D:\\Calls\\" + name + ".zel").c_str());
+        read.LoadScores(FALSE);
+        if (read.FindScore(3) == nullptr || read.FindScore(5) == nullptr)
+            lost.push_back(round);
+    }
+    EXPECT_TRUE(peer.Wait(kChildTimeoutMs));
+    EXPECT_EQ(std::vector<int>{}, lost) << "the rounds whose file lost a score";
 }
 
 // Recordings of one base name in different folders share one score file.

@@ -685,6 +685,96 @@ TEST_F(ScoreCallDlgTest, AFailedScoreFileWriteIsReportedAndNothingIsMarked) {
     dlg.DestroyWindow();
 }
 
+// A failed Save said "This session keeps its changes, and its next save tries
+// the file again", and Cancel then dropped the scores without a word, while
+// nothing saved them later. The box now says that the scores wait in the
+// dialog for another Save, and a Cancel after it asks first: No keeps the
+// dialog with the scores, which the next Save writes once the file can be
+// written; Yes drops them and leaves the file as it was. The score file is
+// read-only, or its folder is gone (a share out of reach), which is named.
+TEST_F(ScoreCallDlgTest, CancelAfterAFailedSaveAsksBeforeItDropsTheScores) {
+    AddForm(1, "One", {{1, CQuestion::TYPE_YESNO, 100, "Solved"}});
+    struct SCase {
+        const char* name;
+        bool folderGone; // else the score file is read-only
+        int answer;      // to Cancel's question
+    };
+    const SCase cases[] = {{"read-only file, No", false, IDNO},
+                           {"read-only file, Yes", false, IDYES},
+                           {"folder gone, No", true, IDNO},
+                           {"folder gone, Yes", true, IDYES}};
+    const std::string question =
+        "The scores of this call have not been saved.\n\nClose the scoring dialog and drop them?";
+    int call = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string gone = m_scores.Path() + "gone " + std::to_string(call);
+        m_store->SetFolder(c.folderGone ? (gone + "\\").c_str() : m_scores.Path().c_str());
+        CScoredFileListEntry entry = Recording(("call-" + std::to_string(call++) + ".zel").c_str());
+        const std::string scoreFile = ScoreFileOf(entry);
+        std::string before;
+        if (!c.folderGone) {
+            CScoredFileListEntry earlier(entry);
+            m_store->FindForm(1)->SetQuestionValue(0, 0);
+            earlier.SetScore(1, "asmith", 0, 1700000000);
+            ASSERT_TRUE(earlier.SaveScores().saved);
+            before = ReadWholeFile(scoreFile);
+            ASSERT_TRUE(::SetFileAttributesA(scoreFile.c_str(), FILE_ATTRIBUTE_READONLY));
+        }
+        theApp.m_prompts.clear();
+        theApp.m_icons.clear();
+        m_host.m_calls.clear();
+        CScoreCallDlg dlg;
+        Open(dlg, entry);
+        Press(dlg, IDC_SCORE_YES_FIRST);
+        theApp.m_answers = {IDOK};
+        Command(dlg, kSave);
+        ASSERT_EQ(1u, theApp.m_prompts.size());
+        const std::string told = theApp.m_prompts[0];
+        EXPECT_NE(std::string::npos,
+                  told.find("\n\nThe scores are still in the scoring dialog: press Save to try "
+                            "again, or Cancel to drop them."))
+            << told;
+        EXPECT_EQ(std::string::npos, told.find("next save")) << told;
+        if (c.folderGone) {
+            EXPECT_NE(std::string::npos, told.find("The folder\n" + gone + "\nis not there"))
+                << told;
+        }
+        ASSERT_TRUE(dlg.IsWindowVisible());
+
+        theApp.m_answers = {c.answer};
+        Command(dlg, IDCANCEL);
+        ASSERT_EQ(2u, theApp.m_prompts.size());
+        EXPECT_EQ(question, theApp.m_prompts[1]);
+        EXPECT_EQ(static_cast<UINT>(MB_ICONQUESTION), theApp.m_icons[1]);
+        if (c.folderGone) {
+            ASSERT_TRUE(::CreateDirectoryA(gone.c_str(), nullptr));
+        } else {
+            ::SetFileAttributesA(scoreFile.c_str(), FILE_ATTRIBUTE_NORMAL);
+        }
+        CScoredFileListEntry read(entry);
+        if (c.answer == IDNO) {
+            ASSERT_TRUE(dlg.IsWindowVisible());
+            ASSERT_NE(nullptr, dlg.GetScoredEntry().FindScore(1));
+            EXPECT_DOUBLE_EQ(100.0, dlg.GetScoredEntry().FindScore(1)->Value);
+            // The file can be written now: the same scores go into it.
+            Command(dlg, kSave);
+            EXPECT_FALSE(dlg.IsWindowVisible());
+            EXPECT_EQ(2u, theApp.m_prompts.size());
+            read.LoadScores(TRUE);
+            ASSERT_NE(nullptr, read.FindScore(1));
+            EXPECT_DOUBLE_EQ(100.0, read.FindScore(1)->Value);
+            EXPECT_EQ(1u, m_host.m_calls.size());
+        } else {
+            EXPECT_FALSE(dlg.IsWindowVisible());
+            EXPECT_EQ(before, ReadWholeFile(scoreFile));
+            EXPECT_TRUE(m_host.m_calls.empty());
+            EXPECT_EQ(0, HeaderImportant(entry));
+        }
+        dlg.DestroyWindow();
+    }
+}
+
 // A score file that cannot be read (another program wrote over it) is kept
 // aside, never written over: the scores are saved in its place, and the user
 // is told where the old file went, once.

@@ -11,8 +11,12 @@
 //   program killed a moment later; and at the end of the session, every store
 //   that the user changed (the link, a call played, a call put on a hot list,
 //   a renamed shortcut group, the settings) on disk before the process ends;
-// - another reviewer's score of the same call, saved while the user's scoring
-//   dialog is open, kept beside the user's by the user's Save;
+// - another reviewer's score of the same call, saved by another copy of the
+//   program in another Wine prefix (PeerPrefix.h) while the user's scoring
+//   dialog is open, kept beside the user's by the user's Save; and one being
+//   saved at the moment the user saves, which the user's Save waits for;
+// - a score file that cannot be written: the scores stay in the dialog, and
+//   its Cancel asks before it drops them;
 // - a call deleted outside the program after it loaded: its score and its
 //   mark say that it is missing and make no file of its name again;
 // - the forms exported, a clean profile started and the forms imported.
@@ -41,7 +45,13 @@
 #include "tests/app/RemoteControls.h"
 #include "tests/app/RunningProgram.h"
 #include "tests/support/AudioCapture.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/HostTools.h"
+#include "tests/support/PeerPrefix.h"
 #include "tests/support/SampleRecordings.h"
+
+#include "Common/CrossProcessLock.h"
+#include "Common/WholeFile.h"
 
 #include "Common/KWFileListEntry.h"
 
@@ -416,6 +426,29 @@ protected:
         ExitProgram(program, m_hMain, configuration);
     }
 
+    // The environment of the other reviewer's copy (ScoringEndToEndPeer) for
+    // the call at path: the call and the score folder as its prefix reaches them.
+    static std::string PeerScoring(const std::string& path) {
+        const std::string marker = AllUsersConfig("x");
+        return "ZM_PEER_CALL=" + HostTools::ShellQuote(PathBothReach(path)) + " ZM_PEER_SCORES=" +
+               HostTools::ShellQuote(PathBothReach(marker.substr(0, marker.size() - 1)));
+    }
+    // The score file of the call at path, in the program's score folder.
+    static std::string ScoreFileOf(const std::string& path) {
+        const std::string name = path.substr(path.rfind('\\') + 1);
+        return AllUsersConfig((name.substr(0, name.rfind('.')) + "_score.xml").c_str());
+    }
+    // The other reviewer's score and the user's (AnswerFirstCall) are both in
+    // the score file.
+    static void ExpectBothScores(const std::string& scores) {
+        EXPECT_NE(std::string::npos, scores.find("<UserName>bkim</UserName>")) << scores;
+        EXPECT_NE(std::string::npos, scores.find("<UserName>" + LogonName() + "</UserName>"))
+            << scores;
+        EXPECT_EQ((std::vector<std::string>{"100.00", "10", "82.00", "8", "10", "10", "0"}),
+                  ValuesOf(scores))
+            << scores;
+    }
+
     CTempFolder m_temp;
     std::vector<std::string> m_calls;
     HWND m_hMain = nullptr;
@@ -759,6 +792,46 @@ TEST_F(ScoringEndToEnd, AScoredAndPlayedCallOutlivesTheProgramKilledRightAfterIn
     Exit(again, configuration);
 }
 
+// The other reviewer of the next tests: another copy of the program in
+// another Wine prefix (another user's, or another PC's over a shared folder),
+// run as a test case in the peer prefix. It scores the call ZM_PEER_CALL on a
+// form of its own into the score folder ZM_PEER_SCORES and saves as the
+// scoring dialog saves; or, with ZM_PEER_HOLD (a folder), it is in the middle
+// of that save: it holds the score file's lock, has read the file, says
+// "held" and writes the file with its score only when told "go".
+TEST(ScoringEndToEndPeer, DISABLED_AnotherReviewerScoresTheCall) {
+    const std::string folder = FromEnvironment("ZM_PEER_SCORES");
+    const std::string hold = FromEnvironment("ZM_PEER_HOLD");
+    CScoreFormManager* pStore = CScoreFormManager::GetInstance();
+    AddForm(*pStore, 7, "Inbound Quality",
+            {MakeQuestion(20000, "Greets the caller", CQuestion::TYPE_YESNO, 100)});
+    pStore->FindForm(7)->SetQuestionValue(0, 10); // Yes
+    CScoredFileListEntry other;
+    other.SetPath(FromEnvironment("ZM_PEER_CALL").c_str());
+    other.SetScore(7, "bkim", 100);
+    if (hold.empty()) {
+        pStore->SetFolder(folder.c_str());
+        const SSharedOutcome saved = other.SaveScores();
+        EXPECT_TRUE(saved.saved) << saved.problem.GetString();
+    } else {
+        // The save's own text, made in a folder of its own.
+        CTempFolder scratch;
+        pStore->SetFolder(scratch.Path().c_str());
+        ASSERT_TRUE(other.SaveScores().saved);
+        const std::string text = ReadWholeFile(std::string(other.GetScoreFilePath()));
+        pStore->SetFolder(folder.c_str());
+        const std::string scoreFile(other.GetScoreFilePath());
+        CCrossProcessLock lock;
+        ASSERT_TRUE(lock.AcquireBeside(scoreFile.c_str())) << lock.Why();
+        ASSERT_EQ("", ReadWholeFile(scoreFile)) << "the file held no score when read";
+        ASSERT_TRUE(WriteWholeFile(hold + "held", ""));
+        ASSERT_TRUE(WaitForFile(hold + "go", kChildTimeoutMs));
+        EXPECT_TRUE(ReplaceWholeFile(scoreFile.c_str(), text));
+    }
+    pStore->Clear();
+    CScoreFormManager::DeleteInstance();
+}
+
 // Another reviewer, at another PC or in another user's copy, scores the same
 // call on another form while this user's scoring dialog is open: the user's
 // Save keeps the other's score beside its own, and both outlive the program
@@ -773,37 +846,20 @@ TEST_F(ScoringEndToEnd, AnotherReviewersScoreSavedMeanwhileStaysInputScreen) {
     HWND hScore = AnswerFirstCall(program);
     ASSERT_NE(nullptr, hScore);
     const std::string path = ItemText(hScore, IDC_SCORE_PATH);
-    {
-        CScoreFormManager* pStore = CScoreFormManager::GetInstance();
-        AddForm(*pStore, 7, "Inbound Quality",
-                {MakeQuestion(20000, "Greets the caller", CQuestion::TYPE_YESNO, 100)});
-        const std::string marker = AllUsersConfig("x");
-        pStore->SetFolder(marker.substr(0, marker.size() - 1).c_str());
-        pStore->FindForm(7)->SetQuestionValue(0, 10); // Yes
-        CScoredFileListEntry other;
-        other.SetPath(path.c_str());
-        other.SetScore(7, "bkim", 100);
-        const SSharedOutcome saved = other.SaveScores();
-        ASSERT_TRUE(saved.saved) << saved.problem.GetString();
-        ForgetForms();
-    }
+    CPeerRun other;
+    ASSERT_TRUE(other.Start("ScoringEndToEndPeer.DISABLED_AnotherReviewerScoresTheCall",
+                            PeerScoring(path)));
+    ASSERT_TRUE(other.Wait(kChildTimeoutMs));
     Click(Center(::GetDlgItem(hScore, IDC_SCORE_SAVE)));
     ASSERT_TRUE(WaitFor([&] { return !::IsWindow(hScore); }, kDialogTimeoutMs))
         << "Save closes the scoring dialog";
 
-    const std::string name = path.substr(path.rfind('\\') + 1);
-    const std::string scoreFile =
-        AllUsersConfig((name.substr(0, name.rfind('.')) + "_score.xml").c_str());
-    const std::string scores = ReadWholeFile(scoreFile);
-    EXPECT_NE(std::string::npos, scores.find("<UserName>bkim</UserName>")) << scores;
-    EXPECT_NE(std::string::npos, scores.find("<UserName>" + LogonName() + "</UserName>")) << scores;
-    EXPECT_EQ((std::vector<std::string>{"100.00", "10", "82.00", "8", "10", "10", "0"}),
-              ValuesOf(scores))
-        << scores;
+    const std::string scores = ReadWholeFile(ScoreFileOf(path));
+    ExpectBothScores(scores);
 
     ASSERT_TRUE(::TerminateProcess(program.Process(), 1));
     ASSERT_TRUE(program.WaitForExit());
-    EXPECT_EQ(scores, ReadWholeFile(scoreFile));
+    EXPECT_EQ(scores, ReadWholeFile(ScoreFileOf(path)));
     CProgram again;
     StartWithCalls(again);
     if (HasFatalFailure())
@@ -814,6 +870,89 @@ TEST_F(ScoringEndToEnd, AnotherReviewersScoreSavedMeanwhileStaysInputScreen) {
         [&] { return ListCellText(again.Process(), m_hList, 0, scoreColumn) == "82.00"; }, 5000))
         << ListCellText(again.Process(), m_hList, 0, scoreColumn);
     Exit(again, configuration);
+}
+
+// The other reviewer saves at the very moment the user presses Save: its
+// copy, in another Wine prefix, has read the score file under its lock and
+// not yet written it. The program's lock was a share-mode open alone, which
+// Wine keeps for each prefix's server: the program saved at once, and the
+// other's write then dropped the user's score. The program now waits for the
+// other's save and puts the user's score on top of it. (The other is told to
+// write once the program's dialog has closed, as it did at once before, or
+// after 2 s of a program that waits.)
+TEST_F(ScoringEndToEnd, AnotherReviewerSavingAtTheSameMomentIsWaitedForInputScreen) {
+    CPrivateConfiguration configuration;
+    SaveForm();
+    CProgram program;
+    StartWithCalls(program);
+    if (HasFatalFailure())
+        return;
+    HWND hScore = AnswerFirstCall(program);
+    ASSERT_NE(nullptr, hScore);
+    const std::string path = ItemText(hScore, IDC_SCORE_PATH);
+    CTempFolder signals;
+    const std::string hold = PathBothReach(signals.Path());
+    CPeerRun other;
+    ASSERT_TRUE(other.Start("ScoringEndToEndPeer.DISABLED_AnotherReviewerScoresTheCall",
+                            PeerScoring(path) + " ZM_PEER_HOLD=" + HostTools::ShellQuote(hold)));
+    ASSERT_TRUE(WaitForFile(hold + "held", kChildTimeoutMs)) << other.Wait(0);
+    Click(Center(::GetDlgItem(hScore, IDC_SCORE_SAVE)));
+    WaitFor([&] { return !::IsWindow(hScore); }, 2000);
+    ASSERT_TRUE(WriteWholeFile(hold + "go", ""));
+    EXPECT_TRUE(other.Wait(kChildTimeoutMs));
+    ASSERT_TRUE(WaitFor([&] { return !::IsWindow(hScore); }, kDialogTimeoutMs))
+        << "Save closes the scoring dialog";
+    ExpectBothScores(ReadWholeFile(ScoreFileOf(path)));
+    Exit(program, configuration);
+}
+
+// A score file that cannot be written (here read-only): Save says so and that
+// the scores wait in the dialog; Cancel then asks before it drops them, and
+// No keeps the dialog with its answers, whose next Save, once the file can be
+// written, writes them. Screenshots of both messages are kept.
+TEST_F(ScoringEndToEnd, AFailedSaveKeepsTheScoresInTheDialogUntilTheUserDropsThemInputScreen) {
+    CPrivateConfiguration configuration;
+    SaveForm();
+    CProgram program;
+    StartWithCalls(program);
+    if (HasFatalFailure())
+        return;
+    HWND hScore = AnswerFirstCall(program);
+    ASSERT_NE(nullptr, hScore);
+    const std::string scoreFile = ScoreFileOf(ItemText(hScore, IDC_SCORE_PATH));
+    ASSERT_TRUE(WriteWholeFile(scoreFile, ""));
+    ASSERT_TRUE(::SetFileAttributesA(scoreFile.c_str(), FILE_ATTRIBUTE_READONLY));
+
+    Click(Center(::GetDlgItem(hScore, IDC_SCORE_SAVE)));
+    const std::string told = Acknowledge(program, m_hMain, "e2e_score_not_saved.png");
+    EXPECT_NE(std::string::npos,
+              told.find(scoreFile + "\n\nThe file is read-only.\n\nThe scores "
+                                    "are still in the scoring dialog: press "
+                                    "Save to try again, or Cancel to drop them."))
+        << told;
+    ASSERT_TRUE(IsShown(hScore)) << "the dialog stays with the scores";
+
+    Click(Center(::GetDlgItem(hScore, IDCANCEL)));
+    std::string asked;
+    HWND hAsk = WaitForMessageBox(program, m_hMain, asked);
+    ASSERT_NE(nullptr, hAsk) << "Cancel asks";
+    EXPECT_EQ("The scores of this call have not been saved.\n\nClose the scoring dialog and drop "
+              "them?",
+              asked);
+    ::Sleep(300);
+    SaveWindowPng(hAsk, "e2e_score_cancel_asks.png");
+    Click(Center(::GetDlgItem(hAsk, IDNO)));
+    ASSERT_TRUE(WaitFor([&] { return !::IsWindow(hAsk); }, kDialogTimeoutMs));
+    EXPECT_TRUE(IsShown(hScore)) << "No keeps the dialog";
+    EXPECT_EQ("Total Score: 82.00", ItemText(hScore, IDC_SCORE_TOTAL));
+
+    ASSERT_TRUE(::SetFileAttributesA(scoreFile.c_str(), FILE_ATTRIBUTE_NORMAL));
+    Click(Center(::GetDlgItem(hScore, IDC_SCORE_SAVE)));
+    ASSERT_TRUE(WaitFor([&] { return !::IsWindow(hScore); }, kDialogTimeoutMs))
+        << "Save closes the scoring dialog";
+    EXPECT_EQ((std::vector<std::string>{"82.00", "8", "10", "10", "0"}),
+              ValuesOf(ReadWholeFile(scoreFile)));
+    Exit(program, configuration);
 }
 
 // A call deleted outside the program after the list loaded it into the
