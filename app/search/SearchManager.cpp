@@ -154,6 +154,18 @@ bool CSearchManager::IsWalking() {
     return m_walking;
 }
 
+bool CSearchManager::Claim(const void* owner) {
+    if (m_owner != nullptr || owner == nullptr)
+        return false;
+    m_owner = owner;
+    return true;
+}
+
+void CSearchManager::Release(const void* owner) {
+    if (m_owner == owner)
+        m_owner = nullptr;
+}
+
 DWORD CSearchManager::Run() {
     // The running flag was set by Start; setting it again here could undo a
     // stop requested before this body began.
