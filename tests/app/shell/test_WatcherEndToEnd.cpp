@@ -23,15 +23,15 @@
 #include "tests/support/SampleRecordings.h"
 #include "tests/support/TempFolder.h"
 
+#include "framework/Sync.h"
+
 #include <windows.h>
 
 #include <commctrl.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -147,7 +147,7 @@ public:
         }
     }
     std::vector<std::string> Boxes() {
-        std::lock_guard<std::mutex> guard(m_mutex);
+        CSharedGuard guard(&m_boxesLock);
         return m_boxes;
     }
     int EmptySeen() const { return m_emptySeen; }
@@ -172,7 +172,7 @@ private:
         ::SendMessageTimeoutA(::GetDlgItem(hBox, kMessageText), WM_GETTEXT, sizeof text,
                               reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 1000, &copied);
         {
-            std::lock_guard<std::mutex> guard(m_mutex);
+            CExclusiveGuard guard(&m_boxesLock);
             if (m_boxes.empty())
                 KeepPicture(hBox, "watcher_box.png");
             m_boxes.push_back(text);
@@ -187,8 +187,8 @@ private:
     HANDLE m_hThread = nullptr;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_emptySeen{0};
-    std::mutex m_mutex;
-    std::vector<std::string> m_boxes;
+    SRWLOCK m_boxesLock = SRWLOCK_INIT;
+    std::vector<std::string> m_boxes; // under m_boxesLock
 };
 
 struct SWatcherCase {
