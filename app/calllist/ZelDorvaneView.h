@@ -176,7 +176,12 @@ protected:
     // Ends the watcher thread (joined) and a folder search of this view.
     void StopWatcher();
     static DWORD WINAPI FolderWatcherProc(void* pView);
+    // A search of everything below the folders, for a drop or a list without
+    // a search of its own; false when it did not start.
     bool StartFolderSearch(const CKWArray<CKWString>& folders, bool fromWatcher);
+    // A search of this view's, into its own list: a user's (a drop) tells
+    // what stops it, the watcher's traces it.
+    bool StartListSearch(const SearchCriteria& criteria, bool fromWatcher);
     void EndFolderSearch(bool found);
     void RunWatcherChange();
     CString GetWatchedFolder();

@@ -1,6 +1,6 @@
 // ZelDorvaneViewWatch.cpp: the call list's folder search (folders dropped on
-// the list, or the list's source again after a change) and the folder watcher,
-// a thread per view that reports changes below the list's source.
+// the list, or the list's own search again after a change) and the folder
+// watcher, a thread per view that reports changes below the list's source.
 //
 // The watcher thread waits on its change notification together with a stop
 // event, and on a run event while the watcher button is off; it is joined when
@@ -8,7 +8,11 @@
 // It posts WM_LIST_WATCHER_CHANGE and waits until the view has taken it, so at
 // most one change waits in the queue; the search that follows runs on the
 // user-interface thread's timer, not in a nested loop. A change that meets a
-// bulk command or another search is kept and tried again a second later.
+// bulk command or another search (recordings that arrive while the watcher's
+// own search runs) is kept and tried again a second later: the next search
+// takes them. The watcher's searches are the view's own, never the frame's:
+// they show no box, and the list keeps its rows until their results replace
+// them.
 #include "ZelDorvaneView.h"
 
 #include "LeftOutRecordings.h"
@@ -105,7 +109,7 @@ void CloseFolders(std::vector<HANDLE>& handles) {
 // A search of the frame, of another view, or of the manager for anyone.
 bool IsSearchRunning() {
     CSearchManager* pManager = CSearchManager::GetInstance();
-    return pManager->AreResultsAwaited() || pManager->IsWalking();
+    return pManager->IsClaimed() || pManager->IsWalking();
 }
 
 } // namespace
@@ -124,14 +128,6 @@ LRESULT CZelDorvaneView::OnSearchFolders(WPARAM, LPARAM lParam) {
 }
 
 bool CZelDorvaneView::StartFolderSearch(const CKWArray<CKWString>& folders, bool fromWatcher) {
-    // One search at a time in the process: the manager has one set of results.
-    if (m_searchTimer != 0 || IsSearchRunning()) {
-        if (fromWatcher)
-            KWTRACE(("CZelDorvaneView::StartFolderSearch: another search runs.\n"));
-        else
-            AfxMessageBox(IDS_SEARCH_RUNNING, MB_OK | MB_ICONEXCLAMATION);
-        return false;
-    }
     SearchCriteria criteria;
     criteria.Copy(folders);
     criteria.IncludeSubFolders = 1;
@@ -142,26 +138,41 @@ bool CZelDorvaneView::StartFolderSearch(const CKWArray<CKWString>& folders, bool
     criteria.RangeEnd = 0;
     criteria.LimitLength = 0;
     criteria.MinMinutes = 0;
+    return StartListSearch(criteria, fromWatcher);
+}
 
+bool CZelDorvaneView::StartListSearch(const SearchCriteria& criteria, bool fromWatcher) {
+    // One search at a time in the process: the manager has one set of
+    // results. The search is this view's from before its progress window
+    // first lets messages run, so that no other window's search begins in
+    // them and takes the results.
+    CSearchManager* pManager = CSearchManager::GetInstance();
+    if (m_searchTimer != 0 || pManager->IsWalking() || !pManager->Claim(this)) {
+        if (fromWatcher)
+            KWTRACE(("CZelDorvaneView::StartListSearch: another search runs.\n"));
+        else
+            AfxMessageBox(IDS_SEARCH_RUNNING, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     DestroyProgress(m_pProgress);
     m_pProgress = new CProgressWnd(nullptr, LoadText(IDS_TASK_IN_PROGRESS), TRUE);
     m_pProgress->SetMessageText(LoadText(IDS_SCANNING));
     const HWND hWnd = m_hWnd;
     m_pProgress->PumpMessages(TRUE);
     if (!::IsWindow(hWnd) || CWnd::FromHandlePermanent(hWnd) != this)
-        return false;
+        return false; // the view went, and gave the search up (StopWatcher)
     m_pProgress->MakeModal("Progress");
 
-    CSearchManager* pManager = CSearchManager::GetInstance();
     pManager->SetCriteria(criteria, CResultSort::kSortStartTime, 1);
     SearchProgress progress;
     pManager->GetProgress(progress);
     if (progress.Error != 0 || progress.Counted == 0) {
         DestroyProgress(m_pProgress);
+        pManager->Release(this);
         if (fromWatcher)
-            KWTRACE_ERROR(("CZelDorvaneView::StartFolderSearch: no recordings in \"%s\"; the "
+            KWTRACE_ERROR(("CZelDorvaneView::StartListSearch: no recordings in \"%s\"; the "
                            "list stays as it was.\n",
-                           static_cast<const char*>(folders.GetAt(0))));
+                           static_cast<const char*>(criteria.GetAt(0))));
         else
             AfxMessageBox(IDS_NO_RECORDINGS_FOUND, MB_OK);
         if (!fromWatcher)
@@ -178,6 +189,7 @@ bool CZelDorvaneView::StartFolderSearch(const CKWArray<CKWString>& folders, bool
         KWTRACE_ERROR(("Failed to create the status timer"));
         pManager->Stop();
         DestroyProgress(m_pProgress);
+        pManager->Release(this);
         if (!fromWatcher)
             AfxMessageBox(IDS_SEARCH_NOT_STARTED, MB_OK);
         return false;
@@ -269,9 +281,8 @@ void CZelDorvaneView::EndFolderSearch(bool found) {
             KWTRACE_ERROR(("CZelDorvaneView::EndFolderSearch: the search of the watched folder "
                            "found nothing; the list stays as it was.\n"));
     }
+    pManager->Release(this);
     ::SetEvent(m_searchFinished);
-    if (fromWatcher && found)
-        OnRefresh();
     // Last: the box's loop may meet the watcher's next change.
     ReportLeftOutRecordings(leftOut);
 }
@@ -398,16 +409,25 @@ void CZelDorvaneView::RunWatcherChange() {
         return;
     }
     m_watcherPending = false;
+    CZelDorvaneDoc* pDoc = GetDocument();
     // A list the user made or changed holds the calls of the user's choice:
     // a search of its folder would drop a pasted call and bring back a
     // removed one. It keeps its rows and, as its Refresh does, reads their
     // headers again, so that what changed in its calls' files still shows.
-    if (GetDocument()->IsUsersOwn()) {
+    if (pDoc->IsUsersOwn()) {
         Refresh(true);
         return;
     }
+    // The list's own search, whose limits (dates, masks, length) it shows,
+    // run by the view itself: a search through the frame is a user's, with a
+    // box when it meets another search, and it would run beside the view's.
+    const SearchCriteria* pKept = pDoc->GetSearchCriteria();
+    if (pDoc->IsReusable() && pKept->GetSize() > 0) {
+        StartListSearch(*pKept, true);
+        return;
+    }
     CKWArray<CKWString> folders;
-    folders.Add(GetDocument()->GetSource());
+    folders.Add(pDoc->GetSource());
     StartFolderSearch(folders, true);
 }
 
@@ -423,13 +443,15 @@ void CZelDorvaneView::StopWatcher() {
     if (::IsWindow(m_hWnd))
         KillTimer(kRetryTimerId);
     m_watcherPending = false;
+    CSearchManager* pManager = CSearchManager::GetInstance();
     if (m_searchTimer != 0) {
         if (::IsWindow(m_hWnd))
             KillTimer(m_searchTimer);
         m_searchTimer = 0;
         m_watcherSearch = false;
-        CSearchManager::GetInstance()->Stop();
+        pManager->Stop();
         ::SetEvent(m_searchFinished);
     }
+    pManager->Release(this);
     DestroyProgress(m_pProgress);
 }

@@ -5,6 +5,7 @@
 
 #include "ResultSort.h"
 #include "ScoredFileListEntry.h"
+#include "SearchHold.h"
 #include "SearchWalk.h"
 #include "Settings.h"
 #include "TraceLog.h"
@@ -153,6 +154,18 @@ bool CSearchManager::IsWalking() {
     return m_walking;
 }
 
+bool CSearchManager::Claim(const void* owner) {
+    if (m_owner != nullptr || owner == nullptr)
+        return false;
+    m_owner = owner;
+    return true;
+}
+
+void CSearchManager::Release(const void* owner) {
+    if (m_owner == owner)
+        m_owner = nullptr;
+}
+
 DWORD CSearchManager::Run() {
     // The running flag was set by Start; setting it again here could undo a
     // stop requested before this body began.
@@ -161,6 +174,7 @@ DWORD CSearchManager::Run() {
         SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
         CSearchWalk walk(m_criteria, m_passphrase, g_clock.load()(), this, &m_examined);
         walk.Run(m_listing, m_results);
+        HoldSearchForTests(kSearchHoldWalk, this);
         if (IsRunning())
             CResultSort::Sort(m_results, m_sortColumn, m_sortDescending);
         m_running = 0;
@@ -172,6 +186,7 @@ DWORD CSearchManager::Run() {
 void CSearchManager::TransferResults(CZelDorvaneDoc* pDoc) {
     if (!pDoc)
         return;
+    HoldSearchForTests(kSearchHoldHandOver, nullptr);
     CKWSemaphoreGuard hold(m_lock, __FILE__, __LINE__);
     if (m_results.empty())
         return;

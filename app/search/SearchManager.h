@@ -38,11 +38,16 @@ public:
     const SearchCriteria* GetCriteria() const { return &m_criteria; }
     // True from Start until the walk and its sort have ended.
     bool IsWalking();
-    // Set while a window waits for the results of the search it started (the
-    // main frame, from the start until it took them or gave up): another
-    // search must not begin meanwhile and clear them. User-interface thread.
-    void SetResultsAwaited(bool awaited) { m_resultsAwaited = awaited; }
-    bool AreResultsAwaited() const { return m_resultsAwaited; }
+    // The one search belongs to one window at a time (the main frame, or a
+    // call list's folder search), from before the window first lets messages
+    // run for it until it has taken the results or given up: a search begun
+    // meanwhile would clear them, or hand them to the wrong list. Claim is
+    // refused while any owner holds the search; Release frees only the
+    // owner's own claim. A window that holds the claim may not claim it again
+    // for a second search of its own. User-interface thread.
+    bool Claim(const void* owner);
+    void Release(const void* owner);
+    bool IsClaimed() const { return m_owner != nullptr; }
     // Hands the results to the document (null: nothing changes), with the
     // recordings the count left out. Waits for a running walk to end: callers
     // ask IsWalking first.
@@ -86,5 +91,5 @@ private:
     // settings have no lock, and the walk must not read them while the user
     // changes the passphrase.
     std::string m_passphrase;
-    bool m_resultsAwaited = false;
+    const void* m_owner = nullptr; // the window whose search this is; not owned
 };

@@ -373,9 +373,15 @@ bool CMainFrame::StartSearch(const SearchCriteria& criteria, bool bNewWindow,
                              CZelDorvaneDoc* pTarget) {
     if (RefuseWhileSearching())
         return false;
+    // The search is the frame's from before the progress window first lets
+    // messages run: a list's folder search begun in them would count, walk
+    // and take the results in its stead.
+    CSearchManager* pManager = CSearchManager::GetInstance();
+    pManager->Claim(this); // free: RefuseWhileSearching found no owner
     auto* pProgress = new CProgressWnd;
     if (!pProgress->CreateProgressWindow(this, LoadText(IDS_TASK_IN_PROGRESS), TRUE)) {
         delete pProgress;
+        pManager->Release(this);
         return false;
     }
     m_pProgress = pProgress;
@@ -383,7 +389,6 @@ bool CMainFrame::StartSearch(const SearchCriteria& criteria, bool bNewWindow,
     m_pProgress->PumpMessages(TRUE);
     m_pProgress->MakeModal("Progress");
 
-    CSearchManager* pManager = CSearchManager::GetInstance();
     pManager->SetCriteria(criteria, CResultSort::kSortStartTime, 1);
     SearchProgress progress;
     pManager->GetProgress(progress);
@@ -407,7 +412,6 @@ bool CMainFrame::StartSearch(const SearchCriteria& criteria, bool bNewWindow,
 
     pManager->Start();
     m_searchTimer = SetTimer(kSearchTimerId, kSearchTimerMs, nullptr);
-    pManager->SetResultsAwaited(m_searchTimer != 0);
     if (m_searchTimer == 0) {
         KWTRACE_ERROR(("Failed to create the status timer"));
         EndSearch(true);
@@ -418,28 +422,33 @@ bool CMainFrame::StartSearch(const SearchCriteria& criteria, bool bNewWindow,
 }
 
 bool CMainFrame::RefuseWhileSearching() {
-    // The view's folder search shares the one search manager: a walk of its
+    // The view's folder search shares the one search manager: a search of its
     // counts as much as the frame's own.
-    if (!IsSearching() && !CSearchManager::GetInstance()->IsWalking())
+    CSearchManager* pManager = CSearchManager::GetInstance();
+    if (!IsSearching() && !pManager->IsClaimed() && !pManager->IsWalking())
         return false;
     AfxMessageBox(kSearchRunningText, MB_OK | MB_ICONEXCLAMATION);
     return true;
 }
 
-void CMainFrame::EndSearch(bool bStop) {
+void CMainFrame::EndSearch(bool bStop, bool bTakeResults) {
+    CSearchManager* pManager = CSearchManager::GetInstance();
     if (m_searchTimer != 0) {
         KillTimer(m_searchTimer);
         m_searchTimer = 0;
-        CSearchManager::GetInstance()->SetResultsAwaited(false);
     }
     if (bStop)
-        CSearchManager::GetInstance()->Stop();
+        pManager->Stop();
     if (m_pProgress != nullptr) {
         CProgressWnd* pProgress = m_pProgress;
         m_pProgress = nullptr;
         pProgress->DestroyWindow();
         delete pProgress;
     }
+    // The search stays the frame's until its results are in a list.
+    if (bTakeResults)
+        OnSearchFinished();
+    pManager->Release(this);
 }
 
 void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
@@ -493,8 +502,7 @@ void CMainFrame::OnSearchTimer() {
     if (pManager->IsWalking())
         return;
     if (!progress.Error && progress.Counted != 0 && progress.Examined != 0) {
-        EndSearch(false);
-        OnSearchFinished();
+        EndSearch(false, true);
         return;
     }
     // Every counted recording vanished before the walk reached it.
@@ -538,6 +546,8 @@ void CMainFrame::OnSearchFinished() {
         pView->ShowList(CZelDorvaneDoc::kFolderList, criteria.GetAt(0));
     else
         pView->ShowList(CZelDorvaneDoc::kCustomList, CKWString());
+    // The results are in the list: the box below lets another search begin.
+    pManager->Release(this);
     ReportLeftOutRecordings(pView->GetDocument()->GetLeftOutRecordings());
 }
 

@@ -158,8 +158,10 @@ private:
     // The report kinds' commands' icons, as the kinds' rows give them.
     void AddMenuImages();
     void SetMenuIcon(UINT nCommand, UINT nIcon);
-    // Ends the running search: timer, progress window and, with bStop, the walk.
-    void EndSearch(bool bStop);
+    // Ends the running search: timer, progress window and, with bStop, the
+    // walk; with bTakeResults its results go to a list (OnSearchFinished)
+    // before the frame gives the search manager up.
+    void EndSearch(bool bStop, bool bTakeResults = false);
     void OnSearchTimer();
     CZelDorvaneView* ViewOf(CZelDorvaneDoc* pDoc);
     // The framework's File New: a new, empty list window.

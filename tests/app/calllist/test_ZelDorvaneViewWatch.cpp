@@ -1,10 +1,11 @@
 // Tests of the call list's folder search (dropped folders) and its folder
-// watcher: new recordings below the source appear, a paused watcher acts once
-// when it runs again, a change that meets a bulk delete waits for it, a folder
-// that cannot be watched turns the switch off, one search runs at a time, a
-// list window with a running watcher closes at once, the recordings whose
-// names the code page cannot spell are named as not listed once a search, and
-// a list the user changed keeps its rows when its folder changes.
+// watcher: new recordings below the source appear through the list's own
+// search, which the view runs itself, a paused watcher acts once when it runs
+// again, a change that meets a bulk delete waits for it, a folder that cannot
+// be watched turns the switch off, one search runs at a time, a list window
+// with a running watcher closes at once, the recordings whose names the code
+// page cannot spell are named as not listed once a search, and a list the user
+// changed keeps its rows when its folder changes.
 #include "native/gtest.h"
 
 #include "CallDetailsCtrl.h"
@@ -227,24 +228,33 @@ TEST_F(ViewWatchTest, RecordingsTheCodePageCannotNameAreToldOnceASearch) {
 // ---------------------------------------------------------------------------
 // The watcher
 
-// A recording copied into a sub-folder of the source: the list searches its
-// source again, then asks the frame to repeat the list's own search.
+// A recording copied into a sub-folder of the source: the list repeats its
+// own search itself, limits included (here a file-name mask that leaves out
+// the notes beside the calls), and asks the frame for none: a search through
+// the frame is a user's, which shows a box when it meets the watcher's next
+// one and runs beside it.
 TEST_F(ViewWatchTest, ARecordingCopiedIntoASubFolderAppearsInTheWatchedList) {
-    const std::vector<std::string> paths = {Write("a.zel", 1), Write("sub\\b.zel", 2)};
+    const std::vector<std::string> paths = {Write("call-a.zel", 1), Write("sub\\call-b.zel", 2)};
+    const std::string note = Write("note.zel", 3);
     CZelDorvaneView* pView = OpenFolderList(paths);
     ASSERT_NE(pView, nullptr);
+    SearchCriteria own = MatchEverything({m_bed.Folder()}, 1);
+    own.FileNameMask = "call";
+    pView->GetDocument()->SetSearchCriteria(own);
     SetWatcher(pView, true);
     ASSERT_TRUE(WatcherChecked(pView));
 
-    const std::string added = WriteWhileWatching(pView, "sub\\deeper\\c.zel", 0);
+    const std::string added = WriteWhileWatching(pView, "sub\\deeper\\call-c.zel", 0);
     ASSERT_FALSE(added.empty()) << "the watcher posted no change";
     ASSERT_TRUE(PumpFor(kWaitMs, [&] { return pView->GetDocument()->GetRecordingCount() == 3; }));
+    PumpFor(1500, [] { return false; }); // a later search, had one begun, ends
     EXPECT_EQ(CListViewTestBed::Paths(pView->GetDocument()),
               (std::vector<std::string>{added, paths[0], paths[1]}));
-    ASSERT_TRUE(PumpFor(kWaitMs, [&] { return !m_bed.m_pFrame->m_rescans.empty(); }));
-    EXPECT_EQ(m_bed.m_pFrame->m_rescans[0]->pTarget, pView->GetDocument());
-    EXPECT_STREQ(m_bed.m_pFrame->m_rescans[0]->criteria.GetAt(0), m_bed.Folder().c_str());
+    EXPECT_EQ(-1, pView->GetDocument()->FindRecording(note.c_str()));
+    EXPECT_STREQ(pView->GetDocument()->GetSearchCriteria()->FileNameMask, "call");
+    EXPECT_TRUE(m_bed.m_pFrame->m_rescans.empty());
     EXPECT_TRUE(theApp.m_prompts.empty());
+    SetWatcher(pView, false);
 }
 
 // A searched list whose calls the user changed (a call pasted in, a row

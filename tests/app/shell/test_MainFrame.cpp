@@ -2,10 +2,11 @@
 // the searches it runs under the progress window (no match, one folder, two
 // folders, the reuse of list windows, one search at a time, a rescan that names
 // its list, a walk that finds nothing, one that ends under a report preview's
-// dialog), the private messages (null pointers
-// included), the play history, the passphrase, the panels, timer 3's steps and
-// the states of its commands. A folder of sample recordings stands in for a
-// recorder's folder; every test has configuration folders of its own.
+// dialog, a watched list's change that meets a search), the private messages
+// (null pointers included), the play history, the passphrase, the panels,
+// timer 3's steps and the states of its commands. A folder of sample
+// recordings stands in for a recorder's folder; every test has configuration
+// folders of its own.
 #include "native/gtest.h"
 #include "tests/support/ToldProblems.h"
 
@@ -54,6 +55,7 @@
 #include "framework/Ole.h"
 #include "framework/OleData.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <deque>
@@ -515,6 +517,47 @@ TEST_F(MainFrameTest, OnlyOneSearchRunsAtATime) {
     EXPECT_EQ(1, ListWindowCount());
     EXPECT_EQ(static_cast<int>(m_samples.size()),
               m_pFrame->GetActiveListDocument()->GetRecordingCount());
+}
+
+// A change in a watched folder that its list hears of while a user's search
+// starts (its progress window lets messages run before the count) waits for
+// that search, which is the frame's from its start: the watcher's began in
+// those messages, the frame's count stopped its walk, and both then took the
+// frame's one set of results, so that one list got the other's calls or was
+// emptied, the other none. Each list gets its own folder's calls, and the
+// watched one keeps its rows until its own search replaces them.
+TEST_F(MainFrameTest, AWatchersChangeDuringAUsersSearchWaitsForIt) {
+    CTempFolder temp;
+    const std::string watched = SampleFolder(temp, "watched");
+    const std::string other = SampleFolder(temp, "other");
+    const int perFolder = static_cast<int>(m_samples.size());
+    ASSERT_TRUE(Search({watched}));
+    CZelDorvaneView* pWatched = m_pFrame->GetActiveListView();
+    ASSERT_NE(nullptr, pWatched);
+    CZelDorvaneDoc* pWatchedDoc = pWatched->GetDocument();
+    ASSERT_EQ(perFolder, pWatchedDoc->GetRecordingCount());
+    const std::string arrived = watched + "\\arrived.zel";
+    ASSERT_TRUE(WriteWholeFile(arrived, ReadWholeFile(m_samples[0].path)));
+    pWatched->PostMessage(WM_LIST_WATCHER_CHANGE, 0, 0);
+
+    ASSERT_TRUE(m_pFrame->StartSearch(Criteria({other}), true, nullptr));
+    CZelDorvaneDoc* pOther = m_pFrame->GetActiveListDocument();
+    ASSERT_NE(pWatchedDoc, pOther);
+    int fewestWatched = pWatchedDoc->GetRecordingCount();
+    auto watchedHas = [&](int count) {
+        fewestWatched = std::min(fewestWatched, pWatchedDoc->GetRecordingCount());
+        return !m_pFrame->IsSearching() && pWatchedDoc->GetRecordingCount() == count;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return watchedHas(perFolder + 1); }))
+        << "the watched list has " << pWatchedDoc->GetRecordingCount() << " calls";
+    EXPECT_EQ(perFolder, fewestWatched) << "the watched list while the searches ran";
+    EXPECT_EQ(perFolder, pOther->GetRecordingCount());
+    for (int i = 0; i < pOther->GetRecordingCount(); ++i)
+        EXPECT_EQ(0u, std::string(pOther->GetRecording(i)->GetPath()).find(other + "\\"));
+    for (int i = 0; i < pWatchedDoc->GetRecordingCount(); ++i)
+        EXPECT_EQ(0u, std::string(pWatchedDoc->GetRecording(i)->GetPath()).find(watched + "\\"));
+    EXPECT_GE(pWatchedDoc->FindRecording(arrived.c_str()), 0);
+    EXPECT_TRUE(theApp.m_prompts.empty());
 }
 
 TEST_F(MainFrameTest, AWalkThatExaminedNothingEndsAsAnEmptySearch) {
