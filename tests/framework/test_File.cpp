@@ -9,6 +9,7 @@
 #include "framework/FileTimes.h"
 #include "framework/UnixPath.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/HostCommand.h"
 #include "tests/support/ReadOnlyFile.h"
 #include "tests/support/TempFolder.h"
 
@@ -284,6 +285,21 @@ TEST(UnixPath, ListsFilesOfOtherNamesThroughWine) {
         EXPECT_EQ(2u, wine.size());
         EXPECT_EQ(wine, ListedFilesOf(folder.Path(), "_score.xml"));
     }
+}
+
+// Names of the suffix that lead to no file to read: a pipe, which would hold
+// up whoever opens it, and a link to nothing.
+TEST(UnixPath, ListsNoPipeAndNoBrokenLinkAsAFile) {
+    CTempFolder folder;
+    ASSERT_TRUE(WriteWholeFile(folder.File("call_score.xml"), "x"));
+    const std::string host = HostPath(folder.Path());
+    std::string printed;
+    ASSERT_TRUE(RunNativeCommand("cd '" + host + "' && mkfifo pipe_score.xml && " +
+                                     "ln -s missing.xml link_score.xml",
+                                 &printed));
+    const ListedFiles listed = ListedFilesOf(folder.Path(), "_score.xml");
+    ASSERT_EQ(1u, listed.size());
+    EXPECT_EQ("call_score.xml", listed.begin()->first);
 }
 #endif
 
