@@ -5,10 +5,12 @@
 #include "tests/support/ToldProblems.h"
 
 #include "ScoreFormManager.h"
+#include "ScoredFileListEntry.h"
 #include "StoreTestFolders.h"
 #include "tests/support/AnsweringApp.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TraceCapture.h"
+#include "framework/File.h"
 #include "framework/FileTimes.h"
 
 #include <windows.h>
@@ -828,6 +830,34 @@ TEST_F(ScoreFormManagerExitTest, PastTheHighestIdNewFormsTakeWhatTheScoreFilesLe
          {"another copy's score file", [&] { WriteScoreFile(scores.File("call-4_score.xml"), 4); },
           5},
          {"a score file changed", [&] { WriteScoreFile(scores.File("call-0_score.xml"), 6); }, 0}});
+    store->Clear();
+}
+
+// Another program (a backup, a virus scanner) holds score files open with no
+// sharing while this copy asks how many calls a form scores, before the form
+// is removed, and makes a new form. The files were known unchanged: what they
+// name still counts. Read again for each question, they fell out of both: the
+// count came up short, and past the highest ID the new form took the ID that
+// the held files score under.
+TEST_F(ScoreFormManagerExitTest, AScoreFileHeldByAnotherProgramStillNamesItsForms) {
+    CTempFolder scores;
+    for (const int form : {0, 1, 2147483646})
+        WriteScoreFile(scores.File("call-" + std::to_string(form) + "_score.xml"), form);
+    WriteScoreFile(scores.File("call-again_score.xml"), 0);
+    ASSERT_TRUE(WriteWholeFile(DefaultFile(), ""));
+    CScoreFormManager* store = CScoreFormManager::GetInstance();
+    store->SetFolder(scores.Path().c_str());
+    Tell(store->Load(nullptr));
+    EXPECT_EQ(2, CScoredFileListEntry::CountScoreFilesOfForm(0));
+    MakeNewForms(store, {{"the first new form", [] {}, 2147483647}});
+    const char* const scoringForm0[] = {"call-0_score.xml", "call-again_score.xml"};
+    CFile held[2];
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(held[i].Open(scores.File(scoringForm0[i]).c_str(),
+                                 CFile::modeRead | CFile::shareExclusive));
+    }
+    EXPECT_EQ(2, CScoredFileListEntry::CountScoreFilesOfForm(0));
+    MakeNewForms(store, {{"the score files of form 0 held", [] {}, 2}});
     store->Clear();
 }
 
