@@ -1,6 +1,7 @@
 #include "MapiMail.h"
 
 #include "CmdTarget.h"
+#include "InputHold.h"
 #include "TraceLog.h"
 #include "WinApp.h"
 #include "Wnd.h"
@@ -137,19 +138,21 @@ BOOL CMapiMail::Send(ULONG flags) {
     }
     m_message.lpszNoteText = const_cast<char*>(m_note.GetString());
 
-    // The mail client's dialog runs modally against our top-level window.
+    // The mail client's dialog runs modally against our top-level window,
+    // which takes input again once no one else holds it.
     CWnd* ownerWnd = CWnd::GetSafeOwner(nullptr);
     HWND owner = ownerWnd ? ownerWnd->GetSafeHwnd() : nullptr;
+    CInputHold ownerHold;
     if (owner) {
         ::SetCapture(owner);
         ::SetFocus(nullptr);
-        ::EnableWindow(owner, FALSE);
+        ownerHold.Take(owner);
     }
     ULONG result =
         m_sendMail(0, reinterpret_cast<ULONG_PTR>(owner), &m_message, flags | MAPI_LOGON_UI, 0);
     if (owner) {
         ::ReleaseCapture();
-        ::EnableWindow(owner, TRUE);
+        ownerHold.GiveBack();
         ::SetActiveWindow(nullptr);
         ::SetActiveWindow(owner);
         ::SetFocus(owner);

@@ -37,7 +37,6 @@ CProgressWnd::~CProgressWnd() {
 }
 
 void CProgressWnd::SetDefaults() {
-    m_hWndDisabledAncestor = nullptr;
     m_bCancelled = FALSE;
     m_bModal = FALSE;
     m_nPos = 0;
@@ -138,19 +137,17 @@ void CProgressWnd::Layout(int nLines, int nWidth) {
 BOOL CProgressWnd::MakeModal(LPCTSTR pszTitle, BOOL bSmooth) {
     if (!::IsWindow(m_hWnd) && !CreateProgressWindow(AfxGetMainWnd(), pszTitle, bSmooth))
         return FALSE;
-    // A second call would climb no further than this window: the main window
-    // is disabled already, and it must be enabled again only once.
+    // A second call holds nothing more: one destroy gives the holds back.
     if (m_bModal)
         return TRUE;
 
-    HWND hWnd = m_hWnd;
-    for (HWND hParent = ::GetParent(hWnd); hParent != nullptr && ::IsWindowEnabled(hParent);
-         hParent = ::GetParent(hWnd))
-        hWnd = hParent;
-    if (hWnd != m_hWnd) {
-        ::EnableWindow(hWnd, FALSE);
-        m_hWndDisabledAncestor = hWnd;
-    }
+    // Every window this one belongs to (the main window, and any dialog
+    // between) takes no input until it goes, whatever else holds them
+    // meanwhile and gives them back: a search that ends must not give the main
+    // window back under a dialog that still runs, nor a dialog that ends under
+    // the search.
+    for (HWND hParent = ::GetParent(m_hWnd); hParent != nullptr; hParent = ::GetParent(hParent))
+        m_ancestorHolds.emplace_back(hParent);
     EnableWindow(TRUE);
     m_bModal = TRUE;
     return TRUE;
@@ -249,18 +246,13 @@ void CProgressWnd::ShowProgressWindow() {
                  RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
-void CProgressWnd::EnableDisabledAncestor() {
-    if (m_hWndDisabledAncestor != nullptr && ::IsWindow(m_hWndDisabledAncestor))
-        ::EnableWindow(m_hWndDisabledAncestor, TRUE);
-    m_hWndDisabledAncestor = nullptr;
-}
-
 BOOL CProgressWnd::DestroyWindow() {
-    // The ancestor gets its input back before this window goes, so that the
-    // system activates it rather than some other program's window.
+    // The holds go before this window does, so that the system activates the
+    // main window, when nothing else holds it, rather than some other
+    // program's window.
     if (m_bModal) {
         m_bModal = FALSE;
-        EnableDisabledAncestor();
+        m_ancestorHolds.clear();
     }
     if (m_hWnd == nullptr)
         return FALSE;

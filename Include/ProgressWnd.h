@@ -7,8 +7,11 @@
 
 #include "framework/Button.h"
 #include "framework/Gdi.h"
+#include "framework/InputHold.h"
 #include "framework/ProgressCtrl.h"
 #include "framework/Static.h"
+
+#include <vector>
 
 class CProgressWnd : public CWnd {
 public:
@@ -17,6 +20,8 @@ public:
     ~CProgressWnd() override;
 
     BOOL CreateProgressWindow(CWnd* pParent, LPCTSTR pszTitle, BOOL bSmooth = FALSE);
+    // Makes the window (over the main window) when there is none yet, and
+    // holds the input of every window it belongs to until it goes.
     BOOL MakeModal(LPCTSTR pszTitle = nullptr, BOOL bSmooth = FALSE);
     void SetProgressRange(int nLower, int nUpper, int nStep);
     int SetProgressPos(int nPos);
@@ -36,7 +41,7 @@ public:
 protected:
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     // A modal window's cancel closes it by a posted WM_CLOSE; it goes through
-    // DestroyWindow so that the disabled ancestor is enabled again first.
+    // DestroyWindow so that its holds are given back first.
     afx_msg void OnClose();
     afx_msg void OnCancelClicked();
     DECLARE_MESSAGE_MAP()
@@ -46,10 +51,10 @@ private:
     // Places the message, the bar and the button for nLines lines of text in
     // a message area nWidth wide, and fits the window around them.
     void Layout(int nLines, int nWidth);
-    // The top-most ancestor that MakeModal disabled, given back its input.
-    void EnableDisabledAncestor();
 
-    HWND m_hWndDisabledAncestor; // a handle: the window may be gone by the time we re-enable it
+    // MakeModal's holds on the input of every window this one belongs to,
+    // given back as a modal window goes; the windows may go first.
+    std::vector<CInputHold> m_ancestorHolds;
     BOOL m_bCancelled;
     BOOL m_bModal;
     int m_nPos;

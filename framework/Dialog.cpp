@@ -116,9 +116,7 @@ INT_PTR CDialog::DoModal() {
         return -1;
 
     HWND hWndOwner = OwnerFor(m_pParentWnd);
-    bool bEnableOwner = hWndOwner != nullptr && ::IsWindowEnabled(hWndOwner);
-    if (bEnableOwner)
-        ::EnableWindow(hWndOwner, FALSE);
+    m_ownerHold.Take(hWndOwner);
 
     // Set before the window exists, so that an EndDialog from OnInitDialog
     // already ends the loop that has not started yet.
@@ -143,12 +141,12 @@ INT_PTR CDialog::DoModal() {
     m_nFlags &= ~(UINT)WF_CONTINUEMODAL;
 
     // Hide first and give the owner back its activation before the window
-    // goes, so the activation does not wander to another application.
+    // goes, so the activation does not wander to another application. The
+    // owner takes input again only when no one else holds it.
     if (m_hWnd != nullptr)
         ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
                        SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-    if (bEnableOwner)
-        ::EnableWindow(hWndOwner, TRUE);
+    m_ownerHold.GiveBack();
     if (hWndOwner != nullptr && ::GetActiveWindow() == m_hWnd)
         ::SetActiveWindow(hWndOwner);
     if (m_hWnd != nullptr)
@@ -204,6 +202,10 @@ BOOL CDialog::Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd) {
         return FALSE;
     }
     return TRUE;
+}
+
+void CDialog::GiveBackOwner() {
+    m_ownerHold.GiveBack();
 }
 
 void CDialog::EndDialog(int nResult) {

@@ -11,9 +11,10 @@
 // DoModal runs the framework's own modal loop rather than DialogBox's, so that
 // PreTranslateMessage of the dialog and its controls sees each message before
 // the dialog manager's keyboard handling, and idle updates (WM_KICKIDLE, then
-// ContinueModal) run while the dialog waits. The owner (OwnerFor) is disabled
-// while the dialog runs and re-enabled and activated before the dialog window
-// goes away.
+// ContinueModal) run while the dialog waits. The loop holds the owner's input
+// (OwnerFor, CInputHold) while the dialog runs, and gives it back and
+// activates the owner before the dialog window goes away; the owner takes
+// input again only once no other hold stands.
 //
 // Results: DoModal answers what EndDialog was given (IDOK, IDCANCEL, ...), or
 // -1 when the template cannot be found or the window cannot be made or shown
@@ -30,6 +31,7 @@
 #pragma once
 
 #include "AfxString.h"
+#include "InputHold.h"
 #include "Wnd.h"
 
 class CDialog : public CWnd {
@@ -104,8 +106,15 @@ protected:
     // Shows the modal dialog, again where Wine dropped the showing; false when
     // it never showed.
     bool ShowModal();
+    // Gives back the modal loop's hold on its owner before the loop ends, for
+    // a dialog whose owner stays in use while it runs: the owner takes input
+    // again once no other hold stands.
+    void GiveBackOwner();
     // The template resource in the resource module, else in the program.
     static LPCDLGTEMPLATE FindTemplate(LPCTSTR lpszTemplateName, HINSTANCE& hInstFound);
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    CInputHold m_ownerHold; // the modal loop's hold on its owner, while it runs
 };

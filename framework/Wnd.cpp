@@ -7,6 +7,7 @@
 #include "Exception.h"
 #include "Gdi.h"
 #include "HandleMap.h"
+#include "InputHold.h"
 #include "Menu.h"
 #include "Sync.h"
 #include "WinApp.h"
@@ -471,6 +472,10 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam
 
     --pState->m_nWndProcDepth;
     pState->m_lastSentMsg = msgOuter;
+    // A system modal loop (a message box, a common dialog) enables its owner
+    // as it ends, whether or not it disabled it: a held one stays held.
+    if (message == WM_ENABLE && wParam != FALSE)
+        CInputHold::KeepHeld(hWnd);
     if (message == WM_NCDESTROY) {
         // A WM_NCDESTROY handler that skipped CWnd::OnNcDestroy (or threw) still
         // must not leave the object bound to a dead handle.

@@ -1,5 +1,6 @@
 // ArchiveFileListEntry.h: CArchiveFileListEntry, one archived recording: the
-// listed recording with the job that archived it.
+// listed recording with the job that archived it; and the call id that a run
+// logs for a recording file.
 #pragma once
 
 #include "ArchiveCodes.h"
@@ -16,6 +17,15 @@ struct SCopyState {
     ULONGLONG size = 0;
     FILETIME writeTime = {0, 0};
 };
+
+// Gives entry the call id that a run logs for the recording at its path, whose
+// last write time is lastWrite: its header's start time, read now when
+// readHeader is set (else the one the entry holds). Where there is none
+// (encrypted without the passphrase, a header that does not read, or one that
+// holds none) the file's time stands in, for the archive's folder and for the
+// logged call alike: never January 1970. A salvage of the log asks it of a
+// file to tell whether it is the recording logged.
+void SetLoggedCallId(CKWFileListEntry& entry, bool readHeader, const FILETIME& lastWrite);
 
 class CArchiveFileListEntry : public CKWFileListEntry {
 public:

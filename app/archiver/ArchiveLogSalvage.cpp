@@ -9,9 +9,13 @@
 // A NUL byte in a path may stand for a letter it took the place of, or for
 // none: a path that merely lost it would name another file, and its job
 // would be taken for another. What the program holds, or else the disk, tells
-// which letter it was.
+// which letter it was: for an archived recording, only a file that is the
+// recording by the log's other facts (its call id, the size and time of its
+// copy). A path that nothing tells keeps what is left of it, or where that
+// names another file, a mark where its letters went.
 #include "ArchiveLogger.h"
 
+#include "ArchiveFileListEntry.h"
 #include "ArchivePaths.h"
 #include "ArchiveTypes.h"
 
@@ -35,6 +39,8 @@ const char kEntryTag[] = "<entry";
 // Where a NUL byte stood in the text of a path: never a letter of a path
 // (Windows names hold no control characters), nor of the log's markup.
 const char kLostLetter = '\x01';
+// In place of a run of lost letters that nothing tells (MarkedDamaged).
+const char kLetterNotTold = '?';
 // The elements whose text is a path.
 const char* const kPathElements[] = {"file", "target"};
 // An editor's mark of UTF-8 before the text.
@@ -146,34 +152,43 @@ std::string ClosedEntry(const std::string& chunk) {
     return closed;
 }
 
-// Whether the text at text[at] lies between the start and the end tag of an
+// Whether the tag whose name starts at text[at] is the start tag of an
 // element whose text is a path.
-bool InPathText(const std::string& text, size_t at) {
-    const size_t open = text.rfind('<', at);
-    if (open == std::string::npos)
-        return false;
-    const size_t close = text.find('>', open);
-    if (close == std::string::npos || close > at)
-        return false;
-    size_t nameEnd = open + 1;
-    while (nameEnd < close && IsNameChar(text[nameEnd]))
+bool IsPathTag(const std::string& text, size_t at) {
+    size_t nameEnd = at;
+    while (nameEnd < text.size() && IsNameChar(text[nameEnd]))
         ++nameEnd;
-    const std::string name = text.substr(open + 1, nameEnd - open - 1);
+    const std::string name = text.substr(at, nameEnd - at);
     return std::any_of(std::begin(kPathElements), std::end(kPathElements),
                        [&](const char* path) { return lstrcmpiA(name.c_str(), path) == 0; });
 }
 
-// A NUL byte (a bad sector reads as a run of them) is no character of a log:
-// the parser would stop at it, and lose the rest of its entry. In the text of
-// a path it leaves its place behind; elsewhere it goes.
+// A NUL byte (a bad sector reads as a run of them, a crash may leave a log of
+// nothing else) is no character of a log: the parser would stop at it, and
+// lose the rest of its entry. In the text of a path, past the end of a path
+// element's start tag and before the next tag, it leaves its place behind;
+// elsewhere it goes. One pass: each byte is looked at once (a tag's name once
+// more), so a run of a megabyte costs no more than a megabyte of text.
 void MarkLostLetters(std::string& text) {
     std::string marked;
     marked.reserve(text.size());
+    // The last tag begun: whether it is a path element's, and whether it ended.
+    bool pathTag = false;
+    bool tagEnded = false;
     for (size_t at = 0; at < text.size(); ++at) {
-        if (text[at] != '\0')
-            marked += text[at];
-        else if (InPathText(text, at))
-            marked += kLostLetter;
+        const char c = text[at];
+        if (c == '\0') {
+            if (pathTag && tagEnded)
+                marked += kLostLetter;
+            continue;
+        }
+        if (c == '<') {
+            pathTag = IsPathTag(text, at + 1);
+            tagEnded = false;
+        } else if (c == '>') {
+            tagEnded = true;
+        }
+        marked += c;
     }
     text.swap(marked);
 }
@@ -197,6 +212,21 @@ std::string WithoutLostLetters(const char* path) {
     std::string rest(path ? path : "");
     rest.erase(std::remove(rest.begin(), rest.end(), kLostLetter), rest.end());
     return rest;
+}
+
+// The path with a '?' for each run of its lost letters. No Windows name holds
+// it, so the path names no file, and a reader of the log sees where the
+// letters went.
+std::string MarkedDamaged(const char* path) {
+    const std::string damaged(path ? path : "");
+    std::string marked;
+    for (size_t at = 0; at < damaged.size(); ++at) {
+        if (damaged[at] != kLostLetter)
+            marked += damaged[at];
+        else if (at == 0 || damaged[at - 1] != kLostLetter)
+            marked += kLetterNotTold;
+    }
+    return marked;
 }
 
 bool SameLetter(char a, char b, bool caseless) {
@@ -261,6 +291,15 @@ bool Fit(const char* pattern, const char* name, bool caseless, std::string& fill
     return true;
 }
 
+// The one way in which the names that fit a pattern fill it in; false for
+// none or for more than one.
+bool TheOneFit(const std::set<std::string>& fits, std::string& filled) {
+    if (fits.size() != 1)
+        return false;
+    filled = *fits.begin();
+    return true;
+}
+
 // The one of names that pattern fits, filled in; false when none does or
 // they fill it in more than one way.
 bool FitOne(const std::string& pattern, const std::vector<std::string>& names,
@@ -271,10 +310,7 @@ bool FitOne(const std::string& pattern, const std::vector<std::string>& names,
         if (Fit(pattern.c_str(), name.c_str(), true, fit))
             fits.insert(fit);
     }
-    if (fits.size() != 1)
-        return false;
-    filled = *fits.begin();
-    return true;
+    return TheOneFit(fits, filled);
 }
 
 // Calls visit with each item of folder (no trailing separator), "." and ".."
@@ -310,6 +346,12 @@ std::string JoinPath(const std::vector<std::string>& pieces, size_t count) {
     return path;
 }
 
+// Whether the folder that holds piece i of a path is looked in for the names
+// that fit it: a drive, a share's server or its name is not looked for.
+bool MayLookIn(const std::vector<std::string>& pieces, size_t i) {
+    return i > 0 && !pieces[0].empty();
+}
+
 // Fills in, piece by piece, the lost letters of the pieces of path before
 // last (the folders above its name when last is the last piece): each is the
 // one name in its folder that fits it. False when one cannot be told.
@@ -317,8 +359,7 @@ bool FillFolders(std::vector<std::string>& pieces, size_t last) {
     for (size_t i = 0; i < last; ++i) {
         if (!HasLostLetters(pieces[i].c_str()))
             continue;
-        // A drive, a share's server or its name is not looked for.
-        if (i == 0 || pieces[0].empty())
+        if (!MayLookIn(pieces, i))
             return false;
         std::vector<std::string> names;
         ForEachItem(JoinPath(pieces, i), [&](const WIN32_FIND_DATAA& found) {
@@ -331,45 +372,122 @@ bool FillFolders(std::vector<std::string>& pieces, size_t last) {
     return true;
 }
 
-// The copies below the folder archive at target whose original's name fits
-// the name pattern, and whose state is the one the log kept (when it kept
-// one): the original's name they tell.
-bool FillFromCopies(const std::string& target, const std::string& pattern, const SCopyState& state,
-                    std::string& filled) {
-    std::vector<std::string> names;
+// What the log keeps of an archived recording beside its path.
+struct SLoggedFacts {
+    LONG callId = 0;
+    SCopyState state; // of its copy, for a job that wrote a folder archive
+};
+
+// Whether a file of those attributes, size and last write time may be the
+// recording the log names: no folder, and where the log keeps the size and
+// last write time of its copy (a copy has its original's), those. Asked
+// before the file's name, which costs more.
+bool HasLoggedState(DWORD attributes, ULONGLONG size, const FILETIME& lastWrite,
+                    const SLoggedFacts& facts) {
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+           (!facts.state.known || (size == facts.state.size &&
+                                   ::CompareFileTime(&lastWrite, &facts.state.writeTime) == 0));
+}
+
+ULONGLONG SizeOf(DWORD high, DWORD low) {
+    return static_cast<ULONGLONG>(high) << 32 | low;
+}
+
+// Whether the file at path, last written at lastWrite, has the call id the
+// log keeps of the recording, as a run gives it.
+bool HasLoggedCallId(const std::string& path, const FILETIME& lastWrite,
+                     const SLoggedFacts& facts) {
+    if (facts.callId == 0)
+        return false;
+    CKWFileListEntry recording;
+    recording.SetPath(path.c_str());
+    SetLoggedCallId(recording, true, lastWrite);
+    return recording.GetStartTime() == facts.callId;
+}
+
+// Of the names of the file found in folder, those that the recording's name
+// (pattern) fits, filled in, when the file is the recording the log names by
+// its other facts. A name that fits is not enough: the recordings beside the
+// lost one often differ from it by a single digit, and one of them may be all
+// that is left after a run deleted the originals. A copy's name is read also
+// without the number it took in its archive.
+void CollectFits(const std::string& folder, const WIN32_FIND_DATAA& found, bool copy,
+                 const std::string& pattern, const SLoggedFacts& facts,
+                 std::set<std::string>& fits) {
+    if (!HasLoggedState(found.dwFileAttributes, SizeOf(found.nFileSizeHigh, found.nFileSizeLow),
+                        found.ftLastWriteTime, facts))
+        return;
+    std::vector<std::string> names = {found.cFileName};
+    if (copy)
+        names.emplace_back(static_cast<const char*>(NameBeforeNumber(found.cFileName)));
+    std::set<std::string> fitting;
+    for (const std::string& name : names) {
+        std::string fit;
+        if (Fit(pattern.c_str(), name.c_str(), true, fit))
+            fitting.insert(fit);
+    }
+    if (!fitting.empty() &&
+        HasLoggedCallId(folder + "\\" + found.cFileName, found.ftLastWriteTime, facts))
+        fits.insert(fitting.begin(), fitting.end());
+}
+
+// The recording's name (pattern) filled in from the one file in its folder
+// that it fits and that is the recording logged.
+bool FillFromOriginals(const std::string& folder, const std::string& pattern,
+                       const SLoggedFacts& facts, std::string& filled) {
+    std::set<std::string> fits;
+    ForEachItem(folder, [&](const WIN32_FIND_DATAA& found) {
+        CollectFits(folder, found, false, pattern, facts, fits);
+    });
+    return TheOneFit(fits, filled);
+}
+
+// The same from the copies below the folder archive at target: the name of
+// the original that the one copy that is the recording logged tells.
+bool FillFromCopies(const std::string& target, const std::string& pattern,
+                    const SLoggedFacts& facts, std::string& filled) {
+    std::set<std::string> fits;
     std::function<void(const std::string&)> walk = [&](const std::string& folder) {
         ForEachItem(folder, [&](const WIN32_FIND_DATAA& found) {
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-                if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
-                    walk(folder + "\\" + found.cFileName);
-                return;
-            }
-            const ULONGLONG size =
-                static_cast<ULONGLONG>(found.nFileSizeHigh) << 32 | found.nFileSizeLow;
-            if (state.known && (size != state.size ||
-                                ::CompareFileTime(&found.ftLastWriteTime, &state.writeTime) != 0))
-                return;
-            names.push_back(found.cFileName);
-            names.push_back(static_cast<const char*>(NameBeforeNumber(found.cFileName)));
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+                CollectFits(folder, found, true, pattern, facts, fits);
+            else if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+                walk(folder + "\\" + found.cFileName);
         });
     };
     std::string root = target;
     while (!root.empty() && root.back() == '\\')
         root.pop_back();
     walk(root);
-    return FitOne(pattern, names, filled);
+    return TheOneFit(fits, filled);
 }
 
-// The path with its lost letters filled in from the disk; empty when they
-// cannot be told. copies: the folder archive that holds the recording's copy
-// (empty for none), with the state the log kept of it.
-std::string FillFromDisk(const char* path, const std::string& copies, const SCopyState& state) {
+// A path that is no recording's (a target, a recording left out, which the
+// log names by their paths alone) with its lost letters filled in from the
+// disk: each piece the one name in its folder that fits; empty when they
+// cannot be told.
+std::string FillFromDisk(const char* path) {
+    std::vector<std::string> pieces = SplitPath(path);
+    if (!FillFolders(pieces, pieces.size()))
+        return std::string();
+    return JoinPath(pieces, pieces.size());
+}
+
+// An archived recording's path with its lost letters filled in from the
+// disk: its folders as any path's, its name from the original or else its
+// copy in the folder archive at copies (empty for none), but only from the
+// file that the log's facts tell for the recording; empty when they cannot
+// be told.
+std::string FillRecordingFromDisk(const char* path, const std::string& copies,
+                                  const SLoggedFacts& facts) {
     std::vector<std::string> pieces = SplitPath(path);
     const size_t last = pieces.size() - 1;
     if (!FillFolders(pieces, last))
         return std::string();
-    if (HasLostLetters(pieces[last].c_str()) && !FillFolders(pieces, pieces.size()) &&
-        (copies.empty() || !FillFromCopies(copies, pieces[last], state, pieces[last])))
+    if (HasLostLetters(pieces[last].c_str()) &&
+        !(MayLookIn(pieces, last) &&
+          FillFromOriginals(JoinPath(pieces, last), pieces[last], facts, pieces[last])) &&
+        (copies.empty() || !FillFromCopies(copies, pieces[last], facts, pieces[last])))
         return std::string();
     return JoinPath(pieces, pieces.size());
 }
@@ -408,6 +526,25 @@ std::string Mended(const char* path, const std::function<std::string(const char*
     return mended.empty() ? WithoutLostLetters(path) : mended;
 }
 
+// An archived recording's path as FillRecordingFromDisk tells it; else what
+// is left of it (its lost letters may have stood for none), unless a file
+// lies there that the log's facts do not tell for the recording: a path one
+// letter short may name the recording beside it, so it is kept damaged.
+std::string MendedRecording(const char* path, const std::string& copies,
+                            const SLoggedFacts& facts) {
+    const std::string filled = FillRecordingFromDisk(path, copies, facts);
+    if (!filled.empty())
+        return filled;
+    const std::string rest = WithoutLostLetters(path);
+    WIN32_FILE_ATTRIBUTE_DATA there;
+    if (!::GetFileAttributesExA(rest.c_str(), GetFileExInfoStandard, &there) ||
+        (HasLoggedState(there.dwFileAttributes, SizeOf(there.nFileSizeHigh, there.nFileSizeLow),
+                        there.ftLastWriteTime, facts) &&
+         HasLoggedCallId(rest, there.ftLastWriteTime, facts)))
+        return rest;
+    return MarkedDamaged(path);
+}
+
 } // namespace
 
 bool CArchiveLogger::TakeHeldPaths(CJobArchListEntry& salvaged) const {
@@ -431,24 +568,21 @@ void CArchiveLogger::MendLostLetters(JobList& salvaged) const {
         // What this program holds is what the file held.
         if (!HasLostLetters(*job) || TakeHeldPaths(*job))
             continue;
-        const SCopyState none;
-        job->SetTarget(Mended(job->GetTarget(), [&](const char* path) {
-                           return FillFromDisk(path, std::string(), none);
-                       }).c_str());
+        job->SetTarget(Mended(job->GetTarget(), FillFromDisk).c_str());
         const std::string copies =
             IsOneFileArchive(job->GetArchiveType()) ? std::string() : job->GetTarget();
         for (int i = 0; i < job->GetFileCount(); ++i) {
-            const SCopyState state = job->GetCopyState(i);
+            SLoggedFacts facts;
+            facts.callId = job->GetFile(i)->GetStartTime();
+            facts.state = job->GetCopyState(i);
             job->SetFilePath(i, Mended(job->GetFile(i)->GetPath(), [&](const char* path) {
-                                    return FillFromDisk(path, copies, state);
+                                    return MendedRecording(path, copies, facts);
                                 }).c_str());
         }
         const std::vector<CKWString> skipped = job->GetSkippedFiles();
         job->ClearSkippedFiles();
         for (const CKWString& path : skipped)
-            job->AddSkippedFile(Mended(path, [&](const char* damaged) {
-                                    return FillFromDisk(damaged, std::string(), none);
-                                }).c_str());
+            job->AddSkippedFile(Mended(path, FillFromDisk).c_str());
     }
     // A target mended is identified as every target read.
     IdentifyFolders(salvaged);

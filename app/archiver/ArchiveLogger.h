@@ -195,9 +195,12 @@ private:
     static void SalvageJobs(const std::string& damaged, SFileContent& content);
     // Gives back the letters that the damage took from the salvaged jobs'
     // paths: those of the job this program holds that the salvaged one is,
-    // else, piece by piece, the one name on the disk that fits (the original,
-    // or its copy in the job's folder archive). A path that neither tells
-    // keeps what is left of it. With m_saveLock held.
+    // else, piece by piece, the one name on the disk that fits; a recording's
+    // name only from the one file (the original, or its copy in the job's
+    // folder archive) whose call id, and size and time where the log keeps
+    // them, are the logged ones. A path that neither tells keeps what is left
+    // of it; a recording's that then names a file (another recording) keeps
+    // a '?' for each run of letters lost instead. With m_saveLock held.
     void MendLostLetters(JobList& salvaged) const;
     // Gives the salvaged job the paths of the job held that it is, but for
     // its lost letters; false when none is. Takes m_jobsLock.

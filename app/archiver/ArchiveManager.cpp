@@ -694,17 +694,8 @@ void CArchiveManager::CollectFile(const char* path, const WIN32_FIND_DATAA& file
     entry->SetConfirmedState((static_cast<ULONGLONG>(file.nFileSizeHigh) << 32) | file.nFileSizeLow,
                              file.ftLastWriteTime);
     // A found file knows nothing of its call: its header tells the start time
-    // (the call id) and the texts. An entry the caller loaded is marked loaded
-    // even when its header did not read, so only a start time tells that it
-    // is dated.
-    bool dated = entry->GetStartTime() != 0;
-    if (walked || !sourceEntry.IsHeaderLoaded())
-        dated = entry->LoadHeader(nullptr) && entry->GetStartTime() != 0;
-    // Without a start time (encrypted without the passphrase, a header that
-    // does not read, or one that holds none) the file's time stands in, for
-    // the folder and for the logged call alike: never January 1970.
-    if (!dated)
-        entry->m_startTime = static_cast<LONG>(SecondsFromFileTime(file.ftLastWriteTime));
+    // (the call id) and the texts.
+    SetLoggedCallId(*entry, walked || !sourceEntry.IsHeaderLoaded(), file.ftLastWriteTime);
     const CKWString subfolder = BuildSubfolder(path, *entry);
     if (m_holder.AddFile(path, subfolder, m_basePrefix, entry->GetStartTime()) != 0) {
         m_refused.push_back(path);

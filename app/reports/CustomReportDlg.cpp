@@ -1,7 +1,6 @@
 // CustomReportDlg.cpp: CCustomReportDlg, construction, the build of its report
 // over its list, what a build asks the user (the guard's message and the team
-// report's group), and the hold on the main window while the preview runs a
-// modal loop of its own.
+// report's group).
 #include "CustomReportDlg.h"
 
 #include "GroupReportDlg.h"
@@ -12,27 +11,6 @@ CCustomReportDlg::CCustomReportDlg(const CZelDorvaneDoc& list, CWnd* pParent)
     : CDialog(static_cast<UINT>(0), pParent), m_list(list) {}
 
 CCustomReportDlg::~CCustomReportDlg() = default;
-
-CCustomReportDlg::CMainWindowHold::CMainWindowHold() {
-    if (s_holds++ > 0)
-        return;
-    CWnd* pMain = AfxGetMainWnd();
-    const HWND hMain = pMain != nullptr ? pMain->GetSafeHwnd() : nullptr;
-    // A main window that a modal loop of its own has disabled stays that
-    // loop's to enable again.
-    if (hMain != nullptr && ::IsWindowEnabled(hMain)) {
-        ::EnableWindow(hMain, FALSE);
-        s_disabled = hMain;
-    }
-}
-
-CCustomReportDlg::CMainWindowHold::~CMainWindowHold() {
-    if (--s_holds > 0)
-        return;
-    if (s_disabled != nullptr && ::IsWindow(s_disabled))
-        ::EnableWindow(s_disabled, TRUE);
-    s_disabled = nullptr;
-}
 
 int CCustomReportDlg::RunReportBuild() {
     CReportBuild build(m_pReportWnd->GetModel(), &m_list, *this);

@@ -15,6 +15,7 @@
 
 #include "Dialog.h"
 #include "ImageList.h"
+#include "InputHold.h"
 #include "StatusBarCtrl.h"
 #include "ToolBarCtrl.h"
 
@@ -107,25 +108,13 @@ protected:
     INT_PTR RunGroupReportDialog(std::vector<std::string>& agents, std::string& notes) override;
 
 private:
-    // While one lives the main window, and the list windows in it, take no
-    // input. The preview's modal dialogs (save, mail, page colour, print, the
-    // team report's group) disable the preview at most, and its build runs
-    // under a progress window that shows only after a while: a list window
-    // closed meanwhile would take the preview along under the running code,
-    // and a file being named would never be written. Held by several previews
-    // at once, the main window takes input again when the last lets go, and
-    // only when a hold took it.
-    class CMainWindowHold {
-    public:
-        CMainWindowHold();
-        ~CMainWindowHold();
-        CMainWindowHold(const CMainWindowHold&) = delete;
-        CMainWindowHold& operator=(const CMainWindowHold&) = delete;
-
-    private:
-        inline static int s_holds = 0;
-        inline static HWND s_disabled = nullptr; // the main window a hold disabled
-    };
+    // While the build or a modal dialog of the preview runs (save, mail, page
+    // colour, print, the team report's group), the preview holds the main
+    // window's input (CMainWindowHold), and the list windows in it take none:
+    // those dialogs disable the preview at most, and the build runs under a
+    // progress window that shows only after a while. A list window closed
+    // meanwhile would take the preview along under the running code, and a
+    // file being named would never be written.
 
     const CZelDorvaneDoc& m_list;
     std::unique_ptr<CRPTReportWnd> m_pReportWnd;

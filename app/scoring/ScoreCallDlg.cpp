@@ -186,9 +186,10 @@ BOOL CScoreCallDlg::OnInitDialog() {
     m_tabs.SetCurSel(0);
     ShowForm(GetTabForm(0), m_formIds.size() == 1);
 
-    // The user may play the call (and use the main window) while scoring it.
-    if (CWnd* pMain = AfxGetMainWnd())
-        pMain->EnableWindow(TRUE);
+    // The user may play the call (and use the main window) while scoring it:
+    // the dialog's loop lets go of the main window, which takes input again
+    // unless a search or another dialog still holds it.
+    GiveBackOwner();
     if (CPlayerForm* pPlayer = CPlayerSession::GetInstance().GetPlayerForm())
         pPlayer->EnableWindow(TRUE);
     SetForegroundWindow();

@@ -1,11 +1,13 @@
 // Tests of CProgressWnd, the progress window of long operations: its layout
 // and owner, the bar's range, the message shown as it stands, cancelling with
 // Esc, with the button and with a release over the button while modal, the
-// main window given back after a modal cancel, and the pump's handling of
-// the quit message.
+// main window given back after a modal cancel, held with other holds on it,
+// and the pump's handling of the quit message.
 #include "native/gtest.h"
 
 #include "ProgressWnd.h"
+
+#include "framework/InputHold.h"
 
 #include "tests/app/SmallDialogsTestKit.h"
 #include "tests/support/AnsweringApp.h"
@@ -262,6 +264,75 @@ TEST_F(ProgressWndTest, DestructorGivesTheMainWindowBack) {
         EXPECT_FALSE(m_host.IsWindowEnabled());
     }
     EXPECT_TRUE(m_host.IsWindowEnabled());
+}
+
+// A modal progress window and another hold on the main window (a report
+// preview's Save As, its build), taken and let go in every order: the main
+// window takes input only once both have let go. A search that ended under a
+// preview's dialog gave the main window back while the dialog still ran, and
+// the list closed meanwhile took the preview and the dialog with it.
+TEST_F(ProgressWndTest, TheMainWindowIsEnabledOnlyWhenTheProgressAndOtherHoldsHaveGone) {
+    const struct {
+        const char* name;
+        bool otherFirst;
+        bool progressEndsFirst;
+        bool cancelled; // the progress ends by its own Cancel rather than its owner's destroy
+    } cases[] = {
+        {"progress first, ends first", false, true, false},
+        {"progress first, ends last", false, false, false},
+        {"other hold first, progress ends first", true, true, false},
+        {"other hold first, progress ends last", true, false, false},
+        {"progress first, cancelled first", false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CInputHold other;
+        CProgressWnd wnd(nullptr, kTitle);
+        if (c.otherFirst)
+            other.Take(m_host.m_hWnd);
+        ASSERT_TRUE(wnd.MakeModal());
+        if (!c.otherFirst)
+            other.Take(m_host.m_hWnd);
+        EXPECT_FALSE(m_host.IsWindowEnabled());
+        auto endProgress = [&] {
+            if (!c.cancelled) {
+                wnd.DestroyWindow();
+                return;
+            }
+            wnd.Cancel();
+            EXPECT_TRUE(PumpUntil([&wnd] { return !::IsWindow(wnd.m_hWnd); }));
+        };
+        if (c.progressEndsFirst)
+            endProgress();
+        else
+            other.GiveBack();
+        EXPECT_FALSE(m_host.IsWindowEnabled());
+        if (c.progressEndsFirst)
+            other.GiveBack();
+        else
+            endProgress();
+        EXPECT_TRUE(m_host.IsWindowEnabled());
+    }
+}
+
+// A progress window owned by a dialog over the main window holds both: the
+// dialog, and the main window that the dialog's own hold keeps till it goes.
+TEST_F(ProgressWndTest, AModalProgressHoldsEveryWindowItBelongsTo) {
+    CWnd dialog;
+    ASSERT_TRUE(dialog.CreateEx(0, "STATIC", "Dialog", WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                CRect(200, 200, 500, 400), &m_host, 0));
+    CInputHold dialogsOwn(m_host.m_hWnd);
+    {
+        CProgressWnd wnd(&dialog, kTitle);
+        ASSERT_TRUE(wnd.MakeModal());
+        EXPECT_FALSE(dialog.IsWindowEnabled());
+        EXPECT_EQ(2, CInputHold::CountOn(m_host.m_hWnd));
+        dialogsOwn.GiveBack();
+        EXPECT_FALSE(m_host.IsWindowEnabled());
+    }
+    EXPECT_TRUE(dialog.IsWindowEnabled());
+    EXPECT_TRUE(m_host.IsWindowEnabled());
+    dialog.DestroyWindow();
 }
 
 // A real Esc while the owner pumps a modal window: the window closes itself,

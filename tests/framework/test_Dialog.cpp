@@ -7,12 +7,14 @@
 #include "framework/Dialog.h"
 #include "framework/Edit.h"
 #include "framework/Exception.h"
+#include "framework/InputHold.h"
 
 #include "test_Dialog_res.h"
 #include "tests/support/UiScript.h"
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -552,6 +554,71 @@ TEST(Dialog, AShowingThatWineDropsIsTriedAgain) {
         EXPECT_EQ(nullptr, dlg.m_hWnd);
     }
     owner.DestroyWindow();
+}
+
+// The modal loop holds its owner's input while the dialog runs, counted with
+// every other hold on it: a report preview's dialog opened over the owner, a
+// search's progress window, or a dialog that gives its owner back as it opens
+// (scoring a call, the main window stays in use). The owner takes input again
+// only when the last hold is given back, whichever ends first.
+class CGivesOwnerBack : public CPlainDialog {
+public:
+    using CPlainDialog::CPlainDialog;
+    BOOL OnInitDialog() override {
+        const BOOL bResult = CPlainDialog::OnInitDialog();
+        GiveBackOwner();
+        return bResult;
+    }
+};
+
+TEST(Dialog, TheOwnerIsEnabledOnlyWhenTheLoopAndEveryOtherHoldHaveLetGo) {
+    enum EOther { kNone, kBeforeTheDialog, kWhileItRuns, kWhileItRunsGivenBack };
+    const struct {
+        const char* name;
+        EOther other;
+        bool givesOwnerBack;
+        bool enabledWhileItRuns;
+        bool enabledAfter; // before the other hold, if any, is given back
+    } cases[] = {
+        {"alone", kNone, false, false, true},
+        {"held before the dialog", kBeforeTheDialog, false, false, false},
+        {"held while it runs", kWhileItRuns, false, false, false},
+        {"held and given back while it runs", kWhileItRunsGivenBack, false, false, true},
+        {"a dialog that gives its owner back", kNone, true, true, true},
+        {"one that gives it back, held before it", kBeforeTheDialog, true, false, false},
+        {"one that gives it back, held while it runs", kWhileItRuns, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWnd owner;
+        ASSERT_TRUE(owner.CreateEx(0, "STATIC", "Owner", WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                   CRect(40, 60, 680, 560), nullptr, 0));
+        CInputHold other;
+        if (c.other == kBeforeTheDialog)
+            other.Take(owner.m_hWnd);
+        std::unique_ptr<CPlainDialog> dlg(c.givesOwnerBack ? new CGivesOwnerBack(IDD_FORM)
+                                                           : new CPlainDialog(IDD_FORM));
+        dlg->m_pParentWnd = &owner;
+        bool enabledWhileItRuns = true;
+        CUiScript script([&] { ::PostMessageA(dlg->m_hWnd, WM_COMMAND, IDCANCEL, 0); }, {[&] {
+                             if (dlg->m_hWnd == nullptr || !::IsWindowVisible(dlg->m_hWnd))
+                                 return false;
+                             if (c.other == kWhileItRuns || c.other == kWhileItRunsGivenBack)
+                                 other.Take(owner.m_hWnd);
+                             if (c.other == kWhileItRunsGivenBack)
+                                 other.GiveBack();
+                             enabledWhileItRuns = owner.IsWindowEnabled() != FALSE;
+                             ::PostMessageA(dlg->m_hWnd, WM_COMMAND, IDCANCEL, 0);
+                             return true;
+                         }});
+        EXPECT_EQ(IDCANCEL, dlg->DoModal());
+        EXPECT_TRUE(script.Finished());
+        EXPECT_EQ(c.enabledWhileItRuns, enabledWhileItRuns);
+        EXPECT_EQ(c.enabledAfter, owner.IsWindowEnabled() != FALSE);
+        other.GiveBack();
+        EXPECT_TRUE(owner.IsWindowEnabled());
+        owner.DestroyWindow();
+    }
 }
 
 TEST(Dialog, FocusDefaultButtonAndDialogUnits) {

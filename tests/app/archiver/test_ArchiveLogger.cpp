@@ -1,7 +1,8 @@
 // Tests of the archive log: "archive.log" byte by byte and read back whatever
 // its texts hold, a log of the older unescaped layout, a file that cannot be
 // parsed set aside and never saved over, the jobs of a damaged log read as far
-// as they can be, a folder archive known by its folder's identity (renamed,
+// as they can be (a megabyte of NUL bytes among them, and letters of paths
+// lost to them), a folder archive known by its folder's identity (renamed,
 // logged by an older version, its job deleted), an emptied log, a save that
 // fails midway, the lookups by path and call id (also while another thread
 // appends) and the hook through which the call list and the search ask; two
@@ -445,7 +446,8 @@ TEST_F(ArchiveLoggerTest, APathThatLostManyLettersIsToldAgainInTime) {
     const std::string name(80, 'a');
     const std::string path = m_temp.File("Calls\\" + name + ".zel");
     ASSERT_TRUE(CreateDirectoryA(m_temp.File("Calls").c_str(), nullptr));
-    ASSERT_TRUE(WriteWholeFile(path, "recording"));
+    // The recording of the logged call: only a file that is tells a lost letter.
+    ASSERT_TRUE(WriteWholeFile(path, MakeRecordingBytes("AGENT1", 11, 100, 1)));
     for (const std::string reader : {"refresh", "start"}) {
         SCOPED_TRACE(reader);
         CArchiveLogger::DeleteInstance();
@@ -473,6 +475,215 @@ TEST_F(ArchiveLoggerTest, APathThatLostManyLettersIsToldAgainInTime) {
         ASSERT_EQ(1, Log()->GetJobCount());
         ExpectSameCalls({{11, path}}, *Log()->GetJob(0));
         TakeTold();
+        for (const std::string& aside : SetAsideNames(m_temp))
+            ASSERT_TRUE(DeleteFileA(m_temp.File(aside).c_str()));
+    }
+}
+
+// A recording of the call id (start time) at path, whose audio of audioBytes
+// differs for every seed, last written at lastWrite (a 32-bit time value).
+void WriteRecordingAt(const std::string& path, LONG callId, size_t audioBytes, unsigned seed,
+                      int64_t lastWrite) {
+    ASSERT_TRUE(
+        WriteFileMakingFolders(path, MakeRecordingBytes("AGENT1", callId, audioBytes, seed)));
+    const FILETIME written = FileTimeOfTime(lastWrite);
+    ASSERT_TRUE(SetFileTimes(path, nullptr, &written));
+}
+
+// A run of NUL bytes, a megabyte long, that a crash or a bad sector left in
+// the log: the log's text with the run put in.
+const size_t kNulRunBytes = 1 << 20;
+struct SNulRun {
+    const char* name;
+    std::string (*make)(const std::string& log);
+    // Of each job, oldest first, how many of its calls the salvage keeps.
+    std::vector<size_t> callsKept;
+};
+
+// Where the n-th (from 0) file element's path starts in the log.
+size_t PathStart(const std::string& log, int n) {
+    size_t at = log.find("<file>");
+    for (int i = 0; i < n && at != std::string::npos; ++i)
+        at = log.find("<file>", at + 1);
+    return at == std::string::npos ? at : at + 6;
+}
+
+const SNulRun kNulRuns[] = {
+    {"between the first two entries",
+     [](const std::string& log) {
+         std::string damaged = log;
+         damaged.insert(damaged.find("</entry>") + 10, kNulRunBytes, '\0');
+         return damaged;
+     },
+     {2, 2, 2}},
+    {"from the last job's last path on, in place of the log's end",
+     [](const std::string& log) {
+         return log.substr(0, PathStart(log, 5) + 5) + std::string(kNulRunBytes, '\0');
+     },
+     {2, 2, 1}},
+};
+
+// A run of a megabyte of NUL bytes in the log, as a crash leaves it, read at
+// a start: between two entries, and in place of the log's end from within a
+// path on. The run goes, the jobs around it are read whole, and the one it
+// cut up to its last whole call. The salvage looks at each byte once: looking
+// back from each NUL for the tag it lay in took minutes for a megabyte,
+// before the main window showed.
+TEST_F(ArchiveLoggerTest, AMegabyteOfNulBytesIsSalvagedInOnePass) {
+    std::vector<std::vector<SCall>> calls;
+    for (LONG job = 1; job <= 3; ++job) {
+        calls.push_back({});
+        for (LONG call = 1; call <= 2; ++call) {
+            const LONG callId = 1700000000 + job * 100 + call;
+            const std::string path = m_temp.File("Calls\\AGENT" + std::to_string(job) + "-000" +
+                                                 std::to_string(call) + ".zel");
+            ASSERT_NO_FATAL_FAILURE(WriteRecordingAt(
+                path, callId, 100, static_cast<unsigned>(job * 10 + call), callId));
+            calls.back().push_back({callId, path});
+        }
+        Log()->AddJob(MakeJob(job * 100, kArchiveZip, "D:\\job" + std::to_string(job) + ".zip",
+                              "job " + std::to_string(job), calls.back()));
+    }
+    ASSERT_TRUE(Tell(Log()->Save()).saved);
+    const std::string whole = ReadWholeFile(m_file);
+    for (const SNulRun& run : kNulRuns) {
+        SCOPED_TRACE(run.name);
+        for (const std::string& aside : SetAsideNames(m_temp))
+            ASSERT_TRUE(DeleteFileA(m_temp.File(aside).c_str()));
+        const std::string damaged = run.make(whole);
+        ASSERT_GT(damaged.size(), kNulRunBytes);
+        ASSERT_TRUE(WriteWholeFile(m_file, damaged));
+        CArchiveLogger::DeleteInstance();
+        Log()->SetFilePath(m_file.c_str());
+        EXPECT_EQ(ESharedRead::Damaged, Tell(Log()->Load(true)).read);
+        EXPECT_NE("", TakeTold());
+        const std::vector<std::string> aside = SetAsideNames(m_temp);
+        ASSERT_EQ(1u, aside.size());
+        EXPECT_EQ(damaged, ReadWholeFile(m_temp.File(aside[0])));
+        // In memory, and in the file written again.
+        for (const bool reopened : {false, true}) {
+            SCOPED_TRACE(reopened ? "reopened" : "in memory");
+            CArchiveLogger* log = reopened ? Reopened() : Log();
+            ASSERT_EQ((std::vector<LONG>{100, 200, 300}), SortedIds(log));
+            for (int i = 0; i < log->GetJobCount(); ++i) {
+                const CJobArchListEntry& job = *log->GetJob(i);
+                const size_t index = static_cast<size_t>(job.GetTime() / 100 - 1);
+                const std::vector<SCall>& logged = calls[index];
+                ExpectSameCalls(
+                    std::vector<SCall>(logged.begin(), logged.begin() + run.callsKept[index]), job);
+                EXPECT_EQ("job " + std::to_string(index + 1), job.GetComment());
+            }
+        }
+    }
+}
+
+// How a recording beside the logged one differs from it.
+enum class ESibling { kNone, kOtherCall, kOtherSize, kOtherWriteTime };
+
+// A NUL in place of a letter of a logged recording's name, read at a start,
+// with what the disk holds then.
+struct SLostName {
+    const char* name;
+    ArchiveType type;    // a folder archive's log keeps each copy's size and time
+    const char* logged;  // the recording's name
+    size_t lost;         // the letter of it the NUL took the place of
+    bool originalKept;   // else its run deleted it
+    bool copyKept;       // its copy in the folder archive
+    const char* sibling; // a recording beside it that the damaged name fits too
+    ESibling differs;
+    const char* expected; // the name the salvage gives the path
+};
+
+const SLostName kLostNames[] = {
+    {"the original alone fits", kArchiveZip, "AGENT1-0001.zel", 10, true, false, nullptr,
+     ESibling::kNone, "AGENT1-0001.zel"},
+    {"the original and a recording of another call fit", kArchiveZip, "AGENT1-0001.zel", 10, true,
+     false, "AGENT1-0002.zel", ESibling::kOtherCall, "AGENT1-0001.zel"},
+    {"the original and a recording of another size fit", kArchiveDisk, "AGENT1-0001.zel", 10, true,
+     false, "AGENT1-0002.zel", ESibling::kOtherSize, "AGENT1-0001.zel"},
+    {"only a recording of another call fits", kArchiveZip, "AGENT1-0001.zel", 10, false, false,
+     "AGENT1-0002.zel", ESibling::kOtherCall, "AGENT1-000.zel"},
+    {"only a recording of the call in another size fits", kArchiveDisk, "AGENT1-0001.zel", 10,
+     false, false, "AGENT1-0002.zel", ESibling::kOtherSize, "AGENT1-000.zel"},
+    {"only a recording of the call written at another time fits", kArchiveDisk, "AGENT1-0001.zel",
+     10, false, false, "AGENT1-0002.zel", ESibling::kOtherWriteTime, "AGENT1-000.zel"},
+    {"a recording of another size beside the original, and its copy", kArchiveDisk,
+     "AGENT1-0001.zel", 10, false, true, "AGENT1-0002.zel", ESibling::kOtherSize,
+     "AGENT1-0001.zel"},
+    {"what is left of the name is a recording of another call", kArchiveZip, "AGENT1-0011.zel", 9,
+     false, false, "AGENT1-001.zel", ESibling::kOtherCall, "AGENT1-00?1.zel"},
+};
+
+// A letter of a logged recording's name lost to a NUL byte is filled in from
+// a file on the disk only when that file is the recording by what else the
+// log holds of it: its call id, and the size and write time of its copy when
+// its job wrote a folder archive. A recording beside it whose name fits but
+// whose facts differ (the run deleted the original, or it is still there
+// beside it) lends it no letter; the copy in the archive still may. Where
+// nothing tells the letter the job keeps its damage: what is left of the
+// path, or, where that names the recording beside it, a '?' where the letter
+// went.
+TEST_F(ArchiveLoggerTest, ALostLetterIsTakenOnlyFromTheRecordingTheLogNames) {
+    const LONG callId = 1700000100;
+    const int64_t written = 1700000500;
+    int round = 0;
+    for (const SLostName& lost : kLostNames) {
+        SCOPED_TRACE(lost.name);
+        const std::string space = m_temp.File("names" + std::to_string(++round));
+        const std::string calls = space + "\\Calls\\";
+        const std::string archive = space + "\\Archive\\Job1";
+        MakeFolders(archive);
+        const std::string original = calls + lost.logged;
+        ASSERT_NO_FATAL_FAILURE(WriteRecordingAt(original, callId, 200, 1, written));
+        SCopyState state;
+        state.known = true;
+        state.size = ReadWholeFile(original).size();
+        state.writeTime = FileTimeOfTime(written);
+        if (lost.copyKept) {
+            ASSERT_TRUE(CopyFileA(original.c_str(), (archive + "\\" + lost.logged).c_str(), TRUE));
+            const FILETIME copyWritten = FileTimeOfTime(written);
+            ASSERT_TRUE(SetFileTimes(archive + "\\" + lost.logged, nullptr, &copyWritten));
+        }
+        if (lost.sibling != nullptr) {
+            const bool otherCall = lost.differs == ESibling::kOtherCall;
+            ASSERT_NO_FATAL_FAILURE(WriteRecordingAt(
+                calls + lost.sibling, otherCall ? callId + 60 : callId,
+                lost.differs == ESibling::kOtherSize ? 300 : 200, 2,
+                lost.differs == ESibling::kOtherWriteTime ? written + 60 : written));
+        }
+
+        // A log of this job alone.
+        DeleteFileA(m_file.c_str());
+        CArchiveLogger::DeleteInstance();
+        Log()->SetFilePath(m_file.c_str());
+        CJobArchListEntry job;
+        job.SetTime(100);
+        job.SetArchiveType(lost.type);
+        job.SetTarget((lost.type == kArchiveDisk ? archive : space + "\\a.zip").c_str());
+        CArchiveFileListEntry file(Recording(callId, original));
+        file.SetCopyState(state);
+        job.AddFile(file);
+        Log()->AddJob(job);
+        ASSERT_TRUE(Tell(Log()->Save()).saved);
+        if (!lost.originalKept) {
+            ASSERT_TRUE(DeleteFileA(original.c_str()));
+        }
+        std::string damaged = ReadWholeFile(m_file);
+        const size_t at = damaged.find(lost.logged);
+        ASSERT_NE(std::string::npos, at);
+        damaged[at + lost.lost] = '\0';
+        ASSERT_TRUE(WriteWholeFile(m_file, damaged));
+
+        CArchiveLogger::DeleteInstance();
+        Log()->SetFilePath(m_file.c_str());
+        EXPECT_EQ(ESharedRead::Damaged, Tell(Log()->Load(true)).read);
+        TakeTold();
+        for (const bool reopened : {false, true}) {
+            SCOPED_TRACE(reopened ? "reopened" : "in memory");
+            CArchiveLogger* log = reopened ? Reopened() : Log();
+            ASSERT_EQ(1, log->GetJobCount());
+            ExpectSameCalls({{callId, calls + lost.expected}}, *log->GetJob(0));
+        }
         for (const std::string& aside : SetAsideNames(m_temp))
             ASSERT_TRUE(DeleteFileA(m_temp.File(aside).c_str()));
     }

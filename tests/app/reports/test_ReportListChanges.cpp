@@ -7,7 +7,8 @@
 // again: the report is still of the list as it was when it was asked for,
 // whole. While a build, or a modal dialog of the preview, runs, the main
 // window takes no input: a click into the list and Ctrl+F4, or the list
-// window's close box, close nothing under them.
+// window's close box, close nothing under them; nor does the end of a folder
+// watcher's search that started before the dialog and ends under it.
 #include "native/gtest.h"
 
 #include "CsvExport.h"
@@ -59,6 +60,63 @@ HWND BuildProgressWindow() {
                         reinterpret_cast<LPARAM>(&found));
     return found;
 }
+
+BOOL CALLBACK TakeSearchProgress(HWND hWnd, LPARAM lParam) {
+    char title[64] = "";
+    ::GetWindowTextA(hWnd, title, sizeof title);
+    if (std::string(title) != "Progress" || ::GetDlgItem(hWnd, CProgressWnd::kCancelId) == nullptr)
+        return TRUE;
+    *reinterpret_cast<HWND*>(lParam) = hWnd;
+    return FALSE;
+}
+
+// The thread's progress window of a search, or none.
+HWND SearchProgressWindow() {
+    HWND found = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), TakeSearchProgress,
+                        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// Posts a message once, as the window is disabled (its WM_ENABLE with FALSE):
+// as a search's progress window takes the main window. A posted message goes
+// before every timer message of the thread, so what it asks for comes before
+// the next step of that search.
+class CPostAsDisabled {
+public:
+    CPostAsDisabled(HWND hWatched, HWND hTarget, UINT message, WPARAM wParam)
+        : m_hWatched(hWatched), m_hTarget(hTarget), m_message(message), m_wParam(wParam) {
+        s_pCurrent = this;
+        m_hHook = ::SetWindowsHookExA(WH_CALLWNDPROC, &Hook, nullptr, ::GetCurrentThreadId());
+    }
+    ~CPostAsDisabled() {
+        ::UnhookWindowsHookEx(m_hHook);
+        s_pCurrent = nullptr;
+    }
+    CPostAsDisabled(const CPostAsDisabled&) = delete;
+    CPostAsDisabled& operator=(const CPostAsDisabled&) = delete;
+
+    bool Posted() const { return m_posted; }
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+        const auto* pSent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        CPostAsDisabled* pThis = s_pCurrent;
+        if (code == HC_ACTION && pThis != nullptr && !pThis->m_posted &&
+            pSent->hwnd == pThis->m_hWatched && pSent->message == WM_ENABLE && !pSent->wParam)
+            pThis->m_posted =
+                ::PostMessageA(pThis->m_hTarget, pThis->m_message, pThis->m_wParam, 0) != FALSE;
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    inline static CPostAsDisabled* s_pCurrent = nullptr;
+    HWND m_hWatched;
+    HWND m_hTarget;
+    UINT m_message;
+    WPARAM m_wParam;
+    HHOOK m_hHook = nullptr;
+    bool m_posted = false;
+};
 
 // What a report's CSV export says: the value beside each caption, and the
 // whole text.
@@ -444,5 +502,98 @@ TEST_P(ListWindowUnderItsReportTest, TheListWindowStaysInput) {
         EXPECT_NE(std::string::npos, ReadWholeFile(saved).find("STATISTICS"));
     }
     EXPECT_TRUE(::IsWindowEnabled(m_bed.m_pFrame->m_hWnd)) << "the main window takes input again";
+    EXPECT_TRUE(theApp.m_prompts.empty());
+}
+
+// The folder watcher's search of the list starts, and a dialog of the list's
+// preview opens before it ends: the preview's Save As or page colour dialog,
+// or the team report's group dialog in the middle of its build. The search
+// ends under the dialog: the main window takes no input until the dialog has
+// gone, and then takes it again.
+struct SSearchEndCase {
+    const char* name;
+    UINT command; // the preview's command that opens the dialog; 0: the group dialog
+};
+
+class WatcherSearchEndingUnderAPreviewDialogTest
+    : public ReportListChangesTest,
+      public ::testing::WithParamInterface<SSearchEndCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, WatcherSearchEndingUnderAPreviewDialogTest,
+                         ::testing::Values(SSearchEndCase{"SaveAs", ID_PREVIEW_SAVE},
+                                           SSearchEndCase{"PageColour", ID_PREVIEW_PAGE_COLOUR},
+                                           SSearchEndCase{"GroupDialog", 0}),
+                         [](const ::testing::TestParamInfo<SSearchEndCase>& info) {
+                             return info.param.name;
+                         });
+
+TEST_P(WatcherSearchEndingUnderAPreviewDialogTest, TheMainWindowStaysHeldUntilTheDialogGoes) {
+    const SSearchEndCase& c = GetParam();
+    CZelDorvaneView* pView = OpenList(WriteCalls("watched", 6), "watched", false);
+    ASSERT_NE(nullptr, pView);
+    CZelDorvaneDoc* pDoc = pView->GetDocument();
+    CScoreTestForms forms;
+    const LONG formId = forms.AddForm("Greeting");
+    for (int i = 0; i < pDoc->GetRecordingCount(); ++i)
+        forms.Score(pDoc->GetRecording(i), formId, 80, {8});
+    CCustomReportDlg* pPreview = nullptr;
+    if (c.command != 0) {
+        pPreview = AskForReport(pView, kReportStatistics, {});
+        ASSERT_NE(nullptr, pPreview);
+    }
+    const HWND hFrame = m_bed.m_pFrame->m_hWnd;
+    ASSERT_TRUE(::IsWindowEnabled(hFrame));
+    StartWatcher(pView);
+
+    // The dialog is asked for as the watcher's search takes the main window;
+    // the rest of the search runs in the dialog's loop.
+    CPostAsDisabled ask(hFrame, c.command != 0 ? pPreview->m_hWnd : pView->m_hWnd, WM_COMMAND,
+                        c.command != 0 ? c.command : FindReportKind(kReportTeam)->command);
+    const std::string saved = m_out.File("saved.csv");
+    HWND hDlg = nullptr;
+    bool heldUnderTheDialog = false;
+    CUiScript script(
+        [&] { ::PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0); },
+        {[&] {
+             hDlg = c.command == 0 ? FindThreadDialogWith(IDC_GROUP_AGENTS)
+                                   : FindThreadDialog(pPreview->m_hWnd);
+             return hDlg != nullptr;
+         },
+         // The search ends: its progress window goes, the new call is listed.
+         [&] { return SearchProgressWindow() == nullptr && pDoc->GetRecordingCount() == 7; },
+         [&] {
+             heldUnderTheDialog = !::IsWindowEnabled(hFrame);
+             UINT answer = IDCANCEL;
+             if (c.command == 0) {
+                 answer = IDOK;
+                 ::SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_GROUP_SELECT_ALL, BN_CLICKED),
+                                reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, IDC_GROUP_SELECT_ALL)));
+             } else if (c.command == ID_PREVIEW_SAVE) {
+                 answer = IDOK;
+                 ::SetDlgItemTextA(hDlg, 0x47C, saved.c_str());
+             }
+             ::PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED),
+                            reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, static_cast<int>(answer))));
+             return true;
+         }});
+    // A recorder adds a call to the folder.
+    SViewRecording rec;
+    rec.name = "watched\\new.zel";
+    rec.userId = "zed";
+    ASSERT_TRUE(ChangeUntil([&] { m_bed.Write(rec); }, [&] { return script.Finished(); }))
+        << "the dialog never met the end of the watcher's search";
+    EXPECT_TRUE(ask.Posted());
+    EXPECT_TRUE(heldUnderTheDialog) << "the search's end gave the main window back";
+    EXPECT_TRUE(PumpUntil([&] { return ::IsWindowEnabled(hFrame) != FALSE; }))
+        << "the main window takes input again once the dialog has gone";
+    if (c.command == ID_PREVIEW_SAVE) {
+        EXPECT_NE(std::string::npos, ReadWholeFile(saved).find("STATISTICS"));
+    }
+    if (c.command == 0) {
+        const std::vector<HWND> previews = Previews();
+        ASSERT_EQ(1u, previews.size());
+        EXPECT_NE(std::string::npos,
+                  ReadCsv(*PreviewOf(previews[0])).text.find("Recordings Scored: 6"));
+    }
     EXPECT_TRUE(theApp.m_prompts.empty());
 }

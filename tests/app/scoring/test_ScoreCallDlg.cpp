@@ -12,6 +12,7 @@
 
 #include "AppMessages.h"
 #include "MarkButton.h"
+#include "ProgressWnd.h"
 #include "ScoreCallDlg.h"
 #include "ScoreCallRes.h"
 #include "ScoredFileListEntry.h"
@@ -946,6 +947,45 @@ TEST_F(ScoreCallDlgTest, WithoutFormsOrRecordingTheDialogEndsAtOnce) {
         EXPECT_EQ("Please add the Score form at first and try again.", theApp.m_prompts[0]);
         // Neither the dialog nor its shadow shows beside the message.
         EXPECT_EQ(std::vector<HWND>{m_host.m_hWnd}, theApp.m_visibleAtPrompt);
+    }
+}
+
+// The main window stays in use while a call is scored: the dialog's loop
+// lets go of it as the dialog opens. A search under its progress window (the
+// folder watcher's, which may start between two calls that the list scores in
+// turn) keeps it held until the search ends, before or while the dialog runs.
+TEST_F(ScoreCallDlgTest, TheMainWindowIsInUseWhileScoringUnlessASearchHoldsIt) {
+    AddSalesForm(1);
+    CScoredFileListEntry entry = Recording();
+    enum ESearch { kNone, kBeforeTheDialog, kWhileItRuns };
+    const struct {
+        const char* name;
+        ESearch search;
+        bool enabledAsItOpens;
+    } cases[] = {{"no search", kNone, true},
+                 {"a search from before the dialog", kBeforeTheDialog, false},
+                 {"a search started while it runs", kWhileItRuns, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CProgressWnd search;
+        if (c.search == kBeforeTheDialog) {
+            ASSERT_TRUE(search.MakeModal("Progress"));
+        }
+        bool enabledAsItOpens = false, enabledUnderTheSearch = true, enabledAfterIt = false;
+        CScoreCallDlg dlg(&m_host);
+        RunModal(dlg, entry, [&](HWND hDlg) {
+            enabledAsItOpens = m_host.IsWindowEnabled() != FALSE;
+            if (c.search == kWhileItRuns)
+                search.MakeModal("Progress");
+            enabledUnderTheSearch = m_host.IsWindowEnabled() != FALSE;
+            search.DestroyWindow();
+            enabledAfterIt = m_host.IsWindowEnabled() != FALSE;
+            ::PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+        });
+        EXPECT_EQ(c.enabledAsItOpens, enabledAsItOpens);
+        EXPECT_EQ(c.search == kNone, enabledUnderTheSearch);
+        EXPECT_TRUE(enabledAfterIt);
+        EXPECT_TRUE(m_host.IsWindowEnabled());
     }
 }
 

@@ -1,7 +1,8 @@
 // Tests of CMainFrame, the main MDI frame: its creation with the two panels,
 // the searches it runs under the progress window (no match, one folder, two
 // folders, the reuse of list windows, one search at a time, a rescan that names
-// its list, a walk that finds nothing), the private messages (null pointers
+// its list, a walk that finds nothing, one that ends under a report preview's
+// dialog), the private messages (null pointers
 // included), the play history, the passphrase, the panels, timer 3's steps and
 // the states of its commands. A folder of sample recordings stands in for a
 // recorder's folder; every test has configuration folders of its own.
@@ -17,12 +18,14 @@
 #include "PlayerForm.h"
 #include "ProgressWnd.h"
 #include "ReportKinds.h"
+#include "ReportDialogsRes.h"
 #include "ReportPreviewRes.h"
 #include "ScoredFileListEntry.h"
 #include "ScoreFormManager.h"
 #include "ScoringRes.h"
 #include "SearchManager.h"
 #include "StoreSaves.h"
+#include "ViewReportPreview.h"
 #include "ZelDorvaneDoc.h"
 #include "ZelDorvaneView.h"
 #include "resource.h"
@@ -33,6 +36,7 @@
 #include "tests/app/SkinnedAnsweringApp.h"
 #include "tests/app/StoreTestFolders.h"
 #include "tests/app/TreeOutline.h"
+#include "tests/app/reports/ScoreTestForms.h"
 #include "tests/support/AudioCapture.h"
 #include "tests/support/Canvas.h"
 #include "tests/support/MdiScaffold.h"
@@ -785,6 +789,106 @@ TEST_F(MainFrameTest, FormsManagerOpensTheFormsDialogModally) {
     EXPECT_TRUE(script.Finished());
     EXPECT_EQ(caption, "Manage Call Score Forms");
     EXPECT_TRUE(m_pFrame->IsWindowEnabled());
+}
+
+// The thread's visible report preview, or none.
+HWND ShownPreview() {
+    for (HWND hWnd = ::FindWindowExA(nullptr, nullptr, "#32770", "Preview"); hWnd != nullptr;
+         hWnd = ::FindWindowExA(nullptr, hWnd, "#32770", "Preview"))
+        if (::GetWindowThreadProcessId(hWnd, nullptr) == ::GetCurrentThreadId() &&
+            ::IsWindowVisible(hWnd))
+            return hWnd;
+    return nullptr;
+}
+
+// File > Create's search starts, and a dialog of a list's report preview opens
+// before it ends: the preview's Save As or page colour dialog, or the team
+// report's group dialog in the middle of its build. The search ends under the
+// dialog: the main window takes no input until the dialog has gone, so the
+// list under the preview cannot be closed with the preview and its dialog.
+TEST_F(MainFrameTest, ASearchEndingUnderAPreviewDialogLeavesTheMainWindowHeldTillItGoes) {
+    // The program's previews, as it registers them at start.
+    struct SPreviews {
+        SPreviews() { IReportPreview::RegisterFactory(&MakeViewReportPreview); }
+        ~SPreviews() { IReportPreview::RegisterFactory(nullptr); }
+    } previews;
+    CTempFolder temp;
+    const std::string folder = SampleFolder(temp, "calls");
+    ASSERT_TRUE(Search({folder}));
+    ASSERT_NE(nullptr, m_pFrame->MDIGetActive());
+    CZelDorvaneView* pView =
+        DYNAMIC_DOWNCAST(CZelDorvaneView, m_pFrame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(nullptr, pView);
+    CZelDorvaneDoc* pDoc = pView->GetDocument();
+    CScoreTestForms forms;
+    const LONG formId = forms.AddForm("Greeting");
+    for (int i = 0; i < pDoc->GetRecordingCount(); ++i)
+        forms.Score(pDoc->GetRecording(i), formId, 80, {8});
+    pView->SendMessage(WM_COMMAND, FindReportKind(kReportStatistics)->command);
+    const HWND hPreview = ShownPreview();
+    ASSERT_NE(nullptr, hPreview);
+
+    const struct {
+        const char* name;
+        UINT command; // the preview's command that opens the dialog; 0: the group dialog
+        const char* shot;
+    } cases[] = {
+        {"Save As", ID_PREVIEW_SAVE, "main_frame_search_ended_under_save_as.png"},
+        {"page colour", ID_PREVIEW_PAGE_COLOUR, "main_frame_search_ended_under_page_colour.png"},
+        {"the team report's group dialog", 0, "main_frame_search_ended_under_group_dialog.png"}};
+    // The screenshots go where the others do: the Save As dialog moves the
+    // current folder.
+    char current[MAX_PATH] = "";
+    ::GetCurrentDirectoryA(sizeof current, current);
+    const std::string shots = std::string(current) + "\\";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string saved = temp.File("saved.csv");
+        HWND hDlg = nullptr;
+        bool heldUnderTheDialog = false;
+        CUiScript script(
+            [&] { ::PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0); },
+            {[&] {
+                 hDlg = c.command == 0 ? FindThreadDialogWith(IDC_GROUP_AGENTS)
+                                       : FindThreadDialog(hPreview);
+                 return hDlg != nullptr;
+             },
+             [&] { return !m_pFrame->IsSearching(); },
+             [&] {
+                 heldUnderTheDialog = !m_pFrame->IsWindowEnabled();
+                 CRect rectFrame;
+                 m_pFrame->GetWindowRect(&rectFrame);
+                 SaveScreenPng(rectFrame, (shots + c.shot).c_str());
+                 UINT answer = IDCANCEL;
+                 if (c.command == 0) {
+                     answer = IDOK;
+                     ::SendMessageA(
+                         hDlg, WM_COMMAND, MAKEWPARAM(IDC_GROUP_SELECT_ALL, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, IDC_GROUP_SELECT_ALL)));
+                 } else if (c.command == ID_PREVIEW_SAVE) {
+                     answer = IDOK;
+                     ::SetDlgItemTextA(hDlg, 0x47C, saved.c_str());
+                 }
+                 ::PostMessageA(
+                     hDlg, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, static_cast<int>(answer))));
+                 return true;
+             }});
+        // The dialog opens before the search's timer first looks at it.
+        ASSERT_TRUE(m_pFrame->StartSearch(Criteria({folder}), true, nullptr));
+        EXPECT_FALSE(m_pFrame->IsWindowEnabled()) << "the search's progress holds it";
+        if (c.command != 0)
+            ::SendMessageA(hPreview, WM_COMMAND, c.command, 0);
+        else
+            pView->SendMessage(WM_COMMAND, FindReportKind(kReportTeam)->command);
+        EXPECT_TRUE(script.Finished());
+        EXPECT_TRUE(heldUnderTheDialog) << "the search's end gave the main window back";
+        EXPECT_TRUE(m_pFrame->IsWindowEnabled()) << "once the dialog has gone";
+        EXPECT_NE(nullptr, ShownPreview()) << "the preview stays";
+        if (c.command == ID_PREVIEW_SAVE) {
+            EXPECT_NE(std::string::npos, ReadWholeFile(saved).find("STATISTICS"));
+        }
+    }
 }
 
 TEST_F(MainFrameTest, RecordingMessagesReachEveryOpenList) {
