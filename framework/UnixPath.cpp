@@ -164,9 +164,20 @@ struct SortedItem {
     PlainFolderItem item;
 };
 
-// Reads the items of the open folder; false as ListPlainFolder says.
+// The folder's next entry; null at its end, with errno 0, or when the read
+// failed (a share gone partway): a listing cut short is no listing.
+const dirent* NextEntry(DIR* dir) {
+    errno = 0;
+    return ::readdir(dir);
+}
+
+// Reads the items of the open folder; false as ListPlainFolder says, or when
+// the folder could not be read to its end.
 bool ReadPlainItems(DIR* dir, std::vector<SortedItem>& items) {
-    while (const dirent* entry = ::readdir(dir)) {
+    for (;;) {
+        const dirent* entry = NextEntry(dir);
+        if (entry == nullptr)
+            return errno == 0;
         if (IsDotEntry(entry->d_name))
             continue;
         if (!IsPlainName(entry->d_name))
@@ -183,13 +194,16 @@ bool ReadPlainItems(DIR* dir, std::vector<SortedItem>& items) {
         std::string key = UpperCasedPlainName(name);
         items.push_back({std::move(key), {std::move(name), folder}});
     }
-    return true;
 }
 
 // Reads the files of the open folder whose names end with the suffix; false
-// when such a name is not plain, or a file cannot be looked at.
+// when such a name is not plain, a file cannot be looked at, or the folder
+// could not be read to its end.
 bool ReadListedFiles(DIR* dir, std::string_view suffix, std::vector<SListedFile>& files) {
-    while (const dirent* entry = ::readdir(dir)) {
+    for (;;) {
+        const dirent* entry = NextEntry(dir);
+        if (entry == nullptr)
+            return errno == 0;
         if (entry->d_type == DT_DIR || !EndsWithNoCase(entry->d_name, suffix))
             continue;
         if (!IsPlainName(entry->d_name))
@@ -208,7 +222,6 @@ bool ReadListedFiles(DIR* dir, std::string_view suffix, std::vector<SListedFile>
             {entry->d_name, ULONGLONG(st.st_size),
              FileTimeTicksFromSeconds(st.st_mtim.tv_sec) + ULONGLONG(st.st_mtim.tv_nsec) / 100});
     }
-    return true;
 }
 
 } // namespace
