@@ -6,23 +6,34 @@
 //   questions each), each read (LoadScores) and every score's total computed
 //   (ComputeTotal) as the reports do;
 // - a new form's ID over those 10,000 score files (GetNextFormID), which
-//   stays above every form ID that they name.
+//   stays above every form ID that they name: a listing of the folder and a
+//   read of the files new or changed since the last new form, none
+//   (BM_NewFormIdAboveScoreFiles) or N that other copies of the program
+//   write between two new forms (BM_NewFormIdAsOthersScore/N); the first new
+//   form of the process, which reads every file (BM_NewFormIdFirstInProcess);
+//   and the anchor, every file read for each new form as before
+//   (BM_NewFormIdReadingEveryFile). Their ratios to the anchor close the run.
 // Items per second are call links, or recordings. Run through scripts/bench.sh.
 #include "native/benchmark.h"
 
 #include "CallScore.h"
 #include "CallScoreTree.h"
+#include "ScoreFileFormIds.h"
 #include "ScoredFileListEntry.h"
 #include "ScoreFormManager.h"
 #include "tests/app/StoreTestFolders.h"
+#include "tests/support/BenchRatio.h"
 #include "tests/support/TempFolder.h"
 
+#include "framework/FileTimes.h"
 #include "framework/Ole.h"
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 CWinApp theApp;
 
@@ -190,6 +201,32 @@ public:
             state.SkipWithError("the score files were not written");
         return m_made;
     }
+    CKWString Folder() const { return m_scores.Path().c_str(); }
+    // Writes the files of count recordings from the first again, as other
+    // copies that score those calls do, a while before the next new form:
+    // their write times an hour back, settled. False when one was not written.
+    bool WriteAgain(int first, int count) const {
+        const std::string bytes = ReadWholeFile(m_scores.File("call00000_score.xml"));
+        FILETIME now;
+        ::GetSystemTimeAsFileTime(&now);
+        const FILETIME hourAgo =
+            FileTimeFromTicks(FileTimeTicks(now) - 3600 * kFileTimeTicksPerSecond);
+        for (int r = first; r < first + count; ++r) {
+            char name[32];
+            std::snprintf(name, sizeof(name), "call%05d_score.xml", r % kRecordings);
+            if (bytes.empty() || !WriteWholeFile(m_scores.File(name), bytes))
+                return false;
+            const HANDLE file = ::CreateFileA(m_scores.File(name).c_str(), FILE_WRITE_ATTRIBUTES,
+                                              FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+            const bool set =
+                file != INVALID_HANDLE_VALUE && ::SetFileTime(file, nullptr, nullptr, &hourAgo);
+            if (file != INVALID_HANDLE_VALUE)
+                ::CloseHandle(file);
+            if (!set)
+                return false;
+        }
+        return true;
+    }
 
 private:
     CStoreTestFolders m_folders{"ZMBenchScoring"};
@@ -231,18 +268,107 @@ void BM_ScoreFilesLoadAndTotal(benchmark::State& state) {
 }
 BENCHMARK(BM_ScoreFilesLoadAndTotal)->Unit(benchmark::kMillisecond);
 
-void BM_NewFormIdAboveScoreFiles(benchmark::State& state) {
+// A new form after another, with "written" score files written again by
+// other copies between two. The files are left to settle first (their write times
+// more than three seconds back), as a day's score files are: a file written
+// in the three seconds before a new form is read for the next one again.
+void NewFormIds(benchmark::State& state, int written) {
     CScoreFiles files;
     if (!files.Made(state))
         return;
+    ::Sleep(3100);
     CScoreFormManager* forms = CScoreFormManager::GetInstance();
-    LONG id = -1;
-    for (auto _ : state)
+    LONG id = forms->GetNextFormID();
+    int first = 0;
+    for (auto _ : state) {
+        if (written > 0) {
+            state.PauseTiming();
+            if (!files.WriteAgain(first, written))
+                state.SkipWithError("another copy's score files were not written");
+            first += written;
+            state.ResumeTiming();
+        }
         benchmark::DoNotOptimize(id = forms->GetNextFormID());
+    }
     if (id < kScoreForms)
         state.SkipWithError("the new form took a form ID of the score files");
     state.SetItemsProcessed(state.iterations() * kRecordings);
 }
+
+// No score file written between two new forms.
+void BM_NewFormIdAboveScoreFiles(benchmark::State& state) {
+    NewFormIds(state, 0);
+}
 BENCHMARK(BM_NewFormIdAboveScoreFiles)->Unit(benchmark::kMillisecond);
 
+// Argument: the score files that other copies write between two new forms.
+void BM_NewFormIdAsOthersScore(benchmark::State& state) {
+    NewFormIds(state, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_NewFormIdAsOthersScore)->Unit(benchmark::kMillisecond)->Arg(10)->Arg(100);
+
+// The first question of a process knows nothing of the folder yet: every
+// file is read once.
+void BM_NewFormIdFirstInProcess(benchmark::State& state) {
+    CScoreFiles files;
+    if (!files.Made(state))
+        return;
+    std::vector<int> named;
+    for (auto _ : state) {
+        CScoreFileFormIds known(&CScoredFileListEntry::ReadScoreFileFormIds);
+        benchmark::DoNotOptimize(named = known.Named(files.Folder()));
+    }
+    if (named.size() != kScoreForms)
+        state.SkipWithError("the score files' form IDs were not all read");
+    state.SetItemsProcessed(state.iterations() * kRecordings);
+}
+BENCHMARK(BM_NewFormIdFirstInProcess)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The anchor: a new form's ID as it was found before, every score file of the
+// folder listed through Wine and read for each new form.
+void BM_NewFormIdReadingEveryFile(benchmark::State& state) {
+    CScoreFiles files;
+    if (!files.Made(state))
+        return;
+    const CKWString folder = files.Folder();
+    int above = 0;
+    for (auto _ : state) {
+        above = 0;
+        WIN32_FIND_DATAA found;
+        const HANDLE search = ::FindFirstFileA(folder + "*_score.xml", &found);
+        if (search == INVALID_HANDLE_VALUE) {
+            state.SkipWithError("the score folder was not listed");
+            break;
+        }
+        do {
+            std::vector<int> ids;
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                CScoredFileListEntry::ReadScoreFileFormIds(folder + found.cFileName, ids))
+                for (int id : ids)
+                    above = std::max(above, id + 1);
+        } while (::FindNextFileA(search, &found));
+        ::FindClose(search);
+    }
+    if (above != kScoreForms)
+        state.SkipWithError("the score files' form IDs were not all read");
+    state.SetItemsProcessed(state.iterations() * kRecordings);
+}
+BENCHMARK(BM_NewFormIdReadingEveryFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    CBenchRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("new form, score files unchanged / reading every file", "seconds",
+                        "BM_NewFormIdAboveScoreFiles", "BM_NewFormIdReadingEveryFile");
+    reporter.PrintRatio("new form, 100 score files written meanwhile / reading every file",
+                        "seconds", "BM_NewFormIdAsOthersScore", "BM_NewFormIdReadingEveryFile");
+    reporter.PrintRatio("first new form of the process / reading every file", "seconds",
+                        "BM_NewFormIdFirstInProcess", "BM_NewFormIdReadingEveryFile");
+    benchmark::Shutdown();
+    return 0;
+}

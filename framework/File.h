@@ -460,3 +460,23 @@ struct PlainFolderItem {
 // through Wine. On Windows the system's own listing is the quick one: always
 // false, and the caller lists through Win32.
 bool ListPlainFolder(LPCSTR windowsFolder, std::vector<PlainFolderItem>& items);
+
+// A file of a folder as a listing shows it: its name there, its size and its
+// last write time (FILETIME ticks), which tell one version of it from the next
+// without opening it.
+struct SListedFile {
+    std::string name;
+    ULONGLONG size;
+    ULONGLONG lastWrite;
+};
+
+// Lists the files of a folder (its Windows path) whose names end with suffix,
+// compared without regard to case as FindFirstFileA's "*suffix" compares them
+// (folders, and links to folders, left out), in no given order. Under Wine
+// from readdir and one fstatat a file when every such name is plain (see
+// ListPlainFolder): Wine's own listing costs some 25 us an item, which a
+// caller that asks again and again of a folder of thousands cannot afford. Any
+// other folder, and every folder on Windows, is listed through
+// FindFirstFileExA, whose items tell their sizes and times themselves. False,
+// with no files, when the folder cannot be listed (missing, not a folder).
+bool ListFolderFiles(LPCSTR windowsFolder, const char* suffix, std::vector<SListedFile>& files);

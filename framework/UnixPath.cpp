@@ -4,6 +4,7 @@
 #include "UnixPath.h"
 
 #include "File.h"
+#include "FileTimes.h"
 #include "Sync.h"
 
 #ifdef __WINE__
@@ -43,6 +44,51 @@ bool LengthAsWin32Tells(LPCSTR windowsPath, ULONGLONG* length) {
         return false;
     *length = (ULONGLONG(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     return true;
+}
+
+// Whether the name ends with the suffix, the case of ASCII letters aside.
+bool EndsWithNoCase(std::string_view name, std::string_view suffix) {
+    if (name.size() < suffix.size())
+        return false;
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    for (size_t i = 0, start = name.size() - suffix.size(); i < suffix.size(); ++i)
+        if (upper(name[start + i]) != upper(suffix[i]))
+            return false;
+    return true;
+}
+
+// ListFolderFiles through Win32; the basic information level leaves out the
+// short names, and the large fetch asks for many items a call.
+bool ListFilesThroughWin32(LPCSTR windowsFolder, const char* suffix,
+                           std::vector<SListedFile>& files) {
+    std::string pattern = windowsFolder ? windowsFolder : "";
+    if (pattern.empty())
+        return false;
+    if (pattern.back() != '\\' && pattern.back() != '/')
+        pattern += '\\';
+    pattern += '*';
+    pattern += suffix;
+    WIN32_FIND_DATAA found;
+    const HANDLE search =
+        ::FindFirstFileExA(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
+                           FIND_FIRST_EX_LARGE_FETCH);
+    // No match in a folder that is there is a listing of no files.
+    if (search == INVALID_HANDLE_VALUE)
+        return ::GetLastError() == ERROR_FILE_NOT_FOUND;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
+            !EndsWithNoCase(found.cFileName, suffix))
+            continue;
+        files.push_back({found.cFileName,
+                         (ULONGLONG(found.nFileSizeHigh) << 32) | found.nFileSizeLow,
+                         FileTimeTicks(found.ftLastWriteTime)});
+    } while (::FindNextFileA(search, &found));
+    // A listing cut off (a share gone in the middle) is none.
+    const bool whole = ::GetLastError() == ERROR_NO_MORE_FILES;
+    ::FindClose(search);
+    if (!whole)
+        files.clear();
+    return whole;
 }
 
 } // namespace
@@ -122,9 +168,20 @@ struct SortedItem {
     PlainFolderItem item;
 };
 
-// Reads the items of the open folder; false as ListPlainFolder says.
+// The folder's next entry; null at its end, with errno 0, or when the read
+// failed (a share gone partway): a listing cut short is no listing.
+const dirent* NextEntry(DIR* dir) {
+    errno = 0;
+    return ::readdir(dir);
+}
+
+// Reads the items of the open folder; false as ListPlainFolder says, or when
+// the folder could not be read to its end.
 bool ReadPlainItems(DIR* dir, std::vector<SortedItem>& items) {
-    while (const dirent* entry = ::readdir(dir)) {
+    for (;;) {
+        const dirent* entry = NextEntry(dir);
+        if (entry == nullptr)
+            return errno == 0;
         if (IsDotEntry(entry->d_name))
             continue;
         if (!IsPlainName(entry->d_name))
@@ -141,10 +198,52 @@ bool ReadPlainItems(DIR* dir, std::vector<SortedItem>& items) {
         std::string key = UpperCasedPlainName(name);
         items.push_back({std::move(key), {std::move(name), folder}});
     }
-    return true;
+}
+
+// Reads the files of the open folder whose names end with the suffix; false
+// when such a name is not plain, a file cannot be looked at, or the folder
+// could not be read to its end.
+bool ReadListedFiles(DIR* dir, std::string_view suffix, std::vector<SListedFile>& files) {
+    for (;;) {
+        const dirent* entry = NextEntry(dir);
+        if (entry == nullptr)
+            return errno == 0;
+        if (entry->d_type == DT_DIR || !EndsWithNoCase(entry->d_name, suffix))
+            continue;
+        if (!IsPlainName(entry->d_name))
+            return false;
+        struct stat st;
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) < 0) {
+            // Gone since its name was read, or a link to nothing: no file to read.
+            if (errno == ENOENT)
+                continue;
+            return false;
+        }
+        // A pipe or a device would hold up whoever reads it.
+        if (!S_ISREG(st.st_mode))
+            continue;
+        files.push_back(
+            {entry->d_name, ULONGLONG(st.st_size),
+             FileTimeTicksFromSeconds(st.st_mtim.tv_sec) + ULONGLONG(st.st_mtim.tv_nsec) / 100});
+    }
 }
 
 } // namespace
+
+bool ListFolderFiles(LPCSTR windowsFolder, const char* suffix, std::vector<SListedFile>& files) {
+    files.clear();
+    std::string unixFolder;
+    DIR* dir =
+        UnixPathFromWindows(windowsFolder, unixFolder) ? ::opendir(unixFolder.c_str()) : nullptr;
+    if (dir) {
+        const bool plain = ReadListedFiles(dir, suffix, files);
+        ::closedir(dir);
+        if (plain)
+            return true;
+        files.clear();
+    }
+    return ListFilesThroughWin32(windowsFolder, suffix, files);
+}
 
 bool ListPlainFolder(LPCSTR windowsFolder, std::vector<PlainFolderItem>& items) {
     items.clear();
@@ -489,6 +588,11 @@ bool LengthOfFile(LPCSTR windowsPath, ULONGLONG* length, CHeldFolders&) {
 bool ListPlainFolder(LPCSTR, std::vector<PlainFolderItem>& items) {
     items.clear();
     return false;
+}
+
+bool ListFolderFiles(LPCSTR windowsFolder, const char* suffix, std::vector<SListedFile>& files) {
+    files.clear();
+    return ListFilesThroughWin32(windowsFolder, suffix, files);
 }
 
 CHeldFolders::CHeldFolders() = default;

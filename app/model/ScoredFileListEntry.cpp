@@ -6,6 +6,7 @@
 #include "File.h"
 #include "RecordIds.h"
 #include "Common/XmlStoreFile.h"
+#include "ScoreFileFormIds.h"
 #include "ScoreFormManager.h"
 
 #include <algorithm>
@@ -200,87 +201,74 @@ CKWString CScoredFileListEntry::GetScoreFilePath() const {
 
 namespace {
 
+// How the read of a score file ended: its text; a file that holds no text of
+// ours (a NUL in it, or too long for one); or no file read (none there, held
+// by another program, a failed read), which a later read may change.
+enum class ScoreText { kText, kNoText, kNotRead };
+
 // The whole score file in one read through ReadFileHead: the score files of a
 // folder are read on their Unix paths without the Wine server, which a report
-// reading thousands of them waits for otherwise. False when there is no file
-// to read, or a NUL in it (no text of ours).
-bool ReadScoreText(const char* path, std::string& text) {
+// reading thousands of them waits for otherwise.
+ScoreText ReadScoreText(const char* path, std::string& text) {
     char head[16384];
     UINT got = 0;
     ULONGLONG length = 0;
     if (ReadFileHead(path, head, sizeof head, &got, &length) != FileHeadRead::kRead)
-        return false;
+        return ScoreText::kNotRead;
     if (length <= got) {
         text.assign(head, got);
     } else {
         if (length >= 0x7FFFFFFF)
-            return false;
+            return ScoreText::kNoText;
         text.resize(static_cast<size_t>(length));
         if (ReadFileHead(path, &text[0], static_cast<UINT>(length), &got, &length) !=
             FileHeadRead::kRead)
-            return false;
+            return ScoreText::kNotRead;
         text.resize(got);
     }
-    return text.find('\0') == std::string::npos;
+    return text.find('\0') == std::string::npos ? ScoreText::kText : ScoreText::kNoText;
+}
+
+// What the score files of the store's folders name, for the whole process.
+CScoreFileFormIds& KnownFormIds() {
+    static CScoreFileFormIds known(&CScoredFileListEntry::ReadScoreFileFormIds);
+    return known;
 }
 
 } // namespace
 
-namespace {
-
-// Reads each score file of the folder as LoadScores reads it.
-template <class Each> void ForEachScoreFile(const CKWString& folder, const Each& each) {
-    if (folder.IsEmpty())
-        return;
-    WIN32_FIND_DATAA found;
-    HANDLE hFind = ::FindFirstFileA(folder + "*_score.xml", &found);
-    if (hFind == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            continue;
-        std::string text;
-        COXParser parser;
-        if (!ReadScoreText(folder + found.cFileName, text) || !parser.Parse(text.c_str()))
-            continue;
-        each(parser.GetRoot(), found.cFileName);
-    } while (::FindNextFileA(hFind, &found));
-    ::FindClose(hFind);
+bool CScoredFileListEntry::ReadScoreFileFormIds(const char* path, std::vector<int>& ids) {
+    ids.clear();
+    std::string text;
+    COXParser parser;
+    const ScoreText read = ReadScoreText(path, text);
+    if (read == ScoreText::kNotRead)
+        return false;
+    if (read == ScoreText::kNoText || !parser.Parse(text.c_str()))
+        return true;
+    std::vector<SCallScoreEntry> scores;
+    ReadScores(parser.GetRoot(), scores, path);
+    for (const SCallScoreEntry& score : scores) {
+        if (!score.UnreadFormID)
+            ids.push_back(static_cast<int>(score.FormID));
+    }
+    return true;
 }
-
-} // namespace
 
 int CScoredFileListEntry::CountScoreFilesOfForm(LONG formId) {
-    int count = 0;
-    // Read as LoadScores reads, so that what counts is what a list shows.
-    ForEachScoreFile(GetScoreFolder(), [&count, formId](const COXParserElement* root,
-                                                        const char* file) {
-        std::vector<SCallScoreEntry> scores;
-        ReadScores(root, scores, file);
-        count += std::any_of(scores.begin(), scores.end(), [formId](const SCallScoreEntry& score) {
-            return score.IsOfForm(formId);
-        });
-    });
-    return count;
+    return KnownFormIds().FilesNaming(GetScoreFolder(), static_cast<int>(formId));
 }
 
 int CScoredFileListEntry::FormIdsAbove() {
-    int above = 0;
-    for (int id : FormIdsNamed())
-        above = std::max(above, id < INT_MAX ? id + 1 : INT_MAX);
-    return above;
+    const std::vector<int> named = FormIdsNamed();
+    if (named.empty())
+        return 0;
+    return named.back() < INT_MAX ? named.back() + 1 : INT_MAX;
 }
 
 std::vector<int> CScoredFileListEntry::FormIdsNamed() {
-    std::vector<int> named;
-    ForEachScoreFile(GetScoreFolder(), [&named](const COXParserElement* root, const char* file) {
-        std::vector<SCallScoreEntry> scores;
-        ReadScores(root, scores, file);
-        for (const SCallScoreEntry& score : scores) {
-            if (!score.UnreadFormID && score.FormID >= 0)
-                named.push_back(static_cast<int>(score.FormID));
-        }
-    });
+    std::vector<int> named = KnownFormIds().Named(GetScoreFolder());
+    named.erase(named.begin(), std::lower_bound(named.begin(), named.end(), 0));
     return named;
 }
 
@@ -301,7 +289,8 @@ void CScoredFileListEntry::LoadScores(BOOL force) {
     COXParser parser;
     m_fileScores.clear();
     m_filePath.Empty();
-    if (path.IsEmpty() || !ReadScoreText(path, text) || !parser.Parse(text.c_str()))
+    if (path.IsEmpty() || ReadScoreText(path, text) != ScoreText::kText ||
+        !parser.Parse(text.c_str()))
         return;
     ReadScores(parser.GetRoot(), m_fileScores, path);
     m_filePath = path;

@@ -133,13 +133,20 @@ public:
     // entry has no path or the path would be too long.
     CKWString GetScoreFilePath() const;
     // The score files of the store's folder that hold a score of the form,
-    // read as LoadScores reads them: the recordings scored on it.
+    // read as LoadScores reads them: the recordings scored on it. These three
+    // read only the files new or changed since the folder's last listing
+    // (ScoreFileFormIds.h).
     static int CountScoreFilesOfForm(LONG formId);
     // One above the highest form ID that a score file of the store's folder
     // holds a score of; 0 for none.
     static int FormIdsAbove();
-    // Every form ID that a score file of the store's folder holds a score of.
+    // Every form ID that a score file of the store's folder holds a score of,
+    // each once, ascending.
     static std::vector<int> FormIdsNamed();
+    // The form IDs of the scores of the score file at the path, read as
+    // LoadScores reads them (none for a file that does not parse); false when
+    // the file could not be opened or read.
+    static bool ReadScoreFileFormIds(const char* path, std::vector<int>& ids);
 
 private:
     class CFileSave; // the score file's owner for one save (SharedFile.h)

@@ -6,8 +6,10 @@
 
 #include "framework/Exception.h"
 #include "framework/File.h"
+#include "framework/FileTimes.h"
 #include "framework/UnixPath.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/HostCommand.h"
 #include "tests/support/ReadOnlyFile.h"
 #include "tests/support/TempFolder.h"
 
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -198,6 +201,105 @@ TEST(UnixPath, LeavesFoldersOfOtherNamesToWine) {
         EXPECT_FALSE(ListPlainFolder(folder.Path().c_str(), items));
         EXPECT_TRUE(items.empty());
     }
+}
+#endif
+
+// The files of a suffix that a listing finds, by name: size and write time
+// (ULONGLONG carries an alignment that a template argument drops).
+typedef std::map<std::string, std::pair<unsigned long long, unsigned long long>> ListedFiles;
+
+ListedFiles WineFilesOf(const std::string& folder, const char* suffix) {
+    ListedFiles files;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "*" + suffix).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return files;
+    do
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            files[found.cFileName] = {(ULONGLONG(found.nFileSizeHigh) << 32) | found.nFileSizeLow,
+                                      FileTimeTicks(found.ftLastWriteTime)};
+    while (FindNextFileA(search, &found));
+    FindClose(search);
+    return files;
+}
+
+ListedFiles ListedFilesOf(const std::string& folder, const char* suffix) {
+    std::vector<SListedFile> listed;
+    EXPECT_TRUE(ListFolderFiles(folder.c_str(), suffix, listed));
+    ListedFiles files;
+    for (const SListedFile& file : listed)
+        EXPECT_TRUE(files.insert({file.name, {file.size, file.lastWrite}}).second) << file.name;
+    return files;
+}
+
+// The files of a suffix, in any case, with the sizes and write times that
+// Wine's own listing gives them (a time far back, one with a fraction of a
+// second); names that end otherwise and folders are left out.
+TEST(UnixPath, ListsTheFilesOfASuffixWithTheSizesAndTimesWineShows) {
+    CTempFolder folder;
+    const std::pair<const char*, size_t> files[] = {
+        {"call-1_score.xml", 0},     {"CALL-2_SCORE.XML", 1},
+        {"Call-3_Score.Xml", 70000}, {"_score.xml", 3},
+        {"call-4_score.xml.bak", 2}, {"call-5score.xml", 2},
+        {"call-6_score.xml.tmp", 2}, {"notes.txt", 2}};
+    for (const auto& file : files)
+        ASSERT_TRUE(WriteWholeFile(folder.File(file.first), std::string(file.second, 'x')));
+    ASSERT_TRUE(CreateDirectoryA(folder.File("folder_score.xml").c_str(), nullptr));
+    const ULONGLONG times[] = {FileTimeTicksFromSeconds(1000000000) + 1234567,
+                               FileTimeTicksFromSeconds(0)};
+    for (int i = 0; i < 2; ++i) {
+        const HANDLE file = CreateFileA(folder.File(files[i].first).c_str(), FILE_WRITE_ATTRIBUTES,
+                                        FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file);
+        const FILETIME time = FileTimeFromTicks(times[i]);
+        EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &time));
+        CloseHandle(file);
+    }
+    const ListedFiles wine = WineFilesOf(folder.Path(), "_score.xml");
+    ASSERT_EQ(4u, wine.size());
+    EXPECT_EQ(times[0], wine.at("call-1_score.xml").second);
+    EXPECT_EQ(70000u, wine.at("Call-3_Score.Xml").first);
+    EXPECT_EQ(wine, ListedFilesOf(folder.Path(), "_score.xml"));
+    // With or without the closing separator.
+    EXPECT_EQ(wine, ListedFilesOf(folder.Path().substr(0, folder.Path().size() - 1), "_score.xml"));
+
+    std::vector<SListedFile> listed = {{"left over", 1, 1}};
+    EXPECT_TRUE(ListFolderFiles(folder.Path().c_str(), ".none", listed));
+    EXPECT_TRUE(listed.empty());
+    listed = {{"left over", 1, 1}};
+    EXPECT_FALSE(ListFolderFiles(folder.File("missing").c_str(), "_score.xml", listed));
+    EXPECT_TRUE(listed.empty());
+    EXPECT_FALSE(ListFolderFiles(folder.File("notes.txt").c_str(), "_score.xml", listed));
+}
+
+#ifdef __WINE__
+// A folder with a file of the suffix whose name Wine would show otherwise is
+// listed through Wine, as Wine shows it.
+TEST(UnixPath, ListsFilesOfOtherNamesThroughWine) {
+    for (const char* odd : {"caf\xc3\xa9_score.xml", "a~1_score.xml"}) {
+        SCOPED_TRACE(odd);
+        CTempFolder folder;
+        ASSERT_TRUE(WriteWholeFile(folder.File("call_score.xml"), "x"));
+        MakeBesideWine(folder.Path(), odd);
+        const ListedFiles wine = WineFilesOf(folder.Path(), "_score.xml");
+        EXPECT_EQ(2u, wine.size());
+        EXPECT_EQ(wine, ListedFilesOf(folder.Path(), "_score.xml"));
+    }
+}
+
+// Names of the suffix that lead to no file to read: a pipe, which would hold
+// up whoever opens it, and a link to nothing.
+TEST(UnixPath, ListsNoPipeAndNoBrokenLinkAsAFile) {
+    CTempFolder folder;
+    ASSERT_TRUE(WriteWholeFile(folder.File("call_score.xml"), "x"));
+    const std::string host = HostPath(folder.Path());
+    std::string printed;
+    ASSERT_TRUE(RunNativeCommand("cd '" + host + "' && mkfifo pipe_score.xml && " +
+                                     "ln -s missing.xml link_score.xml",
+                                 &printed));
+    const ListedFiles listed = ListedFilesOf(folder.Path(), "_score.xml");
+    ASSERT_EQ(1u, listed.size());
+    EXPECT_EQ("call_score.xml", listed.begin()->first);
 }
 #endif
 

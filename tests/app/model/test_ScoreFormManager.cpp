@@ -5,13 +5,17 @@
 #include "tests/support/ToldProblems.h"
 
 #include "ScoreFormManager.h"
+#include "ScoredFileListEntry.h"
 #include "StoreTestFolders.h"
 #include "tests/support/AnsweringApp.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TraceCapture.h"
+#include "framework/File.h"
+#include "framework/FileTimes.h"
 
 #include <windows.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -742,6 +746,118 @@ TEST_F(ScoreFormManagerExitTest, NewFormsPastTheHighestIdTakeNoIdOfTheScoresOnDi
         ASSERT_TRUE(store->AddForm(MakeForm(made.back(), "New")));
     }
     EXPECT_EQ((std::vector<LONG>{2147483647, 2, 3}), made);
+    store->Clear();
+}
+
+// Writes a score file of one call scored on the form as another copy of the
+// program wrote it a while ago: its write time an hour back, so that only its
+// size and write time tell what changed.
+void WriteScoreFile(const std::string& path, int formId) {
+    ASSERT_TRUE(WriteWholeFile(path, ScoreOfForm(formId)));
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    const FILETIME hourAgo = FileTimeFromTicks(FileTimeTicks(now) - 3600 * kFileTimeTicksPerSecond);
+    const HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &hourAgo));
+    CloseHandle(file);
+}
+
+// A step of the tests below: what another copy of the program, or the user,
+// does before this copy makes a new form, and the ID that form takes.
+struct NewFormStep {
+    const char* name;
+    std::function<void()> change;
+    LONG next;
+};
+
+void MakeNewForms(CScoreFormManager* store, const std::vector<NewFormStep>& steps) {
+    for (const NewFormStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const LONG id = store->GetNextFormID();
+        EXPECT_EQ(step.next, id);
+        ASSERT_TRUE(store->AddForm(MakeForm(id, step.name)));
+    }
+}
+
+// Other copies score calls while this one makes forms: each new form stays
+// above the form IDs that the score files name at that moment, whatever was
+// written or changed since the one before, in the folder that the settings
+// name then.
+TEST_F(ScoreFormManagerExitTest, ANewFormStaysAboveWhatTheScoreFilesNameNow) {
+    CTempFolder scores, other;
+    WriteScoreFile(scores.File("call-a_score.xml"), 3);
+    WriteScoreFile(other.File("call-c_score.xml"), 60);
+    ASSERT_TRUE(WriteWholeFile(DefaultFile(), ""));
+    CScoreFormManager* store = CScoreFormManager::GetInstance();
+    store->SetFolder(scores.Path().c_str());
+    Tell(store->Load(nullptr));
+    MakeNewForms(
+        store,
+        {{"the first new form", [] {}, 4},
+         {"another copy's score file", [&] { WriteScoreFile(scores.File("call-b_score.xml"), 20); },
+          21},
+         {"a score file changed", [&] { WriteScoreFile(scores.File("call-a_score.xml"), 40); }, 41},
+         {"the score folder switched", [&] { store->SetFolder(other.Path().c_str()); }, 61},
+         {"switched back, a file changed meanwhile",
+          [&] {
+              WriteScoreFile(scores.File("call-b_score.xml"), 80);
+              store->SetFolder(scores.Path().c_str());
+          },
+          81}});
+    store->Clear();
+}
+
+// Past the highest ID, a new form takes the lowest ID that no form holds and
+// no score file names now: the ID of a score file deleted since the new form
+// before, and none that a file written or changed since names.
+TEST_F(ScoreFormManagerExitTest, PastTheHighestIdNewFormsTakeWhatTheScoreFilesLeaveFreeNow) {
+    CTempFolder scores;
+    for (const int form : {0, 1, 2, 2147483646})
+        WriteScoreFile(scores.File("call-" + std::to_string(form) + "_score.xml"), form);
+    ASSERT_TRUE(WriteWholeFile(DefaultFile(), ""));
+    CScoreFormManager* store = CScoreFormManager::GetInstance();
+    store->SetFolder(scores.Path().c_str());
+    Tell(store->Load(nullptr));
+    MakeNewForms(
+        store,
+        {{"the first new form", [] {}, 2147483647},
+         {"no ID left above", [] {}, 3},
+         {"a score file deleted",
+          [&] { ASSERT_TRUE(DeleteFileA(scores.File("call-1_score.xml").c_str())); }, 1},
+         {"another copy's score file", [&] { WriteScoreFile(scores.File("call-4_score.xml"), 4); },
+          5},
+         {"a score file changed", [&] { WriteScoreFile(scores.File("call-0_score.xml"), 6); }, 0}});
+    store->Clear();
+}
+
+// Another program (a backup, a virus scanner) holds score files open with no
+// sharing while this copy asks how many calls a form scores, before the form
+// is removed, and makes a new form. The files were known unchanged: what they
+// name still counts. Read again for each question, they fell out of both: the
+// count came up short, and past the highest ID the new form took the ID that
+// the held files score under.
+TEST_F(ScoreFormManagerExitTest, AScoreFileHeldByAnotherProgramStillNamesItsForms) {
+    CTempFolder scores;
+    for (const int form : {0, 1, 2147483646})
+        WriteScoreFile(scores.File("call-" + std::to_string(form) + "_score.xml"), form);
+    WriteScoreFile(scores.File("call-again_score.xml"), 0);
+    ASSERT_TRUE(WriteWholeFile(DefaultFile(), ""));
+    CScoreFormManager* store = CScoreFormManager::GetInstance();
+    store->SetFolder(scores.Path().c_str());
+    Tell(store->Load(nullptr));
+    EXPECT_EQ(2, CScoredFileListEntry::CountScoreFilesOfForm(0));
+    MakeNewForms(store, {{"the first new form", [] {}, 2147483647}});
+    const char* const scoringForm0[] = {"call-0_score.xml", "call-again_score.xml"};
+    CFile held[2];
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(held[i].Open(scores.File(scoringForm0[i]).c_str(),
+                                 CFile::modeRead | CFile::shareExclusive));
+    }
+    EXPECT_EQ(2, CScoredFileListEntry::CountScoreFilesOfForm(0));
+    MakeNewForms(store, {{"the score files of form 0 held", [] {}, 2}});
     store->Clear();
 }
 
