@@ -2,6 +2,7 @@
 // recording's header in its file.
 #include "RecordingHeaderChange.h"
 
+#include "FileRangeLock.h"
 #include "TraceLog.h"
 
 #include "framework/Exception.h"
@@ -100,11 +101,8 @@ private:
                                OPEN_EXISTING, 0, nullptr);
         DWORD error = ::GetLastError();
         if (m_lock != INVALID_HANDLE_VALUE) {
-            OVERLAPPED at = LockByte();
-            if (::LockFileEx(m_lock, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                             &at))
+            if (TryLockFileRange(m_lock, kHeaderLockByte, 1, &error))
                 return true;
-            error = ::GetLastError();
             Unlock();
         }
         if (error == ERROR_LOCK_VIOLATION || error == ERROR_SHARING_VIOLATION)
