@@ -120,13 +120,15 @@ TEST_F(HeaderWritesEndToEnd,
     // make for root.
     refused = !ReadOnlyFileOpensForWriting(marked);
 #endif
-    if (refused) {
-        Foreground(hMain);
-        Click(Center(::GetDlgItem(::GetParent(hList), IDC_UNMARK_IMPORTANT)));
+    Foreground(hMain);
+    Click(Center(::GetDlgItem(::GetParent(hList), IDC_UNMARK_IMPORTANT)));
+    if (refused)
         EXPECT_EQ("Failed to write the call's details into " + marked +
                       "!\rThe recording is read-only, or this user may not change it.",
                   Acknowledge(program, hMain, "e2e_header_read_only.png"));
-    }
+    else
+        EXPECT_TRUE(WaitFor([&] { return Stored(marked).important == 0; }, kDialogTimeoutMs))
+            << "the file that took writes took the un-mark";
     ASSERT_TRUE(::SetFileAttributesA(marked.c_str(), FILE_ATTRIBUTE_NORMAL));
 
     ExitProgram(program, hMain, configuration);
