@@ -16,15 +16,6 @@ namespace {
 
 const char kPassphrase[] = "secret";
 
-// Audio bytes that differ from one offset to the next, so that a header
-// written over them shows.
-std::string Audio(size_t count) {
-    std::string audio(count, '\0');
-    for (size_t i = 0; i < count; ++i)
-        audio[i] = static_cast<char>(0x80 + i % 97);
-    return audio;
-}
-
 RecordingFields Sample() {
     RecordingFields f;
     f.format = 49;
@@ -127,7 +118,7 @@ TEST_F(KWRecordFileHdrTest, ReadsEveryVersion) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = Make(c.header + Audio(3300));
+        const std::string path = Make(c.header + DistinctAudio(3300));
         EXPECT_EQ(c.audioOffset, m_hdr.LoadFromFile(path.c_str(), kPassphrase));
         ExpectFields(m_hdr, f, c.laterFields);
         EXPECT_EQ(c.encrypted, m_hdr.IsEncrypted());
@@ -158,13 +149,13 @@ TEST_F(KWRecordFileHdrTest, StoredCheckStringOfAnyCaseOpensTheFile) {
 TEST_F(KWRecordFileHdrTest, HeaderLengthIsClampedAndGivesTheAudioOffset) {
     const RecordingFields f = Sample();
     // Above 1440: a 1440-byte header, audio from 1440.
-    std::string path = Make(MakeHeaderV2to4(2, 5000, f) + Audio(100));
+    std::string path = Make(MakeHeaderV2to4(2, 5000, f) + DistinctAudio(100));
     EXPECT_EQ(1440u, m_hdr.LoadFromFile(path.c_str(), ""));
     ExpectFields(m_hdr, f, true);
     EXPECT_EQ(1440u, m_hdr.GetHeaderLength());
 
     // Below 8: only the version and the length.
-    path = Make(MakeHeaderV2to4(2, 3, f) + Audio(100));
+    path = Make(MakeHeaderV2to4(2, 3, f) + DistinctAudio(100));
     EXPECT_EQ(8u, m_hdr.LoadFromFile(path.c_str(), ""));
     EXPECT_EQ(8u, m_hdr.GetHeaderLength());
     EXPECT_EQ(0, m_hdr.GetFormat());
@@ -174,7 +165,7 @@ TEST_F(KWRecordFileHdrTest, HeaderLengthIsClampedAndGivesTheAudioOffset) {
     // 200: the comment is cut where the header ends, without a terminator.
     RecordingFields longComment = f;
     longComment.comment = std::string(300, 'c');
-    path = Make(MakeHeaderV2to4(3, 200, longComment) + Audio(100));
+    path = Make(MakeHeaderV2to4(3, 200, longComment) + DistinctAudio(100));
     EXPECT_EQ(200u, m_hdr.LoadFromFile(path.c_str(), ""));
     EXPECT_EQ(std::string(200 - 144, 'c'), std::string(m_hdr.GetComment()));
     EXPECT_EQ(0, m_hdr.GetStartTime());
@@ -204,7 +195,8 @@ TEST_F(KWRecordFileHdrTest, VersionFourWithoutDurationTakesItFromTheAudioSize) {
         RecordingFields f;
         f.format = c.format;
         f.duration = c.storedDuration;
-        const std::string path = Make(MakeHeaderV2to4(c.version, 1440, f) + Audio(c.audioBytes));
+        const std::string path =
+            Make(MakeHeaderV2to4(c.version, 1440, f) + DistinctAudio(c.audioBytes));
         EXPECT_EQ(1440u, m_hdr.LoadFromFile(path.c_str(), ""));
         EXPECT_EQ(c.expected, m_hdr.GetDuration());
     }
@@ -240,7 +232,7 @@ TEST_F(KWRecordFileHdrTest, TextFieldsWithoutTerminatorEndAtTheirWidth) {
 TEST_F(KWRecordFileHdrTest, FailedReadsSayWhyAndAreNeverWrittenBack) {
     const RecordingFields f = Sample();
     const std::string check = LowercaseCheckString(kPassphrase);
-    const std::string v5 = MakeHeaderV5(f, check, 0) + Audio(500);
+    const std::string v5 = MakeHeaderV5(f, check, 0) + DistinctAudio(500);
     struct Case {
         const char* name;
         std::string bytes;
@@ -249,14 +241,14 @@ TEST_F(KWRecordFileHdrTest, FailedReadsSayWhyAndAreNeverWrittenBack) {
         RecordingFault change; // what a change of the file's header meets
     };
     const Case cases[] = {
-        {"version 0", MakeHeaderOfUnknownVersion(0, f) + Audio(500), kPassphrase, false,
+        {"version 0", MakeHeaderOfUnknownVersion(0, f) + DistinctAudio(500), kPassphrase, false,
          RecordingFault::kDamaged},
-        {"version 6", MakeHeaderOfUnknownVersion(6, f) + Audio(500), kPassphrase, false,
+        {"version 6", MakeHeaderOfUnknownVersion(6, f) + DistinctAudio(500), kPassphrase, false,
          RecordingFault::kDamaged},
         {"empty file", "", kPassphrase, false, RecordingFault::kCutShort},
         {"wrong passphrase", v5, "Secret", true, RecordingFault::kNotDecrypted},
         {"empty passphrase", v5, "", true, RecordingFault::kNotDecrypted},
-        {"key-length code 3", MakeHeaderV5(f, check, 3) + Audio(500), kPassphrase, true,
+        {"key-length code 3", MakeHeaderV5(f, check, 3) + DistinctAudio(500), kPassphrase, true,
          RecordingFault::kNotDecrypted},
         {"cut in the check block", v5.substr(0, 30), kPassphrase, true, RecordingFault::kCutShort},
         {"cut in the record", v5.substr(0, 48 + 1000), kPassphrase, true,
@@ -331,9 +323,9 @@ TEST_F(KWRecordFileHdrTest, FileThatCannotBeOpened) {
 // A header is changed only in a file that is there: a recording deleted or
 // moved since it was read is not made again as a header alone.
 TEST_F(KWRecordFileHdrTest, AHeaderIsNotWrittenWhereItsFileHasGone) {
-    const std::string clear = MakeHeaderV2to4(4, 1440, Sample()) + Audio(800);
+    const std::string clear = MakeHeaderV2to4(4, 1440, Sample()) + DistinctAudio(800);
     const std::string encrypted =
-        MakeHeaderV5(Sample(), LowercaseCheckString(kPassphrase), 0) + Audio(800);
+        MakeHeaderV5(Sample(), LowercaseCheckString(kPassphrase), 0) + DistinctAudio(800);
     struct Case {
         const char* what;
         const std::string& bytes;
@@ -372,7 +364,7 @@ TEST_F(KWRecordFileHdrTest, AHeaderIsNotWrittenWhereItsFileHasGone) {
 // its audio that it never had. The audio after the header is never touched.
 TEST_F(KWRecordFileHdrTest, WriteBackLayoutByVersion) {
     const RecordingFields f = Sample();
-    const std::string audio = Audio(4000);
+    const std::string audio = DistinctAudio(4000);
     struct Case {
         const char* name;
         std::string header;
@@ -415,7 +407,7 @@ TEST_F(KWRecordFileHdrTest, WriteBackLayoutByVersion) {
 // A header shorter than 1440 bytes is followed directly by the audio: it goes
 // back in its own version and length.
 TEST_F(KWRecordFileHdrTest, ShortHeaderIsWrittenBackInItsOwnLength) {
-    const std::string audio = Audio(5000);
+    const std::string audio = DistinctAudio(5000);
     struct Case {
         uint32_t version;
         uint32_t length;
@@ -469,7 +461,7 @@ TEST_F(KWRecordFileHdrTest, RecordTypeTenLinksTheDurationsOnWrite) {
 
 TEST_F(KWRecordFileHdrTest, EncryptedHeaderIsWrittenBackEncrypted) {
     const std::string check = LowercaseCheckString(kPassphrase);
-    const std::string audio = EncryptLikeRecorder(Audio(70000), check, 0);
+    const std::string audio = EncryptLikeRecorder(DistinctAudio(70000), check, 0);
     RecordingFields claimsVersionOne = Sample();
     claimsVersionOne.version = 1; // the record inside names version 1
     struct Case {

@@ -21,13 +21,6 @@ namespace {
 
 const char kPassphrase[] = "secret";
 
-std::string Audio(size_t count) {
-    std::string audio(count, '\0');
-    for (size_t i = 0; i < count; ++i)
-        audio[i] = static_cast<char>(0x80 + i % 97);
-    return audio;
-}
-
 RecordingFields Sample() {
     RecordingFields f;
     f.format = 6;
@@ -47,7 +40,9 @@ protected:
         EXPECT_TRUE(WriteWholeFile(path, bytes));
         return path;
     }
-    static std::string Recording() { return MakeHeaderV2to4(4, 1440, Sample()) + Audio(32000); }
+    static std::string Recording() {
+        return MakeHeaderV2to4(4, 1440, Sample()) + DistinctAudio(32000);
+    }
 
     CTempFolder m_folder;
 };
@@ -76,10 +71,10 @@ TEST_F(HeaderChangeTest, EachThingAtTheRecordingsPathIsToldByOneReason) {
         {"a header alone", "alone.zel", file(Recording().substr(0, 1440)),
          RecordingFault::kCutShort, RecordingFault::kCutShort},
         {"a header of no known version", "unknown.zel",
-         file(MakeHeaderOfUnknownVersion(6, Sample()) + Audio(800)), RecordingFault::kDamaged,
-         RecordingFault::kDamaged},
+         file(MakeHeaderOfUnknownVersion(6, Sample()) + DistinctAudio(800)),
+         RecordingFault::kDamaged, RecordingFault::kDamaged},
         {"encrypted with another passphrase", "locked.zel",
-         file(MakeHeaderV5(Sample(), LowercaseCheckString("other"), 0) + Audio(800)),
+         file(MakeHeaderV5(Sample(), LowercaseCheckString("other"), 0) + DistinctAudio(800)),
          RecordingFault::kNotDecrypted, RecordingFault::kNotDecrypted},
         {"a WAV file", "call.wav", file(Recording()), RecordingFault::kNoHeader,
          RecordingFault::kNoHeader},

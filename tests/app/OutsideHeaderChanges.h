@@ -61,12 +61,6 @@ inline std::vector<SOutsideChange> OutsideChanges() {
         fields.duration = 3;
         return fields;
     };
-    const auto audio = [](size_t count) {
-        std::string bytes(count, '\0');
-        for (size_t i = 0; i < count; ++i)
-            bytes[i] = static_cast<char>(0x80 + i % 97);
-        return bytes;
-    };
     const std::string check = LowercaseCheckString(kOutsidePassphrase);
     return {
         {"another copy changed its Caller ID and comment",
@@ -80,20 +74,21 @@ inline std::vector<SOutsideChange> OutsideChanges() {
         {"another recording of a 1,200-byte header put in its place",
          [=](const std::string& path) {
              EXPECT_TRUE(WriteWholeFile(path, MakeHeaderV2to4(3, 1200, another(1100000000)) +
-                                                  audio(24000)));
+                                                  DistinctAudio(24000)));
          },
          RecordingFault::kReplaced, RecordingFault::kNone},
         {"another recording, encrypted, put in its place",
          [=](const std::string& path) {
-             EXPECT_TRUE(WriteWholeFile(path, MakeHeaderV5(another(1100000000), check, 0) +
-                                                  EncryptLikeRecorder(audio(24000), check, 0)));
+             EXPECT_TRUE(
+                 WriteWholeFile(path, MakeHeaderV5(another(1100000000), check, 0) +
+                                          EncryptLikeRecorder(DistinctAudio(24000), check, 0)));
          },
          RecordingFault::kReplaced, RecordingFault::kNone},
         {"another call of the same layout and length put in its place",
          [=](const std::string& path) {
              const size_t length = ReadWholeFile(path).size();
              EXPECT_TRUE(WriteWholeFile(path, MakeHeaderV2to4(4, 1440, another(1100000000)) +
-                                                  audio(length - 1440)));
+                                                  DistinctAudio(length - 1440)));
          },
          RecordingFault::kReplaced, RecordingFault::kNone},
         {"cut within its header",

@@ -154,3 +154,10 @@ uint32_t ReadLE32(const std::string& bytes, size_t offset) {
         value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
     return value;
 }
+
+std::string DistinctAudio(size_t count) {
+    std::string audio(count, '\0');
+    for (size_t i = 0; i < count; ++i)
+        audio[i] = static_cast<char>(0x80 + i % 97);
+    return audio;
+}

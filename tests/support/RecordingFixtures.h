@@ -28,6 +28,10 @@ struct RecordingFields {
 
 const size_t kFixtureRecordSize = 1440;
 
+// count bytes of audio that differ from one offset to the next, so that a
+// header written over them shows.
+std::string DistinctAudio(size_t count);
+
 // The start-time field (seconds since 1970, UTC) of a call that began at this
 // local time of the system's time zone; 0 when the time cannot be converted.
 int32_t StartTimeAtLocal(int year, int month, int day, int hour, int minute, int second);
